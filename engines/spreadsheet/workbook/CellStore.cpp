@@ -339,13 +339,73 @@ size_t CellStore::slotFor(int key) const
     return above == slots ? 0 : static_cast<size_t>(above - slots) - 1;
 }
 
+namespace {
+
+// Where the last lookup on this thread ended: the slot and the position in
+// its chunk. A formula reads cells near each other (the operands of its row,
+// then those of the next row's formula), so the next lookup mostly falls in
+// the same chunk a few cells before or after. It is only a guess, checked
+// against the store it is used on (any store, after any change), so it never
+// changes what a lookup finds; being per thread, readers never share it.
+struct LookupHint
+{
+    size_t slot = 0;
+    int pos = 0;
+};
+thread_local LookupHint t_lookupHint;
+
+// How many cells a lookup steps over from the hint before it searches.
+const int kHintSteps = 16;
+
+} // namespace
+
 const TCell* CellStore::find(int key) const
 {
-    if (m_slots.empty())
+    const size_t slotCount = m_slots.size();
+    if (slotCount == 0)
         return nullptr;
-    Chunk* chunk = m_slots[slotFor(key)].chunk;
-    const TCell* at = lowerBoundIn(chunk->cells(), chunk->count, key);
-    return at != chunk->cells() + chunk->count && at->key == key ? at : nullptr;
+    LookupHint& hint = t_lookupHint;
+    const Slot* slots = m_slots.data();
+    size_t s = hint.slot;
+    // The hinted slot is the one slotFor gives when its first key is key or
+    // below and the next slot's lies above key.
+    const bool sameSlot =
+        s < slotCount && slots[s].firstKey <= key && (s + 1 == slotCount || slots[s + 1].firstKey > key);
+    if (!sameSlot)
+        s = slotFor(key);
+    Chunk* chunk = slots[s].chunk;
+    TCell* cells = chunk->cells();
+    const int count = chunk->count;
+    int pos = hint.pos;
+    if (sameSlot && pos < count)
+    {
+        if (cells[pos].key < key)
+        {
+            // The answer lies after pos: step on, then search what is left.
+            const int stop = std::min(count, pos + kHintSteps);
+            while (pos < stop && cells[pos].key < key)
+                ++pos;
+            if (pos == stop && pos < count)
+                pos = static_cast<int>(lowerBoundIn(cells + pos, count - pos, key) - cells);
+        }
+        else
+        {
+            // The answer is pos or lies before it: step back while the cell
+            // before still is key or above, then search what is left.
+            const int stop = std::max(0, pos - kHintSteps);
+            while (pos > stop && cells[pos - 1].key >= key)
+                --pos;
+            if (pos == stop && pos > 0 && cells[pos - 1].key >= key)
+                pos = static_cast<int>(lowerBoundIn(cells, pos, key) - cells);
+        }
+    }
+    else
+    {
+        pos = static_cast<int>(lowerBoundIn(cells, count, key) - cells);
+    }
+    hint.slot = s;
+    hint.pos = pos < count ? pos : count - 1;
+    return pos < count && cells[pos].key == key ? cells + pos : nullptr;
 }
 
 CellStore::const_iterator CellStore::lower_bound(int key) const

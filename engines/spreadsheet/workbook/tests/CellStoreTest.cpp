@@ -211,6 +211,80 @@ TEST(CellStore, LargeSheetFillsBlocksReadiedAhead)
     }
 }
 
+// A lookup starts from where the last one on its thread ended. Lookups that
+// step a few cells on or back, jump far, alternate between two stores and
+// follow changes that move, split, merge or free the chunk the last lookup
+// ended in find what an ordered map holds.
+TEST(CellStore, LookupsFromWhereTheLastEndedFindWhatIsStored)
+{
+    std::mt19937 rng(5);
+    CellStore stores[2];
+    std::map<int, int> models[2];
+    // A table of 10 columns (the second store: every other row), as a sheet
+    // of formulas over their row holds.
+    for (int s = 0; s < 2; ++s)
+        for (int row = 0; row < 4000; row += 1 + s)
+            for (int col = 0; col < 10; ++col)
+            {
+                const int key = TCell::MakeKey(row, col);
+                stores[s].insert_or_assign(cellAt(key, (row + col) & 0xFF));
+                models[s][key] = (row + col) & 0xFF;
+            }
+    const auto check = [&](int s, int key) {
+        const TCell* found = stores[s].find(key);
+        const auto it = models[s].find(key);
+        ASSERT_EQ(it != models[s].end(), found != nullptr) << s << " " << key;
+        if (found)
+        {
+            ASSERT_EQ(key, found->key);
+            ASSERT_EQ(it->second, found->formatIndex) << s << " " << key;
+        }
+    };
+    std::uniform_int_distribution<int> anyRow(0, 4100), anyCol(0, 12), anyStep(-40, 40), which(0, 9);
+    int key = 0;
+    for (int i = 0; i < 60000; ++i)
+    {
+        const int s = which(rng) < 8 ? 0 : 1;
+        const int pick = which(rng);
+        if (pick < 6)
+            key = std::max(0, key + anyStep(rng));
+        else if (pick < 9)
+            key = TCell::MakeKey(anyRow(rng), anyCol(rng));
+        // The operands of a row read in the order a formula reads them.
+        for (int col : {1, 2, 0})
+            check(s, (key & ~0xFF) | col);
+        check(s, key);
+        if (i % 7 == 0)
+        {
+            // A change where the last lookup ended: a cell added (the chunk
+            // may split or pass a cell on) or removed (the chunk may merge
+            // with a neighbour or go).
+            const int at = std::max(0, key + anyStep(rng) / 8);
+            if (which(rng) < 5)
+            {
+                stores[s].insert_or_assign(cellAt(at, 7));
+                models[s][at] = 7;
+            }
+            else
+            {
+                for (int k = at; k < at + 200; ++k)
+                {
+                    stores[s].erase(k);
+                    models[s].erase(k);
+                }
+            }
+            check(s, key);
+        }
+        if (i == 30000)
+        {
+            stores[1].clear();
+            models[1].clear();
+        }
+    }
+    expectSame(stores[0], models[0], "after the lookups");
+    expectSame(stores[1], models[1], "after the lookups");
+}
+
 // Replacing a stored cell keeps iterators and record pointers on it.
 // Cells appended in key order read as the same cells inserted one by one,
 // in as many arrays, whether the store was empty, held a few cells (its
