@@ -1,5 +1,6 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/ParsingState.h"
+#include "foundation/xml/SpareWorkers.h"
 #include "foundation/base/CsException.h"
 #include "foundation/zip/ZipReader.h"
 
@@ -1564,6 +1565,8 @@ struct XmlChunkReader
         int32_t threads = limits.threads;
         if (threads <= 0)
             threads = std::min(UsableProcessors() - 1, 7);
+        // With spare processors, up to what the limits allow.
+        const std::size_t most = static_cast<std::size_t>(std::max(threads, 0));
         if (p.m_workers > 0)
             threads = std::min(threads, p.m_workers);
         if (threads <= 0)
@@ -1579,14 +1582,16 @@ struct XmlChunkReader
             bool planned = false;       // the reading thread has finished
             std::atomic<bool> stop{false};   // workers stop, nothing more is cut
             std::atomic<bool> abort{false};  // the reading thread stops too
+            // At most this many chunks are cut ahead of the one being handed
+            // on, so that their bytes and recorded events never pile up: one
+            // more than the workers.
+            std::size_t window = 0;
             std::vector<EventBuffer> spare;  // buffers of chunks already handed on
             std::exception_ptr readFailure;
             Planner planner;
             std::size_t base = 0;       // where the bytes still held start in the part
         } shared;
-        // At most `window` chunks are cut ahead of the one being handed on,
-        // so that their bytes and recorded events never pile up.
-        const std::size_t window = static_cast<std::size_t>(threads) + 1;
+        shared.window = static_cast<std::size_t>(threads) + 1;
         shared.planner.chunkBytes = limits.chunkBytes ? limits.chunkBytes : std::size_t(128) << 10;
 
         auto reading = [&]() {
@@ -1629,7 +1634,7 @@ struct XmlChunkReader
                             shared.chunks.push_back(std::move(chunk));
                             shared.changed.notify_all();
                             shared.changed.wait(lock, [&] {
-                                return shared.stop.load() || shared.chunks.size() < shared.handed + window;
+                                return shared.stop.load() || shared.chunks.size() < shared.handed + shared.window;
                             });
                         }
                         continue;
@@ -1678,6 +1683,20 @@ struct XmlChunkReader
                 shared.changed.notify_all();
             }
         };
+        // The workers taken from the spare processors, given back once the
+        // workers are joined (on every way out: declared before the pool).
+        struct Extra
+        {
+            SpareWorkers* spare;
+            int32_t taken = 0;
+            void GiveBack()
+            {
+                if (spare && taken > 0)
+                    spare->Add(taken);
+                taken = 0;
+            }
+            ~Extra() { GiveBack(); }
+        } extra{p.m_spare};
         // Stops and joins every thread on every way out.
         struct Pool
         {
@@ -1721,10 +1740,28 @@ struct XmlChunkReader
             Chunk* chunk;
             {
                 std::unique_lock<std::mutex> lock(shared.mutex);
-                shared.changed.wait(lock, [&] {
+                const auto ready = [&] {
                     return (k < shared.chunks.size() && shared.chunks[k]->state != 0) ||
                            (shared.planned && k >= shared.chunks.size());
-                });
+                };
+                // Waiting while chunks wait for a worker: one more worker
+                // from the spare processors, when one is free.
+                if (extra.spare && !ready() && shared.next < shared.chunks.size() && !shared.stop.load() &&
+                    pool.workers.size() < most && extra.spare->Take())
+                {
+                    try
+                    {
+                        pool.workers.emplace_back(work);
+                        ++extra.taken;
+                        ++shared.window;
+                        shared.changed.notify_all();
+                    }
+                    catch (const std::system_error&)
+                    {
+                        extra.spare->Add(1);
+                    }
+                }
+                shared.changed.wait(lock, ready);
                 if (k >= shared.chunks.size())
                     break;
                 chunk = shared.chunks[k].get();
@@ -1734,6 +1771,7 @@ struct XmlChunkReader
                 // From this cut on the part is read as a whole part is: the
                 // chunks not handed on and the rest, in one piece.
                 pool.Finish(false);
+                extra.GiveBack();
                 std::size_t size = bytes.size();
                 for (std::size_t i = k; i < shared.chunks.size(); ++i)
                     size += shared.chunks[i]->end - shared.chunks[i]->begin;
@@ -1777,6 +1815,7 @@ struct XmlChunkReader
             shared.changed.notify_all();
         }
         pool.Finish(false);
+        extra.GiveBack();
         // The last chunk: from the last cut to the end of the part.
         const Planner& planner = shared.planner;
         p.m_chunkCount = static_cast<int32_t>(shared.chunks.size()) + (shared.chunks.empty() ? 0 : 1);

@@ -15,6 +15,7 @@ namespace ORX { namespace OfficeOpenXML {
 
 class ParsingHandler;
 class ParsingState;
+class SpareWorkers;
 
 // Where the bytes of an XML part come from (a zip member, memory).
 class XmlByteSource
@@ -104,6 +105,10 @@ public:
     // say), for a caller that reads several parts at once and shares the
     // processors among them.
     void SetParallelWorkers(int32_t workers) { m_workers = workers; }
+    // Processors that parts read beside this one have left: while chunks
+    // wait for a worker, the parser takes more workers from them (up to what
+    // the limits allow) and gives them back once its chunks are read.
+    void SetSpareWorkers(SpareWorkers* spare) { m_spare = spare; }
     // How many chunks the last Parse cut the part into; 0 when it read the
     // part on one thread.
     int32_t ChunkCount() const { return m_chunkCount; }
@@ -175,6 +180,7 @@ private:
     std::exception_ptr m_failure;
     bool m_parallel = false;
     int32_t m_workers = 0;
+    SpareWorkers* m_spare = nullptr;
     int32_t m_chunkCount = 0;
     // Start tags still to swallow: the reopened elements of a head.
     int32_t m_skipStarts = 0;

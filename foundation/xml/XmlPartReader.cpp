@@ -10,22 +10,25 @@
 
 namespace ORX { namespace OfficeOpenXML {
 
-void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32_t workers)
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel, int32_t workers, SpareWorkers* spare)
 {
     ChAutoPtr<XmlByteSource> heldSource(source);
     XmlBaseParser parser(root);
     parser.SetParallel(parallel);
     parser.SetParallelWorkers(workers);
+    parser.SetSpareWorkers(spare);
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
     ReleaseLargeBlockAhead();
 }
 
-void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel, int32_t workers)
+void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel, int32_t workers,
+                 SpareWorkers* spare)
 {
     XmlBaseParser parser(root);
     parser.SetParallel(parallel);
     parser.SetParallelWorkers(workers);
+    parser.SetSpareWorkers(spare);
     parser.openDoc(stream);
     parser.Parse();
     ReleaseLargeBlockAhead();

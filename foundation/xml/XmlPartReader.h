@@ -8,17 +8,20 @@ namespace ORX { namespace minizip { class ZipInputStream; } }
 namespace ORX { namespace OfficeOpenXML {
 
 class XmlByteSource;
+class SpareWorkers;
 
 // Reads one XML part from the source into the states under the root state:
 // the entry through which every XML part is parsed. Takes both objects and
 // frees them on every way out. Throws as XmlBaseParser::Parse does. With
 // parallel, a large part is read on several threads
 // (XmlBaseParser::SetParallel), by at most `workers` of them when given
-// (XmlBaseParser::SetParallelWorkers).
-void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false, int32_t workers = 0);
+// (XmlBaseParser::SetParallelWorkers), and by more taken from `spare` while
+// its chunks wait (XmlBaseParser::SetSpareWorkers).
+void ReadXmlPart(XmlByteSource* source, ParsingState* root, bool parallel = false, int32_t workers = 0,
+                 SpareWorkers* spare = nullptr);
 // The same for a part read from a zip member stream.
 void ReadXmlPart(ORX::minizip::ZipInputStream* stream, ParsingState* root, bool parallel = false,
-                 int32_t workers = 0);
+                 int32_t workers = 0, SpareWorkers* spare = nullptr);
 
 // A root state that writes every event as one line of text:
 //   S <prefix> <local> <namespace>            element start (codes, 8 hex digits)

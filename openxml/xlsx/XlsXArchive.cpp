@@ -7,6 +7,7 @@
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/SpareWorkers.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
@@ -267,11 +268,11 @@ struct SheetPart
 // Reads the relationships and (for a worksheet) the cells of the engine's
 // sheet k from its part in package. A large worksheet part is parsed in
 // chunks by up to `workers` threads beside the one that builds its cells (0:
-// as many as the processors allow), the events reaching the builders in
-// order as from one parser.
+// as many as the processors allow), and by more taken from `spare` when
+// given, the events reaching the builders in order as from one parser.
 void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_Engine::CWorkbook& workbook,
                const FileIndices& indices, SheetLoadNotes& notes, std::function<void(double)> sheetProgress,
-               SheetTableWrites* writes, int32_t workers)
+               SheetTableWrites* writes, int32_t workers, ORX::OfficeOpenXML::SpareWorkers* spare)
 {
     ISpreadSheet* sheet = workbook.Sheet(static_cast<int>(k));
     SheetOpaqueFilterData* record = static_cast<SheetOpaqueFilterData*>(sheet->GetOpaqueFilterData(0));
@@ -286,7 +287,7 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
         std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
         state->SetBuilder(NewWorksheetRootBuilder(*sheet, workbook, indices, *record, notes, std::move(sheetProgress),
                                                   writes));
-        ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers);
+        ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
     }
 }
 
@@ -344,6 +345,11 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
     // The processors the sheet threads leave are shared among them for
     // parsing their parts in chunks; each has one such worker at least.
     const int32_t workers = static_cast<int32_t>(std::max<size_t>(1, (cores > threads ? cores - threads : 0) / threads));
+    // The processors that no sheet being read holds with its thread and
+    // workers: a sheet whose chunks wait takes more workers from them, and a
+    // sheet read (its thread waiting for its turn, or done) leaves its own
+    // to the sheets still being read.
+    ORX::OfficeOpenXML::SpareWorkers spare(static_cast<int32_t>(cores));
     std::vector<std::unique_ptr<SideReader>> readers;
     const std::string again = "/proc/self/fd/" + std::to_string(fileno(file));
     for (size_t i = 0; i < threads; ++i)
@@ -383,8 +389,20 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
             SheetTableWrites* writes = slot.writes.get();
             try
             {
-                LoadSheet(package, parts[k], k, workbook, indices, slot.notes,
-                          [writes](double fraction) { writes->progress.push_back(fraction); }, writes, workers);
+                {
+                    // The sheet's thread and workers are counted out of the
+                    // spare processors while it is read.
+                    spare.Add(-(workers + 1));
+                    struct Held
+                    {
+                        ORX::OfficeOpenXML::SpareWorkers& spare;
+                        int32_t workers;
+                        ~Held() { spare.Add(workers + 1); }
+                    } held{spare, workers};
+                    LoadSheet(package, parts[k], k, workbook, indices, slot.notes,
+                              [writes](double fraction) { writes->progress.push_back(fraction); }, writes, workers,
+                              &spare);
+                }
                 // The entries kept back go into the tables in the sheet's
                 // turn; its cells take their indices after it, while the
                 // next sheet writes its entries.
@@ -680,7 +698,7 @@ void XlsXArchive::Read(FILE* file)
                       [&progress, begin, share](double fraction) {
                           progress.report(begin + share * 4 / 5 * fraction);
                       },
-                      nullptr, 0);
+                      nullptr, 0, nullptr);
             progress.report(begin + share * 4 / 5);
             progress.report(begin + share);
         }

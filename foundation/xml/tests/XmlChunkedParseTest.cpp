@@ -5,6 +5,7 @@
 // limits.
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/xml/SpareWorkers.h"
 #include "foundation/base/CsException.h"
 
 #include <gtest/gtest.h>
@@ -74,11 +75,18 @@ struct ChunkRun
     int32_t chunks = 0;
 };
 
-ChunkRun ReadChunked(const std::string& xml, bool parallel, std::size_t failAt = std::string::npos)
+ChunkRun ReadChunked(const std::string& xml, bool parallel, std::size_t failAt = std::string::npos,
+                     SpareWorkers* spare = nullptr)
 {
     ChunkRun run;
     XmlBaseParser parser(new ChunkTestDump(run.dump));
     parser.SetParallel(parallel);
+    if (spare)
+    {
+        // One worker of its own; more only from the spare ones.
+        parser.SetParallelWorkers(1);
+        parser.SetSpareWorkers(spare);
+    }
     parser.openSource(new ChunkTestSource(xml, failAt));
     try
     {
@@ -226,6 +234,33 @@ TEST(XmlChunkedParse, FailuresComeAsOnOneThread)
             EXPECT_EQ(serial.code, parallel.code) << c.what << ", chunks of " << chunkBytes;
             EXPECT_EQ(serial.line, parallel.line) << c.what << ", chunks of " << chunkBytes;
             EXPECT_TRUE(serial.dump == parallel.dump) << c.what << ", chunks of " << chunkBytes;
+        }
+    }
+}
+
+// A parser with one worker of its own takes more from the spare processors
+// while its chunks wait: the same events, errors and lines, and every
+// worker taken is given back, after a failure too; none is taken when none
+// is spare.
+TEST(XmlChunkedParse, SpareWorkersJoinAndAreGivenBack)
+{
+    const std::string table = ChunkTable(80, "\n");
+    std::string broken = table;
+    broken.replace(broken.find("</t:tc>", broken.size() * 2 / 3), 7, "</t:td>");
+    const std::string* parts[] = {&table, &broken};
+    for (const std::string* xml : parts)
+    {
+        const ChunkRun serial = ReadChunked(*xml, false);
+        for (int32_t free : {4, 1, 0, -2})
+        {
+            SmallChunks limits(200);
+            SpareWorkers spare(free);
+            const ChunkRun parallel = ReadChunked(*xml, true, std::string::npos, &spare);
+            EXPECT_EQ(serial.code, parallel.code) << free;
+            EXPECT_EQ(serial.line, parallel.line) << free;
+            EXPECT_TRUE(serial.dump == parallel.dump) << free;
+            EXPECT_GT(parallel.chunks, 1) << free;
+            EXPECT_EQ(free, spare.Count());
         }
     }
 }
