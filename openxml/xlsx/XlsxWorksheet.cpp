@@ -1715,16 +1715,17 @@ void AppendLiteral(std::string& out, const char (&text)[N])
 
 // The text escaped as the writer escapes it, in its UTF-8 form (escaping
 // leaves no unit without one).
-void AppendEscaped(std::string& out, const zvstring& text, bool attribute = false)
+void AppendEscaped(std::string& out, const unsigned short* units, size_t count, bool attribute = false)
 {
     // Printable ASCII without a markup character, as most texts are (cell
     // formulas), stays as it is: its units are its bytes.
     const size_t had = out.size();
-    out.resize(had + text.size());
+    out.resize(had + count);
     char* to = &out[had];
     bool plain = true;
-    for (const unsigned short u : text)
+    for (size_t i = 0; i < count; ++i)
     {
+        const unsigned short u = units[i];
         if (u < 0x20 || u > 0x7F || u == '"' || u == '&' || u == '\'' || u == '<' || u == '>')
         {
             plain = false;
@@ -1738,8 +1739,13 @@ void AppendEscaped(std::string& out, const zvstring& text, bool attribute = fals
     // Kept by the thread from one text to the next.
     static thread_local zvstring escaped;
     escaped.clear();
-    ORX::AppendEscapedXmlText(escaped, text, attribute);
+    ORX::AppendEscapedXmlText(escaped, zvstring(units, count), attribute);
     ORX::AppendUtf8(out, escaped.data(), escaped.size());
+}
+
+void AppendEscaped(std::string& out, const zvstring& text, bool attribute = false)
+{
+    AppendEscaped(out, text.data(), text.size(), attribute);
 }
 
 template <size_t N>
@@ -1815,14 +1821,16 @@ public:
         return v;
     }
 
-    // The f element: its attributes in the writer's order, then its text.
-    void AppendElement(std::string& out)
+    // The f element of a formula text and flags: its attributes in the
+    // writer's order, then its text.
+    static void AppendElement(std::string& out, const unsigned short* text, size_t count, uint32_t flags)
     {
+        FormulaWriter attributes(zvstring(), flags);
         AppendLiteral(out, "\n<f");
-        AppendAttribute(out, "aca", Get_aca_Attribute());
-        AppendAttribute(out, "ca", Get_ca_Attribute());
+        AppendAttribute(out, "aca", attributes.Get_aca_Attribute());
+        AppendAttribute(out, "ca", attributes.Get_ca_Attribute());
         out.push_back('>');
-        AppendEscaped(out, m_text);
+        AppendEscaped(out, text, count);
         AppendLiteral(out, "</f>");
     }
 
@@ -1889,12 +1897,14 @@ private:
 };
 
 // What the cells of one sheet share to put themselves into words (a sheet
-// is written by one thread): the formula text builder's storage, allocated
-// once for the sheet's formulas, the text the engine gives a formula it
-// cannot put into words, asked for once, and the references.
+// is written by one thread): the formula text builder's storage and the
+// formula text, allocated once for the sheet's formulas, the text the engine
+// gives a formula it cannot put into words, asked for once, and the
+// references.
 struct CellTexts
 {
     ORX::TB_Engine::FormulaEvaluation::StringifierBuffers buffers;
+    CsString formula;
     bool unsupportedKnown = false;
     zvstring unsupported;
     AsciiCellRefs refs;
@@ -2013,11 +2023,13 @@ public:
         }
         // Started: "r" is always there.
         run.Put(">");
-        if (m_cell.HasFormula())
+        const unsigned short* formula = nullptr;
+        size_t length = 0;
+        if (FormulaBody(formula, length))
         {
+            // Written from the text where the engine left it.
             run.Flush(out);
-            if (std::unique_ptr<FormulaWriter> formula{NewFormulaWriter()})
-                formula->AppendElement(out);
+            FormulaWriter::AppendElement(out, formula, length, m_extra ? m_extra->flags : 0);
         }
         AppendValue(run, out);
         run.Put("</c>");
@@ -2069,22 +2081,23 @@ public:
             AppendLiteral(out, "</v>");
         }
     }
-    // The generated formula of the cell (null without one).
-    FormulaWriter* NewFormulaWriter() const
+    // The text of the cell's generated formula, without its "=", in the
+    // sheet's formula text storage (valid until the next cell's); false
+    // without one.
+    bool FormulaBody(const unsigned short*& units, size_t& count) const
     {
         if (!m_cell.HasFormula())
-            return nullptr;
+            return false;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
-        CsString text;
+        CsString& text = m_texts->formula;
         formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts->buffers);
-        const unsigned short* units = text.m_pBuffer;
-        size_t count = units ? text.m_ulCount : 0;
+        units = text.m_pBuffer;
+        count = units ? text.m_ulCount : 0;
         if (count && units[0] == '=')
         {
             ++units;
             --count;
         }
-        zvstring body(units, count);
         // A formula the engine cannot put into words (a function it does
         // not know, read from an .xls) has no text a reader could compile:
         // the cell keeps its value only, never an "#UNSUPPORTED" formula.
@@ -2093,9 +2106,18 @@ public:
             m_texts->unsupported = unsupportedText();
             m_texts->unsupportedKnown = true;
         }
-        if (body.empty() || body == m_texts->unsupported)
+        const zvstring& unsupported = m_texts->unsupported;
+        return count != 0 &&
+               !(count == unsupported.size() && std::equal(units, units + count, unsupported.begin()));
+    }
+    // The generated formula of the cell (null without one).
+    FormulaWriter* NewFormulaWriter() const
+    {
+        const unsigned short* units = nullptr;
+        size_t count = 0;
+        if (!FormulaBody(units, count))
             return nullptr;
-        return new FormulaWriter(std::move(body), m_extra ? m_extra->flags : 0);
+        return new FormulaWriter(zvstring(units, count), m_extra ? m_extra->flags : 0);
     }
     zvstring unsupportedText() const
     {
