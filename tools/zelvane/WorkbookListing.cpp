@@ -979,6 +979,25 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
     std::condition_variable changed;
     int written = 0;     // pieces before this one are out (under mutex)
     bool stopped = false; // no worker starts another piece (under mutex)
+    // Lists piece k into memory; its lines wait there for their turn.
+    auto listJob = [&](SheetLister& with, int k) {
+        PieceJob& job = jobs[static_cast<size_t>(k)];
+        const Piece& piece = pieces[static_cast<size_t>(k)];
+        try
+        {
+            job.listing.reset(new Listing(false));
+            with.list(*job.listing, *workbook.Sheet(piece.sheet), piece, texts ? &texts[k] : nullptr);
+        }
+        catch (...)
+        {
+            job.failure = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job.done = true;
+        }
+        changed.notify_all();
+    };
     auto work = [&]() {
         std::unique_ptr<SheetLister> own;
         try
@@ -1000,22 +1019,7 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
                 if (stopped)
                     return;
             }
-            PieceJob& job = jobs[static_cast<size_t>(k)];
-            const Piece& piece = pieces[static_cast<size_t>(k)];
-            try
-            {
-                job.listing.reset(new Listing(false));
-                own->list(*job.listing, *workbook.Sheet(piece.sheet), piece, texts ? &texts[k] : nullptr);
-            }
-            catch (...)
-            {
-                job.failure = std::current_exception();
-            }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                job.done = true;
-            }
-            changed.notify_all();
+            listJob(*own, k);
         }
     };
     std::vector<std::thread> running;
@@ -1059,10 +1063,26 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
             lister.list(out, *workbook.Sheet(piece.sheet), piece, texts ? &texts[k] : nullptr);
         else
         {
+            // While a worker lists piece k, the calling thread lists an
+            // untaken piece inside the window into memory instead of
+            // waiting; when none is left it waits.
             PieceJob& job = jobs[static_cast<size_t>(k)];
+            for (;;)
             {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&job] { return job.done; });
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    if (job.done)
+                        break;
+                }
+                int j = next.load();
+                if (j >= count || j >= k + window)
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&job] { return job.done; });
+                    break;
+                }
+                if (next.compare_exchange_strong(j, j + 1))
+                    listJob(lister, j);
             }
             if (job.listing)
                 out.writeKept(*job.listing);
