@@ -175,6 +175,16 @@ public:
         char* at = room(3 * size_t(unitCount(s)));
         m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
     }
+    // What has been written and not yet handed on.
+    const char* data() const { return m_data.get(); }
+    size_t size() const { return m_size; }
+    // Hands over the memory of what has been written; nothing may be
+    // written after.
+    std::unique_ptr<char[]> release()
+    {
+        m_size = m_whole = m_capacity = 0;
+        return std::move(m_data);
+    }
     // Room for n bytes at the end; finish(end) takes what was written there.
     char* reserve(size_t n) { return room(n); }
     void finish(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
@@ -486,9 +496,15 @@ struct Piece
     Bounds bounds;
 };
 
-// The formula cells of a piece and the escaped formula texts made for the
-// first `ready` of them while the workbook was recalculated: a formula's
-// text depends on the formula and its cell, never on values.
+// What a piece's listing takes from the time the workbook is recalculated,
+// when its cores are idle. The formula cells and the escaped formula texts
+// made for the first `ready` of them: a formula's text depends on the
+// formula and its cell, never on values. The cells without a formula whose
+// whole line needs no value that a recalculation may write (numbers,
+// booleans and errors; a text cell's line reads the string table, which a
+// recalculation may grow), and their lines made for the first `linesReady`:
+// the records are read through their addresses, so that no formula cell's
+// record is read while its value is written.
 struct PieceFormulas
 {
     std::vector<int> keys;     // the cells' keys, in listing order
@@ -496,6 +512,17 @@ struct PieceFormulas
     std::string bytes;         // the texts one after another
     std::vector<uint32_t> ends; // where each text ends in bytes
     size_t ready = 0;
+    std::vector<const ORX::TB_Engine::TCell*> cells; // in listing order
+    std::vector<int> cellKeys;                        // their keys when found
+    std::unique_ptr<char[]> lines; // the lines one after another
+    std::vector<uint32_t> lineEnds;
+    size_t linesReady = 0;
+};
+
+// What a thread lists with, owned by ListingAhead for its threads.
+struct Lister
+{
+    virtual ~Lister() = default;
 };
 
 } // namespace listing
@@ -507,10 +534,12 @@ using listing::Piece;
 using listing::PieceFormulas;
 
 // Widens bounds by the shown cells of rows first to end - 1; with
-// `formulas`, also gathers the formula cells among them.
+// `formulas`, also gathers the formula cells among them, and with `lines`
+// the cells whose lines can be made during the recalculation.
 void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, Bounds& bounds,
-                   PieceFormulas* formulas = nullptr)
+                   PieceFormulas* formulas = nullptr, bool lines = false)
 {
+    lines = lines && !mayKeep;
     const int formulaCount = sheet.Workbook().FormulaTable().Count();
     const ISpreadSheet::const_iterator stop = sheet.end();
     const int endKey = end > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(end, 0);
@@ -518,10 +547,20 @@ void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, 
          ++it)
     {
         const TCell& cell = it->second;
-        if (formulas && cell.formulaIndex >= 0 && cell.formulaIndex < formulaCount)
+        if (formulas && cell.formulaIndex >= 0)
         {
-            formulas->keys.push_back(cell.key);
-            formulas->formulas.push_back(cell.formulaIndex);
+            if (cell.formulaIndex < formulaCount)
+            {
+                formulas->keys.push_back(cell.key);
+                formulas->formulas.push_back(cell.formulaIndex);
+            }
+        }
+        else if (formulas && lines &&
+                 (cell.value.type == TCellData::ENumber || cell.value.type == TCellData::EBoolean ||
+                  cell.value.type == TCellData::EError))
+        {
+            formulas->cells.push_back(&cell);
+            formulas->cellKeys.push_back(cell.key);
         }
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
@@ -557,7 +596,7 @@ private:
 
 // What listing one sheet takes besides the workbook: the formatter, the
 // scratch texts and the caches of one thread.
-struct SheetLister
+struct SheetLister : listing::Lister
 {
     explicit SheetLister(CWorkbook& book)
         : workbook(book), general(0, CsString()), formatter(book.GetDateSystem(), &book.StringTable()),
@@ -566,6 +605,39 @@ struct SheetLister
     }
 
     void list(Listing& out, ISpreadSheet& sheet, const struct Piece& piece, const PieceFormulas* made = nullptr);
+    // "Name!A1<TAB>type<TAB>display" of a shown cell; name is the escaped
+    // sheet name and "!", with room to be copied as a run of kRun bytes.
+    void putCell(Listing& out, const std::string& name, size_t nameLength, const TCell& cell)
+    {
+        const int row = cell.key >> 8, col = cell.key & 0xFF;
+        // "Name!A1<TAB>type<TAB>" in one piece of room.
+        char* p = out.reserve(name.size() + Listing::kAddressRoom + 1 + 8);
+        if (nameLength <= Listing::kRun)
+            std::memcpy(p, name.data(), Listing::kRun);
+        else
+            std::memcpy(p, name.data(), nameLength);
+        p = out.writeAddress(p + nameLength, row, col);
+        *p++ = '\t';
+        out.finish(writeType(p, cell.value));
+        putDisplay(out, workbook, cell, formatter, general, display, shared);
+    }
+    static void endBareLine(Listing& out)
+    {
+        // No formula text: the line ends here.
+        char* end = out.reserve(2);
+        end[0] = '\t';
+        end[1] = '\n';
+        out.finish(end + 2);
+    }
+    // The sheet name as putCell takes it; its length without the room.
+    static size_t cellName(const ISpreadSheet& sheet, std::string& name)
+    {
+        name = escaped(sheet.Name());
+        name += '!';
+        const size_t length = name.size();
+        name.resize(std::max(length, Listing::kRun));
+        return length;
+    }
 
     CWorkbook& workbook;
     const ExcelContentFormat general;
@@ -611,38 +683,39 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         out.putAddress(bottom, right);
         out.endLine();
     }
-    name += '!';
-    // The name with room to be copied as a run of at least kRun bytes.
-    const size_t nameLength = name.size();
-    const size_t nameRoom = std::max(nameLength, Listing::kRun);
-    name.resize(nameRoom);
+    const size_t nameLength = cellName(sheet, name);
     const ISpreadSheet::const_iterator end = sheet.end();
     const int endKey = piece.endRow > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(piece.endRow, 0);
     size_t nextMade = 0; // the first text made ahead not yet used
+    size_t nextLine = 0; // the first line made ahead not yet used
+    size_t runFrom = 0;  // lines made ahead from runFrom to nextLine are not out yet
+    // Writes the run of lines made ahead for the cells just passed.
+    auto putRun = [&]() {
+        if (runFrom == nextLine)
+            return;
+        const uint32_t from = runFrom ? made->lineEnds[runFrom - 1] : 0;
+        out.put(made->lines.get() + from, made->lineEnds[nextLine - 1] - from);
+        out.lineEnded();
+        runFrom = nextLine;
+    };
     for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(piece.firstRow, 0));
          it != end && it->first < endKey; ++it)
     {
         const TCell& cell = it->second;
+        if (made && nextLine < made->linesReady && made->cells[nextLine] == &cell &&
+            made->cellKeys[nextLine] == cell.key)
+        {
+            ++nextLine;
+            continue;
+        }
+        putRun();
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
         const int row = cell.key >> 8, col = cell.key & 0xFF;
-        // "Name!A1<TAB>type<TAB>" in one piece of room.
-        char* p = out.reserve(nameRoom + Listing::kAddressRoom + 1 + 8);
-        if (nameLength <= Listing::kRun)
-            std::memcpy(p, name.data(), Listing::kRun);
-        else
-            std::memcpy(p, name.data(), nameLength);
-        p = out.writeAddress(p + nameLength, row, col);
-        *p++ = '\t';
-        out.finish(writeType(p, cell.value));
-        putDisplay(out, workbook, cell, formatter, general, display, shared);
+        putCell(out, name, nameLength, cell);
         if (cell.formulaIndex < 0 && !mayKeep)
         {
-            // No formula text: the line ends here.
-            char* end = out.reserve(2);
-            end[0] = '\t';
-            end[1] = '\n';
-            out.finish(end + 2);
+            endBareLine(out);
             out.lineEnded();
             continue;
         }
@@ -669,7 +742,9 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         }
         out.endLine();
     }
+    putRun();
 }
+
 // A piece listed by a worker thread: its lines in memory until their turn.
 struct PieceJob
 {
@@ -682,6 +757,14 @@ struct PieceJob
 // cells (its rows cut evenly), so that one large sheet is listed by every
 // thread: about half a megabyte of lines each.
 constexpr int kPieceCells = 16384;
+
+// Has every number format of the workbook split into its sections.
+void splitFormats(CWorkbook& workbook)
+{
+    for (int f = 0; f < workbook.FormatTable().Count(); ++f)
+        if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
+            format->TextClauseIndex();
+}
 
 // The pieces of the workbook in listing order.
 std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
@@ -718,7 +801,7 @@ std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
 // `formulas` (one per piece), each piece's formula cells are gathered too;
 // a piece that fails gathers none.
 void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads,
-                    std::vector<PieceFormulas>* formulas = nullptr)
+                    std::vector<PieceFormulas>* formulas = nullptr, bool lines = false)
 {
     std::vector<size_t> cut; // pieces of sheets cut into more than one
     for (size_t k = 0; k < pieces.size(); ++k)
@@ -741,7 +824,7 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
             try
             {
                 addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i],
-                              gathered);
+                              gathered, lines);
             }
             catch (...)
             {
@@ -750,6 +833,8 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
                 {
                     gathered->keys.clear();
                     gathered->formulas.clear();
+                    gathered->cells.clear();
+                    gathered->cellKeys.clear();
                 }
             }
         }
@@ -806,18 +891,23 @@ struct ListingAhead::State
     std::atomic<bool> stop{false};
     std::atomic<size_t> next{0};      // the next piece whose texts to make
     std::atomic<int64_t> room{0};     // bytes of text that may still be kept
+    // One per thread, made before the recalculation starts: a lister takes
+    // the size of the string table, which the recalculation may grow.
+    std::vector<std::unique_ptr<listing::Lister>> listers;
 
     // Makes the texts of pieces, one piece at a time in listing order,
     // until told to stop or out of room. A text that fails (out of memory,
     // text that is not valid UTF-16) ends its piece's texts: the listing
     // makes it again and fails where it would have.
-    void makeTexts()
+    void makeTexts(SheetLister* lister)
     {
         FormulaTexts text;
         std::string escapedText;
         for (size_t k = next.fetch_add(1); k < formulas.size(); k = next.fetch_add(1))
         {
             PieceFormulas& made = formulas[k];
+            if (!makeLines(*lister, k))
+                return;
             if (made.keys.empty())
                 continue;
             const ISpreadSheet& sheet = *workbook->Sheet(pieces[k].sheet);
@@ -849,6 +939,55 @@ struct ListingAhead::State
                 // The texts made before stay.
             }
         }
+    }
+
+    // Makes piece k's lines of cells without formulas; false when told to
+    // stop or out of room. A line that fails ends the piece's lines.
+    bool makeLines(SheetLister& lister, size_t k)
+    {
+        PieceFormulas& made = formulas[k];
+        if (made.cells.empty())
+            return true;
+        ISpreadSheet& sheet = *workbook->Sheet(pieces[k].sheet);
+        try
+        {
+            std::string name;
+            const size_t nameLength = SheetLister::cellName(sheet, name);
+            Listing out(false);
+            made.lineEnds.reserve(made.cells.size());
+            int64_t taken = 0;
+            for (size_t i = 0; i < made.cells.size(); ++i)
+            {
+                if (stop.load(std::memory_order_relaxed))
+                    break;
+                const size_t before = out.size();
+                lister.putCell(out, name, nameLength, *made.cells[i]);
+                SheetLister::endBareLine(out);
+                // Room is taken a run of lines at a time.
+                if (static_cast<int64_t>(out.size()) > taken)
+                {
+                    const int64_t more = std::max<int64_t>(int64_t(1) << 16, static_cast<int64_t>(out.size()) - taken);
+                    if (room.fetch_sub(more) < more)
+                    {
+                        stop.store(true);
+                        out.finish(out.data() + before);
+                        break;
+                    }
+                    taken += more;
+                }
+                made.lineEnds.push_back(static_cast<uint32_t>(out.size()));
+            }
+            made.lines = out.release();
+            made.linesReady = made.lineEnds.size();
+        }
+        catch (...)
+        {
+            // A line that failed is made again by the listing, which fails
+            // there; the lines before it are dropped with it.
+            made.lineEnds.clear();
+            made.linesReady = 0;
+        }
+        return !stop.load(std::memory_order_relaxed);
     }
 
     void stopAndJoin()
@@ -889,9 +1028,21 @@ void ListingAhead::prepare(CWorkbook& workbook) noexcept
         if (state->pieces.size() < 2 || cores < 2)
             return;
         state->formulas.resize(state->pieces.size());
+        int64_t cells = 0;
         for (int s = 0; s < workbook.SheetCount(); ++s)
+        {
             state->cellCounts.push_back(workbook.Sheet(s)->GetCellCount());
-        boundCutSheets(workbook, state->pieces, static_cast<int>(std::min(cores, 8u)), &state->formulas);
+            cells += state->cellCounts.back();
+        }
+        // A number format splits its code into sections at its first use,
+        // without a lock: every format is split here, before the threads
+        // share them.
+        splitFormats(workbook);
+        // The lines of plain cells are worth finding when the
+        // recalculation lasts long enough to make most of them: it takes
+        // some ten times longer a formula than a line takes a cell.
+        const bool lines = int64_t(workbook.FormulaTable().Count()) * 32 >= cells;
+        boundCutSheets(workbook, state->pieces, static_cast<int>(std::min(cores, 8u)), &state->formulas, lines);
         m_state = std::move(state);
     }
     catch (...)
@@ -903,7 +1054,7 @@ void ListingAhead::prepare(CWorkbook& workbook) noexcept
 void ListingAhead::startTexts() noexcept
 {
     if (!m_state || std::all_of(m_state->formulas.begin(), m_state->formulas.end(),
-                                [](const PieceFormulas& f) { return f.keys.empty(); }))
+                                [](const PieceFormulas& f) { return f.keys.empty() && f.cells.empty(); }))
         return;
     // The recalculation keeps the calling thread and may use a helper of
     // its own: the texts take the cores left.
@@ -915,7 +1066,9 @@ void ListingAhead::startTexts() noexcept
     {
         try
         {
-            m_state->threads.emplace_back([state = m_state.get()] { state->makeTexts(); });
+            m_state->listers.emplace_back(new SheetLister(*m_state->workbook));
+            SheetLister* lister = static_cast<SheetLister*>(m_state->listers.back().get());
+            m_state->threads.emplace_back([state = m_state.get(), lister] { state->makeTexts(lister); });
         }
         catch (...)
         {
@@ -953,6 +1106,7 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
                 continue;
             pieces[k].bounded = false;
             made->formulas[k].ready = 0;
+            made->formulas[k].linesReady = 0;
         }
     }
     else
@@ -967,9 +1121,7 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
         // A number format splits its code into sections at its first use,
         // without a lock: every format is split here, before the workers
         // share them.
-        for (int f = 0; f < workbook.FormatTable().Count(); ++f)
-            if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
-                format->TextClauseIndex();
+        splitFormats(workbook);
         if (!made)
             boundCutSheets(workbook, pieces, workers + 1);
     }
