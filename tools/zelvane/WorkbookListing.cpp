@@ -823,6 +823,12 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
             PieceFormulas* gathered = formulas ? &(*formulas)[cut[i]] : nullptr;
             try
             {
+                if (gathered && lines)
+                {
+                    // A piece holds about kPieceCells cells.
+                    gathered->cells.reserve(kPieceCells + kPieceCells / 8);
+                    gathered->cellKeys.reserve(kPieceCells + kPieceCells / 8);
+                }
                 addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i],
                               gathered, lines);
             }
