@@ -245,6 +245,38 @@ struct LargePageAllocator
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
 
+// The same room, whose elements a resize leaves as they are (for arrays of
+// plain values that are filled right after, by several threads at once):
+// the zeroes written first would touch every page on the resizing thread.
+template <class T>
+struct UnfilledLargePageAllocator : LargePageAllocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        typedef UnfilledLargePageAllocator<U> other;
+    };
+    UnfilledLargePageAllocator() {}
+    template <class U>
+    UnfilledLargePageAllocator(const UnfilledLargePageAllocator<U>&)
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        static_assert(std::is_trivially_default_constructible<U>::value, "only plain values stay unfilled");
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+};
+
+template <class T>
+using UnfilledLargeVector = std::vector<T, UnfilledLargePageAllocator<T>>;
+
 // Room for one more element before a push_back, so that the push_back cannot
 // throw once the element's memory is taken. The room grows by doubling: one
 // more at a time would copy the whole array on every call.
@@ -1121,13 +1153,6 @@ void ArgContextForInsertion::Commit()
 // column), the other cells as they are.
 struct TB_DependencyRecalcEngine::DeferredInputs
 {
-    struct Edge
-    {
-        uint64_t input;
-        // The reading formula's number.
-        uint64_t reader;
-    };
-
     TCellRefEx Cell(uint64_t key) const
     {
         return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), sheets[size_t(key >> 24)]);
@@ -1136,8 +1161,11 @@ struct TB_DependencyRecalcEngine::DeferredInputs
     // The sheets by rank when the build ran: a sheet moved or added since
     // keeps the cells it had.
     std::vector<ISpreadSheet*> sheets;
-    // By input, then by reader, each pair once.
-    LargeVector<Edge> edges;
+    // The numbers of the formula cells of the build, in cell order.
+    UnfilledLargeVector<uint64_t> formulas;
+    // By input, then by reader (a position in formulas), each pair once:
+    // the build's own array of pairs, which these are left in.
+    UnfilledLargeVector<CellEdge> edges;
     // Inputs that have no number, with the number of their reader.
     std::vector<std::pair<TCellRefEx, uint64_t>> odd;
 };
@@ -1164,7 +1192,7 @@ void TB_DependencyRecalcEngine::MakeDeferredNodesNow()
         const uint64_t key = d.edges[e].input;
         readers.clear();
         for (; e < d.edges.size() && d.edges[e].input == key; ++e)
-            readers.push_back(d.Cell(d.edges[e].reader));
+            readers.push_back(d.Cell(d.formulas[d.edges[e].reader]));
         PerNodeInfo& info = nodes.AddAbsent(d.Cell(key));
         info.outputs = DependencyListPtr(nodes.NewList());
         info.outputs->AssignSorted(readers.data(), readers.size());
@@ -1384,8 +1412,8 @@ private:
 
     TB_DependencyRecalcEngine& m_engine;
     CWorkbook& m_workbook;
-    LargeVector<uint64_t> m_formulas;
-    LargeVector<Edge> m_edges;
+    UnfilledLargeVector<uint64_t> m_formulas;
+    UnfilledLargeVector<Edge> m_edges;
     std::vector<std::pair<TCellRefEx, uint32_t>> m_odd;
 };
 
@@ -1431,6 +1459,7 @@ void TB_DependencyRecalcEngine::GraphBuilder::Collect()
             // Fewer threads: the sheets left are taken by those there are.
         }
     }
+    const int helpersUsed = int(threads.size());
     work();
     for (std::thread& thread : threads)
         thread.join();
@@ -1439,26 +1468,59 @@ void TB_DependencyRecalcEngine::GraphBuilder::Collect()
     // cell order, and the blocks are entered in the order a collection on
     // one thread meets them.
     size_t formulas = 0, edges = 0;
+    std::vector<size_t> formulaAt, edgeAt;
+    formulaAt.reserve(parts.size());
+    edgeAt.reserve(parts.size());
     for (const auto& part : parts)
     {
         if (part->failure)
             std::rethrow_exception(part->failure);
+        formulaAt.push_back(formulas);
+        edgeAt.push_back(edges);
         formulas += part->formulas.size();
         edges += part->edges.size();
     }
-    m_formulas.reserve(formulas);
-    m_edges.reserve(edges);
-    for (auto& part : parts)
+    // Each part is copied to its place; where the sheets were collected side
+    // by side, so are the copies, so that the kernel clears the fresh pages
+    // of the large arrays on several threads rather than on this one.
+    m_formulas.resize(formulas);
+    m_edges.resize(edges);
+    const auto copy = [&](size_t p) {
+        const ReferenceCollector& part = *parts[p];
+        std::copy(part.formulas.begin(), part.formulas.end(), m_formulas.begin() + std::ptrdiff_t(formulaAt[p]));
+        const uint32_t base = static_cast<uint32_t>(formulaAt[p]);
+        Edge* to = m_edges.data() + edgeAt[p];
+        for (const Edge& edge : part.edges)
+            *to++ = Edge{edge.input, edge.reader + base};
+    };
+    next = 0;
+    const auto copyWork = [&] {
+        for (int s = next.fetch_add(1); s < sheets; s = next.fetch_add(1))
+            copy(size_t(s));
+    };
+    threads.clear();
+    if (helpersUsed > 0)
     {
-        const uint32_t base = static_cast<uint32_t>(m_formulas.size());
-        m_formulas.insert(m_formulas.end(), part->formulas.begin(), part->formulas.end());
-        for (const Edge& edge : part->edges)
-            m_edges.push_back(Edge{edge.input, edge.reader + base});
-        for (const auto& odd : part->odd)
+        try
+        {
+            for (int t = 0; t < helpersUsed; ++t)
+                threads.emplace_back(copyWork);
+        }
+        catch (const std::system_error&)
+        {
+        }
+    }
+    copyWork();
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t p = 0; p < parts.size(); ++p)
+    {
+        const uint32_t base = static_cast<uint32_t>(formulaAt[p]);
+        for (const auto& odd : parts[p]->odd)
             m_odd.emplace_back(odd.first, odd.second + base);
-        for (const auto& block : part->blocks)
+        for (const auto& block : parts[p]->blocks)
             PerNodeInfo::CreateAndInsert(m_engine.BlockReaders(block.first), block.second);
-        part.reset();
+        parts[p].reset();
     }
 }
 
@@ -1477,62 +1539,83 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
                               [](const Edge& a, const Edge& b) { return a.input == b.input && a.reader == b.reader; }),
                   m_edges.end());
     // The pairs whose input holds no formula go to the deferred part, the
-    // others stay, both in their order.
-    std::unique_ptr<DeferredInputs> deferred(new DeferredInputs);
-    deferred->edges.reserve(m_edges.size());
-    {
-        size_t kept = 0, f = 0;
+    // others stay, both in their order. The larger share stays in the
+    // array, moved together in place; only the smaller one is copied out,
+    // so that a workbook whose formulas read plain cells (or only formula
+    // cells) makes no second array of its size.
+    const auto forEachPair = [&](auto f) {
+        size_t at = 0;
         for (size_t e = 0; e < m_edges.size(); ++e)
         {
-            while (f < m_formulas.size() && m_formulas[f] < m_edges[e].input)
-                ++f;
-            if (f < m_formulas.size() && m_formulas[f] == m_edges[e].input)
-                m_edges[kept++] = m_edges[e];
-            else
-                deferred->edges.push_back(DeferredInputs::Edge{m_edges[e].input, m_formulas[m_edges[e].reader]});
+            while (at < m_formulas.size() && m_formulas[at] < m_edges[e].input)
+                ++at;
+            f(e, at < m_formulas.size() && m_formulas[at] == m_edges[e].input);
         }
-        m_edges.resize(kept);
+    };
+    size_t toFormulas = 0;
+    forEachPair([&](size_t, bool formulaInput) { toFormulas += formulaInput ? 1 : 0; });
+    std::unique_ptr<DeferredInputs> deferred(new DeferredInputs);
+    {
+        const bool keepInPlace = toFormulas * 2 >= m_edges.size();
+        UnfilledLargeVector<Edge> out;
+        out.reserve(keepInPlace ? m_edges.size() - toFormulas : toFormulas);
+        size_t inPlace = 0;
+        forEachPair([&](size_t e, bool formulaInput) {
+            if (formulaInput == keepInPlace)
+                m_edges[inPlace++] = m_edges[e];
+            else
+                out.push_back(m_edges[e]);
+        });
+        m_edges.resize(inPlace);
+        if (keepInPlace)
+            deferred->edges.swap(out);
+        else
+        {
+            deferred->edges.swap(m_edges);
+            m_edges.swap(out);
+        }
     }
     size_t lists = 0;
     for (size_t e = 0; e < m_edges.size(); ++e)
         if (e == 0 || m_edges[e - 1].input != m_edges[e].input)
             ++lists;
+    // A formula read through a single cell counts where that cell lies
+    // inside its sheet (what CellHasFormula asks); one found inside a block
+    // does. The readers are marked first, each node takes its mark as it is
+    // made.
+    LargeVector<uint8_t> readsFormula(m_formulas.size(), 0);
+    for (size_t e = 0; e < m_edges.size();)
+    {
+        const uint64_t key = m_edges[e].input;
+        const TCellRefEx cell = Cell(key);
+        const bool formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
+        for (; e < m_edges.size() && m_edges[e].input == key; ++e)
+            if (formulaInside)
+                readsFormula[m_edges[e].reader] = 1;
+    }
     NodeTable& graph = m_engine.nodes;
     graph.Reserve(m_formulas.size() + lists, lists);
     graph.DeferIndexing();
     // The formula nodes in cell order, each made at the end of the table's
     // order; every input left is a formula cell.
-    LargeVector<PerNodeInfo*> formulaInfo(m_formulas.size());
-    LargeVector<uint8_t> readsFormula(m_formulas.size(), 0);
     std::vector<TCellRefEx> readers;
     size_t e = 0;
     for (size_t f = 0; f < m_formulas.size(); ++f)
     {
         const uint64_t key = m_formulas[f];
-        const TCellRefEx cell = Cell(key);
-        PerNodeInfo& info = graph.AddAbsent(cell);
+        PerNodeInfo& info = graph.AddAbsent(Cell(key));
         info.isFormula = true;
-        formulaInfo[f] = &info;
+        if (readsFormula[f])
+            info.readsFormula = true;
         if (e == m_edges.size() || m_edges[e].input != key)
             continue;
-        // A formula read through a single cell counts where that cell lies
-        // inside its sheet (what CellHasFormula asks); one found inside a
-        // block does.
-        const bool formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
         readers.clear();
         for (; e < m_edges.size() && m_edges[e].input == key; ++e)
-        {
             readers.push_back(Cell(m_formulas[m_edges[e].reader]));
-            if (formulaInside)
-                readsFormula[m_edges[e].reader] = 1;
-        }
         info.outputs = DependencyListPtr(graph.NewList());
         info.outputs->AssignSorted(readers.data(), readers.size());
     }
     graph.IndexDeferred();
-    for (size_t i = 0; i < formulaInfo.size(); ++i)
-        if (readsFormula[i])
-            formulaInfo[i]->readsFormula = true;
     if (deferred->edges.empty() && m_odd.empty())
         return nullptr;
     // Never a formula cell: stored cells are inside the bounds of a sheet of
@@ -1542,6 +1625,7 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
         deferred->odd.emplace_back(odd.first, m_formulas[odd.second]);
     for (int s = 0; s < m_workbook.SheetCount(); ++s)
         deferred->sheets.push_back(m_workbook.Sheet(s));
+    deferred->formulas.swap(m_formulas);
     return deferred;
 }
 

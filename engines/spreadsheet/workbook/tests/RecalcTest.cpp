@@ -339,6 +339,44 @@ TEST(DependencyGraph, PlainInputsWaitForTheirFirstUse)
     }
 }
 
+// The first build keeps the reads of formula cells in the graph and hands
+// the reads of plain cells to the deferred part, whichever are more: a
+// chain with a few plain reads, and plain reads with a few of formulas.
+// Either way the graph (completed) is the one the edits built, and a plain
+// input's change reaches the end of the chain.
+TEST(DependencyGraph, FirstBuildSplitsFormulaAndPlainReadsEitherWay)
+{
+    for (const bool mostlyFormulas : {true, false})
+    {
+        SCOPED_TRACE(mostlyFormulas ? "mostly formula reads" : "mostly plain reads");
+        Calc c;
+        c.type("X1", "1");
+        for (int r = 0; r < 30; ++r)
+            c.type(At(0, r, 0), std::to_string(r));
+        c.type("B1", "=A1+X1");
+        for (int r = 1; r < 30; ++r)
+        {
+            const std::string above = "B" + std::to_string(r);
+            const std::string row = std::to_string(r + 1);
+            // A formula reading formulas, or plain cells and the one above.
+            c.type(At(0, r, 1), mostlyFormulas ? (r % 10 == 0 ? "=" + above + "+X1" : "=" + above + "+" + above + "*0")
+                                               : "=A" + row + "+X1+C" + row + "+" + above);
+        }
+        EXPECT_EQ(graphText(c.engine), rebuilt(c));
+        const double before = c.num("B30");
+        TB_DependencyRecalcEngine engine;
+        engine.Init(c.book());
+        engine.GlobalRecalculate(c.book());
+        EXPECT_EQ(before, c.num("B30"));
+        TCell x1(0, 23);
+        x1.value = TCellData::Number(11);
+        c.sheet(0)->SetCellL(x1);
+        EXPECT_TRUE(engine.RecalculateOnCellChange(c.book(), c.ref("X1")));
+        EXPECT_EQ(before + (mostlyFormulas ? 30 : 300), c.num("B30"));
+        EXPECT_EQ(graphText(c.engine), graphText(engine));
+    }
+}
+
 TEST(CalculationOrder, ChainLevels)
 {
     Calc c;
