@@ -178,13 +178,6 @@ public:
     // What has been written and not yet handed on.
     const char* data() const { return m_data.get(); }
     size_t size() const { return m_size; }
-    // Hands over the memory of what has been written; nothing may be
-    // written after.
-    std::unique_ptr<char[]> release()
-    {
-        m_size = m_whole = m_capacity = 0;
-        return std::move(m_data);
-    }
     // Room for n bytes at the end; finish(end) takes what was written there.
     char* reserve(size_t n) { return room(n); }
     void finish(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
@@ -500,11 +493,11 @@ struct Piece
 // when its cores are idle. The formula cells and the escaped formula texts
 // made for the first `ready` of them: a formula's text depends on the
 // formula and its cell, never on values. The cells without a formula whose
-// whole line needs no value that a recalculation may write (numbers,
-// booleans and errors; a text cell's line reads the string table, which a
-// recalculation may grow), and their lines made for the first `linesReady`:
-// the records are read through their addresses, so that no formula cell's
-// record is read while its value is written.
+// display text needs no value that a recalculation may write (numbers,
+// booleans and errors; a text cell's reads the string table, which a
+// recalculation may grow), and their display texts made for the first
+// `linesReady`: the records are read through their addresses, so that no
+// formula cell's record is read while its value is written.
 struct PieceFormulas
 {
     std::vector<int> keys;     // the cells' keys, in listing order
@@ -514,7 +507,9 @@ struct PieceFormulas
     size_t ready = 0;
     std::vector<const ORX::TB_Engine::TCell*> cells; // in listing order
     std::vector<int> cellKeys;                        // their keys when found
-    std::unique_ptr<char[]> lines; // the lines one after another
+    // Their display texts one after another (the rest of a line costs
+    // little to make and much to keep).
+    std::string lines;
     std::vector<uint32_t> lineEnds;
     size_t linesReady = 0;
 };
@@ -609,6 +604,14 @@ struct SheetLister : listing::Lister
     // sheet name and "!", with room to be copied as a run of kRun bytes.
     void putCell(Listing& out, const std::string& name, size_t nameLength, const TCell& cell)
     {
+        putCellHead(out, name, nameLength, cell);
+        putValue(out, cell);
+    }
+    // The display text alone.
+    void putValue(Listing& out, const TCell& cell) { putDisplay(out, workbook, cell, formatter, general, display, shared); }
+    // "Name!A1<TAB>type<TAB>" alone.
+    static void putCellHead(Listing& out, const std::string& name, size_t nameLength, const TCell& cell)
+    {
         const int row = cell.key >> 8, col = cell.key & 0xFF;
         // "Name!A1<TAB>type<TAB>" in one piece of room.
         char* p = out.reserve(name.size() + Listing::kAddressRoom + 1 + 8);
@@ -619,7 +622,6 @@ struct SheetLister : listing::Lister
         p = out.writeAddress(p + nameLength, row, col);
         *p++ = '\t';
         out.finish(writeType(p, cell.value));
-        putDisplay(out, workbook, cell, formatter, general, display, shared);
     }
     static void endBareLine(Listing& out)
     {
@@ -687,17 +689,7 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
     const ISpreadSheet::const_iterator end = sheet.end();
     const int endKey = piece.endRow > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(piece.endRow, 0);
     size_t nextMade = 0; // the first text made ahead not yet used
-    size_t nextLine = 0; // the first line made ahead not yet used
-    size_t runFrom = 0;  // lines made ahead from runFrom to nextLine are not out yet
-    // Writes the run of lines made ahead for the cells just passed.
-    auto putRun = [&]() {
-        if (runFrom == nextLine)
-            return;
-        const uint32_t from = runFrom ? made->lineEnds[runFrom - 1] : 0;
-        out.put(made->lines.get() + from, made->lineEnds[nextLine - 1] - from);
-        out.lineEnded();
-        runFrom = nextLine;
-    };
+    size_t nextLine = 0; // the first display text made ahead not yet used
     for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(piece.firstRow, 0));
          it != end && it->first < endKey; ++it)
     {
@@ -705,10 +697,14 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         if (made && nextLine < made->linesReady && made->cells[nextLine] == &cell &&
             made->cellKeys[nextLine] == cell.key)
         {
+            putCellHead(out, name, nameLength, cell);
+            const uint32_t from = nextLine ? made->lineEnds[nextLine - 1] : 0;
+            out.put(made->lines.data() + from, made->lineEnds[nextLine] - from);
+            endBareLine(out);
+            out.lineEnded();
             ++nextLine;
             continue;
         }
-        putRun();
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
         const int row = cell.key >> 8, col = cell.key & 0xFF;
@@ -742,7 +738,6 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         }
         out.endLine();
     }
-    putRun();
 }
 
 // A piece listed by a worker thread: its lines in memory until their turn.
@@ -947,18 +942,16 @@ struct ListingAhead::State
         }
     }
 
-    // Makes piece k's lines of cells without formulas; false when told to
-    // stop or out of room. A line that fails ends the piece's lines.
+    // Makes the display texts of piece k's cells without formulas; false
+    // when told to stop or out of room. A text that fails drops the piece's
+    // texts: the listing makes them again and fails where it would have.
     bool makeLines(SheetLister& lister, size_t k)
     {
         PieceFormulas& made = formulas[k];
         if (made.cells.empty())
             return true;
-        ISpreadSheet& sheet = *workbook->Sheet(pieces[k].sheet);
         try
         {
-            std::string name;
-            const size_t nameLength = SheetLister::cellName(sheet, name);
             Listing out(false);
             made.lineEnds.reserve(made.cells.size());
             int64_t taken = 0;
@@ -967,8 +960,7 @@ struct ListingAhead::State
                 if (stop.load(std::memory_order_relaxed))
                     break;
                 const size_t before = out.size();
-                lister.putCell(out, name, nameLength, *made.cells[i]);
-                SheetLister::endBareLine(out);
+                lister.putValue(out, *made.cells[i]);
                 // Room is taken a run of lines at a time.
                 if (static_cast<int64_t>(out.size()) > taken)
                 {
@@ -983,13 +975,11 @@ struct ListingAhead::State
                 }
                 made.lineEnds.push_back(static_cast<uint32_t>(out.size()));
             }
-            made.lines = out.release();
+            made.lines.assign(out.data(), made.lineEnds.empty() ? 0 : made.lineEnds.back());
             made.linesReady = made.lineEnds.size();
         }
         catch (...)
         {
-            // A line that failed is made again by the listing, which fails
-            // there; the lines before it are dropped with it.
             made.lineEnds.clear();
             made.linesReady = 0;
         }
