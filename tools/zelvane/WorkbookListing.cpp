@@ -175,9 +175,6 @@ public:
         char* at = room(3 * size_t(unitCount(s)));
         m_size += static_cast<size_t>(escape(at, s.m_pBuffer, unitCount(s)) - at);
     }
-    // What has been written and not yet handed on.
-    const char* data() const { return m_data.get(); }
-    size_t size() const { return m_size; }
     // Room for n bytes at the end; finish(end) takes what was written there.
     char* reserve(size_t n) { return room(n); }
     void finish(const char* end) { m_size = static_cast<size_t>(end - m_data.get()); }
@@ -489,15 +486,9 @@ struct Piece
     Bounds bounds;
 };
 
-// What a piece's listing takes from the time the workbook is recalculated,
-// when its cores are idle. The formula cells and the escaped formula texts
-// made for the first `ready` of them: a formula's text depends on the
-// formula and its cell, never on values. The cells without a formula whose
-// display text needs no value that a recalculation may write (numbers,
-// booleans and errors; a text cell's reads the string table, which a
-// recalculation may grow), and their display texts made for the first
-// `linesReady`: the records are read through their addresses, so that no
-// formula cell's record is read while its value is written.
+// The formula cells of a piece and the escaped formula texts made for the
+// first `ready` of them while the workbook was recalculated: a formula's
+// text depends on the formula and its cell, never on values.
 struct PieceFormulas
 {
     std::vector<int> keys;     // the cells' keys, in listing order
@@ -505,19 +496,6 @@ struct PieceFormulas
     std::string bytes;         // the texts one after another
     std::vector<uint32_t> ends; // where each text ends in bytes
     size_t ready = 0;
-    std::vector<const ORX::TB_Engine::TCell*> cells; // in listing order
-    std::vector<int> cellKeys;                        // their keys when found
-    // Their display texts one after another (the rest of a line costs
-    // little to make and much to keep).
-    std::string lines;
-    std::vector<uint32_t> lineEnds;
-    size_t linesReady = 0;
-};
-
-// What a thread lists with, owned by ListingAhead for its threads.
-struct Lister
-{
-    virtual ~Lister() = default;
 };
 
 } // namespace listing
@@ -529,12 +507,10 @@ using listing::Piece;
 using listing::PieceFormulas;
 
 // Widens bounds by the shown cells of rows first to end - 1; with
-// `formulas`, also gathers the formula cells among them, and with `lines`
-// the cells whose lines can be made during the recalculation.
+// `formulas`, also gathers the formula cells among them.
 void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, Bounds& bounds,
-                   PieceFormulas* formulas = nullptr, bool lines = false)
+                   PieceFormulas* formulas = nullptr)
 {
-    lines = lines && !mayKeep;
     const int formulaCount = sheet.Workbook().FormulaTable().Count();
     const ISpreadSheet::const_iterator stop = sheet.end();
     const int endKey = end > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(end, 0);
@@ -542,20 +518,10 @@ void addShownCells(const ISpreadSheet& sheet, bool mayKeep, int first, int end, 
          ++it)
     {
         const TCell& cell = it->second;
-        if (formulas && cell.formulaIndex >= 0)
+        if (formulas && cell.formulaIndex >= 0 && cell.formulaIndex < formulaCount)
         {
-            if (cell.formulaIndex < formulaCount)
-            {
-                formulas->keys.push_back(cell.key);
-                formulas->formulas.push_back(cell.formulaIndex);
-            }
-        }
-        else if (formulas && lines &&
-                 (cell.value.type == TCellData::ENumber || cell.value.type == TCellData::EBoolean ||
-                  cell.value.type == TCellData::EError))
-        {
-            formulas->cells.push_back(&cell);
-            formulas->cellKeys.push_back(cell.key);
+            formulas->keys.push_back(cell.key);
+            formulas->formulas.push_back(cell.formulaIndex);
         }
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
@@ -591,7 +557,7 @@ private:
 
 // What listing one sheet takes besides the workbook: the formatter, the
 // scratch texts and the caches of one thread.
-struct SheetLister : listing::Lister
+struct SheetLister
 {
     explicit SheetLister(CWorkbook& book)
         : workbook(book), general(0, CsString()), formatter(book.GetDateSystem(), &book.StringTable()),
@@ -600,46 +566,6 @@ struct SheetLister : listing::Lister
     }
 
     void list(Listing& out, ISpreadSheet& sheet, const struct Piece& piece, const PieceFormulas* made = nullptr);
-    // "Name!A1<TAB>type<TAB>display" of a shown cell; name is the escaped
-    // sheet name and "!", with room to be copied as a run of kRun bytes.
-    void putCell(Listing& out, const std::string& name, size_t nameLength, const TCell& cell)
-    {
-        putCellHead(out, name, nameLength, cell);
-        putValue(out, cell);
-    }
-    // The display text alone.
-    void putValue(Listing& out, const TCell& cell) { putDisplay(out, workbook, cell, formatter, general, display, shared); }
-    // "Name!A1<TAB>type<TAB>" alone.
-    static void putCellHead(Listing& out, const std::string& name, size_t nameLength, const TCell& cell)
-    {
-        const int row = cell.key >> 8, col = cell.key & 0xFF;
-        // "Name!A1<TAB>type<TAB>" in one piece of room.
-        char* p = out.reserve(name.size() + Listing::kAddressRoom + 1 + 8);
-        if (nameLength <= Listing::kRun)
-            std::memcpy(p, name.data(), Listing::kRun);
-        else
-            std::memcpy(p, name.data(), nameLength);
-        p = out.writeAddress(p + nameLength, row, col);
-        *p++ = '\t';
-        out.finish(writeType(p, cell.value));
-    }
-    static void endBareLine(Listing& out)
-    {
-        // No formula text: the line ends here.
-        char* end = out.reserve(2);
-        end[0] = '\t';
-        end[1] = '\n';
-        out.finish(end + 2);
-    }
-    // The sheet name as putCell takes it; its length without the room.
-    static size_t cellName(const ISpreadSheet& sheet, std::string& name)
-    {
-        name = escaped(sheet.Name());
-        name += '!';
-        const size_t length = name.size();
-        name.resize(std::max(length, Listing::kRun));
-        return length;
-    }
 
     CWorkbook& workbook;
     const ExcelContentFormat general;
@@ -685,33 +611,38 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         out.putAddress(bottom, right);
         out.endLine();
     }
-    const size_t nameLength = cellName(sheet, name);
+    name += '!';
+    // The name with room to be copied as a run of at least kRun bytes.
+    const size_t nameLength = name.size();
+    const size_t nameRoom = std::max(nameLength, Listing::kRun);
+    name.resize(nameRoom);
     const ISpreadSheet::const_iterator end = sheet.end();
     const int endKey = piece.endRow > (INT_MAX >> 8) ? INT_MAX : TCell::MakeKey(piece.endRow, 0);
     size_t nextMade = 0; // the first text made ahead not yet used
-    size_t nextLine = 0; // the first display text made ahead not yet used
     for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(piece.firstRow, 0));
          it != end && it->first < endKey; ++it)
     {
         const TCell& cell = it->second;
-        if (made && nextLine < made->linesReady && made->cells[nextLine] == &cell &&
-            made->cellKeys[nextLine] == cell.key)
-        {
-            putCellHead(out, name, nameLength, cell);
-            const uint32_t from = nextLine ? made->lineEnds[nextLine - 1] : 0;
-            out.put(made->lines.data() + from, made->lineEnds[nextLine] - from);
-            endBareLine(out);
-            out.lineEnded();
-            ++nextLine;
-            continue;
-        }
         if (cell.value.IsEmpty() && cell.formulaIndex < 0 && !(mayKeep && KeptFormulaAt(sheet, cell)))
             continue;
         const int row = cell.key >> 8, col = cell.key & 0xFF;
-        putCell(out, name, nameLength, cell);
+        // "Name!A1<TAB>type<TAB>" in one piece of room.
+        char* p = out.reserve(nameRoom + Listing::kAddressRoom + 1 + 8);
+        if (nameLength <= Listing::kRun)
+            std::memcpy(p, name.data(), Listing::kRun);
+        else
+            std::memcpy(p, name.data(), nameLength);
+        p = out.writeAddress(p + nameLength, row, col);
+        *p++ = '\t';
+        out.finish(writeType(p, cell.value));
+        putDisplay(out, workbook, cell, formatter, general, display, shared);
         if (cell.formulaIndex < 0 && !mayKeep)
         {
-            endBareLine(out);
+            // No formula text: the line ends here.
+            char* end = out.reserve(2);
+            end[0] = '\t';
+            end[1] = '\n';
+            out.finish(end + 2);
             out.lineEnded();
             continue;
         }
@@ -739,7 +670,6 @@ void SheetLister::list(Listing& out, ISpreadSheet& sheet, const Piece& piece, co
         out.endLine();
     }
 }
-
 // A piece listed by a worker thread: its lines in memory until their turn.
 struct PieceJob
 {
@@ -752,14 +682,6 @@ struct PieceJob
 // cells (its rows cut evenly), so that one large sheet is listed by every
 // thread: about half a megabyte of lines each.
 constexpr int kPieceCells = 16384;
-
-// Has every number format of the workbook split into its sections.
-void splitFormats(CWorkbook& workbook)
-{
-    for (int f = 0; f < workbook.FormatTable().Count(); ++f)
-        if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
-            format->TextClauseIndex();
-}
 
 // The pieces of the workbook in listing order.
 std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
@@ -796,7 +718,7 @@ std::vector<Piece> cutIntoPieces(CWorkbook& workbook)
 // `formulas` (one per piece), each piece's formula cells are gathered too;
 // a piece that fails gathers none.
 void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads,
-                    std::vector<PieceFormulas>* formulas = nullptr, bool lines = false)
+                    std::vector<PieceFormulas>* formulas = nullptr)
 {
     std::vector<size_t> cut; // pieces of sheets cut into more than one
     for (size_t k = 0; k < pieces.size(); ++k)
@@ -818,14 +740,8 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
             PieceFormulas* gathered = formulas ? &(*formulas)[cut[i]] : nullptr;
             try
             {
-                if (gathered && lines)
-                {
-                    // A piece holds about kPieceCells cells.
-                    gathered->cells.reserve(kPieceCells + kPieceCells / 8);
-                    gathered->cellKeys.reserve(kPieceCells + kPieceCells / 8);
-                }
                 addShownCells(sheet, ORX::XlsXFilter::KeepsFormulaText(sheet), piece.firstRow, piece.endRow, found[i],
-                              gathered, lines);
+                              gathered);
             }
             catch (...)
             {
@@ -834,8 +750,6 @@ void boundCutSheets(CWorkbook& workbook, std::vector<Piece>& pieces, int threads
                 {
                     gathered->keys.clear();
                     gathered->formulas.clear();
-                    gathered->cells.clear();
-                    gathered->cellKeys.clear();
                 }
             }
         }
@@ -892,23 +806,18 @@ struct ListingAhead::State
     std::atomic<bool> stop{false};
     std::atomic<size_t> next{0};      // the next piece whose texts to make
     std::atomic<int64_t> room{0};     // bytes of text that may still be kept
-    // One per thread, made before the recalculation starts: a lister takes
-    // the size of the string table, which the recalculation may grow.
-    std::vector<std::unique_ptr<listing::Lister>> listers;
 
     // Makes the texts of pieces, one piece at a time in listing order,
     // until told to stop or out of room. A text that fails (out of memory,
     // text that is not valid UTF-16) ends its piece's texts: the listing
     // makes it again and fails where it would have.
-    void makeTexts(SheetLister* lister)
+    void makeTexts()
     {
         FormulaTexts text;
         std::string escapedText;
         for (size_t k = next.fetch_add(1); k < formulas.size(); k = next.fetch_add(1))
         {
             PieceFormulas& made = formulas[k];
-            if (!makeLines(*lister, k))
-                return;
             if (made.keys.empty())
                 continue;
             const ISpreadSheet& sheet = *workbook->Sheet(pieces[k].sheet);
@@ -940,50 +849,6 @@ struct ListingAhead::State
                 // The texts made before stay.
             }
         }
-    }
-
-    // Makes the display texts of piece k's cells without formulas; false
-    // when told to stop or out of room. A text that fails drops the piece's
-    // texts: the listing makes them again and fails where it would have.
-    bool makeLines(SheetLister& lister, size_t k)
-    {
-        PieceFormulas& made = formulas[k];
-        if (made.cells.empty())
-            return true;
-        try
-        {
-            Listing out(false);
-            made.lineEnds.reserve(made.cells.size());
-            int64_t taken = 0;
-            for (size_t i = 0; i < made.cells.size(); ++i)
-            {
-                if (stop.load(std::memory_order_relaxed))
-                    break;
-                const size_t before = out.size();
-                lister.putValue(out, *made.cells[i]);
-                // Room is taken a run of lines at a time.
-                if (static_cast<int64_t>(out.size()) > taken)
-                {
-                    const int64_t more = std::max<int64_t>(int64_t(1) << 16, static_cast<int64_t>(out.size()) - taken);
-                    if (room.fetch_sub(more) < more)
-                    {
-                        stop.store(true);
-                        out.finish(out.data() + before);
-                        break;
-                    }
-                    taken += more;
-                }
-                made.lineEnds.push_back(static_cast<uint32_t>(out.size()));
-            }
-            made.lines.assign(out.data(), made.lineEnds.empty() ? 0 : made.lineEnds.back());
-            made.linesReady = made.lineEnds.size();
-        }
-        catch (...)
-        {
-            made.lineEnds.clear();
-            made.linesReady = 0;
-        }
-        return !stop.load(std::memory_order_relaxed);
     }
 
     void stopAndJoin()
@@ -1024,21 +889,9 @@ void ListingAhead::prepare(CWorkbook& workbook) noexcept
         if (state->pieces.size() < 2 || cores < 2)
             return;
         state->formulas.resize(state->pieces.size());
-        int64_t cells = 0;
         for (int s = 0; s < workbook.SheetCount(); ++s)
-        {
             state->cellCounts.push_back(workbook.Sheet(s)->GetCellCount());
-            cells += state->cellCounts.back();
-        }
-        // A number format splits its code into sections at its first use,
-        // without a lock: every format is split here, before the threads
-        // share them.
-        splitFormats(workbook);
-        // The lines of plain cells are worth finding when the
-        // recalculation lasts long enough to make most of them: it takes
-        // some ten times longer a formula than a line takes a cell.
-        const bool lines = int64_t(workbook.FormulaTable().Count()) * 32 >= cells;
-        boundCutSheets(workbook, state->pieces, static_cast<int>(std::min(cores, 8u)), &state->formulas, lines);
+        boundCutSheets(workbook, state->pieces, static_cast<int>(std::min(cores, 8u)), &state->formulas);
         m_state = std::move(state);
     }
     catch (...)
@@ -1050,7 +903,7 @@ void ListingAhead::prepare(CWorkbook& workbook) noexcept
 void ListingAhead::startTexts() noexcept
 {
     if (!m_state || std::all_of(m_state->formulas.begin(), m_state->formulas.end(),
-                                [](const PieceFormulas& f) { return f.keys.empty() && f.cells.empty(); }))
+                                [](const PieceFormulas& f) { return f.keys.empty(); }))
         return;
     // The recalculation keeps the calling thread and may use a helper of
     // its own: the texts take the cores left.
@@ -1062,9 +915,7 @@ void ListingAhead::startTexts() noexcept
     {
         try
         {
-            m_state->listers.emplace_back(new SheetLister(*m_state->workbook));
-            SheetLister* lister = static_cast<SheetLister*>(m_state->listers.back().get());
-            m_state->threads.emplace_back([state = m_state.get(), lister] { state->makeTexts(lister); });
+            m_state->threads.emplace_back([state = m_state.get()] { state->makeTexts(); });
         }
         catch (...)
         {
@@ -1102,7 +953,6 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
                 continue;
             pieces[k].bounded = false;
             made->formulas[k].ready = 0;
-            made->formulas[k].linesReady = 0;
         }
     }
     else
@@ -1117,7 +967,9 @@ void listWorkbook(CWorkbook& workbook, ListingAhead* ahead)
         // A number format splits its code into sections at its first use,
         // without a lock: every format is split here, before the workers
         // share them.
-        splitFormats(workbook);
+        for (int f = 0; f < workbook.FormatTable().Count(); ++f)
+            if (const ExcelContentFormat* format = workbook.FormatTable().GetL(f))
+                format->TextClauseIndex();
         if (!made)
             boundCutSheets(workbook, pieces, workers + 1);
     }
