@@ -197,71 +197,83 @@ BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* 
 
 void BindingTableState::Initialize(const XmlName& name, const AttributeList& attributes)
 {
-    if (!m_builder)
-        return;
-    m_builder->InitializeElement(name);
+    if (m_builder)
+        InitializeBuilder(m_type, m_builder, name, attributes);
+}
+
+void BindingTableState::InitializeBuilder(const BindingType& type, Builder* builder, const XmlName& name,
+                                          const AttributeList& attributes)
+{
+    builder->InitializeElement(name);
     if (!attributes.empty())
     {
         const Attribute* first = attributes.data();
         const Attribute* end = first + attributes.size();
-        for (uint16_t i = 0; i < m_type.attributeCount; ++i)
+        for (uint16_t i = 0; i < type.attributeCount; ++i)
         {
-            const BindingAttribute& a = m_type.attributes[i];
+            const BindingAttribute& a = type.attributes[i];
             if (a.prefix)
             {
                 AttributeList::const_iterator it = FindPrefixed(attributes, a);
                 if (it != attributes.end())
-                    m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+                    type.call(builder, a.slot, Convert(a.kind, a.values, it->second));
                 continue;
             }
             // The first attribute with the row's local name, whatever its prefix.
             for (const Attribute* it = first; it != end; ++it)
                 if (it->first.GetLocalName() == a.local)
                 {
-                    m_type.call(m_builder, a.slot, Convert(a.kind, a.values, it->second));
+                    type.call(builder, a.slot, Convert(a.kind, a.values, it->second));
                     break;
                 }
         }
     }
-    m_builder->FinishAttributes();
+    builder->FinishAttributes();
 }
 
 void BindingTableState::StartElement(const XmlName& name, const AttributeList& attributes)
 {
     if (m_builder)
+        StartChild(m_type, m_builder, *this, name, attributes);
+    else
+        changeToSkipState(name, attributes);
+}
+
+void BindingTableState::StartChild(const BindingType& type, Builder* builder, ParsingState& parent,
+                                   const XmlName& name, const AttributeList& attributes)
+{
+    const unsigned int local = name.GetLocalName();
+    for (uint16_t i = 0; i < type.childCount; ++i)
     {
-        const unsigned int local = name.GetLocalName();
-        for (uint16_t i = 0; i < m_type.childCount; ++i)
+        const BindingChild& c = type.children[i];
+        if (c.local != local)
+            continue;
+        if (c.kind == kChildState)
         {
-            const BindingChild& c = m_type.children[i];
-            if (c.local != local)
-                continue;
-            if (c.kind == kChildState)
-            {
-                static const BindingValue kNone = {nullptr, 0, 0.0};
-                changeState(m_type.call(m_builder, c.slot, kNone), *this, name, attributes, *c.type);
-                return;
-            }
-            if (c.kind == kChildTextLeaf)
-            {
-                (new TextLeaf(m_handler, this, m_type, m_builder, c))->Initialize(name, attributes);
-                return;
-            }
-            // The leaf owns the functor once it is constructed.
-            ChAutoPtr<TextFunctor> functor(new LeafFunctor(m_type, m_builder, c));
-            ParsingState* leaf = new ValLeaf(m_handler, this, functor.getValue());
-            functor.releaseValue();
-            leaf->Initialize(name, attributes);
+            static const BindingValue kNone = {nullptr, 0, 0.0};
+            changeState(type.call(builder, c.slot, kNone), parent, name, attributes, *c.type);
             return;
         }
-        if (m_type.unknown)
-            if (XmlNode* node = m_type.unknown(m_builder, name))
-            {
-                changeToOpaqueState(*node, nullptr)->Initialize(name, attributes);
-                return;
-            }
+        ParsingHandler* handler = parent.GetHandler();
+        if (c.kind == kChildTextLeaf)
+        {
+            (new TextLeaf(handler, &parent, type, builder, c))->Initialize(name, attributes);
+            return;
+        }
+        // The leaf owns the functor once it is constructed.
+        ChAutoPtr<TextFunctor> functor(new LeafFunctor(type, builder, c));
+        ParsingState* leaf = new ValLeaf(handler, &parent, functor.getValue());
+        functor.releaseValue();
+        leaf->Initialize(name, attributes);
+        return;
     }
-    changeToSkipState(name, attributes);
+    if (type.unknown)
+        if (XmlNode* node = type.unknown(builder, name))
+        {
+            parent.changeToOpaqueState(*node, nullptr)->Initialize(name, attributes);
+            return;
+        }
+    parent.changeToSkipState(name, attributes);
 }
 
 void BindingTableState::EndElement(const XmlName& name)

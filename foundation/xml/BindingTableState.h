@@ -124,6 +124,15 @@ public:
     static void changeState(Builder* builder, ParsingState& parent, const XmlName& name,
                             const AttributeList& attributes, const BindingType& type);
 
+    // What Initialize and StartElement do for a builder of the type, for a
+    // state that reads some elements of its own and leaves the others to the
+    // type: InitializeElement, the setters of the attributes, FinishAttributes;
+    // the child dispatched (pushed on parent) as the type's state would.
+    static void InitializeBuilder(const BindingType& type, Builder* builder, const XmlName& name,
+                                  const AttributeList& attributes);
+    static void StartChild(const BindingType& type, Builder* builder, ParsingState& parent, const XmlName& name,
+                           const AttributeList& attributes);
+
     // The value of a text as a setter of that kind takes it; the text must
     // outlive the value. Throws CsException 1 as the converters do.
     static BindingValue Convert(BindingValueKind kind, const EnumTable* values, const ORX::zvstring& text);

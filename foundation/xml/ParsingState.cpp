@@ -195,6 +195,11 @@ void ParsingState::changeState(Builder* builder, ParsingState& parent, const Xml
         ChAutoPtr<Builder> held(builder);
         if (XmlNode* node = held->GetOpaqueOverride())
             pushed = parent.changeToOpaqueState(*node, held.releaseValue());
+        else if (ParsingState* own = held->NewOwnState(parent.GetHandler(), &parent))
+        {
+            held.releaseValue();
+            pushed = own;
+        }
         else
         {
             pushed = make(parent.GetHandler(), &parent, held.getValue(), data);

@@ -12,6 +12,7 @@ namespace ORX { namespace OfficeOpenXML {
 
 class XmlNode;
 class ParsingState;
+class ParsingHandler;
 
 // The attributes of one element, in the order the XML parser reports them.
 // Namespace declarations are consumed by the parser and never appear here.
@@ -46,6 +47,11 @@ public:
     virtual ~Builder() {}
     // A node to record the element into instead of parsing it; null: parse.
     virtual XmlNode* GetOpaqueOverride() { return nullptr; }
+    // A state of the builder's own that reads the element in place of the
+    // one the caller would make: constructed with handler and parent (so
+    // current at once), it owns the builder from then on. Null: the caller's
+    // state. Asked only when GetOpaqueOverride gives no node.
+    virtual ParsingState* NewOwnState(ParsingHandler* /*handler*/, ParsingState* /*parent*/) { return nullptr; }
     virtual void FinishAttributes() {}
     virtual void InitializeElement(const XmlName& /*name*/) {}
     virtual void FinishChildren(const XmlName& /*name*/) {}
@@ -108,8 +114,9 @@ public:
                                         const void* data);
 
     // Pushes the state of a child element: a skip state when there is no
-    // builder, a recording state when the builder asks for one, else the state
-    // that make builds with the builder; then initialises the pushed state. The
+    // builder, a recording state when the builder asks for one, the builder's
+    // own state when it has one, else the state that make builds with the
+    // builder; then initialises the pushed state. The
     // builder is deleted if no state could take it.
     static void changeState(Builder* builder, ParsingState& parent, const XmlName& name,
                             const AttributeList& attributes, ChildMaker make, const void* data);

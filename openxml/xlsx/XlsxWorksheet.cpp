@@ -10,6 +10,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/CSyGenerator.h"
 #include "foundation/xml/DescriptorConverter.h"
 #include "foundation/xml/LeafWriter.h"
@@ -19,6 +20,7 @@
 #include "openxml/spreadsheetml/SmlGenerators.h"
 #include "openxml/spreadsheetml/SmlWsBuilders.h"
 #include "openxml/spreadsheetml/SmlWsGenerators.h"
+#include "openxml/spreadsheetml/SmlWsStates.h"
 #include "openxml/xlsx/XlsxFormulaShapes.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxSheetWrites.h"
@@ -27,6 +29,7 @@
 #include "openxml/xlsx/XlsxWorkbookPart.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -34,6 +37,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -559,7 +563,7 @@ bool ColumnOfReference(const zvstring& text, int64_t& column)
     return good;
 }
 
-class CellReader : public iCT_Cell_Builder
+class CellReader final : public iCT_Cell_Builder
 {
 public:
     CellReader(SheetLoad& load, uint32_t row, int64_t& lastColumn, XmlNode::ChildList* keptRow)
@@ -926,7 +930,7 @@ private:
     std::unique_ptr<XmlNode> m_formula;
 };
 
-class RowReader : public iCT_Row_Builder
+class RowReader final : public iCT_Row_Builder
 {
 public:
     explicit RowReader(SheetLoad& load) : m_load(load) {}
@@ -1034,6 +1038,11 @@ public:
     {
         return new CellReader(m_load, m_index, m_lastColumn, m_kept ? &m_kept->Children() : nullptr);
     }
+    // The reader of a cell of this row made in place, as GetcBuilder makes it.
+    void EmplaceCell(std::optional<CellReader>& cell)
+    {
+        cell.emplace(m_load, m_index, m_lastColumn, m_kept ? &m_kept->Children() : nullptr);
+    }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
 
     void FinishChildren(const XmlName&) override
@@ -1077,10 +1086,235 @@ public:
         }
     }
     iCT_Row_Builder* GetrowBuilder() override { return new RowReader(m_load); }
+    ORX::OfficeOpenXML::ParsingState* NewOwnState(ORX::OfficeOpenXML::ParsingHandler* handler,
+                                                  ORX::OfficeOpenXML::ParsingState* parent) override;
+    SheetLoad& Load() { return m_load; }
 
 private:
     SheetLoad& m_load;
 };
+
+// Whether sheetData is read by SheetDataState (else by the generated states).
+std::atomic<bool> g_directSheetData{true};
+
+// Reads sheetData without a parsing state and a builder allocated for each
+// element: rows, their cells and the cells' values go straight to a row
+// reader and a cell reader made in place, with the attributes of the usual
+// row ("r", "spans") and cell ("r", "s", "t") converted here. Whatever else
+// comes (other attributes, formulas, inline strings, extension lists,
+// elements the types do not know) is read as the generated states read it,
+// with this state's readers as their builders, so the load is the same on
+// either road, errors and their lines included.
+class SheetDataState : public ORX::OfficeOpenXML::ParsingState
+{
+public:
+    SheetDataState(ORX::OfficeOpenXML::ParsingHandler* handler, ORX::OfficeOpenXML::ParsingState* parent,
+                   SheetDataReader* reader)
+        : ParsingState(handler, parent), m_reader(reader), m_codes(Codes()) {}
+    ~SheetDataState() override
+    {
+        m_cell.reset();
+        m_row.reset();
+        delete m_reader;
+    }
+
+    void Initialize(const XmlName& name, const ORX::OfficeOpenXML::AttributeList& attributes) override
+    {
+        ORX::OfficeOpenXML::BindingTableState::InitializeBuilder(CT_SheetData_State::Type, m_reader, name,
+                                                                  attributes);
+    }
+
+    void StartElement(const XmlName& name, const ORX::OfficeOpenXML::AttributeList& attributes) override
+    {
+        using ORX::OfficeOpenXML::BindingTableState;
+        const unsigned int local = name.GetLocalName();
+        switch (m_depth)
+        {
+        case kInSheetData:
+            if (local == m_codes.row)
+            {
+                m_row.emplace(m_reader->Load());
+                m_depth = kInRow;
+                startRow(name, attributes);
+                return;
+            }
+            BindingTableState::StartChild(CT_SheetData_State::Type, m_reader, *this, name, attributes);
+            return;
+        case kInRow:
+            if (local == m_codes.c)
+            {
+                m_row->EmplaceCell(m_cell);
+                m_depth = kInCell;
+                startCell(name, attributes);
+                return;
+            }
+            BindingTableState::StartChild(CT_Row_State::Type, &*m_row, *this, name, attributes);
+            return;
+        case kInCell:
+            if (local == m_codes.v)
+            {
+                // Its attributes are not read; its text is collected to the end tag.
+                m_text.clear();
+                m_depth = kInValue;
+                return;
+            }
+            BindingTableState::StartChild(CT_Cell_State::Type, &*m_cell, *this, name, attributes);
+            return;
+        default:
+            // An element inside a value is skipped with its subtree.
+            changeToSkipState(name, attributes);
+            return;
+        }
+    }
+
+    void EndElement(const XmlName& name) override
+    {
+        switch (m_depth)
+        {
+        case kInValue:
+            m_depth = kInCell;
+            m_cell->Set_v_Leaf(m_text);
+            return;
+        case kInCell:
+            m_depth = kInRow;
+            m_cell->FinishChildren(name);
+            m_cell.reset();
+            return;
+        case kInRow:
+            m_depth = kInSheetData;
+            m_row->FinishChildren(name);
+            m_row.reset();
+            return;
+        default:
+            m_reader->FinishChildren(name);
+            delete this;
+            return;
+        }
+    }
+
+    void CharacterData(const zvstring& text) override
+    {
+        switch (m_depth)
+        {
+        case kInValue: m_text += text; return;
+        case kInCell: m_cell->Contents(text); return;
+        case kInRow: m_row->Contents(text); return;
+        default: m_reader->Contents(text); return;
+        }
+    }
+
+private:
+    enum Depth : uint8_t { kInSheetData, kInRow, kInCell, kInValue };
+
+    struct NameCodes
+    {
+        unsigned int row, c, v, r, s, t, spans;
+    };
+    static const NameCodes& Codes()
+    {
+        static const NameCodes codes = {MainName(u"row").GetLocalName(), MainName(u"c").GetLocalName(),
+                                        MainName(u"v").GetLocalName(),   MainName(u"r").GetLocalName(),
+                                        MainName(u"s").GetLocalName(),   MainName(u"t").GetLocalName(),
+                                        MainName(u"spans").GetLocalName()};
+        return codes;
+    }
+
+    // The attributes in document order, each the first of its name; false
+    // when one is not among the names given or comes twice.
+    template <size_t N>
+    bool OnlyThese(const ORX::OfficeOpenXML::AttributeList& attributes, const unsigned int (&names)[N],
+                   const zvstring* (&found)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+            found[i] = nullptr;
+        for (const ORX::OfficeOpenXML::Attribute& a : attributes)
+        {
+            const unsigned int local = a.first.GetLocalName();
+            size_t i = 0;
+            while (i < N && names[i] != local)
+                ++i;
+            if (i == N || found[i])
+                return false;
+            found[i] = &a.second;
+        }
+        return true;
+    }
+
+    void startRow(const XmlName& name, const ORX::OfficeOpenXML::AttributeList& attributes)
+    {
+        using ORX::OfficeOpenXML::BindingTableState;
+        const unsigned int names[] = {m_codes.r, m_codes.spans};
+        const zvstring* found[2];
+        if (!OnlyThese(attributes, names, found))
+        {
+            BindingTableState::InitializeBuilder(CT_Row_State::Type, &*m_row, name, attributes);
+            return;
+        }
+        RowReader& row = *m_row;
+        row.InitializeElement(name);
+        if (found[0])
+            row.set_r_Attribute(static_cast<unsigned int>(
+                BindingTableState::Convert(ORX::OfficeOpenXML::kValueUnsigned, nullptr, *found[0]).number));
+        if (found[1])
+            row.set_spans_Attribute(*found[1]);
+        row.FinishAttributes();
+    }
+
+    void startCell(const XmlName& name, const ORX::OfficeOpenXML::AttributeList& attributes)
+    {
+        using ORX::OfficeOpenXML::BindingTableState;
+        const unsigned int names[] = {m_codes.r, m_codes.s, m_codes.t};
+        const zvstring* found[3];
+        if (!OnlyThese(attributes, names, found))
+        {
+            BindingTableState::InitializeBuilder(CT_Cell_State::Type, &*m_cell, name, attributes);
+            return;
+        }
+        CellReader& cell = *m_cell;
+        cell.InitializeElement(name);
+        if (found[0])
+            cell.set_r_Attribute(*found[0]);
+        if (found[1])
+            cell.set_s_Attribute(static_cast<unsigned int>(
+                BindingTableState::Convert(ORX::OfficeOpenXML::kValueUnsigned, nullptr, *found[1]).number));
+        if (found[2])
+            cell.set_t_Attribute(CellType(*found[2]));
+        cell.FinishAttributes();
+    }
+
+    // A cell's "t" as the type's enumeration reads it; the one-letter values
+    // are found here.
+    static ST_CellType::Values CellType(const zvstring& text)
+    {
+        if (text.size() == 1)
+            switch (text[0])
+            {
+            case 'n': return ST_CellType::n;
+            case 's': return ST_CellType::s;
+            case 'b': return ST_CellType::b;
+            case 'e': return ST_CellType::e;
+            default: break;
+            }
+        return static_cast<ST_CellType::Values>(
+            ORX::OfficeOpenXML::BindingTableState::Convert(ORX::OfficeOpenXML::kValueEnum, &ST_CellType::Table, text)
+                .number);
+    }
+
+    SheetDataReader* m_reader;
+    const NameCodes& m_codes;
+    Depth m_depth = kInSheetData;
+    std::optional<RowReader> m_row;
+    std::optional<CellReader> m_cell;
+    zvstring m_text;
+};
+
+ORX::OfficeOpenXML::ParsingState* SheetDataReader::NewOwnState(ORX::OfficeOpenXML::ParsingHandler* handler,
+                                                               ORX::OfficeOpenXML::ParsingState* parent)
+{
+    if (!g_directSheetData.load(std::memory_order_relaxed))
+        return nullptr;
+    return new SheetDataState(handler, parent, this);
+}
 
 class ColumnReader : public iCT_Col_Builder
 {
@@ -2853,6 +3087,11 @@ private:
 };
 
 } // namespace
+
+void SetDirectSheetDataReading(bool direct)
+{
+    g_directSheetData.store(direct, std::memory_order_relaxed);
+}
 
 XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ISpreadSheet& sheet, CWorkbook& workbook,
                                                        const FileIndices& indices, SheetOpaqueFilterData& record,

@@ -52,6 +52,11 @@ XlsX::SML::iworksheet_Builder* NewWorksheetRootBuilder(ORX::TB_Engine::ISpreadSh
                                                        SheetLoadNotes& notes, std::function<void(double)> progress,
                                                        SheetTableWrites* writes = nullptr);
 
+// Whether the rows, cells and values of sheetData are read by the worksheet
+// reader's own state (the default) or by the generated states alone; both
+// give the same load. Tests compare the two.
+void SetDirectSheetDataReading(bool direct);
+
 // The root generator of a worksheet part (for worksheet_Writer); progress is
 // called once per cell written. record may be null (a sheet made in the
 // engine).

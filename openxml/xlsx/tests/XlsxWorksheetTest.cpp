@@ -720,4 +720,130 @@ TEST(XlsxSheetWrite, FixedPoint)
     EXPECT_EQ(once, WrittenSheet(second));
 }
 
+
+// What one read of a worksheet gives: the failure code and line (none: 0
+// and 0), the notes and progress, every cell with its value bits, format
+// and formula text, and the part written back from the sheet.
+std::string ReadOutcome(const std::string& body, bool direct)
+{
+    SetDirectSheetDataReading(direct);
+    struct Restore
+    {
+        ~Restore() { SetDirectSheetDataReading(true); }
+    } restore;
+    SheetBook b;
+    b.strings_("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>a</t></si>"
+               "<si><t>b</t></si></sst>");
+    b.text = kHead + body + kTail;
+    int code = 0;
+    int32_t line = 0;
+    {
+        FileFormulaSyntax syntax;
+        std::unique_ptr<XlsX::SML::worksheet_State> state(new XlsX::SML::worksheet_State(nullptr, nullptr));
+        state->SetBuilder(NewWorksheetRootBuilder(b.sheet(), *b.workbook, b.indices, *b.record, b.notes,
+                                                  [&b](double f) { b.progress.push_back(f); }));
+        ORX::OfficeOpenXML::XmlBaseParser parser(state.release());
+        parser.openSource(new ORX::OfficeOpenXML::XmlMemorySource(b.text.data(), b.text.size()));
+        try
+        {
+            parser.Parse();
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code ? e.m_code : -1;
+            line = parser.ErrorLine();
+        }
+    }
+    std::string out = "code " + std::to_string(code) + " line " + std::to_string(line) + "\nnotes " +
+                      std::to_string(b.notes.cellsBeyond) + " " + std::to_string(b.notes.formulasKept) + " " +
+                      std::to_string(b.notes.badReferences) + " " + std::to_string(b.notes.badStyles) + " " +
+                      std::to_string(b.notes.badStrings) + "\nprogress";
+    for (double f : b.progress)
+        out += " " + std::to_string(f);
+    out += "\n";
+    if (code != 0)
+        return out;
+    for (const auto& entry : b.sheet())
+    {
+        const TCell& c = entry.second;
+        const std::string ref = ORX::ToUtf8(CellRefToString(c.Ref()));
+        out += ref + " type " + std::to_string(static_cast<int>(c.value.type)) + " bits " +
+               std::to_string(c.value.Bits()) + " format " + std::to_string(static_cast<int>(c.formatIndex)) + " " +
+               b.formula(ref.c_str()) + "\n";
+    }
+    return out + WrittenSheet(b);
+}
+
+// The direct reading of rows, cells and values gives what the generated
+// states give for every shape of sheetData: the usual cells, kept
+// attributes and children, unknown ones, inline strings, formulas of every
+// kind, rows and cells past the grid, bad values and broken markup (the same
+// failure at the same line).
+TEST(XlsxWorksheetRead, DirectRoadAsGeneratedStates)
+{
+    const std::string x = " xmlns:x=\"urn:zelvane:test\"";
+    const std::vector<std::string> bodies = {
+        // The usual cells, without "r" too, text around them.
+        "<dimension ref=\"A1:F4\"/><sheetData>\n<row r=\"1\" spans=\"1:6\">\n  <c r=\"A1\" t=\"n\"><v>5978</v></c>"
+        "<c r=\"B1\" s=\"1\"><v>-0.25</v></c><c r=\"C1\" t=\"s\"><v>1</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
+        "<c r=\"E1\" t=\"e\"><v>#DIV/0!</v></c><c r=\"F1\" t=\"str\"><v>text</v></c>\n</row>"
+        "<row><c><v>1</v></c><c t=\"s\"><v>0</v></c><c/><c s=\"0\"/></row><row r=\"4\"><c r=\"C4\" t=\"n\"/></row>"
+        "</sheetData>",
+        // Kept attributes of rows and cells, other attributes, prefixed
+        // ones and names given twice under two prefixes.
+        "<sheetData" + x + "><row r=\"1\" customFormat=\"1\" s=\"1\" ht=\"20.25\" customHeight=\"1\" hidden=\"1\" "
+        "outlineLevel=\"2\" collapsed=\"0\" thickTop=\"1\" thickBot=\"0\" ph=\"1\" x:other=\"1\">"
+        "<c r=\"A1\" cm=\"1\" vm=\"2\" ph=\"1\"><v>1</v></c><c r=\"B1\" x:r=\"D1\"><v>2</v></c>"
+        "<c x:s=\"1\" r=\"C1\" s=\"0\"><v>3</v></c><c r=\"E1\" other=\"1\"><v>4</v></c></row>"
+        "<row x:r=\"5\" r=\"3\"><c r=\"A3\" t=\"n\" x:t=\"s\"><v>5</v></c></row></sheetData>",
+        // Unknown children, an element inside a value, values and cells in
+        // another namespace, extension lists, a compatibility block.
+        "<sheetData" + x + " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+        "<row r=\"1\"><c r=\"A1\"><v>1<x:b>9</x:b>2</v><x:note a=\"1\">t</x:note></c>"
+        "<x:c r=\"B1\"><x:v>7</x:v></x:c><c r=\"C1\"><extLst><ext uri=\"u\"><x:y/></ext></extLst><v>3</v></c>"
+        "<x:other/></row><row r=\"2\"><extLst><ext uri=\"u\"/></extLst><c r=\"A2\"><v>8</v><v>9</v></c></row>"
+        "<mc:AlternateContent><mc:Choice Requires=\"x\"><row r=\"3\"><c r=\"A3\"><v>1</v></c></row></mc:Choice>"
+        "</mc:AlternateContent><x:row r=\"4\"><c r=\"A4\"><v>4</v></c></x:row></sheetData>",
+        // Inline strings: plain, rich, beside a value.
+        "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>plain</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t>bold</t></r><r><t> run</t></r></is></c>"
+        "<c r=\"C1\" t=\"inlineStr\"><v>ignored</v><is><t>after</t></is></c></row></sheetData>",
+        // Formulas: plain, shared master and followers, array, data table,
+        // kept as text (and a follower of it), a follower without master,
+        // attributes of the formula, a formula after its value.
+        "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
+        "<c r=\"C1\"><f t=\"array\" ref=\"C1:C2\" aca=\"1\">B1:B2</f><v>1</v></c>"
+        "<c r=\"D1\"><f t=\"dataTable\" ref=\"D1:D2\" dt2D=\"0\" dtr=\"1\" r1=\"A1\" del1=\"0\"/><v>4</v></c>"
+        "<c r=\"E1\"><f t=\"shared\" ref=\"E1:E2\" si=\"1\">NOSUCH(</f><v>1</v></c>"
+        "<c r=\"F1\" t=\"str\"><f ca=\"1\">\"a\"&amp;B1</f><v>a</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"E2\"><f t=\"shared\" si=\"1\"/></c>"
+        "<c r=\"G2\"><f t=\"shared\" si=\"7\"/><v>9</v></c><c r=\"H2\"><v>3</v><f>1+2</f></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"></f><v>6</v></c></row></sheetData>",
+        // Past the grid, bad references, bad indices.
+        "<sheetData><row r=\"0\"><c r=\"$A$1\"><v>1</v></c><c r=\"IW1\" s=\"1\" t=\"s\" cm=\"3\"><v>0</v></c></row>"
+        "<row r=\"70000\" ht=\"30\" customFormat=\"1\"><c r=\"A70000\" t=\"str\"><f>1&amp;2</f><v>12</v></c>"
+        "<c><v>2</v></c></row><row r=\"70001\"/><row r=\"9\"><c r=\"A9\" s=\"99\" t=\"s\"><v>7</v></c>"
+        "<c r=\"B9\" t=\"e\"><v>#NOPE</v></c><c r=\"C9\"><v>1e5x</v></c></row></sheetData>",
+        // Values that do not convert and broken markup, each at a known line.
+        "<sheetData>\n<row r=\"1\">\n<c r=\"A1\" s=\"x\"><v>1</v></c></row></sheetData>",
+        "<sheetData>\n<row r=\"1\">\n<c r=\"A1\"><v>1</v></c>\n<c r=\"B1\" t=\"q\"><v>1</v></c></row></sheetData>",
+        "<sheetData>\n<row r=\"1\" ht=\"tall\">\n<c r=\"A1\"><v>1</v></c></row></sheetData>",
+        "<sheetData>\n<row r=\"-1\">\n<c r=\"A1\"><v>1</v></c></row></sheetData>",
+        "<sheetData>\n<row r=\"1\">\n<c r=\"A1\" ph=\"maybe\"><v>1</v></c></row></sheetData>",
+        "<dimension ref=\"A1:A3\"/><sheetData>\n<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\n<row r=\"2\">"
+        "<c r=\"A2\"><v>2</v></row>\n</sheetData>",
+        "<dimension ref=\"A1:A3\"/><sheetData>\n<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>\n<row r=\"2\">"
+        "<c r=\"A2\"><f t=\"shared\" si=\"x\">1</f></c></row></sheetData>",
+    };
+    for (const std::string& body : bodies)
+    {
+        const std::string generated = ReadOutcome(body, false);
+        EXPECT_EQ(generated, ReadOutcome(body, true)) << body;
+    }
+    // The cases read what they are meant to read.
+    EXPECT_NE(std::string::npos, ReadOutcome(bodies[0], true).find("code 0 line 0")) << ReadOutcome(bodies[0], true);
+    EXPECT_NE(std::string::npos, ReadOutcome(bodies[2], true).find("A1 type 1 bits ")) << ReadOutcome(bodies[2], true);
+    EXPECT_NE(std::string::npos, ReadOutcome(bodies[7], true).find("code 1 line 4")) << ReadOutcome(bodies[7], true);
+}
+
 } // namespace xlsx_worksheet_test
