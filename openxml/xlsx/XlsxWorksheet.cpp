@@ -647,9 +647,19 @@ public:
     {
         if (m_kept)
             return new OpaqueBuilder<iCT_CellFormula_Builder_Default>(keptChild(u"f"));
-        m_formula.reset(new XmlNode);
-        return new FormulaReader(*m_formula, m_formulaEnded);
+        return new FormulaReader(*StartFormula(), m_formulaEnded);
     }
+    // The node that records an "f" of a cell in the grid (null for a cell
+    // kept as read), and its end: what GetfBuilder's reader does, for a
+    // reader that records the element itself.
+    XmlNode* StartFormula()
+    {
+        if (m_kept)
+            return nullptr;
+        m_formula.reset(new XmlNode);
+        return m_formula.get();
+    }
+    void FormulaEnded() { m_formulaEnded = true; }
     void Set_v_Leaf(const zvstring& value) override
     {
         if (m_kept)
@@ -1100,8 +1110,9 @@ std::atomic<bool> g_directSheetData{true};
 // Reads sheetData without a parsing state and a builder allocated for each
 // element: rows, their cells and the cells' values go straight to a row
 // reader and a cell reader made in place, with the attributes of the usual
-// row ("r", "spans") and cell ("r", "s", "t") converted here. Whatever else
-// comes (other attributes, formulas, inline strings, extension lists,
+// row ("r", "spans") and cell ("r", "s", "t") converted here, and a cell's
+// formula recorded into its node here. Whatever else comes (other
+// attributes, inline strings, extension lists,
 // elements the types do not know) is read as the generated states read it,
 // with this state's readers as their builders, so the load is the same on
 // either road, errors and their lines included.
@@ -1158,8 +1169,25 @@ public:
                 m_depth = kInValue;
                 return;
             }
+            if (local == m_codes.f)
+                if (XmlNode* formula = m_cell->StartFormula())
+                {
+                    // Recorded whole, as a recording state would record it.
+                    formula->Attributes().insert(formula->Attributes().end(), attributes.begin(), attributes.end());
+                    m_formula = formula;
+                    m_depth = kInFormula;
+                    return;
+                }
             BindingTableState::StartChild(CT_Cell_State::Type, &*m_cell, *this, name, attributes);
             return;
+        case kInFormula:
+        {
+            // An element inside a formula is recorded as its child.
+            XmlNode::ChildList& children = m_formula->Children();
+            children.emplace_back(name, XmlNode());
+            changeToOpaqueState(children.back().second, nullptr)->Initialize(name, attributes);
+            return;
+        }
         default:
             // An element inside a value is skipped with its subtree.
             changeToSkipState(name, attributes);
@@ -1174,6 +1202,10 @@ public:
         case kInValue:
             m_depth = kInCell;
             m_cell->Set_v_Leaf(m_text);
+            return;
+        case kInFormula:
+            m_depth = kInCell;
+            m_cell->FormulaEnded();
             return;
         case kInCell:
             m_depth = kInRow;
@@ -1197,6 +1229,7 @@ public:
         switch (m_depth)
         {
         case kInValue: m_text += text; return;
+        case kInFormula: m_formula->Text() += text; return;
         case kInCell: m_cell->Contents(text); return;
         case kInRow: m_row->Contents(text); return;
         default: m_reader->Contents(text); return;
@@ -1204,16 +1237,17 @@ public:
     }
 
 private:
-    enum Depth : uint8_t { kInSheetData, kInRow, kInCell, kInValue };
+    enum Depth : uint8_t { kInSheetData, kInRow, kInCell, kInValue, kInFormula };
 
     struct NameCodes
     {
-        unsigned int row, c, v, r, s, t, spans;
+        unsigned int row, c, v, f, r, s, t, spans;
     };
     static const NameCodes& Codes()
     {
         static const NameCodes codes = {MainName(u"row").GetLocalName(), MainName(u"c").GetLocalName(),
-                                        MainName(u"v").GetLocalName(),   MainName(u"r").GetLocalName(),
+                                        MainName(u"v").GetLocalName(),   MainName(u"f").GetLocalName(),
+                                        MainName(u"r").GetLocalName(),
                                         MainName(u"s").GetLocalName(),   MainName(u"t").GetLocalName(),
                                         MainName(u"spans").GetLocalName()};
         return codes;
@@ -1306,6 +1340,7 @@ private:
     std::optional<RowReader> m_row;
     std::optional<CellReader> m_cell;
     zvstring m_text;
+    XmlNode* m_formula = nullptr;  // the cell's formula being recorded
 };
 
 ORX::OfficeOpenXML::ParsingState* SheetDataReader::NewOwnState(ORX::OfficeOpenXML::ParsingHandler* handler,

@@ -810,7 +810,8 @@ TEST(XlsxWorksheetRead, DirectRoadAsGeneratedStates)
         "<c r=\"C1\" t=\"inlineStr\"><v>ignored</v><is><t>after</t></is></c></row></sheetData>",
         // Formulas: plain, shared master and followers, array, data table,
         // kept as text (and a follower of it), a follower without master,
-        // attributes of the formula, a formula after its value.
+        // attributes of the formula, a formula after its value, an element
+        // inside a formula, two formulas in a cell.
         "<sheetData><row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c>"
         "<c r=\"C1\"><f t=\"array\" ref=\"C1:C2\" aca=\"1\">B1:B2</f><v>1</v></c>"
         "<c r=\"D1\"><f t=\"dataTable\" ref=\"D1:D2\" dt2D=\"0\" dtr=\"1\" r1=\"A1\" del1=\"0\"/><v>4</v></c>"
@@ -818,7 +819,9 @@ TEST(XlsxWorksheetRead, DirectRoadAsGeneratedStates)
         "<c r=\"F1\" t=\"str\"><f ca=\"1\">\"a\"&amp;B1</f><v>a</v></c></row>"
         "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c><c r=\"E2\"><f t=\"shared\" si=\"1\"/></c>"
         "<c r=\"G2\"><f t=\"shared\" si=\"7\"/><v>9</v></c><c r=\"H2\"><v>3</v><f>1+2</f></c></row>"
-        "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"></f><v>6</v></c></row></sheetData>",
+        "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"></f><v>6</v></c><c r=\"B3\"><f t=\"array\" ref=\"B3\">1+<x:y" + x +
+            " a=\"1\">z<x:w/></x:y>2</f><v>7</v></c><c r=\"D3\"><f>3+4</f><f>5</f></c><c r=\"C3\"><f t=\"array\" ref=\"C3\"/></c></row>"
+        "</sheetData>",
         // Past the grid, bad references, bad indices.
         "<sheetData><row r=\"0\"><c r=\"$A$1\"><v>1</v></c><c r=\"IW1\" s=\"1\" t=\"s\" cm=\"3\"><v>0</v></c></row>"
         "<row r=\"70000\" ht=\"30\" customFormat=\"1\"><c r=\"A70000\" t=\"str\"><f>1&amp;2</f><v>12</v></c>"
@@ -844,6 +847,7 @@ TEST(XlsxWorksheetRead, DirectRoadAsGeneratedStates)
     EXPECT_NE(std::string::npos, ReadOutcome(bodies[0], true).find("code 0 line 0")) << ReadOutcome(bodies[0], true);
     EXPECT_NE(std::string::npos, ReadOutcome(bodies[2], true).find("A1 type 1 bits ")) << ReadOutcome(bodies[2], true);
     EXPECT_NE(std::string::npos, ReadOutcome(bodies[7], true).find("code 1 line 4")) << ReadOutcome(bodies[7], true);
+    EXPECT_NE(std::string::npos, ReadOutcome(bodies[4], true).find("<x:w")) << ReadOutcome(bodies[4], true);
 }
 
 } // namespace xlsx_worksheet_test
