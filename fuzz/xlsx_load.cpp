@@ -3,6 +3,9 @@
 // into a new engine workbook, full recalculation), through XlsxOpenWorkbook.
 // Each input is loaded twice, its worksheet parts read by one parser and cut
 // into small chunks read by workers: the two workbooks must hold the same.
+// A third load reads the rows and cells of the worksheets through the
+// generated states alone instead of the worksheet reader's own sheetData
+// state: it too must give the same.
 // Seeds: the packages of openxml/xlsx/tests/data.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -14,6 +17,7 @@
 #include "foundation/base/CsException.h"
 #include "fuzz/SeveralThreads.h"
 #include "openxml/xlsx/XlsxOpen.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -95,6 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > (1u << 22))
         return 0;
-    zvfuzz::ExpectSameOnSeveralThreads([&]() { return LoadPackageBytes(data, size); });
+    std::string first;
+    zvfuzz::ExpectSameOnSeveralThreads([&]() {
+        std::string loaded = LoadPackageBytes(data, size);
+        if (first.empty())
+            first = loaded;
+        return loaded;
+    });
+    ORX::XlsXFilter::SetDirectSheetDataReading(false);
+    const std::string generated = LoadPackageBytes(data, size);
+    ORX::XlsXFilter::SetDirectSheetDataReading(true);
+    if (generated != first)
+        __builtin_trap();
     return 0;
 }
