@@ -178,7 +178,7 @@ private:
 void WriteCopying(FILE* target, WritingState& topLevel, BaseWriter::iByteCopy& copy, ParallelRunSettings* parallel)
 {
     CopyingStream copying(target, copy);
-    if (parallel)
+    if (parallel && parallel->prepare)
         parallel->sink = &copying;
     try
     {
@@ -281,9 +281,16 @@ void XmlBaseWriter::Write(WritingState& topLevel, iByteCopy& copy, const Paralle
     BaseWriter::Write(ws_arg(topLevel, &copy, parallel));
 }
 
-void XmlBaseWriter::WriteToCopy(WritingState& topLevel, iByteCopy& copy)
+void XmlBaseWriter::WriteToCopy(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel)
 {
-    WriteCopying(nullptr, topLevel, copy, nullptr);
+    if (!parallel)
+    {
+        WriteCopying(nullptr, topLevel, copy, nullptr);
+        return;
+    }
+    ParallelRunSettings settings = *parallel;
+    settings.sink = nullptr;
+    WriteCopying(nullptr, topLevel, copy, &settings);
 }
 
 void BinaryBaseWriter::Write(const void* data, int count) const

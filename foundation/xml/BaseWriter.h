@@ -74,8 +74,9 @@ public:
     // The same, every byte also given to `copy` as it is written.
     void Write(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel = nullptr) const;
     // Writes the document only into `copy`, with no file; throws what the
-    // writer throws, or the copy's own code when the copy failed.
-    static void WriteToCopy(WritingState& topLevel, iByteCopy& copy);
+    // writer throws, or the copy's own code when the copy failed. `parallel`
+    // as for Write.
+    static void WriteToCopy(WritingState& topLevel, iByteCopy& copy, const ParallelRunSettings* parallel = nullptr);
 };
 
 // Writes a block of bytes (a picture, an embedded object). A negative count

@@ -5,6 +5,7 @@
 
 #include "foundation/base/ChAutoPtr.h"
 
+#include <cstring>
 #include <utility>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -235,7 +236,8 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
-        if (c.kind == kWriteRepeated && handler.ParallelRuns())
+        if (c.kind == kWriteRepeated && handler.ParallelRuns() &&
+            (!handler.ParallelRuns()->onlyChild || std::strcmp(handler.ParallelRuns()->onlyChild, c.name) == 0))
         {
             WriteRepeatedRun(handler, *this, name, declareNamespaces, childName, c.declare, c.slot, c.force, c.write,
                              first.generator);

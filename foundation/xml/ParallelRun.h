@@ -48,6 +48,15 @@ struct ParallelRunSettings
     std::size_t serialChildren = 2048;               // children written one by one before a run is split
     std::size_t batchBytes = std::size_t(64) << 10;  // about this much text per batch
     iParallelRunSink* sink = nullptr;                // null: batches go into the handler's stream
+    // Whether a writer that copies its bytes (BaseWriter::iByteCopy) lets the
+    // copy prepare the batches on the workers (a compressor deflating each
+    // on its own). When false the batches go into the stream in order like
+    // every other byte, so the copy sees exactly what a serial writing
+    // gives it (a member compressed as one stream keeps its bytes).
+    bool prepare = true;
+    // When set, only runs of children of this local name are split (the one
+    // run whose generators allow it); the others are written one by one.
+    const char* onlyChild = nullptr;
 };
 
 typedef GeneratorBase* (*ParallelChildWrite)(BindingWriteStep& step, GeneratorBase* generator);

@@ -1001,7 +1001,7 @@ void MemberCompressor::AddDeflated(DeflatedRun run)
     }
 }
 
-PreparedMember MemberCompressor::Finish()
+void MemberCompressor::EndInput()
 {
     try
     {
@@ -1019,8 +1019,14 @@ PreparedMember MemberCompressor::Finish()
             m_work->finishing = true;
         }
         m_work->changed.notify_all();
-        m_work->thread.join();
     }
+}
+
+PreparedMember MemberCompressor::Finish()
+{
+    EndInput();
+    if (m_work->thread.joinable())
+        m_work->thread.join();
     else
         m_work->End();
     m_work->deflaters.reset();

@@ -90,6 +90,10 @@ public:
 
     void Add(const void* bytes, std::size_t count);
     void AddDeflated(DeflatedRun run);
+    // No more bytes come: the last piece goes to the deflaters and the
+    // compressor's thread ends the member on its own, so that a Finish
+    // called later only waits for it. Throws 27650 when memory runs out.
+    void EndInput();
     PreparedMember Finish();
 
     // The bytes deflated at the member's level as a run of their own;

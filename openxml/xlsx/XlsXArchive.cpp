@@ -7,6 +7,7 @@
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/OrderedJobs.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/ParallelRun.h"
 #include "foundation/xml/SpareWorkers.h"
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/MemberCopy.h"
@@ -121,6 +122,10 @@ struct WorksheetJob
     const SheetOpaqueFilterData* record = nullptr;
     std::exception_ptr failure;
     minizip::PreparedMember member; // the part compressed as it was written
+    // The part written, its compression still ending (the last pieces being
+    // deflated): the thread that waits for the part finishes it, so that
+    // the writer goes on to the next part meanwhile.
+    std::unique_ptr<minizip::MemberCompressor> compressing;
     bool written = false;           // false too when left out after a failure
 };
 
@@ -167,8 +172,8 @@ bool PartsApart(const std::vector<PlacedSheet>& sheets, std::initializer_list<zv
     return true;
 }
 
-// Writes the jobs' parts on worker threads (one per usable core, at most
-// eight), taken in order; Wait gives each job's outcome once it is written.
+// Writes the jobs' parts on worker threads (SheetWriters of them), taken in
+// order; Wait gives each job's outcome once it is written.
 // The sheets are only read meanwhile. After a failure the jobs not yet begun
 // are left out: the save ends at the first failure in order, and every job
 // before that one was begun before it. The workers are joined before the
@@ -181,10 +186,7 @@ public:
     WorksheetWriters(const ORX::OfficeOpenXML::MsXmlArchive& package, std::vector<WorksheetJob>& jobs, bool inOrder)
         : m_package(package), m_jobs(jobs), m_withoutFiles(!inOrder),
           // One part is written where it is waited for.
-          m_writers(jobs.size(),
-                    inOrder || jobs.size() < 2
-                        ? 0u
-                        : static_cast<unsigned>(std::min<size_t>(jobs.size(), std::min(minizip::UsableCores(), 8u))),
+          m_writers(jobs.size(), inOrder || jobs.size() < 2 ? 0u : SheetWriters(jobs),
                     [this](size_t i) { return Run(i); })
     {
     }
@@ -194,15 +196,18 @@ public:
     void Wait(size_t i)
     {
         m_writers.Wait(i, true);
-        if (m_jobs[i].failure)
-            std::rethrow_exception(m_jobs[i].failure);
+        Finish(i);
     }
 
     // Job i's compressed part, once it is written; throws its failure, or
     // 27651 for a job left out after an earlier one failed.
     const minizip::PreparedMember& Member(size_t i)
     {
-        Wait(i);
+        // The calling thread stores the members before it meanwhile: it
+        // does not take a part of its own to write, which would hold up
+        // the store of those finished while it writes.
+        m_writers.Wait(i, false);
+        Finish(i);
         if (!m_jobs[i].written)
             throw CsException(27651);
         return m_jobs[i].member;
@@ -212,6 +217,53 @@ public:
     bool Threaded() const { return m_writers.Threaded(); }
 
 private:
+    // Rows written one by one before a sheet's rows are cut into batches.
+    static const size_t kSerialRows = 64;
+    // A sheet of at least this many cells is written by several row threads.
+    static const int kLargeSheetCells = 32768;
+
+    static unsigned RowThreads() { return std::min(minizip::UsableCores(), 4u); }
+
+    // How many parts are written at once. Sheets of few cells are written
+    // side by side, one thread each. When a sheet is large its rows are
+    // written by several threads, and fewer sheets are written at once (a
+    // row thread for each core): the first parts then end while the later
+    // ones are being written, so that they are stored meanwhile instead of
+    // all together at the end.
+    static unsigned SheetWriters(const std::vector<WorksheetJob>& jobs)
+    {
+        const unsigned cores = minizip::UsableCores();
+        unsigned writers = std::min(cores, 8u);
+        for (const WorksheetJob& job : jobs)
+            if (job.sheet->GetCellCount() >= kLargeSheetCells)
+            {
+                writers = std::max(1u, (cores + RowThreads() - 1) / RowThreads());
+                break;
+            }
+        return static_cast<unsigned>(std::min<size_t>(jobs.size(), writers));
+    }
+
+    // Once job i is written: ends its compression, then throws its failure.
+    void Finish(size_t i)
+    {
+        WorksheetJob& job = m_jobs[i];
+        if (job.compressing)
+        {
+            try
+            {
+                job.member = job.compressing->Finish();
+            }
+            catch (...)
+            {
+                job.failure = std::current_exception();
+                job.written = false;
+            }
+            job.compressing.reset();
+        }
+        if (job.failure)
+            std::rethrow_exception(job.failure);
+    }
+
     // Writes job i's part; false when it failed.
     bool Run(size_t i)
     {
@@ -225,6 +277,16 @@ private:
                 NewWorksheetRootGenerator(*job.sheet, job.record, std::function<void()>()));
             XlsX::SML::worksheet_Writer writer(generator.get()); // owns the generator from here on
             generator.release();
+            // The rows of a large sheet are written in batches on several
+            // threads and joined in order into the member's one stream: the
+            // same bytes, compressed as before.
+            ORX::OfficeOpenXML::ParallelRunSettings rows;
+            rows.threads = m_rowThreads;
+            rows.serialChildren = kSerialRows;
+            rows.prepare = false;
+            rows.onlyChild = "row";
+            const ORX::OfficeOpenXML::ParallelRunSettings* parallel =
+                m_rowThreads > 1 && job.sheet->GetCellCount() >= kLargeSheetCells ? &rows : nullptr;
             if (m_withoutFiles)
             {
                 // The part goes into the package from its compressed bytes
@@ -232,19 +294,23 @@ private:
                 // file's writing would have.
                 if (FolderExists(job.fullPath))
                     throw CsException(1);
-                job.member = minizip::CompressXmlPart(writer);
+                job.compressing.reset(new minizip::MemberCompressor);
+                minizip::CompressorCopy copy(*job.compressing);
+                ORX::OfficeOpenXML::XmlBaseWriter::WriteToCopy(writer, copy, parallel);
+                job.compressing->EndInput();
                 job.written = true;
                 return true;
             }
             minizip::MemberCompressor compressor;
             minizip::CompressorCopy copy(compressor);
-            ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy);
+            ORX::OfficeOpenXML::XmlBaseWriter(job.fullPath).Write(writer, copy, parallel);
             job.member = compressor.Finish();
             job.written = true;
             return true;
         }
         catch (...)
         {
+            job.compressing.reset();
             job.failure = std::current_exception();
             return false;
         }
@@ -252,6 +318,7 @@ private:
 
     const ORX::OfficeOpenXML::MsXmlArchive& m_package;
     std::vector<WorksheetJob>& m_jobs;
+    const unsigned m_rowThreads = RowThreads();
     // Parts written apart from every other part of the save need no file:
     // the package takes their compressed bytes.
     const bool m_withoutFiles;

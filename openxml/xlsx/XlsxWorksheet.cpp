@@ -2165,26 +2165,41 @@ private:
     std::vector<Letters> m_letters;
 };
 
-// What the cells of one sheet share to put themselves into words (a sheet
-// is written by one thread): the formula text builder's storage and the
-// formula text, allocated once for the sheet's formulas, the text the engine
-// gives a formula it cannot put into words, asked for once, and the
-// references.
+// What the cells written on one thread use to put themselves into words:
+// the formula text builder's storage and the formula text, allocated once
+// and reused from formula to formula, and the references. The rows of a
+// sheet may be written on several threads, so each thread has its own.
 struct CellTexts
 {
     ORX::TB_Engine::FormulaEvaluation::StringifierBuffers buffers;
     CsString formula;
-    bool unsupportedKnown = false;
-    zvstring unsupported;
     AsciiCellRefs refs;
+
+    static CellTexts& OfThisThread()
+    {
+        static thread_local CellTexts texts;
+        return texts;
+    }
 };
+
+// The text the engine gives a formula it cannot put into words (empty when
+// the workbook has no strings for it).
+zvstring UnsupportedFormulaText(const ISpreadSheet& sheet)
+{
+    const ORX::TB_Engine::IWorkbookStrings* strings = sheet.Workbook().StringProvider();
+    if (!strings)
+        return zvstring();
+    std::unique_ptr<CsString> text(strings->CreateWorkbookString(ORX::TB_Engine::IWorkbookStrings::EUnsupported));
+    return text ? EngineText(*text) : zvstring();
+}
 
 class CellWriter : public iCT_Cell_Generator
 {
 public:
+    // unsupported: UnsupportedFormulaText of the sheet.
     CellWriter(const TCell& cell, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
-               CellTexts* texts)
-        : m_cell(cell), m_sheet(sheet), m_texts(texts)
+               const zvstring& unsupported)
+        : m_cell(cell), m_sheet(sheet), m_unsupported(unsupported), m_texts(CellTexts::OfThisThread())
     {
         if (record)
         {
@@ -2246,7 +2261,7 @@ public:
             return false;
         AsciiRun run;
         run.Put("\n<c r=\"");
-        if (char* end = m_texts->refs.Write(run.at, m_cell.Row(), m_cell.Col()))
+        if (char* end = m_texts.refs.Write(run.at, m_cell.Row(), m_cell.Col()))
             run.at = end;
         else
         {
@@ -2358,8 +2373,8 @@ public:
         if (!m_cell.HasFormula())
             return false;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
-        CsString& text = m_texts->formula;
-        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts->buffers);
+        CsString& text = m_texts.formula;
+        formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts.buffers);
         units = text.m_pBuffer;
         count = units ? text.m_ulCount : 0;
         if (count && units[0] == '=')
@@ -2370,12 +2385,7 @@ public:
         // A formula the engine cannot put into words (a function it does
         // not know, read from an .xls) has no text a reader could compile:
         // the cell keeps its value only, never an "#UNSUPPORTED" formula.
-        if (!m_texts->unsupportedKnown)
-        {
-            m_texts->unsupported = unsupportedText();
-            m_texts->unsupportedKnown = true;
-        }
-        const zvstring& unsupported = m_texts->unsupported;
+        const zvstring& unsupported = m_unsupported;
         return count != 0 &&
                !(count == unsupported.size() && std::equal(units, units + count, unsupported.begin()));
     }
@@ -2387,15 +2397,6 @@ public:
         if (!FormulaBody(units, count))
             return nullptr;
         return new FormulaWriter(zvstring(units, count), m_extra ? m_extra->flags : 0);
-    }
-    zvstring unsupportedText() const
-    {
-        const ORX::TB_Engine::IWorkbookStrings* strings = m_sheet.Workbook().StringProvider();
-        if (!strings)
-            return zvstring();
-        std::unique_ptr<CsString> text(
-            strings->CreateWorkbookString(ORX::TB_Engine::IWorkbookStrings::EUnsupported));
-        return text ? EngineText(*text) : zvstring();
     }
     ORX::ObjectOrNothing<zvstring> Get_v_Leaf() override
     {
@@ -2439,24 +2440,22 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData::CellExtra* m_extra = nullptr;
     const XmlNode* m_keptFormula = nullptr;
-    CellTexts* m_texts; // the sheet writer's, shared by its cells
+    const zvstring& m_unsupported;
+    CellTexts& m_texts; // the writing thread's, shared by the cells it writes
 };
 
-// The cells of the sheet in key order, shared by the rows as they are
-// written.
-struct CellCursor
-{
-    ISpreadSheet::const_iterator at, end;
-    CellTexts texts;
-};
-
+// A row and its stored cells (from `first` to `last`). It reads the sheet
+// and the record only, so that rows can be written on other threads than
+// the one that made them; progress is called on the thread that writes the
+// cells.
 class RowWriter : public iCT_Row_Generator
 {
 public:
-    RowWriter(uint32_t row, CellCursor& cursor, const ISpreadSheet& sheet, const SheetOpaqueFilterData* record,
+    RowWriter(uint32_t row, ISpreadSheet::const_iterator first, ISpreadSheet::const_iterator last,
+              const ISpreadSheet& sheet, const SheetOpaqueFilterData* record, const zvstring& unsupported,
               const std::function<void()>& progress)
-        : m_row(row), m_cursor(cursor), m_sheet(sheet), m_record(record), m_progress(progress),
-          m_info(sheet.Rows().Find(static_cast<int>(row)))
+        : m_row(row), m_at(first), m_last(last), m_sheet(sheet), m_record(record), m_unsupported(unsupported),
+          m_progress(progress), m_info(sheet.Rows().Find(static_cast<int>(row)))
     {
         if (record)
         {
@@ -2532,11 +2531,11 @@ public:
     }
     iCT_Cell_Generator* Get_c_Generator() override
     {
-        if (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
+        if (m_at != m_last)
         {
             // The generator is made before the cursor moves on.
-            iCT_Cell_Generator* cell = new CellWriter(m_cursor.at->second, m_sheet, m_record, &m_cursor.texts);
-            ++m_cursor.at;
+            iCT_Cell_Generator* cell = new CellWriter(m_at->second, m_sheet, m_record, m_unsupported);
+            ++m_at;
             if (m_progress)
                 m_progress();
             return cell;
@@ -2553,7 +2552,7 @@ public:
         if (m_beyond && m_nextBeyond < m_beyond->size())
             return false;
         const size_t start = out.size();
-        const ISpreadSheet::const_iterator first = m_cursor.at;
+        const ISpreadSheet::const_iterator first = m_at;
         // "r" as Get_r_Attribute gives it, its digits written here.
         AppendLiteral(out, "\n<row r=\"");
         char digits[16];
@@ -2573,16 +2572,16 @@ public:
         // Started: "r" is always there.
         out.push_back('>');
         size_t cells = 0;
-        while (m_cursor.at != m_cursor.end && static_cast<uint32_t>(m_cursor.at->second.Row()) == m_row)
+        while (m_at != m_last)
         {
-            CellWriter cell(m_cursor.at->second, m_sheet, m_record, &m_cursor.texts);
+            CellWriter cell(m_at->second, m_sheet, m_record, m_unsupported);
             if (!cell.AppendMarkup(out))
             {
                 out.resize(start);
-                m_cursor.at = first;
+                m_at = first;
                 return false;
             }
-            ++m_cursor.at;
+            ++m_at;
             ++cells;
         }
         AppendLiteral(out, "</row>");
@@ -2603,9 +2602,10 @@ private:
     }
 
     uint32_t m_row;
-    CellCursor& m_cursor;
+    ISpreadSheet::const_iterator m_at, m_last; // the cells not yet written
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData* m_record;
+    const zvstring& m_unsupported;
     const std::function<void()>& m_progress;
     const TRowColInfo* m_info;
     const SheetOpaqueFilterData::RowExtra* m_extra = nullptr;
@@ -2617,10 +2617,9 @@ class SheetDataWriter : public iCT_SheetData_Generator
 {
 public:
     SheetDataWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record, const std::function<void()>& progress)
-        : m_sheet(sheet), m_record(record), m_progress(progress)
+        : m_sheet(sheet), m_record(record), m_progress(progress), m_unsupported(UnsupportedFormulaText(sheet)),
+          m_cursor(sheet.begin()), m_end(sheet.end())
     {
-        m_cursor.at = sheet.begin();
-        m_cursor.end = sheet.end();
         m_run = sheet.Rows().begin();
         if (record)
         {
@@ -2635,8 +2634,8 @@ public:
         // cells past column IV.
         const int64_t none = INT64_MAX;
         int64_t next = none;
-        if (m_cursor.at != m_cursor.end)
-            next = m_cursor.at->second.Row();
+        if (m_cursor != m_end)
+            next = m_cursor->second.Row();
         const auto& runs = m_sheet.Rows();
         while (m_run != runs.end() && m_run->last < m_nextRow)
             ++m_run;
@@ -2656,7 +2655,12 @@ public:
         if (next != none)
         {
             m_nextRow = next + 1;
-            return new RowWriter(static_cast<uint32_t>(next), m_cursor, m_sheet, m_record, m_progress);
+            // The row takes its cells: the cursor moves past them here.
+            const ISpreadSheet::const_iterator first = m_cursor;
+            while (m_cursor != m_end && m_cursor->second.Row() == next)
+                ++m_cursor;
+            return new RowWriter(static_cast<uint32_t>(next), first, m_cursor, m_sheet, m_record, m_unsupported,
+                                 m_progress);
         }
         // Then the rows past the grid, as read.
         if (m_record && m_nextBeyondRow < m_record->rowsBeyond.size())
@@ -2668,7 +2672,8 @@ private:
     const ISpreadSheet& m_sheet;
     const SheetOpaqueFilterData* m_record;
     const std::function<void()>& m_progress;
-    CellCursor m_cursor;
+    const zvstring m_unsupported; // read by the rows, on any thread
+    ISpreadSheet::const_iterator m_cursor, m_end; // the cells of the rows not yet made
     int64_t m_nextRow = 0;
     ORX::TB_Engine::TRowColRuns::const_iterator m_run;
     std::map<uint32_t, SheetOpaqueFilterData::RowExtra>::const_iterator m_extra;

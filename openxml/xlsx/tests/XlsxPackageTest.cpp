@@ -601,39 +601,50 @@ double SheetNumber(const CWorkbook& workbook, int sheet, int row, int column)
     return cell.value.GetNumber();
 }
 
-// More sheets than the save writes at once, each with cells of its own:
-// every sheet comes back as it was, and two saves are the same bytes.
+// More sheets than the save writes at once, each with cells of its own,
+// small ones alone or beside large ones (whose rows are written by several
+// threads, fewer sheets at a time): every sheet comes back as it was, and
+// two saves are the same bytes.
 TEST(XlsxSave, ManySheetsEachComeBack)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxmany");
-    const int sheets = 13;
-    PackageBook book;
-    for (int k = 1; k < sheets; ++k)
+    struct Case
     {
-        CsString name;
-        for (char c : "S" + std::to_string(k))
-            name.append(static_cast<unsigned short>(c));
-        book.workbook->InsertWorksheet(name, k);
-    }
-    for (int k = 0; k < sheets; ++k)
-        for (int i = 0; i < 300 * (k + 1); ++i)
+        int sheets;
+        int large; // sheets (the first ones) of 40,000 cells and more
+    };
+    for (const Case& c : {Case{13, 0}, Case{6, 3}})
+    {
+        SCOPED_TRACE(c.large);
+        const auto cells = [&c](int k) { return k < c.large ? 40000 + 7 * k : 300 * (k + 1); };
+        PackageBook book;
+        for (int k = 1; k < c.sheets; ++k)
         {
-            TCell cell(i / 7, i % 7);
-            cell.value = TCellData::Number(k * 100000 + i + 0.25);
-            book.workbook->Sheet(k)->SetCellL(cell);
+            CsString name;
+            for (char ch : "S" + std::to_string(k))
+                name.append(static_cast<unsigned short>(ch));
+            book.workbook->InsertWorksheet(name, k);
         }
-    SavePackage(*book.workbook, dir + "/one.xlsx", std::string(), XlsxKind::Workbook);
-    SavePackage(*book.workbook, dir + "/two.xlsx", std::string(), XlsxKind::Workbook);
-    EXPECT_EQ(zvtest::readFile(dir + "/one.xlsx"), zvtest::readFile(dir + "/two.xlsx"));
-    PackageBook back;
-    ASSERT_EQ(0, LoadPackage(dir + "/one.xlsx", *back.workbook));
-    ASSERT_EQ(sheets, back.workbook->SheetCount());
-    for (int k = 0; k < sheets; ++k)
-    {
-        const int last = 300 * (k + 1) - 1;
-        EXPECT_EQ(last + 1, back.workbook->Sheet(k)->GetCellCount()) << k;
-        EXPECT_EQ(k * 100000 + 0.25, SheetNumber(*back.workbook, k, 0, 0)) << k;
-        EXPECT_EQ(k * 100000 + last + 0.25, SheetNumber(*back.workbook, k, last / 7, last % 7)) << k;
+        for (int k = 0; k < c.sheets; ++k)
+            for (int i = 0; i < cells(k); ++i)
+            {
+                TCell cell(i / 7, i % 7);
+                cell.value = TCellData::Number(k * 100000 + i + 0.25);
+                book.workbook->Sheet(k)->SetCellL(cell);
+            }
+        SavePackage(*book.workbook, dir + "/one.xlsx", std::string(), XlsxKind::Workbook);
+        SavePackage(*book.workbook, dir + "/two.xlsx", std::string(), XlsxKind::Workbook);
+        EXPECT_EQ(zvtest::readFile(dir + "/one.xlsx"), zvtest::readFile(dir + "/two.xlsx"));
+        PackageBook back;
+        ASSERT_EQ(0, LoadPackage(dir + "/one.xlsx", *back.workbook));
+        ASSERT_EQ(c.sheets, back.workbook->SheetCount());
+        for (int k = 0; k < c.sheets; ++k)
+        {
+            const int last = cells(k) - 1;
+            EXPECT_EQ(last + 1, back.workbook->Sheet(k)->GetCellCount()) << k;
+            for (int i : {0, last / 2, last})
+                EXPECT_EQ(k * 100000 + i + 0.25, SheetNumber(*back.workbook, k, i / 7, i % 7)) << k << " " << i;
+        }
     }
 }
 
@@ -695,61 +706,65 @@ TEST(XlsxSave, SheetsNamingOnePartOrAFolderOfAnother)
 TEST(XlsxSave, AFailedSheetFailsTheSaveWithItsError)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxfailedsheet");
-    for (const std::vector<int>& failing : {std::vector<int>{2}, std::vector<int>{0}, std::vector<int>{1, 4}})
-        for (const std::string& source : {std::string(), kData + "three.xlsx"})
-        {
-            SCOPED_TRACE(std::to_string(failing[0]) + (source.empty() ? " blank" : " over a package"));
-            PackageBook book;
-            for (int k = 1; k < 6; ++k)
+    // Sheets of 40,000 cells have their rows written on several threads; the
+    // failing cell is then in a batch written on one of them.
+    for (int cells : {20000, 40000})
+        for (const std::vector<int>& failing : {std::vector<int>{2}, std::vector<int>{0}, std::vector<int>{1, 4}})
+            for (const std::string& source : {std::string(), kData + "three.xlsx"})
             {
-                CsString name;
-                for (char c : "S" + std::to_string(k))
-                    name.append(static_cast<unsigned short>(c));
-                book.workbook->InsertWorksheet(name, k);
-            }
-            for (int k = 0; k < 6; ++k)
-                for (int i = 0; i < 20000; ++i)
+                SCOPED_TRACE(std::to_string(cells) + " " + std::to_string(failing[0]) +
+                             (source.empty() ? " blank" : " over a package"));
+                PackageBook book;
+                for (int k = 1; k < 6; ++k)
                 {
-                    TCell cell(i / 10, i % 10);
-                    cell.value = TCellData::Number(k * 100000 + i + 0.5);
+                    CsString name;
+                    for (char c : "S" + std::to_string(k))
+                        name.append(static_cast<unsigned short>(c));
+                    book.workbook->InsertWorksheet(name, k);
+                }
+                for (int k = 0; k < 6; ++k)
+                    for (int i = 0; i < cells; ++i)
+                    {
+                        TCell cell(i / 10, i % 10);
+                        cell.value = TCellData::Number(k * 100000 + i + 0.5);
+                        book.workbook->Sheet(k)->SetCellL(cell);
+                    }
+                for (int k : failing)
+                {
+                    TCell cell(cells == 20000 ? 5000 : 2500, 3);
+                    cell.value = TCellData::Number(1);
+                    cell.formulaIndex = 1000000;
                     book.workbook->Sheet(k)->SetCellL(cell);
                 }
-            for (int k : failing)
-            {
-                TCell cell(5000, 3);
-                cell.value = TCellData::Number(1);
-                cell.formulaIndex = 1000000;
-                book.workbook->Sheet(k)->SetCellL(cell);
-            }
-            const std::string out = dir + "/failed.xlsx";
-            FILE* o = std::fopen(out.c_str(), "w+b");
-            FILE* s = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
-            ASSERT_TRUE(o && (source.empty() || s));
-            PackageProgress quiet;
-            int code = 0;
-            try
-            {
-                TblXFilter filter(XlsxKind::Workbook);
+                const std::string out = dir + "/failed.xlsx";
+                FILE* o = std::fopen(out.c_str(), "w+b");
+                FILE* s = source.empty() ? nullptr : std::fopen(source.c_str(), "rb");
+                ASSERT_TRUE(o && (source.empty() || s));
+                PackageProgress quiet;
+                int code = 0;
+                try
+                {
+                    TblXFilter filter(XlsxKind::Workbook);
+                    if (s)
+                        filter.WriteFile(o, s, *book.workbook, quiet);
+                    else
+                        filter.WriteFile(o, *book.workbook, quiet);
+                }
+                catch (const CsException& e)
+                {
+                    code = e.m_code;
+                }
                 if (s)
-                    filter.WriteFile(o, s, *book.workbook, quiet);
-                else
-                    filter.WriteFile(o, *book.workbook, quiet);
+                    std::fclose(s);
+                std::fclose(o);
+                EXPECT_EQ(22541, code);
+                // From the blank package nothing reaches the destination; over a
+                // package the members before the failed one may be there, as on
+                // any failure of the rewrite (the host writes beside the file
+                // and drops what a failed save left).
+                if (source.empty())
+                    EXPECT_EQ(0u, zvtest::readFile(out).size());
             }
-            catch (const CsException& e)
-            {
-                code = e.m_code;
-            }
-            if (s)
-                std::fclose(s);
-            std::fclose(o);
-            EXPECT_EQ(22541, code);
-            // From the blank package nothing reaches the destination; over a
-            // package the members before the failed one may be there, as on
-            // any failure of the rewrite (the host writes beside the file
-            // and drops what a failed save left).
-            if (source.empty())
-                EXPECT_EQ(0u, zvtest::readFile(out).size());
-        }
 }
 
 TEST(XlsxSave, ProgressUnitsFollowTheCellCount)

@@ -17,6 +17,7 @@
 #include "openxml/spreadsheetml/SmlWsStates.h"
 #include "openxml/spreadsheetml/SmlWsWriters.h"
 #include "foundation/xml/EchoSource.h"
+#include "foundation/xml/ParallelRun.h"
 #include "openxml/xlsx/XlsxRecords.h"
 #include "openxml/xlsx/XlsxStyles.h"
 #include "openxml/xlsx/XlsxWorksheet.h"
@@ -703,6 +704,69 @@ TEST(XlsxSheetWrite, RowsAndCellsAsWrittenByTheWriter)
               "t=\"n\">\n<f t=\"array\" ref=\"A4\">A1*2</f>\n<v>3</v></c>\n<c r=\"B4\" s=\"0\" t=\"n\">\n<v>-0.25</v></c>"
               "</row>\n<row r=\"6\"></row>",
               xml.substr(from, to - from));
+}
+
+// The rows of a sheet written in batches on several threads are the same
+// text as written one by one: rows of every kind (plain markup, formulas of
+// many lengths, rows the general writer writes for a kept cell past column
+// IV or a kept formula element, attribute-only rows, gaps, a row past the
+// grid), whatever the threads and batch sizes.
+TEST(XlsxSheetWrite, RowsWrittenOnThreadsAsOneByOne)
+{
+    SheetBook b;
+    b.strings_("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>s</t></si></sst>");
+    std::string body = "<sheetData>";
+    for (int r = 1; r <= 600; r += r % 10 == 9 ? 3 : 1)
+    {
+        const std::string n = std::to_string(r);
+        const std::string a = "A" + n, row = "<row r=\"" + n + "\"";
+        switch (r % 6)
+        {
+        case 0:
+            body += row + " ht=\"20\" customHeight=\"1\"><c r=\"" + a + "\"><v>" + n + ".5</v></c><c r=\"B" + n +
+                    "\" t=\"b\"><v>1</v></c><c r=\"C" + n + "\" t=\"e\"><v>#N/A</v></c><c r=\"D" + n +
+                    "\" t=\"str\"><f>\" x\"&amp;" + a + "</f><v> x</v></c></row>";
+            break;
+        case 1:
+            body += row + " hidden=\"1\" outlineLevel=\"2\"><c r=\"" + a + "\"><f ca=\"1\">IF(A" + std::to_string(r + 7) +
+                    "&lt;2,1,0)</f><v>1</v></c><c r=\"B" + n + "\" cm=\"1\"><v>2</v></c><c r=\"C" + n + "\"/></row>";
+            break;
+        case 2: body += row + "><c r=\"" + a + "\"><v>7</v></c><c r=\"IW" + n + "\"><v>5</v></c></row>"; break;
+        case 3:
+            body += row + "><c r=\"" + a + "\"><f t=\"array\" ref=\"" + a + "\">A1*2</f><v>3</v></c><c r=\"B" + n +
+                    "\"><v>-0.25</v></c></row>";
+            break;
+        case 4: body += row + " customFormat=\"1\" s=\"0\"/>"; break;
+        default:
+            body += row + "><c r=\"" + a + "\" t=\"s\"><v>0</v></c><c r=\"B" + n + "\"><f>SUM(C" + n + ":H" + n +
+                    std::string(static_cast<size_t>(r % 40), '+') + "1)</f><v>" + std::to_string(r % 40) +
+                    "</v></c><c r=\"H" + n + "\"><v>1e-7</v></c></row>";
+            break;
+        }
+    }
+    body += "<row r=\"70000\"><c r=\"A70000\"><v>3</v></c></row></sheetData>"
+            "<mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells>";
+    b.read(body);
+    const std::string serial = WrittenSheet(b);
+    ASSERT_NE(std::string::npos, serial.find("<c r=\"IW", serial.size() / 2)) << serial;
+    ASSERT_NE(std::string::npos, serial.find("<row r=\"70000\">")) << serial;
+    struct Case
+    {
+        unsigned threads;
+        size_t serialChildren, batchBytes;
+    };
+    for (const Case& c : {Case{2, 0, 1}, Case{4, 3, 700}, Case{8, 64, 4096}})
+    {
+        ORX::OfficeOpenXML::ParallelRunSettings rows;
+        rows.threads = c.threads;
+        rows.serialChildren = c.serialChildren;
+        rows.batchBytes = c.batchBytes;
+        rows.prepare = false;
+        rows.onlyChild = "row";
+        FileFormulaSyntax syntax;
+        XlsX::SML::worksheet_Writer writer(NewWorksheetRootGenerator(b.sheet(), b.record, std::function<void()>()));
+        EXPECT_EQ(serial, ORX::OfficeOpenXML::WriteEchoDocument(writer, &rows)) << c.threads << " " << c.batchBytes;
+    }
 }
 
 TEST(XlsxSheetWrite, FixedPoint)
