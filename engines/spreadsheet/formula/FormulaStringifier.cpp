@@ -296,6 +296,9 @@ const CsString& FormulaStringifierVisitor::getResult()
 {
     if (m_operands.empty())
         throw CsException(22541);
+    // One operand without parentheses is the whole text as it stands.
+    if (m_operands.size() == 1 && !m_operands[0].parenthesise && m_operands[0].start == 0)
+        return m_text;
     cutBack(m_scratch, 0);
     appendWrapped(m_scratch, 0);
     return m_scratch;
@@ -311,6 +314,20 @@ void FormulaStringifierVisitor::binary(int operatorString)
     if (m_operands.size() < 2)
         throw CsException(22541);
     const size_t left = m_operands.size() - 2;
+    if (!m_operands[left].parenthesise)
+    {
+        // The left operand's text stays where it is and becomes the
+        // result's start: only the right operand is moved, behind the
+        // operator. A chain of operators (A1+B1+C1+...) thus costs its
+        // length once instead of once per operator.
+        cutBack(m_scratch, 0);
+        appendWrapped(m_scratch, left + 1);
+        cutBack(m_text, m_operands[left + 1].start);
+        m_operands.pop_back();
+        appendString(m_text, operatorString);
+        m_text.append(m_scratch);
+        return;
+    }
     cutBack(m_scratch, 0);
     appendWrapped(m_scratch, left);
     appendString(m_scratch, operatorString);
@@ -387,6 +404,12 @@ void FormulaStringifierVisitor::visit(const tPercent&)
     if (m_operands.empty())
         throw CsException(22541);
     const size_t operand = m_operands.size() - 1;
+    if (!m_operands[operand].parenthesise)
+    {
+        // The operand's text ends the text: the sign follows it there.
+        appendString(m_text, 37);
+        return;
+    }
     cutBack(m_scratch, 0);
     appendWrapped(m_scratch, operand);
     appendString(m_scratch, 37);

@@ -71,6 +71,15 @@ TEST(FormulaText, TypedFormulasReadBack)
         {"=ROUND(PI(),2)^2", "=ROUND(PI(),2)^2"},
         {"=0.5+1E3", "=0.5+1000"},
         {"=\"say \"\"hi\"\"\"&A1", "=\"say \"\"hi\"\"\"&A1"},
+        // Operators after operands with and without parentheses, on either
+        // side, chained, and a percent sign after each kind.
+        {"=A1+B1+C1-D1*E1/F1^G1&H1", "=A1+B1+C1-D1*E1/F1^G1&H1"},
+        {"=(A1+B1)*C1+(D1-E1)", "=(A1+B1)*C1+(D1-E1)"},
+        {"=A1*(B1+(C1-D1))-((E1))", "=A1*(B1+(C1-D1))-(E1)"},
+        {"=(A1+B1)%+C1%*(D1)%", "=(A1+B1)%+C1%*(D1)%"},
+        {"=SUM(A1,B1)%-(SUM(C1)+1)%", "=SUM(A1,B1)%-(SUM(C1)+1)%"},
+        {"=(A1)", "=(A1)"},
+        {"=-(A1+B1)", "=-(A1+B1)"},
     };
     for (const Case& c : cases)
     {
