@@ -27,10 +27,10 @@
 static_assert(std::is_same<XML_Char, unsigned short>::value,
               "the XML runtime needs the 16-bit build of Expat (XML_UNICODE, libexpatw)");
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZV_PLAIN_NAME_SCAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
 #define ZV_PLAIN_NAME_SCAN 1
 #endif
 #endif
