@@ -2051,16 +2051,19 @@ struct AsciiRun
     char* at = text;
 
     char* end() { return text + sizeof text; }
+    // A literal's length is known where it is written. (A plain pointer
+    // overload of the same name would be chosen for literals too, and
+    // measure each with strlen.)
     template <size_t N>
     void Put(const char (&literal)[N])
     {
         std::memcpy(at, literal, N - 1);
         at += N - 1;
     }
-    void Put(const char* literal)
+    void PutText(const char* text)
     {
-        const size_t n = std::strlen(literal);
-        std::memcpy(at, literal, n);
+        const size_t n = std::strlen(text);
+        std::memcpy(at, text, n);
         at += n;
     }
     void Flush(std::string& out)
@@ -2333,7 +2336,12 @@ public:
             run.at = WriteShortestNumber(run.at, value.GetNumber());
             run.Put("</v>");
             return;
-        case TCellData::EBoolean: run.Put(value.GetBoolean() ? "\n<v>1</v>" : "\n<v>0</v>"); return;
+        case TCellData::EBoolean:
+            if (value.GetBoolean())
+                run.Put("\n<v>1</v>");
+            else
+                run.Put("\n<v>0</v>");
+            return;
         case TCellData::EString:
             if (m_cell.HasFormula())
                 break;
@@ -2347,7 +2355,7 @@ public:
             const int kind = value.GetErrorKind();
             run.Put("\n<v>");
             if (kind >= 0 && kind < 8)
-                run.Put(kErrorTexts[kind]);
+                run.PutText(kErrorTexts[kind]);
             run.Put("</v>");
             return;
         }
@@ -2559,16 +2567,21 @@ public:
         out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<unsigned int>(m_row + 1)).ptr);
         out.push_back('"');
         AppendAttribute(out, "spans", Get_spans_Attribute());
-        AppendAttribute(out, "s", Get_s_Attribute());
-        AppendAttribute(out, "customFormat", Get_customFormat_Attribute());
-        AppendAttribute(out, "ht", Get_ht_Attribute());
-        AppendAttribute(out, "hidden", Get_hidden_Attribute());
-        AppendAttribute(out, "customHeight", Get_customHeight_Attribute());
-        AppendAttribute(out, "outlineLevel", Get_outlineLevel_Attribute());
-        AppendAttribute(out, "collapsed", Get_collapsed_Attribute());
-        AppendAttribute(out, "thickTop", Get_thickTop_Attribute());
-        AppendAttribute(out, "thickBot", Get_thickBot_Attribute());
-        AppendAttribute(out, "ph", Get_ph_Attribute());
+        // The others come from the row's entry or its kept attributes: a
+        // row with neither (most rows) has none of them.
+        if (m_info || m_extra)
+        {
+            AppendAttribute(out, "s", Get_s_Attribute());
+            AppendAttribute(out, "customFormat", Get_customFormat_Attribute());
+            AppendAttribute(out, "ht", Get_ht_Attribute());
+            AppendAttribute(out, "hidden", Get_hidden_Attribute());
+            AppendAttribute(out, "customHeight", Get_customHeight_Attribute());
+            AppendAttribute(out, "outlineLevel", Get_outlineLevel_Attribute());
+            AppendAttribute(out, "collapsed", Get_collapsed_Attribute());
+            AppendAttribute(out, "thickTop", Get_thickTop_Attribute());
+            AppendAttribute(out, "thickBot", Get_thickBot_Attribute());
+            AppendAttribute(out, "ph", Get_ph_Attribute());
+        }
         // Started: "r" is always there.
         out.push_back('>');
         size_t cells = 0;
