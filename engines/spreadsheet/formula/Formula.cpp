@@ -203,6 +203,90 @@ void Formula::BuildStringForDisplayPurposes(const ISpreadSheet& sheet, const TCe
     }
 }
 
+namespace {
+
+// Hands the evaluator the tokens that only read cells and constants; from
+// the first other token on it hands over nothing and the evaluation is
+// refused.
+class ReadingOnlyTokens : public FormulaEvaluation::TokenVisitor
+{
+public:
+    explicit ReadingOnlyTokens(FormulaEvaluation::FormulaEvaluatorVisitor& evaluator) : m_evaluator(evaluator) {}
+    bool refused() const { return m_refused; }
+
+#define ZV_PASSED(T)                                                                                                   \
+    void visit(const FormulaEvaluation::T& token) override                                                             \
+    {                                                                                                                  \
+        if (!m_refused)                                                                                                \
+            m_evaluator.visit(token);                                                                                  \
+    }
+    ZV_PASSED(tUplus) ZV_PASSED(tUminus) ZV_PASSED(tPercent) ZV_PASSED(tAdd) ZV_PASSED(tSub) ZV_PASSED(tMul)
+    ZV_PASSED(tDiv) ZV_PASSED(tPower) ZV_PASSED(tLT) ZV_PASSED(tLE) ZV_PASSED(tEQ) ZV_PASSED(tGE) ZV_PASSED(tGT)
+    ZV_PASSED(tNE) ZV_PASSED(tMissArg) ZV_PASSED(tErr) ZV_PASSED(tBool) ZV_PASSED(tInt) ZV_PASSED(tNum)
+    ZV_PASSED(tRef) ZV_PASSED(tRef3d) ZV_PASSED(tRefErr) ZV_PASSED(tRefErr3d) ZV_PASSED(tParen)
+    ZV_PASSED(tAttrSpace)
+#undef ZV_PASSED
+
+#define ZV_REFUSED(T)                                                                                                  \
+    void visit(const FormulaEvaluation::T&) override { m_refused = true; }
+    // Texts, blocks, names, functions (volatile ones among them) and the
+    // rest: what may grow the string table, read a name or another
+    // workbook, or keep state of its own.
+    ZV_REFUSED(tConcat) ZV_REFUSED(tIsect) ZV_REFUSED(tList) ZV_REFUSED(tRange) ZV_REFUSED(tFunc)
+    ZV_REFUSED(tFuncVar) ZV_REFUSED(tFuncCE) ZV_REFUSED(tStr) ZV_REFUSED(tArray) ZV_REFUSED(tName)
+    ZV_REFUSED(tArea) ZV_REFUSED(tMemArea) ZV_REFUSED(tMemErr) ZV_REFUSED(tMemNoMem) ZV_REFUSED(tMemFunc)
+    ZV_REFUSED(tAreaErr) ZV_REFUSED(tRefN) ZV_REFUSED(tAreaN) ZV_REFUSED(tMemAreaN) ZV_REFUSED(tMemNoMemN)
+    ZV_REFUSED(tNameX) ZV_REFUSED(tArea3d) ZV_REFUSED(tAreaErr3d) ZV_REFUSED(tRefList) ZV_REFUSED(tExp)
+    ZV_REFUSED(tTbl) ZV_REFUSED(tExtended) ZV_REFUSED(tAttrVolatile) ZV_REFUSED(tAttrIf) ZV_REFUSED(tAttrChoose)
+    ZV_REFUSED(tAttrSkip) ZV_REFUSED(tAttrSum) ZV_REFUSED(tAttrAssign) ZV_REFUSED(tAttrSpaceVolatile)
+#undef ZV_REFUSED
+
+private:
+    FormulaEvaluation::FormulaEvaluatorVisitor& m_evaluator;
+    bool m_refused = false;
+};
+
+// The final operand as cell data, except a text, which is only noted.
+class ConvertUnlessText : public FormulaEvaluation::ConvertToTCellData
+{
+public:
+    using ConvertToTCellData::ConvertToTCellData;
+    using ConvertToTCellData::visit;
+    void visit(const FormulaEvaluation::tStr&) override { m_text = true; }
+    bool text() const { return m_text; }
+
+private:
+    bool m_text = false;
+};
+
+} // namespace
+
+bool Formula::EvaluateReadingOnly(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const
+{
+    // Every failure, 22540 included, is left to Evaluate, which gives the
+    // same failure its value.
+    try
+    {
+        const FormulaInfoProvider provider(cell, sheet);
+        FormulaEvaluation::FormulaEvaluatorVisitor evaluator(provider);
+        ReadingOnlyTokens tokens(evaluator);
+        Accept(tokens, sheet.Workbook().Functions());
+        if (tokens.refused())
+            return false;
+        TCellData value;
+        ConvertUnlessText convert(provider, &value);
+        evaluator.getTokenResult().accept(convert);
+        if (convert.text())
+            return false;
+        result = value;
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const
 {
     try

@@ -70,6 +70,15 @@ public:
     // the generic error, except a token or function that cannot be evaluated
     // here (22540): the cell keeps the value it holds, or #NAME? without one.
     void Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const;
+    // Evaluate for a formula that only reads: numbers, booleans, errors and
+    // single cells of the workbook's sheets, joined by arithmetic and
+    // comparison operators. Such an evaluation writes nothing the workbook
+    // shares, so several threads may run it at once while nothing changes the
+    // cells it reads. Returns false, with result untouched, for any other
+    // formula, for a value that is a text (it would grow the string table)
+    // and wherever Evaluate would not give the operators' value: the caller
+    // then evaluates it with Evaluate on the thread that owns the workbook.
+    bool EvaluateReadingOnly(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const;
     // "=" and the formula as text (a new string the caller owns); "=" and
     // workbook string 10 for a formula that has no text form, the empty text
     // for other failures.

@@ -2,6 +2,11 @@
 // along the graph and evaluated level by level, so each formula comes after
 // the formulas it reads; a circular group is evaluated once, member by member.
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -11,6 +16,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_DependencyTraversal.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+#include "foundation/zip/ZipRewrite.h"
 
 namespace ORX {
 namespace TB_Engine {
@@ -323,12 +329,180 @@ bool TB_DependencyRecalcEngine::CellValuesMatch(const TCellData& a, const TCellD
     }
 }
 
+namespace {
+
+// A level is shared among threads from this many formulas on: below it the
+// threads' start costs about what they save.
+const size_t kFormulasForHelpers = 4096;
+// Formulas a thread takes at a time: neighbours in cell order, so that its
+// cursor steps from one to the next.
+const size_t kFormulasPerTake = 512;
+
+// What a helper made of a node of the level.
+struct LevelResult
+{
+    // The formula's stored record, and its value; null when the node is left
+    // to the calling thread.
+    TCell* record;
+    TCellData value;
+};
+
+} // namespace
+
+bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* level, size_t count,
+                                                      StoredCellCursor& cursor) const
+{
+    // The cores this process may run on, not the machine's: more threads
+    // than those only take turns.
+    const unsigned cores = ORX::minizip::UsableCores();
+    const size_t threads = std::min<size_t>({cores, 8, count / (kFormulasForHelpers / 4)});
+    if (threads < 2 || count == 0)
+        return false;
+    // A circular group is evaluated with writes into the sheets, which may
+    // move stored cells: its level goes on one thread.
+    for (size_t k = 0; k < count; ++k)
+        if (level[k]->second.loop)
+            return false;
+    // Looking nodes up must not index the table on several threads.
+    nodes.find(level[0]->first);
+    const int score = level[0]->second.score;
+    // Memory without records: each record is made by the thread that takes
+    // its node, so that the array's fresh pages are cleared on the helpers.
+    struct Free
+    {
+        void operator()(LevelResult* p) const { ::operator delete(p); }
+    };
+    const std::unique_ptr<LevelResult, Free> memory(static_cast<LevelResult*>(::operator new(count * sizeof(LevelResult))));
+    LevelResult* const results = memory.get();
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> refused{0};
+    // Set when a formula of the level reads another of the level (a cycle
+    // the levels missed): the order inside the level then matters, and it
+    // goes on one thread.
+    std::atomic<bool> oneThread{false};
+    const auto take = [&] {
+        StoredCellCursor own;
+        for (size_t from = next.fetch_add(kFormulasPerTake); from < count; from = next.fetch_add(kFormulasPerTake))
+        {
+            const size_t to = std::min(count, from + kFormulasPerTake);
+            for (size_t k = from; k < to; ++k)
+            {
+                LevelResult& out = *new (&results[k]) LevelResult{nullptr, TCellData()};
+                const TCellRefEx& cell = level[k]->first;
+                const PerNodeInfo& info = level[k]->second;
+                if (oneThread.load(std::memory_order_relaxed))
+                    return;
+                // The readers' list is read in place: copying its pointer
+                // would count a reference, which threads must not.
+                if (const DependencyList* readers = info.outputs.get())
+                    for (const TCellRefEx& reader : *readers)
+                    {
+                        const auto it = nodes.find(reader);
+                        if (it == nodes.end())
+                            continue;
+                        const PerNodeInfo* read = &it->second;
+                        if (read->loop && !read->loop->empty() && !SameCell(read->loop->front(), reader))
+                        {
+                            const auto head = nodes.find(read->loop->front());
+                            if (head == nodes.end())
+                                continue;
+                            read = &head->second;
+                        }
+                        if (read->score == score)
+                        {
+                            oneThread.store(true);
+                            return;
+                        }
+                    }
+                // Many formulas that cannot be evaluated here: the rest is
+                // left to the calling thread without trying.
+                if (refused.load(std::memory_order_relaxed) * 8 > count)
+                    continue;
+                if (!info.isFormula || !cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 ||
+                    cell.col > kMaxCol)
+                    continue;
+                ISpreadSheet& sheet = *cell.sheet;
+                const TCell* stored = own.Find(sheet, TCell::MakeKey(cell.row, cell.col));
+                if (!stored || stored->formulaIndex < 0)
+                    continue;
+                const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
+                if (stored->formulaIndex >= formulas.Count())
+                    continue;
+                const Formula* formula = formulas.GetL(stored->formulaIndex);
+                if (!formula)
+                    continue;
+                TCellRef at(cell.row, cell.col);
+                if (formula->EvaluateReadingOnly(sheet, at, out.value))
+                    out.record = const_cast<TCell*>(stored);
+                else
+                    refused.fetch_add(1, std::memory_order_relaxed);
+            }
+        }
+    };
+    const auto work = [&]() noexcept {
+        try
+        {
+            take();
+        }
+        catch (...)
+        {
+            oneThread.store(true);
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    try
+    {
+        for (size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    }
+    catch (const std::system_error&)
+    {
+        // Fewer threads: the formulas left are taken by those there are.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (oneThread.load())
+        return false;
+    // In node order, as on one thread: the values made are written, and the
+    // formulas left are evaluated here. Only those may grow the string
+    // table or fail, and the level's other formulas read none of the cells
+    // they write, so the workbook goes through the same states.
+    for (size_t k = 0; k < count; ++k)
+    {
+        const LevelResult& made = results[k];
+        const TCellRefEx& cell = level[k]->first;
+        if (!made.record)
+        {
+            RecalcNode(cell, level[k]->second, cursor);
+            continue;
+        }
+        made.record->value = made.value;
+        ValueWritten(*cell.sheet, cell.row, cell.col);
+        ++m_sideBySide;
+    }
+    return true;
+}
+
 void TB_DependencyRecalcEngine::GlobalRecalculate(CWorkbook& workbook) const
 {
     const LookupIndexScope indexes(workbook);
     StoredCellCursor cursor;
-    for (const NodeEntry* node : NodesByLevel())
-        RecalcNode(node->first, node->second, cursor);
+    m_sideBySide = 0;
+    const std::vector<const NodeEntry*> ordered = NodesByLevel();
+    // Level by level; a large level's formulas that only read are evaluated
+    // on several threads, since none of them reads a cell of its own level.
+    for (size_t first = 0; first < ordered.size();)
+    {
+        size_t end = first + 1;
+        while (end < ordered.size() && ordered[end]->second.score == ordered[first]->second.score)
+            ++end;
+        if (end - first < kFormulasForHelpers || !RecalcLevelSideBySide(ordered.data() + first, end - first, cursor))
+            for (size_t k = first; k < end; ++k)
+                RecalcNode(ordered[k]->first, ordered[k]->second, cursor);
+        first = end;
+    }
 }
 
 void TB_DependencyRecalcEngine::RecalcFromDirtyMap(const DirtyMap& dirty, int minimum, int maximum) const

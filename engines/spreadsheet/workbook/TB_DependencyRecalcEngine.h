@@ -497,6 +497,9 @@ public:
 
     void Init(CWorkbook& workbook) override;
     void GlobalRecalculate(CWorkbook& workbook) const override;
+    // How many formulas the last full recalculation evaluated side by side
+    // on several threads.
+    size_t FormulasEvaluatedSideBySide() const { return m_sideBySide; }
     void RecalculateIfNecessary() const override;
     bool RecalculateOnCellChange(CWorkbook& workbook, const TCellRefEx& cell) const override;
     bool RecalculateOnMassCellChange(CWorkbook& workbook, const CellRangeCollection& ranges) const override;
@@ -550,6 +553,10 @@ public:
     void RecalcNode(const TCellRefEx& cell, const PerNodeInfo& info, StoredCellCursor& cursor) const;
     void RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const;
     void RecalcLoop(const DependencyList& loop) const;
+    // One level of a full recalculation with the formulas that only read
+    // evaluated on several threads and written in node order with the rest;
+    // false, with nothing written, when the level goes on one thread.
+    bool RecalcLevelSideBySide(const NodeEntry* const* level, size_t count, StoredCellCursor& cursor) const;
     bool RecalcNodeIfNecessary(const TCellRefEx& cell, const PerNodeInfo& info) const;
     static bool CellValuesMatch(const TCellData& a, const TCellData& b, const CWorkbook& workbook);
 
@@ -598,6 +605,7 @@ private:
     // A column's bands are made when a block first covers it.
     std::vector<std::vector<std::vector<const RangeMap::value_type*>>> m_blockIndex;
     std::unique_ptr<DeferredInputs> m_deferred;
+    mutable size_t m_sideBySide = 0;
 };
 
 // The highest level among the formula inputs of the cell's formula, inputs on

@@ -17,6 +17,7 @@
 #include "formats/excel/XlName.h"
 #include "formats/excel/XlString.h"
 #include "formats/excel/XlSupBook.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "foundation/base/tests/TestTools.h"
 
 namespace recalc_test {
@@ -1048,6 +1049,126 @@ TEST(Recalculation, Scale)
     EXPECT_EQ(2, chain.num(At(1, 4999, 0)));
     chain.type("Sheet2!B1", "5");
     EXPECT_EQ(4, chain.num(At(1, 4999, 1)));
+}
+
+// A full recalculation shares a large level among threads: its formulas
+// that only read numbers and cells are evaluated side by side, the others
+// (texts, a volatile function, a name) on the calling thread in node order.
+// A level with a circular group goes on one thread alone; both ways give the
+// same values and the same string table.
+TEST(Recalculation, LargeLevelSideBySideAsOnOneThread)
+{
+    const int rows = 6000;
+    struct Outcome
+    {
+        std::string values;
+        std::vector<std::string> strings;
+        size_t sideBySide;
+    };
+    const auto run = [&](bool circle) {
+        Calc c;
+        CWorkbook& book = c.book();
+        const auto ref = [](int row, int col) {
+            return std::vector<unsigned char>{0x44, static_cast<unsigned char>(row & 0xFF),
+                                              static_cast<unsigned char>(row >> 8), static_cast<unsigned char>(col),
+                                              0xC0};
+        };
+        const uint16_t s1 = static_cast<uint16_t>(book.LinkTable().AddOrFindLink(book, c.sheet(0), c.sheet(0)));
+        const auto ref3d = [&](int row, int col) {
+            return std::vector<unsigned char>{0x3A,
+                                              static_cast<unsigned char>(s1),
+                                              static_cast<unsigned char>(s1 >> 8),
+                                              static_cast<unsigned char>(row & 0xFF),
+                                              static_cast<unsigned char>(row >> 8),
+                                              static_cast<unsigned char>(col),
+                                              0xC0};
+        };
+        const auto put = [&](int sheet, int row, int col, const std::vector<unsigned char>& tokens) {
+            Formula* formula = new Formula();
+            formula->Initialize(tokens.data(), static_cast<unsigned>(tokens.size()),
+                                static_cast<unsigned>(tokens.size()));
+            TCell cell(row, col);
+            cell.formulaIndex = book.FormulaTable().AddL(formula);
+            c.sheet(sheet)->SetCellL(cell);
+        };
+        const auto putText = [&](int sheet, int row, int col, const char* input) {
+            Formula* formula = new Formula();
+            formula->InitializeFromText(text(input), *c.sheet(sheet));
+            TCell cell(row, col);
+            cell.formulaIndex = book.FormulaTable().AddL(formula);
+            c.sheet(sheet)->SetCellL(cell);
+        };
+        const auto cat = [](std::vector<std::vector<unsigned char>> parts) {
+            std::vector<unsigned char> all;
+            for (const auto& part : parts)
+                all.insert(all.end(), part.begin(), part.end());
+            return all;
+        };
+        setNames(book, {{0x1E, 0x05, 0x00}}); // name 1 = 5
+        for (int r = 0; r < rows; ++r)
+        {
+            for (int col = 0; col < 3; ++col)
+            {
+                TCell plain(r, col);
+                plain.value = TCellData::Number(col == 0 ? r : col == 1 ? r % 7 : 0.5);
+                c.sheet(0)->SetCellL(plain);
+            }
+            // Sheet1!D = A+B*C; Sheet2!A = Sheet1!A*2-Sheet1!B.
+            put(0, r, 3, cat({ref(r, 0), ref(r, 1), ref(r, 2), {0x05, 0x03}}));
+            put(1, r, 0, cat({ref3d(r, 0), {0x1E, 0x02, 0x00, 0x05}, ref3d(r, 1), {0x04}}));
+        }
+        TCell textCell(30, 4);
+        textCell.value = TCellData::String(book.StringTable().AddL(new CsString(text("t"))));
+        c.sheet(0)->SetCellL(textCell);
+        // Among them: texts made (two, far apart) or read, errors (one of
+        // a text read as a number), a boolean, a volatile function and a
+        // name.
+        putText(0, 10, 3, "=A11&\"x\"");
+        putText(0, 4500, 3, "=A4501&\"y\"");
+        putText(0, 30, 3, "=E31");
+        putText(0, 20, 3, "=A21/0");
+        putText(0, 40, 3, "=A41>B41");
+        putText(0, 70, 3, "=A71*E31");
+        putText(0, 50, 3, "=RAND()*0+A51");
+        put(0, 60, 3, cat({{0x23, 0x01, 0x00, 0x00, 0x00}, ref(60, 0), {0x03}}));
+        if (circle)
+        {
+            putText(2, 0, 0, "=B1+1");
+            putText(2, 0, 1, "=A1+1");
+        }
+        TB_DependencyRecalcEngine engine;
+        engine.Init(book);
+        engine.GlobalRecalculate(book);
+        Outcome out;
+        for (int s = 0; s < 2; ++s)
+            for (const auto& entry : *static_cast<const ISpreadSheet*>(c.sheet(s)))
+                out.values += name(TCellRefEx(entry.second.Row(), entry.second.Col(), c.sheet(s))) + "=" +
+                              c.show(entry.second.value) + " ";
+        for (unsigned i = 0; i < book.StringTable().Count(); ++i)
+            out.strings.push_back(c.show(TCellData::String(static_cast<int>(i))));
+        out.sideBySide = engine.FormulasEvaluatedSideBySide();
+        // Spot checks of what the values must be.
+        EXPECT_EQ(100 + 2 * 0.5, c.num("D101"));
+        EXPECT_EQ(2 * 5999 - 5999 % 7, c.num("Sheet2!A6000"));
+        EXPECT_EQ("10x", c.show("D11"));
+        EXPECT_EQ("4500y", c.show("D4501"));
+        EXPECT_EQ("t", c.show("D31"));
+        EXPECT_EQ("#1", c.show("D21"));
+        EXPECT_EQ("TRUE", c.show("D41"));
+        EXPECT_EQ("#3", c.show("D71"));
+        EXPECT_EQ(50, c.num("D51"));
+        EXPECT_EQ(65, c.num("D61"));
+        return out;
+    };
+    const Outcome shared = run(false);
+    const Outcome alone = run(true);
+    EXPECT_EQ(alone.values, shared.values);
+    EXPECT_EQ(alone.strings, shared.strings);
+    EXPECT_EQ(0u, alone.sideBySide);
+    // All but the five formulas left to the calling thread (two joins, a
+    // text read, RAND and the name), where there are cores to share.
+    if (ORX::minizip::UsableCores() >= 2)
+        EXPECT_EQ(size_t(2 * rows - 5), shared.sideBySide);
 }
 
 } // namespace
