@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace ORX {
 namespace TB_Engine {
@@ -317,15 +318,30 @@ void FormulaStringifierVisitor::binary(int operatorString)
     if (!m_operands[left].parenthesise)
     {
         // The left operand's text stays where it is and becomes the
-        // result's start: only the right operand is moved, behind the
-        // operator. A chain of operators (A1+B1+C1+...) thus costs its
-        // length once instead of once per operator.
+        // result's start; the right operand's text (the last) moves up to
+        // make room for the operator before it (and its parentheses around
+        // it). A chain of operators (A1+B1+C1+...) thus costs its length
+        // once instead of once per operator.
+        const Operand right = m_operands[left + 1];
         cutBack(m_scratch, 0);
-        appendWrapped(m_scratch, left + 1);
-        cutBack(m_text, m_operands[left + 1].start);
+        appendString(m_scratch, operatorString);
+        const uint32_t op = m_scratch.m_ulCount;
+        const uint32_t end = m_text.m_ulCount;
+        const uint32_t shift = op + (right.parenthesise ? 1 : 0);
+        const uint64_t count = uint64_t(end) + shift + (right.parenthesise ? 1 : 0);
+        if (count >= 0xFFFFFFFFu)
+            throw std::bad_alloc();
+        m_text.setCount(static_cast<uint32_t>(count));
+        unsigned short* text = m_text.m_pBuffer;
+        std::memmove(text + right.start + shift, text + right.start, (end - right.start) * sizeof(unsigned short));
+        if (op)
+            std::memcpy(text + right.start, m_scratch.m_pBuffer, op * sizeof(unsigned short));
+        if (right.parenthesise)
+        {
+            text[right.start + op] = '(';
+            text[count - 1] = ')';
+        }
         m_operands.pop_back();
-        appendString(m_text, operatorString);
-        m_text.append(m_scratch);
         return;
     }
     cutBack(m_scratch, 0);
