@@ -383,6 +383,108 @@ struct SideReader
     MsXmlArchive package;
 };
 
+// The package file opened once more with a reader of its own; null when
+// the file has no descriptor or cannot be opened or read again.
+std::unique_ptr<SideReader> OpenSideReader(FILE* file)
+{
+    if (!file || fileno(file) < 0)
+        return nullptr;
+    std::unique_ptr<SideReader> reader(new SideReader);
+    reader->file.stream = std::fopen(("/proc/self/fd/" + std::to_string(fileno(file))).c_str(), "rbe");
+    if (!reader->file.stream)
+        return nullptr;
+    try
+    {
+        // The zip reader alone: the content types and package relationships
+        // were read already.
+        reader->package.ZVZipArchive::InitReading(reader->file.stream);
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+    return reader;
+}
+
+// The shared-strings part read on a thread of its own, with its own reader
+// of the package, into the workbook's string table and the indices' list of
+// its entries (which the worksheets read as the entries arrive).
+class StringsReading
+{
+public:
+    // Starts the thread; null, with nothing read, when it cannot be.
+    static std::unique_ptr<StringsReading> Start(FILE* file, const zvstring& part, ORX::TB_Engine::CWorkbook& workbook,
+                                                 FileIndices& indices, BookOpaqueFilterData* record)
+    {
+        std::unique_ptr<SideReader> reader = OpenSideReader(file);
+        if (!reader)
+            return nullptr;
+        std::unique_ptr<StringsReading> reading(new StringsReading(std::move(reader), part, workbook, indices, record));
+        indices.strings.Begin();
+        try
+        {
+            reading->m_thread = std::thread([r = reading.get()] { r->Run(); });
+        }
+        catch (const std::system_error&)
+        {
+            indices.strings.End(true);
+            return nullptr;
+        }
+        return reading;
+    }
+
+    ~StringsReading()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Waits until the part is read; throws what its reading threw.
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    StringsReading(std::unique_ptr<SideReader> reader, const zvstring& part, ORX::TB_Engine::CWorkbook& workbook,
+                   FileIndices& indices, BookOpaqueFilterData* record)
+        : m_reader(std::move(reader)), m_part(part), m_workbook(workbook), m_indices(indices), m_record(record)
+    {
+    }
+
+    void Run()
+    {
+        bool read = false;
+        try
+        {
+            if (ORX::minizip::ZipInputStream* stream = m_reader->package.getReaderStream(m_part, false))
+            {
+                std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
+                state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, m_indices, m_record));
+                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+            }
+            read = true;
+        }
+        catch (...)
+        {
+            m_failure = std::current_exception();
+        }
+        // The cells waiting for entries that did not come go on.
+        m_indices.strings.End(read);
+    }
+
+    std::unique_ptr<SideReader> m_reader;
+    zvstring m_part;
+    ORX::TB_Engine::CWorkbook& m_workbook;
+    FileIndices& m_indices;
+    BookOpaqueFilterData* m_record;
+    std::exception_ptr m_failure;
+    std::thread m_thread; // last: joined before the rest goes
+};
+
 // One sheet of a load side by side: what its thread leaves for the turn.
 struct SheetSlot
 {
@@ -398,9 +500,12 @@ struct SheetSlot
 // sheet order, as a load of one sheet after the other gives them. The first
 // sheet in order that fails throws what a load of one sheet at a time
 // throws. False, with nothing read, when fewer than two worksheets or
-// cores are there or the file cannot be opened once more.
+// cores are there or the file cannot be opened once more. `before` is called
+// before the first sheet's outcome is looked at (the sheets are read
+// meanwhile).
 bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::TB_Engine::CWorkbook& workbook,
-                          const FileIndices& indices, SheetLoadNotes& notes, Progress& progress, double share)
+                          const FileIndices& indices, SheetLoadNotes& notes, Progress& progress, double share,
+                          const std::function<void()>& before)
 {
     size_t worksheets = 0;
     for (const SheetPart& p : parts)
@@ -418,27 +523,17 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
     // to the sheets still being read.
     ORX::OfficeOpenXML::SpareWorkers spare(static_cast<int32_t>(cores));
     std::vector<std::unique_ptr<SideReader>> readers;
-    const std::string again = "/proc/self/fd/" + std::to_string(fileno(file));
     for (size_t i = 0; i < threads; ++i)
     {
-        std::unique_ptr<SideReader> reader(new SideReader);
-        reader->file.stream = std::fopen(again.c_str(), "rbe");
-        if (!reader->file.stream)
+        std::unique_ptr<SideReader> reader = OpenSideReader(file);
+        if (!reader)
             return false;
-        try
-        {
-            // The zip reader alone: the content types and package
-            // relationships were read already.
-            reader->package.ZVZipArchive::InitReading(reader->file.stream);
-        }
-        catch (const CsException&)
-        {
-            return false;
-        }
         readers.push_back(std::move(reader));
     }
 
-    SheetTurns turns;
+    // The shared strings go into the tables before the first sheet's
+    // entries; a sheet writes nothing when they failed.
+    SheetTurns turns([&indices] { return indices.strings.WaitEnd(); });
     std::vector<SheetSlot> slots(parts.size());
     for (size_t k = 0; k < parts.size(); ++k)
         slots[k].writes.reset(new SheetTableWrites(workbook, &turns, k));
@@ -524,6 +619,9 @@ bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::
             return false;
     }
 
+    // What the load did before the sheets reports its progress, or throws
+    // its failure, ahead of the sheets'.
+    before();
     std::exception_ptr failure;
     for (size_t k = 0; k < parts.size() && !failure; ++k)
     {
@@ -691,84 +789,149 @@ void XlsXArchive::Read(FILE* file)
     MsoxRelationshipList relationships;
     ReadRelsFile(RelationshipsPartOf(workbookPart), relationships);
     BookOpaqueFilterData* bookRecord = static_cast<BookOpaqueFilterData*>(m_workbook.GetOpaqueFilterData(0));
+    // The shared strings are read on a thread of their own where there are
+    // processors for it, while this thread reads the theme and the sheet
+    // list and the worksheets are read: a cell waits only for the entry it
+    // refers to, a worksheet's own table entries for the whole part.
+    std::unique_ptr<StringsReading> strings;
     for (const MsoxRelationshipPtr& r : relationships)
         if (IsInternalOfType(r.get(), kSharedStringsRel))
         {
-            if (ORX::minizip::ZipInputStream* stream =
-                    getReaderStream(ResolveTarget(workbookPart, *r->getTarget()), false))
-            {
-                std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
-                state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, indices, bookRecord));
-                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
-            }
+            const zvstring part = ResolveTarget(workbookPart, *r->getTarget());
+            if (ORX::minizip::UsableCores() > 1)
+                strings = StringsReading::Start(file, part, m_workbook, indices, bookRecord);
+            if (!strings)
+                if (ORX::minizip::ZipInputStream* stream = getReaderStream(part, false))
+                {
+                    std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
+                    state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, indices, bookRecord));
+                    ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+                }
             break;
         }
-    progress.report(4 * step);
-    // The theme's colours (only the first theme part is read).
-    const zvstring themePart = m_contentTypes.GetPartnameFromOverrides(zvstring(kThemeType));
-    if (!themePart.empty())
-        if (ORX::minizip::ZipInputStream* stream = getReaderStream(ResolveTarget(zvstring(), themePart), false))
-        {
-            std::unique_ptr<DML::DrawMain::theme_State> state(new DML::DrawMain::theme_State(nullptr, nullptr));
-            state->SetBuilder(NewThemeRootBuilder(m_workbook));
-            ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
-        }
-    progress.report(5 * step);
-    progress.report(6 * step);
-    progress.report(7 * step);
-
-    // The engine's sheets: one per worksheet or chart sheet entry; dialog
-    // and macro sheets and entries without a relationship are left out.
-    std::vector<SheetPart> loaded;
-    std::vector<int> engineSheets; // by sheet-list entry
-    int index = 0;
-    for (const SheetInfo& info : sheets)
+    // The steps after the shared strings are reported once they are read,
+    // and anything this thread throws meanwhile is thrown after their own
+    // failure: progress and failures come as from a load that reads them
+    // here first.
+    struct Steps
     {
-        const MsoxRelationship* r = FindById(relationships, info.relationshipId);
-        const bool worksheet = IsInternalOfType(r, kWorksheetRel);
-        const bool chart = IsInternalOfType(r, kChartsheetRel);
-        engineSheets.push_back(worksheet || chart ? index : -1);
-        if (!worksheet && !chart)
-            continue;
-        const zvstring part = ResolveTarget(workbookPart, *r->getTarget());
-        CsString name;
-        name.append(info.name.data(), static_cast<unsigned int>(info.name.size()));
-        if (index == 0)
-            m_workbook.RenameWorksheet(0, name);
-        else
-            m_workbook.InsertWorksheet(name, index);
-        ISpreadSheet* sheet = m_workbook.Sheet(index);
-        SheetOpaqueFilterData* record = new SheetOpaqueFilterData;
-        record->relationshipId = info.relationshipId;
-        record->state = info.state;
-        sheet->SetOpaqueFilterData(record);
-        if (chart)
-            sheet->SetSheetType(ISpreadSheet::EChartSheet);
-        loaded.push_back({part, chart});
-        ++index;
-    }
-
-    const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
-    // Formula text in the file is in the en_US form whatever the locale.
-    FileFormulaSyntax syntax;
-    // The defined names before the cells: formulas refer to them.
-    uint32_t namesLeftOut = 0;
-    if (bookRecord && bookRecord->book[kBookDefinedNames])
-        namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
-    const std::vector<SheetPart>& parts = loaded;
-    SheetLoadNotes notes;
-    if (!LoadSheetsSideBySide(file, parts, m_workbook, indices, notes, progress, share))
-        for (size_t k = 0; k < parts.size(); ++k)
+        Progress& progress;
+        double step;
+        std::unique_ptr<StringsReading>& strings;
+        int reported;
+        int reached;
+        void reach(int n)
         {
-            const double begin = 0.25 + share * static_cast<double>(k);
-            LoadSheet(*this, parts[k], k, m_workbook, indices, notes,
-                      [&progress, begin, share](double fraction) {
-                          progress.report(begin + share * 4 / 5 * fraction);
-                      },
-                      nullptr, 0, nullptr);
-            progress.report(begin + share * 4 / 5);
-            progress.report(begin + share);
+            reached = n;
+            if (!strings)
+                report();
         }
+        void settle()
+        {
+            if (strings)
+            {
+                std::unique_ptr<StringsReading> reading = std::move(strings);
+                try
+                {
+                    reading->Wait();
+                }
+                catch (...)
+                {
+                    // The load ends with their failure, at their step.
+                    reached = reported;
+                    throw;
+                }
+            }
+            report();
+        }
+        void report()
+        {
+            while (reported < reached)
+                progress.report(++reported * step);
+        }
+    } steps{progress, step, strings, 3, 3};
+    steps.reach(4);
+    std::vector<SheetPart> loaded;
+    SheetLoadNotes notes;
+    uint32_t namesLeftOut = 0;
+    try
+    {
+        // The theme's colours (only the first theme part is read).
+        const zvstring themePart = m_contentTypes.GetPartnameFromOverrides(zvstring(kThemeType));
+        if (!themePart.empty())
+            if (ORX::minizip::ZipInputStream* stream = getReaderStream(ResolveTarget(zvstring(), themePart), false))
+            {
+                std::unique_ptr<DML::DrawMain::theme_State> state(new DML::DrawMain::theme_State(nullptr, nullptr));
+                state->SetBuilder(NewThemeRootBuilder(m_workbook));
+                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+            }
+        steps.reach(5);
+        steps.reach(6);
+        steps.reach(7);
+
+        // The engine's sheets: one per worksheet or chart sheet entry; dialog
+        // and macro sheets and entries without a relationship are left out.
+        std::vector<int> engineSheets; // by sheet-list entry
+        int index = 0;
+        for (const SheetInfo& info : sheets)
+        {
+            const MsoxRelationship* r = FindById(relationships, info.relationshipId);
+            const bool worksheet = IsInternalOfType(r, kWorksheetRel);
+            const bool chart = IsInternalOfType(r, kChartsheetRel);
+            engineSheets.push_back(worksheet || chart ? index : -1);
+            if (!worksheet && !chart)
+                continue;
+            const zvstring part = ResolveTarget(workbookPart, *r->getTarget());
+            CsString name;
+            name.append(info.name.data(), static_cast<unsigned int>(info.name.size()));
+            if (index == 0)
+                m_workbook.RenameWorksheet(0, name);
+            else
+                m_workbook.InsertWorksheet(name, index);
+            ISpreadSheet* sheet = m_workbook.Sheet(index);
+            SheetOpaqueFilterData* record = new SheetOpaqueFilterData;
+            record->relationshipId = info.relationshipId;
+            record->state = info.state;
+            sheet->SetOpaqueFilterData(record);
+            if (chart)
+                sheet->SetSheetType(ISpreadSheet::EChartSheet);
+            loaded.push_back({part, chart});
+            ++index;
+        }
+
+        const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
+        // Formula text in the file is in the en_US form whatever the locale.
+        FileFormulaSyntax syntax;
+        // The defined names before the cells: formulas refer to them. Their
+        // formulas may add strings to the table, after the shared strings.
+        if (bookRecord && bookRecord->book[kBookDefinedNames])
+        {
+            steps.settle();
+            namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
+        }
+        const std::vector<SheetPart>& parts = loaded;
+        if (!LoadSheetsSideBySide(file, parts, m_workbook, indices, notes, progress, share, [&steps] { steps.settle(); }))
+        {
+            steps.settle();
+            for (size_t k = 0; k < parts.size(); ++k)
+            {
+                const double begin = 0.25 + share * static_cast<double>(k);
+                LoadSheet(*this, parts[k], k, m_workbook, indices, notes,
+                          [&progress, begin, share](double fraction) {
+                              progress.report(begin + share * 4 / 5 * fraction);
+                          },
+                          nullptr, 0, nullptr);
+                progress.report(begin + share * 4 / 5);
+                progress.report(begin + share);
+            }
+        }
+    }
+    catch (...)
+    {
+        // A failure of the shared strings comes first.
+        steps.settle();
+        throw;
+    }
     if (m_warnings)
     {
         if (notes.cellsBeyond)

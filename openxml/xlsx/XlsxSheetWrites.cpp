@@ -17,6 +17,8 @@ using ::ORX::TB_Engine::TCellData;
 
 bool SheetTurns::WaitFor(size_t sheet)
 {
+    if (m_before && !m_before())
+        return false;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this, sheet] { return m_next >= sheet || m_failed < sheet; });
     return m_failed >= sheet;

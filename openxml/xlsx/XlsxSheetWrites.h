@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +30,10 @@ class SheetOpaqueFilterData;
 class SheetTurns
 {
 public:
+    SheetTurns() = default;
+    // The first turn waits for `before` (entries written ahead of every
+    // sheet's); when it returns false, they failed and no sheet writes.
+    explicit SheetTurns(std::function<bool()> before) : m_before(std::move(before)) {}
     // Waits until every sheet before `sheet` has written its entries; false
     // (at once) when a sheet before it failed, as nothing of it matters then.
     bool WaitFor(size_t sheet);
@@ -38,6 +43,7 @@ public:
     void Failed(size_t sheet);
 
 private:
+    std::function<bool()> m_before;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     size_t m_next = 0;

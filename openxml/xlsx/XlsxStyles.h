@@ -5,6 +5,7 @@
 // the worksheet reader uses.
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "openxml/xlsx/XlsxSharedStrings.h"
 
 #include <cstdint>
 #include <cstddef>
@@ -50,7 +51,8 @@ struct FileIndices
         int32_t diagonal = 0; // 1 down, 2 up
     };
 
-    std::vector<uint32_t> strings;
+    // The shared-strings part's entries.
+    SharedStringIndices strings;
     std::vector<uint32_t> fonts;
     std::vector<uint32_t> cellFormats;
     std::map<uint32_t, uint32_t> numberFormats;

@@ -412,7 +412,7 @@ public:
     {
         FileIndices& indices = m_indices;
         return new RstReader(m_workbook, m_record, false,
-                             [&indices](int index) { indices.strings.push_back(static_cast<uint32_t>(index)); });
+                             [&indices](int index) { indices.strings.Add(static_cast<uint32_t>(index)); });
     }
     iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
 
@@ -783,8 +783,9 @@ private:
             uint32_t position = 0xFFFFFFFFu;
             if (ParseNumber(m_value, d) && d >= 0 && d < 4294967295.0 && d == std::floor(d))
                 position = static_cast<uint32_t>(d);
-            if (position < m_load.indices.strings.size())
-                m_cell.value = TCellData::String(static_cast<int>(m_load.indices.strings[position]));
+            uint32_t index = 0;
+            if (m_load.indices.strings.Find(position, index))
+                m_cell.value = TCellData::String(static_cast<int>(index));
             else
                 ++m_load.notes.badStrings;
             break;

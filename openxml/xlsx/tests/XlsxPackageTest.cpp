@@ -933,8 +933,10 @@ TEST(XlsxSave, OthersReadTheSameAfterTheSaveAndASecondSaveChangesNothing)
 
 namespace xlsx_package_test {
 
-// A package of worksheets (their sheetData given) and two shared strings.
-std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets)
+// A package of worksheets (their sheetData given) and a shared-strings part
+// (two strings unless given), the sheets named S1, S2... unless named.
+std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, const std::string& sst = std::string(),
+                                       const std::vector<std::string>& names = {})
 {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -950,7 +952,8 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets)
         const std::string n = std::to_string(i);
         types += "<Override PartName=\"/xl/worksheets/sheet" + n +
                  ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-        book += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        book += "<sheet name=\"" + (i <= names.size() ? names[i - 1] : "S" + n) + "\" sheetId=\"" + n +
+                "\" r:id=\"rId" + n + "\"/>";
         links += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
     }
     types += "</Types>";
@@ -963,7 +966,8 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets)
                         "</Relationships>"},
         {"xl/workbook.xml", book},
         {"xl/_rels/workbook.xml.rels", links},
-        {"xl/sharedStrings.xml", "<sst xmlns=\"" + main + "\"><si><t>shared</t></si><si><t>one</t></si></sst>"},
+        {"xl/sharedStrings.xml",
+         sst.empty() ? "<sst xmlns=\"" + main + "\"><si><t>shared</t></si><si><t>one</t></si></sst>" : sst},
     };
     // A sheet's text goes into sheetData, or, from its sheetPr on, into the
     // worksheet element as it is.
@@ -1162,6 +1166,112 @@ struct SmallChunks
     ~SmallChunks() { ORX::OfficeOpenXML::XmlBaseParser::SetParallelLimits(saved); }
     ORX::OfficeOpenXML::XmlBaseParser::ParallelLimits saved;
 };
+
+// The shared strings, read beside the sheets, give the load what reading
+// them before the sheets gives it: cells that refer to entries at both ends
+// of a large table and past its end, rich entries whose fonts come before a
+// sheet's own, inline strings merged with equal entries, a formula's string
+// after them; a broken table fails with its own error ahead of any sheet's.
+// The first line where two load states differ (empty when equal): the
+// states of a large table are too long to show whole.
+std::string FirstDifference(const std::string& expected, const std::string& got)
+{
+    size_t at = 0;
+    while (at < expected.size() && at < got.size() && expected[at] == got[at])
+        ++at;
+    if (at == expected.size() && at == got.size())
+        return std::string();
+    const size_t line = expected.rfind('\n', at) == std::string::npos ? 0 : expected.rfind('\n', at) + 1;
+    return "expected: " + expected.substr(line, expected.find('\n', at) - line) +
+           "\ngot: " + got.substr(line, got.find('\n', at) - line);
+}
+
+TEST(XlsxLoad, SharedStringsReadBesideTheSheets)
+{
+    const std::string head = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const int entries = 20000;
+    std::string table = head;
+    for (int i = 0; i < entries; ++i)
+        table += "<si><t>s" + std::to_string(i) + "</t></si>";
+    table += "<si><r><rPr><i/><sz val=\"9\"/></rPr><t>rich</t></r><r><t> end</t></r></si></sst>";
+    const auto shared = [](const std::string& ref, int position) {
+        return "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(position) + "</v></c>";
+    };
+    std::string rows;
+    for (int r = 1; r <= 300; ++r)
+    {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\">" + shared("A" + n, (r * 7919) % (entries + 1)) +
+                shared("B" + n, entries - r) + "<c r=\"C" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    const std::vector<std::string> sheets = {
+        // The rich text's fonts and string go into the tables at once, ahead
+        // of the cells that wait for the table's last entries.
+        "<row r=\"1\"><c r=\"D1\" t=\"inlineStr\"><is><r><rPr><b/><sz val=\"11\"/></rPr><t>own</t></r></is></c>" +
+            shared("A1", entries) + shared("B1", 0) + shared("C1", entries + 1) + "</row>",
+        rows,
+        "<row r=\"1\">" + InlineCell("A1", "s5") + InlineCell("B1", "new") +
+            "<c r=\"C1\" t=\"str\"><f>A1&amp;\"s7\"</f><v>s5s7</v></c>" + shared("D1", entries - 1) + "</row>",
+    };
+    const std::vector<uint8_t> bytes = SideBySidePackage(sheets, table);
+    ASSERT_FALSE(bytes.empty());
+    PackageBook serial;
+    PackageProgress serialProgress;
+    ASSERT_EQ(0, LoadBytes(bytes, false, *serial.workbook, serialProgress));
+    const std::string expected = LoadedState(*serial.workbook);
+    EXPECT_NE(std::string::npos, expected.find("string 20000 rich end runs 1\n")) << expected.substr(0, 200);
+    EXPECT_NE(std::string::npos, expected.find("string 20001 own runs 1\n"));
+    EXPECT_NE(std::string::npos, expected.find("string 20002 new\n"));
+    EXPECT_EQ(std::vector<zvstring>{zvstring(L"1 shared-string indices out of range")}, serialProgress.warnings);
+    for (std::size_t chunk : {std::size_t(0), std::size_t(200)})
+    {
+        SCOPED_TRACE(chunk);
+        std::unique_ptr<SmallChunks> small(chunk ? new SmallChunks(chunk) : nullptr);
+        PackageBook side;
+        PackageProgress sideProgress;
+        ASSERT_EQ(0, LoadBytes(bytes, true, *side.workbook, sideProgress));
+        EXPECT_EQ("", FirstDifference(expected, LoadedState(*side.workbook)));
+        EXPECT_EQ(serialProgress.values, sideProgress.values);
+        EXPECT_EQ(serialProgress.warnings, sideProgress.warnings);
+    }
+
+    // Broken tables: cut short, an end tag that does not match, a bad
+    // character; each alone, beside a broken sheet, and beside a sheet list
+    // that fails (two sheets of one name), whose failures come after the
+    // table's in a load that reads the table first.
+    const std::size_t middle = table.find("<si><t>s15000<");
+    const std::vector<std::string> brokenTables = {
+        table.substr(0, middle + 5),
+        std::string(table).replace(table.find("</si>", middle), 5, "</sx>"),
+        std::string(table).insert(middle + 7, "\x01"),
+        table.substr(0, 40),
+    };
+    const std::string brokenSheet = rows.substr(0, rows.size() / 2) + "<row";
+    struct Others
+    {
+        std::vector<std::string> sheets;
+        std::vector<std::string> names;
+        int code; // with a good table
+    };
+    const Others others[] = {
+        {sheets, {}, 0},
+        {{sheets[0], brokenSheet, sheets[2]}, {}, 1},
+        {{brokenSheet, rows}, {}, 1},
+        {sheets, {"A", "B", "A"}, 22544},
+    };
+    for (const Others& o : others)
+        for (size_t t = 0; t <= brokenTables.size(); ++t)
+        {
+            const bool good = t == brokenTables.size();
+            const std::vector<uint8_t> broken = SideBySidePackage(o.sheets, good ? table : brokenTables[t], o.names);
+            PackageBook one, two;
+            PackageProgress p1, p2;
+            const int code = LoadBytes(broken, false, *one.workbook, p1);
+            EXPECT_EQ(good ? o.code : 1, code) << t;
+            EXPECT_EQ(code, LoadBytes(broken, true, *two.workbook, p2)) << t;
+            EXPECT_EQ(p1.values, p2.values) << t;
+        }
+}
 
 // Worksheet parts parsed in chunks give the load exactly what one parser
 // gives it, side by side or one sheet at a time: the same tables, cells,
