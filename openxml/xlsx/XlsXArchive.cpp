@@ -903,10 +903,12 @@ void XlsXArchive::Read(FILE* file)
         // Formula text in the file is in the en_US form whatever the locale.
         FileFormulaSyntax syntax;
         // The defined names before the cells: formulas refer to them. Their
-        // formulas may add strings to the table, after the shared strings.
+        // formulas may add strings to the table, after the shared strings
+        // (an empty list, as many writers leave, waits for nothing).
         if (bookRecord && bookRecord->book[kBookDefinedNames])
         {
-            steps.settle();
+            if (!bookRecord->book[kBookDefinedNames]->Children().empty())
+                steps.settle();
             namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
         }
         const std::vector<SheetPart>& parts = loaded;
