@@ -499,20 +499,20 @@ struct SheetSlot
 // entries of the workbook's tables, the progress and the notes follow in
 // sheet order, as a load of one sheet after the other gives them. The first
 // sheet in order that fails throws what a load of one sheet at a time
-// throws. False, with nothing read, when fewer than two worksheets or
-// cores are there or the file cannot be opened once more. `before` is called
-// before the first sheet's outcome is looked at (the sheets are read
-// meanwhile).
+// throws. False, with nothing read, when fewer than two worksheets (one
+// with `alone`: something else is read beside it meanwhile) or cores are
+// there or the file cannot be opened once more. `before` is called before
+// the first sheet's outcome is looked at (the sheets are read meanwhile).
 bool LoadSheetsSideBySide(FILE* file, const std::vector<SheetPart>& parts, ORX::TB_Engine::CWorkbook& workbook,
                           const FileIndices& indices, SheetLoadNotes& notes, Progress& progress, double share,
-                          const std::function<void()>& before)
+                          bool alone, const std::function<void()>& before)
 {
     size_t worksheets = 0;
     for (const SheetPart& p : parts)
         worksheets += p.chart ? 0 : 1;
     const unsigned cores = ORX::minizip::UsableCores();
     const size_t threads = std::min<size_t>(worksheets, std::min(cores, 8u));
-    if (threads < 2 || !file || fileno(file) < 0)
+    if (threads < (alone ? 1u : 2u) || !file || fileno(file) < 0)
         return false;
     // The processors the sheet threads leave are shared among them for
     // parsing their parts in chunks; each has one such worker at least.
@@ -912,7 +912,10 @@ void XlsXArchive::Read(FILE* file)
             namesLeftOut = LoadDefinedNames(*bookRecord->book[kBookDefinedNames], engineSheets, m_workbook);
         }
         const std::vector<SheetPart>& parts = loaded;
-        if (!LoadSheetsSideBySide(file, parts, m_workbook, indices, notes, progress, share, [&steps] { steps.settle(); }))
+        // While the shared strings are still read, a single worksheet is
+        // read on a thread of its own beside them too.
+        if (!LoadSheetsSideBySide(file, parts, m_workbook, indices, notes, progress, share, strings != nullptr,
+                                  [&steps] { steps.settle(); }))
         {
             steps.settle();
             for (size_t k = 0; k < parts.size(); ++k)

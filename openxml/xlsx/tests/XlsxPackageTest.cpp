@@ -1234,6 +1234,17 @@ TEST(XlsxLoad, SharedStringsReadBesideTheSheets)
         EXPECT_EQ(serialProgress.values, sideProgress.values);
         EXPECT_EQ(serialProgress.warnings, sideProgress.warnings);
     }
+    // A single worksheet, read on a thread of its own beside the table.
+    {
+        const std::vector<uint8_t> one = SideBySidePackage({sheets[0]}, table);
+        PackageBook a, b;
+        PackageProgress pa, pb;
+        ASSERT_EQ(0, LoadBytes(one, false, *a.workbook, pa));
+        ASSERT_EQ(0, LoadBytes(one, true, *b.workbook, pb));
+        EXPECT_EQ("", FirstDifference(LoadedState(*a.workbook), LoadedState(*b.workbook)));
+        EXPECT_EQ(pa.values, pb.values);
+        EXPECT_EQ(pa.warnings, pb.warnings);
+    }
 
     // Broken tables: cut short, an end tag that does not match, a bad
     // character; each alone, beside a broken sheet, and beside a sheet list
@@ -1255,6 +1266,7 @@ TEST(XlsxLoad, SharedStringsReadBesideTheSheets)
     };
     const Others others[] = {
         {sheets, {}, 0},
+        {{brokenSheet}, {}, 1},
         {{sheets[0], brokenSheet, sheets[2]}, {}, 1},
         {{brokenSheet, rows}, {}, 1},
         {sheets, {"A", "B", "A"}, 22544},
