@@ -224,6 +224,27 @@ private:
     int m_lookupsLeft;
 };
 
+namespace {
+
+// The formula of the cell's stored record, found through the cursor, and
+// that record; null when the cell lies outside the grid or its record holds
+// no formula of the workbook's table.
+const Formula* StoredFormula(const TCellRefEx& cell, StoredCellCursor& cursor, const TCell*& stored)
+{
+    stored = nullptr;
+    if (!cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
+        return nullptr;
+    stored = cursor.Find(*cell.sheet, TCell::MakeKey(cell.row, cell.col));
+    if (!stored || stored->formulaIndex < 0)
+        return nullptr;
+    const TFormulaTable& formulas = cell.sheet->Workbook().FormulaTable();
+    if (stored->formulaIndex >= formulas.Count())
+        return nullptr;
+    return formulas.GetL(stored->formulaIndex);
+}
+
+} // namespace
+
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
 {
     StoredCellCursor cursor;
@@ -232,19 +253,11 @@ void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell) const
 
 void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell, StoredCellCursor& cursor) const
 {
-    if (!cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
-        return;
     // One lookup: the stored record is found once, and the result is written
     // into it (a formula record never turns empty, so nothing else of the
     // sheet's bookkeeping changes).
-    const ISpreadSheet& sheet = *cell.sheet;
-    const TCell* stored = cursor.Find(sheet, TCell::MakeKey(cell.row, cell.col));
-    if (!stored || stored->formulaIndex < 0)
-        return;
-    const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
-    if (stored->formulaIndex >= formulas.Count())
-        return;
-    const Formula* formula = formulas.GetL(stored->formulaIndex);
+    const TCell* stored = nullptr;
+    const Formula* formula = StoredFormula(cell, cursor, stored);
     if (!formula)
         return;
     TCellRef at(cell.row, cell.col);
@@ -252,7 +265,7 @@ void TB_DependencyRecalcEngine::RecalcCell(const TCellRefEx& cell, StoredCellCur
     formula->Evaluate(*cell.sheet, at, result);
     // Evaluation reads cells and never removes one: the record is still there.
     const_cast<TCell*>(stored)->value = result;
-    ValueWritten(sheet, cell.row, cell.col);
+    ValueWritten(*cell.sheet, cell.row, cell.col);
 }
 
 void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
@@ -418,21 +431,14 @@ bool TB_DependencyRecalcEngine::RecalcLevelSideBySide(const NodeEntry* const* le
                 // left to the calling thread without trying.
                 if (refused.load(std::memory_order_relaxed) * 8 > count)
                     continue;
-                if (!info.isFormula || !cell.sheet || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 ||
-                    cell.col > kMaxCol)
+                if (!info.isFormula)
                     continue;
-                ISpreadSheet& sheet = *cell.sheet;
-                const TCell* stored = own.Find(sheet, TCell::MakeKey(cell.row, cell.col));
-                if (!stored || stored->formulaIndex < 0)
-                    continue;
-                const TFormulaTable& formulas = sheet.Workbook().FormulaTable();
-                if (stored->formulaIndex >= formulas.Count())
-                    continue;
-                const Formula* formula = formulas.GetL(stored->formulaIndex);
+                const TCell* stored = nullptr;
+                const Formula* formula = StoredFormula(cell, own, stored);
                 if (!formula)
                     continue;
                 TCellRef at(cell.row, cell.col);
-                if (formula->EvaluateReadingOnly(sheet, at, out.value))
+                if (formula->EvaluateReadingOnly(*cell.sheet, at, out.value))
                     out.record = const_cast<TCell*>(stored);
                 else
                     refused.fetch_add(1, std::memory_order_relaxed);
