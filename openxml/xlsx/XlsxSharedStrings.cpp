@@ -4,6 +4,13 @@
 
 namespace ORX { namespace XlsXFilter {
 
+namespace {
+
+// Entries read between two wakings of the cells waiting for one.
+const uint32_t kWakeRun = 256;
+
+} // namespace
+
 void SharedStringIndices::Begin()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -18,10 +25,13 @@ void SharedStringIndices::Add(uint32_t index)
         m_first = index;
     else if (index != m_first + count)
         throw CsException(1);
-    // Sequentially consistent with the waiting count: either a waiting cell
-    // sees the new count, or this sees the cell waiting and wakes it.
+    // Waiting cells are woken once per run of entries (and at the end), not
+    // for each entry: a sheet that refers to the entries about as they come
+    // would otherwise be woken, and put to sleep again, for every one.
+    // Sequentially consistent with the waiting count: at a run's end either
+    // a waiting cell sees the new count, or this sees it waiting and wakes it.
     m_count.store(count + 1);
-    if (m_waiting.load() != 0)
+    if (((count + 1) & (kWakeRun - 1)) == 0 && m_waiting.load() != 0)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_changed.notify_all();
