@@ -406,6 +406,16 @@ std::unique_ptr<SideReader> OpenSideReader(FILE* file)
     return reader;
 }
 
+// Reads the shared-strings part from its stream into the workbook's string
+// table and the indices' list of its entries.
+void ReadSharedStrings(ORX::minizip::ZipInputStream* stream, ORX::TB_Engine::CWorkbook& workbook,
+                       FileIndices& indices, BookOpaqueFilterData* record)
+{
+    std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
+    state->SetBuilder(NewSharedStringsRootBuilder(workbook, indices, record));
+    ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
+}
+
 // The shared-strings part read on a thread of its own, with its own reader
 // of the package, into the workbook's string table and the indices' list of
 // its entries (which the worksheets read as the entries arrive).
@@ -461,11 +471,7 @@ private:
         try
         {
             if (ORX::minizip::ZipInputStream* stream = m_reader->package.getReaderStream(m_part, false))
-            {
-                std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
-                state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, m_indices, m_record));
-                ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
-            }
+                ReadSharedStrings(stream, m_workbook, m_indices, m_record);
             read = true;
         }
         catch (...)
@@ -802,11 +808,7 @@ void XlsXArchive::Read(FILE* file)
                 strings = StringsReading::Start(file, part, m_workbook, indices, bookRecord);
             if (!strings)
                 if (ORX::minizip::ZipInputStream* stream = getReaderStream(part, false))
-                {
-                    std::unique_ptr<XlsX::SML::sst_State> state(new XlsX::SML::sst_State(nullptr, nullptr));
-                    state->SetBuilder(NewSharedStringsRootBuilder(m_workbook, indices, bookRecord));
-                    ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
-                }
+                    ReadSharedStrings(stream, m_workbook, indices, bookRecord);
             break;
         }
     // The steps after the shared strings are reported once they are read,
