@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -150,7 +151,56 @@ std::string resolve(const std::string& name)
     return file;
 }
 
+// The PostScript names of the installed faces that match the pattern and
+// have a glyph for the character.
+std::vector<std::string> facesWithCharacter(FcPattern* pat, uint32_t character)
+{
+    std::vector<std::string> names;
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, character);
+    FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+    FcObjectSet* os = FcObjectSetBuild(FC_POSTSCRIPT_NAME, FC_CHARSET, nullptr);
+    FcFontSet* set = FcFontList(config(), pat, os);
+    for (int i = 0; set && i < set->nfont; ++i)
+    {
+        FcCharSet* has = nullptr;
+        FcChar8* name = nullptr;
+        if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &has) == FcResultMatch && has &&
+            FcCharSetHasChar(has, character) &&
+            FcPatternGetString(set->fonts[i], FC_POSTSCRIPT_NAME, 0, &name) == FcResultMatch && name)
+            names.push_back(reinterpret_cast<const char*>(name));
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcCharSetDestroy(wanted);
+    return names;
+}
+
 } // namespace
+
+std::string faceWithCharacter(uint32_t character, const char* const* families, size_t familyCount)
+{
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!config() || character == 0 || character > 0x10FFFF)
+        return std::string();
+    for (size_t i = 0; i <= familyCount; ++i)
+    {
+        FcPattern* pat = FcPatternCreate();
+        if (i < familyCount)
+            FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(families[i]));
+        const std::vector<std::string> names = facesWithCharacter(pat, character);
+        FcPatternDestroy(pat);
+        // A family's regular face comes first: its PostScript name is the
+        // shortest.
+        if (!names.empty())
+            return *std::min_element(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+                return a.size() != b.size() ? a.size() < b.size() : a < b;
+            });
+    }
+    return std::string();
+}
 
 bool loadFontConfiguration()
 {

@@ -33,4 +33,9 @@ struct Font::Impl
     void shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out) const;
 };
 
+// The PostScript name of an installed face that has a glyph for the
+// character: of the first of the families given that has one, else of any
+// installed face (the first by name); empty when none has it.
+std::string faceWithCharacter(uint32_t character, const char* const* families, size_t familyCount);
+
 } // namespace pg

@@ -19,6 +19,7 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/graphics/PgSymbolFont.h"
 
 namespace {
 
@@ -734,6 +735,8 @@ void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, dou
     if (spaced)
         for (uint32_t i = 0; i < n; ++i)
             width += advances.m_vector[i];
+    else if (font->Symbol() != pg::SymbolFont::None)
+        width = font->MeasureText(text.m_pBuffer, n)[0];
     else
         width = f.measure(units, n);
     const double ascent = f.ascender(), descent = std::fabs(f.descender());
@@ -773,12 +776,12 @@ void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, dou
             double at = left;
             for (uint32_t i = 0; i < n; ++i)
             {
-                m_context->drawText(f, units + i, 1, at, baseline, colour);
+                font->DrawText(*m_context, text.m_pBuffer + i, 1, at, baseline, colour);
                 at += advances.m_vector[i];
             }
         }
         else
-            m_context->drawText(f, units, n, left, baseline, colour);
+            font->DrawText(*m_context, text.m_pBuffer, n, left, baseline, colour);
         // Underline below the baseline, strike-out through the middle of the x-height.
         const double thickness = std::max(1.0, f.size() / 18);
         m_context->setFillColor(colour);

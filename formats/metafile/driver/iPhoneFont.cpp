@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cwctype>
 
+#include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
+#include "platform/graphics/PgSymbolFont.h"
 
 namespace {
 
@@ -23,9 +25,11 @@ bool isSpace(unsigned short c)
 
 } // namespace
 
+iPhoneFont::iPhoneFont() : m_symbol(pg::SymbolFont::None), m_resolved(false), m_count(0), m_widthSum(0) {}
+
 iPhoneFont::iPhoneFont(const iPhoneFont& other)
-    : MfGdiFont(other), m_font(other.m_font), m_resolved(other.m_resolved), m_platformName(other.m_platformName),
-      m_count(0), m_widthSum(0)
+    : MfGdiFont(other), m_font(other.m_font), m_symbolFaces(other.m_symbolFaces), m_symbol(other.m_symbol),
+      m_resolved(other.m_resolved), m_platformName(other.m_platformName), m_count(0), m_widthSum(0)
 {
 }
 
@@ -75,8 +79,13 @@ std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool i
 void iPhoneFont::choose()
 {
     m_font.reset();
+    m_symbolFaces.clear();
     m_resolved = false;
-    m_platformName = MapFaceName(m_faceName, m_weight, m_italic);
+    m_symbol = pg::symbolFontOf(m_faceName.m_pBuffer, m_faceName.m_ulCount);
+    // A symbol font's lines take the metrics of the face that draws most of
+    // its characters.
+    m_platformName =
+        m_symbol != pg::SymbolFont::None ? pg::symbolMetricsFace() : MapFaceName(m_faceName, m_weight, m_italic);
 }
 
 void iPhoneFont::init(int32_t height, int32_t width, int32_t escapement, int32_t orientation, int32_t weight,
@@ -126,8 +135,62 @@ CsSize<float> iPhoneFont::MeasureText(const unsigned short* text, uint32_t count
     uint32_t n = count;
     while (n > 0 && (text[n - 1] == 0x0D || text[n - 1] == 0x0A || text[n - 1] == 0x0B || text[n - 1] == 0))
         --n;
-    const float w = n ? static_cast<float>(f->measure(text, n)) : 0.0f;
-    return CsSize<float>(w, static_cast<float>(f->ascender() - f->descender()));
+    const double measured =
+        n == 0 ? 0 : m_symbol != pg::SymbolFont::None ? SymbolText(nullptr, text, n, 0, 0, nullptr) : f->measure(text, n);
+    return CsSize<float>(static_cast<float>(measured), static_cast<float>(f->ascender() - f->descender()));
+}
+
+void iPhoneFont::DrawText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
+                          const pg::Rgba& colour) const
+{
+    const pg::FontRef& f = getUIFont();
+    if (!f || !text || count == 0)
+        return;
+    if (m_symbol != pg::SymbolFont::None)
+        SymbolText(&c, text, count, x, baseline, &colour);
+    else
+        c.drawText(*f, text, count, x, baseline, colour);
+}
+
+double iPhoneFont::SymbolText(pg::Context* c, const unsigned short* text, uint32_t count, double x, double baseline,
+                              const pg::Rgba* colour) const
+{
+    const double size = std::fabs(double(m_height));
+    double at = x;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        const pg::SymbolGlyph glyph = pg::symbolGlyph(m_symbol, code);
+        if (!glyph.drawn())
+            continue;
+        const pg::FontRef* face = nullptr;
+        for (const auto& known : m_symbolFaces)
+            if (known.first == glyph.face)
+                face = &known.second;
+        if (!face)
+        {
+            m_symbolFaces.emplace_back(glyph.face, pg::Font::byName(glyph.face, size));
+            face = &m_symbolFaces.back().second;
+        }
+        if (!*face)
+            continue;
+        uint16_t units[2];
+        uint32_t n = 1;
+        if (glyph.character >= 0x10000)
+        {
+            units[0] = static_cast<uint16_t>(0xD800 + ((glyph.character - 0x10000) >> 10));
+            units[1] = static_cast<uint16_t>(0xDC00 + ((glyph.character - 0x10000) & 0x3FF));
+            n = 2;
+        }
+        else
+            units[0] = static_cast<uint16_t>(glyph.character);
+        if (c)
+            c->drawText(**face, units, n, at, baseline, *colour);
+        at += (*face)->measure(units, n);
+    }
+    return at - x;
 }
 
 uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float width, float& remaining,

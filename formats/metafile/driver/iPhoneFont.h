@@ -1,16 +1,22 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/metafile/MfGdiFont.h"
 #include "foundation/geometry/CsSize.h"
 #include "platform/graphics/PgTypes.h"
+
+namespace pg {
+enum class SymbolFont : uint8_t;
+}
 
 // A font of the platform driver: the GDI values, the platform face chosen
 // from them and a running estimate of the character width for line breaking.
 class iPhoneFont : public MfGdiFont
 {
 public:
-    iPhoneFont() : m_resolved(false), m_count(0), m_widthSum(0) {}
+    iPhoneFont();
     iPhoneFont(const iPhoneFont& other);
     iPhoneFont& operator=(const iPhoneFont&) = delete;
 
@@ -36,6 +42,13 @@ public:
     // Ascender plus the magnitude of the descender, truncated.
     int32_t GetHeight() const;
     CsSize<float> MeasureText(const unsigned short* text, uint32_t count) const;
+    // Draws the text on the baseline from x in the platform face; the text of
+    // a symbol font as the characters its codes stand for, each in a face
+    // that has it (a code without one draws nothing and takes no width).
+    void DrawText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
+                  const pg::Rgba& colour) const;
+    // The symbol font the face name names (pg::SymbolFont::None for others).
+    pg::SymbolFont Symbol() const { return m_symbol; }
     // How many of the first characters fit into width, breaking after white
     // space; remaining receives width less the width measured.
     uint32_t TextCount(const unsigned short* text, uint32_t count, float width, float& remaining, bool breakAnywhere);
@@ -45,8 +58,14 @@ public:
 
 private:
     void choose();
+    // The width of a symbol font's text, drawing it when c is given.
+    double SymbolText(pg::Context* c, const unsigned short* text, uint32_t count, double x, double baseline,
+                      const pg::Rgba* colour) const;
 
     mutable pg::FontRef m_font;
+    // The faces that drew characters of a symbol font, by PostScript name.
+    mutable std::vector<std::pair<std::string, pg::FontRef>> m_symbolFaces;
+    pg::SymbolFont m_symbol;
     mutable bool m_resolved;
     std::string m_platformName;
     uint32_t m_count;

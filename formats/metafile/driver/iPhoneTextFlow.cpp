@@ -460,8 +460,8 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
     uint32_t drawn = n;
     while (drawn > 0 && endsSegment(text[drawn - 1]))
         --drawn;
-    c.drawText(pf, reinterpret_cast<const uint16_t*>(text), drawn, origin.x, origin.y + pf.ascender(),
-               selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
+    font.DrawText(c, text, drawn, origin.x, origin.y + pf.ascender(),
+                  selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
     if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && size[0] > 10)
     {
         const int64_t a = static_cast<int64_t>(origin.y + font.GetAscent());

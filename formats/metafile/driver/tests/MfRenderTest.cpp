@@ -209,6 +209,47 @@ TEST(MfRender, RecordPicturesMatchLibreOfficeRendering)
     }
 }
 
+// Pictures of text written record by record (make_text_pictures.py) that
+// were drawn wrongly: each plays whole and looks as LibreOffice draws it.
+TEST(MfRender, TextRecordPicturesMatchLibreOfficeRendering)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_text_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    std::istringstream names(made.out);
+    std::vector<std::string> pictures;
+    std::string name, jobs;
+    while (names >> name)
+    {
+        const std::vector<unsigned char> bytes = readFile(dir.path + "/" + name);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << name;
+        MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+        EXPECT_FALSE(r.malformed) << name;
+        // The stem keeps the kind: the same picture comes as EMF and WMF.
+        std::string stem = name;
+        stem[stem.find('.')] = '_';
+        ASSERT_TRUE(r.driver->GetContext()->savePng(dir.path + "/mine_" + stem + ".png"));
+        const std::string copy = dir.path + "/" + stem + name.substr(name.find('.'));
+        std::ofstream(copy, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        jobs += " " + copy + ":" + std::to_string(w) + ":" + std::to_string(h);
+        pictures.push_back(stem);
+    }
+    ASSERT_GE(pictures.size(), 2u);
+    const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    for (const std::string& stem : pictures)
+    {
+        const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/" + stem + ".png " + dir.path +
+                                                                       "/mine_" + stem +
+                                                                       ".png --mad 12 --within 48 --share 0.90");
+        std::printf("%s: %s", stem.c_str(), diff.out.c_str());
+        EXPECT_EQ(diff.status, 0) << stem << ": " << diff.out;
+    }
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;
@@ -362,7 +403,7 @@ emftest::Emf himetricPicture()
 }
 
 // EMR_EXTCREATEFONTINDIRECTW as object 2: 4 mm high, underlined or not.
-std::vector<unsigned char> fontBody(bool underline)
+std::vector<unsigned char> fontBody(bool underline, const char* face = "Liberation Sans")
 {
     std::vector<unsigned char> b(324, 0);
     b[0] = 2;
@@ -371,14 +412,15 @@ std::vector<unsigned char> fontBody(bool underline)
         b[4 + i] = static_cast<unsigned char>(height >> (8 * i));
     b[20] = 400 & 0xFF, b[21] = 400 >> 8;
     b[25] = underline ? 1 : 0;
-    const char face[] = "Liberation Sans";
-    for (size_t i = 0; i + 1 < sizeof face; ++i)
+    for (size_t i = 0; face[i] && i < 31; ++i)
         b[32 + 2 * i] = static_cast<unsigned char>(face[i]);
     return b;
 }
 
-// EMR_EXTTEXTOUTW of "HHHH" at (300, 800), with options and their rectangle.
-std::vector<unsigned char> textBody(uint32_t options = 0, std::initializer_list<int32_t> rect = {0, 0, 0, 0})
+// EMR_EXTTEXTOUTW of four units ("HHHH") at (300, 800), with options and
+// their rectangle.
+std::vector<unsigned char> textBody(uint32_t options = 0, std::initializer_list<int32_t> rect = {0, 0, 0, 0},
+                                    std::initializer_list<uint16_t> units = {'H', 'H', 'H', 'H'})
 {
     std::vector<unsigned char> b(76, 0);
     auto put = [&](size_t at, uint32_t v) {
@@ -391,8 +433,9 @@ std::vector<unsigned char> textBody(uint32_t options = 0, std::initializer_list<
     size_t at = 48;
     for (int32_t v : rect)
         put(at, uint32_t(v)), at += 4;
-    for (int i = 0; i < 4; ++i)
-        b[68 + 2 * i] = 'H';
+    size_t unit = 68;
+    for (uint16_t u : units)
+        b[unit] = static_cast<unsigned char>(u), b[unit + 1] = static_cast<unsigned char>(u >> 8), unit += 2;
     return b;
 }
 
@@ -440,6 +483,26 @@ TEST(MfRender, HairlinesShowAtFineLogicalUnits)
     }
     EXPECT_GT(pixels[0], 50);
     EXPECT_GE(pixels[1] - pixels[0], 20);
+}
+
+// A symbol font draws its codes' symbols, never the letters of the same
+// codes; codes the font leaves empty draw nothing.
+TEST(MfRender, SymbolFontCodesWithoutCharacterDrawNothing)
+{
+    pgtest::useTestFonts();
+    auto pixels = [](const char* face, std::initializer_list<uint16_t> units) {
+        emftest::Emf t = himetricPicture();
+        t.rec(18, {1}).raw(82, fontBody(false, face)).rec(37, {2}).raw(84, textBody(0, {0, 0, 0, 0}, units));
+        std::vector<unsigned char> b = t.eof().finish();
+        MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
+        return opaquePixels(*r.driver->GetContext());
+    };
+    EXPECT_EQ(pixels("Wingdings", {0x7F, 0xF07F, 0x09, 0x7F}), 0);
+    EXPECT_EQ(pixels("Symbol", {0x80, 0xF09F, 0xFF, 0xF0FF}), 0);
+    EXPECT_EQ(pixels("Wingdings 3", {0xF1, 0xF0FE, 0x0D, 0x7F}), 0);
+    EXPECT_GT(pixels("Liberation Sans", {0x7F, 0xF07F, 0x80, 'H'}), 20);
+    // Wingdings' filled square (n) covers more than the letter would.
+    EXPECT_GT(pixels("Wingdings", {'n', 'n', 'n', 'n'}), pixels("Liberation Sans", {'n', 'n', 'n', 'n'}) * 3 / 2);
 }
 
 TEST(MfRender, TextOpaqueAndClippingRectangles)

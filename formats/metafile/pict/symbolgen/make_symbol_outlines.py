@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Writes the built-in glyphs of the PICT reader's symbol font as C++ tables.
 
-    /usr/bin/python3 make_symbol_outlines.py FONT.ttf symbol_encoding.txt OUT.cpp
+    /usr/bin/python3 make_symbol_outlines.py FONT.ttf symbol.txt OUT.cpp
 
-Each character code of the Symbol font (symbol_encoding.txt: code, Unicode
-character) that the font has becomes `symbol_N`: its outline flattened to
+Each character code of the Symbol font (symbol.txt, the platform layer's table
+in platform/graphics/symbolfonts: code, Unicode character) that the font has
+becomes `symbol_N`: its outline flattened to
 byte pairs (x, y) on a 120-unit square whose height is the text size, y down
 from 0.85 of the size above the baseline; (254, 254) closes a contour and
 (255, 255) ends the glyph. The characters that rotated text draws become
@@ -109,7 +110,7 @@ def main():
         for line in f:
             if line.strip() and not line.startswith("#"):
                 code, unicode = line.split()[:2]
-                encoding[int(code)] = int(unicode, 16)
+                encoding[int(code, 0)] = int(unicode, 16)
     out = ["// Generated at build time by make_symbol_outlines.py; not to be edited.\n",
            '#include "formats/metafile/pict/PictSymbols.h"\n\nnamespace {\n\n']
     upright = [None] * 256

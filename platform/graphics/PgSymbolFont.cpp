@@ -1,0 +1,119 @@
+#include "platform/graphics/PgSymbolFont.h"
+
+#include <cctype>
+#include <map>
+#include <mutex>
+
+#include "platform/graphics/PgFontImpl.h"
+
+namespace pg {
+
+namespace symbolfonts {
+// One row per symbol font (in the order of SymbolFont after None), one entry
+// per code from 0x20 to 0xFF: generated from symbolfonts/*.txt.
+extern const uint32_t kCharacters[5][224];
+} // namespace symbolfonts
+
+namespace {
+
+struct SymbolFontName
+{
+    const char* squeezed; // lower case, without spaces
+    SymbolFont font;
+};
+
+const SymbolFontName kSymbolFontNames[] = {
+    {"symbol", SymbolFont::Symbol},         {"symbolmt", SymbolFont::Symbol},
+    {"wingdings", SymbolFont::Wingdings},   {"wingdings2", SymbolFont::Wingdings2},
+    {"wingdings3", SymbolFont::Wingdings3}, {"webdings", SymbolFont::Webdings},
+};
+
+// The faces tried first for a symbol's glyph: OpenSymbol holds most of the
+// symbols office documents use, DejaVu Sans the letters and arrows, Symbola
+// the pictographs Unicode added for Wingdings and Webdings.
+const char* const kSymbolFamilies[] = {"OpenSymbol", "DejaVu Sans", "Symbola"};
+
+SymbolFont symbolFontOfSqueezed(const std::string& squeezed)
+{
+    for (const SymbolFontName& n : kSymbolFontNames)
+        if (squeezed == n.squeezed)
+            return n.font;
+    return SymbolFont::None;
+}
+
+} // namespace
+
+SymbolFont symbolFontOf(const std::string& family)
+{
+    std::string squeezed;
+    for (char c : family)
+    {
+        if (c == ' ')
+            continue;
+        if (squeezed.size() >= 16)
+            return SymbolFont::None;
+        squeezed += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return symbolFontOfSqueezed(squeezed);
+}
+
+SymbolFont symbolFontOf(const uint16_t* family, size_t count)
+{
+    std::string squeezed;
+    for (size_t i = 0; family && i < count && family[i] != 0; ++i)
+    {
+        if (family[i] == ' ')
+            continue;
+        if (family[i] >= 0x80 || squeezed.size() >= 16)
+            return SymbolFont::None;
+        squeezed += static_cast<char>(std::tolower(family[i]));
+    }
+    return symbolFontOfSqueezed(squeezed);
+}
+
+uint32_t symbolCharacter(SymbolFont font, uint32_t code)
+{
+    if (font == SymbolFont::None)
+        return code;
+    if (code >= 0xF000 && code <= 0xF0FF)
+        code -= 0xF000;
+    if (code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+        return 0;
+    if (code > 0xFF)
+        return code;
+    return symbolfonts::kCharacters[static_cast<int>(font) - 1][code - 0x20];
+}
+
+std::string symbolFace(uint32_t character)
+{
+    static std::mutex lock;
+    static std::map<uint32_t, std::string> known;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        auto it = known.find(character);
+        if (it != known.end())
+            return it->second;
+    }
+    std::string face = faceWithCharacter(character, kSymbolFamilies, sizeof kSymbolFamilies / sizeof *kSymbolFamilies);
+    std::lock_guard<std::mutex> guard(lock);
+    known.emplace(character, face);
+    return face;
+}
+
+const char* symbolMetricsFace()
+{
+    return kSymbolFamilies[0];
+}
+
+SymbolGlyph symbolGlyph(SymbolFont font, uint32_t code)
+{
+    SymbolGlyph glyph;
+    glyph.character = symbolCharacter(font, code);
+    if (glyph.character != 0)
+        glyph.face = symbolFace(glyph.character);
+    if (glyph.face.empty())
+        glyph.character = 0;
+    return glyph;
+}
+
+} // namespace pg

@@ -1,0 +1,58 @@
+#pragma once
+// The symbol fonts: fonts whose character codes stand for symbols and
+// pictures, not for the letters of those codes. Text in one of them is drawn
+// as the Unicode characters its codes stand for, each in an installed face
+// that has a glyph for it; a code with no such face draws nothing (never the
+// letter of the same code). Every text path (metafiles, slide and document
+// bullets) goes through these functions.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pg {
+
+enum class SymbolFont : uint8_t
+{
+    None,
+    Symbol,
+    Wingdings,
+    Wingdings2,
+    Wingdings3,
+    Webdings,
+};
+
+// The symbol font a family name names: "Symbol", "Wingdings", "Wingdings 2",
+// "Wingdings 3" or "Webdings", in any case, with or without spaces (and
+// Symbol's PostScript name, "SymbolMT"). None for any other family.
+SymbolFont symbolFontOf(const std::string& family);
+// The same for a UTF-16 name (as documents and metafiles store them).
+SymbolFont symbolFontOf(const uint16_t* family, size_t count);
+
+// The Unicode character a code of the font stands for. Codes 0x20 to 0xFF,
+// and the same codes in the private-use form U+F020 to U+F0FF in which
+// Windows stores text of a symbol font, come from the font's table: 0 for a
+// code the font leaves empty. Control codes give 0; any other character
+// stands for itself. For SymbolFont::None the code is returned as it is.
+uint32_t symbolCharacter(SymbolFont font, uint32_t code);
+
+// The installed face that has a glyph for the character, as the PostScript
+// name to give Font::byName: OpenSymbol, DejaVu Sans, Symbola in that order,
+// else any installed face with the glyph; empty when none has it (the
+// character is then not drawn). Looked up once per character.
+std::string symbolFace(uint32_t character);
+
+// What a code of a symbol font draws: the character and the face.
+struct SymbolGlyph
+{
+    uint32_t character = 0;
+    std::string face;
+    bool drawn() const { return character != 0 && !face.empty(); }
+};
+SymbolGlyph symbolGlyph(SymbolFont font, uint32_t code);
+
+// The face whose metrics (ascender, descender, line height) a line in a
+// symbol font is laid out with: the first face tried for its characters,
+// OpenSymbol (Font::byName falls back to another face where it is missing).
+const char* symbolMetricsFace();
+
+} // namespace pg
