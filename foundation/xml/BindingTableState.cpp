@@ -1,5 +1,6 @@
 #include "foundation/xml/BindingTableState.h"
 
+#include "foundation/xml/AlternateContent.h"
 #include "foundation/xml/DescriptorConverter.h"
 #include "foundation/xml/ValueLeaf.h"
 #include "foundation/xml/XmlNode.h"
@@ -265,6 +266,11 @@ void BindingTableState::StartChild(const BindingType& type, Builder* builder, Pa
         ParsingState* leaf = new ValLeaf(handler, &parent, functor.getValue());
         functor.releaseValue();
         leaf->Initialize(name, attributes);
+        return;
+    }
+    if ((type.flags & kBindingAlternate) && IsAlternateContent(name))
+    {
+        EnterAlternateContent(parent, builder, name, attributes);
         return;
     }
     if (type.unknown)

@@ -86,6 +86,12 @@ struct BindingChild
     int16_t leafDefault;
 };
 
+enum BindingTypeFlag : uint8_t
+{
+    // An mc:AlternateContent child is read by its fallback (AlternateContent.h).
+    kBindingAlternate = 1,
+};
+
 struct BindingType
 {
     BindingFactory factory;
@@ -95,6 +101,7 @@ struct BindingType
     const BindingChild* children;
     uint16_t childCount;
     BindingUnknownCall unknown;  // null: unknown children are skipped
+    uint8_t flags;               // BindingTypeFlag bits
 };
 
 // The state of one element of a generated type. It owns its builder.
@@ -108,9 +115,10 @@ public:
     // InitializeElement, the setters of the attributes present in the type's
     // order, FinishAttributes; nothing without a builder.
     void Initialize(const XmlName& name, const AttributeList& attributes) override;
-    // Dispatches a child by its local-name code; every other child is offered
-    // to the builder where the type has the hook, else skipped with its
-    // subtree, as is every child of a state without builder.
+    // Dispatches a child by its local-name code; an mc:AlternateContent
+    // block of a type that reads blocks is replayed by its fallback; every
+    // other child is offered to the builder where the type has the hook, else
+    // skipped with its subtree, as is every child of a state without builder.
     void StartElement(const XmlName& name, const AttributeList& attributes) override;
     // FinishChildren, then the state deletes itself and its builder.
     void EndElement(const XmlName& name) override;
@@ -207,9 +215,9 @@ private:
     }
 
 // Their definitions in the generated <Family>States_<n>.cpp, over the type's
-// attribute rows A (NA of them), child rows C (NC), slot function Call<T> and
-// unknown-child hook U (null for none).
-#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC, U)                                                          \
+// attribute rows A (NA of them), child rows C (NC), slot function Call<T>,
+// unknown-child hook U (null for none) and BindingTypeFlag bits F.
+#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC, U, F)                                                        \
     namespace {                                                                                             \
     ::ORX::OfficeOpenXML::BindingTableState* New##T(::ORX::OfficeOpenXML::ParsingHandler* h,               \
                                                     ::ORX::OfficeOpenXML::ParsingState* p)                 \
@@ -217,7 +225,7 @@ private:
         return T##_State::NewL(h, p);                                                                       \
     }                                                                                                       \
     }                                                                                                       \
-    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC, U};           \
+    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC, U, F};         \
     T##_State::T##_State(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p)   \
         : BindingTableState(h, p, Type) {}                                                                  \
     T##_State* T##_State::NewL(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p) \

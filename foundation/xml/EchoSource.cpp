@@ -54,7 +54,7 @@ const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsi
     {
         const EchoItem& child = *c.at;
         c.at = child.next;
-        if (!child.IsNode())
+        if (!child.IsNode() || child.replayed)
             continue;
         for (unsigned int s : slots)
             if (child.slot == s)
@@ -70,7 +70,7 @@ const EchoValue* EchoSource::Leaf(unsigned int cursor, unsigned int slot)
     {
         const EchoItem& child = *c.at;
         c.at = child.next;
-        if (child.slot == slot)
+        if (child.slot == slot && !child.replayed)
             return child.IsNode() ? nullptr : &child.Value();
     }
     return nullptr;
@@ -83,6 +83,9 @@ const NamedNode* EchoSource::Unknown(int after, unsigned int firstChildSlot)
         int place = -1;
         for (const EchoItem& child : m_node.Children())
         {
+            // What a block's fallback gave is written as the block, once.
+            if (child.replayed)
+                continue;
             if (child.slot != kEchoUnknownSlot)
                 place = static_cast<int>(child.slot) - static_cast<int>(firstChildSlot);
             m_children.push_back(&child);

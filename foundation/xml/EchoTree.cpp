@@ -438,6 +438,8 @@ void EchoLink::Contents(const ORX::zvstring& text)
 
 void EchoLink::Append(EchoItem& item)
 {
+    if (m_fallbacks)
+        item.replayed = true;
     AppendItem(m_node.first, m_last, item);
     m_last = &item;
 }
@@ -506,6 +508,15 @@ void EchoLink::Hex8(unsigned int slot, unsigned int value)
                        Shown(HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 8)));
 }
 
+void EchoLink::Hex2(unsigned int slot, unsigned int value)
+{
+    Record(slot, kValueHex).number = value;
+    if (m_context.journaling)
+        m_context.Line(m_names[1 + slot],
+                       Shown(value <= 0xFF ? HexDescriptorConverter<unsigned int>::convertToDescriptorWithPadding(value, 2)
+                                           : HexDescriptorConverter<unsigned int>::convertToDescriptor(value)));
+}
+
 void EchoLink::Bool(unsigned int slot, bool value)
 {
     Record(slot, kValueBool).number = value ? 1 : 0;
@@ -541,6 +552,25 @@ XmlNode* EchoLink::Unknown(const XmlName& name)
     child->record = record;
     Append(*child);
     return &record->second;
+}
+
+void EchoLink::BeginFallback(const XmlName& name, const XmlNode& block)
+{
+    m_context.Line("BeginFallback", NameString(name));
+    EchoTree* child = m_arena.NewNode();
+    child->slot = kEchoUnknownSlot;
+    XmlNode::Child* record = m_arena.NewUnknown(name);
+    record->second = block;
+    child->record = record;
+    Append(*child);
+    ++m_fallbacks;
+}
+
+void EchoLink::EndFallback()
+{
+    m_context.Line("EndFallback");
+    if (m_fallbacks)
+        --m_fallbacks;
 }
 
 Builder* EchoLink::Child(unsigned int slot, Factory factory)

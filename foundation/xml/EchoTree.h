@@ -10,6 +10,8 @@
 //   GetOpaqueOverride                      only when the builder captures
 //   set_<name>_Attribute <value>           also Set_<name>_Leaf <value>
 //   Get<name>Builder                       also when the getter gives null
+//   BeginFallback <prefix:name>, EndFallback  around the calls a replayed
+//                                          markup-compatibility fallback makes
 // Values are written as the writers write them: decimal numbers, hexadecimal
 // in upper case ("%04X" below 0x10000, else "%08X"; eight digits always for
 // ARGB colours), "1"/"0", enumeration
@@ -33,10 +35,15 @@ struct EchoTree;
 // and values (EchoValue), linked in call order.
 struct EchoItem
 {
+    EchoItem() : captured(false), replayed(false) {}
+
     EchoItem* next = nullptr;
     uint16_t slot = 0;         // the getter or setter that made it
     uint8_t kind = 0;          // a value's BindingValueKind, or kEchoNode
-    bool captured = false;     // a node: the element was recorded into node
+    bool captured : 1;         // a node: the element was recorded into node
+    // Read from the fallback of a markup-compatibility block recorded before
+    // it in the same list: the block stands for it when written back.
+    bool replayed : 1;
     uint32_t length = 0;       // a text value: its length in code units
 
     bool IsNode() const { return kind == kEchoNode; }
@@ -122,7 +129,8 @@ struct EchoTree : EchoItem
     const unsigned short* contents = nullptr;  // every piece given to Contents, joined
     // The recorded element when the builder captured it (node), or the child
     // the type does not know, recorded whole with its name through the
-    // builder's unknown-child hook (slot kEchoUnknownSlot); owned by the arena.
+    // builder's unknown-child hook, or a markup-compatibility block (both
+    // slot kEchoUnknownSlot); owned by the arena.
     void* record = nullptr;
     // Where the nodes below live: set on a root made by a caller only.
     std::unique_ptr<EchoArena> arena;
@@ -192,6 +200,7 @@ public:
     void Unsigned(unsigned int slot, unsigned int value);
     void Hex(unsigned int slot, unsigned int value);
     void Hex8(unsigned int slot, unsigned int value);  // eight digits, as ARGB colours are written
+    void Hex2(unsigned int slot, unsigned int value);  // two digits up to 0xFF, else as Hex
     void Bool(unsigned int slot, bool value);
     void Double(unsigned int slot, double value);
     void Enum(unsigned int slot, int value, const wchar_t* const* texts);
@@ -199,6 +208,11 @@ public:
     // Journals the offer of an unknown child and records it into a new
     // child node.
     XmlNode* Unknown(const XmlName& name);
+    // Journals a markup-compatibility block and keeps a copy of it as an
+    // unknown child; what the builder reads until EndFallback is marked
+    // replayed.
+    void BeginFallback(const XmlName& name, const XmlNode& block);
+    void EndFallback();
 
     // Journals the getter; null when the context refuses it, else the new
     // child node made by the factory's builder.
@@ -222,6 +236,7 @@ private:
     EchoItem* m_last = nullptr;         // the last child this link added
     EchoValue* m_lastValue = nullptr;   // the last attribute this link added
     std::size_t m_contentsRoom = 0;     // code units the node's contents can grow into
+    int32_t m_fallbacks = 0;            // blocks whose fallback is being read
 };
 
 // The allocator of a tree: nodes, values and texts are cut from blocks that
@@ -302,7 +317,7 @@ private:
     Factory m_factory;
 };
 
-// The members every generated recording builder has: its link and the six
+// The members every generated recording builder has: its link and the
 // operations of Builder.
 #define ZV_ECHO_BUILDER(Class, names)                                                                   \
 public:                                                                                                 \
@@ -312,6 +327,11 @@ public:                                                                         
     void InitializeElement(const ::ORX::OfficeOpenXML::XmlName& n) override { m_echo.Initialize(n); }  \
     void FinishChildren(const ::ORX::OfficeOpenXML::XmlName&) override { m_echo.Finish("FinishChildren"); } \
     void Contents(const ::ORX::zvstring& t) override { m_echo.Contents(t); }                           \
+    void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& n, const ::ORX::OfficeOpenXML::XmlNode& b) override \
+    {                                                                                                   \
+        m_echo.BeginFallback(n, b);                                                                     \
+    }                                                                                                   \
+    void EndFallback() override { m_echo.EndFallback(); }                                               \
     ::ORX::OfficeOpenXML::EchoLink m_echo;
 
 } } // namespace ORX::OfficeOpenXML

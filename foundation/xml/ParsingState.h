@@ -13,6 +13,7 @@ namespace ORX { namespace OfficeOpenXML {
 class XmlNode;
 class ParsingState;
 class ParsingHandler;
+struct FallbackReplay;
 
 // The attributes of one element, in the order the XML parser reports them.
 // Namespace declarations are consumed by the parser and never appear here.
@@ -56,6 +57,12 @@ public:
     virtual void InitializeElement(const XmlName& /*name*/) {}
     virtual void FinishChildren(const XmlName& /*name*/) {}
     virtual void Contents(const ORX::zvstring& /*text*/) {}
+    // A markup-compatibility block (mc:AlternateContent) met among the
+    // element's children, recorded whole under its name: the children of its
+    // mc:Fallback follow as if they stood in its place, then EndFallback.
+    // The block lives until EndFallback; a builder that keeps it copies it.
+    virtual void BeginFallback(const XmlName& /*name*/, const XmlNode& /*block*/) {}
+    virtual void EndFallback() {}
 };
 
 // Keeps the stack of parsing states and hands every event to its top.
@@ -74,11 +81,17 @@ public:
     ParsingState* GetState() const { return m_current; }
     void SetState(ParsingState* state) { m_current = state; }
 
+    // The markup-compatibility blocks being replayed into the states, while
+    // there are any (AlternateContent.cpp).
+    FallbackReplay* GetReplay() const { return m_replay; }
+    void SetReplay(FallbackReplay* replay) { m_replay = replay; }
+
 private:
     ParsingHandler(const ParsingHandler&) = delete;
     ParsingHandler& operator=(const ParsingHandler&) = delete;
 
     ParsingState* m_current;
+    FallbackReplay* m_replay = nullptr;
 };
 
 // Base of every parsing state. A state is pushed when it is constructed with a

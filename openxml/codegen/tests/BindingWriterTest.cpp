@@ -72,9 +72,15 @@ struct Hyperlink : Counted<iCT_Hyperlink_Generator>
     using Counted::Counted;
     const char* id = nullptr;
     bool force = false;
+    int64_t shade = -1;
     ORX::ObjectOrNothing<ORX::zvstring> Get_r_id_Attribute() override
     {
         return id ? ORX::ObjectOrNothing<ORX::zvstring>(Z(id)) : ORX::ObjectOrNothing<ORX::zvstring>();
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_shade_Attribute() override
+    {
+        return shade < 0 ? ORX::ObjectOrNothing<unsigned int>()
+                         : ORX::ObjectOrNothing<unsigned int>(static_cast<unsigned int>(shade));
     }
     bool ForceStart() override { return force; }
 };
@@ -276,6 +282,21 @@ TEST(BindingTableWriter, WritesWhatItsGeneratorsGive)
              return Write(w, "hlinkClick");
          },
          kDecl + "\n<a:hlinkClick" + kA + kR + " r:id=\"rId1\"></a:hlinkClick>", nullptr},
+        {"a two-digit hexadecimal up to 0xFF, four digits above",
+         [](Life& l) {
+             std::string out;
+             for (int64_t shade : {0x0A, 0xFF, 0x1FF})
+             {
+                 Hyperlink* g = new Hyperlink(l);
+                 g->shade = shade;
+                 CT_Hyperlink_Writer w(g);
+                 out += Write(w, "hlinkClick") + "|";
+             }
+             return out;
+         },
+         kDecl + "\n<a:hlinkClick" + kA + " shade=\"0A\"></a:hlinkClick>|" + kDecl + "\n<a:hlinkClick" + kA +
+             " shade=\"FF\"></a:hlinkClick>|" + kDecl + "\n<a:hlinkClick" + kA + " shade=\"01FF\"></a:hlinkClick>|",
+         nullptr},
         {"booleans as 1 and 0; an empty child does not start its parent",
          [](Life& l) {
              Sample* s = new Sample(l);

@@ -57,6 +57,9 @@ class Bindgen(unittest.TestCase):
             ("written prefixed attribute without its namespace",
              "writer W w.h\ntype CT_A\n    attr r:id string\n    write\n", "t.tab", 5,
              "no 'prefix r NAMESPACE' line for attribute r:id"),
+            ("alternate with a word after it", "alternate all\ntype CT_A\n", "t.tab", 3, "unexpected 'all'"),
+            ("alternate inside a type", "type CT_A\n    alternate\n", "t.tab", 4, "unknown statement 'alternate'"),
+            ("family unknown with a word after it", "unknown CT_A\n", "t.tab", 3, "unexpected 'CT_A'"),
             ("item without writer",
              "writer W w.h\ngroup EG_G\n    child x CT_B item\ntype CT_A\n    group EG_G choice\n    write\n"
              "type CT_B\n", "t.tab", 5, "item x: type CT_B has no writer"),
@@ -95,6 +98,29 @@ class Bindgen(unittest.TestCase):
         p = subprocess.run(["/usr/bin/python3", BINDGEN, path, out], capture_output=True, text=True)
         self.assertEqual(0, p.returncode, p.stderr)
         self.assertEqual(stamp - 10**9, os.stat(states).st_mtime_ns)
+
+    def test_family_statements_and_two_digit_hexadecimal(self):
+        path, out, p = self.run_table("writer W w.h\nunknown\nalternate\ntype CT_A a\n    attr tint hex2\n"
+                                      "    child b CT_B\n    write\ntype CT_B\n    write\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        folder = os.path.join(out, "openxml", "bad")
+        states = ""
+        for n in range(1, 5):
+            with open(os.path.join(folder, "BadStates_%d.cpp" % n)) as f:
+                states += f.read()
+        with open(os.path.join(folder, "BadBuilders.h")) as f:
+            builders = f.read()
+        # Every type reads blocks by their fallback and offers unknown children.
+        for t in ("CT_A", "CT_B"):
+            self.assertRegex(states, r"ZV_BINDING_STATE_DEFINE\(%s, .*, Unknown%s, kBindingAlternate\)" % (t, t))
+        self.assertEqual(2, builders.count("GetUnknownChildNode"))
+        with open(os.path.join(folder, "BadWriters_1.cpp")) as f:
+            self.assertIn("<= 0xFFu ? 2 :", f.read())
+        # Without the statements: neither.
+        _, out, p = self.run_table("type CT_A a\n    attr tint hex2\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        with open(os.path.join(out, "openxml", "bad", "BadStates_1.cpp")) as f:
+            self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 1, nullptr, 0, nullptr, 0)", f.read())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,187 @@
+#include "foundation/xml/AlternateContent.h"
+
+#include "foundation/xml/XmlNode.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ORX { namespace OfficeOpenXML {
+
+namespace {
+
+unsigned int AsciiCode(const char* text)
+{
+    unsigned short units[80];
+    const std::size_t n = std::strlen(text);
+    for (std::size_t i = 0; i < n; ++i)
+        units[i] = static_cast<unsigned char>(text[i]);
+    return NameCode(units, n);
+}
+
+unsigned int McNamespace()
+{
+    static const unsigned int code = AsciiCode("http://schemas.openxmlformats.org/markup-compatibility/2006");
+    return code;
+}
+
+// One block whose fallback is being handed to the states: the block, the
+// builder told of it, and where the walk through the fallback stands (the
+// next child of the fallback, and each element started and not yet ended
+// with the position of its next child).
+struct FallbackFrame
+{
+    std::unique_ptr<XmlNode::Child> block;
+    Builder* builder;
+    const XmlNode* fallback;
+    std::size_t next;
+    std::vector<std::pair<const XmlNode::Child*, std::size_t>> open;
+};
+
+} // namespace
+
+// The blocks being replayed, innermost last: each was met while the one
+// before it was replayed.
+struct FallbackReplay
+{
+    std::vector<FallbackFrame> frames;
+};
+
+namespace {
+
+// The start tag of a recorded element and its text (the pieces of a
+// recorded element's text are joined, so they come before its children).
+void StartRecorded(ParsingHandler& handler, const XmlNode::Child& element)
+{
+    handler.StartElement(element.first, element.second.Attributes());
+    if (!element.second.Text().empty())
+        handler.CharacterData(element.second.Text());
+}
+
+// Hands every fallback of the replay to the states, one event at a time.
+// Any event may end a block met inside a fallback, which pushes a frame: no
+// reference into the frames is kept across an event.
+void Run(ParsingHandler& handler, FallbackReplay& replay)
+{
+    while (!replay.frames.empty())
+    {
+        FallbackFrame& frame = replay.frames.back();
+        if (frame.open.empty())
+        {
+            if (!frame.fallback || frame.next >= frame.fallback->Children().size())
+            {
+                Builder* builder = frame.builder;
+                replay.frames.pop_back();
+                builder->EndFallback();
+                continue;
+            }
+            const XmlNode::Child& element = frame.fallback->Children()[frame.next++];
+            frame.open.emplace_back(&element, 0);
+            StartRecorded(handler, element);
+            continue;
+        }
+        std::pair<const XmlNode::Child*, std::size_t>& top = frame.open.back();
+        const XmlNode::Child& element = *top.first;
+        if (top.second < element.second.Children().size())
+        {
+            const XmlNode::Child& child = element.second.Children()[top.second++];
+            frame.open.emplace_back(&child, 0);
+            StartRecorded(handler, child);
+            continue;
+        }
+        frame.open.pop_back();
+        handler.EndElement(element.first);
+    }
+}
+
+// Tells the builder of the block and replays its fallback; inside a replay
+// the block joins it as the innermost frame, to be replayed next.
+void Replay(ParsingHandler& handler, Builder* builder, std::unique_ptr<XmlNode::Child> block)
+{
+    const XmlNode* fallback = nullptr;
+    static const unsigned int kFallback = AsciiCode("Fallback");
+    for (const XmlNode::Child& child : block->second.Children())
+        if (child.first.GetLocalName() == kFallback && child.first.GetNamespace() == McNamespace())
+        {
+            fallback = &child.second;
+            break;
+        }
+    builder->BeginFallback(block->first, block->second);
+    FallbackFrame frame = {std::move(block), builder, fallback, 0, {}};
+    if (FallbackReplay* running = handler.GetReplay())
+    {
+        running->frames.push_back(std::move(frame));
+        return;
+    }
+    FallbackReplay replay;
+    replay.frames.push_back(std::move(frame));
+    struct Done
+    {
+        ParsingHandler& handler;
+        ~Done() { handler.SetReplay(nullptr); }
+    } done{handler};
+    handler.SetReplay(&replay);
+    Run(handler, replay);
+}
+
+// Records the block as OpaqueState records an element; its end tag starts
+// the replay once the state is gone and its parent current again.
+class AlternateContentState : public ParsingState
+{
+public:
+    AlternateContentState(ParsingHandler* handler, ParsingState* parent, Builder* builder)
+        : ParsingState(handler, parent), m_builder(builder), m_block(new XmlNode::Child)
+    {
+    }
+
+    void Initialize(const XmlName& name, const AttributeList& attributes) override
+    {
+        m_block->first = name;
+        m_block->second.Attributes() = attributes;
+    }
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        XmlNode::ChildList& children = m_block->second.Children();
+        children.emplace_back(name, XmlNode());
+        (new OpaqueState(m_handler, this, children.back().second, nullptr))->Initialize(name, attributes);
+    }
+    void EndElement(const XmlName&) override
+    {
+        ParsingHandler* handler = m_handler;
+        Builder* builder = m_builder;
+        std::unique_ptr<XmlNode::Child> block(std::move(m_block));
+        delete this;
+        if (handler)
+            Replay(*handler, builder, std::move(block));
+    }
+    void CharacterData(const ORX::zvstring& text) override { m_block->second.Text() += text; }
+
+private:
+    Builder* m_builder;
+    std::unique_ptr<XmlNode::Child> m_block;
+};
+
+} // namespace
+
+bool IsAlternateContent(const XmlName& name)
+{
+    static const unsigned int kLocal = AsciiCode("AlternateContent");
+    return name.GetLocalName() == kLocal && name.GetNamespace() == McNamespace();
+}
+
+void EnterAlternateContent(ParsingState& parent, Builder* builder, const XmlName& name,
+                           const AttributeList& attributes)
+{
+    ParsingHandler* handler = parent.GetHandler();
+    const FallbackReplay* running = handler ? handler->GetReplay() : nullptr;
+    const std::size_t depth = 1 + (running ? running->frames.size() : 0);
+    if (!builder || !handler || depth > static_cast<std::size_t>(kMaxFallbackDepth))
+    {
+        parent.changeToSkipState(name, attributes);
+        return;
+    }
+    (new AlternateContentState(handler, &parent, builder))->Initialize(name, attributes);
+}
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,27 @@
+#pragma once
+// Markup compatibility: an mc:AlternateContent block among the children of
+// an element is recorded whole; at its end tag the element's builder gets
+// BeginFallback with the block, the children of the block's mc:Fallback are
+// handed to the element's state as if they stood in the block's place (an
+// mc:Choice is never read), and the builder gets EndFallback. A block inside
+// a replayed fallback follows the same rule, up to kMaxFallbackDepth blocks
+// deep; a deeper one is skipped. The replay walks the recorded elements with
+// a stack of its own, never by recursion.
+#include "foundation/xml/ParsingState.h"
+
+namespace ORX { namespace OfficeOpenXML {
+
+// How many blocks may stand inside one another's fallbacks and be replayed.
+const int kMaxFallbackDepth = 8;
+
+// True for mc:AlternateContent in the markup-compatibility namespace,
+// whatever its prefix.
+bool IsAlternateContent(const XmlName& name);
+
+// Pushes on the parent the state that records the block for the builder
+// (which it does not own and which must outlive the replay: the parent's),
+// or a skip state when the block stands too deep; then initialises it.
+void EnterAlternateContent(ParsingState& parent, Builder* builder, const XmlName& name,
+                           const AttributeList& attributes);
+
+} } // namespace ORX::OfficeOpenXML
