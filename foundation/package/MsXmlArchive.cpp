@@ -136,5 +136,43 @@ zvstring MsXmlArchive::convertIdToString(int id)
     return zvstring(digits.begin(), digits.end());
 }
 
+zvstring MsXmlArchive::ResolveTarget(const zvstring& sourcePart, const zvstring& target)
+{
+    zvstring path;
+    if (!target.empty() && target[0] == '/')
+        path = target.substr(1);
+    else
+    {
+        const size_t slash = sourcePart.rfind('/');
+        if (slash != zvstring::npos)
+            path = sourcePart.substr(0, slash + 1);
+        path += target;
+    }
+    // Every segment must name something inside the package.
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t end = path.find('/', start);
+        const zvstring segment = path.substr(start, end == zvstring::npos ? zvstring::npos : end - start);
+        if (segment.empty() || segment == zvstring(L".") || segment == zvstring(L".."))
+            throw CsException(1);
+        for (unsigned short c : segment)
+            if (c == '\\' || c == 0)
+                throw CsException(1);
+        if (end == zvstring::npos)
+            break;
+        start = end + 1;
+    }
+    return path;
+}
+
+zvstring MsXmlArchive::RelationshipsPartOf(const zvstring& part)
+{
+    const size_t slash = part.rfind('/');
+    if (slash == zvstring::npos)
+        return zvstring(L"_rels/") + part + zvstring(L".rels");
+    return part.substr(0, slash) + zvstring(L"/_rels/") + part.substr(slash + 1) + zvstring(L".rels");
+}
+
 } // namespace OfficeOpenXML
 } // namespace ORX

@@ -65,6 +65,15 @@ public:
     // "rId" followed by the number in decimal.
     static zvstring convertIdToString(int id);
 
+    // A relationship target resolved against the folder of the part it
+    // belongs to (a leading "/" from the package root), as a part name
+    // without leading "/". CsException 1 for a target that would leave the
+    // package (an empty, "." or ".." segment, a backslash, a NUL).
+    static zvstring ResolveTarget(const zvstring& sourcePart, const zvstring& target);
+    // The relationships part of a part: "a/b.xml" gives "a/_rels/b.xml.rels",
+    // a part at the root "_rels/b.xml.rels".
+    static zvstring RelationshipsPartOf(const zvstring& part);
+
     // Writes one XML part: `Writer` is the root writer of a binding, built on
     // `generator`, which this call takes over. The part is written at
     // `fullPath` and recorded for the next update.

@@ -60,14 +60,6 @@ public:
     // add-in. -6 when there is none.
     static ORX::zvstring LocateWorkbookPart(const ORX::OfficeOpenXML::MsXmlArchive& package);
 
-    // A relationship target resolved against the folder of the part it
-    // belongs to (a leading "/" from the package root), as a part name
-    // without leading "/". CsException 1 for a target that would leave the
-    // package (an empty, "." or ".." segment, a backslash, a NUL).
-    static ORX::zvstring ResolveTarget(const ORX::zvstring& sourcePart, const ORX::zvstring& target);
-    // The relationships part of a part: "a/b.xml" gives "a/_rels/b.xml.rels",
-    // a part at the root "_rels/b.xml.rels".
-    static ORX::zvstring RelationshipsPartOf(const ORX::zvstring& part);
 
 private:
     XlsXArchive(const XlsXArchive&) = delete;
