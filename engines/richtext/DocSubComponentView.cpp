@@ -6,6 +6,7 @@
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
+#include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_iDevice.h"
 
@@ -74,7 +75,17 @@ Rectangle<kViewSpace> DocSubComponentView::segmentViewRect(const ZV_RichTextLayo
 std::vector<Rectangle<kViewSpace>> DocSubComponentView::segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
                                                                              bool inTable) const
 {
-    const Rectangle<kLayoutSpace> box = segment.AbsBoundingBox().shift(0, m_verticalOffset);
+    return boxViewRectsByPage(segment.AbsBoundingBox(), inTable);
+}
+
+std::vector<Rectangle<kViewSpace>> DocSubComponentView::boxViewRectsByPage(const Rectangle<kLayoutSpace>& laidOut,
+                                                                         bool inTable) const
+{
+    const Rectangle<kLayoutSpace> box = laidOut.shift(0, m_verticalOffset);
+    auto whole = [&]() {
+        Rectangle<kViewSpace> r = convertToView(box);
+        return inTable ? r.shift(m_tableOffset, 0) : r;
+    };
     std::vector<Rectangle<kViewSpace>> out;
     const ZV_RichTextPaginator& paginator = m_layout->paginator();
     ZV_RichTextPaginator::PagePtr first, last;
@@ -86,7 +97,7 @@ std::vector<Rectangle<kViewSpace>> DocSubComponentView::segmentViewRectsByPage(c
     }
     if (!first || !last || last->pageIndex() <= first->pageIndex())
     {
-        out.push_back(segmentViewRect(segment, inTable));
+        out.push_back(whole());
         return out;
     }
     // Each page shows the part of the box within its band.
@@ -108,7 +119,7 @@ std::vector<Rectangle<kViewSpace>> DocSubComponentView::segmentViewRectsByPage(c
         out.push_back(r);
     }
     if (out.empty())
-        out.push_back(segmentViewRect(segment, inTable));
+        out.push_back(whole());
     return out;
 }
 
@@ -153,6 +164,42 @@ void DocSubComponentView::DrawBorders(ZV_iDevice& device, const ZV_RichTextLayou
         const ZV_Border left = borders.GetBorder_Left();
         if (drawn(left))
             device.DrawBorder(bottomLeft, topLeft, left, ZV_iDevice::kBorderLeft);
+    }
+}
+
+void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
+                                               const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail,
+                                               bool inTable)
+{
+    const ZV_BorderSet& b = format.borders;
+    const Rectangle<kLayoutSpace> whole = paragraph.AbsBoundingBox();
+    // The lines' room: the paragraph starts at the column's left edge.
+    const int lineWidth = paragraph.lineWidth() >= 0 ? paragraph.lineWidth() : whole.Width();
+    Rectangle<kLayoutSpace> box = whole;
+    box.left = whole.left + format.leadingIndent - (b.left.drawn() ? b.left.space + b.left.width / 2 : 0);
+    box.right = whole.left + lineWidth + (b.right.drawn() ? b.right.space + b.right.width / 2 : 0);
+    // A paragraph that shares its borders with the one before or after
+    // has no line there: its sides run on through its spacing.
+    if (paragraph.borderAbove() > 0)
+        box.top = whole.top + static_cast<int>(format.spaceBefore) + b.top.width / 2;
+    if (paragraph.borderBelow() > 0)
+        box.bottom = whole.bottom - static_cast<int>(format.spaceAfter) - b.bottom.width / 2;
+    if (box.bottom < box.top || box.right < box.left)
+        return;
+    for (const Rectangle<kViewSpace>& r : boxViewRectsByPage(box, inTable))
+    {
+        const Point<kViewSpace> topLeft(r.left, r.top);
+        const Point<kViewSpace> topRight(r.right, r.top);
+        const Point<kViewSpace> bottomRight(r.right, r.bottom);
+        const Point<kViewSpace> bottomLeft(r.left, r.bottom);
+        if (paragraph.borderAbove() > 0 && IsPointInAvailView(topLeft, avail))
+            device.DrawBorder(topLeft, topRight, b.top, ZV_iDevice::kBorderTop);
+        if (b.right.drawn())
+            device.DrawBorder(topRight, bottomRight, b.right, ZV_iDevice::kBorderRight);
+        if (paragraph.borderBelow() > 0 && IsPointInAvailView(bottomRight, avail))
+            device.DrawBorder(bottomRight, bottomLeft, b.bottom, ZV_iDevice::kBorderBottom);
+        if (b.left.drawn())
+            device.DrawBorder(bottomLeft, topLeft, b.left, ZV_iDevice::kBorderLeft);
     }
 }
 

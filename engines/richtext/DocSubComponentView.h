@@ -19,6 +19,8 @@ class ZV_iTwipsPixelsMapper;
 class ZV_RichTextBulletRectangle;
 class ZV_RichTextLayoutSegment;
 class ZV_RichTextLineRectangle;
+class ZV_RichTextParagraph;
+class ZV_ParagraphFormat;
 class ZV_RichTextPictureRectangle;
 class ZV_RichTextTabRectangle;
 struct ZV_Color;
@@ -74,11 +76,18 @@ public:
     // print layout (a table cell of a row split across pages).
     std::vector<Rectangle<kViewSpace>> segmentViewRectsByPage(const ZV_RichTextLayoutSegment& segment,
                                                               bool inTable) const;
+    // The same for a box of the layout (before the vertical drawing offset).
+    std::vector<Rectangle<kViewSpace>> boxViewRectsByPage(const Rectangle<kLayoutSpace>& box, bool inTable) const;
     void Draw(ZV_iDevice& device, ZV_RichTextBulletRectangle& leaf, bool inTable);
     void DrawShading(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_Color& color,
                      const Rectangle<kViewSpace>& avail, bool inTable);
     void DrawBorders(ZV_iDevice& device, const ZV_RichTextLayoutSegment& segment, const ZV_iBorderSet& borders,
                      const Rectangle<kViewSpace>& avail, bool inTable);
+    // The borders of a paragraph: around its text (between its space before
+    // and after, from its leading indent to the end of its lines), each at its
+    // distance from the text.
+    void DrawParagraphBorders(ZV_iDevice& device, const ZV_RichTextParagraph& paragraph,
+                              const ZV_ParagraphFormat& format, const Rectangle<kViewSpace>& avail, bool inTable);
 
     ZV_Transformation& transformation() { return m_transformation; }
     const ZV_Transformation& transformation() const { return m_transformation; }

@@ -10,6 +10,7 @@
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
+#include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
@@ -23,6 +24,10 @@
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "formats/word/WrdBorder.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyleSheet.h"
 
 using namespace ORX::SCEngine;
 
@@ -37,6 +42,64 @@ const unsigned short kShapeAnchor = 0x08;
 const unsigned short kFieldSeparator = 0x14;
 const unsigned short kFieldEnd = 0x15;
 
+enum ScriptClass
+{
+    kWestern,
+    kEastAsian,
+    kComplex,
+    kWeak
+};
+
+ScriptClass scriptClassOf(unsigned short c)
+{
+    if (c < 0x0590)
+        return (c < 0x41 || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0xBF)) ? kWeak : kWestern;
+    if (c <= 0x08FF || (c >= 0x0E00 && c <= 0x0EFF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return kComplex;
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF))
+        return kEastAsian;
+    if ((c >= 0x2000 && c <= 0x206F) || (c >= 0xD800 && c <= 0xDFFF))
+        return kWeak;
+    return kWestern;
+}
+
+// The script of the first character of the text that has one (western when
+// none has), and run shortened to where a character of another script
+// begins. Spaces, digits and punctuation go with the text around them.
+ScriptClass scriptClassRun(const unsigned short* text, uint32_t& run)
+{
+    // Text below U+0590 is all western or weak.
+    const uint32_t first = ZV_SpCharUtil::FindInRange(text, run, 0x0590, 0xFFFF);
+    if (first == run)
+        return kWestern;
+    ScriptClass found = kWeak;
+    for (uint32_t i = 0; i < run; ++i)
+    {
+        const ScriptClass c = scriptClassOf(text[i]);
+        if (c == kWeak || c == found)
+            continue;
+        if (found != kWeak)
+        {
+            run = i;
+            break;
+        }
+        found = c;
+    }
+    return found == kWeak ? kWestern : found;
+}
+
+bool isLowerCase(unsigned short c)
+{
+    return FontStyle::Capital(c) != c;
+}
+
+// Small capitals are drawn at 80 % of the run's height, as word processors do.
+uint32_t smallCapitalsHeight(uint32_t height)
+{
+    return std::max<uint32_t>(1, height * 4 / 5);
+}
+
 // The table properties of a row, completed from the table's style when the
 // document has a style table.
 ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& document, Story_t story,
@@ -48,6 +111,30 @@ ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& d
     if (const SC_StyleTable* styles = document.GetStyleTable())
         return styles->Resolve(*stored);
     return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
+}
+
+// A paragraph border: its line and its distance from the text (points in
+// the file).
+ZV_Border paragraphBorder(const WrdBorder& border)
+{
+    ZV_Border result;
+    if (border.borderType == 0 || border.borderType == WrdBorder::kNilBorder)
+        return result;
+    SC_Border wrapped(border);
+    result.width = static_cast<int32_t>(wrapped.GetWidth());
+    result.style = 1;
+    // The older record names its colour from the 16 of Word 97; the
+    // automatic colour is black.
+    if (border.colourIndex != 0)
+    {
+        const SC_Color c = SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(border.colourIndex));
+        result.color = ZV_Color(c.Red(), c.Green(), c.Blue(), 255);
+    }
+    else if (ORX::Smart_ptr<SC_Color> color = wrapped.GetColor())
+        if (color->Alpha() != 0)
+            result.color = ZV_Color(color->Red(), color->Green(), color->Blue(), 255);
+    result.space = static_cast<int32_t>(border.space) * 20;
+    return result;
 }
 
 ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
@@ -237,15 +324,72 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             inserted = deleted = false;
         }
         const SC_CharacterProperties& p = *properties;
+        const WrdCharacterProperties& word = *p.getVeltrixObject();
 
+        const unsigned short* text = nullptr;
+        const uint32_t contiguous = story.GetDocText().GetTextPtr(offset, text);
+        uint32_t run = std::min(length, contiguous);
+        run = std::min(run, start + windowLength - offset);
+
+        // The face by the script of the run's text: East Asian and complex
+        // script text take their own fonts; a font the run does not name is
+        // the style sheet's default for that script.
+        const ScriptClass script = text && run > 0 ? scriptClassRun(text, run) : kWestern;
+        uint32_t fontIndex = 0;
+        bool named = false;
+        if (script == kEastAsian)
+        {
+            fontIndex = word.getFontIndexForFarEastAsianText();
+            named = word.getOverridden().FontIndexForFarEastAsianText != 0;
+        }
+        else if (script == kComplex)
+        {
+            fontIndex = word.getFontIndexForBiText();
+            named = word.getOverridden().FontIndexForBiText != 0;
+        }
+        else
+        {
+            fontIndex = p.GetFontTableIndex();
+            named = p.FontTableIndexOverridden();
+        }
+        if (!named)
+            if (const SC_StyleTable* styles = m_document.GetStyleTable())
+            {
+                const WrdStyleSheet& sheet = *styles->getVeltrixObject();
+                fontIndex = script == kEastAsian ? sheet.defaultEastAsianFont
+                            : script == kComplex ? sheet.defaultComplexScriptFont
+                                                 : sheet.defaultAsciiFont;
+            }
         const CsString* family = nullptr;
         ORX::Smart_ptr<SC_Font> font;
         if (const SC_FontTable* fonts = m_document.GetFontTable())
-            font = fonts->GetFontAt(p.GetFontTableIndex());
+            font = fonts->GetFontAt(fontIndex);
+        if (!font && fontIndex != 0)
+            if (const SC_FontTable* fonts = m_document.GetFontTable())
+                font = fonts->GetFontAt(p.GetFontTableIndex());
         if (font)
             family = &font->GetFontFamilyName();
         format.fontSpec.typeface.assign(0, family);
         format.fontSpec.size = p.GetFontHeight();
+
+        // Capitals: all capitals draw every letter as a capital; small
+        // capitals draw lower-case letters as capitals of a smaller size, so
+        // the run ends where letters turn from lower case to other or back.
+        if (word.getCaps() == WrdCharacterProperties::eOn)
+            format.fontSpec.style.SetCapitals();
+        else if (word.getSmallCaps() == WrdCharacterProperties::eOn && text && run > 0)
+        {
+            const bool lower = isLowerCase(text[0]);
+            uint32_t same = 1;
+            while (same < run && isLowerCase(text[same]) == lower)
+                ++same;
+            run = same;
+            if (lower)
+            {
+                format.fontSpec.style.SetCapitals();
+                format.fontSpec.size = smallCapitalsHeight(format.fontSpec.size);
+            }
+        }
 
         if (p.RightToLeftOverridden())
             format.rightToLeft = p.GetRightToLeft() == kPropsOn;
@@ -271,27 +415,17 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             const SC_Color highlight = SC_ColorMap::ConvertWord97ToColor(p.GetHighlight());
             format.appearance.highlightColor = ZV_Color(highlight.Red(), highlight.Green(), highlight.Blue(), 255);
         }
-        if (deleted)
-        {
-            format.appearance.strikethrough = ZV_FontIndependentSpec::kLineSingle;
-            format.appearance.textColor = ZV_Color(255, 0, 0, 255);
-        }
-        else if (inserted)
-        {
-            format.appearance.underline = ZV_FontIndependentSpec::kLineSingle;
-            format.appearance.textColor = ZV_Color(255, 0, 0, 255);
-        }
+        // The final view: a tracked deletion is gone and an insertion is
+        // ordinary text; text formatted hidden is not shown either.
+        (void)inserted;
+        const bool concealed = deleted || p.GetHidden() == kPropsOn;
 
-        const unsigned short* text = nullptr;
-        const uint32_t contiguous = story.GetDocText().GetTextPtr(offset, text);
-        uint32_t run = std::min(length, contiguous);
-        run = std::min(run, start + windowLength - offset);
         // A run ends where characters turn hidden or shown: shape anchors,
         // in headers and footers field marks and codes too.
         bool hidden = false;
         run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
-        if (hidden || HidesFieldCodes())
-            format.hidden = hidden;
+        if (hidden || concealed || HidesFieldCodes())
+            format.hidden = hidden || concealed;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)
@@ -333,7 +467,8 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
 
         format.baseStyleIndexOverridden = p.BaseStyleIndexOverridden();
         format.baseStyleIndex = p.GetBaseStyleIndex();
-        // Justified text (and the further Word codes) is laid out left.
+        // Justified text and its distributed and kashida forms spread their
+        // lines.
         switch (p.GetJustification())
         {
         case 1:
@@ -342,10 +477,20 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         case 2:
             format.alignment = ZV_ParagraphFormat::kAlignRight;
             break;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+            format.alignment = ZV_ParagraphFormat::kAlignJustify;
+            break;
         default:
             format.alignment = ZV_ParagraphFormat::kAlignLeft;
             break;
         }
+        if (ORX::Smart_ptr<SC_DocProperties> document = m_document.GetDocumentProperties())
+            format.justifyLinesEndingInBreak = document->getJustifiesLinesEndingInBreak();
         format.justificationOverridden = p.JustificationOverridden();
         format.leadingIndentOverridden = p.IsLeadingIndentOverridden();
         format.leadingIndent = p.GetLeadingIndent();
@@ -361,6 +506,12 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.rightIndent = p.GetRightIndent();
         format.leftIndentOverridden = p.IsLeftIndentOverridden();
         format.leftIndent = p.GetLeftIndent();
+
+        const WrdParagraphProperties& word = *p.getVeltrixObject();
+        format.borders.top = paragraphBorder(word.getBorderTop());
+        format.borders.right = paragraphBorder(word.getBorderRight());
+        format.borders.bottom = paragraphBorder(word.getBorderBottom());
+        format.borders.left = paragraphBorder(word.getBorderLeft());
 
         format.inList = p.IsInList();
         format.listFormatOverrideIndex = static_cast<uint16_t>(p.GetListFormatOverrideIndex());

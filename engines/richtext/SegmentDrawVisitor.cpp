@@ -62,14 +62,27 @@ void SegmentDrawVisitor::visitTable(ZV_RichTextTable& segment)
 
 void SegmentDrawVisitor::visitParagraph(ZV_RichTextParagraph& segment)
 {
-    if (!isVisible(segment))
-        return;
-    const ZV_RichTextLayoutSegment::Children children = segment.children();
-    for (const ZV_RichTextLayoutSegment::Ptr& child : children)
-        child->visit(*this);
     std::shared_ptr<ZV_ParagraphFormat> format = segment.context()->GetParagraphFormat(segment.GetAbsBegCharPos());
-    if (format)
-        m_view.DrawBorders(m_device, segment, format->borders, m_visible, false);
+    const bool bordered = format && format->borders.any();
+    if (isVisible(segment))
+    {
+        const ZV_RichTextLayoutSegment::Children children = segment.children();
+        for (const ZV_RichTextLayoutSegment::Ptr& child : children)
+            child->visit(*this);
+    }
+    else if (!bordered || (segment.parent() && segment.parent()->IsHidden()) || segment.IsHidden() ||
+             segment.hidden())
+        return;
+    else
+    {
+        // An empty paragraph has no width but may carry borders (the rule
+        // under a header): it is drawn when it lies within the visible rows.
+        const Rectangle<kViewSpace> r = m_view.segmentViewRect(segment, segment.IsInTable());
+        if (r.bottom < m_visible.top || r.top > m_visible.bottom)
+            return;
+    }
+    if (bordered)
+        m_view.DrawParagraphBorders(m_device, segment, *format, m_visible, m_inTable);
 }
 
 void SegmentDrawVisitor::visitLineRectangle(ZV_RichTextLineRectangle& segment)

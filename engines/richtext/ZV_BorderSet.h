@@ -10,16 +10,21 @@ namespace RTEngine {
 // the model's code, where 253 draws no line either) and colour.
 struct ZV_Border
 {
-    ZV_Border() : width(0), style(0) {}
-    ZV_Border(int32_t w, int32_t s, const ZV_Color& c) : width(w), style(s), color(c) {}
+    ZV_Border() : width(0), style(0), space(0) {}
+    ZV_Border(int32_t w, int32_t s, const ZV_Color& c) : width(w), style(s), color(c), space(0) {}
     bool operator==(const ZV_Border& other) const
     {
-        return width == other.width && style == other.style && color == other.color;
+        return width == other.width && style == other.style && color == other.color && space == other.space;
     }
+    bool operator!=(const ZV_Border& other) const { return !(*this == other); }
+    // Whether a line is drawn.
+    bool drawn() const { return style != 0 && style != 253; }
 
     int32_t width;
     int32_t style;
     ZV_Color color;
+    // Paragraph borders: the distance from the text, in twips.
+    int32_t space;
 };
 
 class ZV_iBorderSet
@@ -47,6 +52,12 @@ public:
     ZV_Border right;
     ZV_Border bottom;
     ZV_Border left;
+
+    bool operator==(const ZV_BorderSet& other) const
+    {
+        return top == other.top && right == other.right && bottom == other.bottom && left == other.left;
+    }
+    bool any() const { return top.drawn() || right.drawn() || bottom.drawn() || left.drawn(); }
 };
 
 } // namespace RTEngine

@@ -78,12 +78,14 @@ struct ZV_CharFormat
 class ZV_ParagraphFormat
 {
 public:
-    // 0 left, 1 right, 2 centred.
+    // 0 left, 1 right, 2 centred, 3 justified (lines spread to the full
+    // width but the last of the paragraph).
     enum : int32_t
     {
         kAlignLeft = 0,
         kAlignRight = 1,
-        kAlignCentre = 2
+        kAlignCentre = 2,
+        kAlignJustify = 3
     };
     // 0 not set, 1 exactly, 2 at least, 3 multiple.
     enum : int32_t
@@ -141,6 +143,8 @@ public:
     int32_t rightIndent;
     int32_t leftIndent;
     std::vector<int16_t> tabStops;
+    // Whether a justified line ended by a manual line break is spread too.
+    bool justifyLinesEndingInBreak = false;
 };
 
 // The size, cropping and borders of an inline picture, in twips. The

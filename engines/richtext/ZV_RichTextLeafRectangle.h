@@ -42,6 +42,9 @@ public:
     // The width of the spaces that end the leaf (they may hang past the end
     // of a line); 0 for a leaf that is not text.
     unsigned TrailingSpaceWidth() const;
+    // Widens the leaf by extra twips: the room a justified line gives the
+    // spaces it ends with.
+    void widen(unsigned extra) { m_width += extra; }
     // How many leading characters share the script of the first letter
     // (digits, marks and punctuation go with the letters before them).
     static int countSameLanguageChars(const unsigned short* text, int count);

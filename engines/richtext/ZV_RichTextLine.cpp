@@ -233,6 +233,13 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
     else
         FillFormattingMarksPosVector(marks, remaining);
 
+    // A justified line has a leaf per word, its spaces included, so that
+    // the room left can go between the words.
+    const int paragraphStart = m_parent ? m_parent->GetAbsBegCharPos() : first;
+    std::shared_ptr<ZV_ParagraphFormat> paragraphFormat = m_context->GetParagraphFormat(paragraphStart);
+    const bool justified =
+        paragraphFormat->alignment == ZV_ParagraphFormat::kAlignJustify && !paragraphFormat->rightToLeft;
+
     int offset = 0;
     bool placedAny = false;
     while (remaining > 0)
@@ -243,7 +250,19 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
                                      : m_context->provider().GetCharAtPos(first + offset);
         Ptr leaf = ZV_RichTextLeafRectangleFactory::createLeaf(offset, *this, static_cast<int>(m_width), 0, c);
         ZV_RichTextLeafRectangle* l = asLeaf(leaf);
-        const int maximum = marks.empty() ? remaining : GetLeafRectangMaxLengh(marks, remaining, offset);
+        int maximum = marks.empty() ? remaining : GetLeafRectangMaxLengh(marks, remaining, offset);
+        if (justified)
+        {
+            // The word from offset and the spaces after it.
+            size_t end = static_cast<size_t>(offset);
+            const size_t known = std::min(text.size(), static_cast<size_t>(offset + maximum));
+            while (end < known && text[end] != 0x20)
+                ++end;
+            while (end < known && text[end] == 0x20)
+                ++end;
+            if (end < known && end > static_cast<size_t>(offset))
+                maximum = static_cast<int>(end) - offset;
+        }
         const unsigned room = width > m_width ? width - m_width : 0;
         int placed = static_cast<int>(l->Layout(static_cast<unsigned>(maximum), room, false));
         if (placed == 0 && !placedAny)
@@ -276,14 +295,83 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         offset = 1;
     }
     m_length = offset;
+    // Every line of a justified paragraph but its last is spread, and but
+    // one ended by a manual break unless the document spreads those too.
+    m_justified = false;
+    if (justified && offset < r && offset > 0)
+    {
+        const unsigned short last = static_cast<size_t>(offset) <= text.size()
+                                        ? text[static_cast<size_t>(offset - 1)]
+                                        : m_context->provider().GetCharAtPos(first + offset - 1);
+        const bool broken = last == 0x2028 || last == 0x0B || last == 0x0C || last == 0x0E || last == 0x2029;
+        m_justified = !broken || (last != 0x2029 && paragraphFormat->justifyLinesEndingInBreak);
+    }
     close(width);
     return static_cast<unsigned>(offset);
+}
+
+void ZV_RichTextLine::justify(unsigned width)
+{
+    // The last leaf that shows; its trailing spaces hang past the end.
+    size_t lastShown = m_children.size();
+    for (size_t i = m_children.size(); i-- > 0;)
+        if (!m_children[i]->IsHidden() && m_children[i]->isLeaf())
+        {
+            lastShown = i;
+            break;
+        }
+    if (lastShown == m_children.size())
+        return;
+    const unsigned trailing = asLeaf(m_children[lastShown])->TrailingSpaceWidth();
+    const int used = static_cast<int>(m_width) - static_cast<int>(trailing);
+    const int slack = static_cast<int>(width) - used;
+    if (slack <= 0)
+        return;
+    // The gaps: words ended by a space, after the last tab.
+    size_t from = 0;
+    for (size_t i = 0; i < lastShown; ++i)
+        if (ZV_RichTextLayoutSegmentTypeCast(m_children[i].get()).tabRectangle)
+            from = i + 1;
+    std::vector<size_t> gaps;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    const int first = GetAbsBegCharPos();
+    for (size_t i = from; i < lastShown; ++i)
+    {
+        const Ptr& leaf = m_children[i];
+        if (leaf->IsHidden() || !ZV_RichTextLayoutSegmentTypeCast(leaf.get()).lineRectangle || leaf->length() <= 0)
+            continue;
+        if (provider.GetCharAtPos(first + leaf->relativeBegin() + leaf->length() - 1) == 0x20)
+            gaps.push_back(i);
+    }
+    if (gaps.empty())
+        return;
+    const long long n = static_cast<long long>(gaps.size());
+    int shift = 0;
+    size_t g = 0;
+    for (size_t i = 0; i < m_children.size(); ++i)
+    {
+        m_children[i]->setX(m_children[i]->x() + shift);
+        if (g < gaps.size() && gaps[g] == i)
+        {
+            const int share = static_cast<int>(slack * static_cast<long long>(g + 1) / n - slack * static_cast<long long>(g) / n);
+            asLeaf(m_children[i])->widen(static_cast<unsigned>(share));
+            shift += share;
+            ++g;
+        }
+    }
+    m_width += static_cast<unsigned>(shift);
 }
 
 void ZV_RichTextLine::close(unsigned width)
 {
     for (const Ptr& leaf : m_children)
         asLeaf(leaf)->close();
+    if (m_justified)
+    {
+        justify(width);
+        m_x = 0;
+        return;
+    }
     const int slack = static_cast<int>(width) - static_cast<int>(m_width);
     if (slack <= 0)
         return;

@@ -44,7 +44,13 @@ private:
     unsigned calculateLineLength(unsigned width, unsigned first, int maximum, bool& forced,
                                  std::vector<unsigned short>& text);
 
+    // Spreads the leaves of a justified line over the width: the room left
+    // goes to the gaps after its words (after its last tab).
+    void justify(unsigned width);
+
     int m_ascent;
+    // Whether close spreads the line to the full width.
+    bool m_justified = false;
 };
 
 } // namespace RTEngine

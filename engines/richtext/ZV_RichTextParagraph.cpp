@@ -163,6 +163,30 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const bool paged = m_context->isPaginatorOn();
     m_lineWidth = available;
     m_height += format->spaceBefore;
+    m_borderAbove = 0;
+    m_borderBelow = 0;
+    if (format->borders.any())
+    {
+        // Paragraphs of the same borders and indents share one box.
+        auto sameBox = [&](int position) {
+            if (position < 0)
+                return false;
+            std::shared_ptr<ZV_ParagraphFormat> other = m_context->GetParagraphFormat(position);
+            return other && other->borders == format->borders && other->leadingIndent == format->leadingIndent &&
+                   other->leftIndent == format->leftIndent && other->rightIndent == format->rightIndent &&
+                   other->inTable == format->inTable;
+        };
+        const ZV_BorderSet borders = format->borders;
+        if (borders.top.drawn() && !sameBox(first - 1))
+            m_borderAbove = borders.top.width + borders.top.space;
+        if (borders.bottom.drawn() && !(length > 0 && provider.GetParagraphLength(first + length) > 0 &&
+                                        sameBox(first + length)))
+            m_borderBelow = borders.bottom.width + borders.bottom.space;
+        // The format again: looking at the neighbours may have put it out
+        // of the caches.
+        format = m_context->GetParagraphFormat(first);
+    }
+    m_height += static_cast<unsigned>(m_borderAbove);
     // The first line of a cell's first paragraph may have been laid out
     // already, while its row looked whether it fits on the page: the same
     // line at the same width.
@@ -203,6 +227,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         m_height += spaceToNextLine(*line);
         offset += static_cast<int>(placed);
     }
+    m_height += static_cast<unsigned>(m_borderBelow);
     m_height += format->spaceAfter;
     format->leftIndent = savedLeft;
     format->leadingIndent = savedLeading;

@@ -35,9 +35,16 @@ public:
     ZV_RichTextTableRow* tableRow() const;
     // The width its lines were laid out at by the last Layout (-1 before).
     int lineWidth() const { return m_lineWidth; }
+    // The room the paragraph's top and bottom borders take (line and
+    // distance from the text): 0 for a side without a border, or one shared
+    // with the paragraph before or after (the same borders and indents).
+    int borderAbove() const { return m_borderAbove; }
+    int borderBelow() const { return m_borderBelow; }
 
 private:
     int m_lineWidth = -1;
+    int m_borderAbove = 0;
+    int m_borderBelow = 0;
 };
 
 } // namespace RTEngine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engines/richtext/RenderPicture.h"
 #include "engines/richtext/ZV_BorderSet.h"
@@ -109,6 +110,15 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
     if (!font || !font->platformFont())
         return 0;
     const pg::Font& platform = *font->platformFont();
+    // Letters drawn as capitals: the text as the font measured it.
+    std::vector<unsigned short> capitals;
+    if (format.fontSpec.style.Capitals())
+    {
+        capitals.assign(text, text + length);
+        for (unsigned short& c : capitals)
+            c = FontStyle::Capital(c);
+        text = capitals.data();
+    }
     const int top = baseline - font->Ascent();
     const double width = platform.measure(text, length);
     const ZV_FontIndependentSpec& look = format.appearance;

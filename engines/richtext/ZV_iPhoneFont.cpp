@@ -229,6 +229,7 @@ void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_
                                                              false)
                               : static_cast<int>(font.size / 20);
     load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, pixels);
+    m_capitals = font.style.Capitals();
 }
 
 void ZV_iPhoneFont::Initialize(unsigned size, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
@@ -354,7 +355,15 @@ ZV_iPhoneFont::Found ZV_iPhoneFont::keep(const unsigned short* text, int length)
     {
         std::shared_ptr<Shapings::Shaped> shaped = std::make_shared<Shapings::Shaped>();
         shaped->text.assign(text, text + length);
-        m_font->shape(text, count, shaped->shaping);
+        if (m_capitals)
+        {
+            std::vector<unsigned short> capitals(text, text + count);
+            for (unsigned short& c : capitals)
+                c = FontStyle::Capital(c);
+            m_font->shape(capitals.data(), count, shaped->shaping);
+        }
+        else
+            m_font->shape(text, count, shaped->shaping);
         shaped->nothing.resize(count + 1);
         shaped->nothing[0] = 0;
         for (size_t i = 0; i < count; ++i)

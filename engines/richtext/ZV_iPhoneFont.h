@@ -67,6 +67,8 @@ private:
     Found keep(const unsigned short* text, int length) const;
 
     std::shared_ptr<const pg::Font> m_font;
+    // Lower-case letters are shaped as capitals.
+    bool m_capitals = false;
     std::unique_ptr<Shapings> m_shapings;
     mutable int m_charsMeasured;
     mutable int m_pixelsMeasured;

@@ -75,11 +75,12 @@ TEST(DocumentView, ContinuousDrawPrunesTouchingAndHiddenSegments)
 }
 
 // A bordered paragraph whose top lies above the view keeps its sides and
-// bottom but gets no top line.
+// bottom but gets no top line. Paragraphs 1 and 3 are bordered (two
+// paragraphs bordered alike one after the other would share one box).
 TEST(DocumentView, BordersClippedAtTheTop)
 {
     ViewFixture f(numberedParagraphs(10), ViewRect(0, 0, 150, 100));
-    f.adapter.bordered = {3, 6};
+    f.adapter.bordered = {3, 9};
     f.main().Update_ReformatAll();
     struct Case
     {
@@ -87,8 +88,9 @@ TEST(DocumentView, BordersClippedAtTheTop)
         int top;
         int sides;
     };
-    // Paragraph 1 (position 3) from 10 to 20, paragraph 2 from 20 to 30.
-    const Case cases[] = {{0, 2, 6}, {-15, 1, 6}, {-25, 0, 3}};
+    // Paragraph 1 (position 3) from 10 to 22 with its borders, paragraph 3
+    // from 32 to 44.
+    const Case cases[] = {{0, 2, 6}, {-15, 1, 6}, {-36, 0, 3}};
     for (const Case& c : cases)
     {
         f.main().transformation().screenOffsetY = c.offset;

@@ -15,6 +15,11 @@
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
 #include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/richtext/FontStyle.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -336,40 +341,50 @@ TEST(SC_RichTextProvider, CharacterMapping)
         int32_t underline;
         ZV_Color color;
         int32_t highlighted;
+        bool hidden;
     };
-    const ZV_Color black(0, 0, 0, 255), red(255, 0, 0, 255);
+    const ZV_Color black(0, 0, 0, 255);
+    // The final view: an insertion is plain text, a deletion and hidden text
+    // are not shown; capitals are a style bit of the font.
     const Case cases[] = {
-        {"plain", [](SC_CharacterProperties&) {}, 0, 1, 1, black, 0},
+        {"plain", [](SC_CharacterProperties&) {}, 0, 1, 1, black, 0, false},
         {"bold italic",
          [](SC_CharacterProperties& p) {
              p.SetBold(kPropsOn);
              p.SetItalic(kPropsOn);
          },
-         0x22, 1, 1, black, 0},
-        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200, 1, 1, black, 0},
-        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400, 1, 1, black, 0},
+         0x22, 1, 1, black, 0, false},
+        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200, 1, 1, black, 0, false},
+        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400, 1, 1, black, 0, false},
         {"struck and underlined",
          [](SC_CharacterProperties& p) {
              p.SetStrikethrough(kPropsOn);
              p.SetUnderlined(1);
          },
-         0, 0, 0, black, 0},
+         0, 0, 0, black, 0, false},
         {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, 0, 1, 1,
-         ZV_Color(0, 128, 255, 255), 0},
+         ZV_Color(0, 128, 255, 255), 0, false},
         {"highlighted",
          [](SC_CharacterProperties& p) {
              p.SetHighlighted(true);
              p.SetHighlight(7);
          },
-         0, 1, 1, black, 1},
-        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, 0, 1, 0, red, 0},
-        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, 0, 0, 1, red, 0},
-        {"deleted wins over inserted",
+         0, 1, 1, black, 1, false},
+        {"all capitals", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setCaps(WrdCharacterProperties::eOn); },
+         0x1000, 1, 1, black, 0, false},
+        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, 0, 1, 1, black, 0, false},
+        {"inserted against the style",
+         [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, false},
+        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, 0, 1, 1, black, 0, true},
+        {"deleted against the style",
+         [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, true},
+        {"deleted and inserted",
          [](SC_CharacterProperties& p) {
              p.setRevisionMark(kPropsOn);
              p.setRevisionMarkDelete(kPropsOn);
          },
-         0, 0, 1, red, 0},
+         0, 1, 1, black, 0, true},
+        {"hidden", [](SC_CharacterProperties& p) { p.SetHidden(kPropsOn); }, 0, 1, 1, black, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -385,14 +400,71 @@ TEST(SC_RichTextProvider, CharacterMapping)
         EXPECT_EQ(c.underline, format.appearance.underline) << c.name;
         EXPECT_EQ(c.color, format.appearance.textColor) << c.name;
         EXPECT_EQ(c.highlighted, format.appearance.highlighted) << c.name;
-        EXPECT_FALSE(format.hidden);
+        EXPECT_EQ(c.hidden, format.hidden) << c.name;
     }
+}
+
+// Small capitals: runs end where lower-case letters begin or end; the
+// lower-case ones are capitals at 80 % of the height.
+TEST(SC_RichTextProvider, SmallCapitalsSplitRunsByCase)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("Ab cD").Build();
+    SC_CharacterProperties properties;
+    properties.getVeltrixObject()->setSmallCaps(WrdCharacterProperties::eOn);
+    properties.SetFontHeight(200);
+    setCharacterProperties(*doc, 0, properties);
+    SC_DomAdapter adapter(*doc);
+    // A, "b", " ", "c", D, the paragraph mark.
+    const struct
+    {
+        int pos;
+        int length;
+        bool capitals;
+        uint32_t size;
+    } runs[] = {{0, 1, false, 200}, {1, 1, true, 160}, {2, 1, false, 200}, {3, 1, true, 160}, {4, 2, false, 200}};
+    for (const auto& r : runs)
+    {
+        ZV_CharFormat format;
+        EXPECT_EQ(r.length, adapter.GetCharRun(r.pos, format)) << r.pos;
+        EXPECT_EQ(r.capitals, format.fontSpec.style.Capitals()) << r.pos;
+        EXPECT_EQ(r.size, format.fontSpec.size) << r.pos;
+    }
+    EXPECT_EQ('A', FontStyle::Capital('a'));
+    EXPECT_EQ(0x0178, FontStyle::Capital(0xFF));
+    EXPECT_EQ(0x0141, FontStyle::Capital(0x0142));
+    EXPECT_EQ(0x0416, FontStyle::Capital(0x0436));
+    EXPECT_EQ(0xDF, FontStyle::Capital(0xDF));
+}
+
+// A run that names no font takes the style sheet's default for its script.
+TEST(SC_RichTextProvider, DefaultFontsOfTheStyleSheet)
+{
+    std::unique_ptr<Scribent_DOM> doc =
+        zvwp::DocumentBuilder().Paragraph("ab \xE4\xB8\xAD\xE6\x96\x87 cd").Build();
+    ASSERT_TRUE(doc->GetFontTable() && doc->GetStyleTable());
+    CsString carlito, noto;
+    carlito.append("Carlito");
+    noto.append("Noto Sans CJK SC");
+    const uint32_t western = doc->GetFontTable()->AddFont(carlito);
+    const uint32_t eastAsian = doc->GetFontTable()->AddFont(noto);
+    WrdStyleSheet& sheet = *doc->GetStyleTable()->getVeltrixObject();
+    sheet.defaultAsciiFont = static_cast<uint16_t>(western);
+    sheet.defaultEastAsianFont = static_cast<uint16_t>(eastAsian);
+    SC_DomAdapter adapter(*doc);
+    ZV_CharFormat format;
+    // Western text up to the first East Asian letter, the space with it.
+    EXPECT_EQ(3, adapter.GetCharRun(0, format));
+    EXPECT_TRUE(carlito == format.fontSpec.typeface.Name());
+    // The East Asian letters and the space after them.
+    ZV_CharFormat asian;
+    EXPECT_EQ(3, adapter.GetCharRun(3, asian));
+    EXPECT_TRUE(noto == asian.fontSpec.typeface.Name());
 }
 
 TEST(SC_RichTextProvider, ParagraphMapping)
 {
-    // Justification: centred 2, right 1, justified and the further codes left.
-    const uint32_t justifications[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 0}, {4, 0}, {8, 0}};
+    // Justification: centred 2, right 1, justified and the further codes 3.
+    const uint32_t justifications[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {4, 3}, {8, 3}, {9, 0}};
     for (const auto& j : justifications)
     {
         std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();

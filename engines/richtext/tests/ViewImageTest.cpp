@@ -108,7 +108,8 @@ TEST(ViewImage, ContinuousBorderedParagraph)
     const ViewRect area(0, 0, 320, 200);
     ViewFixture f(imageDocument(), area, env.mapper, env.fonts, imagePage());
     f.view->SetScaleFactor(1.0f);
-    // The first two paragraphs bordered.
+    // The first two paragraphs bordered alike: one box around both, its
+    // lines outside the text.
     const int second = static_cast<int>(std::string("1. ").size() + std::string(kSentences[0]).size()) + 1;
     f.adapter.bordered = {0, second};
     f.main().Update_ReformatAll();

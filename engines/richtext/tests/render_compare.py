@@ -13,7 +13,7 @@ paragraph and offset for every line of LibreOffice's page (the words aligned
 as layout_compare.py aligns them) and for every line of ours that starts at
 a word; it is compared whole. Of any other page, the band from the top down
 to just above LibreOffice's first line that starts elsewhere is compared. Lines that LibreOffice stretches to the right margin
-(justified paragraphs, which the layout sets flush left by design) are
+(justified paragraphs, whose gaps fall a pixel apart from theirs) are
 masked across the page. A page whose sizes differ by a pixel is compared
 over the common area. Each compared page goes through `tools/imgdiff` (in this process) with
 the limits given in the environment (IMGDIFF_ARGS, default

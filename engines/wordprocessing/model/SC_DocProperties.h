@@ -27,11 +27,16 @@ public:
     void setDefaultTabWidth(uint16_t twips) { m_defaultTabWidth = twips; }
     bool getFacingPages() const { return m_facingPages; }
     void setFacingPages(uint16_t facing) { m_facingPages = facing != 0; }
+    // Whether a justified line ended by a manual line break is spread to the
+    // full width like the others (the .doc compatibility option).
+    bool getJustifiesLinesEndingInBreak() const { return m_justifiesLinesEndingInBreak; }
+    void setJustifiesLinesEndingInBreak(bool on) { m_justifiesLinesEndingInBreak = on; }
 
 private:
     std::unique_ptr<OcDocumentProperties> m_properties;
     uint16_t m_defaultTabWidth;
     bool m_facingPages;
+    bool m_justifiesLinesEndingInBreak = false;
 };
 
 } // namespace SCEngine

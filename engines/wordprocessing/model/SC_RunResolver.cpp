@@ -73,8 +73,10 @@ void SC_RunResolver::ResolveChars(Scribent_DOM& document, Story_t story, uint32_
         length = std::min(run->EndPos() - offset, toParagraphEnd);
         const ORX::Smart_ptr<SC_CharacterProperties>& original =
             SC_CharPropsRetriever::GetResolvedOrig(document, story, *run, styleIndex);
-        inserted = original->getRevisionMark() == kPropsOn;
-        deleted = original->getRevisionMarkDelete() == kPropsOn;
+        // No style marks a revision: "opposite of the style" marks it too.
+        auto marked = [](PropsModifier_t v) { return v == kPropsOn || v == kPropsOppositeOfBase; };
+        inserted = marked(original->getRevisionMark());
+        deleted = marked(original->getRevisionMarkDelete());
         properties = SC_CharPropsRetriever::GetResolvedProperties(document, story, *run, styleIndex);
         return;
     }

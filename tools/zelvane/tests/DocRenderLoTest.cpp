@@ -139,4 +139,76 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pages the project makes (make_page_fixtures.py, converted to .doc by
+// LibreOffice) against LibreOffice's pictures of the same .doc, page 1 each
+// (page_compare.py), at mean <= 12 per channel and >= 90 % of the pixels
+// within 48. Justified lines reach the right margin; small and all capitals
+// are drawn as capitals. Figures of the first run: justify mean 9.1, 93.1 %;
+// capitals 4.6, 96.4 % (before: 13.1, 91.0 % and 13.5, 92.1 %). Tracked
+// changes: LibreOffice's export draws them marked up, so the page is not
+// compared; the final view drops the deletions and the hidden text and
+// keeps the insertions as plain text. Borders: the rules under the header,
+// above the footer and around the boxes are drawn as LibreOffice draws them
+// (as many long horizontal lines, the header's rule within 3 pixels); the
+// page is not compared at the bounds: below the header the body starts 16
+// pixels lower than LibreOffice's (11 before the rule was drawn) and the
+// footer 23 pixels higher (mean 14.8, 91.2 %; before 16.7, 90.0 %).
+TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-pages");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", ZV_ZELVANE, dir + "/work", dir + "/page-justify.fodt",
+                               dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt"});
+    // The result line of a document.
+    auto line = [&](const std::string& name) {
+        const size_t at = r.out.find("\"doc\": \"" + name + "\"");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t begin = r.out.rfind('\n', at);
+        const size_t from = begin == std::string::npos ? 0 : begin + 1;
+        return r.out.substr(from, r.out.find('\n', at) - from);
+    };
+    for (const char* name : {"page-justify", "page-caps"})
+        EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
+    const std::string revisions = line("page-revisions");
+    ASSERT_FALSE(revisions.empty()) << r.out << r.err;
+    EXPECT_EQ(std::string::npos, revisions.find("DELETED")) << revisions;
+    EXPECT_EQ(std::string::npos, revisions.find("HIDDEN")) << revisions;
+    EXPECT_NE(std::string::npos, revisions.find("inserted lima sierra zulu")) << revisions;
+
+    // Rows of the page holding a dark run of at least 200 pixels, joined
+    // when adjacent: ours against LibreOffice's.
+    const char* const kRules = "import sys\n"
+                               "import numpy as np\n"
+                               "from PIL import Image\n"
+                               "out = []\n"
+                               "for path in sys.argv[1:]:\n"
+                               "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
+                               "    ys = []\n"
+                               "    for y in range(a.shape[0]):\n"
+                               "        run = best = 0\n"
+                               "        for v in a[y]:\n"
+                               "            run = run + 1 if v else 0\n"
+                               "            best = max(best, run)\n"
+                               "        if best >= 200 and not (ys and ys[-1][1] >= y - 1):\n"
+                               "            ys.append([y, y])\n"
+                               "        elif best >= 200:\n"
+                               "            ys[-1][1] = y\n"
+                               "    out.append([r[0] for r in ys])\n"
+                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and abs(out[0][0] - out[1][0]) <= 3\n"
+                               "print(out, 'same' if ok else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
+                               dir + "/work/page-borders-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test

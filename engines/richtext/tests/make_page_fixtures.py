@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Writes the flat OpenDocument sources of the page fixtures, one small page
+each, for page_compare.py to convert to .doc with LibreOffice and compare
+our pages with LibreOffice's:
+
+    make_page_fixtures.py OUTDIR
+
+page-fonts.fodt       text that names no font: the style sheet's default
+                      font (Carlito) at 16 pt
+page-justify.fodt     justified paragraphs, one with a manual line break
+page-caps.fodt        small capitals and all capitals at 20 pt
+page-revisions.fodt   tracked deletions and insertions, and hidden text
+page-borders.fodt     a header ruled below, a footer ruled above, a boxed
+                      paragraph and two paragraphs sharing one box
+"""
+import os
+import sys
+
+WORDS = ("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november oscar papa "
+         "quebec romeo sierra tango uniform victor whiskey xray yankee zulu amplitude benevolent "
+         "circumference determination extraordinary fundamental").split()
+
+
+def words(seed, n):
+    return " ".join(WORDS[(seed * 11 + k * 7) % len(WORDS)] for k in range(n))
+
+
+HEAD = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:dc="http://purl.org/dc/elements/1.1/"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:font-face-decls>
+ <style:font-face style:name="Liberation Serif" svg:font-family="&apos;Liberation Serif&apos;"/>
+ <style:font-face style:name="Carlito" svg:font-family="Carlito"/>
+</office:font-face-decls>
+"""
+
+
+def styles(font, size, extra=""):
+    return """<office:styles>
+ <style:default-style style:family="paragraph">
+  <style:paragraph-properties fo:orphans="0" fo:widows="0"/>
+  <style:text-properties style:font-name="%s" fo:font-size="%s" fo:hyphenate="false" fo:language="en"
+   fo:country="US"/>
+ </style:default-style>
+ <style:style style:name="Standard" style:family="paragraph">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0.1in"/>
+ </style:style>
+%s</office:styles>
+""" % (font, size, extra)
+
+
+PAGE = """ <style:page-layout style:name="pm1">
+  <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="1in"
+   fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in"/>%s
+ </style:page-layout>
+"""
+
+
+def document(styles_part, automatic, master, body, tracked=""):
+    return (HEAD + styles_part + "<office:automatic-styles>\n" + automatic + "</office:automatic-styles>\n" +
+            "<office:master-styles>" + master + "</office:master-styles>\n<office:body><office:text>\n" +
+            tracked + body + "\n</office:text></office:body></office:document>\n")
+
+
+PLAIN_MASTER = '<style:master-page style:name="Standard" style:page-layout-name="pm1"/>'
+
+
+def fonts():
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 30 + 9 * i))
+                     for i in range(5))
+    return document(styles("Carlito", "16pt"), PAGE % "", PLAIN_MASTER, body)
+
+
+def justify():
+    auto = PAGE % "" + """ <style:style style:name="PJ" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:text-align="justify"/></style:style>
+"""
+    paras = ['<text:p text:style-name="PJ">%d %s.</text:p>' % (i, words(i, 40 + 13 * i)) for i in range(4)]
+    paras.append('<text:p text:style-name="PJ">%s<text:line-break/>%s.</text:p>' % (words(7, 9), words(8, 30)))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(paras))
+
+
+def caps():
+    auto = PAGE % "" + """ <style:style style:name="SC" style:family="text">
+  <style:text-properties fo:font-variant="small-caps"/></style:style>
+ <style:style style:name="UP" style:family="text">
+  <style:text-properties fo:text-transform="uppercase"/></style:style>
+"""
+    paras = []
+    for i in range(4):
+        paras.append('<text:p text:style-name="Standard"><text:span text:style-name="SC">Small Capitals %s'
+                     '</text:span> then plain %s</text:p>' % (words(i, 5), words(i + 1, 3)))
+        paras.append('<text:p text:style-name="Standard"><text:span text:style-name="UP">all capitals %s'
+                     '</text:span> plain %s</text:p>' % (words(i + 2, 4), words(i + 3, 3)))
+    return document(styles("Liberation Serif", "20pt"), auto, PLAIN_MASTER, "\n".join(paras))
+
+
+def revisions():
+    auto = PAGE % "" + """ <style:style style:name="HID" style:family="text">
+  <style:text-properties text:display="none"/></style:style>
+"""
+    changes = ['<text:tracked-changes text:track-changes="false">']
+    paras = []
+    for i in range(6):
+        changes.append('<text:changed-region xml:id="d%d" text:id="d%d"><text:deletion><office:change-info>'
+                       '<dc:creator>Tester</dc:creator><dc:date>2024-01-02T03:04:05</dc:date></office:change-info>'
+                       '<text:p>DELETED %s </text:p></text:deletion></text:changed-region>' % (i, i, words(i, 4)))
+        changes.append('<text:changed-region xml:id="i%d" text:id="i%d"><text:insertion><office:change-info>'
+                       '<dc:creator>Tester</dc:creator><dc:date>2024-01-02T03:04:05</dc:date></office:change-info>'
+                       '</text:insertion></text:changed-region>' % (i, i))
+        paras.append('<text:p text:style-name="Standard">%d %s <text:change text:change-id="d%d"/>'
+                     '<text:change-start text:change-id="i%d"/>inserted %s<text:change-end text:change-id="i%d"/>'
+                     ' then %s <text:span text:style-name="HID">HIDDEN %s</text:span> end %s.</text:p>'
+                     % (i, words(i, 6), i, i, words(i + 1, 3), i, words(i + 2, 5), words(i + 3, 3), words(i + 4, 4)))
+    changes.append("</text:tracked-changes>\n")
+    return document(styles("Liberation Serif", "16pt"), auto, PLAIN_MASTER, "\n".join(paras), "".join(changes))
+
+
+def borders():
+    rule = "0.02in solid #000000"
+    auto = (PAGE % """
+  <style:header-style><style:header-footer-properties fo:min-height="0in" fo:margin-bottom="0.2in"/>
+  </style:header-style>
+  <style:footer-style><style:header-footer-properties fo:min-height="0in" fo:margin-top="0.2in"/>
+  </style:footer-style>""" + """ <style:style style:name="HR" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border-bottom="%s" fo:padding-bottom="0.04in"/></style:style>
+ <style:style style:name="FR" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border-top="%s" fo:padding-top="0.04in"/></style:style>
+ <style:style style:name="BOX" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-bottom="0.2in"/></style:style>
+ <style:style style:name="GRP" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border="%s" fo:padding="0.06in" fo:margin-left="0.5in"
+   fo:margin-right="0.5in" style:join-border="true"/></style:style>
+""" % (rule, rule, rule, rule))
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1">'
+              '<style:header><text:p text:style-name="HR">Header ruled below</text:p></style:header>'
+              '<style:footer><text:p text:style-name="FR">Footer ruled above</text:p></style:footer>'
+              '</style:master-page>')
+    paras = ['<text:p text:style-name="Standard">%s.</text:p>' % words(1, 30),
+             '<text:p text:style-name="BOX">%s.</text:p>' % words(2, 40),
+             '<text:p text:style-name="GRP">%s.</text:p>' % words(3, 25),
+             '<text:p text:style-name="GRP">%s.</text:p>' % words(4, 25),
+             '<text:p text:style-name="Standard">%s.</text:p>' % words(5, 30)]
+    return document(styles("Liberation Serif", "14pt"), auto, master, "\n".join(paras))
+
+
+FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
+            "page-borders": borders}
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_page_fixtures.py OUTDIR")
+    os.makedirs(sys.argv[1], exist_ok=True)
+    for name, make in FIXTURES.items():
+        with open(os.path.join(sys.argv[1], name + ".fodt"), "w", encoding="utf-8") as f:
+            f.write(make())
+
+
+if __name__ == "__main__":
+    main()
