@@ -220,6 +220,10 @@ void BindingTableState::InitializeBuilder(const BindingType& type, Builder* buil
                     type.call(builder, a.slot, Convert(a.kind, a.values, it->second));
                 continue;
             }
+            if (a.unless && std::any_of(first, end, [&a](const Attribute& x) {
+                    return x.first.GetLocalName() == a.unless;
+                }))
+                continue;
             // The first attribute with the row's local name, whatever its prefix.
             for (const Attribute* it = first; it != end; ++it)
                 if (it->first.GetLocalName() == a.local)

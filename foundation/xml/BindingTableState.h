@@ -49,7 +49,8 @@ typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingSta
 // gives records the element, null has it skipped.
 typedef XmlNode* (*BindingUnknownCall)(Builder* builder, const XmlName& name);
 
-// One attribute of a type, in the order of the type's setters. With a prefix
+// One attribute of a type, in the order of the type's setters (a row that is
+// another name of a row follows it). With a prefix
 // code, an attribute matches only under that prefix (r:id), or, where
 // namespace codes are given, under any prefix bound to one of them (the
 // relationships namespace, transitional or strict); the first match in
@@ -62,6 +63,9 @@ struct BindingAttribute
     BindingValueKind kind;
     const EnumTable* values;
     unsigned int namespaces[2];
+    // Another name of the row with this local-name code (the same slot):
+    // read only when no attribute of that name is there. 0 for a row of its own.
+    unsigned int unless;
 };
 
 enum BindingChildKind : uint8_t

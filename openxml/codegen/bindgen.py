@@ -70,6 +70,10 @@ group, indented it uses one:
                                    by that prefix too and its operation is
                                    named P_NAME; with 'namespace' also by the
                                    namespace of P (or an alias) under any prefix
+    attr NAME alias OTHER          another name of the attribute row OTHER of
+                                   the same type: read into OTHER's setter
+                                   when OTHER itself is absent from the start
+                                   tag, never written
     text NAME                      the element's text: the generator's first
                                    slot Get_NAME_CharData, written after the
                                    attributes and before the children
@@ -203,6 +207,7 @@ class Row:
         self.slot = None
         self.family = None          # family of the child's type
         self.flags = set()          # child: repeat, item, declare; group: choice, choices
+        self.alias_of = None        # attr: the row this one is another name of
 
     @property
     def local(self):
@@ -228,6 +233,7 @@ class ComplexType:
         self.elements = elements
         self.rows = []        # as written, groups not expanded
         self.attrs = []       # expanded, in slot order
+        self.aliases = []     # attribute rows that are other names of attrs
         self.children = []
         self.write = False
         self.defaults = False
@@ -419,7 +425,13 @@ def read_table(path, seen=None):
             fail(where, "%r outside a type or group" % head)
         else:
             rows = block.rows if isinstance(block, ComplexType) else block[1]
-            if head == "attr":
+            if head == "attr" and len(words) > 2 and words[2] == "alias":
+                if len(words) != 4 or not identifier_ok(words[1]) or not identifier_ok(words[3]):
+                    fail(where, "expected 'attr NAME alias OTHER'")
+                row = Row(where, "attr", words[1])
+                row.alias_of = words[3]
+                rows.append(row)
+            elif head == "attr":
                 if len(words) < 3:
                     fail(where, "expected 'attr NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
@@ -530,6 +542,8 @@ def resolve(family):
         for element in t.elements:
             name_code(t.where, element)
         expand(family, t.rows, t.attrs, t.children, [])
+        t.aliases = [r for r in t.attrs if r.alias_of]
+        t.attrs = [r for r in t.attrs if not r.alias_of]
         keys = {}
         for slot, row in enumerate(t.attrs):
             row.slot = slot
@@ -545,6 +559,16 @@ def resolve(family):
             check_enum(family, row)
             if getattr(row, "by_namespace", False) and row.prefix not in family.prefixes:
                 fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.prefix, row.name))
+        for row in t.aliases:
+            target = [r for r in t.attrs if r.local == row.alias_of and not r.prefix]
+            if not target:
+                fail(row.where, "alias %s names no attribute of %s" % (row.name, name))
+            if (None, row.local) in keys:
+                fail(row.where, "attribute %s twice in %s" % (row.name, name))
+            keys[(None, row.local)] = row
+            row.slot, row.kind, row.enum = target[0].slot, target[0].kind, target[0].enum
+            row.code = name_code(row.where, row.local)
+            row.unless = target[0].code
         children = {}
         for i, row in enumerate(t.children):
             row.slot = len(t.attrs) + i
@@ -887,7 +911,7 @@ class Writer:
             t = self.f.types[name]
             if t.attrs:
                 out.append("const BindingAttribute kA%s[] = {" % name)
-                for row in t.attrs:
+                for row in [r for a in t.attrs for r in [a] + [x for x in t.aliases if x.slot == a.slot]]:
                     prefix = "0x%08xu" % text_code(row.prefix) if row.prefix else "0u"
                     values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
                     kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
@@ -895,8 +919,9 @@ class Writer:
                     if getattr(row, "by_namespace", False):
                         uris = ([self.f.prefixes[row.prefix]] + self.f.prefix_aliases.get(row.prefix, []))[:2]
                         spaces = ["0x%08xu" % text_code(u) for u in uris] + spaces[len(uris):]
-                    out.append("    {0x%08xu, %s, %d, %s, %s, {%s}},"
-                               % (row.code, prefix, row.slot, kind, values, ", ".join(spaces)))
+                    unless = ", 0x%08xu" % row.unless if row.alias_of else ", 0u"
+                    out.append("    {0x%08xu, %s, %d, %s, %s, {%s}%s},"
+                               % (row.code, prefix, row.slot, kind, values, ", ".join(spaces), unless))
                 out.append("};")
             if t.children:
                 out.append("const BindingChild kC%s[] = {" % name)
@@ -937,7 +962,7 @@ class Writer:
         for name in names:
             t = self.f.types[name]
             out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d, %s, %s)"
-                       % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs),
+                       % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs) + len(t.aliases),
                           ("kC" + name) if t.children else "nullptr", len(t.children),
                           ("Unknown" + name) if self.reads_unknown(t) else "nullptr",
                           "kBindingAlternate" if self.f.alternate else "0"))

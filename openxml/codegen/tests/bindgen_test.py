@@ -57,6 +57,12 @@ class Bindgen(unittest.TestCase):
             ("written prefixed attribute without its namespace",
              "writer W w.h\ntype CT_A\n    attr r:id string\n    write\n", "t.tab", 5,
              "no 'prefix r NAMESPACE' line for attribute r:id"),
+            ("alias of no attribute", "type CT_A\n    attr left int\n    attr start alias right\n", "t.tab", 5,
+             "alias start names no attribute of CT_A"),
+            ("alias with a kind", "type CT_A\n    attr left int\n    attr start alias left int\n", "t.tab", 5,
+             "expected 'attr NAME alias OTHER'"),
+            ("alias named like a row", "type CT_A\n    attr left int\n    attr left alias left\n", "t.tab", 5,
+             "attribute left twice in CT_A"),
             ("alternate with a word after it", "alternate all\ntype CT_A\n", "t.tab", 3, "unexpected 'all'"),
             ("alternate inside a type", "type CT_A\n    alternate\n", "t.tab", 4, "unknown statement 'alternate'"),
             ("family unknown with a word after it", "unknown CT_A\n", "t.tab", 3, "unexpected 'CT_A'"),
@@ -116,6 +122,17 @@ class Bindgen(unittest.TestCase):
         self.assertEqual(2, builders.count("GetUnknownChildNode"))
         with open(os.path.join(folder, "BadWriters_1.cpp")) as f:
             self.assertIn("<= 0xFFu ? 2 :", f.read())
+        # An alias row follows its row, with its slot and the row's code.
+        _, out, p = self.run_table("type CT_A a\n    attr left int\n    attr right uint\n    attr start alias left\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        with open(os.path.join(out, "openxml", "bad", "BadStates_1.cpp")) as f:
+            text = f.read()
+        self.assertRegex(text, r"\{0x[0-9a-f]{8}u, 0u, 0, kValueInt, nullptr, \{0u, 0u\}, 0u\},\n"
+                               r"    \{0x[0-9a-f]{8}u, 0u, 0, kValueInt, nullptr, \{0u, 0u\}, 0x[0-9a-f]{8}u\},\n"
+                               r"    \{0x[0-9a-f]{8}u, 0u, 1, kValueUnsigned")
+        self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 3,", text)
+        with open(os.path.join(out, "openxml", "bad", "BadBuilders.h")) as f:
+            self.assertNotIn("set_start_Attribute", f.read())
         # Without the statements: neither.
         _, out, p = self.run_table("type CT_A a\n    attr tint hex2\n")
         self.assertEqual(0, p.returncode, p.stderr)

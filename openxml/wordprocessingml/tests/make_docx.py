@@ -10,7 +10,12 @@ and numbering parts. libreoffice.docx: the text document libreoffice.fodt
 leaders, a symbol font run, a tracked insertion and a table. strict.docx:
 a package of the Strict namespaces with a main document only, written
 here member by member. escape.docx: a package whose office-document
-relationship points outside it ("../../x").
+relationship points outside it ("../../x"). python-docx-format.docx:
+direct paragraph and character formatting and two sections (python3-docx).
+libreoffice-format.docx: the text document libreoffice-format.fodt
+(written here) converted by LibreOffice: borders, shading, a frame, keep
+and widow flags, fonts of the scripts, character spacing, position and
+language, and two sections with columns, line numbering and a title page.
 """
 import os
 import sys
@@ -76,6 +81,131 @@ FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+FORMAT_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:font-face-decls>
+  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'"/>
+  <style:font-face style:name="DejaVu Sans" svg:font-family="'DejaVu Sans'"/>
+ </office:font-face-decls>
+ <office:automatic-styles>
+  <style:style style:name="P1" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="center" fo:margin-left="1cm" fo:margin-right="0.5cm"
+    fo:text-indent="-0.5cm" fo:margin-top="0.2cm" fo:margin-bottom="0.4cm" fo:line-height="150%"
+    fo:keep-with-next="always" fo:orphans="0" fo:widows="0" fo:border="0.5pt solid #ff0000"
+    fo:padding="0.1cm" fo:background-color="#ffff00"/>
+  </style:style>
+  <style:style style:name="P2" style:family="paragraph">
+   <style:paragraph-properties fo:text-align="end" fo:break-before="page" fo:border-bottom="1.5pt double #0000ff"/>
+  </style:style>
+  <style:style style:name="P3" style:family="paragraph" style:master-page-name="Landscape">
+   <style:paragraph-properties fo:text-align="justify"/>
+  </style:style>
+  <style:style style:name="T1" style:family="text">
+   <style:text-properties fo:font-weight="bold" fo:font-style="italic" style:text-underline-style="solid"
+    style:text-underline-width="auto" style:text-underline-color="font-color" fo:color="#336699" fo:font-size="14pt"
+    style:font-name="Liberation Serif" style:font-name-complex="DejaVu Sans" style:font-name-asian="DejaVu Sans"
+    fo:letter-spacing="0.05cm" fo:language="de" fo:country="DE"/>
+  </style:style>
+  <style:style style:name="T2" style:family="text">
+   <style:text-properties style:text-position="super 58%" style:text-line-through-style="solid"
+    fo:font-variant="small-caps" fo:background-color="#00ff00" style:text-underline-style="wave"/>
+  </style:style>
+  <style:style style:name="T3" style:family="text">
+   <style:text-properties fo:text-transform="uppercase" style:text-underline-style="dotted"
+    style:text-underline-type="double" fo:font-size="9pt"/>
+  </style:style>
+  <style:page-layout style:name="PL1">
+   <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-top="2cm"
+    fo:margin-bottom="2cm" fo:margin-left="2.5cm" fo:margin-right="1.5cm">
+    <style:columns fo:column-count="2" fo:column-gap="1cm"/>
+   </style:page-layout-properties>
+  </style:page-layout>
+  <style:page-layout style:name="PL2">
+   <style:page-layout-properties fo:page-width="29.7cm" fo:page-height="21cm" style:print-orientation="landscape"
+    fo:margin-top="1cm" fo:margin-bottom="1cm" fo:margin-left="1cm" fo:margin-right="1cm"/>
+  </style:page-layout>
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard" style:page-layout-name="PL1">
+   <style:header><text:p>Header</text:p></style:header>
+   <style:footer><text:p>Footer</text:p></style:footer>
+  </style:master-page>
+  <style:master-page style:name="Landscape" style:page-layout-name="PL2">
+   <style:header><text:p>Wide header</text:p></style:header>
+  </style:master-page>
+ </office:master-styles>
+ <office:body>
+  <office:text>
+   <text:linenumbering-configuration text:number-lines="true" text:increment="5" text:offset="0.5cm"/>
+   <text:p text:style-name="P1">Centred <text:span text:style-name="T1">bold italic serif</text:span> text.</text:p>
+   <text:p text:style-name="P2">Right <text:span text:style-name="T2">super small caps</text:span> and
+    <text:span text:style-name="T3">caps dotted</text:span>.</text:p>
+   <text:p text:style-name="P3">A landscape section.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def python_docx_format(path):
+    import docx
+    from docx.enum.section import WD_ORIENT, WD_SECTION
+    from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_COLOR_INDEX, WD_LINE_SPACING, WD_UNDERLINE
+    from docx.shared import Cm, Pt, RGBColor
+
+    document = docx.Document()
+    p = document.add_paragraph()
+    f = p.paragraph_format
+    f.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    f.left_indent = Cm(2)
+    f.right_indent = Cm(1)
+    f.first_line_indent = Cm(-0.5)
+    f.space_before = Pt(6)
+    f.space_after = Pt(12)
+    f.line_spacing_rule = WD_LINE_SPACING.ONE_POINT_FIVE
+    f.keep_together = True
+    f.keep_with_next = True
+    f.widow_control = False
+    run = p.add_run("bold red")
+    run.font.bold = True
+    run.font.italic = False
+    run.font.size = Pt(14)
+    run.font.name = "Liberation Sans"
+    run.font.color.rgb = RGBColor(0xC0, 0x10, 0x20)
+    run.font.underline = WD_UNDERLINE.DOUBLE
+    run = p.add_run(" highlighted caps")
+    run.font.highlight_color = WD_COLOR_INDEX.YELLOW
+    run.font.all_caps = True
+    run.font.strike = True
+    run.font.underline = WD_UNDERLINE.WAVY
+    p = document.add_paragraph("justified")
+    p.paragraph_format.alignment = WD_ALIGN_PARAGRAPH.JUSTIFY
+    p.paragraph_format.page_break_before = True
+    p.paragraph_format.line_spacing = Pt(18)
+    run = p.add_run(" small")
+    run.font.small_caps = True
+    run.font.size = Pt(8.5)
+    run.font.subscript = True
+    section = document.add_section(WD_SECTION.NEW_PAGE)
+    section.orientation = WD_ORIENT.LANDSCAPE
+    section.page_width, section.page_height = section.page_height, section.page_width
+    section.left_margin = Cm(1.5)
+    section.top_margin = Cm(2.5)
+    section.gutter = Cm(0.5)
+    section.different_first_page_header_footer = True
+    section.header.is_linked_to_previous = False
+    section.header.paragraphs[0].text = "Header"
+    section.first_page_footer.is_linked_to_previous = False
+    section.first_page_footer.paragraphs[0].text = "First footer"
+    document.add_paragraph("landscape")
+    document.save(path)
+
+
 def python_docx(path):
     import docx
     from docx.enum.text import WD_TAB_ALIGNMENT, WD_TAB_LEADER
@@ -133,8 +263,12 @@ def main(argv):
     fodt = os.path.join(out, "libreoffice.fodt")
     with open(fodt, "w", encoding="utf-8") as f:
         f.write(FODT)
+    python_docx_format(os.path.join(out, "python-docx-format.docx"))
+    format_fodt = os.path.join(out, "libreoffice-format.fodt")
+    with open(format_fodt, "w", encoding="utf-8") as f:
+        f.write(FORMAT_FODT)
     zvtools.require_tool("soffice")
-    zvtools.convert(fodt, "docx:MS Word 2007 XML", out)
+    zvtools.convert_all([fodt, format_fodt], "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

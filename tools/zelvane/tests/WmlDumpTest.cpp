@@ -1,6 +1,7 @@
 // zelvane wml-dump: packages that python3-docx and LibreOffice wrote, each
-// against a python3-lxml reading of the same package, a Strict package,
-// fragments, and one-line errors for bad input.
+// against a python3-lxml reading of the same package, their property sets
+// against python3-docx, a Strict package, fragments, and one-line errors for
+// bad input.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -34,6 +35,19 @@ TEST(WmlDump, PackagesAgainstLxml)
         std::ofstream(dir + "/dump.txt") << dump.out;
         const HostResult check = runProgram(
             ZV_PYTHON, {Source("wml_dump_check.py"), Source(std::string("data/") + name), dir + "/dump.txt"});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+}
+
+// Every paragraph, run and section property set of the documents, cut out
+// as a fragment and read by the host, against python3-docx and lxml.
+TEST(WmlDump, PropertiesAgainstPythonDocx)
+{
+    for (const char* name : {"python-docx-format.docx", "libreoffice-format.docx", "libreoffice.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check =
+            runProgram(ZV_PYTHON, {Source("props_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }
