@@ -41,18 +41,22 @@ void checkDib(const unsigned char* header, uint32_t headerLength, uint64_t bitsL
     if (rows > maxRows)
         rows = maxRows;
     if (row != 0 && rows > bitsLength / row)
-        throw CsException(9007);
+        throw MfShortRecord();
 }
 
 // A bitmap from header and bits that lie inside the record (each offset plus
-// its size at most the record size, else code), checked and built through the
-// device.
+// its size at most the record size: else the record is too short, or code
+// when one is given), checked and built through the device.
 Bitmap emfDib(MfGdiGraphicsDevice& device, unsigned long size, const unsigned char* r, uint32_t offHeader,
               uint32_t cbHeader, uint32_t offBits, uint32_t cbBits, uint32_t usage, bool flag1, bool flag2,
               int32_t code = 9007, uint64_t maxRows = std::numeric_limits<uint64_t>::max())
 {
     if (uint64_t(offHeader) + cbHeader > size || uint64_t(offBits) + cbBits > size)
+    {
+        if (code == 9007)
+            throw MfShortRecord();
         throw CsException(code);
+    }
     checkDib(r + offHeader, cbHeader, cbBits, maxRows);
     return Bitmap(device.CreateDIBitmap(r + offHeader, cbHeader, r + offBits, cbBits,
                                         static_cast<MfGdiRasterBitmap::DIBColourUsage>(usage),
@@ -65,7 +69,7 @@ Bitmap wmfDib(MfGdiGraphicsDevice& device, unsigned long size, const unsigned ch
 {
     // A record without DIB bytes has no bitmap to draw.
     if (uint64_t(size) <= p)
-        throw CsException(9007);
+        throw MfShortRecord();
     const uint32_t length = static_cast<uint32_t>(size - p);
     const auto u = static_cast<MfGdiRasterBitmap::DIBColourUsage>(usage);
     uint32_t o = 0;
@@ -123,7 +127,7 @@ void MfEmfPlayer::playAlphaBlend(unsigned long size, const unsigned char* r)
     if (cbBmi == 0 || cbBits == 0)
         return;
     if (uint64_t(offBmi) + cbBmi > size || uint64_t(offBits) + cbBits > size || cbBmi < 16)
-        throw CsException(9007);
+        throw MfShortRecord();
     const unsigned constant = r[42];
     const bool perPixel = (r[43] & 1) != 0;
     const bool wide = s16(r + offBmi + 14) == 32 && u32(r + offBmi) >= 40 && u32(r + offBmi + 16) == 0;

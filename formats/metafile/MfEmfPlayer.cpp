@@ -54,7 +54,7 @@ ChVector<CsRect<double> > regionRects(const unsigned char* data, uint64_t size)
     if (size == 0)
         return rects;
     if (size < 16)
-        throw CsException(9007);
+        throw MfShortRecord();
     const uint64_t h = u32(data);
     const uint64_t k = u32(data + 8);
     if (h + 16 * k > size)
@@ -533,8 +533,10 @@ void MfEmfPlayer::playPolyPoly(unsigned long size, const unsigned char* r, bool 
     for (uint64_t i = 0; i < m; ++i)
     {
         const uint32_t count = u32(r + 32 + 4 * i);
-        if (count < 2 || 32 + 4 * m + (used + count) * pointSize > size)
+        if (count < 2)
             throw CsException(9007);
+        if (32 + 4 * m + (used + count) * pointSize > size)
+            throw MfShortRecord();
         polys.push_back(points(pts + used * pointSize, count, shortForm));
         used += count;
     }

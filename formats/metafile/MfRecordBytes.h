@@ -7,6 +7,16 @@
 #include "foundation/base/CsException.h"
 #include "foundation/geometry/CsMatrix2D.h"
 
+// A record too short for the parameters it declares: the walk skips it by
+// its size, as readers of these formats do, and goes on without calling the
+// picture malformed. Its code is that of a malformed record wherever it is
+// not caught as such (in a header).
+class MfShortRecord : public CsException
+{
+public:
+    MfShortRecord() : CsException(9007) {}
+};
+
 namespace mfbytes {
 
 inline uint32_t u16(const unsigned char* p)
@@ -30,11 +40,11 @@ inline double f32(const unsigned char* p)
     return CsLeReadFloat(p);
 }
 
-// A record of size bytes must hold at least min of them, else code.
-inline void need(unsigned long size, uint64_t min, int32_t code = 9007)
+// A record of size bytes must hold at least min of them.
+inline void need(unsigned long size, uint64_t min)
 {
     if (uint64_t(size) < min)
-        throw CsException(code);
+        throw MfShortRecord();
 }
 
 // v limited to the 32-bit range (sums of record fields may leave it).

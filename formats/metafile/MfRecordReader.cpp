@@ -1,5 +1,6 @@
 #include "formats/metafile/MfRecordReader.h"
 
+#include "formats/metafile/MfRecordBytes.h"
 #include "foundation/base/CsException.h"
 
 MfRecordReader::MfRecordReader() : m_recordsPlayed(0), m_callback(nullptr), m_interval(100), m_abort(false) {}
@@ -33,6 +34,10 @@ void MfRecordReader::Play(ChIStream& stream, bool fit, double width, double heig
         try
         {
             playRecord(stream, end);
+        }
+        catch (const MfShortRecord&)
+        {
+            // Skipped by its size: its parameters were read only within it.
         }
         catch (const CsException& e)
         {

@@ -382,7 +382,7 @@ void MfEmfPlayer::playExtTextOut(unsigned long size, const unsigned char* r, boo
     const uint64_t n = u32(r + 44), s = u32(r + 48);
     const uint64_t unit = wide ? 2 : 1;
     if (s + n * unit > size)
-        throw CsException(9007);
+        throw MfShortRecord();
     CsString text;
     text.reserve(static_cast<uint32_t>(n));
     for (uint64_t i = 0; i < n; ++i)

@@ -444,8 +444,10 @@ void MfWmfPlayer::playPolyPolygon(unsigned long size, const unsigned char* r)
     for (uint32_t i = 0; i < n; ++i)
     {
         const uint32_t count = u16(r + 8 + 2 * i);
-        if (count < 2 || at + 4ull * count > size)
+        if (count < 2)
             throw CsException(9007);
+        if (at + 4ull * count > size)
+            throw MfShortRecord();
         polys.push_back(points(r + at, count));
         at += 4ull * count;
     }
@@ -464,7 +466,7 @@ void MfWmfPlayer::playCreateRegion(unsigned long size, const unsigned char* r)
         return;
     }
     if (length < 22)
-        throw CsException(9007);
+        throw MfShortRecord();
     const uint32_t scans = u16(o + 10);
     const uint32_t maxCount = u16(o + 12);
     std::vector<CsRect<double> > found;
@@ -472,13 +474,13 @@ void MfWmfPlayer::playCreateRegion(unsigned long size, const unsigned char* r)
     for (uint32_t k = 0; k < scans; ++k)
     {
         if (at + 6 > length)
-            throw CsException(9007);
+            throw MfShortRecord();
         const uint32_t c = std::min(u16(o + at), maxCount);
         if (c % 2)
             throw CsException(9007);
         const int32_t top = s16(o + at + 2), bottom = s16(o + at + 4);
         if (at + 6 + 2ull * c > length)
-            throw CsException(9007);
+            throw MfShortRecord();
         for (uint32_t i = 0; i < c; i += 2)
         {
             const int32_t left = s16(o + at + 6 + 2 * i), right = s16(o + at + 8 + 2 * i);

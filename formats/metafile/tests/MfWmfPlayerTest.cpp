@@ -153,8 +153,9 @@ TEST(MfWmfReader, WordCountsAndShortStreams)
     EXPECT_EQ(c.calls(), "LineTo 1 1\nDone\n");
 }
 
-// A record that cannot be played is skipped (and reported) or, when it names
-// no palette, ignored; the records after it are drawn.
+// A record too short for its parameters is skipped by its size, as readers
+// of the format do; one whose values cannot be played is skipped and
+// reported; one naming no palette is ignored. The records after it are drawn.
 TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
 {
     struct Case
@@ -163,8 +164,8 @@ TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
         std::vector<uint16_t> raw; // a record as words
         int32_t code;
     } cases[] = {
-        {"6-byte SETROP2", {3, 0, 260}, 9007},
-        {"short INTERSECTCLIPRECT", {5, 0, 1046, 1, 2}, 9007},
+        {"6-byte SETROP2", {3, 0, 260}, 0},
+        {"short INTERSECTCLIPRECT", {5, 0, 1046, 1, 2}, 0},
         {"palette entries without palette", {5, 0, 55, 0, 0}, 0},
         {"resize without palette", {4, 0, 313, 4}, 0},
     };
@@ -207,10 +208,10 @@ TEST(MfWmfPlayer, RecordCases)
         {"chord 24 bytes", {12, 0, 2096, 1, 2, 3, 4, 40, 30, 20, 10, 0}, "Chord 10 20 30 40 4 3 2 1", 0},
         {"polyline 10 bytes", {5, 0, 805, 1, 0}, "", 0},
         {"polyline", {9, 0, 805, 2, 1, 2, 3, 0xFFFF}, "Polyline {(1,2) (3,-1)}", 0},
-        {"polyline points beyond", {7, 0, 805, 2, 1, 2}, "", 9007},
+        {"polyline points beyond", {7, 0, 805, 2, 1, 2}, "", 0},
         {"one-point polygon", {6, 0, 804, 1, 1, 2}, "", 0},
         {"polypolygon", {16, 0, 1336, 2, 2, 2, 0, 0, 5, 5, 1, 1, 2, 2}, "PolyPolygon {{(0,0) (5,5)} {(1,1) (2,2)}}", 0},
-        {"polypolygon counts beyond", {8, 0, 1336, 1, 0x7FFF, 0, 0}, "", 9007},
+        {"polypolygon counts beyond", {8, 0, 1336, 1, 0x7FFF, 0, 0}, "", 0},
         {"stretch mode 5", {4, 0, 263, 5}, "", 9007},
         {"map mode 9 ignored", {4, 0, 259, 9}, "", 0},
         {"brush style 10", {7, 0, 764, 10, 0, 0, 0}, "", 9007},
@@ -219,7 +220,7 @@ TEST(MfWmfPlayer, RecordCases)
         {"region with 2^15 scans",
          {19, 0, 1791, 0, 6, 0, 0, 34, 0x8000, 2, 0, 0, 10, 10, 2, 0, 10, 0, 10, 2},
          "",
-         9007},
+         0},
         {"region with an odd scan count", {19, 0, 1791, 0, 6, 0, 0, 34, 1, 3, 0, 0, 10, 10, 3, 0, 10, 0, 10, 3}, "", 9007},
         {"region of one scan", {19, 0, 1791, 0, 6, 0, 0, 34, 1, 2, 0, 0, 10, 10, 2, 0, 10, 1, 9, 2}, "", 0},
         {"object index beyond the count", {4, 0, 301, 0xFFF0}, "", 0},

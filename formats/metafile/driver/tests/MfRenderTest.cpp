@@ -196,7 +196,7 @@ TEST(MfRender, RecordPicturesMatchLibreOfficeRendering)
         jobs += " " + dir.path + "/" + name + ":" + std::to_string(w) + ":" + std::to_string(h);
         pictures.push_back(stem);
     }
-    ASSERT_EQ(pictures.size(), 8u);
+    ASSERT_EQ(pictures.size(), 10u);
     const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + jobs);
     ASSERT_EQ(lo.status, 0) << lo.out;
     for (const std::string& stem : pictures)
@@ -276,7 +276,7 @@ TEST(MfRender, MalformedVariantsEndAsSpecified)
         const char* extension;
         int variants;
     } sources[] = {
-        {"make_malformed_emf.py", "polygons.emf", ".emf", 16},
+        {"make_malformed_emf.py", "polygons.emf", ".emf", 17},
         {"make_malformed_wmf.py", "placeable.wmf", ".wmf", 15},
     };
     for (const Source& source : sources)

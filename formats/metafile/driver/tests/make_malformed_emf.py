@@ -4,8 +4,9 @@
     make_malformed_emf.py BASE.emf OUTDIR
 
 Writes OUTDIR/<variant>.emf and prints one line per variant: its name and the
-outcome the player must reach ("ok": drawn as far as the data goes,
-"9007": drawn, then reported malformed).
+outcome the player must reach ("ok": drawn as far as the data goes, records
+too short for their parameters skipped by their size; "9007": drawn, then
+reported malformed).
 """
 import os
 import struct
@@ -60,22 +61,26 @@ def main():
     variants = [
         ("size0", insert(header, struct.pack("<II", 54, 0)), "ok"),
         ("size7", insert(header, struct.pack("<II", 54, 7)), "ok"),
+        # Odd sizes: an unknown record of 13 bytes and a line-to of 17, each
+        # skipped by its size (the line-to still drawn from its fields).
+        ("size_odd", insert(header, struct.pack("<II5B", 200, 13, 1, 2, 3, 4, 5) +
+                            struct.pack("<IIii", 54, 17, 1, 1) + b"\0"), "ok"),
         ("size_2g", with_u32(base, middle + 4, 0x7FFFFFFF), "ok"),
         ("size_beyond", with_u32(base, eof + 4, len(base)), "ok"),
         ("description_huge", with_u32(with_u32(base, 60, 0x7FFFFFFF), 64, 0x7FFFFFF0), "ok"),
-        ("poly_count_2g", insert(header, struct.pack("<IIiiiiIii", 4, 44, 0, 0, 1, 1, 1 << 30, 0, 0)), "9007"),
+        ("poly_count_2g", insert(header, struct.pack("<IIiiiiIii", 4, 44, 0, 0, 1, 1, 1 << 30, 0, 0)), "ok"),
         ("polypoly_counts_2g",
-         insert(header, struct.pack("<IIiiiiIIII", 8, 40, 0, 0, 1, 1, 1 << 30, 1 << 30, 2, 2)), "9007"),
+         insert(header, struct.pack("<IIiiiiIIII", 8, 40, 0, 0, 1, 1, 1 << 30, 1 << 30, 2, 2)), "ok"),
         ("object_index_huge", insert(header, struct.pack("<IIIIiiI", 38, 28, 0xFFFFFFF0, 0, 1, 0, 0)), "9007"),
         ("cut_mid_record", base[:middle + 6], "ok"),
-        ("dib_offset_beyond", insert(header, stretch_dibits(200, 40, 240, 16, dib(2, 2, 24) + bytes(16))), "9007"),
+        ("dib_offset_beyond", insert(header, stretch_dibits(200, 40, 240, 16, dib(2, 2, 24) + bytes(16))), "ok"),
         ("dib_height_negative_2g",
-         insert(header, stretch_dibits(80, 40, 120, 16, dib(2, -0x7FFFFFFF, 24) + bytes(16))), "9007"),
-        ("dib_bits_one_past", insert(header, stretch_dibits(80, 40, 120, 17, dib(2, 2, 24) + bytes(16))), "9007"),
-        ("scans_2g", insert(header, set_dibits(0, 0x7FFFFFFF, 16, dib(2, 0x7FFFFFFF, 24) + bytes(16))), "9007"),
+         insert(header, stretch_dibits(80, 40, 120, 16, dib(2, -0x7FFFFFFF, 24) + bytes(16))), "ok"),
+        ("dib_bits_one_past", insert(header, stretch_dibits(80, 40, 120, 17, dib(2, 2, 24) + bytes(16))), "ok"),
+        ("scans_2g", insert(header, set_dibits(0, 0x7FFFFFFF, 16, dib(2, 0x7FFFFFFF, 24) + bytes(16))), "ok"),
         ("scan_bits_outside", insert(header, set_dibits(0, 2, 17, dib(2, 2, 24) + bytes(16))), "9007"),
         ("font_329_quality_5", insert(header, bytes(font329)), "ok"),
-        ("text_count_2g", insert(header, text), "9007"),
+        ("text_count_2g", insert(header, text), "ok"),
     ]
     for name, data, outcome in variants:
         with open(os.path.join(out, name + ".emf"), "wb") as f:

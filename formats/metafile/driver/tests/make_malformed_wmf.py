@@ -4,8 +4,9 @@
     make_malformed_wmf.py BASE.wmf OUTDIR
 
 Writes OUTDIR/<variant>.wmf and prints one line per variant: its name and the
-outcome the player must reach ("ok": drawn as far as the data goes, "9007":
-drawn, then reported malformed).
+outcome the player must reach ("ok": drawn as far as the data goes, records
+too short for their parameters skipped by their size; "9007": drawn, then
+reported malformed).
 """
 import os
 import struct
@@ -40,14 +41,14 @@ def main():
         ("placeable_0_per_inch", base[:14] + b"\0\0" + base[16:], "ok"),
         ("object_index_beyond", insert(rec(301, 0x7FF0) + rec(762, 0, 1, 0, 0, 0) * 40), "9007"),
         ("region_2g_scans", insert(struct.pack("<IH", 3 + len(region) // 2, 1791) + region), "9007"),
-        ("setrop2_6_bytes", insert(struct.pack("<IH", 3, 260)), "9007"),
-        ("dib_height_2g", insert(raw(3907, stretch + dib)), "9007"),
-        ("bitblt_row_short", insert(raw(2338, bitblt)), "9007"),
+        ("setrop2_6_bytes", insert(struct.pack("<IH", 3, 260)), "ok"),
+        ("dib_height_2g", insert(raw(3907, stretch + dib)), "ok"),
+        ("bitblt_row_short", insert(raw(2338, bitblt)), "ok"),
         ("dibbitblt_24_bytes", insert(raw(2368, struct.pack("<I7h", 0xCC0020, 0, 0, 0, 2, 2, 0, 0))), "ok"),
         ("font_quality_5", insert(raw(763, font)), "9007"),
-        ("exttext_count_beyond", insert(raw(2610, struct.pack("<4h", 0, 0, 0x7FFF, 0) + b"ab")), "9007"),
+        ("exttext_count_beyond", insert(raw(2610, struct.pack("<4h", 0, 0, 0x7FFF, 0) + b"ab")), "ok"),
         ("textout_count_beyond", insert(raw(1313, struct.pack("<h", 0x7FFF) + b"ab" + struct.pack("<hh", 0, 0))),
-         "9007"),
+         "ok"),
     ]
     for name, data, outcome in variants:
         with open(os.path.join(out, name + ".wmf"), "wb") as f:

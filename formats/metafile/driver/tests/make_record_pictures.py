@@ -22,6 +22,13 @@ spacing.emf     text placed by spacing arrays far from the font's own
                 advances: left and right aligned, distances in pairs
 wmfspacing.wmf  the same for WMF text: one distance per byte, of an array
                 twice as long the first ones
+wmfshortrecords.wmf  records too short for their parameters (a region of 14
+                bytes, as some writers make an empty one, a raster operation
+                without its value) and a function of no meaning between
+                shapes: skipped, the shapes after them drawn
+shortrecords.emf  the same for EMF: a polyline and a text whose counts run
+                past the record, a clip region of 8 bytes, a type of no
+                meaning
 
 Prints the names written, one a line.
 """
@@ -261,10 +268,47 @@ def spacing_wmf():
     return placeable + struct.pack("<H", check) + header + body
 
 
+def short_records_wmf():
+    twips = 1440
+    records = [
+        wmf_record(0x20B, 0, 0), wmf_record(0x20C, twips, twips),
+        wmf_record(0x2FC, 0, 0x00CC, 0x0000, 0),         # brush 0: red
+        wmf_record(0x12D, 0),
+        wmf_record(0x6FF, 0, 6, 0, 0),                   # a region of 14 bytes: slot 1
+        wmf_record(0x104),                               # SetROP2 without its value
+        wmf_record(0x41B, 620, 620, 100, 100),           # rectangle: red
+        wmf_record(0x999, 1, 2, 3),                      # a function of no meaning
+        wmf_record(0x2FC, 0, 0xCC00, 0x0000, 0),         # brush 2: green
+        wmf_record(0x12D, 2),
+        wmf_record(0x41B, 1340, 1340, 820, 820),         # rectangle: green
+    ]
+    body = b"".join(records) + struct.pack("<IH", 3, 0)
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, 3, 20, 0)
+    placeable = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, twips, twips, twips, 0)
+    check = 0
+    for i in range(0, 20, 2):
+        check ^= struct.unpack_from("<H", placeable, i)[0]
+    return placeable + struct.pack("<H", check) + header + body
+
+
+def short_records_emf():
+    return emf([
+        emf_record(39, 1, 0, 0x0000CC, 0), emf_record(37, 1), emf_record(37, 0x80000008),
+        emf_record(43, 8, 8, 40, 40),                    # red
+        emf_record(4, 0, 0, 96, 96, 1000, 4, 4),         # a polyline of 1000 points, 1 there
+        emf_record(75, 8, 5, 0, 0),                      # clip region data of 8 bytes
+        emf_record(84, 0, 0, 96, 96, 1, 0, 0, 8, 48, 5000, 76, 0, 0, 0, 0, 0, 0, raw=b"A\0"),  # 5000 units
+        emf_record(200, 1, 2, 3),                        # a type of no meaning
+        emf_record(39, 2, 0, 0x00CC00, 0), emf_record(37, 2),
+        emf_record(43, 56, 56, 88, 88),                  # green
+    ])
+
+
 PICTURES = {
     "dual.emf": dual, "tolerant.emf": tolerant_emf, "tolerantplaceable.wmf": tolerant_wmf, "resolution.pict": resolution,
     "fileheader.pict": file_header, "monobrush.emf": mono_brush, "spacing.emf": spacing_emf,
-    "wmfspacing.wmf": spacing_wmf,
+    "wmfspacing.wmf": spacing_wmf, "wmfshortrecords.wmf": short_records_wmf, "shortrecords.emf": short_records_emf,
 }
 
 
