@@ -34,6 +34,31 @@ bool drawable(const pg::Affine& m)
     return std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && std::isfinite(det) && det != 0;
 }
 
+// The inverse of a drawable matrix.
+pg::Affine invertedAffine(const pg::Affine& m)
+{
+    const double det = m.a * m.d - m.b * m.c;
+    return {m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det,
+            (m.b * m.tx - m.a * m.ty) / det};
+}
+
+// The frame a line of text is laid out in, from its reference point at the
+// origin to the context's base space (whose y axis points up the page), m
+// mapping logical coordinates there: GDI draws glyphs upright in every
+// mapping mode, so an axis that the mapping turns against the page's (y up,
+// x from right to left) keeps its scale but points the page's way (the
+// line's y down the page); a world transform that turns or shears keeps its
+// turn, less a mirroring.
+pg::Affine uprightTextFrame(const pg::Affine& m, pg::Point at)
+{
+    const pg::Point p = m.apply(at);
+    if (m.b == 0 && m.c == 0)
+        return {std::fabs(m.a), 0, 0, -std::fabs(m.d), p.x, p.y};
+    if (m.a * m.d - m.b * m.c > 0)
+        return {m.a, m.b, -m.c, -m.d, p.x, p.y};
+    return {m.a, m.b, m.c, m.d, p.x, p.y};
+}
+
 // Drawing objects carry full opacity as alpha 256 (a 16.16 opacity of 1
 // shifted right by 8): anything above 255 is opaque, not wrapped round to
 // clear.
@@ -753,10 +778,17 @@ void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, dou
     if (!std::isfinite(left + width + baseline))
         return;
     m_context->save();
+    const pg::Affine base = m_context->getCTM();
     if (ApplyTransform(dc))
     {
         // Text stays inside the clip region like every other drawing.
         ApplyClipRegion(dc);
+        // The line is laid out in its upright frame, its reference point at
+        // (x, y) of the logical coordinates used below.
+        const pg::Affine m = affineOf(dc.m_transform.GetTransformMatrix()).then(base);
+        const pg::Affine frame = uprightTextFrame(m, {x, y});
+        if (frame.a != m.a || frame.b != m.b || frame.c != m.c || frame.d != m.d)
+            m_context->concatCTM(pg::Affine::translation(-x, -y).then(frame).then(invertedAffine(m)));
         // Escapement turns the line counter-clockwise on the page (y down).
         const double angle = CsMath::degToRad(-font->Escapement());
         if (angle != 0)

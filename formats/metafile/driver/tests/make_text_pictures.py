@@ -8,6 +8,12 @@ symbols.emf     lines in the Symbol, Wingdings, Wingdings 2 and Wingdings 3
                 fonts, their codes as Windows stores them (U+F0xx) and as
                 plain bytes (U+00xx)
 symbols.wmf     the same lines in a Windows metafile, one byte a code
+upright.emf     text where the logical y axis points up (a negative viewport
+                extent): lines aligned at their top and baseline, one turned
+                by its escapement (counter-clockwise on the page)
+upright.wmf     the lines aligned at their top and baseline with a negative
+                window extent (LibreOffice turns escaped text of such a WMF
+                clockwise, so none is turned here)
 
 Prints the names written, one a line.
 """
@@ -68,7 +74,62 @@ def symbols_wmf():
     return placeable + struct.pack("<H", check) + header + body
 
 
-PICTURES = {"symbols.emf": symbols_emf, "symbols.wmf": symbols_wmf}
+def text_logfont(height, escapement=0):
+    return struct.pack("<5i8B", height, 0, escapement, escapement, 400, 0, 0, 0, 0, 0, 0, 0, 0) + \
+        "Liberation Sans".encode("utf-16-le").ljust(64, b"\0")
+
+
+def upright_emf():
+    # Logical units of one pixel, y up from the bottom of the picture.
+    records = [
+        emf_record(17, 8), emf_record(9, 128, 128), emf_record(11, 128, -128), emf_record(12, 0, 128),
+        emf_record(82, 1, raw=text_logfont(-34)), emf_record(37, 1),
+        emf_record(82, 2, raw=text_logfont(-34, 900)),
+        emf_record(24, 0x202020), emf_record(18, 1),
+        emf_text(36, 124, "Top", [21, 20, 20]),             # TA_TOP: below 124 on the page
+        emf_record(22, 24),                                   # TA_BASELINE
+        emf_text(36, 40, "Base", [23, 20, 18, 20]),
+        emf_record(37, 2),
+        emf_text(28, 8, "Up", [26, 20]),                     # turned a quarter, reading upwards
+    ]
+    return emf(records, size=128)
+
+
+def upright_wmf():
+    # 1,440 units an inch, y up: the window starts at the top and runs down by
+    # a negative extent.
+    units = 1920
+
+    def font(height, escapement=0):
+        body = struct.pack("<5h8B", height, 0, escapement, escapement, 400, 0, 0, 0, 0, 0, 0, 0, 0) + \
+            b"Liberation Sans".ljust(32, b"\0")
+        return struct.pack("<IH", 3 + len(body) // 2, 0x2FB) + body
+
+    def text(x, y, string, dx):
+        body = struct.pack("<hhHH", y, x, len(string), 0) + string + b"\0" * (len(string) % 2)
+        body += b"".join(struct.pack("<h", d) for d in dx)
+        return struct.pack("<IH", 3 + len(body) // 2, 0xA32) + body
+
+    records = [
+        wmf_record(0x20B, units, 0), wmf_record(0x20C, -units, units),
+        font(-510), wmf_record(0x12D, 0),
+        wmf_record(0x209, 0x2020, 0x20), wmf_record(0x102, 1),
+        text(540, 1860, b"Top", [315, 300, 300]),
+        wmf_record(0x12E, 24),
+        text(540, 600, b"Base", [345, 300, 270, 300]),
+    ]
+    body = b"".join(records) + struct.pack("<IH", 3, 0)
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, 1, max(len(r) for r in records) // 2, 0)
+    placeable = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, units, units, 1440, 0)
+    check = 0
+    for i in range(0, 20, 2):
+        check ^= struct.unpack_from("<H", placeable, i)[0]
+    return placeable + struct.pack("<H", check) + header + body
+
+
+PICTURES = {"symbols.emf": symbols_emf, "symbols.wmf": symbols_wmf, "upright.emf": upright_emf,
+            "upright.wmf": upright_wmf}
 
 
 def main():
