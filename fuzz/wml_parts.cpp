@@ -1,6 +1,7 @@
 // Fuzz target: the input read as each WordprocessingML part (main document,
-// styles, numbering) and as a part of any kind or a fragment through the
-// recording builders (ReadWordprocessingMLPart, ReadWordprocessingMLAny). A
+// styles, numbering, extended properties) and as a part of any kind or a
+// fragment through the recording builders (ReadWordprocessingMLPart,
+// ReadWordprocessingMLAny). A
 // refusal must leave no builder alive, and a second reading of the same bytes
 // must give the same journal and the same outcome.
 #include "openxml/wordprocessingml/echo/WmlParts.h"
@@ -50,7 +51,8 @@ void Twice(const uint8_t* data, size_t size, const WmlPartKind* kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (WmlPartKind kind : {WmlPartKind::Document, WmlPartKind::Styles, WmlPartKind::Numbering})
+    for (WmlPartKind kind :
+         {WmlPartKind::Document, WmlPartKind::Styles, WmlPartKind::Numbering, WmlPartKind::Properties})
         Twice(data, size, &kind);
     Twice(data, size, nullptr);
     return 0;

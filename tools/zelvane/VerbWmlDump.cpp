@@ -1,9 +1,11 @@
 // zelvane wml-dump FILE [MEMBER]: prints what the WordprocessingML binding
 // reads, builder call by call. For a word-processing package without MEMBER:
 // the main document (found by the package's office-document relationship),
-// then the styles and numbering parts (by the main part's relationships),
-// each as the line "part /NAME" followed by its journal, or "part none KIND"
-// when the package has no such part. With MEMBER, or for a lone XML file,
+// then the styles and numbering parts (by the main part's relationships) and
+// the extended properties (by the package's relationship), each as the line
+// "part /NAME" followed by its journal, or "part none KIND" when the package
+// has no such part. The extended properties' element is captured whole, as
+// the .docx reader keeps it, and written after its journal on one line. With MEMBER, or for a lone XML file,
 // that part, read by the root its document element names, or as the one type
 // that reads that element wherever it stands (a fragment such as <w:pPr>).
 // Everything is read before anything is printed, so bad input gives one
@@ -43,10 +45,13 @@ std::string Describe(const CsException& e, int32_t line)
     return "cannot be read";
 }
 
-// Reads a part of the kind, or of any kind, from the source into the output.
+// Reads a part of the kind, or of any kind, from the source into the output;
+// the extended properties are captured whole, as the .docx reader keeps
+// them, and shown after the journal on one line.
 void ReadInto(XmlByteSource* source, const std::string& shown, const WmlPartKind* kind, std::string& out)
 {
     EchoContext context;
+    context.captureTypes.insert("CT_Properties");
     EchoTree root;
     int32_t line = 0;
     try
@@ -61,6 +66,9 @@ void ReadInto(XmlByteSource* source, const std::string& shown, const WmlPartKind
         throw PartFailure{shown + ": " + Describe(e, line)};
     }
     out += context.journal;
+    for (const EchoItem& element : root.Children())
+        if (element.IsNode() && element.Node().Captured())
+            out += ZavO::WML::CapturedElementText(element.Node().name, *element.Node().Captured()) + "\n";
 }
 
 // The whole package: main document, styles, numbering.
@@ -92,7 +100,8 @@ void DumpPackage(FILE* f, const std::string& path, std::string& out)
         const zvstring* member;
     } wanted[] = {{WmlPartKind::Document, &parts.document},
                   {WmlPartKind::Styles, &parts.styles},
-                  {WmlPartKind::Numbering, &parts.numbering}};
+                  {WmlPartKind::Numbering, &parts.numbering},
+                  {WmlPartKind::Properties, &parts.properties}};
     for (const auto& w : wanted)
     {
         if (w.member->empty())

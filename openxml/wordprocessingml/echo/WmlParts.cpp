@@ -6,6 +6,9 @@
 #include "openxml/wordprocessingml/echo/VmlEcho.h"
 #include "openxml/wordprocessingml/echo/W10Echo.h"
 #include "openxml/wordprocessingml/echo/WpdEcho.h"
+#include "openxml/wordprocessingml/DpeBuilders.h"
+#include "openxml/wordprocessingml/DpeStates.h"
+#include "openxml/wordprocessingml/echo/DpeEcho.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/package/MsXmlArchive.h"
@@ -14,7 +17,11 @@
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/XmlBaseParser.h"
 
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlNode.h"
+
 #include <memory>
+#include <vector>
 
 namespace ZavO { namespace WML {
 
@@ -50,6 +57,13 @@ ParsingState* RootState(WmlPartKind kind, EchoContext& context, EchoTree& root)
     {
         std::unique_ptr<numbering_State> state(new numbering_State(nullptr, nullptr));
         state->SetBuilder(static_cast<inumbering_Builder*>(EchoNew_numbering(context, root)));
+        return state.release();
+    }
+    case WmlPartKind::Properties:
+    {
+        namespace Dpe = ::OOXml::DocPropsEx;
+        std::unique_ptr<Dpe::Properties_State> state(new Dpe::Properties_State(nullptr, nullptr));
+        state->SetBuilder(static_cast<Dpe::iProperties_Builder*>(Dpe::EchoNew_Properties(context, root)));
         return state.release();
     }
     }
@@ -137,6 +151,15 @@ public:
             BindingTableState::changeState(b, *this, name, attributes, CT_Numbering_State::Type);
             return;
         }
+        if (name.GetLocalName() == Code("Properties"))
+        {
+            namespace Dpe = ::OOXml::DocPropsEx;
+            m_known = true;
+            m_level.reset(Dpe::EchoNew_Properties(m_context, m_root));
+            Builder* b = static_cast<Dpe::iProperties_Builder*>(m_level.get())->GetPropertiesBuilder();
+            BindingTableState::changeState(b, *this, name, attributes, Dpe::CT_Properties_State::Type);
+            return;
+        }
         const std::string local = LocalText(name);
         struct Family
         {
@@ -181,6 +204,7 @@ const char* WmlPartElement(WmlPartKind kind)
     case WmlPartKind::Document: return "document";
     case WmlPartKind::Styles: return "styles";
     case WmlPartKind::Numbering: return "numbering";
+    case WmlPartKind::Properties: return "Properties";
     }
     return "";
 }
@@ -221,18 +245,22 @@ WmlPackageParts LocateWordprocessingMLParts(MsXmlArchive& package)
     // the strict base.
     static const zvstring kBases[] = {zvstring(L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"),
                                       zvstring(L"http://purl.oclc.org/ooxml/officeDocument/relationships/")};
-    auto find = [](const MsoxRelationshipList& list, const wchar_t* kind) -> const zvstring* {
+    auto find = [](const MsoxRelationshipList& list, const wchar_t* kind,
+                   const wchar_t* strictKind = nullptr) -> const zvstring* {
         for (const MsoxRelationshipPtr& r : list)
         {
             if (r->getTargetMode() != MsoxRelationship::Internal || !r->getType() || !r->getTarget())
                 continue;
-            for (const zvstring& base : kBases)
-                if (*r->getType() == base + zvstring(kind))
-                    return r->getTarget();
+            if (*r->getType() == kBases[0] + zvstring(kind) ||
+                *r->getType() == kBases[1] + zvstring(strictKind ? strictKind : kind))
+                return r->getTarget();
         }
         return nullptr;
     };
     WmlPackageParts parts;
+    if (const zvstring* properties =
+            find(package.m_packageRelationships, L"extended-properties", L"extendedProperties"))
+        parts.properties = MsXmlArchive::ResolveTarget(zvstring(), *properties);
     const zvstring* main = find(package.m_packageRelationships, L"officeDocument");
     if (!main)
         return parts;
@@ -244,6 +272,113 @@ WmlPackageParts LocateWordprocessingMLParts(MsXmlArchive& package)
     if (const zvstring* numbering = find(relationships, L"numbering"))
         parts.numbering = MsXmlArchive::ResolveTarget(parts.document, *numbering);
     return parts;
+}
+
+namespace {
+
+void AppendName(std::string& out, const XmlName& name)
+{
+    for (unsigned int code : {name.GetPrefix(), name.GetLocalName()})
+    {
+        if (!code)
+            continue;
+        if (code == name.GetLocalName() && name.GetPrefix())
+            out += ':';
+        try
+        {
+            out += ::ORX::ToUtf8(zvstring(Literals::CrcToString(code)));
+        }
+        catch (const CsException&)
+        {
+            out += '?';
+        }
+    }
+}
+
+void AppendEscaped(std::string& out, const zvstring& text)
+{
+    const std::string utf8 = ::ORX::ToUtf8(text);
+    for (const char c : utf8)
+        switch (c)
+        {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t': out += "&#9;"; break;
+        default: out += c;
+        }
+}
+
+// Every prefix (0: the default namespace) the element and its descendants
+// use, with its namespace, once each.
+void CollectNamespaces(const XmlName& name, const XmlNode& node, std::vector<std::pair<unsigned int, unsigned int>>& out)
+{
+    std::vector<std::pair<const XmlName*, const XmlNode*>> stack = {{&name, &node}};
+    auto add = [&out](const XmlName& n) {
+        if (!n.GetNamespace())
+            return;
+        for (const auto& p : out)
+            if (p.first == n.GetPrefix())
+                return;
+        out.emplace_back(n.GetPrefix(), n.GetNamespace());
+    };
+    while (!stack.empty())
+    {
+        const auto top = stack.back();
+        stack.pop_back();
+        add(*top.first);
+        for (const Attribute& a : top.second->Attributes())
+            if (a.first.GetPrefix())
+                add(a.first);
+        for (const XmlNode::Child& c : top.second->Children())
+            stack.emplace_back(&c.first, &c.second);
+    }
+}
+
+void AppendElement(std::string& out, const XmlName& name, const XmlNode& node,
+                   const std::vector<std::pair<unsigned int, unsigned int>>* declare)
+{
+    out += '<';
+    AppendName(out, name);
+    if (declare)
+        for (const auto& p : *declare)
+        {
+            out += " xmlns";
+            if (p.first)
+                out += ':', AppendName(out, XmlName(0, p.first, 0));
+            out += "=\"";
+            AppendEscaped(out, zvstring(Literals::CrcToString(p.second)));
+            out += '"';
+        }
+    for (const Attribute& a : node.Attributes())
+    {
+        out += ' ';
+        AppendName(out, a.first);
+        out += "=\"";
+        AppendEscaped(out, a.second);
+        out += '"';
+    }
+    out += '>';
+    AppendEscaped(out, node.Text());
+    for (const XmlNode::Child& c : node.Children())
+        AppendElement(out, c.first, c.second, nullptr);
+    out += "</";
+    AppendName(out, name);
+    out += '>';
+}
+
+} // namespace
+
+std::string CapturedElementText(const XmlName& name, const XmlNode& node)
+{
+    std::vector<std::pair<unsigned int, unsigned int>> declare;
+    CollectNamespaces(name, node, declare);
+    std::string out;
+    AppendElement(out, name, node, &declare);
+    return out;
 }
 
 } } // namespace ZavO::WML

@@ -10,7 +10,7 @@
 
 namespace ORX {
 namespace minizip { class ZipInputStream; }
-namespace OfficeOpenXML { class EchoContext; struct EchoTree; class MsXmlArchive; class XmlByteSource; }
+namespace OfficeOpenXML { class EchoContext; struct EchoTree; class MsXmlArchive; class XmlByteSource; class XmlName; class XmlNode; }
 }
 
 namespace ZavO { namespace WML {
@@ -20,9 +20,10 @@ enum class WmlPartKind
     Document,
     Styles,
     Numbering,
+    Properties,  // the extended properties (docProps/app.xml)
 };
 
-// The kind's document element ("document", "styles", "numbering").
+// The kind's document element ("document", "styles", "numbering", "Properties").
 const char* WmlPartElement(WmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per
@@ -53,14 +54,21 @@ bool ReadWordprocessingMLAny(::ORX::OfficeOpenXML::XmlByteSource* source, ::ORX:
 // Where the parts of a word-processing package are, as member names (no
 // leading "/"): the main document by the package's office-document
 // relationship (transitional or strict), styles and numbering by the main
-// part's relationships; empty when there is none. CsException 1 for a target
-// that would leave the package.
+// part's relationships, the extended properties by the package's
+// relationship; empty when there is none. CsException 1 for a target that
+// would leave the package.
 struct WmlPackageParts
 {
     ::ORX::zvstring document;
     ::ORX::zvstring styles;
     ::ORX::zvstring numbering;
+    ::ORX::zvstring properties;
 };
+
+// The element written as XML text on one line, with the declarations of the
+// namespaces it uses on it (line ends and tabs in texts as character
+// references): how the host shows an element a builder captured.
+std::string CapturedElementText(const ::ORX::OfficeOpenXML::XmlName& name, const ::ORX::OfficeOpenXML::XmlNode& node);
 WmlPackageParts LocateWordprocessingMLParts(::ORX::OfficeOpenXML::MsXmlArchive& package);
 
 } } // namespace ZavO::WML

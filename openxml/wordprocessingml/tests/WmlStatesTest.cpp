@@ -82,8 +82,8 @@ TEST(WmlStates, RootsTextSymbolsTabsAndRevisions)
          "<w:styles " + kW + "><w:style w:type='paragraph'><w:name w:val='Normal'/></w:style><w:style/>"
          "<w:docDefaults/><w:latentStyles/></w:styles>",
          &styles, 0,
-         "GetstylesBuilder|InitializeElement|FinishAttributes|GetstyleBuilder|InitializeElement|FinishAttributes|"
-         "GetUnknownChildNode w:name|FinishChildren|GetstyleBuilder|InitializeElement|FinishAttributes|"
+         "GetstylesBuilder|InitializeElement|FinishAttributes|GetstyleBuilder|InitializeElement|"
+         "set_type_Attribute paragraph|FinishAttributes|Set_name_Leaf \"Normal\"|FinishChildren|GetstyleBuilder|InitializeElement|FinishAttributes|"
          "FinishChildren|GetdocDefaultsBuilder|InitializeElement|FinishAttributes|FinishChildren|"
          "GetlatentStylesBuilder|InitializeElement|FinishAttributes|FinishChildren|FinishChildren|"},
         {"a styles part whose document element is w:document reads nothing",

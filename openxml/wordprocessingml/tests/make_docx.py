@@ -16,6 +16,12 @@ libreoffice-format.docx: the text document libreoffice-format.fodt
 (written here) converted by LibreOffice: borders, shading, a frame, keep
 and widow flags, fonts of the scripts, character spacing, position and
 language, and two sections with columns, line numbering and a title page.
+python-docx-styles.docx: paragraph and character styles with bases,
+next styles, run and paragraph settings, a linked pair and the template's
+table styles, document defaults and latent styles (python3-docx).
+libreoffice-lists.docx: the text document libreoffice-lists.fodt (written
+here) converted by LibreOffice: bullet, numbered and multi-level lists, a
+restarted list, and paragraph and character styles.
 """
 import os
 import sys
@@ -206,6 +212,110 @@ def python_docx_format(path):
     document.save(path)
 
 
+LISTS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:default-style style:family="paragraph">
+   <style:paragraph-properties fo:margin-bottom="0.1cm"/>
+   <style:text-properties fo:font-size="11pt"/>
+  </style:default-style>
+  <style:style style:name="Standard" style:family="paragraph"/>
+  <style:style style:name="Quote Text" style:family="paragraph" style:parent-style-name="Standard"
+   style:next-style-name="Standard">
+   <style:paragraph-properties fo:margin-left="1cm" fo:margin-right="1cm" fo:text-align="justify"/>
+   <style:text-properties fo:font-style="italic" fo:color="#404040"/>
+  </style:style>
+  <style:style style:name="Shout" style:family="text">
+   <style:text-properties fo:font-weight="bold" fo:text-transform="uppercase" fo:font-size="13pt"/>
+  </style:style>
+  <text:list-style style:name="Bullets">
+   <text:list-level-style-bullet text:level="1" text:bullet-char="•">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.5cm" fo:margin-left="1cm"/>
+    </style:list-level-properties>
+   </text:list-level-style-bullet>
+  </text:list-style>
+  <text:list-style style:name="Outline">
+   <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1"/>
+   <text:list-level-style-number text:level="2" style:num-suffix="." style:num-format="1" text:display-levels="2"/>
+   <text:list-level-style-number text:level="3" style:num-suffix=")" style:num-format="i" text:start-value="3"/>
+  </text:list-style>
+  <text:list-style style:name="Letters">
+   <text:list-level-style-number text:level="1" style:num-prefix="(" style:num-suffix=")" style:num-format="A"/>
+  </text:list-style>
+ </office:styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="Quote Text">A quoted <text:span text:style-name="Shout">loud</text:span> paragraph.</text:p>
+   <text:list text:style-name="Bullets">
+    <text:list-item><text:p>bullet one</text:p></text:list-item>
+    <text:list-item><text:p>bullet two</text:p></text:list-item>
+   </text:list>
+   <text:list text:style-name="Outline">
+    <text:list-item><text:p>one</text:p>
+     <text:list><text:list-item><text:p>one.one</text:p>
+      <text:list><text:list-item><text:p>deep</text:p></text:list-item></text:list>
+     </text:list-item></text:list>
+    </text:list-item>
+    <text:list-item><text:p>two</text:p></text:list-item>
+   </text:list>
+   <text:list text:style-name="Letters"><text:list-item><text:p>A</text:p></text:list-item>
+    <text:list-item><text:p>B</text:p></text:list-item></text:list>
+   <text:p>between</text:p>
+   <text:list text:style-name="Letters" text:continue-numbering="false">
+    <text:list-item text:start-value="1"><text:p>A again</text:p></text:list-item>
+   </text:list>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def python_docx_styles(path):
+    import docx
+    from docx.enum.style import WD_STYLE_TYPE
+    from docx.enum.text import WD_ALIGN_PARAGRAPH
+    from docx.oxml.ns import qn
+    from docx.shared import Cm, Pt, RGBColor
+
+    document = docx.Document()
+    styles = document.styles
+    body = styles.add_style("Body Indented", WD_STYLE_TYPE.PARAGRAPH)
+    body.base_style = styles["Normal"]
+    body.next_paragraph_style = styles["Normal"]
+    body.paragraph_format.left_indent = Cm(1)
+    body.paragraph_format.space_after = Pt(3)
+    body.paragraph_format.alignment = WD_ALIGN_PARAGRAPH.RIGHT
+    body.font.size = Pt(10)
+    body.font.name = "Liberation Mono"
+    body.quick_style = True
+    emphasis = styles.add_style("Loud", WD_STYLE_TYPE.CHARACTER)
+    emphasis.font.bold = True
+    emphasis.font.color.rgb = RGBColor(0x20, 0x40, 0x80)
+    emphasis.base_style = styles["Default Paragraph Font"]
+    heading = styles.add_style("Side Heading", WD_STYLE_TYPE.PARAGRAPH)
+    heading.base_style = styles["Heading 2"]
+    heading.font.italic = True
+    heading.hidden = True
+    heading.priority = 12
+    # A linked pair: the paragraph style names its character style and back.
+    linked = styles.add_style("Side Heading Char", WD_STYLE_TYPE.CHARACTER)
+    linked.font.italic = True
+    link = heading.element.makeelement(qn("w:link"), {qn("w:val"): "SideHeadingChar"})
+    heading.element.append(link)
+    link = linked.element.makeelement(qn("w:link"), {qn("w:val"): "SideHeading"})
+    linked.element.append(link)
+    document.add_paragraph("indented", style="Body Indented").add_run(" loud", style="Loud")
+    document.add_paragraph("side", style="Side Heading")
+    table = document.add_table(rows=1, cols=2, style="Light Grid Accent 1")
+    table.cell(0, 0).text = "t"
+    document.save(path)
+
+
 def python_docx(path):
     import docx
     from docx.enum.text import WD_TAB_ALIGNMENT, WD_TAB_LEADER
@@ -264,11 +374,15 @@ def main(argv):
     with open(fodt, "w", encoding="utf-8") as f:
         f.write(FODT)
     python_docx_format(os.path.join(out, "python-docx-format.docx"))
+    python_docx_styles(os.path.join(out, "python-docx-styles.docx"))
+    lists_fodt = os.path.join(out, "libreoffice-lists.fodt")
+    with open(lists_fodt, "w", encoding="utf-8") as f:
+        f.write(LISTS_FODT)
     format_fodt = os.path.join(out, "libreoffice-format.fodt")
     with open(format_fodt, "w", encoding="utf-8") as f:
         f.write(FORMAT_FODT)
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt], "docx:MS Word 2007 XML", out)
+    zvtools.convert_all([fodt, format_fodt, lists_fodt], "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

@@ -10,6 +10,7 @@ read with `ZELVANE wml-dump FILE`; the journal's values must equal what
 python3-docx reads (paragraph_format, run.font, section) and, for what it
 does not read, what lxml finds. Prints the problems; exits 1 on any.
 """
+import json
 import os
 import subprocess
 import sys
@@ -63,7 +64,8 @@ def parse_journal(text):
                 stack.pop()
         elif op.startswith("set_") or op.startswith("Set_"):
             if value.startswith('"') and value.endswith('"'):
-                value = value[1:-1]
+                # Quoted as the event dump quotes texts: JSON's escapes.
+                value = json.loads(value)
             stack[-1].values.setdefault(op, []).append(value)
     return root
 

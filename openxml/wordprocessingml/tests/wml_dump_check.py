@@ -6,10 +6,12 @@ usage: wml_dump_check.py PACKAGE DUMP
 
 The listing's 'part' lines must name the parts reached by relationship (the
 package's office-document relationship, transitional or strict, then the
-main part's styles and numbering relationships; 'part none KIND' where
-there is none), in the order document, styles, numbering; the styles part's
-section must call GetstyleBuilder once per w:style element of the part and
-each section must begin with its root's getter. Prints the problems; exits 1
+main part's styles and numbering relationships and the package's
+extended-properties relationship; 'part none KIND' where there is none), in
+the order document, styles, numbering, Properties; the styles part's section
+must call GetstyleBuilder once per w:style element of the part, each section
+must begin with its root's getter, and the extended properties' captured
+element (the section's last line) must equal the part's. Prints the problems; exits 1
 on any.
 """
 import os
@@ -45,6 +47,24 @@ def resolve(source, target):
     return posixpath.normpath(posixpath.join(posixpath.dirname(source), target))
 
 
+def own_text(e):
+    """The text directly inside an element with children, pieces joined."""
+    return "".join([e.text or ""] + [c.tail or "" for c in e])
+
+
+def elements_equal(a, b):
+    """Tag, attributes, children in order and texts; the text of an element
+    with children (white space between them) is compared without blanks."""
+    if a.tag != b.tag or dict(a.attrib) != dict(b.attrib) or len(a) != len(b):
+        return False
+    if len(a) == 0:
+        if (a.text or "") != (b.text or ""):
+            return False
+    elif own_text(a).split() != own_text(b).split():
+        return False
+    return all(elements_equal(x, y) for x, y in zip(a, b))
+
+
 def main(argv):
     zvtools.require_tool("python3-lxml")
     from lxml import etree
@@ -60,6 +80,9 @@ def main(argv):
         for kind in ("styles", "numbering"):
             target = find(rels, kind)
             parts.append((kind, resolve(main_part, target) if target else None))
+        target = find(relationships(z, "_rels/.rels", etree), "extended-properties") or \
+            find(relationships(z, "_rels/.rels", etree), "extendedProperties")
+        parts.append(("Properties", resolve("", target) if target else None))
         expected = ["part /" + p if p else "part none " + k for k, p in parts]
         found = [line for line in lines if line.startswith("part ")]
         if found != expected:
@@ -79,6 +102,13 @@ def main(argv):
             getter = "Get%sBuilder" % kind
             if not section or section[0] != getter:
                 problems.append("%s: the listing does not begin with %s" % (part, getter))
+            if kind == "Properties":
+                # The captured element, on the line after the journal,
+                # equals the part's document element.
+                lines = [line for line in section if line]
+                if len(lines) < 2 or not elements_equal(etree.fromstring(z.read(part)),
+                                                        etree.fromstring(lines[-1].encode("utf-8"))):
+                    problems.append("%s: the captured element differs from the part's" % part)
             if kind == "styles":
                 root = etree.fromstring(z.read(part))
                 styles = len(root.xpath("/*/*[local-name()='style']"))

@@ -25,7 +25,7 @@ const std::string kW = "xmlns:w='http://schemas.openxmlformats.org/wordprocessin
 
 TEST(WmlDump, PackagesAgainstLxml)
 {
-    for (const char* name : {"python-docx.docx", "libreoffice.docx"})
+    for (const char* name : {"python-docx.docx", "libreoffice.docx", "libreoffice-lists.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult dump = runHost({"wml-dump", Source(std::string("data/") + name)});
@@ -40,14 +40,22 @@ TEST(WmlDump, PackagesAgainstLxml)
 }
 
 // Every paragraph, run and section property set of the documents, cut out
-// as a fragment and read by the host, against python3-docx and lxml.
-TEST(WmlDump, PropertiesAgainstPythonDocx)
+// as a fragment and read by the host, against python3-docx and lxml; then
+// their styles and numbering parts.
+TEST(WmlDump, PropertiesStylesAndNumberingAgainstPythonDocx)
 {
     for (const char* name : {"python-docx-format.docx", "libreoffice-format.docx", "libreoffice.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check =
             runProgram(ZV_PYTHON, {Source("props_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+    for (const char* name : {"python-docx-styles.docx", "libreoffice-lists.docx", "libreoffice.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check =
+            runProgram(ZV_PYTHON, {Source("styles_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }
@@ -57,7 +65,8 @@ TEST(WmlDump, StrictPackageMembersAndFragments)
     const HostResult strict = runHost({"wml-dump", Source("data/strict.docx")});
     ASSERT_EQ(0, strict.status) << strict.err;
     EXPECT_EQ("part /word/document.xml\nGetdocumentBuilder\nInitializeElement\nFinishAttributes\n"
-              "GetUnknownChildNode w:body\nFinishChildren\npart none styles\npart none numbering\n",
+              "GetUnknownChildNode w:body\nFinishChildren\npart none styles\npart none numbering\n"
+              "part none Properties\n",
               strict.out);
     const HostResult member = runHost({"wml-dump", Source("data/libreoffice.docx"), "word/numbering.xml"});
     ASSERT_EQ(0, member.status) << member.err;
