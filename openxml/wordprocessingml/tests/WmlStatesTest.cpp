@@ -92,7 +92,8 @@ TEST(WmlStates, RootsTextSymbolsTabsAndRevisions)
          "<w:document xmlns:w='http://purl.oclc.org/ooxml/wordprocessingml/main' w:conformance='strict'>"
          "<w:body/></w:document>",
          &document, 0,
-         "GetdocumentBuilder|InitializeElement|FinishAttributes|GetUnknownChildNode w:body|FinishChildren|"},
+         "GetdocumentBuilder|InitializeElement|FinishAttributes|GetbodyBuilder|InitializeElement|FinishAttributes|"
+         "FinishChildren|FinishChildren|"},
         {"numbering", "<w:numbering " + kW + "/>", &numbering, 0,
          "GetnumberingBuilder|InitializeElement|FinishAttributes|FinishChildren|"},
         {"w:t: xml:space first, the text in its pieces, an inner element offered whole",

@@ -21,7 +21,15 @@ next styles, run and paragraph settings, a linked pair and the template's
 table styles, document defaults and latent styles (python3-docx).
 libreoffice-lists.docx: the text document libreoffice-lists.fodt (written
 here) converted by LibreOffice: bullet, numbered and multi-level lists, a
-restarted list, and paragraph and character styles.
+restarted list, and paragraph and character styles. python-docx-story.docx:
+paragraphs in several styles, runs with breaks, tabs and soft hyphens, an
+external hyperlink and one to a bookmark, a tracked insertion and deletion,
+a comment range, footnote and endnote references, a simple PAGE field and
+complex fields (DATE, a text input, a check box, a drop-down list), built
+with python3-docx and its XML elements. libreoffice-story.docx: the text
+document libreoffice-story.fodt (written here) converted by LibreOffice:
+links, bookmarks, notes, a comment, tracked changes, page and date fields
+and line breaks.
 """
 import os
 import sys
@@ -316,6 +324,178 @@ def python_docx_styles(path):
     document.save(path)
 
 
+STORY_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:style style:name="Standard" style:family="paragraph"/>
+  <style:style style:name="Heading_20_1" style:display-name="Heading 1" style:family="paragraph"
+   style:default-outline-level="1"/>
+ </office:styles>
+ <office:body>
+  <office:text>
+   <text:tracked-changes>
+    <text:changed-region text:id="ins1">
+     <text:insertion><office:change-info><dc:creator>Ann</dc:creator><dc:date>2024-05-01T10:00:00</dc:date></office:change-info></text:insertion>
+    </text:changed-region>
+    <text:changed-region text:id="del1">
+     <text:deletion><office:change-info><dc:creator>Bob</dc:creator><dc:date>2024-05-02T10:00:00</dc:date></office:change-info>
+      <text:p>gone</text:p></text:deletion>
+    </text:changed-region>
+   </text:tracked-changes>
+   <text:h text:style-name="Heading_20_1" text:outline-level="1"><text:bookmark-start text:name="Top"/>Title<text:bookmark-end text:name="Top"/></text:h>
+   <text:p>Visit <text:a xlink:type="simple" xlink:href="https://example.org/a?b=1">the site</text:a> or go <text:a xlink:type="simple" xlink:href="#Top">back</text:a>.</text:p>
+   <text:p>Note<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>A footnote.</text:p></text:note-body></text:note> and end<text:note text:id="n2" text:note-class="endnote"><text:note-citation>i</text:note-citation><text:note-body><text:p>An endnote.</text:p></text:note-body></text:note>.</text:p>
+   <text:p><office:annotation office:name="c1"><dc:creator>Cy</dc:creator><dc:date>2024-05-03T10:00:00</dc:date><text:p>A comment.</text:p></office:annotation>Commented<office:annotation-end office:name="c1"/> text<text:line-break/>next line<text:tab/>tabbed<text:soft-page-break/></text:p>
+   <text:p>Kept <text:change-start text:change-id="ins1"/>added<text:change-end text:change-id="ins1"/> and <text:change text:change-id="del1"/>removed.</text:p>
+   <text:p>Page <text:page-number text:select-page="current">1</text:page-number> of date <text:date text:date-value="2024-05-01">05/01/24</text:date>.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def complex_field(paragraph, instruction, result, ff_data=None):
+    """Appends a complex field: begin (with form-field data), instruction,
+    separate, result, end, each in a run of its own."""
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+
+    def run():
+        r = OxmlElement("w:r")
+        paragraph._p.append(r)
+        return r
+    begin = OxmlElement("w:fldChar")
+    begin.set(qn("w:fldCharType"), "begin")
+    if ff_data is not None:
+        begin.append(ff_data)
+    run().append(begin)
+    instr = OxmlElement("w:instrText")
+    instr.set(qn("xml:space"), "preserve")
+    instr.text = instruction
+    run().append(instr)
+    for kind, text in (("separate", None), (None, result), ("end", None)):
+        r = run()
+        if kind:
+            c = OxmlElement("w:fldChar")
+            c.set(qn("w:fldCharType"), kind)
+            r.append(c)
+        else:
+            t = OxmlElement("w:t")
+            t.text = text
+            r.append(t)
+
+
+def form_field(name, kind, leaves):
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+
+    def element(tag, val=None):
+        e = OxmlElement(tag)
+        if val is not None:
+            e.set(qn("w:val"), val)
+        return e
+    ff = element("w:ffData")
+    ff.append(element("w:name", name))
+    ff.append(element("w:enabled"))
+    ff.append(element("w:calcOnExit", "0"))
+    body = element(kind)
+    for tag, val in leaves:
+        body.append(element(tag, val))
+    ff.append(body)
+    return ff
+
+
+def python_docx_story(path):
+    import docx
+    from docx.enum.text import WD_BREAK
+    from docx.oxml import OxmlElement
+    from docx.oxml.ns import qn
+
+    document = docx.Document()
+    document.add_heading("Story", level=1)
+    p = document.add_paragraph("Quoted ", style="Quote")
+    r = p.add_run("with a break")
+    r.add_break(WD_BREAK.LINE)
+    r.add_text("and a\ttab")
+    soft = OxmlElement("w:softHyphen")
+    r._r.append(soft)
+    r.add_text("end")
+    p = document.add_paragraph("Links: ", style="Intense Quote")
+    rid = p.part.relate_to("https://example.org/x", docx.opc.constants.RELATIONSHIP_TYPE.HYPERLINK,
+                           is_external=True)
+    for attrs, text in (({qn("r:id"): rid}, "external"), ({qn("w:anchor"): "Here"}, "inside")):
+        h = OxmlElement("w:hyperlink")
+        for k, v in attrs.items():
+            h.set(k, v)
+        run = OxmlElement("w:r")
+        t = OxmlElement("w:t")
+        t.text = text
+        run.append(t)
+        h.append(run)
+        p._p.append(h)
+    p = document.add_paragraph()
+    start = OxmlElement("w:bookmarkStart")
+    start.set(qn("w:id"), "0")
+    start.set(qn("w:name"), "Here")
+    p._p.append(start)
+    p.add_run("bookmarked")
+    end = OxmlElement("w:bookmarkEnd")
+    end.set(qn("w:id"), "0")
+    p._p.append(end)
+    p = document.add_paragraph("Changed: ")
+    for tag, text_tag, text in (("w:ins", "w:t", "inserted"), ("w:del", "w:delText", "deleted")):
+        change = OxmlElement(tag)
+        change.set(qn("w:id"), "7" if tag == "w:ins" else "8")
+        change.set(qn("w:author"), "Ann")
+        change.set(qn("w:date"), "2024-05-01T10:00:00Z")
+        run = OxmlElement("w:r")
+        t = OxmlElement(text_tag)
+        t.text = text
+        run.append(t)
+        change.append(run)
+        p._p.append(change)
+    p = document.add_paragraph()
+    for tag in ("w:commentRangeStart",):
+        e = OxmlElement(tag)
+        e.set(qn("w:id"), "0")
+        p._p.append(e)
+    p.add_run("commented")
+    e = OxmlElement("w:commentRangeEnd")
+    e.set(qn("w:id"), "0")
+    p._p.append(e)
+    for tag in ("w:footnoteReference", "w:endnoteReference"):
+        run = OxmlElement("w:r")
+        ref = OxmlElement(tag)
+        ref.set(qn("w:id"), "1")
+        run.append(ref)
+        p._p.append(run)
+    p = document.add_paragraph("Page ")
+    simple = OxmlElement("w:fldSimple")
+    simple.set(qn("w:instr"), " PAGE ")
+    run = OxmlElement("w:r")
+    t = OxmlElement("w:t")
+    t.text = "1"
+    run.append(t)
+    simple.append(run)
+    p._p.append(simple)
+    complex_field(p, " DATE \\@ \"d MMMM yyyy\" ", "1 May 2024")
+    p = document.add_paragraph("Form: ")
+    complex_field(p, " FORMTEXT ", "typed", form_field("Text1", "w:textInput",
+                                                       [("w:type", "regular"), ("w:default", "typed"),
+                                                        ("w:maxLength", "20")]))
+    complex_field(p, " FORMCHECKBOX ", "", form_field("Check1", "w:checkBox", [("w:sizeAuto", None),
+                                                                               ("w:default", "1")]))
+    complex_field(p, " FORMDROPDOWN ", "", form_field("Drop1", "w:ddList",
+                                                      [("w:result", "1"), ("w:listEntry", "red"),
+                                                       ("w:listEntry", "green"), ("w:listEntry", "blue")]))
+    document.save(path)
+
+
 def python_docx(path):
     import docx
     from docx.enum.text import WD_TAB_ALIGNMENT, WD_TAB_LEADER
@@ -375,6 +555,10 @@ def main(argv):
         f.write(FODT)
     python_docx_format(os.path.join(out, "python-docx-format.docx"))
     python_docx_styles(os.path.join(out, "python-docx-styles.docx"))
+    python_docx_story(os.path.join(out, "python-docx-story.docx"))
+    story_fodt = os.path.join(out, "libreoffice-story.fodt")
+    with open(story_fodt, "w", encoding="utf-8") as f:
+        f.write(STORY_FODT)
     lists_fodt = os.path.join(out, "libreoffice-lists.fodt")
     with open(lists_fodt, "w", encoding="utf-8") as f:
         f.write(LISTS_FODT)
@@ -382,7 +566,7 @@ def main(argv):
     with open(format_fodt, "w", encoding="utf-8") as f:
         f.write(FORMAT_FODT)
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt, lists_fodt], "docx:MS Word 2007 XML", out)
+    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt], "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

@@ -62,7 +62,7 @@ def parse_journal(text):
         elif op == "FinishChildren":
             if len(stack) > 1:
                 stack.pop()
-        elif op.startswith("set_") or op.startswith("Set_"):
+        elif op.startswith("set_") or op.startswith("Set_") or op == "Contents":
             if value.startswith('"') and value.endswith('"'):
                 # Quoted as the event dump quotes texts: JSON's escapes.
                 value = json.loads(value)

@@ -60,12 +60,30 @@ TEST(WmlDump, PropertiesStylesAndNumberingAgainstPythonDocx)
     }
 }
 
+// The main story of documents with styles, breaks, tabs, soft hyphens,
+// hyperlinks, bookmarks, notes, comments, revisions and fields: texts,
+// links, bookmarks, field instructions and form fields against lxml and
+// python3-docx.
+TEST(WmlDump, StoriesAgainstLxml)
+{
+    for (const char* name : {"python-docx-story.docx", "libreoffice-story.docx", "libreoffice-format.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check =
+            runProgram(ZV_PYTHON, {Source("story_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+}
+
 TEST(WmlDump, StrictPackageMembersAndFragments)
 {
     const HostResult strict = runHost({"wml-dump", Source("data/strict.docx")});
     ASSERT_EQ(0, strict.status) << strict.err;
     EXPECT_EQ("part /word/document.xml\nGetdocumentBuilder\nInitializeElement\nFinishAttributes\n"
-              "GetUnknownChildNode w:body\nFinishChildren\npart none styles\npart none numbering\n"
+              "GetbodyBuilder\nInitializeElement\nFinishAttributes\nGetpBuilder\nInitializeElement\n"
+              "FinishAttributes\nGetrBuilder\nInitializeElement\nFinishAttributes\nGettBuilder\n"
+              "InitializeElement\nFinishAttributes\nContents \"strict\"\nFinishChildren\nFinishChildren\n"
+              "FinishChildren\nFinishChildren\nFinishChildren\npart none styles\npart none numbering\n"
               "part none Properties\n",
               strict.out);
     const HostResult member = runHost({"wml-dump", Source("data/libreoffice.docx"), "word/numbering.xml"});
