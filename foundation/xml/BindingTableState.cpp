@@ -158,7 +158,32 @@ void BindingTableState::SetTableBuilder(Builder* builder)
     m_builder = builder;
 }
 
+RefusedBindingValue& LastRefusedBindingValue()
+{
+    static thread_local RefusedBindingValue refused;
+    return refused;
+}
+
 BindingValue BindingTableState::Convert(BindingValueKind kind, const EnumTable* values, const ORX::zvstring& text)
+{
+    try
+    {
+        return ConvertValue(kind, values, text);
+    }
+    catch (const CsException&)
+    {
+        RefusedBindingValue& refused = LastRefusedBindingValue();
+        refused.set = true;
+        refused.kind = kind;
+        refused.values = values;
+        // A long text is shown by its start.
+        refused.text.assign(text, 0, 64);
+        throw;
+    }
+}
+
+BindingValue BindingTableState::ConvertValue(BindingValueKind kind, const EnumTable* values,
+                                             const ORX::zvstring& text)
 {
     BindingValue v = {&text, 0, 0.0};
     switch (kind)

@@ -108,6 +108,19 @@ struct BindingType
     uint8_t flags;               // BindingTypeFlag bits
 };
 
+// The last attribute or leaf value that a state of this thread refused
+// (CsException 1 out of Convert): its kind, the enumeration's table and the
+// text. A reader clears it before a parse, so that after a failure it tells
+// a refused value from malformed XML.
+struct RefusedBindingValue
+{
+    bool set = false;
+    BindingValueKind kind = kValueText;
+    const EnumTable* values = nullptr;
+    ORX::zvstring text;
+};
+RefusedBindingValue& LastRefusedBindingValue();
+
 // The state of one element of a generated type. It owns its builder.
 class BindingTableState : public ParsingState
 {
@@ -154,6 +167,8 @@ protected:
     void SetTableBuilder(Builder* builder);
 
 private:
+    // Convert without noting what it refuses.
+    static BindingValue ConvertValue(BindingValueKind kind, const EnumTable* values, const ORX::zvstring& text);
     static ParsingState* MakeState(ParsingHandler* handler, ParsingState* parent, Builder* builder,
                                    const void* type);
 
