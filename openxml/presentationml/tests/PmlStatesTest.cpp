@@ -1,0 +1,516 @@
+// The PresentationML states of the view-properties and presentation-
+// properties parts, read through the shared interpreter with the generated
+// recording builders journaling every call; the enumerations; builders that
+// throw or whose state cannot be made.
+#include "openxml/presentationml/PmlBuilders.h"
+#include "openxml/presentationml/PmlStates.h"
+#include "openxml/presentationml/PmlTypes.h"
+#include "openxml/presentationml/echo/PmlParts.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/DescriptorConverter.h"
+#include "foundation/xml/EchoTree.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlPartReader.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <string>
+#include <vector>
+
+namespace pml_states_test {
+
+using namespace ORX::OfficeOpenXML;
+using namespace PptX::PML;
+
+namespace {
+
+const std::string kNs = " xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main'"
+                        " xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'"
+                        " xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const std::string kStrictRel = "http://purl.oclc.org/ooxml/officeDocument/relationships";
+
+struct Reading
+{
+    EchoContext context;
+    EchoTree tree;
+};
+
+// Reads a whole part as the kind; returns the CsException code, or 0.
+int32_t Read(Reading& r, PmlPartKind kind, const std::string& xml)
+{
+    try
+    {
+        ReadPresentationMLPart(new XmlMemorySource(xml.data(), xml.size()), kind, r.context, r.tree);
+    }
+    catch (const CsException& e)
+    {
+        return e.m_code;
+    }
+    return 0;
+}
+
+// The journal with its lines separated by '|'.
+std::string Lines(const std::string& journal)
+{
+    std::string j = journal;
+    for (char& c : j)
+        if (c == '\n')
+            c = '|';
+    return j;
+}
+
+// A view-properties part whose document element has the attributes and body.
+std::string View(const std::string& attributes, const std::string& body)
+{
+    return "<p:viewPr" + kNs + attributes + ">" + body + "</p:viewPr>";
+}
+
+std::string Props(const std::string& body)
+{
+    return "<p:presentationPr" + kNs + ">" + body + "</p:presentationPr>";
+}
+
+const char* const kViewHead = "GetviewPrBuilder|InitializeElement|FinishAttributes|";
+const char* const kPropsHead = "GetpresentationPrBuilder|InitializeElement|FinishAttributes|";
+
+} // namespace
+
+TEST(PmlStates, JournalsOfTheFamilysCases)
+{
+    struct Case
+    {
+        const char* what;
+        PmlPartKind kind;
+        std::string xml;
+        const char* capture;  // type whose builder captures, or null
+        const char* refuse;   // getter that gives null, or null
+        int32_t code;
+        std::string journal;
+    } cases[] = {
+        {"setters in the type's order, not the document's; an absent attribute makes no call",
+         PmlPartKind::ViewProperties, View(" showComments='on' lastView='notesView'", ""), nullptr, nullptr, 0,
+         "GetviewPrBuilder|InitializeElement|set_lastView_Attribute notesView|set_showComments_Attribute 1|"
+         "FinishAttributes|FinishChildren|"},
+        {"restoredTop and restoredLeft: one getter each, in document order; an absent horzBarState",
+         PmlPartKind::ViewProperties,
+         View("", "<p:normalViewPr vertBarState='maximized'><p:restoredTop sz='900'/>"
+                  "<p:restoredLeft autoAdjust='off' sz='-15'/></p:normalViewPr>"),
+         nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetnormalViewPrBuilder|InitializeElement|set_vertBarState_Attribute maximized|FinishAttributes|"
+             "GetrestoredTopBuilder|InitializeElement|set_sz_Attribute 900|FinishAttributes|FinishChildren|"
+             "GetrestoredLeftBuilder|InitializeElement|set_sz_Attribute -15|set_autoAdjust_Attribute 0|"
+             "FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a guide delivers its orientation, then its position, whatever the document order",
+         PmlPartKind::ViewProperties,
+         View("", "<p:slideViewPr><p:cSldViewPr><p:guideLst><p:guide pos='1234' orient='vert'/><p:guide/>"
+                  "</p:guideLst></p:cSldViewPr></p:slideViewPr>"),
+         nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetslideViewPrBuilder|InitializeElement|FinishAttributes|GetcSldViewPrBuilder|InitializeElement|"
+             "FinishAttributes|GetguideLstBuilder|InitializeElement|FinishAttributes|GetguideBuilder|"
+             "InitializeElement|set_orient_Attribute vert|set_pos_Attribute 1234|FinishAttributes|FinishChildren|"
+             "GetguideBuilder|InitializeElement|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"
+             "FinishChildren|FinishChildren|"},
+        // Relationship ids are found under the prefix r and under any prefix
+        // bound to the relationships namespace, transitional or strict; an
+        // unprefixed id, or another prefix of another namespace, is no r:id.
+        {"relationship ids of outline-view entries", PmlPartKind::ViewProperties,
+         View("", "<p:outlineViewPr><p:sldLst><p:sld id='plain' r:id='rId1' collapse='1'/>"
+                  "<p:sld xmlns:rel='" + kRel + "' rel:id='rId2'/><p:sld xmlns:s='" + kStrictRel + "' s:id='rId3'/>"
+                  "<p:sld xmlns:q='urn:other' q:id='rId4' collapse='0'/><p:sld id='rId5'/>"
+                  "<p:sld xmlns:r='urn:other' r:id='rId6'/></p:sldLst></p:outlineViewPr>"),
+         nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetoutlineViewPrBuilder|InitializeElement|FinishAttributes|GetsldLstBuilder|InitializeElement|"
+             "FinishAttributes|"
+             "GetsldBuilder|InitializeElement|set_r_id_Attribute \"rId1\"|set_collapse_Attribute 1|"
+             "FinishAttributes|FinishChildren|"
+             "GetsldBuilder|InitializeElement|set_r_id_Attribute \"rId2\"|FinishAttributes|FinishChildren|"
+             "GetsldBuilder|InitializeElement|set_r_id_Attribute \"rId3\"|FinishAttributes|FinishChildren|"
+             "GetsldBuilder|InitializeElement|set_collapse_Attribute 0|FinishAttributes|FinishChildren|"
+             "GetsldBuilder|InitializeElement|FinishAttributes|FinishChildren|"
+             "GetsldBuilder|InitializeElement|set_r_id_Attribute \"rId6\"|FinishAttributes|FinishChildren|"
+             "FinishChildren|FinishChildren|FinishChildren|"},
+        // Names are matched by their local names, whatever the namespace.
+        {"a known local name in another namespace is read; an unknown child is skipped with its subtree",
+         PmlPartKind::ViewProperties,
+         View("", "<x:normalViewPr xmlns:x='urn:x' showOutlineIcons='1'/><p:later><p:slideViewPr/></p:later>"
+                  "<p:notesViewPr/>"),
+         nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetnormalViewPrBuilder|InitializeElement|set_showOutlineIcons_Attribute 1|FinishAttributes|"
+             "FinishChildren|GetnotesViewPrBuilder|InitializeElement|FinishAttributes|FinishChildren|"
+             "FinishChildren|"},
+        {"a null getter skips the element whole, a bad value inside it too", PmlPartKind::ViewProperties,
+         View("", "<p:slideViewPr><p:cSldViewPr showGuides='yes'><p:cViewPr/></p:cSldViewPr><p:extLst/>"
+                  "</p:slideViewPr>"),
+         nullptr, "GetcSldViewPrBuilder", 0,
+         std::string(kViewHead) +
+             "GetslideViewPrBuilder|InitializeElement|FinishAttributes|GetcSldViewPrBuilder|GetextLstBuilder|"
+             "InitializeElement|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a captured element: its builder sees three calls, after the whole subtree",
+         PmlPartKind::ViewProperties,
+         View("", "<p:extLst a='1'>x<p:ext uri='u'><y/></p:ext></p:extLst><p:gridSpacing cy='2' cx='1'/>"),
+         "CT_ExtensionList", nullptr, 0,
+         std::string(kViewHead) +
+             "GetextLstBuilder|GetOpaqueOverride|InitializeElement|FinishAttributes|FinishChildren|"
+             "GetgridSpacingBuilder|InitializeElement|set_cx_Attribute 1|set_cy_Attribute 2|FinishAttributes|"
+             "FinishChildren|FinishChildren|"},
+        {"an extension: its uri, its content skipped", PmlPartKind::ViewProperties,
+         View("", "<p:extLst><p:ext uri='{X}'><p:normalViewPr/></p:ext></p:extLst>"), nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetextLstBuilder|InitializeElement|FinishAttributes|GetextBuilder|InitializeElement|"
+             "set_uri_Attribute \"{X}\"|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"text split by the reader gives one Contents call per piece", PmlPartKind::ViewProperties,
+         View("", "a&amp;b<p:notesViewPr/> c"), nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "Contents \"a\"|Contents \"&\"|Contents \"b\"|GetnotesViewPrBuilder|InitializeElement|"
+             "FinishAttributes|FinishChildren|Contents \" c\"|FinishChildren|"},
+        // Integer attributes never fail: a number in range is read with any
+        // text after it, anything else gives 0.
+        {"integer texts that are no number in range give 0", PmlPartKind::ViewProperties,
+         View("", "<p:normalViewPr><p:restoredLeft sz='abc'/><p:restoredTop sz='12px'/>"
+                  "<p:restoredTop sz='99999999999'/></p:normalViewPr>"),
+         nullptr, nullptr, 0,
+         std::string(kViewHead) +
+             "GetnormalViewPrBuilder|InitializeElement|FinishAttributes|"
+             "GetrestoredLeftBuilder|InitializeElement|set_sz_Attribute 0|FinishAttributes|FinishChildren|"
+             "GetrestoredTopBuilder|InitializeElement|set_sz_Attribute 12|FinishAttributes|FinishChildren|"
+             "GetrestoredTopBuilder|InitializeElement|set_sz_Attribute 0|FinishAttributes|FinishChildren|"
+             "FinishChildren|FinishChildren|"},
+        {"unsigned texts that are no number in range give 0", PmlPartKind::PresentationProperties,
+         Props("<p:showPr><p:kiosk restart='-5'/><p:sldRg st='x' end='4294967296'/></p:showPr>"), nullptr,
+         nullptr, 0,
+         std::string(kPropsHead) +
+             "GetshowPrBuilder|InitializeElement|FinishAttributes|GetkioskBuilder|InitializeElement|"
+             "set_restart_Attribute 0|FinishAttributes|FinishChildren|GetsldRgBuilder|InitializeElement|"
+             "set_st_Attribute 0|set_end_Attribute 0|FinishAttributes|FinishChildren|FinishChildren|"
+             "FinishChildren|"},
+        // A bad boolean or enumeration text ends the part's parse with code 1,
+        // after the setters before it and before FinishAttributes.
+        {"\"yes\" is no boolean", PmlPartKind::ViewProperties, View(" showComments='yes' lastView='sldView'", ""),
+         nullptr, nullptr, 1, "GetviewPrBuilder|InitializeElement|set_lastView_Attribute sldView|"},
+        {"an enumeration in another case", PmlPartKind::ViewProperties, View(" lastView='SldView'", ""), nullptr,
+         nullptr, 1, "GetviewPrBuilder|InitializeElement|"},
+        {"a value of another enumeration", PmlPartKind::ViewProperties,
+         View("", "<p:normalViewPr showOutlineIcons='1' vertBarState='onBegin'/>"), nullptr, nullptr, 1,
+         std::string(kViewHead) + "GetnormalViewPrBuilder|InitializeElement|set_showOutlineIcons_Attribute 1|"},
+        {"the show settings", PmlPartKind::PresentationProperties,
+         Props("<p:showPr useTimings='0' loop='1'><p:kiosk restart='300000'/></p:showPr>"), nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GetshowPrBuilder|InitializeElement|set_loop_Attribute 1|set_useTimings_Attribute 0|"
+             "FinishAttributes|GetkioskBuilder|InitializeElement|set_restart_Attribute 300000|FinishAttributes|"
+             "FinishChildren|FinishChildren|FinishChildren|"},
+        {"choices are not enforced: present and browse both, a range with its start only",
+         PmlPartKind::PresentationProperties,
+         Props("<p:showPr><p:present/><p:browse showScrollbar='false'/><p:sldRg st='3'/>"
+               "<p:penClr><a:prstClr val='red'/></p:penClr></p:showPr>"),
+         nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GetshowPrBuilder|InitializeElement|FinishAttributes|GetpresentBuilder|InitializeElement|"
+             "FinishAttributes|FinishChildren|GetbrowseBuilder|InitializeElement|set_showScrollbar_Attribute 0|"
+             "FinishAttributes|FinishChildren|GetsldRgBuilder|InitializeElement|set_st_Attribute 3|"
+             "FinishAttributes|FinishChildren|GetpenClrBuilder|InitializeElement|FinishAttributes|"
+             "GetprstClrBuilder|InitializeElement|set_val_Attribute red|FinishAttributes|FinishChildren|"
+             "FinishChildren|FinishChildren|FinishChildren|"},
+        {"web publishing: a title under any prefix; no unprefixed id, nor one of another namespace",
+         PmlPartKind::PresentationProperties,
+         Props("<p:htmlPubPr xmlns:x='urn:x' x:title='T' id='plain' x:id='rId1' pubBrowser='v3v4'>"
+               "<p:custShow id='2'/></p:htmlPubPr>"),
+         nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GethtmlPubPrBuilder|InitializeElement|set_pubBrowser_Attribute v3v4|set_title_Attribute \"T\"|"
+             "FinishAttributes|GetcustShowBuilder|InitializeElement|set_id_Attribute 2|FinishAttributes|"
+             "FinishChildren|FinishChildren|FinishChildren|"},
+        {"print settings", PmlPartKind::PresentationProperties,
+         Props("<p:prnPr clrMode='gray' prnWhat='handouts6' frameSlides='true'/>"), nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GetprnPrBuilder|InitializeElement|set_prnWhat_Attribute handouts6|set_clrMode_Attribute gray|"
+             "set_frameSlides_Attribute 1|FinishAttributes|FinishChildren|FinishChildren|"},
+        {"a print value of another enumeration", PmlPartKind::PresentationProperties,
+         Props("<p:prnPr prnWhat='l'/>"), nullptr, nullptr, 1, std::string(kPropsHead) +
+         "GetprnPrBuilder|InitializeElement|"},
+        {"web properties: the encoding by value, two enumerations", PmlPartKind::PresentationProperties,
+         Props("<p:webPr encoding='utf-8' clr='browser' imgSz='800x600' allowPng='1'/>"), nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GetwebPrBuilder|InitializeElement|set_allowPng_Attribute 1|set_imgSz_Attribute 800x600|"
+             "set_encoding_Attribute \"utf-8\"|set_clr_Attribute browser|FinishAttributes|FinishChildren|"
+             "FinishChildren|"},
+        {"recently used colours through the DrawingML states", PmlPartKind::PresentationProperties,
+         Props("<p:clrMru><a:srgbClr val='FF0000'/><a:schemeClr val='accent1'><a:lumMod val='75000'/>"
+               "</a:schemeClr></p:clrMru>"),
+         nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "GetclrMruBuilder|InitializeElement|FinishAttributes|GetsrgbClrBuilder|InitializeElement|"
+             "set_val_Attribute 00FF0000|FinishAttributes|FinishChildren|GetschemeClrBuilder|InitializeElement|"
+             "set_val_Attribute accent1|FinishAttributes|Set_lumMod_Leaf 75000|FinishChildren|FinishChildren|"
+             "FinishChildren|"},
+        {"the presentation is a placeholder: its getter is asked, its content skipped",
+         PmlPartKind::Presentation,
+         "<p:presentation" + kNs + " saveSubsetFonts='yes'><p:sldIdLst><p:sldId id='256' r:id='rId2'/>"
+         "</p:sldIdLst></p:presentation>",
+         nullptr, nullptr, 0, "GetpresentationBuilder|InitializeElement|FinishAttributes|FinishChildren|"},
+        {"a document element of another name is skipped whole", PmlPartKind::ViewProperties,
+         "<p:presentationPr" + kNs + "><p:showPr loop='yes'/></p:presentationPr>", nullptr, nullptr, 0, ""},
+        {"malformed XML", PmlPartKind::ViewProperties, View("", "<p:normalViewPr></p:slideViewPr>"), nullptr,
+         nullptr, 1, std::string(kViewHead) + "GetnormalViewPrBuilder|InitializeElement|FinishAttributes|"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        if (c.capture)
+            r.context.captureTypes.insert(c.capture);
+        if (c.refuse)
+            r.context.refusedGetters.insert(c.refuse);
+        EXPECT_EQ(c.code, Read(r, c.kind, c.xml));
+        EXPECT_EQ(c.journal, Lines(r.context.journal));
+        EXPECT_EQ(0, r.context.liveBuilders);
+    }
+}
+
+TEST(PmlStates, CommonViewPropertiesReadAlikeUnderEveryParent)
+{
+    const std::string common = "<p:cViewPr varScale='1'><p:scale><a:sx n='66' d='100'/><a:sy n='-1' d='3'/>"
+                               "</p:scale><p:origin y='-96' x='-2904'/></p:cViewPr>";
+    const std::string calls =
+        "GetcViewPrBuilder|InitializeElement|set_varScale_Attribute 1|FinishAttributes|GetscaleBuilder|"
+        "InitializeElement|FinishAttributes|GetsxBuilder|InitializeElement|set_n_Attribute 66|"
+        "set_d_Attribute 100|FinishAttributes|FinishChildren|GetsyBuilder|InitializeElement|set_n_Attribute -1|"
+        "set_d_Attribute 3|FinishAttributes|FinishChildren|FinishChildren|GetoriginBuilder|InitializeElement|"
+        "set_x_Attribute -2904|set_y_Attribute -96|FinishAttributes|FinishChildren|FinishChildren|";
+    const struct
+    {
+        const char* open;
+        const char* close;
+        const char* head;
+        int depth;  // FinishChildren after the common part
+    } parents[] = {
+        {"<p:slideViewPr><p:cSldViewPr>", "</p:cSldViewPr></p:slideViewPr>",
+         "GetslideViewPrBuilder|InitializeElement|FinishAttributes|GetcSldViewPrBuilder|InitializeElement|"
+         "FinishAttributes|",
+         2},
+        {"<p:notesTextViewPr>", "</p:notesTextViewPr>",
+         "GetnotesTextViewPrBuilder|InitializeElement|FinishAttributes|", 1},
+        {"<p:outlineViewPr>", "</p:outlineViewPr>", "GetoutlineViewPrBuilder|InitializeElement|FinishAttributes|",
+         1},
+        {"<p:sorterViewPr>", "</p:sorterViewPr>", "GetsorterViewPrBuilder|InitializeElement|FinishAttributes|", 1},
+    };
+    for (const auto& p : parents)
+    {
+        SCOPED_TRACE(p.open);
+        Reading r;
+        ASSERT_EQ(0, Read(r, PmlPartKind::ViewProperties, View("", p.open + common + p.close)));
+        std::string expected = std::string(kViewHead) + p.head + calls;
+        for (int i = 0; i <= p.depth; ++i)
+            expected += "FinishChildren|";
+        EXPECT_EQ(expected, Lines(r.context.journal));
+    }
+}
+
+TEST(PmlStates, EnumerationsByTheirOwnNamesBothWays)
+{
+    ASSERT_EQ(48u, EnumTableCount);
+    for (unsigned int i = 0; i < EnumTableCount; ++i)
+    {
+        SCOPED_TRACE(EnumTables[i].name);
+        const wchar_t* const* texts = EnumTables[i].table->texts;
+        int32_t n = 0;
+        for (; texts[n]; ++n)
+        {
+            const ORX::zvstring text(texts[n], texts[n] + std::wcslen(texts[n]));
+            EXPECT_EQ(n, EnumValueFromText(*EnumTables[i].table, text));
+            EXPECT_TRUE(EnumTextFromValue(texts, n) == text);
+            // The same text in another case names no value (every value name
+            // has a letter).
+            ORX::zvstring other = text;
+            for (auto& c : other)
+                if (c >= 'a' && c <= 'z')
+                {
+                    c = static_cast<unsigned short>(c - 'a' + 'A');
+                    break;
+                }
+                else if (c >= 'A' && c <= 'Z')
+                {
+                    c = static_cast<unsigned short>(c - 'A' + 'a');
+                    break;
+                }
+            EXPECT_THROW(EnumValueFromText(*EnumTables[i].table, other), CsException);
+        }
+        EXPECT_GE(n, 2);
+        EXPECT_THROW(EnumTextFromValue(texts, n), CsException);
+    }
+    // The numbering is the order of the value names.
+    EXPECT_EQ(14, ST_SlideSizeType::screen16x9);
+    EXPECT_EQ(6, ST_SlideSizeType::custom);
+    EXPECT_EQ(2, ST_SplitterBarState::maximized);
+    EXPECT_EQ(1, ST_Direction::vert);
+    EXPECT_EQ(5, ST_PrintWhat::handouts6);
+    EXPECT_EQ(8, ST_PrintWhat::outline);
+    EXPECT_EQ(1, ST_PrintColorMode::gray);
+    EXPECT_EQ(6, ST_ViewType::sldSorterView);
+    EXPECT_EQ(0, ST_WebScreenSize::_544x376);
+    // Each type converts by its own names only.
+    const char16_t kOnBegin[] = u"onBegin";
+    const ORX::zvstring onBegin(kOnBegin, kOnBegin + 7);
+    EXPECT_EQ(0, EnumValueFromText(ST_TLTriggerEvent::Table, onBegin));
+    EXPECT_THROW(EnumValueFromText(ST_SlideSizeType::Table, onBegin), CsException);
+}
+
+namespace {
+
+int g_live = 0;
+
+// A builder of the view properties that journals its calls and throws from
+// one getter; every builder here counts itself.
+class ViewBuilder : public iCT_ViewProperties_Builder
+{
+public:
+    explicit ViewBuilder(std::vector<std::string>& calls) : m_calls(calls) { ++g_live; }
+    ~ViewBuilder() override { --g_live; }
+    void InitializeElement(const XmlName&) override { m_calls.push_back("InitializeElement"); }
+    void FinishAttributes() override { m_calls.push_back("FinishAttributes"); }
+    void FinishChildren(const XmlName&) override { m_calls.push_back("FinishChildren"); }
+    void set_lastView_Attribute(ST_ViewType::Values v) override
+    {
+        m_calls.push_back("lastView " + std::to_string(v));
+    }
+    void set_showComments_Attribute(bool v) override { m_calls.push_back(v ? "showComments 1" : "showComments 0"); }
+    iCT_NormalViewProperties_Builder* GetnormalViewPrBuilder() override
+    {
+        m_calls.push_back("GetnormalViewPrBuilder");
+        throw CsException(1004);
+    }
+    iCT_SlideViewProperties_Builder* GetslideViewPrBuilder() override { return nullptr; }
+    iCT_OutlineViewProperties_Builder* GetoutlineViewPrBuilder() override { return nullptr; }
+    iCT_NotesTextViewProperties_Builder* GetnotesTextViewPrBuilder() override { return nullptr; }
+    iCT_SlideSorterViewProperties_Builder* GetsorterViewPrBuilder() override { return nullptr; }
+    iCT_NotesViewProperties_Builder* GetnotesViewPrBuilder() override { return nullptr; }
+    ::DML::DrawMain::iCT_PositiveSize2D_Builder* GetgridSpacingBuilder() override { return nullptr; }
+    iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+class ViewRoot : public iviewPr_Builder
+{
+public:
+    explicit ViewRoot(std::vector<std::string>& calls) : m_calls(calls) { ++g_live; }
+    ~ViewRoot() override { --g_live; }
+    iCT_ViewProperties_Builder* GetviewPrBuilder() override { return new ViewBuilder(m_calls); }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+class GuideBuilder : public iCT_Guide_Builder
+{
+public:
+    GuideBuilder() { ++g_live; }
+    ~GuideBuilder() override { --g_live; }
+    void set_orient_Attribute(ST_Direction::Values) override {}
+    void set_pos_Attribute(int) override {}
+};
+
+BindingTableState* NoState(ParsingHandler*, ParsingState*)
+{
+    throw std::bad_alloc();
+}
+
+// The document element enters the guide state with a new guide builder,
+// through a descriptor whose factory fails as an allocation would.
+class FailingRoot : public ParsingState
+{
+public:
+    FailingRoot() : ParsingState(nullptr, nullptr), m_type(CT_Guide_State::Type) { m_type.factory = NoState; }
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        BindingTableState::changeState(new GuideBuilder, *this, name, attributes, m_type);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    BindingType m_type;
+};
+
+} // namespace
+
+TEST(PmlStates, FailingBuildersAndStatesLeaveNothingBehind)
+{
+    // A getter that throws: its exception leaves the parse, and every state
+    // and builder on the chain is deleted.
+    std::vector<std::string> calls;
+    const std::string xml = View(" showComments='1'", "<p:notesViewPr/><p:normalViewPr/><p:slideViewPr/>");
+    viewPr_State* root = new viewPr_State(nullptr, nullptr);
+    root->SetBuilder(new ViewRoot(calls));
+    int32_t code = 0;
+    try
+    {
+        ReadXmlPart(new XmlMemorySource(xml.data(), xml.size()), root);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    EXPECT_EQ(1004, code);
+    EXPECT_EQ((std::vector<std::string>{"InitializeElement", "showComments 1", "FinishAttributes",
+                                        "GetnormalViewPrBuilder"}),
+              calls);
+    EXPECT_EQ(0, g_live);
+
+    // A state that cannot be made: the builder meant for it is deleted and
+    // the failure passes out.
+    const std::string guide = "<p:guide" + kNs + " orient='vert'/>";
+    EXPECT_THROW(ReadXmlPart(new XmlMemorySource(guide.data(), guide.size()), new FailingRoot), std::bad_alloc);
+    EXPECT_EQ(0, g_live);
+
+    // A bad boolean in the middle of the attributes, read by the recording
+    // builders: the setters before it, no FinishAttributes, nothing left.
+    Reading r;
+    EXPECT_EQ(1, Read(r, PmlPartKind::PresentationProperties,
+                      Props("<p:showPr loop='1' showNarration='0' showAnimation='yes' useTimings='1'/>")));
+    EXPECT_EQ(std::string(kPropsHead) + "GetshowPrBuilder|InitializeElement|set_loop_Attribute 1|"
+                                        "set_showNarration_Attribute 0|",
+              Lines(r.context.journal));
+    EXPECT_EQ(0, r.context.liveBuilders);
+}
+
+TEST(PmlStates, FailuresAreDescribed)
+{
+    const struct
+    {
+        std::string xml;
+        const char* text;
+    } cases[] = {
+        {View(" showComments='yes'", ""), "bad value 'yes' for boolean"},
+        {View(" lastView='onBegin'", ""), "bad value 'onBegin' for ST_ViewType"},
+        {View("", "<p:normalViewPr>\n</p:viewPr>"), "malformed XML at line 2"},
+        {"", "malformed XML at line 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Reading r;
+        int32_t line = 0;
+        try
+        {
+            ReadPresentationMLPart(new XmlMemorySource(c.xml.data(), c.xml.size()), PmlPartKind::ViewProperties,
+                                   r.context, r.tree, &line);
+            ADD_FAILURE() << "read";
+        }
+        catch (const CsException& e)
+        {
+            EXPECT_EQ(c.text, DescribePresentationMLFailure(e, line));
+        }
+    }
+}
+
+} // namespace pml_states_test
