@@ -257,6 +257,21 @@ TEST(PmlStates, JournalsOfTheFamilysCases)
          nullptr, nullptr, 0, "GetpresentationBuilder|InitializeElement|FinishAttributes|FinishChildren|"},
         {"a document element of another name is skipped whole", PmlPartKind::ViewProperties,
          "<p:presentationPr" + kNs + "><p:showPr loop='yes'/></p:presentationPr>", nullptr, nullptr, 0, ""},
+        // Markup compatibility: a block is read by its fallback (never its
+        // choices), the builder told of the whole block first; a block
+        // without fallback gives only the two calls.
+        {"a markup-compatibility block read by its fallback", PmlPartKind::PresentationProperties,
+         Props("<mc:AlternateContent xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
+               "<mc:Choice Requires='p14'><p:showPr loop='1'/></mc:Choice><mc:Fallback><p:showPr loop='0'/>"
+               "</mc:Fallback></mc:AlternateContent><x:AlternateContent xmlns:x='urn:x'><p:prnPr/>"
+               "</x:AlternateContent><m:AlternateContent "
+               "xmlns:m='http://schemas.openxmlformats.org/markup-compatibility/2006'><m:Choice Requires='x'>"
+               "<p:webPr/></m:Choice></m:AlternateContent>"),
+         nullptr, nullptr, 0,
+         std::string(kPropsHead) +
+             "BeginFallback mc:AlternateContent|GetshowPrBuilder|InitializeElement|set_loop_Attribute 0|"
+             "FinishAttributes|FinishChildren|EndFallback|BeginFallback m:AlternateContent|EndFallback|"
+             "FinishChildren|"},
         {"malformed XML", PmlPartKind::ViewProperties, View("", "<p:normalViewPr></p:slideViewPr>"), nullptr,
          nullptr, 1, std::string(kViewHead) + "GetnormalViewPrBuilder|InitializeElement|FinishAttributes|"},
     };

@@ -15,7 +15,9 @@ namespace), with the setters of the attributes present in the type's order
 the prefix r or the relationships namespace), the values converted as the
 states convert them, the value leaves, the text between children, and the
 getters of children in document order; an element the type does not bind is
-left out with everything in it, as is the content of a type without rows.
+left out with everything in it, as is the content of a type without rows;
+a markup-compatibility block of a family that reads them gives its fallback's
+children between BeginFallback and EndFallback.
 Adjacent Contents lines are joined before the comparison (the reader may
 split a text). Prints the first difference of each part; exit status 0 when
 every part matches, 1 else; without python3-lxml it skips (77) unless
@@ -43,6 +45,7 @@ from lxml import etree  # noqa: E402
 TABLE = os.path.join(ROOT, "openxml", "codegen", "pml-main.tab")
 INT_RANGE = (-2 ** 31, 2 ** 31 - 1)
 UINT_RANGE = (0, 2 ** 32 - 1)
+MC = "{http://schemas.openxmlformats.org/markup-compatibility/2006}"
 UNITS = {"mm": 36000, "cm": 360000, "in": 914400, "pt": 12700, "pc": 152400, "pi": 152400}
 
 
@@ -140,25 +143,50 @@ class Expected:
             if found is not None:
                 self.lines.append("%s %s" % (row.operation(), shown(row.kind, row.enum, found)))
 
-    def element(self, family, t, element):
+    def element(self, family, t, element, replayed=False, depth=0):
         self.lines.append("InitializeElement")
         self.attributes(family, t, element)
         self.lines.append("FinishAttributes")
-        if element.text:
+        if replayed:
+            # An element handed on from a recorded fallback: its text, joined,
+            # before its children.
+            text = (element.text or "") + "".join(c.tail or "" for c in element)
+            if text:
+                self.lines.append("Contents " + quoted(text))
+        elif element.text:
             self.lines.append("Contents " + quoted(element.text))
-        for child in element:
-            if isinstance(child.tag, str):
-                row = next((r for r in t.children if r.local == local(child.tag)), None)
-                if row is not None:
-                    self.child(row, child)
-            if child.tail:
-                self.lines.append("Contents " + quoted(child.tail))
+        self.children(family, t, element, replayed, depth)
         self.lines.append("FinishChildren")
 
-    def child(self, row, element):
+    def children(self, family, t, children, replayed, depth):
+        for child in children:
+            if isinstance(child.tag, str):
+                if family.alternate and child.tag == MC + "AlternateContent":
+                    self.fallback(family, t, child, depth + 1)
+                else:
+                    row = next((r for r in t.children if r.local == local(child.tag)), None)
+                    if row is not None:
+                        self.child(row, child, replayed, depth)
+            if child.tail and not replayed:
+                self.lines.append("Contents " + quoted(child.tail))
+
+    def fallback(self, family, t, block, depth):
+        """A markup-compatibility block: told to the builder, then its
+        fallback's children as if in its place (up to eight blocks deep)."""
+        if depth > 8:
+            return
+        prefix = block.prefix
+        self.lines.append("BeginFallback %s" % ((prefix + ":" if prefix else "") + "AlternateContent"))
+        for part in block:
+            if isinstance(part.tag, str) and part.tag == MC + "Fallback":
+                self.children(family, t, part, True, depth)
+                break
+        self.lines.append("EndFallback")
+
+    def child(self, row, element, replayed=False, depth=0):
         if row.what == "child":
             self.lines.append(row.operation())
-            self.element(row.family, row.family.types[row.type_name], element)
+            self.element(row.family, row.family.types[row.type_name], element, replayed, depth)
             return
         if row.kind == "text":
             self.lines.append("%s %s" % (row.operation(), quoted("".join(element.itertext()))))

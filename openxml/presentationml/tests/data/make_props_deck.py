@@ -8,8 +8,9 @@ LibreOffice writes no view-properties part and a small presentation-properties
 part; this copy adds ppt/viewProps.xml (with its relationship from the
 presentation part and its content type) and replaces ppt/presProps.xml, both
 written here in the form PowerPoint writes them, with attributes in several
-orders, unknown children, an extension and relationship ids under the
-prefix r and under another prefix bound to the relationships namespace.
+orders, unknown children, an extension, relationship ids under the prefix r
+and under another prefix bound to the relationships namespace, and the grid
+spacing in a markup-compatibility block.
 Every other member is copied unchanged (python3-lxml edits the two lists).
 """
 import sys
@@ -34,7 +35,8 @@ VIEW_PROPS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <p:sorterViewPr showFormatting="0"><p:cViewPr><p:scale><a:sx n="66" d="100"/><a:sy n="66" d="100"/></p:scale><p:origin x="0" y="0"/></p:cViewPr></p:sorterViewPr>
 <p:notesViewPr><p:cSldViewPr><p:cViewPr varScale="1"><p:scale><a:sx n="80" d="100"/><a:sy n="80" d="100"/></p:scale>
 <p:origin x="-2904" y="-96"/></p:cViewPr><p:guideLst/></p:cSldViewPr><p:laterChild val="1"><p:cViewPr/></p:laterChild></p:notesViewPr>
-<p:gridSpacing cx="76200" cy="76200"/>
+<mc:AlternateContent xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006"><mc:Choice xmlns:p15="http://schemas.microsoft.com/office/powerpoint/2012/main" Requires="p15"><p:gridSpacing cx="1" cy="1"/><p15:later/></mc:Choice>
+<mc:Fallback><p:gridSpacing cx="76200" cy="76200"/></mc:Fallback></mc:AlternateContent>
 <p:extLst><p:ext uri="{5A1E2C0B-0000-4000-8000-00000000A001}"><x:later xmlns:x="urn:example:later" v="1"/></p:ext></p:extLst>
 </p:viewPr>""" % NS
 
