@@ -13,6 +13,7 @@
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -25,6 +26,8 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdListFormat.h"
+#include "platform/graphics/PgSymbolFont.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -531,6 +534,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 // A list index that names no list: shown as a bullet.
                 format.numbered = false;
             }
+            listBullet(p, *format.bullet, format.numbered);
         }
         format.inTable = p.IsInTable();
 
@@ -555,6 +559,74 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
     catch (const CsException&)
     {
     }
+}
+
+void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const
+{
+    const WrdListLevelFormat* level = nullptr;
+    try
+    {
+        level = m_document.ListData().GetLevelFormat(paragraph.GetListFormatOverrideIndex(), paragraph.GetListLevel());
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    if (!level)
+        return;
+    // The number or bullet is drawn in the level's font and size, else in
+    // the paragraph style's.
+    SC_CharacterProperties none;
+    ORX::Smart_ptr<SC_CharacterProperties> style =
+        m_document.ResolveCharacterProperties(none, paragraph.GetBaseStyleIndex());
+    const WrdCharacterProperties& own = level->getCharacterProperties();
+    uint32_t height = style ? style->GetFontHeight() : 240;
+    if (own.getOverridden().FontSize)
+        height = static_cast<uint32_t>(own.getFontSize()) * 10;
+    uint32_t fontIndex = style ? style->GetFontTableIndex() : 0;
+    if (own.getOverridden().FontIndexForASCIIText)
+        fontIndex = own.getFontIndexForASCIIText();
+    ORX::Smart_ptr<SC_Font> font;
+    if (const SC_FontTable* fonts = m_document.GetFontTable())
+        font = fonts->GetFontAt(fontIndex);
+    CsString family;
+    if (font)
+        family = font->GetFontFamilyName();
+    if (!numbered)
+    {
+        // A bullet is the level's text; in a symbol font (Symbol, Wingdings)
+        // its codes stand for other characters, drawn in a face that has them.
+        const pg::SymbolFont symbols =
+            family.m_ulCount ? pg::symbolFontOf(family.m_pBuffer, family.m_ulCount) : pg::SymbolFont::None;
+        CsString text;
+        const unsigned short* units = level->getNumberText();
+        const uint16_t count = units ? level->getNumberTextLength() : 0;
+        for (uint16_t i = 0; i < count; ++i)
+        {
+            if (symbols == pg::SymbolFont::None)
+            {
+                text.append(units[i]);
+                continue;
+            }
+            const pg::SymbolGlyph glyph = pg::symbolGlyph(symbols, units[i]);
+            if (!glyph.drawn())
+                continue;
+            if (glyph.character > 0xFFFF)
+            {
+                text.append(static_cast<unsigned short>(0xD800 + ((glyph.character - 0x10000) >> 10)));
+                text.append(static_cast<unsigned short>(0xDC00 + ((glyph.character - 0x10000) & 0x3FF)));
+            }
+            else
+                text.append(static_cast<unsigned short>(glyph.character));
+            family.clear();
+            family.append(glyph.face.c_str());
+        }
+        bullet.text = text;
+    }
+    if (family.m_ulCount)
+        bullet.fontName = family;
+    bullet.fontSpec = ZV_FontSpec();
+    bullet.fontSpec.Initialize(&bullet.fontName, height, 0, 0, 0);
 }
 
 uintptr_t SC_RichTextProvider::GetParagraphFormatCacheKey(int pos) const

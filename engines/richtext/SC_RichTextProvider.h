@@ -11,6 +11,7 @@ class SC_Border;
 class SC_PictureAccessorKey;
 class SC_TableCell;
 class SC_TableProperties;
+class SC_ParagraphProperties;
 class SC_TableRow;
 class Scribent_DOM;
 typedef int32_t Story_t;
@@ -19,6 +20,7 @@ typedef int32_t Story_t;
 namespace RTEngine {
 
 class ZV_BorderSet;
+class ZV_Bullet;
 struct ZV_Border;
 struct ZV_Color;
 
@@ -97,6 +99,9 @@ private:
     // and how many characters from offset share that state within the
     // window [start, start + length).
     uint32_t hiddenSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
+    // The bullet of a list paragraph from its list level: the level's text
+    // (for a bullet) and the font and size its number or bullet is drawn in.
+    void listBullet(const ORX::SCEngine::SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const;
 
     ORX::SCEngine::Scribent_DOM& m_document;
     ORX::SCEngine::Story_t m_story;

@@ -332,7 +332,24 @@ unsigned ZV_RichTextBulletRectangle::Layout(unsigned, unsigned, bool)
     const unsigned short* text = count ? bullet->text.m_pBuffer : &none;
     if (m_context->fontFactory())
         if (ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()->getFont(bullet->fontSpec, text, count))
+        {
             setTextMetrics(*font, text, count);
+            // The line is as tall as its text: a bullet drawn from another
+            // face (a symbol's) does not open it up.
+            int length = 0;
+            std::shared_ptr<const ZV_CharFormat> first = m_context->GetCharFormat(position, length);
+            if (first && !first->hidden)
+                if (ORX::Smart_ptr<ZV_Font> own = m_context->fontFactory()->getFont(first->fontSpec))
+                {
+                    // Above and below the baseline alike.
+                    const int ascent = twipsOf(own->ExactAscent());
+                    const int below = twipsOf(own->ExactLineHeight()) - ascent;
+                    const int bulletBelow = static_cast<int>(m_height) - m_ascent;
+                    m_ascent = std::min(m_ascent, ascent);
+                    m_descent = std::min(m_descent, twipsOf(own->ExactDescent()));
+                    m_height = static_cast<unsigned>(std::max(0, m_ascent + std::min(below, bulletBelow)));
+                }
+        }
     m_textWidth = m_width;
     m_width = static_cast<unsigned>(static_cast<float>(m_textWidth) + scale * static_cast<float>(bullet->gap));
     m_length = 0;

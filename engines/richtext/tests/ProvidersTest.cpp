@@ -25,6 +25,7 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -797,6 +798,52 @@ TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
         ZV_TableCellProps below;
         adapter.GetTableCellProps(4 + c.cell * 2, 1, below);
         EXPECT_EQ(c.nextMerged, below.lastInMergedSet) << c.name;
+    }
+}
+
+// A bullet is its level's text in its level's font and size; in a symbol
+// font the code is drawn as the character it stands for, in a face that has
+// it (0xF0B7 of Symbol is U+2022; a code the font leaves empty draws nothing).
+TEST(SC_RichTextProvider, SymbolFontBullets)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const struct
+    {
+        const char* font;
+        unsigned short code;
+        const char* text;
+    } cases[] = {{"Symbol", 0xF0B7, "\xE2\x80\xA2"}, {"Symbol", 0x00B7, "\xE2\x80\xA2"},
+                 {"Wingdings", 0xF0A7, "\xE2\x96\xAA"}, {"Wingdings", 0xF0FC, "\xE2\x9C\x94"},
+                 {"Liberation Serif", 0x2013, "\xE2\x80\x93"}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+        SC_CreateDefaultListStyleCommand(false).Apply(*doc);
+        WrdListLevelFormat& level = *doc->ListData().FormatTable().getVeltrixObject()->getList(0)->getListLevel(0);
+        level.numberFormat = static_cast<NumberFormatEnums>(23); // a bullet
+        level.setNumberTextLength(1);
+        level.getNumberText()[0] = c.code;
+        CsString family;
+        family.append(c.font);
+        level.getCharacterPropertiesReference().setFontIndexForASCIIText(
+            static_cast<uint16_t>(doc->GetFontTable()->AddFont(family)));
+        level.getCharacterPropertiesReference().setFontSize(28);
+        SC_ParagraphProperties p;
+        p.SetListFormatOverrideIndex(1);
+        p.SetListLevel(0);
+        setParagraphProperties(*doc, 0, p);
+        SC_DomAdapter adapter(*doc);
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(0, format);
+        ASSERT_TRUE(format.bullet) << c.font;
+        EXPECT_FALSE(format.numbered) << c.font;
+        EXPECT_EQ(c.text, ORX::ToUtf8(format.bullet->text.m_pBuffer, format.bullet->text.m_ulCount)) << c.font;
+        EXPECT_EQ(280u, format.bullet->fontSpec.size) << c.font;
+        const std::string face = ORX::ToUtf8(format.bullet->fontName.m_pBuffer, format.bullet->fontName.m_ulCount);
+        if (std::string(c.font) == "Liberation Serif")
+            EXPECT_EQ("Liberation Serif", face);
+        else
+            EXPECT_FALSE(face.empty() || face == c.font) << c.font << " " << face;
     }
 }
 

@@ -12,6 +12,8 @@ page-caps.fodt        small capitals and all capitals at 20 pt
 page-revisions.fodt   tracked deletions and insertions, and hidden text
 page-borders.fodt     a header ruled below, a footer ruled above, a boxed
                       paragraph and two paragraphs sharing one box
+page-bullets.fodt     lists of bullets that LibreOffice writes in symbol
+                      fonts (Symbol, Wingdings)
 """
 import os
 import sys
@@ -149,8 +151,33 @@ def borders():
     return document(styles("Liberation Serif", "14pt"), auto, master, "\n".join(paras))
 
 
+def bullets():
+    marks = [("\u2022", "OpenSymbol"), ("\u25AA", "OpenSymbol"), ("\u2713", "OpenSymbol"), ("\u27A2", "OpenSymbol")]
+    levels = "".join(
+        '<text:list-level-style-bullet text:level="%d" text:bullet-char="%s">'
+        '<style:list-level-properties text:list-level-position-and-space-mode="label-alignment">'
+        '<style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in"'
+        ' fo:margin-left="%.2fin"/></style:list-level-properties>'
+        '<style:text-properties style:font-name="%s"/></text:list-level-style-bullet>'
+        % (i + 1, mark, 0.5 + 0.4 * i, font) for i, (mark, font) in enumerate(marks))
+    auto = PAGE % "" + ('<text:list-style style:name="L1">%s</text:list-style>\n' % levels)
+    items = []
+    for i in range(12):
+        depth = i % 4
+        item = '<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 6 + i % 5))
+        for _ in range(depth):
+            item = "<text:list><text:list-item>%s</text:list-item></text:list>" % item
+        items.append('<text:list text:style-name="L1"><text:list-item>%s</text:list-item></text:list>'
+                     % item if depth == 0 else '<text:list text:style-name="L1"><text:list-item>%s'
+                     '</text:list-item></text:list>' % item[len("<text:list><text:list-item>"):-len(
+                         "</text:list-item></text:list>")])
+    decl = ' <style:font-face style:name="OpenSymbol" svg:font-family="OpenSymbol"/>\n'
+    return document(styles("Liberation Serif", "14pt"), auto, PLAIN_MASTER, "\n".join(items)).replace(
+        "</office:font-face-decls>", decl + "</office:font-face-decls>", 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
-            "page-borders": borders}
+            "page-borders": borders, "page-bullets": bullets}
 
 
 def main():

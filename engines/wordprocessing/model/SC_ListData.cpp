@@ -168,6 +168,14 @@ bool SC_ListData::IsNumbered(uint32_t list, uint32_t level) const
                                                        *m_formats.getVeltrixObject());
 }
 
+const WrdListLevelFormat* SC_ListData::GetLevelFormat(uint32_t list, uint32_t level) const
+{
+    if (!HasLevel(list, level))
+        return nullptr;
+    return &m_overrides.getVeltrixObject()->getListLevelFormat(list - 1, static_cast<uint8_t>(level),
+                                                               *m_formats.getVeltrixObject());
+}
+
 int16_t SC_ListData::GetLeadingIndent(uint32_t list, uint32_t level) const
 {
     m_overrides.validateIndex(list);

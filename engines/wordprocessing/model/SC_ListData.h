@@ -5,6 +5,7 @@ class WrdListFormat;
 class WrdListFormatOverride;
 class WrdListFormatOverrideTable;
 class WrdListFormatTable;
+class WrdListLevelFormat;
 
 namespace ORX {
 namespace SCEngine {
@@ -113,6 +114,10 @@ public:
 
     bool HasLevel(uint32_t list, uint32_t level) const;
     bool IsNumbered(uint32_t list, uint32_t level) const;
+    // The level's format (its number text and the character properties its
+    // number or bullet is drawn with); null when the list has no such level.
+    // Raises 21504 as HasLevel does.
+    const WrdListLevelFormat* GetLevelFormat(uint32_t list, uint32_t level) const;
     int16_t GetLeadingIndent(uint32_t list, uint32_t level) const;
     int16_t GetFirstLineLeadingIndent(uint32_t list, uint32_t level) const;
 

@@ -143,8 +143,11 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
 // LibreOffice) against LibreOffice's pictures of the same .doc, page 1 each
 // (page_compare.py), at mean <= 12 per channel and >= 90 % of the pixels
 // within 48. Justified lines reach the right margin; small and all capitals
-// are drawn as capitals. Figures of the first run: justify mean 9.1, 93.1 %;
-// capitals 4.6, 96.4 % (before: 13.1, 91.0 % and 13.5, 92.1 %). Tracked
+// are drawn as capitals; bullets LibreOffice writes in Symbol and Wingdings
+// are drawn as the characters they stand for. Figures of the first run:
+// justify mean 9.1, 93.1 %; capitals 4.6, 96.4 %; bullets 6.1, 95.9 %
+// (before: 13.1, 91.0 %; 13.5, 92.1 %; 6.7, 95.7 % with every bullet a
+// black circle). Tracked
 // changes: LibreOffice's export draws them marked up, so the page is not
 // compared; the final view drops the deletions and the hidden text and
 // keeps the insertions as plain text. Borders: the rules under the header,
@@ -165,7 +168,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", ZV_ZELVANE, dir + "/work", dir + "/page-justify.fodt",
-                               dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt"});
+                               dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
+                               dir + "/page-bullets.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -175,7 +179,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         const size_t from = begin == std::string::npos ? 0 : begin + 1;
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
-    for (const char* name : {"page-justify", "page-caps"})
+    for (const char* name : {"page-justify", "page-caps", "page-bullets"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
