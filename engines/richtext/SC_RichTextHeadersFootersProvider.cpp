@@ -1,5 +1,7 @@
 #include "engines/richtext/SC_RichTextHeadersFootersProvider.h"
 
+#include "engines/wordprocessing/model/SC_DocumentText.h"
+#include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 
@@ -24,7 +26,18 @@ uint32_t SC_RichTextHeadersFootersProvider::GetText(uint32_t& start) const
         return 0;
     try
     {
-        return (story.*m_getter)(static_cast<uint16_t>(m_section), start);
+        uint32_t length = (story.*m_getter)(static_cast<uint16_t>(m_section), start);
+        // A header or footer of a file ends with an empty paragraph that
+        // is not shown (its guard): the text ends at the mark before it.
+        if (length >= 2)
+        {
+            const SC_DocumentText& text = Document().GetStory(Story()).GetDocText();
+            const uint32_t end = start + length;
+            if (end <= text.GetNumChars() && text.GetChar(end - 1) == 0x2029 &&
+                text.GetChar(end - 2) == 0x2029)
+                --length;
+        }
+        return length;
     }
     catch (const CsException&)
     {

@@ -1,6 +1,8 @@
 #include "engines/richtext/SC_RichTextProvider.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
@@ -27,6 +29,7 @@
 #include "foundation/base/CsString.h"
 #include "formats/word/WrdBorder.h"
 #include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdTabDescriptor.h"
 #include "platform/graphics/PgSymbolFont.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -509,12 +512,42 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         format.rightIndent = p.GetRightIndent();
         format.leftIndentOverridden = p.IsLeftIndentOverridden();
         format.leftIndent = p.GetLeftIndent();
+        // Files of older writers give the indents by side only (left,
+        // right): they stand for the leading and trailing ones the paragraph
+        // does not give itself.
+        {
+            const WrdParagraphProperties& sides = *p.getVeltrixObject();
+            const bool rtl = p.IsBiDiOverridden() && p.GetBiDi();
+            if (!format.leadingIndentOverridden && (rtl ? format.rightIndentOverridden : format.leftIndentOverridden))
+                format.leadingIndent = rtl ? format.rightIndent : format.leftIndent;
+            if (!format.trailingIndentOverridden && (rtl ? format.leftIndentOverridden : format.rightIndentOverridden))
+                format.trailingIndent = rtl ? format.leftIndent : format.rightIndent;
+            if (!format.firstLineIndentOverridden && sides.isFirstLineLeftIndentOverridden())
+                format.firstLineIndent = sides.getFirstLineLeftIndent();
+        }
 
         const WrdParagraphProperties& word = *p.getVeltrixObject();
         format.borders.top = paragraphBorder(word.getBorderTop());
         format.borders.right = paragraphBorder(word.getBorderRight());
         format.borders.bottom = paragraphBorder(word.getBorderBottom());
         format.borders.left = paragraphBorder(word.getBorderLeft());
+
+        // A paragraph in a frame placed from the text it stands in: across
+        // by its horizontal placement (-4 centred, -8 right, else from the
+        // leading edge), down by its vertical one.
+        if (word.isVerticalPositionOverridden() && word.getVerticalPosition() == eVerticalPositionText &&
+            (word.isHorizontalPlacementOverridden() || word.isVerticalPlacementOverridden()))
+        {
+            format.framed = true;
+            const int32_t across = word.getHorizontalPlacement();
+            if (across == -4)
+                format.alignment = ZV_ParagraphFormat::kAlignCentre;
+            else if (across == -8)
+                format.alignment = ZV_ParagraphFormat::kAlignRight;
+            else if (across > 0)
+                format.leadingIndent += across;
+            format.frameOffset = std::max(0, word.getVerticalPlacement());
+        }
 
         format.inList = p.IsInList();
         format.listFormatOverrideIndex = static_cast<uint16_t>(p.GetListFormatOverrideIndex());
@@ -550,10 +583,42 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
             format.rightToLeft = p.GetBiDi() ? 1 : 0;
         if (p.IsTabStopsOverridden())
         {
+            // The stops in order of position with their alignment; a stop
+            // the paragraph deletes (within its tolerance) is not one.
+            // (The paragraph's own deletions, which the style's stops do not
+            // see through the resolution.)
+            const WrdParagraphProperties& tabs = *p.getVeltrixObject();
             const int16_t count = std::max<int16_t>(0, std::min<int16_t>(p.GetNumberOfTabStopsAdded(), 64));
-            format.tabStops.resize(static_cast<size_t>(count));
+            auto deletes = [](const WrdParagraphProperties& w, int16_t at) {
+                const int16_t n = std::max<int16_t>(0, std::min<int16_t>(w.getNumberOfTabStopsDeleted(), 64));
+                for (int16_t k = 0; k < n; ++k)
+                    if (std::abs(w.getTabPositionDeleted(k) - at) <= std::max<int>(0, w.getTabDeletionTolerance(k)))
+                        return true;
+                return false;
+            };
+            std::vector<std::pair<int16_t, int32_t>> stops;
             for (int16_t i = 0; i < count; ++i)
-                format.tabStops[static_cast<size_t>(i)] = p.GetTabPositionAdded(i);
+            {
+                const int16_t at = p.GetTabPositionAdded(i);
+                // A stop the paragraph both deletes and adds is its own.
+                bool own = false;
+                const WrdParagraphProperties& mine = *stored->getVeltrixObject();
+                for (int16_t k = 0; k < std::min<int16_t>(mine.getNumberOfTabStopsAdded(), 64) && !own; ++k)
+                    own = mine.getTabPositionAdded(k) == at;
+                if (own || !(deletes(tabs, at) || deletes(mine, at)))
+                    stops.emplace_back(at, tabs.getTabDescriptorAdded(i).alignment);
+            }
+            std::stable_sort(stops.begin(), stops.end(),
+                             [](const std::pair<int16_t, int32_t>& a, const std::pair<int16_t, int32_t>& b) {
+                                 return a.first < b.first;
+                             });
+            format.tabStops.clear();
+            format.tabAlignments.clear();
+            for (const std::pair<int16_t, int32_t>& stop : stops)
+            {
+                format.tabStops.push_back(stop.first);
+                format.tabAlignments.push_back(stop.second);
+            }
         }
     }
     catch (const CsException&)

@@ -64,7 +64,10 @@ void SegmentDrawVisitor::visitParagraph(ZV_RichTextParagraph& segment)
 {
     std::shared_ptr<ZV_ParagraphFormat> format = segment.context()->GetParagraphFormat(segment.GetAbsBegCharPos());
     const bool bordered = format && format->borders.any();
-    if (isVisible(segment))
+    // A framed paragraph takes no room: its lines say whether they show.
+    const bool framed = segment.height() == 0 && !segment.children().empty() && !segment.IsHidden() &&
+                        !segment.hidden() && !(segment.parent() && segment.parent()->IsHidden());
+    if (framed || isVisible(segment))
     {
         const ZV_RichTextLayoutSegment::Children children = segment.children();
         for (const ZV_RichTextLayoutSegment::Ptr& child : children)

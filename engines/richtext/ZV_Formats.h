@@ -103,6 +103,8 @@ public:
 
     // The first stop strictly after position, scanning from the first; -1 when none.
     int16_t getNextTabStop(int16_t position) const;
+    // The alignment of the stop at index (0 left when not known).
+    int32_t tabAlignment(size_t index) const { return index < tabAlignments.size() ? tabAlignments[index] : 0; }
 
     // Carried, set by no provider.
     int32_t reserved;
@@ -143,8 +145,15 @@ public:
     int32_t rightIndent;
     int32_t leftIndent;
     std::vector<int16_t> tabStops;
+    // The alignment of each stop (as the file codes it: 0 left, 1 centred,
+    // 2 right, 3 decimal, 4 bar); a stop without one aligns left.
+    std::vector<int32_t> tabAlignments;
     // Whether a justified line ended by a manual line break is spread too.
     bool justifyLinesEndingInBreak = false;
+    // A paragraph placed in a frame beside the text (its own position, the
+    // text around it): its vertical offset from where it stands, in twips.
+    bool framed = false;
+    int32_t frameOffset = 0;
 };
 
 // The size, cropping and borders of an inline picture, in twips. The

@@ -107,8 +107,9 @@ int ZV_RichTextDocWorkingSet::Init(int position, int y)
 {
     reset();
     Ptr segment = LayoutParaOrTable(position, y);
-    // A segment of no height (or covering nothing) is not kept.
-    if (!segment || segment->height() == 0 || segment->length() <= 0)
+    // A segment of no height (or covering nothing) is not kept, but for a
+    // framed paragraph, whose lines stand over what follows.
+    if (!segment || (segment->height() == 0 && segment->children().empty()) || segment->length() <= 0)
         return 0;
     return grow(segment, y, false);
 }

@@ -291,11 +291,55 @@ int ZV_RichTextTabRectangle::getCurrentTabWidth() const
     const ZV_RichTextLine* owner = line();
     const int x = owner ? static_cast<int>(owner->pen()) : 0;
     const int start = owner ? owner->GetAbsBegCharPos() : GetAbsBegCharPos();
-    const int stop = m_context->GetParagraphFormat(start)->getNextTabStop(static_cast<int16_t>(std::min(x, 32767)));
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(start);
+    const int stop = format->getNextTabStop(static_cast<int16_t>(std::min(x, 32767)));
     if (stop >= 0)
+    {
+        const std::vector<int16_t>& stops = format->tabStops;
+        const int32_t alignment =
+            format->tabAlignment(static_cast<size_t>(std::find(stops.begin(), stops.end(), stop) - stops.begin()));
+        // 1 centred, 2 right; a decimal stop is taken as a right one.
+        if (alignment == 1 || alignment == 2 || alignment == 3)
+        {
+            const int after = followingWidth();
+            return std::max(0, stop - x - (alignment == 1 ? after / 2 : after));
+        }
         return stop - x;
+    }
     const int step = getDefaultTabWidth() > 0 ? getDefaultTabWidth() : 720;
     return step - x % step;
+}
+
+int ZV_RichTextTabRectangle::followingWidth() const
+{
+    const int first = GetAbsBegCharPos() + 1;
+    unsigned short text[300];
+    const int copied = std::max(0, std::min(m_context->provider().CopyText(first, text, 300), 300));
+    int end = 0;
+    while (end < copied && text[end] != 0x09 && !ZV_SpCharUtil::IsHardLineBreak(text[end]))
+        ++end;
+    double pixels = 0;
+    int twips = 0;
+    for (int at = 0; at < end;)
+    {
+        int length = 0;
+        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(first + at, length);
+        const int take = std::max(1, std::min(length, end - at));
+        if (format && !format->hidden)
+        {
+            if (text[at] == 0x01 && length == 1)
+            {
+                // A picture: its size on the page.
+                if (std::shared_ptr<const ZV_PictureProperties> picture = m_context->GetPictureProperties(first + at))
+                    twips += picture->getFinalWidthInTwips();
+            }
+            else if (m_context->fontFactory())
+                if (ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()->getFont(format->fontSpec, text + at, take))
+                    pixels += font->ExactWidth(text + at, take);
+        }
+        at += take;
+    }
+    return twips + twipsOf(pixels);
 }
 
 unsigned ZV_RichTextTabRectangle::Layout(unsigned, unsigned, bool)

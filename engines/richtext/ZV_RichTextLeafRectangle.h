@@ -86,8 +86,14 @@ public:
     unsigned Layout(unsigned maximum, unsigned width, bool force) override;
     int getDefaultTabWidth() const;
     // To the next tab stop after the line's pen, else to the next multiple
-    // of the default width.
+    // of the default width. Before a right or centred stop the text after the
+    // tab (up to the next tab or break) ends at the stop or is centred on it.
     int getCurrentTabWidth() const;
+
+private:
+    // The width in twips of the text after this tab up to the next tab, line
+    // break or paragraph end (at most 300 characters).
+    int followingWidth() const;
 };
 
 // The bullet or number of a list paragraph; covers no characters.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLayoutContext.h"
 #include "engines/richtext/ZV_RichTextLine.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextPaginator.h"
@@ -153,12 +154,16 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const float scale = m_context->GetIndentAndTabScaleFactor(first);
     const int savedLeft = format->leftIndent;
     const int savedLeading = format->leadingIndent;
-    int available = static_cast<int>(static_cast<float>(width) - static_cast<float>(format->leftIndent) * scale);
-    if (available <= 89)
+    // The lines run from the leading indent to the width less the trailing
+    // indent (a negative one reaches into the margin).
+    int available = static_cast<int>(static_cast<float>(width) - static_cast<float>(format->trailingIndent) * scale);
+    const int leading = static_cast<int>(static_cast<float>(format->leadingIndent) * scale);
+    if (available - std::max(0, leading) <= 89)
     {
-        format->leftIndent = static_cast<int>(width) - 180;
-        format->leadingIndent = static_cast<int>(width) - 180;
-        available = 90;
+        // Too narrow: the lines get 90 twips.
+        available = std::max(90, available);
+        format->leftIndent = available - 90;
+        format->leadingIndent = available - 90;
     }
     const bool paged = m_context->isPaginatorOn();
     m_lineWidth = available;
@@ -229,6 +234,14 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     }
     m_height += static_cast<unsigned>(m_borderBelow);
     m_height += format->spaceAfter;
+    // A framed paragraph of a header or footer stands over the text after
+    // it (the page number beside a footer's text) and takes no room.
+    if (format->framed && m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
+    {
+        for (const Ptr& line : m_children)
+            line->setY(line->y() - static_cast<int>(format->spaceBefore) + format->frameOffset);
+        m_height = 0;
+    }
     format->leftIndent = savedLeft;
     format->leadingIndent = savedLeading;
     return static_cast<unsigned>(std::max(length, 0));

@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTabDescriptor.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +178,21 @@ TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
          [](SC_ParagraphProperties& p) { p.SetLeadingIndent(5000); }, 6000, "0:t0/2250+2200 t11/4450+200 ; ", 200},
         {"negative indent raised to 0", [](SC_ParagraphProperties& p) { p.SetLeadingIndent(-400); }, 3000,
          "0:t0/0+2200 t11/2200+200 ; ", 200},
+        // The lines end at the trailing indent; a negative one reaches out.
+        {"trailing indent",
+         [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setTrailingIndent(1000); }, 3000,
+         "0:t0/0+1200 ; 0:t6/0+1000 t11/1000+200 ; ", 400},
+        {"negative trailing indent",
+         [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setTrailingIndent(-600); }, 2000,
+         "0:t0/0+2200 t11/2200+200 ; ", 200},
+        // An older writer's side indents stand for the leading and trailing
+        // ones.
+        {"left and right indents only",
+         [](SC_ParagraphProperties& p) {
+             p.getVeltrixObject()->setLeftIndent(400);
+             p.getVeltrixObject()->setRightIndent(600);
+         },
+         3000, "0:t0/400+1200 ; 0:t6/400+1000 t11/1400+200 ; ", 400},
         // Right-aligned right to left: the line at 0, its leaves mirrored.
         {"right to left, right-aligned",
          [](SC_ParagraphProperties& p) {
@@ -200,14 +216,27 @@ TEST(ZV_RichTextParagraph, SpacingIndentsAndAlignment)
         EXPECT_EQ(c.height, p->height()) << c.name;
     }
 
-    // A left indent leaving 89 twips or less: laid out 90 wide, the format's
+    // An indent leaving 89 twips or less: laid out 90 wide, the format's
     // indents as they were afterwards.
     Layout narrow(zvwp::DocumentBuilder().Paragraph("ab"));
     narrow.setParagraph(0, [](SC_ParagraphProperties& p) { p.getVeltrixObject()->setLeftIndent(1000); });
     Smart_ptr<ZV_RichTextParagraph> p = narrow.paragraph(0, 1050);
     EXPECT_EQ(3u, p->children().size());
     EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leftIndent);
-    EXPECT_EQ(0, narrow.context->GetParagraphFormat(0)->leadingIndent);
+    EXPECT_EQ(1000, narrow.context->GetParagraphFormat(0)->leadingIndent);
+}
+
+// A justified line spreads the room left over the gaps after its words (the
+// spaces at its end hang); the paragraph's last line and a line ended by a
+// manual break stay as they are.
+TEST(ZV_RichTextLine, JustifiedLinesSpread)
+{
+    Layout l(zvwp::DocumentBuilder().Paragraph("aa bb cc dd" "\xE2\x80\xA8" "ee ff"));
+    l.setParagraph(0, [](SC_ParagraphProperties& p) { p.SetJustification(3); });
+    Smart_ptr<ZV_RichTextParagraph> p = l.paragraph(0, 1900);
+    EXPECT_EQ("0:t0/0+750 t3/750+750 t6/1500+600 ; 0:t9/0+400 t11/400+200 ; "
+              "0:t12/0+600 t15/600+400 t17/1000+200 ; ",
+              describe(*p));
 }
 
 TEST(ZV_RichTextLine, TabsBulletsAndScripts)
@@ -237,6 +266,34 @@ TEST(ZV_RichTextLine, TabsBulletsAndScripts)
                 p.getVeltrixObject()->setTabPositionAdded(static_cast<int16_t>(i), stops[i]);
         });
         EXPECT_EQ(c.lines, describe(*l.paragraph(0, 5000))) << c.paged << c.stops.size();
+    }
+
+    // Before a right stop the text up to the next tab ends at the stop;
+    // before a centred one it is centred on it; a stop the paragraph
+    // deletes and adds again is its own.
+    struct AlignedCase
+    {
+        int32_t alignment;
+        bool deleted;
+        const char* lines;
+    };
+    const AlignedCase aligned[] = {
+        {2, false, "0:t0/0+1000 b5/1000+2600 t6/3600+400 t8/4000+200 ; "},
+        {1, false, "0:t0/0+1000 b5/1000+2800 t6/3800+400 t8/4200+200 ; "},
+        {2, true, "0:t0/0+1000 b5/1000+2600 t6/3600+400 t8/4000+200 ; "},
+    };
+    for (const AlignedCase& c : aligned)
+    {
+        Layout l(zvwp::DocumentBuilder().Paragraph("abcde\tfg"), true);
+        l.setParagraph(0, [&c](SC_ParagraphProperties& p) {
+            WrdParagraphProperties& w = *p.getVeltrixObject();
+            w.setNumberOfTabStopsAdded(1);
+            w.setTabPositionAdded(0, 4000);
+            w.getTabDescriptorAddedReference(0).alignment = c.alignment;
+            if (c.deleted)
+                w.insertTabStopInTabsToBeDeleted(0, 4000, 0);
+        });
+        EXPECT_EQ(c.lines, describe(*l.paragraph(0, 5000))) << c.alignment << c.deleted;
     }
 
     // The text after a tab is measured again from the tab's end.

@@ -696,6 +696,21 @@ TEST(SC_RichTextHeadersFootersProvider, PositionsRelativeToItsStart)
 
 // Header fields keep their marks and codes as text: those are reported
 // hidden, the stored result shown.
+// A header's last paragraph, when empty after another, is the file's guard
+// and not shown: the text ends at the mark before it.
+TEST(SC_RichTextHeadersFootersProvider, GuardParagraphNotShown)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+    fillHeaders(*doc, {{"", "Head||", "", "|", "", ""}});
+    SC_DomAdapter adapter(*doc);
+    Selector::PageType used;
+    unsigned usedSection;
+    Selector& selector = adapter.RichTextProviderSelector();
+    // "Head|" and its guard; an empty footer of one mark keeps it.
+    EXPECT_EQ(5, selector.GetHeaderProvider(Selector::kOddPage, 0, used, usedSection)->GetDocumentLength());
+    EXPECT_EQ(1, selector.GetFooterProvider(Selector::kOddPage, 0, used, usedSection)->GetDocumentLength());
+}
+
 TEST(SC_RichTextHeadersFootersProvider, FieldCodesHidden)
 {
     std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();

@@ -144,18 +144,15 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
 // (page_compare.py), at mean <= 12 per channel and >= 90 % of the pixels
 // within 48. Justified lines reach the right margin; small and all capitals
 // are drawn as capitals; bullets LibreOffice writes in Symbol and Wingdings
-// are drawn as the characters they stand for. Figures of the first run:
-// justify mean 9.1, 93.1 %; capitals 4.6, 96.4 %; bullets 6.1, 95.9 %
-// (before: 13.1, 91.0 %; 13.5, 92.1 %; 6.7, 95.7 % with every bullet a
-// black circle). Tracked
-// changes: LibreOffice's export draws them marked up, so the page is not
-// compared; the final view drops the deletions and the hidden text and
-// keeps the insertions as plain text. Borders: the rules under the header,
-// above the footer and around the boxes are drawn as LibreOffice draws them
-// (as many long horizontal lines, the header's rule within 3 pixels); the
-// page is not compared at the bounds: below the header the body starts 16
-// pixels lower than LibreOffice's (11 before the rule was drawn) and the
-// footer 23 pixels higher (mean 14.8, 91.2 %; before 16.7, 90.0 %).
+// are drawn as the characters they stand for; paragraph borders are drawn
+// and take their room, the rules of a header and a footer too. Figures of
+// the first run (before these were drawn): justify mean 9.1, 93.1 % (13.1,
+// 91.0 %); capitals 4.6, 96.4 % (13.5, 92.1 %); bullets 6.1, 95.9 % (6.7,
+// 95.7 % with every bullet a black circle); borders 4.2, 96.5 % (16.7,
+// 90.0 %), its long horizontal lines where LibreOffice's are (within 3
+// pixels). Tracked changes: LibreOffice's export draws them marked up, so
+// the page is not compared; the final view drops the deletions and the
+// hidden text and keeps the insertions as plain text.
 TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -179,7 +176,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         const size_t from = begin == std::string::npos ? 0 : begin + 1;
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
-    for (const char* name : {"page-justify", "page-caps", "page-bullets"})
+    for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
@@ -206,7 +203,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                "        elif best >= 200:\n"
                                "            ys[-1][1] = y\n"
                                "    out.append([r[0] for r in ys])\n"
-                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and abs(out[0][0] - out[1][0]) <= 3\n"
+                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= 3 for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
