@@ -1,6 +1,7 @@
 // Fuzz target: the input read as each PresentationML part kind
-// (presentation, view properties, presentation properties) through the
-// recording builders (ReadPresentationMLPart). A refusal must leave no
+// (presentation, view and presentation properties, slide, layout, master,
+// notes master, notes) through the recording builders
+// (ReadPresentationMLPart). A refusal must leave no
 // builder alive and be described; a part read twice gives the same journal.
 #include "openxml/presentationml/echo/PmlParts.h"
 
@@ -50,8 +51,9 @@ void Check(const uint8_t* data, size_t size, PmlPartKind kind)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Check(data, size, PmlPartKind::Presentation);
-    Check(data, size, PmlPartKind::ViewProperties);
-    Check(data, size, PmlPartKind::PresentationProperties);
+    for (PmlPartKind kind : {PmlPartKind::Presentation, PmlPartKind::ViewProperties,
+                             PmlPartKind::PresentationProperties, PmlPartKind::Slide, PmlPartKind::SlideLayout,
+                             PmlPartKind::SlideMaster, PmlPartKind::NotesMaster, PmlPartKind::NotesSlide})
+        Check(data, size, kind);
     return 0;
 }

@@ -101,7 +101,8 @@ private:
 };
 
 // The attribute of a prefixed row: by its prefix as written, or by its
-// namespace when the row names namespaces.
+// namespace when the row names namespaces; of a bare row, only one written
+// without a prefix.
 AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, const BindingAttribute& a)
 {
     for (AttributeList::const_iterator it = attributes.begin(); it != attributes.end(); ++it)
@@ -110,6 +111,12 @@ AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, cons
         if (name.GetLocalName() != a.local)
             continue;
         const unsigned int ns = name.GetNamespace();
+        if (a.prefix == kBindingNoPrefix)
+        {
+            if (name.GetPrefix() == 0 && ns == 0)
+                return it;
+            continue;
+        }
         if (name.GetPrefix() == a.prefix || (ns != 0 && (ns == a.namespaces[0] || ns == a.namespaces[1])))
             return it;
     }

@@ -55,6 +55,10 @@ typedef XmlNode* (*BindingUnknownCall)(Builder* builder, const XmlName& name);
 // namespace codes are given, under any prefix bound to one of them (the
 // relationships namespace, transitional or strict); the first match in
 // document order wins.
+// The prefix code of a row read only from an attribute written without a
+// prefix (an id beside an r:id).
+const unsigned int kBindingNoPrefix = 0xFFFFFFFFu;
+
 struct BindingAttribute
 {
     unsigned int local;

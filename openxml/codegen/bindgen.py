@@ -65,11 +65,13 @@ group, indented it uses one:
   group NAME                       a group of rows, expanded where used
   type CT_X [ELEMENT...]           a complex type and the names of the
                                    elements read as it at a root
-    attr [P:]NAME KIND [prefix P [namespace]]
+    attr [P:]NAME KIND [prefix P [namespace] | bare]
                                    an attribute; with 'prefix P' it is matched
                                    by that prefix too and its operation is
                                    named P_NAME; with 'namespace' also by the
-                                   namespace of P (or an alias) under any prefix
+                                   namespace of P (or an alias) under any
+                                   prefix; with 'bare' only when written
+                                   without a prefix (an id beside an r:id)
     attr NAME alias OTHER          another name of the attribute row OTHER of
                                    the same type: read into OTHER's setter
                                    when OTHER itself is absent from the start
@@ -437,7 +439,8 @@ def read_table(path, seen=None):
                 kind, enum, rest = parse_kind(where, words[2:])
                 prefix = None
                 by_namespace = False
-                if rest:
+                bare = rest == ["bare"]
+                if rest and not bare:
                     if len(rest) not in (2, 3) or rest[0] != "prefix" or rest[2:] not in ([], ["namespace"]):
                         fail(where, "unexpected %r" % " ".join(rest))
                     prefix = rest[1]
@@ -446,6 +449,9 @@ def read_table(path, seen=None):
                     fail(where, "'text' is a leaf kind")
                 check_qname(where, words[1])
                 row = Row(where, "attr", words[1], kind, enum, prefix=prefix)
+                if bare and ":" in words[1]:
+                    fail(where, "a 'bare' attribute has no prefix")
+                row.bare = bare
                 row.by_namespace = by_namespace
                 rows.append(row)
             elif head == "child":
@@ -531,6 +537,8 @@ def resolve(family):
 
     def name_code(where, text):
         code = text_code(text)
+        if code == 0xFFFFFFFF:
+            fail(where, "name %r has the code that marks an attribute without prefix" % text)
         if code in codes and codes[code][0] != text:
             fail(where, "name %r has the code 0x%08x of %r (%s:%d)"
                  % (text, code, codes[code][0], codes[code][1][0], codes[code][1][1]))
@@ -765,9 +773,19 @@ class Writer:
     def qual(self, family, name):
         return name if family is self.f else "::%s::%s" % (family.namespace, name)
 
+    def qenum(self, name):
+        """An enumeration's name as this family's code names it: qualified
+        when an imported table defines it."""
+        if name in self.f.enums:
+            return name
+        for i in self.f.imports:
+            if name in i.enums:
+                return "::%s::%s" % (i.namespace, name)
+        return name
+
     def param(self, row):
         if row.kind == "enum":
-            return "%s::Values" % row.enum
+            return "%s::Values" % self.qenum(row.enum)
         return KINDS[row.kind][0]
 
     def forward(self):
@@ -913,7 +931,9 @@ class Writer:
                 out.append("const BindingAttribute kA%s[] = {" % name)
                 for row in [r for a in t.attrs for r in [a] + [x for x in t.aliases if x.slot == a.slot]]:
                     prefix = "0x%08xu" % text_code(row.prefix) if row.prefix else "0u"
-                    values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
+                    if getattr(row, "bare", False):
+                        prefix = "::ORX::OfficeOpenXML::kBindingNoPrefix"
+                    values = "&%s::Table" % self.qenum(row.enum) if row.kind == "enum" else "nullptr"
                     kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
                     spaces = ["0u", "0u"]
                     if getattr(row, "by_namespace", False):
@@ -932,7 +952,7 @@ class Writer:
                     else:
                         leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
                         kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
-                        values = "&%s::Table" % row.enum if row.kind == "enum" else "nullptr"
+                        values = "&%s::Table" % self.qenum(row.enum) if row.kind == "enum" else "nullptr"
                         out.append("    {0x%08xu, %d, %s, %s, nullptr, %s, %d},"
                                    % (row.code, row.slot, leaf, kind, values, self.leaf_default(row)))
                 out.append("};")
@@ -947,7 +967,7 @@ class Writer:
                         out.append("    case %d: return o->%s();" % (row.slot, row.operation()))
                     else:
                         if row.kind == "enum":
-                            value = "static_cast<%s::Values>(v.number)" % row.enum
+                            value = "static_cast<%s::Values>(v.number)" % self.qenum(row.enum)
                         else:
                             value = KINDS[row.kind][3]
                         out.append("    case %d: o->%s(%s); break;" % (row.slot, row.operation(), value))
@@ -1073,7 +1093,7 @@ class Writer:
                                % (iface, op, iface, row.slot, self.qual(row.family, "EchoNew" + row.type_name)))
                 elif row.kind == "enum":
                     out.append("    void %s(%s::Values v) override { m_echo.Enum(%d, v, %s::Strings); }"
-                               % (op, row.enum, row.slot, row.enum))
+                               % (op, self.qenum(row.enum), row.slot, self.qenum(row.enum)))
                 else:
                     out.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
                                % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
@@ -1189,7 +1209,7 @@ class Writer:
 
     def value_type(self, row):
         if row.kind == "enum":
-            return "%s::Values" % row.enum
+            return "%s::Values" % self.qenum(row.enum)
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
                 "hex2": "unsigned int", "panose": "unsigned int",
@@ -1410,7 +1430,7 @@ class Writer:
                     elif e.what == "text":
                         call = "r.Value(o->Get_%s_CharData())" % e.row.name
                     elif e.row.kind == "enum":
-                        call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), e.row.enum)
+                        call = "r.Enum(o->%s(), %s::Strings)" % (self.attr_getter(e.row), self.qenum(e.row.enum))
                     elif e.row.kind == "hex":
                         call = "r.Hex(o->%s())" % self.attr_getter(e.row)
                     elif e.row.kind == "hex8":
@@ -1549,7 +1569,7 @@ class Writer:
                 else:
                     source = "m_source.Value(%d)" % reading[("attr", e.row.name)]
                 if e.row.kind == "enum":
-                    value = "EchoEnum<%s::Values>(%s)" % (e.row.enum, source)
+                    value = "EchoEnum<%s::Values>(%s)" % (self.qenum(e.row.enum), source)
                 else:
                     value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"

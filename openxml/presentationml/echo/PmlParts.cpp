@@ -21,29 +21,32 @@ using namespace ::ORX::OfficeOpenXML;
 
 namespace {
 
+// A root state of the kind with the recording builder, which it takes.
+template <class State, class RootBuilder>
+ParsingState* NewRoot(Builder* builder)
+{
+    std::unique_ptr<Builder> held(builder);
+    std::unique_ptr<State> state(new State(nullptr, nullptr));
+    state->SetBuilder(static_cast<RootBuilder*>(held.release()));
+    return state.release();
+}
+
 // The part's entry state with the recording builder of its document level.
 ParsingState* RootState(PmlPartKind kind, EchoContext& context, EchoTree& root)
 {
     switch (kind)
     {
     case PmlPartKind::Presentation:
-    {
-        std::unique_ptr<presentation_State> state(new presentation_State(nullptr, nullptr));
-        state->SetBuilder(static_cast<ipresentation_Builder*>(EchoNew_presentation(context, root)));
-        return state.release();
-    }
-    case PmlPartKind::ViewProperties:
-    {
-        std::unique_ptr<viewPr_State> state(new viewPr_State(nullptr, nullptr));
-        state->SetBuilder(static_cast<iviewPr_Builder*>(EchoNew_viewPr(context, root)));
-        return state.release();
-    }
+        return NewRoot<presentation_State, ipresentation_Builder>(EchoNew_presentation(context, root));
+    case PmlPartKind::ViewProperties: return NewRoot<viewPr_State, iviewPr_Builder>(EchoNew_viewPr(context, root));
     case PmlPartKind::PresentationProperties:
-    {
-        std::unique_ptr<presentationPr_State> state(new presentationPr_State(nullptr, nullptr));
-        state->SetBuilder(static_cast<ipresentationPr_Builder*>(EchoNew_presentationPr(context, root)));
-        return state.release();
-    }
+        return NewRoot<presentationPr_State, ipresentationPr_Builder>(EchoNew_presentationPr(context, root));
+    case PmlPartKind::Slide: return NewRoot<sld_State, isld_Builder>(EchoNew_sld(context, root));
+    case PmlPartKind::SlideLayout: return NewRoot<sldLayout_State, isldLayout_Builder>(EchoNew_sldLayout(context, root));
+    case PmlPartKind::SlideMaster: return NewRoot<sldMaster_State, isldMaster_Builder>(EchoNew_sldMaster(context, root));
+    case PmlPartKind::NotesMaster:
+        return NewRoot<notesMaster_State, inotesMaster_Builder>(EchoNew_notesMaster(context, root));
+    case PmlPartKind::NotesSlide: return NewRoot<notes_State, inotes_Builder>(EchoNew_notes(context, root));
     }
     throw CsException(1);
 }
@@ -90,6 +93,11 @@ const char* PmlPartOption(PmlPartKind kind)
     case PmlPartKind::Presentation: return "presentation";
     case PmlPartKind::ViewProperties: return "viewProps";
     case PmlPartKind::PresentationProperties: return "presProps";
+    case PmlPartKind::Slide: return "slide";
+    case PmlPartKind::SlideLayout: return "layout";
+    case PmlPartKind::SlideMaster: return "master";
+    case PmlPartKind::NotesMaster: return "notesMaster";
+    case PmlPartKind::NotesSlide: return "notes";
     }
     return "";
 }
@@ -101,6 +109,11 @@ const char* PmlPartRelationship(PmlPartKind kind)
     case PmlPartKind::Presentation: return "officeDocument";
     case PmlPartKind::ViewProperties: return "viewProps";
     case PmlPartKind::PresentationProperties: return "presProps";
+    case PmlPartKind::Slide: return "slide";
+    case PmlPartKind::SlideLayout: return "slideLayout";
+    case PmlPartKind::SlideMaster: return "slideMaster";
+    case PmlPartKind::NotesMaster: return "notesMaster";
+    case PmlPartKind::NotesSlide: return "notesSlide";
     }
     return "";
 }

@@ -20,14 +20,22 @@ enum class PmlPartKind
     Presentation,
     ViewProperties,
     PresentationProperties,
+    Slide,
+    SlideLayout,
+    SlideMaster,
+    NotesMaster,
+    NotesSlide,
 };
 
 // The kind's name as the host's --part option gives it ("presentation",
-// "viewProps", "presProps").
+// "viewProps", "presProps", "slide", "layout", "master", "notesMaster",
+// "notes").
 const char* PmlPartOption(PmlPartKind kind);
 // The last segment of the type of the relationship that names the kind's
 // part: of the package ("officeDocument") for the presentation, of the
-// presentation part for the others ("viewProps", "presProps").
+// presentation part for the properties, masters and slides ("viewProps",
+// "presProps", "slideMaster", "notesMaster", "slide"), of a master for its
+// layouts ("slideLayout"), of a slide for its notes ("notesSlide").
 const char* PmlPartRelationship(PmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per

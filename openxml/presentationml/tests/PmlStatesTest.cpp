@@ -250,11 +250,11 @@ TEST(PmlStates, JournalsOfTheFamilysCases)
              "set_val_Attribute 00FF0000|FinishAttributes|FinishChildren|GetschemeClrBuilder|InitializeElement|"
              "set_val_Attribute accent1|FinishAttributes|Set_lumMod_Leaf 75000|FinishChildren|FinishChildren|"
              "FinishChildren|"},
-        {"the presentation is a placeholder: its getter is asked, its content skipped",
-         PmlPartKind::Presentation,
-         "<p:presentation" + kNs + " saveSubsetFonts='yes'><p:sldIdLst><p:sldId id='256' r:id='rId2'/>"
-         "</p:sldIdLst></p:presentation>",
-         nullptr, nullptr, 0, "GetpresentationBuilder|InitializeElement|FinishAttributes|FinishChildren|"},
+        {"a placeholder type: its getter is asked, its attributes and content skipped", PmlPartKind::Slide,
+         "<p:sld" + kNs + "><p:transition spd='fast'><p:fade thruBlk='yes'/></p:transition></p:sld>", nullptr,
+         nullptr, 0,
+         "GetsldBuilder|InitializeElement|FinishAttributes|GettransitionBuilder|InitializeElement|"
+         "FinishAttributes|FinishChildren|FinishChildren|"},
         {"a document element of another name is skipped whole", PmlPartKind::ViewProperties,
          "<p:presentationPr" + kNs + "><p:showPr loop='yes'/></p:presentationPr>", nullptr, nullptr, 0, ""},
         // Markup compatibility: a block is read by its fallback (never its
@@ -281,6 +281,149 @@ TEST(PmlStates, JournalsOfTheFamilysCases)
         Reading r;
         if (c.capture)
             r.context.captureTypes.insert(c.capture);
+        if (c.refuse)
+            r.context.refusedGetters.insert(c.refuse);
+        EXPECT_EQ(c.code, Read(r, c.kind, c.xml));
+        EXPECT_EQ(c.journal, Lines(r.context.journal));
+        EXPECT_EQ(0, r.context.liveBuilders);
+    }
+}
+
+TEST(PmlStates, JournalsOfThePresentationAndSlideParts)
+{
+    const auto part = [](const char* element, const std::string& attributes, const std::string& body) {
+        return std::string("<p:") + element + kNs + attributes + ">" + body + "</p:" + element + ">";
+    };
+    const std::string pres = "GetpresentationBuilder|InitializeElement|FinishAttributes|";
+    struct Case
+    {
+        const char* what;
+        PmlPartKind kind;
+        std::string xml;
+        const char* refuse;  // getter that gives null, or null
+        int32_t code;
+        std::string journal;
+    } cases[] = {
+        {"the presentation: setters, then each list and size in document order", PmlPartKind::Presentation,
+         part("presentation", " bookmarkIdSeed='4' saveSubsetFonts='1'",
+              "<p:sldMasterIdLst><p:sldMasterId r:id='rId1' id='2147483648'/></p:sldMasterIdLst>"
+              "<p:sldSz type='screen16x9' cy='5143500' cx='9144000'/>"),
+         nullptr, 0,
+         "GetpresentationBuilder|InitializeElement|set_saveSubsetFonts_Attribute 1|set_bookmarkIdSeed_Attribute 4|"
+         "FinishAttributes|GetsldMasterIdLstBuilder|InitializeElement|FinishAttributes|GetsldMasterIdBuilder|"
+         "InitializeElement|set_id_Attribute 2147483648|set_r_id_Attribute \"rId1\"|FinishAttributes|"
+         "FinishChildren|FinishChildren|GetsldSzBuilder|InitializeElement|set_cx_Attribute 9144000|"
+         "set_cy_Attribute 5143500|set_type_Attribute screen16x9|FinishAttributes|FinishChildren|FinishChildren|"},
+        // An id is read only without a prefix; the r:id beside it under the
+        // prefix r or the relationships namespace.
+        {"id list entries: an empty list, a prefixed id, an id alone", PmlPartKind::Presentation,
+         part("presentation", "",
+              "<p:sldIdLst/><p:sldIdLst><p:sldId xmlns:x='urn:x' x:id='300' r:id='rId2'/><p:sldId id='301'/>"
+              "</p:sldIdLst><p:notesMasterIdLst><p:notesMasterId id='5' r:id='rId3'/></p:notesMasterIdLst>"),
+         nullptr, 0,
+         pres + "GetsldIdLstBuilder|InitializeElement|FinishAttributes|FinishChildren|GetsldIdLstBuilder|"
+                "InitializeElement|FinishAttributes|GetsldIdBuilder|InitializeElement|set_r_id_Attribute \"rId2\"|"
+                "FinishAttributes|FinishChildren|GetsldIdBuilder|InitializeElement|set_id_Attribute 301|"
+                "FinishAttributes|FinishChildren|FinishChildren|GetnotesMasterIdLstBuilder|InitializeElement|"
+                "FinishAttributes|GetnotesMasterIdBuilder|InitializeElement|set_r_id_Attribute \"rId3\"|"
+                "FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a slide size of another enumeration's name", PmlPartKind::Presentation,
+         part("presentation", "", "<p:sldSz cx='1' type='onBegin'/>"), nullptr, 1,
+         pres + "GetsldSzBuilder|InitializeElement|set_cx_Attribute 1|"},
+        {"embedded fonts: the font, then bold and italic, each with its own builder", PmlPartKind::Presentation,
+         part("presentation", "",
+              "<p:embeddedFontLst><p:embeddedFont><p:font typeface='Gentium' pitchFamily='2'/>"
+              "<p:bold r:id='rId7'/><p:italic r:id='rId8'/></p:embeddedFont></p:embeddedFontLst>"),
+         nullptr, 0,
+         pres + "GetembeddedFontLstBuilder|InitializeElement|FinishAttributes|GetembeddedFontBuilder|"
+                "InitializeElement|FinishAttributes|GetfontBuilder|InitializeElement|"
+                "set_typeface_Attribute \"Gentium\"|set_pitchFamily_Attribute 2|FinishAttributes|FinishChildren|"
+                "GetboldBuilder|InitializeElement|set_r_id_Attribute \"rId7\"|FinishAttributes|FinishChildren|"
+                "GetitalicBuilder|InitializeElement|set_r_id_Attribute \"rId8\"|FinishAttributes|FinishChildren|"
+                "FinishChildren|FinishChildren|FinishChildren|"},
+        {"a photo album without builder is not read, a bad layout in it neither", PmlPartKind::Presentation,
+         part("presentation", "", "<p:photoAlbum layout='9pic'/><p:kinsoku lang='ja-JP' invalEndChars='x'/>"),
+         "GetphotoAlbumBuilder", 0,
+         pres + "GetphotoAlbumBuilder|GetkinsokuBuilder|InitializeElement|set_lang_Attribute \"ja-JP\"|"
+                "set_invalEndChars_Attribute \"x\"|FinishAttributes|FinishChildren|FinishChildren|"},
+        {"a photo album with a builder and a bad layout", PmlPartKind::Presentation,
+         part("presentation", "", "<p:photoAlbum bw='1' layout='9pic'/>"), nullptr, 1,
+         pres + "GetphotoAlbumBuilder|InitializeElement|set_bw_Attribute 1|"},
+        // The verifier is passed on as written; its numbers as the integer
+        // converters give them (0 for a text that is no number).
+        {"the modify verifier", PmlPartKind::Presentation,
+         part("presentation", "",
+              "<p:modifyVerifier spinCount='many' cryptAlgorithmType='typeAny' cryptAlgorithmClass='hash' "
+              "cryptProviderType='rsaAES' saltData='c2FsdA==' cryptAlgorithmSid='14' algIdExt='0'/>"),
+         nullptr, 0,
+         pres + "GetmodifyVerifierBuilder|InitializeElement|set_cryptProviderType_Attribute rsaAES|"
+                "set_cryptAlgorithmClass_Attribute hash|set_cryptAlgorithmType_Attribute typeAny|"
+                "set_cryptAlgorithmSid_Attribute 14|set_spinCount_Attribute 0|set_saltData_Attribute \"c2FsdA==\"|"
+                "set_algIdExt_Attribute 0|FinishAttributes|FinishChildren|FinishChildren|"},
+        {"a custom show: its name as written, its slide entries without their children", PmlPartKind::Presentation,
+         part("presentation", "",
+              "<p:custShowLst><p:custShow id='3' name=' Short show '><p:sldLst><p:sld r:id='rId4'>"
+              "<p:extLst/></p:sld></p:sldLst></p:custShow></p:custShowLst>"),
+         nullptr, 0,
+         pres + "GetcustShowLstBuilder|InitializeElement|FinishAttributes|GetcustShowBuilder|InitializeElement|"
+                "set_name_Attribute \" Short show \"|set_id_Attribute 3|FinishAttributes|GetsldLstBuilder|"
+                "InitializeElement|FinishAttributes|GetsldBuilder|InitializeElement|set_r_id_Attribute \"rId4\"|"
+                "FinishAttributes|FinishChildren|FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a slide: no show attribute, two cSld, names as read, the colour map override", PmlPartKind::Slide,
+         part("sld", " showMasterSp='0'",
+              "<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr><p:cSld name=''/><p:cSld name=' two  '>"
+              "<p:bg bwMode='gray'><p:bgPr shadeToTitle='1'><a:solidFill><a:srgbClr val='00FF00'/></a:solidFill>"
+              "</p:bgPr></p:bg></p:cSld>"),
+         nullptr, 0,
+         "GetsldBuilder|InitializeElement|set_showMasterSp_Attribute 0|FinishAttributes|GetclrMapOvrBuilder|"
+         "InitializeElement|FinishAttributes|GetmasterClrMappingBuilder|InitializeElement|FinishAttributes|"
+         "FinishChildren|FinishChildren|GetcSldBuilder|InitializeElement|set_name_Attribute \"\"|FinishAttributes|"
+         "FinishChildren|GetcSldBuilder|InitializeElement|set_name_Attribute \" two  \"|FinishAttributes|"
+         "GetbgBuilder|InitializeElement|set_bwMode_Attribute gray|FinishAttributes|GetbgPrBuilder|"
+         "InitializeElement|set_shadeToTitle_Attribute 1|FinishAttributes|GetsolidFillBuilder|InitializeElement|"
+         "FinishAttributes|GetsrgbClrBuilder|InitializeElement|set_val_Attribute FF00|FinishAttributes|"
+         "FinishChildren|FinishChildren|FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a layout of type secHead", PmlPartKind::SlideLayout, part("sldLayout", " type='secHead' preserve='1'", ""),
+         nullptr, 0,
+         "GetsldLayoutBuilder|InitializeElement|set_type_Attribute secHead|set_preserve_Attribute 1|"
+         "FinishAttributes|FinishChildren|"},
+        {"a layout of type \"Title\"", PmlPartKind::SlideLayout, part("sldLayout", " type='Title'", ""), nullptr, 1,
+         "GetsldLayoutBuilder|InitializeElement|"},
+        {"a layout of type \"custom\" (a slide-size name)", PmlPartKind::SlideLayout,
+         part("sldLayout", " type='custom'", ""), nullptr, 1, "GetsldLayoutBuilder|InitializeElement|"},
+        {"a master: an empty layout list, an entry, header and footer flags, the text styles",
+         PmlPartKind::SlideMaster,
+         part("sldMaster", "",
+              "<p:sldLayoutIdLst/><p:sldLayoutIdLst><p:sldLayoutId r:id='rId1' id='2147483649'/></p:sldLayoutIdLst>"
+              "<p:hf sldNum='0' dt='on'/><p:txStyles><p:titleStyle/><p:bodyStyle/><p:otherStyle/></p:txStyles>"),
+         nullptr, 0,
+         "GetsldMasterBuilder|InitializeElement|FinishAttributes|GetsldLayoutIdLstBuilder|InitializeElement|"
+         "FinishAttributes|FinishChildren|GetsldLayoutIdLstBuilder|InitializeElement|FinishAttributes|"
+         "GetsldLayoutIdBuilder|InitializeElement|set_id_Attribute 2147483649|set_r_id_Attribute \"rId1\"|"
+         "FinishAttributes|FinishChildren|FinishChildren|GethfBuilder|InitializeElement|set_sldNum_Attribute 0|"
+         "set_dt_Attribute 1|FinishAttributes|FinishChildren|GettxStylesBuilder|InitializeElement|"
+         "FinishAttributes|GettitleStyleBuilder|InitializeElement|FinishAttributes|FinishChildren|"
+         "GetbodyStyleBuilder|InitializeElement|FinishAttributes|FinishChildren|GetotherStyleBuilder|"
+         "InitializeElement|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"\"no\" for the slide number flag", PmlPartKind::NotesMaster,
+         part("notesMaster", "", "<p:hf hdr='1' sldNum='no'/>"), nullptr, 1,
+         "GetnotesMasterBuilder|InitializeElement|FinishAttributes|GethfBuilder|InitializeElement|"},
+        {"controls: the shape id by value, the relationship id under the prefix r", PmlPartKind::NotesSlide,
+         part("notes", "",
+              "<p:cSld><p:controls><p:control imgW='10' r:id='rId2' spid='_x0000_s1' name='Box'/></p:controls>"
+              "</p:cSld>"),
+         nullptr, 0,
+         "GetnotesBuilder|InitializeElement|FinishAttributes|GetcSldBuilder|InitializeElement|FinishAttributes|"
+         "GetcontrolsBuilder|InitializeElement|FinishAttributes|GetcontrolBuilder|InitializeElement|"
+         "set_spid_Attribute \"_x0000_s1\"|set_name_Attribute \"Box\"|set_r_id_Attribute \"rId2\"|"
+         "set_imgW_Attribute 10|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a slide part whose document element is another is skipped", PmlPartKind::Slide,
+         part("notes", "", "<p:cSld name='x'/>"), nullptr, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reading r;
         if (c.refuse)
             r.context.refusedGetters.insert(c.refuse);
         EXPECT_EQ(c.code, Read(r, c.kind, c.xml));
@@ -370,6 +513,8 @@ TEST(PmlStates, EnumerationsByTheirOwnNamesBothWays)
     EXPECT_EQ(1, ST_PrintColorMode::gray);
     EXPECT_EQ(6, ST_ViewType::sldSorterView);
     EXPECT_EQ(0, ST_WebScreenSize::_544x376);
+    EXPECT_EQ(32, ST_SlideLayoutType::secHead);
+    EXPECT_EQ(35, ST_SlideLayoutType::picTx);
     // Each type converts by its own names only.
     const char16_t kOnBegin[] = u"onBegin";
     const ORX::zvstring onBegin(kOnBegin, kOnBegin + 7);

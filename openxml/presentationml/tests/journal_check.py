@@ -12,7 +12,8 @@ table it imports): the document element under the root of its local name, and
 below it every element that its parent's type binds by local name (any
 namespace), with the setters of the attributes present in the type's order
 (an attribute by its local name under any prefix, a relationship id under
-the prefix r or the relationships namespace), the values converted as the
+the prefix r or the relationships namespace, an id beside it only without a
+prefix), the values converted as the
 states convert them, the value leaves, the text between children, and the
 getters of children in document order; an element the type does not bind is
 left out with everything in it, as is the content of a type without rows;
@@ -132,6 +133,8 @@ class Expected:
             for key, value in pairs:
                 q = etree.QName(key)
                 if q.localname != row.local:
+                    continue
+                if getattr(row, "bare", False) and q.namespace:
                     continue
                 if row.prefix:
                     spaces = [family.prefixes.get(row.prefix)] + family.prefix_aliases.get(row.prefix, [])

@@ -16,7 +16,11 @@ namespace {
 
 const std::string kTests = std::string(ZV_SOURCE_DIR) + "/openxml/presentationml/tests/";
 const std::string kDeck = kTests + "data/deck-4x3.pptx";
+const std::string kWideDeck = kTests + "data/deck-16x9.pptx";
 const std::string kPropsDeck = kTests + "data/deck-props.pptx";
+const std::string kVariantDeck = kTests + "data/deck-variant.pptx";
+const char* const kKinds[] = {"presentation", "viewProps", "presProps", "slide", "layout", "master", "notesMaster",
+                              "notes"};
 
 // A package made by Python's zipfile from member names and texts.
 void MakePptx(const std::string& path, const std::string& members)
@@ -29,27 +33,31 @@ void MakePptx(const std::string& path, const std::string& members)
     ASSERT_EQ(0, r.status) << r.err;
 }
 
-// The members of a package whose presentation names a view-properties part
-// at `target` holding `view`.
-std::string Members(const std::string& target, const std::string& view)
+// The members of a package whose presentation names a part of the
+// relationship type (viewProps, slide) at `target` (relative to ppt/) held
+// in ppt/NAME.xml; a slide is listed in the presentation's slide list.
+std::string Members(const std::string& type, const std::string& target, const std::string& name,
+                    const std::string& xml)
 {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string slides =
+        type == "slide" ? "<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId1\"/></p:sldIdLst>" : "";
     return "[('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
            "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"ppt/presentation.xml\"/>"
            "</Relationships>'), "
            "('ppt/presentation.xml', '<p:presentation xmlns:p=\"http://schemas.openxmlformats.org/presentationml/"
-           "2006/main\"/>'), "
+           "2006/main\" xmlns:r=\"" + rel.substr(0, rel.size() - 1) + "\">" + slides + "</p:presentation>'), "
            "('ppt/_rels/presentation.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
-           "2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel + "viewProps\" Target=\"" + target +
+           "2006/relationships\"><Relationship Id=\"rId1\" Type=\"" + rel + type + "\" Target=\"" + target +
            "\"/></Relationships>'), "
-           "('ppt/viewProps.xml', " + view + ")]";
+           "('ppt/" + name + ".xml', " + xml + ")]";
 }
 
 } // namespace
 
 TEST(PptxParts, DecksAgainstLxml)
 {
-    for (const std::string& deck : {kDeck, kPropsDeck})
+    for (const std::string& deck : {kDeck, kWideDeck, kPropsDeck, kVariantDeck})
     {
         SCOPED_TRACE(deck);
         const HostResult all = runHost({"pptx-parts", deck});
@@ -57,7 +65,7 @@ TEST(PptxParts, DecksAgainstLxml)
         EXPECT_EQ("", all.err);
         // Every kind in order, the same as each asked for alone.
         std::string parts;
-        for (const char* kind : {"presentation", "viewProps", "presProps"})
+        for (const char* kind : kKinds)
         {
             const HostResult one = runHost({"pptx-parts", deck, "--part", kind});
             ASSERT_EQ(0, one.status) << one.err;
@@ -71,6 +79,21 @@ TEST(PptxParts, DecksAgainstLxml)
             GTEST_SKIP() << check.out;
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
+    // Slides in the order of the slide list, one asked for by its number.
+    const HostResult second = runHost({"pptx-parts", kWideDeck, "--part", "slide", "2"});
+    ASSERT_EQ(0, second.status) << second.err;
+    EXPECT_EQ(0u, second.out.find("part /ppt/slides/slide2.xml\nGetsldBuilder\n")) << second.out;
+    EXPECT_EQ(std::string::npos, second.out.find("\npart ")) << second.out;
+    EXPECT_EQ("part none\n", runHost({"pptx-parts", kWideDeck, "--part", "slide", "4"}).out);
+    const HostResult notes = runHost({"pptx-parts", kDeck, "--part", "notes"});
+    EXPECT_EQ(0u, notes.out.find("part /ppt/notesSlides/notesSlide1.xml\nGetnotesBuilder\n")) << notes.out;
+    // Sizes as LibreOffice writes them (no type), ids and relationship ids
+    // apart, also under another prefix of the relationships namespace.
+    for (const auto& size : {std::make_pair(kDeck, "set_cx_Attribute 9144000\nset_cy_Attribute 6858000\n"),
+                             std::make_pair(kWideDeck, "set_cx_Attribute 10080625\nset_cy_Attribute 5670550\n"),
+                             std::make_pair(kVariantDeck, "set_id_Attribute 257\nset_r_id_Attribute \"rId5\"\n")})
+        EXPECT_NE(std::string::npos, runHost({"pptx-parts", size.first, "--part", "presentation"}).out.find(size.second))
+            << size.first;
     // LibreOffice writes no view-properties part.
     const HostResult view = runHost({"pptx-parts", kDeck, "--part", "viewProps"});
     EXPECT_EQ("part none\n", view.out);
@@ -86,29 +109,42 @@ TEST(PptxParts, BadInputGivesOneLine)
 {
     const std::string dir = zvtest::makeTempDir("pptxparts");
     std::string nested = "'<p:viewPr xmlns:p=\"urn:p\">' + '<x>' * 100000 + '</x>' * 100000 + '</p:viewPr>'";
+    std::string nestedSlide =
+        "'<p:sld xmlns:p=\"urn:p\">' + '<p:cSld>' * 100000 + '</p:cSld>' * 100000 + '</p:sld>'";
     const struct
     {
         const char* name;
+        const char* type;
         std::string target;
-        std::string view;
+        const char* member;
+        std::string xml;
         const char* error;  // after "zelvane: PATH: "
     } cases[] = {
-        {"bool.pptx", "viewProps.xml", "'<p:viewPr xmlns:p=\"urn:p\" showComments=\"yes\"/>'",
+        {"bool.pptx", "viewProps", "viewProps.xml", "viewProps", "'<p:viewPr xmlns:p=\"urn:p\" showComments=\"yes\"/>'",
          "part /ppt/viewProps.xml: bad value 'yes' for boolean"},
-        {"enum.pptx", "viewProps.xml", "'<p:viewPr xmlns:p=\"urn:p\" lastView=\"SldView\"/>'",
+        {"enum.pptx", "viewProps", "viewProps.xml", "viewProps", "'<p:viewPr xmlns:p=\"urn:p\" lastView=\"SldView\"/>'",
          "part /ppt/viewProps.xml: bad value 'SldView' for ST_ViewType"},
-        {"truncated.pptx", "viewProps.xml", "'<p:viewPr xmlns:p=\"urn:p\">\\n<p:normalViewPr'",
-         "part /ppt/viewProps.xml: malformed XML at line 2"},
-        {"text.pptx", "viewProps.xml", "'not XML at all'", "part /ppt/viewProps.xml: malformed XML at line 1"},
-        {"nested.pptx", "viewProps.xml", nested, "part /ppt/viewProps.xml: malformed XML at line 1"},
-        {"missing.pptx", "gone.xml", "''", "part /ppt/gone.xml: no such member"},
-        {"outside.pptx", "../../etc/passwd", "''", "cannot be read (1)"},
+        {"truncated.pptx", "viewProps", "viewProps.xml", "viewProps",
+         "'<p:viewPr xmlns:p=\"urn:p\">\\n<p:normalViewPr'", "part /ppt/viewProps.xml: malformed XML at line 2"},
+        {"text.pptx", "viewProps", "viewProps.xml", "viewProps", "'not XML at all'",
+         "part /ppt/viewProps.xml: malformed XML at line 1"},
+        {"nested.pptx", "viewProps", "viewProps.xml", "viewProps", nested,
+         "part /ppt/viewProps.xml: malformed XML at line 1"},
+        {"missing.pptx", "viewProps", "gone.xml", "viewProps", "''", "part /ppt/gone.xml: no such member"},
+        {"outside.pptx", "viewProps", "../../etc/passwd", "viewProps", "''", "cannot be read (1)"},
+        {"truncated-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1",
+         "'<p:sld xmlns:p=\"urn:p\"><p:cSld name=\"a\">\\n<p:spTree><p:sp>'",
+         "part /ppt/slides/slide1.xml: malformed XML at line 2"},
+        {"nested-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1", nestedSlide,
+         "part /ppt/slides/slide1.xml: malformed XML at line 1"},
+        {"hidden-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1",
+         "'<p:sld xmlns:p=\"urn:p\" show=\"no\"/>'", "part /ppt/slides/slide1.xml: bad value 'no' for boolean"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/" + c.name;
-        MakePptx(path, Members(c.target, c.view));
+        MakePptx(path, Members(c.type, c.target, c.member, c.xml));
         const HostResult r = runHost({"pptx-parts", path});
         EXPECT_EQ(2, r.status);
         EXPECT_EQ("", r.out);
