@@ -11,6 +11,9 @@ symbols.wmf     the same lines in a Windows metafile, one byte a code
 upright.emf     text where the logical y axis points up (a negative viewport
                 extent): lines aligned at their top and baseline, one turned
                 by its escapement (counter-clockwise on the page)
+plustext.emf    an EMF+ picture whose text is GDI text: the EMF+ header and
+                GetDC comments, then lines of EMR_EXTTEXTOUTW, as Windows
+                writes an icon's caption
 upright.wmf     the lines aligned at their top and baseline with a negative
                 window extent (LibreOffice turns escaped text of such a WMF
                 clockwise, so none is turned here)
@@ -22,7 +25,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_record_pictures import emf, emf_record, emf_text, wmf_record  # noqa: E402
+from make_record_pictures import emf, emf_plus, emf_record, emf_text, plus_record, wmf_record  # noqa: E402
 
 
 def symbol_logfont(height, face):
@@ -128,8 +131,19 @@ def upright_wmf():
     return placeable + struct.pack("<H", check) + header + body
 
 
+def plus_text_emf():
+    header = plus_record(0x4001, 1, struct.pack("<IIII", 0xDBC01002, 1, 96, 96))
+    records = [emf_plus(header), emf_plus(plus_record(0x4004, 0)),   # header, GetDC
+               emf_record(82, 1, raw=text_logfont(-24)), emf_record(37, 1),
+               emf_record(24, 0x000000), emf_record(18, 1)]
+    for i, line in enumerate(["C:\\Users\\", "Projects\\", "test.pdf"]):
+        records.append(emf_text(8, 10 + 36 * i, line, [13] * len(line)))
+    records.append(emf_plus(plus_record(0x4002, 0)))                   # end of the EMF+ records
+    return emf(records, size=128)
+
+
 PICTURES = {"symbols.emf": symbols_emf, "symbols.wmf": symbols_wmf, "upright.emf": upright_emf,
-            "upright.wmf": upright_wmf}
+            "upright.wmf": upright_wmf, "plustext.emf": plus_text_emf}
 
 
 def main():
