@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engines/richtext/DocumentView.h"
 #include "engines/richtext/MainTextView.h"
@@ -12,6 +13,7 @@
 #include "engines/richtext/ZV_iPhoneDevice.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 
@@ -113,9 +115,12 @@ bool DocRenderer::drawInto(int width, int height, const std::string& path, std::
     device.DrawShade(all, ZV_Color(255, 255, 255));
     m_facade->SetCursorVisibility(device, false);
     m_facade->Draw(device);
-    if (!path.empty() && !context->savePng(path))
+    ORX::SaveFailure failure;
+    if (!path.empty() && !context->savePng(path, &failure))
     {
         error = path + ": cannot write";
+        if (failure)
+            error += std::string(": ") + std::strerror(failure.error);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 // Input sources: a caller's FILE* or a memory buffer behind one set of
 // function pointers, so that the core reads both alike.
 #include "formats/storage/StructuredStorageInternal.h"
+#include "foundation/engine/SaveBeside.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -380,7 +381,7 @@ void SsrwWriteThroughDescriptor(_SsrwInputSource* src)
     if (!src || src->m_pFwrite != fileWrite)
         return;
     auto& f = src->m_src.m_rf;
-    const int fd = fileno(f.m_pFile);
+    const int fd = ORX::streamDescriptor(f.m_pFile);
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return;

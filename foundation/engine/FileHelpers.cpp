@@ -278,14 +278,14 @@ FILE* CreateNewFile(const std::string& utf8Path, unsigned mode)
     return f;
 }
 
-FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)
+int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath)
 {
     static const char hex[] = "0123456789abcdef";
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         unsigned char random[8];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
-            throw CsException(1);
+            return -1;
         std::string name = utf8Path + ".";
         for (unsigned char b : random)
         {
@@ -293,24 +293,34 @@ FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)
             name.push_back(hex[b & 15]);
         }
         name += ".tmp";
-        int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
         {
-            if (errno == EEXIST)
-                continue;
-            throw CsException(1);
+            createdPath = name;
+            return fd;
         }
-        FILE* f = ::fdopen(fd, "w+b");
-        if (!f)
-        {
-            ::close(fd);
-            ::unlink(name.c_str());
-            throw CsException(1);
-        }
-        createdPath = name;
-        return f;
+        if (errno != EEXIST)
+            return -1;
     }
-    throw CsException(1);
+    errno = EEXIST;
+    return -1;
+}
+
+FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath)
+{
+    std::string name;
+    const int fd = CreateDescriptorBeside(utf8Path, name);
+    if (fd < 0)
+        throw CsException(1);
+    FILE* f = ::fdopen(fd, "w+b");
+    if (!f)
+    {
+        ::close(fd);
+        ::unlink(name.c_str());
+        throw CsException(1);
+    }
+    createdPath = name;
+    return f;
 }
 
 } // namespace ORX

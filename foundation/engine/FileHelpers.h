@@ -55,5 +55,8 @@ FILE* CreateNewFile(const std::string& utf8Path, unsigned mode = 0600);
 // 0600, and stores its path in `createdPath`. For saves that are written
 // beside their destination and then renamed over it. Throws CsException 1.
 FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath);
+// The same as a descriptor open for reading and writing; -1 with errno set
+// (the open's) on failure instead of throwing.
+int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath);
 
 } // namespace ORX

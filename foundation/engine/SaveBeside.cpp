@@ -1,8 +1,9 @@
 #include "foundation/engine/SaveBeside.h"
 
-#include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,15 +60,16 @@ public:
         m_wake.notify_all();
     }
 
-    // Ends the threads; the result is false when one of the syncs failed.
-    bool stop()
+    // Ends the threads; the result is the errno of a sync that failed, 0
+    // when none did.
+    int stop()
     {
         finish();
         if (m_starter.joinable())
             m_starter.join();
         if (m_syncer.joinable())
             m_syncer.join();
-        return !m_failed;
+        return m_error;
     }
 
 private:
@@ -104,13 +107,13 @@ private:
         synced = size;
         if (::fdatasync(m_fd) == 0)
             return true;
-        m_failed = true;
+        m_error = errno;
         return false;
     }
 
     const int m_fd;
     bool m_done = false;
-    bool m_failed = false;
+    int m_error = 0;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_starter;
@@ -166,24 +169,144 @@ private:
     std::thread m_thread;
 };
 
+// The new file of a save: its descriptor and the first failure of its own.
+// Its stream writes through the functions below, so that the errno of a
+// failed write is kept (stdio drops it, and the writer's own error handling
+// would overwrite it before the save sees it).
+struct NewFile
+{
+    int fd = -1;
+    // The writer gave up for a reason of its own: what stdio still holds
+    // is dropped, the file being removed anyway.
+    bool abandoned = false;
+    std::mutex mutex; // the write-back threads note their failures too
+    SaveFailure failure;
+
+    void note(SaveFailure::Step step, int error)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!failure)
+        {
+            failure.step = step;
+            failure.error = error != 0 ? error : EIO;
+        }
+    }
+    bool failed()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<bool>(failure);
+    }
+};
+
+ssize_t readNewFile(void* cookie, char* buffer, size_t size)
+{
+    const int fd = static_cast<NewFile*>(cookie)->fd;
+    for (;;)
+    {
+        const ssize_t n = ::read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+// Less than size tells stdio the write failed.
+ssize_t writeNewFile(void* cookie, const char* buffer, size_t size)
+{
+    NewFile& file = *static_cast<NewFile*>(cookie);
+    if (file.abandoned)
+        return static_cast<ssize_t>(size);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t n = ::write(file.fd, buffer + done, size - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+        {
+            file.note(SaveFailure::Step::Write, n < 0 ? errno : ENOSPC);
+            break;
+        }
+    }
+    return static_cast<ssize_t>(done);
+}
+
+int seekNewFile(void* cookie, off64_t* offset, int whence)
+{
+    const off_t at = ::lseek(static_cast<NewFile*>(cookie)->fd, *offset, whence);
+    if (at < 0)
+        return -1;
+    *offset = at;
+    return 0;
+}
+
+// The descriptor is closed by the save, which checks it.
+int closeNewFile(void*)
+{
+    return 0;
+}
+
+// The streams of the saves under way, for streamDescriptor.
+std::mutex g_savesMutex;
+std::vector<std::pair<FILE*, NewFile*>> g_saves;
+
+class RegisteredSave
+{
+public:
+    RegisteredSave(FILE* stream, NewFile& file) : m_stream(stream)
+    {
+        std::lock_guard<std::mutex> lock(g_savesMutex);
+        g_saves.emplace_back(stream, &file);
+    }
+    ~RegisteredSave()
+    {
+        std::lock_guard<std::mutex> lock(g_savesMutex);
+        g_saves.erase(std::find_if(g_saves.begin(), g_saves.end(),
+                                   [this](const std::pair<FILE*, NewFile*>& s) { return s.first == m_stream; }));
+    }
+    RegisteredSave(const RegisteredSave&) = delete;
+    RegisteredSave& operator=(const RegisteredSave&) = delete;
+
+private:
+    FILE* m_stream;
+};
+
 } // namespace
 
-bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write)
+int streamDescriptor(FILE* stream)
 {
+    if (!stream)
+        return -1;
+    const int fd = fileno(stream);
+    if (fd >= 0)
+        return fd;
+    std::lock_guard<std::mutex> lock(g_savesMutex);
+    for (const auto& s : g_saves)
+        if (s.first == stream)
+            return s.second->fd;
+    return -1;
+}
+
+bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure)
+{
+    using Step = SaveFailure::Step;
     std::string tmp;
+    NewFile file;
+    file.fd = CreateDescriptorBeside(dest, tmp);
+    if (file.fd < 0)
+    {
+        if (failure)
+        {
+            failure->step = Step::Create;
+            failure->error = errno;
+        }
+        return false;
+    }
     // A buffer larger than stdio's 4 KiB, so that a large file goes out in
     // a few hundred writes rather than thousands; it outlives the FILE.
     static const size_t kBufferBytes = 64 * 1024;
     std::unique_ptr<char[]> buffer(new char[kBufferBytes]);
-    FILE* f = nullptr;
-    try
-    {
-        f = ORX::CreateFileBeside(dest, tmp);
-    }
-    catch (const CsException&)
-    {
-        return false;
-    }
     struct stat st;
     mode_t mode;
     const bool replacing = ::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -195,31 +318,59 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = std::setvbuf(f, buffer.get(), _IOFBF, kBufferBytes) == 0;
-    ok = ok && ::fchmod(fileno(f), mode) == 0;
-    std::optional<EarlyWriteback> writeback;
-    if (ok)
+    if (::fchmod(file.fd, mode) != 0)
+        file.note(Step::Create, errno);
+    FILE* f = nullptr;
+    if (!file.failed())
     {
-        writeback.emplace(fileno(f));
-        ok = write(f);
+        f = ::fopencookie(&file, "w+", cookie_io_functions_t{readNewFile, writeNewFile, seekNewFile, closeNewFile});
+        if (!f)
+            file.note(Step::Create, errno);
     }
+    bool ok = f != nullptr;
+    if (f)
     {
-        DropCachedPages dropOld(ok && replacing ? &dest : nullptr);
-        // A sync under way goes on beside the fsync, which writes what it
-        // does not cover; its outcome counts once its thread is done.
-        if (writeback)
-            writeback->finish();
-        ok = std::fflush(f) == 0 && ok;
-        ok = !std::ferror(f) && ok;
-        ok = ::fsync(fileno(f)) == 0 && ok;
-        if (writeback)
-            ok = writeback->stop() && ok;
+        std::setvbuf(f, buffer.get(), _IOFBF, kBufferBytes);
+        RegisteredSave registered(f, file);
+        std::optional<EarlyWriteback> writeback;
+        if (ok)
+        {
+            writeback.emplace(file.fd);
+            ok = write(f);
+        }
+        // A writer that gave up with the file unharmed had its own reason;
+        // what it left in the buffer is not written.
+        file.abandoned = !ok && !file.failed();
+        {
+            DropCachedPages dropOld(ok && replacing ? &dest : nullptr);
+            // A sync under way goes on beside the fsync, which writes what it
+            // does not cover; its outcome counts once its thread is done.
+            if (writeback)
+                writeback->finish();
+            if (std::fflush(f) != 0)
+                file.note(Step::Flush, errno);
+            if (std::ferror(f))
+                file.note(Step::Write, EIO);
+            if (ok && !file.failed() && ::fsync(file.fd) != 0)
+                file.note(Step::Sync, errno);
+            if (writeback)
+                if (const int error = writeback->stop())
+                    file.note(Step::Sync, error);
+        }
+        std::fclose(f);
     }
-    ok = std::fclose(f) == 0 && ok;
+    if (::close(file.fd) != 0)
+        file.note(Step::Close, errno);
+    ok = ok && !file.failed();
     if (ok && std::rename(tmp.c_str(), dest.c_str()) != 0)
+    {
+        file.note(Step::Rename, errno);
         ok = false;
+    }
     if (!ok)
         ::unlink(tmp.c_str());
+    if (failure && !file.abandoned)
+        *failure = file.failure;
     return ok;
 }
 

@@ -7,12 +7,44 @@
 
 namespace ORX {
 
+// Why the new file of a save could not be written: the step that failed and
+// the system's error number. Empty (Step::None) when the file itself never
+// failed: the writer gave up for a reason of its own, such as a damaged
+// source.
+struct SaveFailure
+{
+    enum class Step : unsigned char
+    {
+        None,
+        Create, // the new file beside the destination could not be made
+        Write,
+        Flush,
+        Sync,
+        Close,
+        Rename // the complete file could not replace the destination
+    };
+    Step step = Step::None;
+    int error = 0; // errno of the call that failed
+
+    explicit operator bool() const { return step != Step::None; }
+};
+
 // Creates a new file in the folder of `dest`, lets `write` fill it (the FILE*
 // is open for reading and writing), checks the result of `write`, fflush,
-// ferror, fsync and fclose, and renames the file over `dest`. On any failure
-// the new file is removed, `dest` is left as it was and the result is false.
-// The new file gets the permissions of the file it replaces, or 0666 less
-// the umask.
-bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write);
+// ferror, fsync and close, and renames the file over `dest`. On any failure
+// the new file is removed, `dest` is left as it was and the result is false;
+// with `failure`, a failure of the new file itself (any write to it that
+// failed, even one the writer did not notice, or a later step) is put
+// there, the first one only. The new file gets the permissions of the file
+// it replaces, or 0666 less the umask.
+bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure = nullptr);
+
+// For writers that write a stream's file through its descriptor rather than
+// through stdio: the descriptor of the stream, or -1 when it has none. The
+// stream saveBeside hands to its writer has no descriptor of its own (its
+// writes go through saveBeside, which keeps their errors); this gives its
+// file's. Such a writer tries what the descriptor refused once more through
+// the stream, so that the save learns why it failed.
+int streamDescriptor(FILE* stream);
 
 } // namespace ORX

@@ -7,14 +7,13 @@
 #include <cstdio>
 #include <csetjmp>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <png.h>
 #include <new>
-#include <unistd.h>
 #include <vector>
 #include <zlib.h>
 
+#include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgFontImpl.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/PgPath.h"
@@ -766,30 +765,10 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     cairo_path_destroy(kept);
 }
 
-bool Context::savePng(const std::string& path)
+bool Context::savePng(const std::string& path, ORX::SaveFailure* failure)
 {
     flush();
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string tmp = dir + "/.zvpngXXXXXX";
-    const int fd = mkstemp(&tmp[0]);
-    if (fd < 0)
-        return false;
-    FILE* f = fdopen(fd, "wb");
-    if (!f)
-    {
-        close(fd);
-        unlink(tmp.c_str());
-        return false;
-    }
-    bool ok = writePng(m_surface, f);
-    ok = std::fflush(f) == 0 && !std::ferror(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
+    return ORX::saveBeside(path, [this](FILE* f) { return writePng(m_surface, f); }, failure);
 }
 
 namespace {
@@ -802,9 +781,9 @@ std::vector<Context*>& contextStack()
 
 } // namespace
 
-bool savePng(Context& context, const std::string& path)
+bool savePng(Context& context, const std::string& path, ORX::SaveFailure* failure)
 {
-    return context.savePng(path);
+    return context.savePng(path, failure);
 }
 
 void pushContext(Context* context)

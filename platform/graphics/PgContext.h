@@ -9,6 +9,10 @@
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
+namespace ORX {
+struct SaveFailure;
+}
+
 namespace pg {
 
 // Colours along a gradient's axis: two, at 0 and at 1, or a list of stops
@@ -151,8 +155,9 @@ public:
     // y points down.
     void drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour);
 
-    // Writes a PNG beside the path and renames it over it; false on error.
-    bool savePng(const std::string& path);
+    // Writes a PNG beside the path and renames it over it; false on error,
+    // with what failed in `failure` when the file itself did.
+    bool savePng(const std::string& path, ORX::SaveFailure* failure = nullptr);
 
     cairo_t* cairo() const { return m_cr; }
 
@@ -176,8 +181,8 @@ private:
 };
 
 // Writes the context's pixels as a PNG beside the path and renames it over
-// it; false on error.
-bool savePng(Context& context, const std::string& path);
+// it; false on error, with what failed in `failure` when the file itself did.
+bool savePng(Context& context, const std::string& path, ORX::SaveFailure* failure = nullptr);
 
 // The current drawing context of the thread, for code that draws into
 // "the current context" as the platform's image contexts do: push makes a

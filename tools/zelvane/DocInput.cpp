@@ -75,6 +75,7 @@ int saveTextOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
 {
     int code = 0;
     bool outOfMemory = false;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -90,7 +91,9 @@ int saveTextOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
+    if (failure)
+        return failWrite(dest, failure);
     if (outOfMemory)
         return fail(in + ": too large");
     if (code > 0 && code != 1001)
@@ -155,6 +158,7 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     }
     int code = 0;
     bool outOfMemory = false;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -171,7 +175,9 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
+    if (failure)
+        return failWrite(dest, failure);
     if (outOfMemory)
         return fail(in + ": too large");
     if (code == 1 && !source.empty())

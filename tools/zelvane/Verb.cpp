@@ -1,10 +1,13 @@
 #include "tools/zelvane/Verb.h"
 
+#include "foundation/engine/SaveBeside.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace zelvane {
@@ -71,6 +74,11 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "zelvane: %s\n", message.c_str());
     return kExitFailure;
+}
+
+int failWrite(const std::string& out, const ORX::SaveFailure& failure)
+{
+    return fail(out + ": cannot write: " + std::strerror(failure.error));
 }
 
 namespace {

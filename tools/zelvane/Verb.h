@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+namespace ORX {
+struct SaveFailure;
+}
+
 namespace zelvane {
 
 // One verb of the command-line host. `run` gets the arguments after the verb
@@ -29,6 +33,10 @@ std::vector<Verb> allVerbs();
 
 // Prints "zelvane: <message>" on stderr and returns the error exit status 2.
 int fail(const std::string& message);
+// A save whose new file could not be written (saveBeside's failure): prints
+// "zelvane: OUT: cannot write: REASON", the system's text for the error, and
+// returns the error exit status.
+int failWrite(const std::string& out, const ORX::SaveFailure& failure);
 // A layout scale from 0.05 to 20 (--scale S of the layout verbs); false for
 // anything else.
 bool parseScale(const std::string& text, float& scale);

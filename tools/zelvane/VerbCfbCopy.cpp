@@ -29,6 +29,7 @@ int runCfbCopy(const std::vector<std::string>& args)
     }
 
     int readRc = SSTG_OK;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* file) {
         _RootStorage* out = nullptr;
         if (createStructuredStorageInStream(file, STG_WRITE, &out) != SSTG_OK)
@@ -39,9 +40,11 @@ int runCfbCopy(const std::vector<std::string>& args)
             readRc = copied;
         int closed = closeStructuredStorage(&out);
         return copied == SSTG_OK && closed == SSTG_OK;
-    });
+    }, &failure);
     closeStructuredStorage(&in);
     std::fclose(f);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (readRc != SSTG_OK)
         return zelvane::fail(path + ": " + ssrwErrorText(readRc));
     if (!saved)

@@ -68,6 +68,7 @@ int runCfbExtract(const std::vector<std::string>& args)
     _Stream* stream = nullptr;
     rc = openByPath(root, names, &stream);
     std::string error;
+    ORX::SaveFailure failure;
     if (rc == SSTG_ERROR_CHILD_NOT_FOUND || rc == SSTG_ERROR_NOT_STORAGE)
         error = path + ": no such stream: " + streamPath;
     else if (rc == SSTG_ERROR_NOT_STREAM)
@@ -77,11 +78,13 @@ int runCfbExtract(const std::vector<std::string>& args)
     else
     {
         int streamRc = SSTG_OK;
-        if (!ORX::saveBeside(dest, [&](FILE* out) { return copyStream(stream, out, streamRc); }))
+        if (!ORX::saveBeside(dest, [&](FILE* out) { return copyStream(stream, out, streamRc); }, &failure))
             error = streamRc != SSTG_OK ? path + ": " + ssrwErrorText(streamRc) : dest + ": cannot write";
     }
     closeStructuredStorage(&root);
     std::fclose(f);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (!error.empty())
         return zelvane::fail(error);
     return 0;

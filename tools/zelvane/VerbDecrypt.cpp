@@ -74,6 +74,7 @@ int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, c
     if (result < 0 || (result == 0 && f == original))
         return zelvane::fail(path + ": unsupported encryption");
 
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         unsigned char buffer[65536];
         size_t n;
@@ -81,7 +82,9 @@ int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, c
             if (std::fwrite(buffer, 1, n, out) != n)
                 return false;
         return !std::ferror(f);
-    });
+    }, &failure);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (!saved)
         return zelvane::fail(dest + ": cannot write");
     return 0;
@@ -119,6 +122,7 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
         return zelvane::fail(path + ": " + ssrwErrorText(rc));
     Replacer replacer(r);
     int readRc = SSTG_OK;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* file) {
         _RootStorage* out = nullptr;
         if (createStructuredStorageInStream(file, STG_WRITE, &out) != SSTG_OK)
@@ -129,12 +133,14 @@ int decryptBinary(const std::string& path, const std::string& dest, FILE* f, con
             readRc = copied;
         int closed = closeStructuredStorage(&out);
         return copied == SSTG_OK && closed == SSTG_OK;
-    });
+    }, &failure);
     closeStructuredStorage(&in);
     // The decrypted bytes are the document's content: not left in memory.
     for (auto& entry : r.streams)
         if (!entry.second.empty())
             SecureWipe(entry.second.data(), entry.second.size());
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (readRc != SSTG_OK)
         return zelvane::fail(path + ": " + ssrwErrorText(readRc));
     if (!saved)

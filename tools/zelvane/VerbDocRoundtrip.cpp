@@ -34,6 +34,7 @@ int runDocRoundtrip(const std::vector<std::string>& args)
     int code = 0;
     bool outOfMemory = false;
     bool wasProtected = false;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try {
             WrdSaveOverParts copyAll;
@@ -46,8 +47,10 @@ int runDocRoundtrip(const std::vector<std::string>& args)
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
     std::fclose(f);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     const std::string refusal = zelvane::passwordRefusal(path, result);
     if (!refusal.empty())
         return zelvane::fail(refusal);

@@ -36,6 +36,7 @@
 #include "formats/officeart/EshBlip.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/Verb.h"
 
@@ -452,6 +453,7 @@ int runPptEdit(const std::vector<std::string>& args)
     if (!in)
         return zelvane::kExitFailure;
     std::string error, printed;
+    ORX::SaveFailure failure;
     try
     {
         std::unique_ptr<PptFilter::PptRoundTrip> trip(new PptFilter::PptRoundTrip(in));
@@ -476,7 +478,7 @@ int runPptEdit(const std::vector<std::string>& args)
         {
             try
             {
-                trip->saveAs(args[1]);
+                trip->saveAs(args[1], &failure);
             }
             catch (const CsException& e)
             {
@@ -489,6 +491,8 @@ int runPptEdit(const std::vector<std::string>& args)
         error = args[0] + ": cannot read the presentation (" + std::to_string(e.m_code) + ")";
     }
     std::fclose(in);
+    if (failure)
+        return zelvane::failWrite(args[1], failure);
     if (!error.empty())
         return zelvane::fail(error);
     std::fwrite(printed.data(), 1, printed.size(), stdout);

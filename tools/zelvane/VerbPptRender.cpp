@@ -10,6 +10,7 @@
 #include "engines/presentation/ppt/PptRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
 #include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
@@ -119,9 +120,13 @@ int runPptRender(const std::vector<std::string>& args)
             continue;
         }
         const std::string out = outDir + name;
-        if (!driver->GetContext() || !pg::savePng(*driver->GetContext(), out))
+        ORX::SaveFailure failure;
+        if (!driver->GetContext() || !pg::savePng(*driver->GetContext(), out, &failure))
         {
-            std::fprintf(stderr, "zelvane: %s: cannot write\n", out.c_str());
+            if (failure)
+                zelvane::failWrite(out, failure);
+            else
+                std::fprintf(stderr, "zelvane: %s: cannot write\n", out.c_str());
             failed = true;
         }
     }

@@ -7,6 +7,7 @@
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptRoundTrip.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
 
@@ -28,10 +29,11 @@ int runPptRoundtrip(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::string error, counts;
     FILE* written = nullptr;
+    ORX::SaveFailure failure;
     try
     {
         std::unique_ptr<ORX::PptFilter::PptRoundTrip> trip(new ORX::PptFilter::PptRoundTrip(in));
-        trip->saveAs(args[1]);
+        trip->saveAs(args[1], &failure);
         written = std::fopen(args[1].c_str(), "rb");
         if (!written)
             throw CsException(1);
@@ -46,6 +48,8 @@ int runPptRoundtrip(const std::vector<std::string>& args)
     if (written)
         std::fclose(written);
     std::fclose(in);
+    if (failure)
+        return zelvane::failWrite(args[1], failure);
     if (!error.empty())
         return zelvane::fail(error);
     std::fwrite(counts.data(), 1, counts.size(), stdout);

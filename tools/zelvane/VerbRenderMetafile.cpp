@@ -4,6 +4,7 @@
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
 #include "tools/zelvane/Verb.h"
 
@@ -67,8 +68,9 @@ int runRenderMetafile(const std::vector<std::string>& args)
     try
     {
         MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), width, height);
-        if (!r.driver->GetContext()->savePng(out))
-            return zelvane::fail(out + ": cannot write");
+        ORX::SaveFailure failure;
+        if (!r.driver->GetContext()->savePng(out, &failure))
+            return failure ? zelvane::failWrite(out, failure) : zelvane::fail(out + ": cannot write");
         if (r.malformed)
             return zelvane::fail(in + ": malformed record (picture written as far as it could be drawn)");
     }

@@ -5,6 +5,7 @@
 // the exit status is then 2.
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/officeart/render/EshRenderDocument.h"
+#include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
 #include "tools/zelvane/Verb.h"
 
@@ -72,9 +73,13 @@ int runRenderOfficeArt(const std::vector<std::string>& args)
             }
             MfiPhoneGdiDeviceDriver& bitmap = static_cast<MfiPhoneGdiDeviceDriver&>(driver);
             const std::string out = outDir + "/drawing-" + std::to_string(number) + ".png";
-            if (!bitmap.GetContext() || !pg::savePng(*bitmap.GetContext(), out))
+            ORX::SaveFailure failure;
+            if (!bitmap.GetContext() || !pg::savePng(*bitmap.GetContext(), out, &failure))
             {
-                std::fprintf(stderr, "zelvane: %s: cannot write\n", out.c_str());
+                if (failure)
+                    zelvane::failWrite(out, failure);
+                else
+                    std::fprintf(stderr, "zelvane: %s: cannot write\n", out.c_str());
                 failed = true;
             }
         });

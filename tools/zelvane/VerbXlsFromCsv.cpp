@@ -59,6 +59,7 @@ int runXlsFromCsv(const std::vector<std::string>& args)
     if (status != XlCsvSheet::kOk)
         return zelvane::fail(path + ": " + limitText(status));
 
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -73,7 +74,9 @@ int runXlsFromCsv(const std::vector<std::string>& args)
         {
             return false;
         }
-    });
+    }, &failure);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (!saved)
         return zelvane::fail(dest + ": cannot write");
     return 0;

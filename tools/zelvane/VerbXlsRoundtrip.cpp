@@ -63,6 +63,7 @@ int runXlsRoundtrip(const std::vector<std::string>& args)
     int code = 0;
     bool outOfMemory = false;
     XlRoundtripResult what;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -78,8 +79,10 @@ int runXlsRoundtrip(const std::vector<std::string>& args)
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
     std::fclose(f);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     const std::string refusal = zelvane::passwordRefusal(path, result);
     if (!refusal.empty())
         return zelvane::fail(refusal);

@@ -95,6 +95,7 @@ int runXlsSave(const std::vector<std::string>& args)
     // it (endVerb) keeps it.
     std::unique_ptr<ORX::TB_Engine::CWorkbook> written;
     std::unique_ptr<ORX::OrderedJobs> letGo;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -120,10 +121,14 @@ int runXlsSave(const std::vector<std::string>& args)
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
     if (letGo)
         letGo->Wait(0, true);
     std::fclose(f);
+    // What the writer made of a failed write (a code of its own) is not
+    // the news: the write's reason is.
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");
     switch (code)

@@ -15,6 +15,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/FileHelpers.h"
+#include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/EchoTree.h"
@@ -320,37 +321,23 @@ int runXlsxParts(const std::vector<std::string>& args)
 
     if (!rewrite.empty())
     {
-        std::string newPath;
-        FILE* dest = nullptr;
-        try
-        {
-            dest = ORX::CreateFileBeside(rewrite, newPath);
-        }
-        catch (const CsException&)
-        {
-            return zelvane::fail(rewrite + ": cannot create a file beside it");
-        }
-        bool ok = true;
-        try
-        {
-            package.UpdateTempZip();
-            package.MoveTempZipToDest(dest);
-        }
-        catch (const CsException&)
-        {
-            ok = false;
-        }
-        if (ok && (std::fflush(dest) != 0 || std::ferror(dest) || ::fsync(fileno(dest)) != 0))
-            ok = false;
-        if (std::fclose(dest) != 0)
-            ok = false;
-        if (ok && std::rename(newPath.c_str(), rewrite.c_str()) != 0)
-            ok = false;
-        if (!ok)
-        {
-            ::unlink(newPath.c_str());
+        ORX::SaveFailure failure;
+        const bool saved = ORX::saveBeside(rewrite, [&](FILE* dest) {
+            try
+            {
+                package.UpdateTempZip();
+                package.MoveTempZipToDest(dest);
+                return true;
+            }
+            catch (const CsException&)
+            {
+                return false;
+            }
+        }, &failure);
+        if (failure)
+            return zelvane::failWrite(rewrite, failure);
+        if (!saved)
             return zelvane::fail(rewrite + ": cannot write the package");
-        }
     }
     bool copied = true;
     char buffer[1 << 16];

@@ -71,6 +71,7 @@ int runXlsxSave(const std::vector<std::string>& args)
     // The saved workbook, let go at the end (or left to the system by
     // endVerb).
     std::unique_ptr<CWorkbook> workbook;
+    ORX::SaveFailure failure;
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
@@ -102,9 +103,11 @@ int runXlsxSave(const std::vector<std::string>& args)
             outOfMemory = true;
         }
         return false;
-    });
+    }, &failure);
     // The decrypted copy, when one replaced the file, is what is open now.
     std::fclose(f);
+    if (failure)
+        return zelvane::failWrite(dest, failure);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");
     if (code == -20 || code == 27648 || code == -6)

@@ -58,7 +58,7 @@ void PptRoundTrip::save(FILE* target)
     m_saved->reconnector = filter->SaveFile(target, m_source, *m_presentation, progress);
 }
 
-void PptRoundTrip::saveAs(const std::string& path)
+void PptRoundTrip::saveAs(const std::string& path, SaveFailure* failure)
 {
     int32_t code = 0;
     const bool saved = saveBeside(path, [&](FILE* out) {
@@ -72,7 +72,7 @@ void PptRoundTrip::saveAs(const std::string& path)
             code = e.m_code;
             return false;
         }
-    });
+    }, failure);
     if (!saved)
         throw CsException(code != 0 ? code : 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace ORX {
+struct SaveFailure;
 namespace PZEngine {
 class PZ_Presentation;
 }
@@ -31,8 +32,9 @@ public:
     // Saves as the file at the path: written beside it and renamed into
     // place only when complete (the path may be the source's). Failures
     // throw their CsException (1 when no code is known) and leave the file
-    // as it was.
-    void saveAs(const std::string& path);
+    // as it was; with `failure`, one of the new file itself (the step and
+    // errno of a write, sync or rename that failed) is put there first.
+    void saveAs(const std::string& path, SaveFailure* failure = nullptr);
     // Rebinds the model to the written file, now in place of the source,
     // and fetches every picture and sound from it.
     void reconnect(FILE* written);

@@ -8,6 +8,8 @@
 
 #include "foundation/base/tests/TestTools.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,8 @@
 #include <iterator>
 #include <stdexcept>
 #include <thread>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,6 +282,80 @@ TEST_F(Files, SaveBesideReplacesFilesAndLinks)
     EXPECT_EQ("kept", slurp(target));
     EXPECT_EQ("new", slurp(link));
     EXPECT_FALSE(fs::is_symlink(link));
+}
+
+// A save that fails on its new file gives the step and the system's error;
+// a writer that gives up for a reason of its own gives none. Either way the
+// old file stays and nothing is left beside it.
+TEST_F(Files, SaveBesideTellsWhatFailed)
+{
+    using Step = ORX::SaveFailure::Step;
+    const std::string dest = dir + "/kept.bin";
+    std::ofstream(dest) << "old";
+    const std::string many(5000, 'x');
+    const auto writeMany = [&](FILE* f) { return std::fwrite(many.data(), 1, many.size(), f) == many.size(); };
+    // Files larger than 1,000 bytes refused while the case runs: a write the
+    // writer never sees fail (stdio holds the bytes) fails the save too.
+    struct rlimit before;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &before));
+    const auto limited = [&](const std::function<bool(FILE*)>& write, ORX::SaveFailure& failure) {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = before;
+        small.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        const bool saved = ORX::saveBeside(dest, write, &failure);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        return saved;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<bool(ORX::SaveFailure&)> save;
+        Step step;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"file too large", [&](ORX::SaveFailure& f) { return limited(writeMany, f); }, Step::Write, EFBIG},
+        {"through the descriptor",
+         [&](ORX::SaveFailure& f) {
+             // What the descriptor refuses is tried again through the stream.
+             const auto direct = [&](FILE* out) {
+                 const ssize_t n = ::pwrite(ORX::streamDescriptor(out), many.data(), many.size(), 0);
+                 return n == static_cast<ssize_t>(many.size()) || writeMany(out);
+             };
+             return limited(direct, f);
+         },
+         Step::Write, EFBIG},
+        {"writer gave up", [&](ORX::SaveFailure& f) { return limited([&](FILE* out) { return !writeMany(out); }, f); },
+         Step::None, 0},
+        {"no folder", [&](ORX::SaveFailure& f) { return ORX::saveBeside(dir + "/missing/x.bin", writeMany, &f); },
+         Step::Create, ENOENT},
+        {"rename refused", [&](ORX::SaveFailure& f) { return ORX::saveBeside(dir + "/folder", writeMany, &f); },
+         Step::Rename, EISDIR},
+    };
+    std::ofstream(dir + "/folder/inside") << "in";
+    for (const Case& c : cases)
+    {
+        ORX::SaveFailure failure;
+        EXPECT_FALSE(c.save(failure)) << c.what;
+        EXPECT_EQ(c.step, failure.step) << c.what;
+        EXPECT_EQ(c.error, failure.error) << c.what;
+        std::ifstream in(dest);
+        EXPECT_EQ("old", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())) << c.what;
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ((std::vector<std::string>{"file.txt", "folder", "kept.bin"}), names) << c.what;
+    }
+    // The descriptor reaches the file.
+    ORX::SaveFailure failure;
+    ASSERT_TRUE(ORX::saveBeside(
+        dest, [](FILE* out) { return ::pwrite(ORX::streamDescriptor(out), "new", 3, 0) == 3; }, &failure));
+    EXPECT_FALSE(failure);
+    std::ifstream in(dest);
+    EXPECT_EQ("new", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 }
 
 }  // namespace file_helpers_test

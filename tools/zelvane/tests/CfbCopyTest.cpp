@@ -177,8 +177,8 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
     const Case cases[] = {
         {{"cfb-copy", out + "/none.cfb", kept}, out + "/none.cfb: cannot open"},
         {{"cfb-copy", ZV_SOURCE_DIR "/README.md", kept}, ZV_SOURCE_DIR "/README.md: not a compound file"},
-        {{"cfb-copy", main, out + "/missing/x.cfb"}, out + "/missing/x.cfb: cannot write"},
-        {{"cfb-copy", main, out}, out + ": cannot write"},
+        {{"cfb-copy", main, out + "/missing/x.cfb"}, out + "/missing/x.cfb: cannot write: No such file or directory"},
+        {{"cfb-copy", main, out}, out + ": cannot write: Is a directory"},
         {{"cfb-copy", main}, "usage: zelvane cfb-copy IN OUT"},
     };
     for (const Case& c : cases)

@@ -173,8 +173,8 @@ TEST(CfbExtract, FailuresLeaveTheDestinationAlone)
         {fixtures().dir + "/truncated_data.cfb", "Edge4096", dest,
          fixtures().dir + "/truncated_data.cfb: truncated or unreadable file"},
         {fixtures().dir + "/nothing.cfb", "Empty", dest, fixtures().dir + "/nothing.cfb: cannot open"},
-        {main, "Empty", out + "/missing-dir/x.bin", out + "/missing-dir/x.bin: cannot write"},
-        {main, "Empty", out, out + ": cannot write"},
+        {main, "Empty", out + "/missing-dir/x.bin", out + "/missing-dir/x.bin: cannot write: No such file or directory"},
+        {main, "Empty", out, out + ": cannot write: Is a directory"},
     };
     for (const Case& c : cases)
     {

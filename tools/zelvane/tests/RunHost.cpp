@@ -35,6 +35,13 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }
+
+// Without the table of suppressions used printed after the child's own
+// lines on its standard error.
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 #endif
 
 namespace {
@@ -102,7 +109,7 @@ HostResult runHostProgram(const std::vector<std::string>& args)
     return runProgram(ZV_ZELVANE, args);
 }
 
-HostResult runHost(const std::vector<std::string>& args, const char* outputPath)
+HostResult runHost(const std::vector<std::string>& args, const char* outputPath, const std::function<void()>& inChild)
 {
     // The host's dispatch runs in a forked child of this test program, which
     // links every verb: the same code as the program, without the start-up of
@@ -133,6 +140,8 @@ HostResult runHost(const std::vector<std::string>& args, const char* outputPath)
         ::dup2(errFd, 2);
         if (!runTemp.empty())
             ::setenv("TMPDIR", runTemp.c_str(), 1);
+        if (inChild)
+            inChild();
         std::vector<std::string> words;
         words.push_back(ZV_ZELVANE);
         words.insert(words.end(), args.begin(), args.end());

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the zelvane host as a child process and captures what it prints.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@ struct HostResult
 // Runs the host's dispatch on ARGS (the verb first) in a forked child of the
 // test program; peakKb then counts the test program's own memory as well.
 // With outputPath, the child's standard output goes to that file (opened
-// for writing, such as /dev/full) instead of being captured.
-HostResult runHost(const std::vector<std::string>& args, const char* outputPath = nullptr);
+// for writing, such as /dev/full) instead of being captured. inChild, when
+// given, runs in the child before the verb (a limit set for it alone).
+HostResult runHost(const std::vector<std::string>& args, const char* outputPath = nullptr,
+                   const std::function<void()>& inChild = nullptr);
 // Runs the host program itself: for checks of the host's own peak memory.
 HostResult runHostProgram(const std::vector<std::string>& args);
 

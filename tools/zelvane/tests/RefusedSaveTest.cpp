@@ -1,0 +1,361 @@
+// Every verb that writes a file reports a write that failed as
+// "OUT: cannot write: REASON" with the system's reason, exit status 2, and
+// leaves the old OUT as it was with nothing beside it: OUT on a full file
+// system, in a read-only folder, and where the finished file cannot be
+// renamed over OUT (a folder that is not empty).
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = ZV_SOURCE_DIR;
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void put(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::set<std::string> entries(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// This test program gets a mount namespace of its own, private all through,
+// when the system lets it (root): the file systems it mounts are seen by it
+// and its children alone and go away with it, whatever happens.
+bool privateMounts()
+{
+    static const bool ok =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return ok;
+}
+
+// A small file system of its own at folder, or false.
+bool mountSmall(const std::string& folder)
+{
+    return privateMounts() && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
+}
+
+// Takes away root's right to write where the permissions say no, for the
+// host's child alone (nothing to take from another user).
+void dropPermissionOverride()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return;
+    data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    ::syscall(SYS_capset, &header, data);
+}
+
+// A folder where a save must fail: set up with the old OUT in it, the host
+// run there with inChild, then torn down.
+struct Refusal
+{
+    const char* what;                  // null: not tried here
+    std::string reason;                // strerror's text
+    std::function<void()> inChild;     // for the host's child
+    std::set<std::string> others;      // what else the folder holds
+    std::function<void()> done;        // undoes the set-up
+};
+
+class RefusedSave : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/zv-refused-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(name));
+        m_dir = name;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    // Runs the verb whose arguments args(FOLDER) gives and whose outputs
+    // are FOLDER/outNames (one line each when refused, in that order):
+    // first where it succeeds, then in each folder that refuses the save.
+    void expectRefused(const std::function<std::vector<std::string>(const std::string&)>& args,
+                       const std::vector<std::string>& outNames)
+    {
+        const std::string base = m_dir + "/" + std::to_string(++m_calls);
+        fs::create_directory(base);
+        const std::string good = base + "/good";
+        fs::create_directory(good);
+        const HostResult made = runHost(args(good));
+        ASSERT_EQ(0, made.status) << made.err;
+        for (const std::string& name : outNames)
+        {
+            ASSERT_TRUE(fs::is_regular_file(good + "/" + name)) << name;
+            ASSERT_GT(fs::file_size(good + "/" + name), 0u) << name;
+        }
+        const auto old = [](const std::string& name) { return "the old " + name + "\n"; };
+        const auto putOld = [&](const std::string& folder) {
+            for (const std::string& name : outNames)
+                put(folder + "/" + name, old(name));
+        };
+
+        std::vector<std::function<Refusal(const std::string&)>> refusals;
+        // OUT on a full file system. A size limit instead would refuse the
+        // temporary files of the saves of packages first, so where no file
+        // system can be mounted (not root) the case is not run; under CI,
+        // which runs as root, that fails.
+        refusals.push_back([&](const std::string& folder) {
+            Refusal r{"full file system", std::strerror(ENOSPC), nullptr, {"filler"}, nullptr};
+            if (!mountSmall(folder))
+            {
+                const char* ci = std::getenv("CI");
+                if (ci && std::string(ci) == "true")
+                    ADD_FAILURE() << "no file system can be mounted here for the full disk";
+                else
+                    std::cerr << "full file system: not tried, no file system can be mounted here\n";
+                r.what = nullptr;
+                return r;
+            }
+            putOld(folder);
+            std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+            const std::string block(4096, 'x');
+            while (filler && ::write(fileno(filler), block.data(), block.size()) > 0)
+            {
+            }
+            if (filler)
+                std::fclose(filler);
+            r.done = [folder] { ::umount2(folder.c_str(), MNT_DETACH); };
+            return r;
+        });
+        // OUT in a read-only folder: a file system mounted read-only, or a
+        // folder without write permission that root's override is taken
+        // from.
+        refusals.push_back([&](const std::string& folder) {
+            Refusal r{"read-only folder", "", nullptr, {}, nullptr};
+            if (mountSmall(folder))
+            {
+                putOld(folder);
+                if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    ADD_FAILURE() << "cannot make " << folder << " read-only: " << std::strerror(errno);
+                r.reason = std::strerror(EROFS);
+                r.done = [folder] { ::umount2(folder.c_str(), MNT_DETACH); };
+            }
+            else
+            {
+                putOld(folder);
+                ::chmod(folder.c_str(), 0555);
+                r.reason = std::strerror(EACCES);
+                r.inChild = dropPermissionOverride;
+                r.done = [folder] { ::chmod(folder.c_str(), 0755); };
+            }
+            return r;
+        });
+        // OUT is a folder that is not empty: the finished file cannot be
+        // renamed over it.
+        refusals.push_back([&](const std::string& folder) {
+            for (const std::string& name : outNames)
+            {
+                fs::create_directory(folder + "/" + name);
+                put(folder + "/" + name + "/kept", old(name));
+            }
+            return Refusal{"rename refused", std::strerror(EISDIR), nullptr, {}, nullptr};
+        });
+
+        int n = 0;
+        for (const auto& refuse : refusals)
+        {
+            const std::string folder = base + "/refused" + std::to_string(++n);
+            fs::create_directory(folder);
+            const Refusal r = refuse(folder);
+            if (!r.what)
+                continue;
+            const HostResult run = runHost(args(folder), nullptr, r.inChild);
+            EXPECT_EQ(2, run.status) << r.what;
+            std::string lines;
+            std::set<std::string> expected = r.others;
+            for (const std::string& name : outNames)
+            {
+                const std::string out = folder + "/" + name;
+                lines += "zelvane: " + out + ": cannot write: " + r.reason + "\n";
+                EXPECT_EQ(old(name), slurp(fs::is_directory(out) ? out + "/kept" : out)) << r.what;
+                expected.insert(name);
+            }
+            EXPECT_EQ(lines, run.err) << r.what;
+            EXPECT_EQ(expected, entries(folder)) << r.what;
+            if (r.done)
+                r.done();
+        }
+    }
+
+    std::string m_dir;
+    int m_calls = 0;
+};
+
+// The saves that take IN and OUT.
+struct Road
+{
+    const char* verb;
+    std::string in;
+    const char* outName;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const Road& road, std::ostream* os)
+{
+    *os << road.verb << " " << road.outName;
+}
+
+class RefusedSaves : public RefusedSave, public ::testing::WithParamInterface<Road>
+{
+};
+
+TEST_P(RefusedSaves, NameOutAndTheReason)
+{
+    const Road& road = GetParam();
+    expectRefused(
+        [&](const std::string& folder) {
+            std::vector<std::string> args = {road.verb, road.in, folder + "/" + road.outName};
+            args.insert(args.end(), road.options.begin(), road.options.end());
+            return args;
+        },
+        {road.outName});
+}
+
+const std::string kExcel = kSource + "/formats/excel/tests/data/";
+const std::string kOffice = kSource + "/formats/storage/tests/data/office/";
+const std::string kSml = kSource + "/openxml/spreadsheetml/tests/data/";
+const std::string kPpt = kSource + "/formats/powerpoint/tests/data/";
+const std::string kWord = kSource + "/formats/word/tests/data/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, RefusedSaves,
+    ::testing::Values(Road{"xls-save", kExcel + "xlwt.xls", "out.xls", {}},
+                      Road{"xls-save", kSml + "book.xlsx", "out.xls", {}},
+                      Road{"xls-roundtrip", kExcel + "xlwt.xls", "out.xls", {}},
+                      Road{"xlsx-save", kSml + "book.xlsx", "out.xlsx", {}},
+                      Road{"xlsx-save", kExcel + "xlwt.xls", "out.xlsx", {}},
+                      Road{"ppt-roundtrip", kPpt + "animations.ppt", "out.ppt", {}},
+                      Road{"doc-save", kWord + "sections.doc", "out.doc", {}},
+                      Road{"doc-save", kWord + "sections.doc", "out.txt", {}},
+                      Road{"doc-roundtrip", kWord + "sections.doc", "out.doc", {}},
+                      Road{"cfb-copy", kWord + "sections.doc", "out.cfb", {}},
+                      Road{"decrypt", kOffice + "rc4.xls", "out.xls", {"--password", "Zelvane-RC4"}},
+                      Road{"decrypt", kOffice + "encrypted.docx", "out.docx", {"--password", "Zelvane-OOXML"}},
+                      Road{"repack", kSml + "book.xlsx", "out.xlsx", {}},
+                      Road{"render-metafile", kSource + "/fuzz/seeds/emf/lines.emf", "out.png", {}}),
+    [](const ::testing::TestParamInfo<Road>& info) {
+        // verb, IN's extension, OUT's: xls_save_xlsx_xls
+        const std::string& in = info.param.in;
+        std::string name = std::string(info.param.verb) + "_" + in.substr(in.rfind('.') + 1) + "_" +
+                           fs::path(info.param.outName).extension().string().substr(1);
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(RefusedSave, XlsFromCsv)
+{
+    const std::string csv = m_dir + "/values.csv";
+    put(csv, "1,2,three\n4,5,six\n");
+    expectRefused([&](const std::string& folder) { return std::vector<std::string>{"xls-from-csv", csv, folder + "/out.xls"}; },
+                  {"out.xls"});
+}
+
+TEST_F(RefusedSave, CfbExtract)
+{
+    expectRefused(
+        [&](const std::string& folder) {
+            return std::vector<std::string>{"cfb-extract", kWord + "sections.doc", "WordDocument", folder + "/out.bin"};
+        },
+        {"out.bin"});
+}
+
+TEST_F(RefusedSave, PptEdit)
+{
+    const std::string script = m_dir + "/script.txt";
+    put(script, "");
+    expectRefused(
+        [&](const std::string& folder) {
+            return std::vector<std::string>{"ppt-edit", kPpt + "animations.ppt", folder + "/out.ppt", script};
+        },
+        {"out.ppt"});
+}
+
+TEST_F(RefusedSave, DocEdit)
+{
+    const std::string script = m_dir + "/script.zvedit";
+    put(script, "");
+    expectRefused(
+        [&](const std::string& folder) {
+            return std::vector<std::string>{"doc-edit", kWord + "sections.doc", folder + "/out.doc", "--script", script};
+        },
+        {"out.doc"});
+}
+
+TEST_F(RefusedSave, XlsxPartsRewrite)
+{
+    expectRefused(
+        [&](const std::string& folder) {
+            return std::vector<std::string>{"xlsx-parts", kSml + "book.xlsx", "--rewrite", folder + "/out.xlsx"};
+        },
+        {"out.xlsx"});
+}
+
+// The pictures of the drawing verbs, written into OUT_DIR.
+TEST_F(RefusedSave, Pictures)
+{
+    struct Case
+    {
+        std::vector<std::string> args; // OUT_DIR follows
+        std::vector<std::string> outNames;
+    };
+    const std::vector<Case> cases = {
+        {{"ppt-render", kPpt + "animations.ppt"}, {"slide-001.png"}},
+        {{"render-officeart", kSource + "/formats/officeart/tests/data/shapes.xls"}, {"drawing-1.png", "drawing-2.png"}},
+        // The pages after a failed one are not drawn.
+        {{"doc-render", kWord + "sections.doc"}, {"page-1.png"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args[0]);
+        expectRefused(
+            [&](const std::string& folder) {
+                std::vector<std::string> args = c.args;
+                args.push_back(folder);
+                return args;
+            },
+            c.outNames);
+    }
+}
+
+} // namespace
