@@ -12,6 +12,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
+#include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -133,10 +134,15 @@ void UnaryOp::visit(const tMissArg&)
     number(m_kind == 1 ? -0.0 : 0.0);
 }
 
+// Unary plus leaves a text as it is; minus and percent read a text that
+// spells a number as that number, as arithmetic does.
 void UnaryOp::visit(const tStr& token)
 {
+    double v = 0;
     if (m_kind == 0)
         m_result->reset(token.clone());
+    else if (TB_CellUtil::ParseNumber(token.text(), v))
+        number(m_kind == 1 ? -v : v / 100);
     else
         m_result->reset(new tErr(kErrValue));
 }

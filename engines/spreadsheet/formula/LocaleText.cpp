@@ -10,6 +10,7 @@
 #include <unicode/parsepos.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/ucnv.h>
 #include <unicode/uchar.h>
 #include <unicode/uniset.h>
 #include <unicode/unistr.h>
@@ -964,6 +965,90 @@ std::string DefaultLocaleName()
 void SetDefaultTimeZone(const char* id)
 {
     icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(icu::UnicodeString(id, -1, US_INV)));
+}
+
+namespace {
+
+// The converter of ICU for a code page, null where it has none or the code
+// page is not one byte a character.
+UConverter* openSingleByte(unsigned codePage)
+{
+    char name[32];
+    if (codePage == 10000)
+        std::snprintf(name, sizeof name, "macintosh");
+    else if (codePage >= 1250 && codePage <= 1258)
+        std::snprintf(name, sizeof name, "windows-%u", codePage);
+    else
+        std::snprintf(name, sizeof name, "ibm-%u", codePage);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (U_FAILURE(status) || !converter)
+        return nullptr;
+    if (ucnv_getMaxCharSize(converter) != 1)
+    {
+        ucnv_close(converter);
+        return nullptr;
+    }
+    return converter;
+}
+
+// The 256 characters of a workbook's code page, made once per code page and
+// thread (Windows-1252's where there is no single-byte converter); null
+// when ICU has not even that one.
+const unsigned short* codePageTable(unsigned codePage)
+{
+    thread_local unsigned cachedPage = ~0u;
+    thread_local unsigned short table[256];
+    thread_local bool valid = false;
+    if (cachedPage == codePage)
+        return valid ? table : nullptr;
+    cachedPage = codePage;
+    valid = false;
+    unsigned page = codePage == 0x8000 ? 10000 : codePage;
+    if (page == 0 || page == 1200 || page == 1201 || page == 65001)
+        page = 1252;
+    UConverter* converter = openSingleByte(page);
+    if (!converter)
+        converter = openSingleByte(1252);
+    if (!converter)
+        return nullptr;
+    for (int b = 0; b < 256; ++b)
+    {
+        const char byte = static_cast<char>(b);
+        UChar out[4] = {0};
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(converter);
+        const int32_t n = ucnv_toUChars(converter, out, 4, &byte, 1, &status);
+        // A byte the code page leaves unassigned stands for itself.
+        const bool assigned = U_SUCCESS(status) && n == 1 && out[0] != 0xFFFD && (out[0] != 0x1A || b == 0x1A);
+        table[b] = assigned ? static_cast<unsigned short>(out[0]) : static_cast<unsigned short>(b);
+    }
+    ucnv_close(converter);
+    valid = true;
+    return table;
+}
+
+} // namespace
+
+unsigned short CharacterOfCode(unsigned codePage, unsigned char code)
+{
+    const unsigned short* table = codePageTable(codePage);
+    return table ? table[code] : code;
+}
+
+int CodeOfCharacter(unsigned codePage, unsigned short unit)
+{
+    const unsigned short* table = codePageTable(codePage);
+    if (!table)
+        return unit < 256 ? unit : '?';
+    // Below 0x80 every code page here is ASCII; otherwise the byte that
+    // stands for the character.
+    if (unit < 0x80 && table[unit] == unit)
+        return unit;
+    for (int b = 0; b < 256; ++b)
+        if (table[b] == unit)
+            return b;
+    return '?';
 }
 
 } // namespace TB_Engine

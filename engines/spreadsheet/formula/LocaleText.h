@@ -20,6 +20,13 @@ int DigitValue(unsigned short c);
 bool IsAlpha(unsigned short c);    // L* and M*
 bool IsAlphaNum(unsigned short c); // L*, M* and N*
 
+// The character of a byte (1 to 255) in a workbook's code page (its
+// CODEPAGE record: a Windows or DOS code page, 10000 or 0x8000 for Mac
+// Roman; 1200, 0 and code pages without a converter read as Windows-1252),
+// and the byte of a character there ('?' when the code page has none).
+unsigned short CharacterOfCode(unsigned codePage, unsigned char code);
+int CodeOfCharacter(unsigned codePage, unsigned short unit);
+
 // ASCII letters only; every other unit comes back unchanged.
 unsigned short ToUpper(unsigned short c);
 unsigned short ToLower(unsigned short c);

@@ -41,15 +41,9 @@ bool TruthOfTextArgument(const CsString& text, bool& value)
                 return false;
         return i == text.m_ulCount;
     };
-    if (is("TRUE") || is("FALSE"))
-    {
-        value = is("TRUE");
-        return true;
-    }
-    double number = 0;
-    if (!NumberOfTextArgument(text, number))
+    if (!is("TRUE") && !is("FALSE"))
         return false;
-    value = number != 0;
+    value = is("TRUE");
     return true;
 }
 

@@ -18,8 +18,8 @@ namespace FormulaEvaluation {
 // from cells or array elements are not converted by the functions that call
 // this.
 bool NumberOfTextArgument(const CsString& text, double& value);
-// The same for logical functions: TRUE and FALSE in any case, or a number
-// (true when not zero).
+// The same for logical functions: TRUE and FALSE in any case; a text that
+// spells a number is no truth value.
 bool TruthOfTextArgument(const CsString& text, bool& value);
 
 class ValueVisitor : public AutoResolveRefsVisitor

@@ -37,6 +37,7 @@ const int kNum = 36;
 const int kNA = 42;
 
 const int kNAException = 22536;
+const int kRefException = 22533;
 
 typedef std::unique_ptr<ConstantOperandToken> Value;
 
@@ -151,7 +152,7 @@ struct Entry
         EText,
         EBool,
         EError,
-        EInvalid // a cell kind no value stands for: ends every scan
+        EInvalid // a cell kind no value stands for
     } kind = EEmpty;
     double number = 0;
     const CsString* text = nullptr;
@@ -243,57 +244,40 @@ bool exactlyMatches(const LookupValue& key, const Entry& entry)
     return false;
 }
 
-// An entry that ends the approximate scan of an area.
-bool isEndpoint(const LookupValue& key, const Entry& entry)
+// How an entry stands against the key of an approximate match.
+LookupOrder orderOf(const LookupValue& key, const Entry& entry)
 {
-    const bool blankOrError = entry.kind == Entry::EEmpty || entry.kind == Entry::EError;
-    switch (key.kind)
-    {
-    case LookupValue::ENumber: return blankOrError || entry.kind == Entry::EBool || entry.kind == Entry::EText;
-    case LookupValue::EText: return blankOrError || entry.kind == Entry::EBool;
-    case LookupValue::EBool: return blankOrError || (entry.kind == Entry::EBool && entry.truth && !key.truth);
-    }
-    return true;
-}
-
-// The best entry of an approximate scan so far, kept by value.
-struct Best
-{
-    bool set = false;
-    Entry::Kind kind = Entry::EEmpty;
-    double number = 0;
-    CsString text;
-    bool truth = false;
-};
-
-// The entry is acceptable and at least as good as the best so far.
-bool approximatelyMatchesBetter(const LookupValue& key, const Entry& entry, const Best& best)
-{
+    int c = 0;
     switch (key.kind)
     {
     case LookupValue::ENumber:
-        return entry.kind == Entry::ENumber && entry.number <= key.number &&
-               (!best.set || (best.kind == Entry::ENumber && entry.number >= best.number));
+        if (entry.kind != Entry::ENumber)
+            return LookupOrder::EOther;
+        c = entry.number < key.number ? -1 : entry.number > key.number ? 1 : 0;
+        break;
     case LookupValue::EText:
-        if (entry.kind != Entry::EText || compareWithKey(*entry.text, key) > 0)
-            return false;
-        return !best.set || (best.kind == Entry::EText &&
-                             CompareStringsFolded(entry.text->m_pBuffer, entry.text->m_ulCount, best.text.m_pBuffer,
-                                                  best.text.m_ulCount) >= 0);
+        if (entry.kind != Entry::EText)
+            return LookupOrder::EOther;
+        c = compareWithKey(*entry.text, key);
+        break;
     case LookupValue::EBool:
-        return entry.kind == Entry::EBool && (entry.truth == key.truth || (key.truth && !entry.truth));
+        if (entry.kind != Entry::EBool)
+            return LookupOrder::EOther;
+        c = int(entry.truth) - int(key.truth);
+        break;
     }
-    return false;
+    return c < 0 ? LookupOrder::EBelow : c > 0 ? LookupOrder::EAbove : LookupOrder::EEqual;
 }
 
-void keep(Best& best, const Entry& entry)
+bool sameKind(const LookupValue& key, const Entry& entry)
 {
-    best.set = true;
-    best.kind = entry.kind;
-    best.number = entry.number;
-    best.truth = entry.truth;
-    if (entry.kind == Entry::EText)
-        best.text = *entry.text;
+    switch (key.kind)
+    {
+    case LookupValue::ENumber: return entry.kind == Entry::ENumber;
+    case LookupValue::EText: return entry.kind == Entry::EText;
+    case LookupValue::EBool: return entry.kind == Entry::EBool;
+    }
+    return false;
 }
 
 // A lookup table: a block of one sheet read in place, or an array constant.
@@ -305,7 +289,25 @@ struct Table
     int top = 0;
     int left = 0;
     const tArray* array = nullptr;
-    bool isArea() const { return array == nullptr; }
+
+    // The entry at position i of the first column (vertical) or first row;
+    // token keeps an array element's text alive while the entry is used.
+    Entry entry(int i, bool vertical, Value& token) const
+    {
+        const int r = vertical ? i : 0, c = vertical ? 0 : i;
+        if (array)
+        {
+            token.reset(at(r, c));
+            return entryOf(token.get());
+        }
+        if (!sheet)
+        {
+            Entry e;
+            e.kind = Entry::EError;
+            return e;
+        }
+        return entryOf(TB_CellUtil::Dereference(TCellRef(top + r, left + c), *sheet), *sheet);
+    }
 
     // The entry at (r, c) as a new value token: the lookup's result.
     ConstantOperandToken* at(int r, int c) const
@@ -370,35 +372,30 @@ bool makeTable(const OperandToken& token, const FormulaInfoProvider& provider, T
 }
 
 // Visits the entries of the first column (vertical) or first row of the
-// table in order: f(i, entry) returns false to stop. A block visits only its
-// stored cells, unless every position is asked for (everyPosition), when the
+// table in order, from position first up to end (the whole line when end is
+// -1): f(i, entry) returns false to stop. A block visits only its stored
+// cells, unless every position is asked for (everyPosition), when the
 // positions between them come as empty entries; a block whose link names no
 // sheet gives #REF! entries.
 template <class F>
-void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
+void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f, int first = 0, int end = -1)
 {
-    const int count = vertical ? table.rows : table.cols;
+    const int count = end < 0 ? (vertical ? table.rows : table.cols) : end;
+    if (first >= count)
+        return;
     if (table.array || !table.sheet)
     {
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < count; ++i)
         {
-            Entry e;
             Value token;
-            if (table.array)
-            {
-                token.reset(vertical ? table.at(i, 0) : table.at(0, i));
-                e = entryOf(token.get());
-            }
-            else
-                e.kind = Entry::EError;
-            if (!f(i, e))
+            if (!f(i, table.entry(i, vertical, token)))
                 return;
         }
         return;
     }
     const ISpreadSheet& sheet = *table.sheet;
-    const ISpreadSheet::const_iterator end = sheet.end();
-    int next = 0; // the first position not yet visited
+    const ISpreadSheet::const_iterator stop = sheet.end();
+    int next = first; // the first position not yet visited
     auto gapTo = [&](int i) {
         for (; everyPosition && next < i; ++next)
             if (!f(next, Entry()))
@@ -409,8 +406,8 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
     if (vertical)
     {
         const int bottom = table.top + count - 1;
-        ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top, table.left));
-        while (it != end)
+        ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top + first, table.left));
+        while (it != stop)
         {
             const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
             if (row > bottom)
@@ -420,7 +417,7 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
                 const int target = col < table.left ? row : row + 1;
                 if (target > bottom)
                     break;
-                it = SkipTo(sheet, it, end, TCell::MakeKey(target, table.left));
+                it = SkipTo(sheet, it, stop, TCell::MakeKey(target, table.left));
                 continue;
             }
             const int i = row - table.top;
@@ -432,8 +429,8 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
     else
     {
         const int right = table.left + count - 1;
-        for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top, table.left)); it != end;
-             ++it)
+        for (ISpreadSheet::const_iterator it = sheet.LowerBound(TCell::MakeKey(table.top, table.left + first));
+             it != stop; ++it)
         {
             const int row = (it->first >> 8) & 0xFFFF, col = it->first & 0xFF;
             if (row != table.top || col > right)
@@ -446,10 +443,6 @@ void forEachEntry(const Table& table, bool vertical, bool everyPosition, F f)
     gapTo(count);
 }
 
-// The offset of the matching entry along the first column (vertical) or
-// first row; #N/A (thrown) when there is none. An exact match anywhere wins
-// (the last one for a sorted lookup); a sorted lookup then takes the best
-// entry not above the key, scanning until an entry that ends it.
 // The recalculation's index of the first column (vertical) or first row of
 // a block, when the recalculation keeps one for it.
 const LookupLineIndex* indexOf(const Table& table, bool vertical)
@@ -473,66 +466,110 @@ const LookupLineIndex* indexOf(const Table& table, bool vertical)
                          });
 }
 
+// The offset of the matching entry along the first column (vertical) or
+// first row; #N/A (thrown) when there is none. An exact lookup takes the
+// first entry that matches; a sorted lookup the binary search's answer
+// (ApproximateMatch), sorted or not.
 int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool vertical)
 {
+    const int count = vertical ? table.rows : table.cols;
     const bool indexable = key.kind == LookupValue::ENumber || (key.kind == LookupValue::EText && !key.wildcard);
+    int found = -1;
     if (const LookupLineIndex* index = indexable ? indexOf(table, vertical) : nullptr)
     {
         const bool number = key.kind == LookupValue::ENumber;
-        int at = number ? index->FindNumber(key.number, rangeLookup) : index->FindText(key.folded, rangeLookup);
-        if (at < 0 && rangeLookup)
-            at = number ? index->BelowNumber(key.number) : index->BelowText(key.folded);
-        if (at < 0)
-            throw CsException(kNAException);
-        return at;
+        if (rangeLookup)
+            found = number ? index->ApproximateNumber(key.number, count) : index->ApproximateText(key.folded, count);
+        else
+            found = number ? index->FindNumber(key.number) : index->FindText(key.folded);
     }
-    int found = -1;
-    forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
-        if (e.kind == Entry::EInvalid || !exactlyMatches(key, e))
-            return true;
-        found = i;
-        return rangeLookup;
-    });
-    if (found >= 0)
-        return found;
-    if (!rangeLookup)
-        throw CsException(kNAException);
-    Best best;
-    forEachEntry(table, vertical, true, [&](int i, const Entry& e) {
-        if (e.kind == Entry::EInvalid || (table.isArea() && isEndpoint(key, e)))
-            return false;
-        if (approximatelyMatchesBetter(key, e, best))
-        {
-            keep(best, e);
+    else if (rangeLookup)
+        found = ApproximateMatch(
+            count,
+            [&](int i) {
+                Value token;
+                return orderOf(key, table.entry(i, vertical, token));
+            },
+            [&](int from, int end) {
+                int at = -1;
+                forEachEntry(
+                    table, vertical, false,
+                    [&](int i, const Entry& e) {
+                        if (!sameKind(key, e))
+                            return true;
+                        at = i;
+                        return false;
+                    },
+                    from, end);
+                return at;
+            });
+    else
+        forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
+            if (e.kind == Entry::EInvalid || !exactlyMatches(key, e))
+                return true;
             found = i;
-        }
-        return true;
-    });
+            return false;
+        });
     if (found < 0)
         throw CsException(kNAException);
     return found;
 }
 
+// A text given as the column (row) index: a whole number, as digits.
+bool wholeNumberText(const CsString& text, double& value)
+{
+    if (text.m_ulCount == 0 || text.m_ulCount > 9)
+        return false;
+    value = 0;
+    for (unsigned i = 0; i < text.m_ulCount; ++i)
+    {
+        const unsigned short c = text.m_pBuffer[i];
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// Reads the column (row) index of VLOOKUP (HLOOKUP) as the applications
+// that write workbooks do: a number, a boolean, a whole number written as
+// text; an empty cell or a missing argument is 0. Any error, and a text that
+// is no whole number, gives #REF! (thrown).
+class LookupIndexVisitor : public AutoResolveRefsVisitor
+{
+public:
+    using AutoResolveRefsVisitor::AutoResolveRefsVisitor;
+    using AutoResolveRefsVisitor::visit;
+    void visit(const tMissArg&) override { m_value = 0; }
+    void visit(const tStr& token) override
+    {
+        if (!wholeNumberText(token.text(), m_value))
+            throw CsException(kRefException);
+    }
+    void visit(const tErr&) override { throw CsException(kRefException); }
+    void visit(const tBool& token) override { m_value = token.value() ? 1 : 0; }
+    void visit(const tInt& token) override { m_value = token.value(); }
+    void visit(const tNum& token) override { m_value = token.value(); }
+    void visit(const tArray& token) override
+    {
+        Value first(token.atNoBoundsCheck(0, 0));
+        if (!first || dynamic_cast<const tArray*>(first.get()))
+            throw CsException(kRefException);
+        first->accept(*this);
+    }
+    double value() const { return m_value; }
+
+private:
+    double m_value = 0;
+};
+
+// The arguments are checked in the order the writing applications report
+// their faults: the lookup value's error, the table, the range-lookup flag
+// (an empty cell or an empty argument reads as FALSE, only an absent one as
+// TRUE), then the index (#REF! for an error or a text that is no whole
+// number, #VALUE! below 1, #REF! past the table) before the search.
 OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool vertical)
 {
-    bool rangeLookup = true;
-    int index = 0;
-    try
-    {
-        if (args.size() >= 4)
-        {
-            BoolVisitor flag(provider, true, false);
-            args.begin()[3]->accept(flag);
-            rangeLookup = flag.result();
-        }
-        index = TB_FunctionUtil::ClampToInt(TB_FunctionUtil::IntPart(
-                    NumberVisitor::getResult(arg(args, 2), provider, 0, kSkipEmptyAndText)) -
-                1);
-    }
-    catch (const CsException& e)
-    {
-        return ValueVisitor::convertErrorToFormulaToken(e.m_code);
-    }
     try
     {
         LookupValue key;
@@ -540,6 +577,32 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
         arg(args, 0).accept(create);
         if (!create.isSet())
             throw CsException(kNAException);
+        Table table;
+        int error = 0;
+        if (!makeTable(arg(args, 1), provider, table, error))
+            return new tErr(error);
+        bool rangeLookup = true;
+        try
+        {
+            if (args.size() >= 4)
+            {
+                BoolVisitor flag(provider, false, true);
+                args.begin()[3]->accept(flag);
+                rangeLookup = flag.result();
+            }
+        }
+        catch (const CsException& e)
+        {
+            return ValueVisitor::convertErrorToFormulaToken(e.m_code);
+        }
+        LookupIndexVisitor indexArg(provider);
+        arg(args, 2).accept(indexArg);
+        const double position = TB_FunctionUtil::IntPart(indexArg.value());
+        if (!(position >= 1))
+            return new tErr(kValue);
+        if (position > (vertical ? table.cols : table.rows))
+            return new tErr(kRef);
+        const int index = static_cast<int>(position) - 1;
         if (key.kind == LookupValue::EText)
         {
             key.folded = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
@@ -549,18 +612,8 @@ OperandToken* lookup(ArgIterator args, const FormulaInfoProvider& provider, bool
                 key.pattern = key.folded;
             }
         }
-        Table table;
-        int error = 0;
-        if (!makeTable(arg(args, 1), provider, table, error))
-            return new tErr(error);
         const int found = findIndex(table, key, rangeLookup, vertical);
-        const int row = vertical ? found : index;
-        const int col = vertical ? index : found;
-        if (row < 0 || col < 0)
-            return new tErr(kValue);
-        if (row >= table.rows || col >= table.cols)
-            return new tErr(kRef);
-        return table.at(row, col);
+        return vertical ? table.at(found, index) : table.at(index, found);
     }
     catch (const CsException& e)
     {

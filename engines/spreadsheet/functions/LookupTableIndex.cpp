@@ -26,40 +26,17 @@ size_t mix(size_t seed, size_t value)
 
 void LookupLineIndex::AddNumber(int position, double value)
 {
-    if (position != m_next)
-        m_runOpen = false;
-    if (m_runOpen && m_numbersOnly)
-    {
-        if (m_numberRun > 0 && !(m_numbers.back() <= value))
-            m_numberRunSorted = false;
-        ++m_numberRun;
-    }
     m_numberPositions.push_back(position);
     m_numbers.push_back(value);
-    m_next = position + 1;
 }
 
 void LookupLineIndex::AddText(int position, std::u16string folded)
 {
-    if (position != m_next)
-        m_runOpen = false;
-    if (m_runOpen)
-    {
-        m_numbersOnly = false;
-        if (m_textRun > 0 && m_texts.back().compare(folded) > 0)
-            m_textRunSorted = false;
-        ++m_textRun;
-    }
     m_textPositions.push_back(position);
     m_texts.push_back(std::move(folded));
-    m_next = position + 1;
 }
 
-void LookupLineIndex::AddOther(int position)
-{
-    m_runOpen = false;
-    m_next = position + 1;
-}
+void LookupLineIndex::AddOther(int) {}
 
 void LookupLineIndex::Finish()
 {
@@ -75,62 +52,65 @@ void LookupLineIndex::Finish()
                      [this](int a, int b) { return m_texts[size_t(a)] < m_texts[size_t(b)]; });
 }
 
-int LookupLineIndex::FindNumber(double key, bool last) const
+int LookupLineIndex::FindNumber(double key) const
 {
     if (key != key)
         return -1;
     const auto below = [this](int a, double k) { return m_numbers[size_t(a)] < k; };
-    const auto above = [this](double k, int a) { return k < m_numbers[size_t(a)]; };
     const auto first = std::lower_bound(m_numberOrder.begin(), m_numberOrder.end(), key, below);
-    const auto end = std::upper_bound(first, m_numberOrder.end(), key, above);
-    if (first == end)
+    if (first == m_numberOrder.end() || m_numbers[size_t(*first)] != key)
         return -1;
-    return m_numberPositions[size_t(last ? *(end - 1) : *first)];
+    return m_numberPositions[size_t(*first)];
 }
 
-int LookupLineIndex::FindText(const std::u16string& folded, bool last) const
+int LookupLineIndex::FindText(const std::u16string& folded) const
 {
     const auto below = [this](int a, const std::u16string& key) { return m_texts[size_t(a)] < key; };
-    const auto above = [this](const std::u16string& key, int a) { return key < m_texts[size_t(a)]; };
     const auto first = std::lower_bound(m_textOrder.begin(), m_textOrder.end(), folded, below);
-    const auto end = std::upper_bound(first, m_textOrder.end(), folded, above);
-    if (first == end)
+    if (first == m_textOrder.end() || m_texts[size_t(*first)] != folded)
         return -1;
-    return m_textPositions[size_t(last ? *(end - 1) : *first)];
+    return m_textPositions[size_t(*first)];
 }
 
-int LookupLineIndex::BelowNumber(double key) const
+namespace {
+
+// The approximate match over the entries of the key's kind, kept by position
+// in positions and compared by compare(i) (i an index into positions).
+template <class Compare>
+int approximateOver(const std::vector<int>& positions, int count, Compare compare)
 {
-    const auto run = m_numbers.begin() + m_numberRun;
-    if (m_numberRunSorted)
-        return static_cast<int>(std::upper_bound(m_numbers.begin(), run, key) - m_numbers.begin()) - 1;
-    int found = -1;
-    for (int i = 0; i < m_numberRun; ++i)
-    {
+    auto entryAt = [&](int position) {
+        const auto it = std::lower_bound(positions.begin(), positions.end(), position);
+        return it != positions.end() && *it == position ? static_cast<int>(it - positions.begin()) : -1;
+    };
+    return ApproximateMatch(
+        count,
+        [&](int position) {
+            const int i = entryAt(position);
+            if (i < 0)
+                return LookupOrder::EOther;
+            const int c = compare(i);
+            return c < 0 ? LookupOrder::EBelow : c > 0 ? LookupOrder::EAbove : LookupOrder::EEqual;
+        },
+        [&](int from, int end) {
+            const auto it = std::lower_bound(positions.begin(), positions.end(), from);
+            return it != positions.end() && *it < end ? *it : -1;
+        });
+}
+
+} // namespace
+
+int LookupLineIndex::ApproximateNumber(double key, int count) const
+{
+    return approximateOver(m_numberPositions, count, [&](int i) {
         const double v = m_numbers[size_t(i)];
-        if (v <= key && (found < 0 || v >= m_numbers[size_t(found)]))
-            found = i;
-    }
-    return found;
+        return v < key ? -1 : v > key ? 1 : 0;
+    });
 }
 
-int LookupLineIndex::BelowText(const std::u16string& folded) const
+int LookupLineIndex::ApproximateText(const std::u16string& folded, int count) const
 {
-    // The run's texts are the first m_textRun texts; their positions lie
-    // among the run's numbers.
-    int found = -1;
-    if (m_textRunSorted)
-        found = static_cast<int>(std::upper_bound(m_texts.begin(), m_texts.begin() + m_textRun, folded) -
-                                 m_texts.begin()) -
-                1;
-    else
-        for (int i = 0; i < m_textRun; ++i)
-        {
-            const std::u16string& t = m_texts[size_t(i)];
-            if (t.compare(folded) <= 0 && (found < 0 || t.compare(m_texts[size_t(found)]) >= 0))
-                found = i;
-        }
-    return found < 0 ? -1 : m_textPositions[size_t(found)];
+    return approximateOver(m_textPositions, count, [&](int i) { return m_texts[size_t(i)].compare(folded); });
 }
 
 size_t LookupLineIndex::Bytes() const

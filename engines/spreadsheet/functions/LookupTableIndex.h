@@ -2,9 +2,8 @@
 // Indexes of lookup tables kept for one recalculation. Many formulas that
 // look up the same table search its first column (or row) through an index
 // built once: exact matches by binary search over the sorted keys, and the
-// approximate match of a sorted column by binary search too. The index
-// answers exactly as a scan of the stored cells in order would; a column
-// that is not sorted is scanned, but over the index's values, not the cells.
+// approximate match by the same search as over the cells, on the index's
+// values. The index answers exactly as the cells read in place do.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +16,60 @@ namespace ORX {
 namespace TB_Engine {
 
 class ISpreadSheet;
+
+// How an entry of a lookup table stands against the key of an approximate
+// match: of another kind (an empty cell, a text for a number key, ...),
+// below, equal to or above it.
+enum class LookupOrder
+{
+    EOther,
+    EBelow,
+    EEqual,
+    EAbove
+};
+
+// The approximate match of a line of count entries, as spreadsheet
+// applications find it whether the line is sorted or not: a binary search
+// between the positions before the first entry and after the last, on the
+// midpoint rounded down. An entry of another kind at the midpoint is stepped
+// over to the next entry of the key's kind before the upper bound, which then
+// stands for the midpoint (none: the upper bound comes down to the
+// midpoint). An equal entry gives the last of the equal entries that follow
+// it; else the answer is the last entry found below the key, -1 for none.
+// order(p) answers for position p, next(from, end) gives the first position
+// in [from, end) holding an entry of the key's kind, or -1.
+template <class Order, class Next>
+int ApproximateMatch(int count, Order order, Next next)
+{
+    int low = -1, high = count;
+    while (high - low > 1)
+    {
+        const int mid = low + (high - low) / 2;
+        int at = mid;
+        LookupOrder o = order(mid);
+        if (o == LookupOrder::EOther)
+        {
+            at = next(mid + 1, high);
+            if (at < 0)
+            {
+                high = mid;
+                continue;
+            }
+            o = order(at);
+        }
+        if (o == LookupOrder::EEqual)
+        {
+            while (at + 1 < high && order(at + 1) == LookupOrder::EEqual)
+                ++at;
+            return at;
+        }
+        if (o == LookupOrder::EAbove)
+            high = at;
+        else
+            low = at;
+    }
+    return low;
+}
 
 // The first column or row of one table: its stored values by position (the
 // offset along the line), texts folded for comparison.
@@ -32,15 +85,13 @@ public:
     // Sorts the keys once every entry is added.
     void Finish();
 
-    // The first (last = false) or last position of the key; -1: none.
-    int FindNumber(double key, bool last) const;
-    int FindText(const std::u16string& folded, bool last) const;
-    // The approximate match of a key no entry equals: the scan from the
-    // first position ends at the first entry that is not a number (a text
-    // key: not a number or a text), and takes the greatest key below the
-    // lookup key there, the later of equal ones; -1: none.
-    int BelowNumber(double key) const;
-    int BelowText(const std::u16string& folded) const;
+    // The first position of the key; -1: none.
+    int FindNumber(double key) const;
+    int FindText(const std::u16string& folded) const;
+    // The approximate match (ApproximateMatch above) of a key over the
+    // line's count positions; -1: none.
+    int ApproximateNumber(double key, int count) const;
+    int ApproximateText(const std::u16string& folded, int count) const;
 
     // Roughly the bytes held.
     size_t Bytes() const;
@@ -53,13 +104,6 @@ private:
     // Indexes into the lists above, ordered by key, then position.
     std::vector<int> m_numberOrder;
     std::vector<int> m_textOrder;
-    int m_next = 0;         // the position after the last entry added
-    int m_numberRun = 0;    // the numbers that fill positions 0, 1, ... in turn
-    int m_textRun = 0;      // the texts among the numbers and texts that do
-    bool m_runOpen = true;  // no gap or other entry seen yet: runs still grow
-    bool m_numbersOnly = true;
-    bool m_numberRunSorted = true;
-    bool m_textRunSorted = true;
 };
 
 // The indexes of one recalculation, by table. A table gets its index when

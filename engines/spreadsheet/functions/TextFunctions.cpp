@@ -10,6 +10,7 @@
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/functions/FunctionTemplates.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_CellUtil.h"
 #include "foundation/base/CsException.h"
@@ -251,7 +252,7 @@ OperandToken* CHARImpl(ArgIterator args, const FormulaInfoProvider& provider)
         if (code < 1 || code > 255)
             return valueError();
         CsString text;
-        text.append(static_cast<unsigned short>(code));
+        text.append(CharacterOfCode(provider.sheet.Workbook().CodePage(), static_cast<unsigned char>(code)));
         return new tStr(text);
     });
 }
@@ -262,7 +263,7 @@ OperandToken* CODEImpl(ArgIterator args, const FormulaInfoProvider& provider)
         const CsString text = argText(args, 0, provider);
         if (text.m_ulCount == 0)
             return valueError();
-        return new tNum(text.m_pBuffer[0]);
+        return new tNum(CodeOfCharacter(provider.sheet.Workbook().CodePage(), text.m_pBuffer[0]));
     });
 }
 

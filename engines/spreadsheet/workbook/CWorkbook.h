@@ -90,6 +90,10 @@ public:
     TDateSystem GetDateSystem() const { return m_dateSystem; }
     // Only 1900 and 1904 are stored.
     void SetDateSystem(int system);
+    // The code page of the workbook's 8-bit characters (CHAR, CODE): the
+    // CODEPAGE record of an .xls file, 0 where none was read.
+    unsigned CodePage() const { return m_codePage; }
+    void SetCodePage(unsigned codePage) { m_codePage = codePage; }
     // Recalculation after each change (set by the file filters).
     bool AutomaticRecalculation() const { return m_automaticRecalculation; }
     void SetAutomaticRecalculation(bool on) { m_automaticRecalculation = on; }
@@ -164,6 +168,7 @@ private:
     TDateSystem m_dateSystem;
     bool m_automaticRecalculation;
     LookupIndexCache* m_lookupIndexes = nullptr;
+    unsigned m_codePage = 0;
 };
 
 struct TCellRefEx;

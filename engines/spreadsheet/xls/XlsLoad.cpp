@@ -682,6 +682,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         reader.read(properties);
         if (properties.dateBase == 1904)
             workbook.SetDateSystem(CWorkbook::E1904);
+        workbook.SetCodePage(static_cast<uint16_t>(properties.codePage));
     }
     progress.Update(1);
     XlFontTable fonts;

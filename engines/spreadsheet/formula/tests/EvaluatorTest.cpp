@@ -138,14 +138,24 @@ TEST(FormulaEvaluator, OperatorsOnValues)
         {"17 01 00 33 1E 03 00 0B", "", "FALSE"},
         {"1E 03 00 17 01 00 32 09", "", "TRUE"},
         {"17 01 00 62 17 01 00 41 0D", "", "TRUE"},
-        {"1D 01 1E 01 00 0B", "", "TRUE"},
+        // A boolean is no number in a comparison: TRUE=1 does not hold, and
+        // any text is below FALSE.
+        {"1D 01 1E 01 00 0B", "", "FALSE"},
+        {"1D 00 1E 00 00 0B", "", "FALSE"},
+        {"1D 00 17 04 00 54 52 55 45 0D", "", "TRUE"},
+        {"1D 01 17 05 00 54 52 55 45 52 0D", "", "TRUE"},
+        {"1D 00 1D 01 09", "", "TRUE"},
+        {"1E 09 00 1D 00 09", "", "TRUE"},
         {"17 01 00 78 1E 01 00 08", "", "\"x1\""},
         {"1C 2A 17 01 00 78 08", "", "#N/A"},
         {"1F 00 00 00 00 00 00 F0 7F 1E 01 00 05", "", "#NUM!"},
         // Unary operators.
         {"1D 01 13", "", "-1"},
         {"1D 01 14", "", "0.01"},
-        {"17 01 00 33 13", "", "#VALUE!"},
+        // Minus and percent read a text that spells a number; plus leaves it.
+        {"17 01 00 33 13", "", "-3"},
+        {"17 03 00 32 35 30 14", "", "2.5"},
+        {"17 01 00 61 14", "", "#VALUE!"},
         {"17 01 00 33 12", "", "\"3\""},
         {"16 13", "", "-0"},
         {"16 12", "", "0"},
@@ -602,7 +612,6 @@ TEST(FormulaEvaluator, AgreesWithLibreOffice)
     const std::map<int, std::pair<std::string, std::string>> divergences = {
         {9, {"#NUM!", "(-8)^(1/3): a negative base with a fractional exponent is #NUM!; LibreOffice takes the odd root"}},
         {12, {"#N/A", "#N/A+(1/0): the left operand's error wins; LibreOffice reports the division's"}},
-        {13, {"#VALUE!", "-\"3\": unary operators never convert text; LibreOffice does"}},
         {32, {"-1", "-TRUE(): a number; LibreOffice keeps the boolean type and caches TRUE"}},
     };
     for (const auto& f : formulas)

@@ -51,8 +51,8 @@ TEST(LogicFunctions, IfChoosesOneArgumentByItsCondition)
         {"=IF(0.5,\"y\")", "y"},
         {"=IF(A1,1,2)", "2"},         // an empty cell is FALSE
         {"=IF(A2,B2,2)", "2"},        // a cell's boolean
-        {"=IF(\"TRUE\",1,2)", "1"}, // a typed text reads as TRUE, FALSE or a number
-        {"=IF(\" 0 \",1,2)", "2"},
+        {"=IF(\"TRUE\",1,2)", "1"}, // a typed text reads as TRUE or FALSE, never a number
+        {"=IF(\" 0 \",1,2)", "#VALUE!"},
         {"=IF(\"yes\",1,2)", "#VALUE!"},
         {"=IF(A3,1,2)", "#VALUE!"},
         {"=IF(A5,1,2)", "#N/A"},
@@ -108,8 +108,9 @@ TEST(LogicFunctions, AndOrTakeNumbersAndBooleansAndSkipTextsInCells)
         // Typed texts: TRUE and FALSE in any case, or a number.
         {"=OR(\"TRUE\")", "TRUE"},
         {"=AND(\"true\",\"FALSE\")", "FALSE"},
-        {"=AND(\"1\",1)", "TRUE"},
-        {"=OR(\" 0 \")", "FALSE"},
+        {"=AND(\"1\",1)", "#VALUE!"},
+        {"=AND(TRUE,TRUE,\"1\")", "#VALUE!"},
+        {"=OR(\" 0 \")", "#VALUE!"},
         {"=AND(\"yes\",1)", "#VALUE!"},
         {"=AND(1,2,0)", "FALSE"},
         {"=OR(1,2,0)", "TRUE"},

@@ -116,7 +116,7 @@ TEST(LookupIndex, AWrittenCellDropsTheIndexOfItsLine)
     Tables t;
     LookupIndexCache indexes;
     t.workbook.SetLookupIndexes(&indexes);
-    const std::string exact = "=VLOOKUP(100,A1:H40,8,FALSE)", below = "=VLOOKUP(150,A1:H40,8)";
+    const std::string exact = "=VLOOKUP(100,A1:H40,8,FALSE)", below = "=VLOOKUP(50,A1:H40,8)";
     EXPECT_EQ("#N/A", t.eval(exact).text);
     EXPECT_EQ("40", t.eval(below).text);
     ASSERT_EQ(1u, indexes.Indexed());
@@ -127,12 +127,13 @@ TEST(LookupIndex, AWrittenCellDropsTheIndexOfItsLine)
     indexes.CellChanged(&t.sheet(0), 40, 0);
     EXPECT_EQ(1u, indexes.Indexed());
 
-    // Inside it: the index goes, and the lookups read the new key.
-    t.number(5, 0, 100);
-    indexes.CellChanged(&t.sheet(0), 5, 0);
+    // Inside it (at the binary search's first midpoint): the index goes,
+    // and the lookups read the new key.
+    t.number(19, 0, 100);
+    indexes.CellChanged(&t.sheet(0), 19, 0);
     EXPECT_EQ(0u, indexes.Indexed());
-    EXPECT_EQ("6", t.eval(exact).text);
-    EXPECT_EQ("6", t.eval(below).text);
+    EXPECT_EQ("20", t.eval(exact).text);
+    EXPECT_EQ("19", t.eval(below).text);
     t.workbook.SetLookupIndexes(nullptr);
 }
 

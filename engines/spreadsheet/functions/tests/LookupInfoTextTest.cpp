@@ -157,14 +157,17 @@ TEST(LookupFunctions, VlookupAndHlookup)
     check(w, {
                  {"=VLOOKUP(2,D1:E4,2)", "\"r\""},                 // the last of equals
                  {"=VLOOKUP(2,D1:E4,2,FALSE)", "\"q\""},           // the first
-                 {"=VLOOKUP(2.5,G1:H3,2)", "\"g2\""},              // best entry, unsorted
-                 {"=VLOOKUP(5,J1:K4,2)", "\"j2\""},                // the empty cell ends the scan
+                 {"=VLOOKUP(2.5,G1:H3,2)", "\"g1\""},              // binary search, unsorted
+                 {"=VLOOKUP(5,J1:K4,2)", "\"j4\""},                // the empty cell is stepped over
                  {"=VLOOKUP(\"b\",M1:N3,2)", "\"m1\""},            // numbers are skipped
                  {"=VLOOKUP(4,A1:C3,0)", "#VALUE!"},
                  {"=VLOOKUP(4,A1:C3,4)", "#REF!"},
                  {"=VLOOKUP(4,A1:C3,2.9)", "5"},
                  {"=VLOOKUP(4,A1:C3,2,\"x\")", "#VALUE!"},
-                 {"=VLOOKUP(4,A1:C3,2,Z99)", "5"},                  // an empty cell is TRUE
+                 {"=VLOOKUP(4,A1:C3,2,Z99)", "5"},                  // an empty cell is FALSE
+                 {"=VLOOKUP(4.5,A1:C3,2,Z99)", "#N/A"},
+                 {"=VLOOKUP(4.5,A1:C3,2,)", "#N/A"},                // and so is an empty argument
+                 {"=VLOOKUP(4.5,A1:C3,2)", "5"},
                  {"=VLOOKUP(0,A1:C3,2)", "#N/A"},
                  {"=VLOOKUP(1,\"table\",1)", "#VALUE!"},
                  {"=VLOOKUP(1,1/0,1)", "#DIV/0!"},
@@ -286,7 +289,12 @@ TEST(TextFunctions, UnitsCountsAndCase)
     const std::string grin = "\xF0\x9F\x98\x80"; // U+1F600, two units
     check(w, {
                  {("=LEN(\"" + grin + "\")").c_str(), "2"},
-                 {("=CODE(LEFT(\"" + grin + "\",1))").c_str(), "55357"},
+                 // CODE and CHAR in the workbook's code page (none read:
+                 // Windows-1252); a character it lacks is "?".
+                 {("=CODE(LEFT(\"" + grin + "\",1))").c_str(), "63"},
+                 {"=CODE(\"\xE2\x82\xAC\")", "128"},
+                 {"=CHAR(128)", "\"\xE2\x82\xAC\""},
+                 {"=CODE(CHAR(129))", "129"},
                  {"=LEN(TRUE)", "4"},
                  {"=LEN(1/4)", "4"},
                  {"=LEN(Z99)", "0"},
@@ -328,7 +336,6 @@ TEST(TextFunctions, UnitsCountsAndCase)
                  {"=CHAR(256)", "#VALUE!"},
                  {"=CHAR(65601)", "#VALUE!"},
                  {"=CHAR(233)", "\"\xC3\xA9\""},
-                 {"=CODE(\"\xE2\x82\xAC\")", "8364"},
                  {"=CODE(\"\")", "#VALUE!"},
                  {"=VALUE(\"1.5\")", "1.5"},
                  {"=VALUE(\"7/6/2009\")", "40000"},
@@ -402,7 +409,7 @@ TEST(WorksheetFunctions, ArraysErrorsAndLists)
         const char* expected;
     } cases[] = {
         {"arrays scan to the end", 102, {num(5), abcd(), num(2)}, "d"},
-        {"best entry of an unsorted array", 102, {num(2.5), array({num(1), str("a"), num(3), str("b"), num(2), str("c")}, 2), num(2), boolean(true)}, "c"},
+        {"binary search of an unsorted array", 102, {num(2.5), array({num(1), str("a"), num(3), str("b"), num(2), str("c")}, 2), num(2), boolean(true)}, "a"},
         {"texts compare folded", 102, {str("ABC"), array({str("abc"), num(1)}, 2), num(2), boolean(false)}, "1"},
         {"folded, not above", 102, {str("B"), array({str("a"), num(1), str("c"), num(2)}, 2), num(2)}, "1"},
         {"a text never matches a number", 102, {str("5"), array({num(5), num(1)}, 2), num(2), boolean(false)}, "#N/A"},
@@ -415,7 +422,8 @@ TEST(WorksheetFunctions, ArraysErrorsAndLists)
         {"an error value", 102, {err(kNull), area("A1", "C3"), num(1)}, "#NULL!"},
         {"a list as value", 102, {list("A1", "A1", "B1", "B1"), area("A1", "C3"), num(1)}, "#VALUE!"},
         {"a list as table", 102, {num(1), list("A1", "B2", "C1", "D2"), num(1)}, "#N/A"},
-        {"the index error first", 102, {err(kNull), area("A1", "C3"), err(kDiv0)}, "#DIV/0!"},
+        {"the lookup value's error first", 102, {err(kNull), area("A1", "C3"), err(kDiv0)}, "#NULL!"},
+        {"an index error is #REF!", 102, {num(1), area("A1", "C3"), err(kDiv0)}, "#REF!"},
         {"hlookup", 101, {num(2), array({num(1), num(2), num(3), str("a"), str("b"), str("c")}, 3), num(2), boolean(false)}, "b"},
         {"hlookup past the rows", 101, {num(2), array({num(1), num(2)}, 2), num(2)}, "#REF!"},
         {"index of an error", 29, {err(kNA), num(1), num(1)}, "#N/A"},

@@ -3,7 +3,8 @@
 // text constants typed into numeric and logical functions, and wildcards in
 // exact lookups. The expected values are LibreOffice's (checked by hand with
 // LibreOffice 7.4) but where it refuses a typed number text: there the value
-// is the one the writing application of stored workbooks gives.
+// is the one the writing application of stored workbooks gives (logical
+// functions take TRUE and FALSE only).
 #include <gtest/gtest.h>
 
 #include "engines/spreadsheet/functions/InfoAndLookupFunctions.h"
@@ -105,10 +106,12 @@ TEST(StoredValues, TypedNumberTextsConvertInNumericAndLogicalFunctions)
         {"=VARP(\"1\",\"3\")", "1"},
         {"=LARGE(\"2.3\",1)", "2.3"},
         {"=COUNT(\" 4 \",1)", "2"},
-        {"=AND(\"1\",1)", "TRUE"},
         {"=AND(\"TRUE\",1)", "TRUE"},
-        {"=AND(\"0\",1)", "FALSE"},
         {"=OR(\"false\")", "FALSE"},
+        // A logical function takes a typed text only when it reads TRUE or
+        // FALSE.
+        {"=AND(\"1\",1)", "#VALUE!"},
+        {"=AND(\"0\",1)", "#VALUE!"},
         // Texts that read as no number stay #VALUE!.
         {"=SUM(\"abc\",1)", "#VALUE!"},
         {"=SUM(\"\",1)", "#VALUE!"},
