@@ -67,6 +67,12 @@ tFunc::tFunc(int type, const ByteVector& bytes, unsigned& position, const Functi
         if (record->minArgs == record->maxArgs)
             m_argCount = record->minArgs;
     }
+    else
+    {
+        int fixed = -1;
+        if (BuiltInFunctionName(m_code, &fixed) && fixed >= 0)
+            m_argCount = fixed;
+    }
 }
 
 void tFunc::emitByteCode(ByteVector& tokens, ByteVector&) const

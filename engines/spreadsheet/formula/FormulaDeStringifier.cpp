@@ -301,7 +301,10 @@ void FormulaDeStringifier::CellRange(ISpreadSheet* sheet1, const TToken::TCellRe
     second.rowAbsolute = a.row <= b.row ? b.rowAbsolute : a.rowAbsolute;
     second.col = std::max(a.col, b.col);
     second.colAbsolute = a.col <= b.col ? b.colAbsolute : a.colAbsolute;
-    if (m_areas && sheet1 == sheet2)
+    // Two cells of one other sheet always make its area, so that the text
+    // written back names the sheet once (Sheet!A1:B2, never
+    // Sheet!A1:Sheet!B2).
+    if (sheet1 == sheet2 && (m_areas || sheet1))
     {
         FormulaElement e = operandElement();
         e.kind = TFormulaArg::EArea;

@@ -167,9 +167,9 @@ public:
     virtual void ColumnRange(ISpreadSheet* sheet, const TToken::TCellRefWithFlags& column1,
                              const TToken::TCellRefWithFlags& column2);
     virtual void Name(int index);
-    // Two cells of one sheet joined by the range operator become the area
+    // Two cells of this sheet joined by the range operator become the area
     // they span (as a name record holds it) instead of the two references
-    // and the operator.
+    // and the operator; two cells of one named sheet always do.
     void SetAreas(bool areas) { m_areas = areas; }
 
     // Empties both vectors and writes the tree's tokens; the extra data

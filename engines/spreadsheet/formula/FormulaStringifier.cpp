@@ -9,6 +9,7 @@
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
 #include "engines/spreadsheet/formula/OperandVisitors.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/IPhoneFormattingProxy.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -368,17 +369,33 @@ void FormulaStringifierVisitor::function(int excelCode, int argCount)
         throw CsException(22540);
     if (static_cast<size_t>(argCount) > m_operands.size())
         throw CsException(22541);
-    const IWorkbookStrings* strings = m_provider.sheet.Workbook().StringProvider();
-    std::unique_ptr<CsString> name(strings ? convertExcelCodeToString(excelCode, *strings) : nullptr);
-    if (!name)
-        throw CsException(22540);
-    cutBack(m_scratch, 0);
-    m_scratch.append(*name);
-    m_scratch.append(static_cast<unsigned short>('('));
     const size_t first = m_operands.size() - static_cast<size_t>(argCount);
-    for (size_t i = first; i < m_operands.size(); ++i)
+    size_t firstArgument = first;
+    cutBack(m_scratch, 0);
+    if (excelCode == 255)
     {
-        if (i > first)
+        // A function of an add-in or a macro: its name (an extern name or a
+        // defined name) comes as the first operand.
+        if (argCount < 1)
+            throw CsException(22541);
+        appendWrapped(m_scratch, first);
+        ++firstArgument;
+    }
+    else
+    {
+        const IWorkbookStrings* strings = m_provider.sheet.Workbook().StringProvider();
+        std::unique_ptr<CsString> name(strings ? convertExcelCodeToString(excelCode, *strings) : nullptr);
+        if (name)
+            m_scratch.append(*name);
+        else if (const char* builtIn = BuiltInFunctionName(excelCode))
+            m_scratch.append(builtIn);
+        else
+            throw CsException(22540);
+    }
+    m_scratch.append(static_cast<unsigned short>('('));
+    for (size_t i = firstArgument; i < m_operands.size(); ++i)
+    {
+        if (i > firstArgument)
             m_scratch.append(ListSeparator());
         appendWrapped(m_scratch, i);
     }
@@ -452,6 +469,17 @@ void FormulaStringifierVisitor::visit(const tFuncVar& token)
 void FormulaStringifierVisitor::visit(const tAttrSum&)
 {
     function(4, 1);
+}
+
+// An extern name: an add-in function's or another workbook's name; one the
+// link table lacks reads #REF!.
+void FormulaStringifierVisitor::visit(const tNameX& token)
+{
+    CsString name;
+    if (m_provider.sheet.Workbook().LinkTable().ExternalNameText(token.xti(), token.index(), name))
+        push().append(name);
+    else
+        appendString(push(), 7);
 }
 
 void FormulaStringifierVisitor::visit(const tName& token)
@@ -562,7 +590,6 @@ ZV_NO_TEXT(tAttrSpaceVolatile)
 ZV_NO_TEXT_FORM(tTbl)
 ZV_NO_TEXT_FORM(tExp)
 ZV_NO_TEXT_FORM(tExtended)
-ZV_NO_TEXT_FORM(tNameX)
 ZV_NO_TEXT_FORM(tMemNoMem)
 ZV_NO_TEXT_FORM(tMemNoMemN)
 ZV_NO_TEXT_FORM(tMemAreaN)

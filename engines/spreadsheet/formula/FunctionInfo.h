@@ -51,6 +51,10 @@ const FunctionInfo* FindFunctionInfoForTBCode(int code);
 // argCount -1, and the record's count when its minimum equals its maximum;
 // excelCode is left alone for a number without a record.
 void ConvertTBFuncCodeToExcelFuncCode(int code, uint16_t& excelCode, int& argCount);
+// The name of any function of the BIFF8 function table by its Excel code
+// (ASCII, upper case), with its argument count where the call token leaves
+// it out (-1 where the token carries it); null for a code outside the table.
+const char* BuiltInFunctionName(int excelCode, int* fixedArgs = nullptr);
 // The application's name of the function of an Excel code (a new string the
 // caller owns), or null for a code outside the 120.
 CsString* convertExcelCodeToString(int excelCode, const IWorkbookStrings& strings);

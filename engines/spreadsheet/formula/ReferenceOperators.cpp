@@ -1,8 +1,11 @@
 #include "engines/spreadsheet/formula/ReferenceOperators.h"
 
 #include "engines/spreadsheet/formula/ArrayTokens.h"
+#include "engines/spreadsheet/formula/CellDereference.h"
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
@@ -197,12 +200,86 @@ void IntersectStrategy::operator()(const tArea& a, const tArea& b)
                        std::min(a.bottomRow(), b.bottomRow()), std::min(a.rightCol(), b.rightCol())));
 }
 
+int IntersectStrategy::sheetOf(int link) const
+{
+    const ISpreadSheet& sheet = m_provider.sheet;
+    if (!TB_CellUtil::LinkReferencesValidSheets(link, sheet))
+        return -1;
+    int first = 0, last = 0;
+    TB_CellUtil::CalcSheetIndicesFromLink(sheet, link, first, last);
+    return first == last ? first : -1;
+}
+
+template <class A, class B>
+void IntersectStrategy::onOneSheet(const A& a, const B& b, int link)
+{
+    IntersectStrategy plain(m_provider);
+    plain(a, b);
+    const OperandToken* found = plain.result();
+    if (link < 0 || !found)
+        setResult(found ? found->clone() : new tErr(kErrNull));
+    else if (const tRef* ref = dynamic_cast<const tRef*>(found))
+        setResult(new tRef3d(0x3A, static_cast<uint16_t>(link), ref->getRow(), ref->getColWord()));
+    else if (const tArea* area = dynamic_cast<const tArea*>(found))
+        setResult(new tArea3d(static_cast<uint16_t>(link), *area));
+    else
+        setResult(found->clone());
+}
+
+void IntersectStrategy::operator()(const tRef& a, const tRef3d& b)
+{
+    const int at = sheetOf(b.getExternalLinkRef());
+    if (at < 0 || at != m_provider.sheet.Workbook().SheetIndex(&m_provider.sheet))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a, b.ref(), -1);
+}
+
+void IntersectStrategy::operator()(const tRef& a, const tArea3d& b)
+{
+    const int at = sheetOf(b.getExternalLinkRef());
+    if (at < 0 || at != m_provider.sheet.Workbook().SheetIndex(&m_provider.sheet))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a, b.area(), -1);
+}
+
+void IntersectStrategy::operator()(const tArea& a, const tRef3d& b)
+{
+    const int at = sheetOf(b.getExternalLinkRef());
+    if (at < 0 || at != m_provider.sheet.Workbook().SheetIndex(&m_provider.sheet))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(b.ref(), a, -1);
+}
+
+void IntersectStrategy::operator()(const tArea& a, const tArea3d& b)
+{
+    const int at = sheetOf(b.getExternalLinkRef());
+    if (at < 0 || at != m_provider.sheet.Workbook().SheetIndex(&m_provider.sheet))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a, b.area(), -1);
+}
+
 void IntersectStrategy::operator()(const tRef3d& a, const tRef3d& b)
 {
-    if (a.getExternalLinkRef() == b.getExternalLinkRef() && a.getRow() == b.getRow() && a.getCol() == b.getCol())
-        setResult(a.clone());
-    else
-        setResult(new tErr(kErrNull));
+    const int at = sheetOf(a.getExternalLinkRef());
+    if (a.getExternalLinkRef() != b.getExternalLinkRef() && (at < 0 || at != sheetOf(b.getExternalLinkRef())))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a.ref(), b.ref(), a.getExternalLinkRef());
+}
+
+void IntersectStrategy::operator()(const tRef3d& a, const tArea3d& b)
+{
+    const int at = sheetOf(a.getExternalLinkRef());
+    if (a.getExternalLinkRef() != b.getExternalLinkRef() && (at < 0 || at != sheetOf(b.getExternalLinkRef())))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a.ref(), b.area(), a.getExternalLinkRef());
+}
+
+void IntersectStrategy::operator()(const tArea3d& a, const tArea3d& b)
+{
+    const int at = sheetOf(a.getExternalLinkRef());
+    if (a.getExternalLinkRef() != b.getExternalLinkRef() && (at < 0 || at != sheetOf(b.getExternalLinkRef())))
+        return setResult(new tErr(kErrNull));
+    onOneSheet(a.area(), b.area(), a.getExternalLinkRef());
 }
 
 // ---- the functors

@@ -99,7 +99,24 @@ public:
     void operator()(const tRef& a, const tRef& b) override;
     void operator()(const tRef& a, const tArea& b) override;
     void operator()(const tArea& a, const tArea& b) override;
+    // A reference on another sheet (a defined name's) meets another one on
+    // the same sheet, or one of the formula's own sheet, when both name
+    // that one sheet; references on different sheets share no cell.
+    void operator()(const tRef& a, const tRef3d& b) override;
+    void operator()(const tRef& a, const tArea3d& b) override;
+    void operator()(const tArea& a, const tRef3d& b) override;
+    void operator()(const tArea& a, const tArea3d& b) override;
     void operator()(const tRef3d& a, const tRef3d& b) override;
+    void operator()(const tRef3d& a, const tArea3d& b) override;
+    void operator()(const tArea3d& a, const tArea3d& b) override;
+
+private:
+    // The 2-D intersection of a and b, as a 2-D result (on the formula's
+    // sheet) or, with link >= 0, a 3-D one on that link.
+    template <class A, class B>
+    void onOneSheet(const A& a, const B& b, int link);
+    // The one sheet a 3-D reference's link names, -1 for none or several.
+    int sheetOf(int link) const;
 };
 
 // Range or intersection: the left operand picks the combiner, the right one

@@ -2,6 +2,7 @@
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/NameLinkTable.h"
 #include "formats/excel/XlLinkTable.h"
 #include "formats/excel/XlParserVisitor.h"
 #include "formats/excel/XlRecordFactory.h"
@@ -10,6 +11,7 @@
 #include "formats/excel/XlWriterVisitor.h"
 #include "formats/storage/SsrwOOVectorStream.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 
 #include <memory>
 
@@ -110,6 +112,23 @@ void BookLinkTable::ResolveInternal(int xti, CWorkbook& workbook, ISpreadSheet*&
     ResolveInternal(xti, static_cast<const CWorkbook&>(workbook), a, b);
     first = const_cast<ISpreadSheet*>(a);
     last = const_cast<ISpreadSheet*>(b);
+}
+
+bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text) const
+{
+    if (!IsValid(xti) || index < 1)
+        return false;
+    const uint16_t book = static_cast<uint16_t>(m_table->lookup.getExternRef(xti)->book);
+    if (book >= m_table->links.m_count)
+        return false;
+    const XlLink* link = m_table->getLink(book);
+    if (static_cast<unsigned long>(index) > link->externNames.m_count)
+        return false;
+    const XlExternName* name = link->getExternalName(static_cast<unsigned long>(index - 1));
+    if (!name || !name->name)
+        return false;
+    NameLinkTable::createCsStringFromOcText(name->name->text, text);
+    return true;
 }
 
 int BookLinkTable::NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const

@@ -10,6 +10,7 @@ class XlString;
 class XlExternName;
 class XlOper;
 class XlLink;
+class CsString;
 
 namespace ORX {
 namespace TB_Engine {
@@ -37,6 +38,10 @@ public:
     void ResolveInternal(int xti, const CWorkbook& workbook, const ISpreadSheet*& first,
                          const ISpreadSheet*& last) const;
     int NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const;
+    // The name of extern name index (from 1) of the entry's link: an add-in
+    // function's own name, another workbook's defined name. False (text
+    // left alone) when the entry or the name is not there.
+    bool ExternalNameText(int xti, int index, CsString& text) const;
     // The first internal entry spanning the two sheets; 22541 without one.
     int FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const;
     // That entry, made when missing (with the internal link when missing).

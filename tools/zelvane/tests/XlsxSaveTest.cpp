@@ -46,9 +46,10 @@ std::string FormulaColumn(const std::string& line)
 }
 
 // A listing of an .xls beside one of an .xlsx of the same workbook: the same
-// lines, except the formula column of the formulas the engine cannot
-// compile, which the .xls reader shows as #UNSUPPORTED and the .xlsx reader
-// keeps as text (an array formula: at its anchor only).
+// lines, except the formula column of array formulas of functions the
+// engine does not calculate (TRANSPOSE), which the .xls reader shows on
+// every cell of the array and the .xlsx reader keeps as text at its anchor
+// only (and the .xlsx writer, which writes no array formulas, leaves out).
 void ExpectSameCells(const std::string& xls, const std::string& xlsx, const std::string& what)
 {
     const std::vector<std::string> a = ListingLines(xls), b = ListingLines(xlsx);
@@ -56,7 +57,7 @@ void ExpectSameCells(const std::string& xls, const std::string& xlsx, const std:
     for (size_t i = 0; i < a.size(); ++i)
     {
         const std::string fa = FormulaColumn(a[i]), fb = FormulaColumn(b[i]);
-        if (fa.find("#UNSUPPORTED") != std::string::npos)
+        if (fa.compare(0, 2, "{=") == 0 && fb != fa)
         {
             EXPECT_EQ(a[i].substr(0, a[i].size() - fa.size()), b[i].substr(0, b[i].size() - fb.size())) << what;
             continue;

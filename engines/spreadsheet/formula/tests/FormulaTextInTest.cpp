@@ -121,7 +121,10 @@ TEST(FormulaGrammar, TreesOfTypedText)
         {"=1<2=3", "eq(lt(1,2),3)"},
         {"=1-2-3", "sub(sub(1,2),3)"},
         {"=A1:B2", "range(A1,B2)"},
-        {"=Sheet2!B2:A1", "range(Sheet2!A1,Sheet2!B2)"},
+        // Two cells of one other sheet are its area (written back naming
+        // the sheet once); cells of two sheets stay a range.
+        {"=Sheet2!B2:A1", "Sheet2!A1:B2"},
+        {"=Sheet2!A1:Sheet2!B2", "Sheet2!A1:B2"},
         {"=Sheet1:Sheet3!A1:B2", "Sheet1!Sheet3!A1:B2"},
         {"=Sheet1!A1:Sheet2!B2", "range(Sheet1!A1,Sheet2!B2)"},
         {"=A:C", "A1:C65536"},
@@ -180,6 +183,7 @@ TEST(FormulaEmitter, BytesOfTypedText)
         {"=\"abc\"", "17 03 00 61 62 63"},
         {"=Sheet2!A:A", "5B " + s2 + " 00 00 FF FF 00 C0 00 C0"},
         {"=Sheet2!$B$3", "5A " + s2 + " 02 00 01 00"},
+        {"=COUNT(Sheet2!B2:B4)", "3B " + s2 + " 01 00 03 00 01 C0 01 C0 42 01 00 00"},
         {"=TRUE", "1D 01"},
         {"=PI()", "41 13 00"},
         {"=ROUND(1,2)", "1E 01 00 1E 02 00 41 1B 00"},

@@ -63,6 +63,9 @@ TEST(FormulaText, TypedFormulasReadBack)
         {"=$2:4", "=$2:4"},
         {"=Sheet2!A1+'My Sheet'!$B$3", "=Sheet2!A1+'My Sheet'!$B$3"},
         {"=Sheet1:Sheet2!A1:B2", "=Sheet1:Sheet2!A1:B2"},
+        // An area of another sheet names it once.
+        {"=COUNT(Sheet2!B2:B4)", "=COUNT(Sheet2!B2:B4)"},
+        {"=VLOOKUP(1,'My Sheet'!A1:Sheet2!B2,2)", "=VLOOKUP(1,'My Sheet'!A1:Sheet2!B2,2)"},
         {"=SUM(1,,2)", "=SUM(1,,2)"},
         {"=IF(A1>1,\"big\",\"small\")&\"x\"", "=IF(A1>1,\"big\",\"small\")&\"x\""},
         {"=TRUE<>FALSE", "=TRUE<>FALSE"},
@@ -115,6 +118,12 @@ TEST(FormulaText, BytesFromFilesAndWhatHasNoText)
         {"1A", "", "=#UNSUPPORTED"},
         {"1E 01 00 21 FF 00", "", "=#UNSUPPORTED"},
         {"03", "", "=#UNSUPPORTED"},
+        // Functions outside the engine's table by their own names: NA(),
+        // COUNTIF of fixed argument counts, a call of code 255 through a
+        // defined name (an extern name the link table lacks reads #REF!).
+        {"41 0A 00", "", "=NA()"},
+        {"25 00 00 02 00 00 C0 00 C0 17 01 00 31 41 5A 01", "", "=COUNTIF(A1:A3,\"1\")"},
+        {"39 00 00 01 00 00 00 1E 02 00 42 02 FF 00", "", "=#REF!(2)"},
     };
     for (const Case& c : cases)
     {
@@ -217,12 +226,11 @@ TEST(FormulaText, LibreOfficeFormulasReadAsXlrdReadsThem)
     const std::vector<std::string> theirs =
         zvsheet::runPythonOnLines("engines/spreadsheet/formula/tests/check_decompile.py", lines);
     ASSERT_EQ(ourTexts.size(), theirs.size());
-    // Where the two differ by design: NA and COUNTIF are outside this
-    // suite's function table, and a union passed as one argument keeps its
-    // parentheses here (without them it would read back as two arguments).
+    // Where the two differ by design: a union passed as one argument keeps
+    // its parentheses here (without them it would read back as two
+    // arguments). Functions outside this suite's table (NA, COUNTIF) are
+    // written by their names as well.
     const std::map<std::string, std::string> differ = {
-        {"ISNA(NA())", "#UNSUPPORTED"},
-        {"COUNTIF(A1:A3,\">1\")", "#UNSUPPORTED"},
         {"SUM(A1,B2)", "SUM((A1,B2))"},
     };
     for (size_t i = 0; i < ourTexts.size(); ++i)

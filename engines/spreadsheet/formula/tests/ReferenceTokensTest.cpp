@@ -285,7 +285,15 @@ TEST(ReferenceOperators, RangeIntersectionAndUnion)
         {intersect.get(), &b2, &a1c3, "B2"},
         {intersect.get(), &a1c3, &b2, "B2"},
         {intersect.get(), &a1, &b2, "#NULL!"},
-        {intersect.get(), &sheet1Area, &sheet1Area, "#VALUE!"},
+        // References on another sheet (names') intersect there; on
+        // different sheets they share no cell.
+        {intersect.get(), &sheet1Area, &sheet1Area, "A1:B2!" + std::to_string(s1)},
+        {intersect.get(), &sheet1Area, new tArea3d(s1, area(1, 1, 5, 5)), "B2:B2!" + std::to_string(s1)},
+        {intersect.get(), &sheet1Cell, new tArea3d(s1, area(0, 0, 5, 5)), "D4!" + std::to_string(s1)},
+        {intersect.get(), &sheet1Area, &sheet2Area, "#NULL!"},
+        {intersect.get(), &sheet1Area, new tArea3d(s1, area(4, 4, 5, 5)), "#NULL!"},
+        {intersect.get(), &b2, &sheet1Area, "B2"},
+        {intersect.get(), &sheet2Area, &b2, "#NULL!"},
         {intersect.get(), &sheet1Cell, &sheet1Cell, "D4!" + std::to_string(s1)},
         {unite.get(), &a1, &a1c3, "A1!" + std::to_string(s1) + ",A1:C3!" + std::to_string(s1)},
         {unite.get(), &sheet1Area, &sheet2Area, "#VALUE!"},

@@ -6,7 +6,11 @@ save of it with --recalc: python3 check_recalc_stress.py IN OUT.
 Every formula cell of OUT has IN's value: the same type, texts, booleans and errors
 equal, numbers within 1e-9 relative. On the sheet Typed, a row marked "converts" in
 column B holds in column D a call whose typed number texts LibreOffice refuses: there
-OUT's value is IN's value of the same call with plain numbers (column C). Prints one line
+OUT's value is IN's value of the same call with plain numbers (column C); but a logical
+function (AND, OR, IF, NOT) takes a typed text only when it reads TRUE or FALSE, as the
+writing application does, where LibreOffice converts number texts: on the first row of
+each (its call with number texts; later rows type TRUE and FALSE) OUT's value is #VALUE!.
+Prints one line
 per difference and exits 1 when there is any, or when IN has fewer than 2,000 formulas.
 Another workbook LibreOffice calculated (the recalculation benchmark's) is compared the same
 way, without the sheet Typed."""
@@ -19,6 +23,16 @@ import xlrd
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_save  # noqa: E402
+
+
+# Logical functions: a typed number text is no truth value.
+LOGICAL = {'AND', 'OR', 'IF', 'NOT'}
+
+
+def first_row(sheet, r):
+    """Whether row r is the first whose column A names its function."""
+    name = sheet.cell(r, 0).value
+    return all(sheet.cell(q, 0).value != name for q in range(r))
 
 
 def formula_cells(path):
@@ -58,7 +72,9 @@ def main():
     for s, r, c in cells:
         sa, sb = a.sheet_by_index(s), b.sheet_by_index(s)
         expected = sa.cell(r, c)
-        if sa.name == 'Typed' and c == 3 and sa.cell(r, 1).value == 'converts':
+        if sa.name == 'Typed' and c == 3 and sa.cell(r, 0).value in LOGICAL and first_row(sa, r):
+            expected = xlrd.sheet.Cell(xlrd.XL_CELL_ERROR, 0x0F)
+        elif sa.name == 'Typed' and c == 3 and sa.cell(r, 1).value == 'converts':
             expected = sa.cell(r, 2)
             converted += 1
         got = sb.cell(r, c) if r < sb.nrows and c < sb.ncols else None

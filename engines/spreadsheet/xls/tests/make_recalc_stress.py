@@ -38,6 +38,7 @@ OUT = os.path.join(HERE, 'data', 'recalc_stress.xls')
 ROWS = 300
 SKIPPED = {'RAND', 'NOW', 'TODAY', 'DAY', 'MONTH', 'YEAR', 'IRR'}
 # Whose typed number texts LibreOffice refuses and the writing application converts.
+# (AND and OR refuse them there, as IF and NOT do: check_recalc_stress.py expects #VALUE!.)
 CONVERTS = {'COUNT', 'SUM', 'AVERAGE', 'MIN', 'MAX', 'NPV', 'STDEV', 'AND', 'OR', 'VAR', 'PRODUCT', 'STDEVP',
             'VARP', 'AVEDEV', 'KURT', 'SKEW', 'STDEVPA', 'VARPA', 'STDEVA', 'VARA', 'COUNTA', 'LARGE', 'SMALL'}
 # LibreOffice counts a typed text that is no number as 0 in these; the writing application
