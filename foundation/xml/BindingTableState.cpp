@@ -9,6 +9,9 @@
 #include "foundation/base/CsException.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
@@ -123,6 +126,33 @@ AttributeList::const_iterator FindPrefixed(const AttributeList& attributes, cons
     return attributes.end();
 }
 
+// A VML fraction as a double: Word writes crops as 65536ths with the
+// suffix f ("10923f"), some writers as percentages; a plain decimal number
+// is taken as it is. Anything else, or a value that is not finite, gives 0.
+double VmlFraction(const ORX::zvstring& text)
+{
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (unsigned short c : text)
+    {
+        if (c >= 0x80)
+            return 0.0;
+        ascii += static_cast<char>(c);
+    }
+    double scale = 1.0;
+    if (!ascii.empty() && (ascii.back() == 'f' || ascii.back() == 'F'))
+        scale = 65536.0, ascii.pop_back();
+    else if (!ascii.empty() && ascii.back() == '%')
+        scale = 100.0, ascii.pop_back();
+    if (ascii.empty() || ascii.find_first_not_of("+-.0123456789eE") != std::string::npos)
+        return 0.0;
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value))
+        return 0.0;
+    return value / scale;
+}
+
 // One to nine decimal digits and nothing else (a row number, a style
 // index), read here; the converters give the same value for them and handle
 // everything else.
@@ -219,6 +249,7 @@ BindingValue BindingTableState::ConvertValue(BindingValueKind kind, const EnumTa
         else
             v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text);
         break;
+    case kValueVmlFraction: v.real = VmlFraction(text); break;
     case kValueEnum:
         if (!values)
             throw CsException(1);

@@ -28,6 +28,7 @@ enum BindingValueKind : uint8_t
     kValuePercent,   // PercentDescriptorConverter: an int, or "12.5%" as 12500
     kValueCoordinate,  // CoordinateDescriptorConverter: an int, or a measure as EMU
     kValueHexLeading,  // as kValueHex; a longer run of hexadecimal digits gives its first eight
+    kValueVmlFraction,  // a double: "Nf" is N/65536, "N%" N/100, a plain number itself, anything else 0
 };
 
 // A converted value as the call function of a type receives it: the text for

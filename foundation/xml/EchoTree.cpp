@@ -109,7 +109,8 @@ ORX::zvstring EchoValue::Text() const
     case kValueHexLeading:
         return HexDescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
     case kValueBool: return DescriptorConverter<bool>::convertToDescriptor(number != 0);
-    case kValueDouble: return DescriptorConverter<double>::convertToDescriptor(real);
+    case kValueDouble:
+    case kValueVmlFraction: return DescriptorConverter<double>::convertToDescriptor(real);
     case kValueEnum: return texts ? EnumTextFromValue(texts, static_cast<int>(number)) : ORX::zvstring();
     }
     return ORX::zvstring();

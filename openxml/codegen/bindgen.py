@@ -92,7 +92,7 @@ group, indented it uses one:
                                    by a ReplaceNamespace over CT_Y's writer;
                                    without it, such a child is written with
                                    its own family's prefix)
-    leaf NAME KIND [plain] [repeat]
+    leaf NAME KIND [plain] [repeat] [code 0xHHHHHHHH]
                                    a child element whose value is its 'val'
                                    attribute (KIND 'text': its text); a bool
                                    leaf without 'val' gives true, an enum leaf
@@ -100,7 +100,10 @@ group, indented it uses one:
                                    nothing. A 'plain' text leaf is written as
                                    it is, never with xml:space; 'repeat' asks
                                    its getter again after each answer (at
-                                   most three elements)
+                                   most three elements); 'code': a child
+                                   known only by the code of its local name
+                                   (NAME names its operation), matched by
+                                   that code and never written
     group NAME [choice|choices [recorded]]
                                    the rows of a group, at this place; for
                                    writing, a choice group asked once or
@@ -110,6 +113,10 @@ group, indented it uses one:
                                    groups whose members have no writers)
     write                          the type has a writer and a generator
     defaults                       its generator has default bodies
+    extends CT_Y                   the type is CT_Y's rows and then its own:
+                                   its builder (and generator) interface
+                                   derives from CT_Y's and declares only its
+                                   own operations (CT_Y defined before it)
     unknown                        children the type does not know are
                                    offered to the builder
                                    (GetUnknownChildNode: a node records one)
@@ -124,7 +131,8 @@ group, indented it uses one:
   KIND is string, string-by-value, int, uint, uint-bits (read as uint,
   handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
-  above), hex2 (two digits up to 0xFF, else as hex4), panose (hex4 read from the first eight digits of a longer
+  above), hex2 (two digits up to 0xFF, else as hex4), vmlfraction (a double
+  from "Nf", N/65536, "N%", N/100, or a plain number; anything else 0), panose (hex4 read from the first eight digits of a longer
   text), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
   a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
@@ -170,6 +178,8 @@ KINDS = {
     # int values whose text may also be a percentage ("75%" is 75000) or a
     # measure with a unit ("1in" is 914400 EMU)
     "pct": ("int", "kValuePercent", "Int", "static_cast<int>(v.number)"),
+    # a double from a VML fraction: "10923f" is 10923/65536, "12%" 0.12
+    "vmlfraction": ("double", "kValueVmlFraction", "Double", "v.real"),
     "coord": ("int", "kValueCoordinate", "Int", "static_cast<int>(v.number)"),
 }
 
@@ -210,6 +220,8 @@ class Row:
         self.family = None          # family of the child's type
         self.flags = set()          # child: repeat, item, declare; group: choice, choices
         self.alias_of = None        # attr: the row this one is another name of
+        self.explicit_code = None   # leaf: the local-name code it is matched by
+        self.inherited = False      # from the type's base (extends)
 
     @property
     def local(self):
@@ -242,6 +254,7 @@ class ComplexType:
         self.nullbuilder = False
         self.unknown = False
         self.text = None      # the name of the text content's simple type
+        self.extends = None   # the base type whose rows come first
         self.norows = []
 
 
@@ -465,12 +478,19 @@ def read_table(path, seen=None):
                 if len(words) < 3:
                     fail(where, "expected 'leaf NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
+                code = None
+                if len(rest) == 2 and rest[0] == "code":
+                    if not re.match(r"^0x[0-9A-Fa-f]{8}$", rest[1]):
+                        fail(where, "expected 'code 0xHHHHHHHH'")
+                    code = int(rest[1], 16)
+                    rest = []
                 if any(w not in ("plain", "repeat") for w in rest) or (rest and kind != "text") or \
                         ("repeat" in rest and "plain" not in rest):
                     fail(where, "unexpected %r" % " ".join(rest))
                 check_qname(where, words[1])
                 row = Row(where, "leaf", words[1], kind, enum)
                 row.flags = set(rest)
+                row.explicit_code = code
                 rows.append(row)
             elif head == "group":
                 if len(words) not in (2, 3, 4) or (len(words) > 2 and words[2] not in ("choice", "choices")) or \
@@ -487,6 +507,10 @@ def read_table(path, seen=None):
                 if len(words) != 2 or not identifier_ok(words[1]) or block.text:
                     fail(where, "expected one 'text NAME'")
                 block.text = words[1]
+            elif head == "extends" and isinstance(block, ComplexType):
+                if len(words) != 2 or not identifier_ok(words[1]) or block.extends or block.rows:
+                    fail(where, "expected one 'extends CT_TYPE' before the rows")
+                block.extends = words[1]
             elif head == "norow" and isinstance(block, ComplexType):
                 if len(words) != 2:
                     fail(where, "expected 'norow NAME'")
@@ -531,6 +555,13 @@ def expand(family, rows, out_attrs, out_children, stack):
             out_children.append(copy.copy(row))
 
 
+def base_rows(family, t):
+    """The rows of a type with those of its bases first."""
+    if not t.extends:
+        return list(t.rows)
+    return base_rows(family, family.types[t.extends]) + list(t.rows)
+
+
 def resolve(family):
     """Expands groups, numbers slots and checks every rule."""
     codes = {}
@@ -549,6 +580,16 @@ def resolve(family):
         t = family.types[name]
         for element in t.elements:
             name_code(t.where, element)
+        if t.extends:
+            base = family.types.get(t.extends)
+            if base is None or family.type_order.index(t.extends) >= family.type_order.index(name):
+                fail(t.where, "extends %s, which is not a type defined before %s" % (t.extends, name))
+            inherited_attrs, inherited_children = [], []
+            expand(family, base_rows(family, base), inherited_attrs, inherited_children, [])
+            for row in inherited_attrs + inherited_children:
+                row.inherited = True
+            t.attrs += inherited_attrs
+            t.children += inherited_children
         expand(family, t.rows, t.attrs, t.children, [])
         t.aliases = [r for r in t.attrs if r.alias_of]
         t.attrs = [r for r in t.attrs if not r.alias_of]
@@ -580,7 +621,7 @@ def resolve(family):
         children = {}
         for i, row in enumerate(t.children):
             row.slot = len(t.attrs) + i
-            row.code = name_code(row.where, row.local)
+            row.code = row.explicit_code if row.explicit_code is not None else name_code(row.where, row.local)
             if row.code in children:
                 fail(row.where, "child %s twice in %s (first at line %d)"
                      % (row.local, name, children[row.code].where[1]))
@@ -657,7 +698,7 @@ def resolve_writing(family):
                                 items.append(member)
                     else:
                         walk(family.groups[row.name][1])
-                elif row.local in norows:
+                elif row.local in norows or row.explicit_code is not None:
                     continue
                 elif row.what == "leaf":
                     kids.append(("leaf", row))
@@ -671,6 +712,13 @@ def resolve_writing(family):
                              % (row.local, name))
                     kids.append(("child", row))
 
+        if t.extends:
+            if t.text or family.types[t.extends].text:
+                fail(t.where, "'text' and 'extends' in one type: %s" % name)
+            if not family.types[t.extends].write:
+                fail(t.where, "written type %s extends %s, which has no writer" % (name, t.extends))
+            walk(base_rows(family, family.types[t.extends]))
+            t.inherited_entries = len(kids), len(attrs)
         walk(t.rows)
         if t.unknown and (t.text or norows or any(r.what == "group" for r in t.rows)):
             fail(t.where, "'unknown' needs a type of plain child and leaf rows: %s" % name)
@@ -867,8 +915,11 @@ class Writer:
         out += ["", self.ns_open, ""]
         for name in self.f.type_order:
             t = self.f.types[name]
-            out.append("class i%s_Builder : public ::ORX::OfficeOpenXML::Builder { public:" % name)
+            base = "i%s_Builder" % t.extends if t.extends else "::ORX::OfficeOpenXML::Builder"
+            out.append("class i%s_Builder : public %s { public:" % (name, base))
             for row in t.attrs + t.children:
+                if row.inherited:
+                    continue
                 if row.what == "child":
                     out.append("    virtual %s* %s() = 0;"
                                % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
@@ -1008,6 +1059,8 @@ class Writer:
             for element in t.elements:
                 users.setdefault(element, set()).add(name)
             for row in t.children:
+                if row.explicit_code is not None:
+                    continue
                 mine = row.what == "child" and row.family is self.f
                 users.setdefault(row.local, set()).add(row.type_name if mine else "#" + row.what)
         for _, rows in self.f.groups.values():
@@ -1212,7 +1265,7 @@ class Writer:
             return "%s::Values" % self.qenum(row.enum)
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
-                "hex2": "unsigned int", "panose": "unsigned int",
+                "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1235,8 +1288,15 @@ class Writer:
         out += ["", self.ns_open, ""]
         for name in self.written():
             t = self.f.types[name]
-            out.append("class i%s_Generator : public ::ORX::OfficeOpenXML::GeneratorBase { public:" % name)
+            base = "i%s_Generator" % t.extends if t.extends else "::ORX::OfficeOpenXML::GeneratorBase"
+            out.append("class i%s_Generator : public %s { public:" % (name, base))
+            skip_kids, skip_attrs = getattr(t, "inherited_entries", (0, 0))
+            kid_entries = [e for e in t.writer if e.what != "attr"]
+            attr_entries = [e for e in t.writer if e.what == "attr"]
+            inherited = set(id(e) for e in kid_entries[:skip_kids] + attr_entries[:skip_attrs])
             for e in t.writer:
+                if id(e) in inherited:
+                    continue
                 if e.what == "child":
                     head = "virtual %s* Get_%s_Generator()" % (
                         self.qual(find_type(self.f, e.row.type_name), "i%s_Generator" % e.row.type_name), e.row.local)
@@ -1490,7 +1550,7 @@ class Writer:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
                    "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
-                   "hex2": "EchoUnsigned", "panose": "EchoUnsigned",
+                   "hex2": "EchoUnsigned", "panose": "EchoUnsigned", "vmlfraction": "EchoDouble",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])

@@ -6,6 +6,7 @@
 #include "openxml/codegen/tests/echo/SampleEcho.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlPartReader.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 namespace alternate_content_test {
 
@@ -187,6 +189,57 @@ TEST(AlternateContent, HexTwoDigitsJournal)
               "GethlinkClickBuilder|InitializeElement|set_shade_Attribute 01FF|FinishAttributes|FinishChildren|",
               Read(r, "<hlinkClick shade='a'/><hlinkClick shade='1ff'/>", code));
     EXPECT_EQ(0, code);
+}
+
+TEST(BindingExtends, BaseRowsFirstAndAChildKnownByItsCode)
+{
+    // The element names are given as codes, the way the parser gives them:
+    // the coded child has no known text.
+    auto code = [](const char* text) {
+        const ORX::zvstring units(text, text + std::char_traits<char>::length(text));
+        return NameCode(units.data(), units.size());
+    };
+    EchoContext context;
+    EchoTree tree;
+    EchoRootState* root = new EchoRootState(context, tree, CT_LineJoin_State::Type, NewEchoBuilder);
+    {
+        ParsingHandler handler(root);
+        root->SetParser(&handler);
+        const auto text = [](const char* t) { return ORX::zvstring(t, t + std::char_traits<char>::length(t)); };
+        const AttributeList attributes = {{XmlName(0, code("miter"), 0), text("8")},
+                                          {XmlName(0, code("w"), 0), text("12700")}};
+        handler.StartElement(XmlName(0, code("lnJoin"), 0), attributes);
+        handler.StartElement(XmlName(0, 0x3927FFA9u, 0), AttributeList());
+        handler.EndElement(XmlName(0, 0x3927FFA9u, 0));
+        handler.StartElement(XmlName(0, code("prstDash"), 0), {{XmlName(0, code("val"), 0), text("dash")}});
+        handler.EndElement(XmlName(0, code("prstDash"), 0));
+        handler.StartElement(XmlName(0, code("hlinkClick"), 0), AttributeList());
+        handler.EndElement(XmlName(0, code("hlinkClick"), 0));
+        handler.EndElement(XmlName(0, code("lnJoin"), 0));
+    }
+    EXPECT_EQ("InitializeElement\nset_w_Attribute 12700\nset_miter_Attribute 8\nFinishAttributes\nSet_flag6_Leaf 1\n"
+              "Set_prstDash_Leaf dash\nGethlinkClickBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\n"
+              "FinishChildren\n",
+              context.journal);
+    EXPECT_EQ(0, context.liveBuilders);
+    // The derived interface is one of its base's.
+    static_assert(std::is_base_of<iCT_LineProperties_Builder, iCT_LineJoin_Builder>::value, "derived");
+}
+
+TEST(BindingExtends, VmlFractions)
+{
+    struct Case
+    {
+        const char* text;
+        double value;
+    } cases[] = {{"0.25", 0.25}, {"10923f", 10923.0 / 65536.0}, {"-32768f", -0.5}, {"12%", 0.12}, {"1", 1.0},
+                 {"x", 0.0}, {"", 0.0}, {"f", 0.0}, {"1e400f", 0.0}, {"12 f", 0.0}, {"0x10f", 0.0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const ORX::zvstring text(c.text, c.text + std::char_traits<char>::length(c.text));
+        EXPECT_DOUBLE_EQ(c.value, BindingTableState::Convert(kValueVmlFraction, nullptr, text).real);
+    }
 }
 
 }  // namespace alternate_content_test

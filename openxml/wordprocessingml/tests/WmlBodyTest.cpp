@@ -195,7 +195,7 @@ TEST(WmlBody, StoryMarkersFieldsAndFormFields)
          "<w:pict><v:shape/></w:pict></mc:Fallback></mc:AlternateContent><w:t>a</w:t></w:r>",
          0,
          "FinishAttributes|GetrPrBuilder|" + kEmpty + "BeginFallback mc:AlternateContent|GetpictBuilder|"
-         "InitializeElement|FinishAttributes|GetUnknownChildNode v:shape|FinishChildren|EndFallback|GettBuilder|"
+         "InitializeElement|FinishAttributes|GetshapeBuilder|" + kEmpty + "FinishChildren|EndFallback|GettBuilder|"
          "InitializeElement|FinishAttributes|Contents \"a\"|FinishChildren|"},
         {"a row: revision ids, properties, cells, a marker; a row height",
          "<w:tr w:rsidTr='0000ABCD' w:rsidR='00AB0000'><w:tblPrEx/><w:trPr/><w:tc/><w:bookmarkStart w:id='1'/>"

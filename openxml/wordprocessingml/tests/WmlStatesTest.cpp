@@ -156,7 +156,7 @@ TEST(WmlStates, ValuesKeptInTheTree)
     EXPECT_EQ(61472, sym.Values().at(0).Value().number);
 
     Reading other;
-    EXPECT_EQ("", Read(other, "<w:pict " + kW + "><w:t/></w:pict>", nullptr));
+    EXPECT_EQ("", Read(other, "<w:settings " + kW + "><w:t/></w:settings>", nullptr));
     EXPECT_FALSE(other.known);
     EXPECT_EQ(0, other.code);
 }

@@ -29,7 +29,11 @@ complex fields (DATE, a text input, a check box, a drop-down list), built
 with python3-docx and its XML elements. libreoffice-story.docx: the text
 document libreoffice-story.fodt (written here) converted by LibreOffice:
 links, bookmarks, notes, a comment, tracked changes, page and date fields
-and line breaks.
+and line breaks. python-docx-controls.docx: rich-text, plain-text,
+drop-down, combo-box and date content controls, a picture in a VML pict
+with crops (a PNG written here), a linked image, an embedded object, a
+ruby annotation and a smart tag, built with python3-docx and its XML
+elements.
 """
 import os
 import sys
@@ -496,6 +500,69 @@ def python_docx_story(path):
     document.save(path)
 
 
+def tiny_png():
+    """A 2 x 2 RGB picture, written byte by byte."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\x00" + b"\xff\x00\x00" * 2 for _ in range(2))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def python_docx_controls(path):
+    import io
+    import docx
+    from docx.opc.constants import RELATIONSHIP_TYPE as RT
+    from docx.oxml import parse_xml
+
+    document = docx.Document()
+    # A picture part to point at: python-docx adds it with an inline picture.
+    document.add_picture(io.BytesIO(tiny_png()))
+    image = [r for r in document.part.rels.values() if r.reltype == RT.IMAGE][0].rId
+    linked = document.part.relate_to("https://example.org/linked.png", RT.IMAGE, is_external=True)
+    ns = ('xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" '
+          'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" '
+          'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office" '
+          'xmlns:w10="urn:schemas-microsoft-com:office:word"')
+    body = document.element.body
+    sect = body[-1]
+    blocks = [
+        '<w:sdt %s><w:sdtPr><w:alias w:val="Summary"/><w:tag w:val="rich"/><w:id w:val="101"/><w:richText/>'
+        '</w:sdtPr><w:sdtContent><w:p><w:r><w:t>Rich content</w:t></w:r></w:p></w:sdtContent></w:sdt>' % ns,
+        '<w:p %s><w:r><w:t xml:space="preserve">Name: </w:t></w:r><w:sdt><w:sdtPr><w:alias w:val="Name"/>'
+        '<w:tag w:val="plain"/><w:showingPlcHdr/><w:text/></w:sdtPr><w:sdtContent><w:r><w:t>Type here</w:t>'
+        '</w:r></w:sdtContent></w:sdt><w:sdt><w:sdtPr><w:alias w:val="Colour"/><w:tag w:val="drop"/>'
+        '<w:dropDownList w:lastValue="green"><w:listItem w:displayText="Red" w:value="red"/>'
+        '<w:listItem w:displayText="Green" w:value="green"/></w:dropDownList></w:sdtPr><w:sdtContent><w:r>'
+        '<w:t>Green</w:t></w:r></w:sdtContent></w:sdt><w:sdt><w:sdtPr><w:tag w:val="combo"/><w:comboBox>'
+        '<w:listItem w:displayText="One" w:value="1"/><w:listItem w:value="2"/><w:listItem w:displayText="Three"/>'
+        '</w:comboBox></w:sdtPr><w:sdtContent><w:r><w:t>One</w:t></w:r></w:sdtContent></w:sdt><w:sdt><w:sdtPr>'
+        '<w:alias w:val="When"/><w:tag w:val="date"/><w:date w:fullDate="2024-05-01T00:00:00Z">'
+        '<w:dateFormat w:val="d MMMM yyyy"/><w:lid w:val="en-GB"/><w:storeMappedDataAs w:val="dateTime"/>'
+        '<w:calendar w:val="gregorian"/></w:date></w:sdtPr><w:sdtContent><w:r><w:t>1 May 2024</w:t></w:r>'
+        '</w:sdtContent></w:sdt></w:p>' % ns,
+        '<w:p %s><w:r><w:pict><v:shape id="pic1" type="#_x0000_t75" style="width:40pt;height:40pt"'
+        ' o:bordertopcolor="black"><v:imagedata r:id="%s" o:title="tiny" cropleft="10923f" croptop="0.1"'
+        ' cropright="5%%"/><w10:bordertop type="single" width="8"/></v:shape></w:pict></w:r><w:r><w:pict>'
+        '<v:shape id="pic2" style="width:20pt;height:20pt"><v:imagedata r:id="%s" o:title="linked"/></v:shape>'
+        '</w:pict></w:r><w:r><w:object w:dxaOrig="1440" w:dyaOrig="720"><v:shape id="obj1"'
+        ' style="width:72pt;height:36pt"><v:imagedata r:id="%s" o:title=""/></v:shape><o:OLEObject Type="Embed"'
+        ' ProgID="Package" ShapeID="obj1" DrawAspect="Icon" ObjectID="_1" r:id="%s"/></w:object></w:r></w:p>'
+        % (ns, image, linked, image, image),
+        '<w:p %s><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val="center"/><w:hps w:val="10"/>'
+        '<w:hpsRaise w:val="18"/><w:hpsBaseText w:val="20"/><w:lid w:val="ja-JP"/></w:rubyPr><w:rt><w:r>'
+        '<w:t>kan</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>\u6f22</w:t></w:r></w:rubyBase></w:ruby></w:r>'
+        '<w:smartTag w:uri="urn:schemas-microsoft-com:office:smarttags" w:element="place"><w:smartTagPr>'
+        '<w:attr w:name="country" w:val="UK"/></w:smartTagPr><w:r><w:t>London</w:t></w:r></w:smartTag></w:p>' % ns,
+    ]
+    for xml in blocks:
+        sect.addprevious(parse_xml(xml))
+    document.save(path)
+
+
 def python_docx(path):
     import docx
     from docx.enum.text import WD_TAB_ALIGNMENT, WD_TAB_LEADER
@@ -556,6 +623,7 @@ def main(argv):
     python_docx_format(os.path.join(out, "python-docx-format.docx"))
     python_docx_styles(os.path.join(out, "python-docx-styles.docx"))
     python_docx_story(os.path.join(out, "python-docx-story.docx"))
+    python_docx_controls(os.path.join(out, "python-docx-controls.docx"))
     story_fodt = os.path.join(out, "libreoffice-story.fodt")
     with open(story_fodt, "w", encoding="utf-8") as f:
         f.write(STORY_FODT)

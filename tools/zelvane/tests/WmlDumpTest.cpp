@@ -75,6 +75,15 @@ TEST(WmlDump, StoriesAgainstLxml)
     }
 }
 
+// Content controls, VML pictures with crops, a linked image, an embedded
+// object, ruby and a smart tag against lxml.
+TEST(WmlDump, ControlsAndPicturesAgainstLxml)
+{
+    const HostResult check = runProgram(
+        ZV_PYTHON, {Source("controls_check.py"), ZV_ZELVANE, Source("data/python-docx-controls.docx")});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
 TEST(WmlDump, StrictPackageMembersAndFragments)
 {
     const HostResult strict = runHost({"wml-dump", Source("data/strict.docx")});
@@ -114,7 +123,7 @@ TEST(WmlDump, BadInputGivesOneLine)
         {"nested.xml", nested, "nested.xml: cannot be read at line 1"},
         {"truncated.xml", "<w:styles " + kW + ">\n<w:style>\n", "truncated.xml: cannot be read at line 3"},
         {"tab.xml", "<w:tabs " + kW + ">\n\n<w:tab w:val='True'/></w:tabs>", "tab.xml: cannot be read at line 3"},
-        {"other.xml", "<w:pict " + kW + "/>", "other.xml: not a part the WordprocessingML binding reads"},
+        {"other.xml", "<w:settings " + kW + "/>", "other.xml: not a part the WordprocessingML binding reads"},
         {"binary.xml", std::string("PK\x03\x04\x00\x01", 6), "binary.xml: cannot be read at line 1"},
     };
     for (const Case& c : cases)
