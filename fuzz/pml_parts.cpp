@@ -1,6 +1,6 @@
 // Fuzz target: the input read as each PresentationML part kind
 // (presentation, view and presentation properties, slide, layout, master,
-// notes master, notes) through the recording builders
+// notes master, notes, table styles) through the recording builders
 // (ReadPresentationMLPart). A refusal must leave no
 // builder alive and be described; a part read twice gives the same journal.
 #include "openxml/presentationml/echo/PmlParts.h"
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (PmlPartKind kind : {PmlPartKind::Presentation, PmlPartKind::ViewProperties,
                              PmlPartKind::PresentationProperties, PmlPartKind::Slide, PmlPartKind::SlideLayout,
-                             PmlPartKind::SlideMaster, PmlPartKind::NotesMaster, PmlPartKind::NotesSlide})
+                             PmlPartKind::SlideMaster, PmlPartKind::NotesMaster, PmlPartKind::NotesSlide,
+                             PmlPartKind::TableStyles})
         Check(data, size, kind);
     return 0;
 }

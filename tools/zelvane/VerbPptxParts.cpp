@@ -1,12 +1,12 @@
 // zelvane pptx-parts FILE [--part KIND [N]]: prints the PresentationML parts
 // of a .pptx as the recording builders receive them. The presentation part is
 // the target of the package's officeDocument relationship; the view and
-// presentation properties, the slide masters, the notes master and the
-// slides are targets of the presentation part's relationships (masters and
+// presentation properties, the table styles, the slide masters, the notes
+// master and the slides are targets of the presentation part's relationships (masters and
 // slides in the order of its id lists), the layouts of each master's (in the
 // order of its layout list), the notes of each slide's. Without --part every
-// kind is printed, in the order presentation, viewProps, presProps, slide,
-// layout, master, notesMaster, notes; with it, that kind, or its N-th part
+// kind is printed, in the order presentation, viewProps, presProps,
+// tableStyles, slide, layout, master, notesMaster, notes; with it, that kind, or its N-th part
 // (counted from 1). For each part a heading line "part NAME" ("part none"
 // when there is no such part), then one journal line per builder call.
 // Everything is read before anything is printed, so bad input gives one
@@ -34,10 +34,10 @@ using ORX::zvstring;
 using namespace ORX::OfficeOpenXML;
 using PptX::PML::PmlPartKind;
 
-const PmlPartKind kPptxKinds[] = {PmlPartKind::Presentation,  PmlPartKind::ViewProperties,
-                                  PmlPartKind::PresentationProperties, PmlPartKind::Slide,
-                                  PmlPartKind::SlideLayout,   PmlPartKind::SlideMaster,
-                                  PmlPartKind::NotesMaster,   PmlPartKind::NotesSlide};
+const PmlPartKind kPptxKinds[] = {PmlPartKind::Presentation, PmlPartKind::ViewProperties,
+                                  PmlPartKind::PresentationProperties, PmlPartKind::TableStyles,
+                                  PmlPartKind::Slide, PmlPartKind::SlideLayout, PmlPartKind::SlideMaster,
+                                  PmlPartKind::NotesMaster, PmlPartKind::NotesSlide};
 
 // One error line's text, thrown out of the reading.
 struct PartFailure
@@ -217,7 +217,8 @@ std::string ReadParts(PptxReading& reading, MsXmlArchive& package, const PmlPart
     const std::string presentationListing = reading.Read(presentation, PmlPartKind::Presentation, &tree);
     if (wanted(PmlPartKind::Presentation))
         out += number <= 1 ? presentationListing : "part none\n";
-    for (PmlPartKind kind : {PmlPartKind::ViewProperties, PmlPartKind::PresentationProperties})
+    for (PmlPartKind kind :
+         {PmlPartKind::ViewProperties, PmlPartKind::PresentationProperties, PmlPartKind::TableStyles})
     {
         const zvstring part = FindTarget(own, PptX::PML::PmlPartRelationship(kind), presentation);
         list(kind, part.empty() ? std::vector<zvstring>() : std::vector<zvstring>{part});
@@ -272,7 +273,7 @@ std::string ReadParts(PptxReading& reading, MsXmlArchive& package, const PmlPart
 
 int runPptxParts(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane pptx-parts FILE [--part presentation|viewProps|presProps|slide [N]|"
+    const char* usage = "usage: zelvane pptx-parts FILE [--part presentation|viewProps|presProps|tableStyles|slide [N]|"
                         "layout [N]|master [N]|notesMaster|notes [N]]";
     std::string path;
     bool chosen = false;
@@ -362,7 +363,8 @@ int runPptxParts(const std::vector<std::string>& args)
 
 zelvane::VerbRegistrar registerPptxParts(
     {"pptx-parts",
-     "FILE [--part presentation|viewProps|presProps|slide [N]|layout [N]|master [N]|notesMaster|notes [N]]",
+     "FILE [--part presentation|viewProps|presProps|tableStyles|slide [N]|layout [N]|master [N]|notesMaster|"
+     "notes [N]]",
      "print the PresentationML parts of a .pptx as read", runPptxParts});
 
 } // namespace pptx_parts_verb

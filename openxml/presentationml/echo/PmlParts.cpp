@@ -1,6 +1,9 @@
 #include "openxml/presentationml/echo/PmlParts.h"
 
+#include "openxml/drawingml/DmlBuilders.h"
+#include "openxml/drawingml/DmlStates.h"
 #include "openxml/drawingml/DmlTypes.h"
+#include "openxml/drawingml/echo/DmlEcho.h"
 #include "openxml/presentationml/PmlBuilders.h"
 #include "openxml/presentationml/PmlStates.h"
 #include "openxml/presentationml/PmlTypes.h"
@@ -47,6 +50,9 @@ ParsingState* RootState(PmlPartKind kind, EchoContext& context, EchoTree& root)
     case PmlPartKind::NotesMaster:
         return NewRoot<notesMaster_State, inotesMaster_Builder>(EchoNew_notesMaster(context, root));
     case PmlPartKind::NotesSlide: return NewRoot<notes_State, inotes_Builder>(EchoNew_notes(context, root));
+    case PmlPartKind::TableStyles:
+        return NewRoot<::DML::DrawMain::tblStyleLst_State, ::DML::DrawMain::itblStyleLst_Builder>(
+            ::DML::DrawMain::EchoNew_tblStyleLst(context, root));
     }
     throw CsException(1);
 }
@@ -98,6 +104,7 @@ const char* PmlPartOption(PmlPartKind kind)
     case PmlPartKind::SlideMaster: return "master";
     case PmlPartKind::NotesMaster: return "notesMaster";
     case PmlPartKind::NotesSlide: return "notes";
+    case PmlPartKind::TableStyles: return "tableStyles";
     }
     return "";
 }
@@ -114,6 +121,7 @@ const char* PmlPartRelationship(PmlPartKind kind)
     case PmlPartKind::SlideMaster: return "slideMaster";
     case PmlPartKind::NotesMaster: return "notesMaster";
     case PmlPartKind::NotesSlide: return "notesSlide";
+    case PmlPartKind::TableStyles: return "tableStyles";
     }
     return "";
 }

@@ -25,17 +25,19 @@ enum class PmlPartKind
     SlideMaster,
     NotesMaster,
     NotesSlide,
+    TableStyles,  // a DrawingML table-style list, read by DrawingML's root state
 };
 
 // The kind's name as the host's --part option gives it ("presentation",
 // "viewProps", "presProps", "slide", "layout", "master", "notesMaster",
-// "notes").
+// "notes", "tableStyles").
 const char* PmlPartOption(PmlPartKind kind);
 // The last segment of the type of the relationship that names the kind's
 // part: of the package ("officeDocument") for the presentation, of the
 // presentation part for the properties, masters and slides ("viewProps",
 // "presProps", "slideMaster", "notesMaster", "slide"), of a master for its
-// layouts ("slideLayout"), of a slide for its notes ("notesSlide").
+// layouts ("slideLayout"), of a slide for its notes ("notesSlide"), of the
+// presentation for its table styles ("tableStyles").
 const char* PmlPartRelationship(PmlPartKind kind);
 
 // Reads the part through the recording builders: one journal line per

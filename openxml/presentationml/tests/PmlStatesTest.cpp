@@ -251,10 +251,12 @@ TEST(PmlStates, JournalsOfTheFamilysCases)
              "set_val_Attribute accent1|FinishAttributes|Set_lumMod_Leaf 75000|FinishChildren|FinishChildren|"
              "FinishChildren|"},
         {"a placeholder type: its getter is asked, its attributes and content skipped", PmlPartKind::Slide,
-         "<p:sld" + kNs + "><p:transition spd='fast'><p:fade thruBlk='yes'/></p:transition></p:sld>", nullptr,
-         nullptr, 0,
-         "GetsldBuilder|InitializeElement|FinishAttributes|GettransitionBuilder|InitializeElement|"
-         "FinishAttributes|FinishChildren|FinishChildren|"},
+         "<p:sld" + kNs + "><p:timing><p:tnLst><p:par fill='bad'><p:cTn id='1'/></p:par></p:tnLst></p:timing>"
+         "</p:sld>",
+         nullptr, nullptr, 0,
+         "GetsldBuilder|InitializeElement|FinishAttributes|GettimingBuilder|InitializeElement|FinishAttributes|"
+         "GettnLstBuilder|InitializeElement|FinishAttributes|GetparBuilder|InitializeElement|FinishAttributes|"
+         "FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
         {"a document element of another name is skipped whole", PmlPartKind::ViewProperties,
          "<p:presentationPr" + kNs + "><p:showPr loop='yes'/></p:presentationPr>", nullptr, nullptr, 0, ""},
         // Markup compatibility: a block is read by its fallback (never its
@@ -428,6 +430,134 @@ TEST(PmlStates, JournalsOfThePresentationAndSlideParts)
             r.context.refusedGetters.insert(c.refuse);
         EXPECT_EQ(c.code, Read(r, c.kind, c.xml));
         EXPECT_EQ(c.journal, Lines(r.context.journal));
+        EXPECT_EQ(0, r.context.liveBuilders);
+    }
+}
+
+// Element -> journal of a slide's transitions, timing and shape trees, the
+// lines after the slide's own three (its getter, InitializeElement,
+// FinishAttributes) and before its FinishChildren.
+TEST(PmlStates, JournalsOfShapeTreesTransitionsAndTiming)
+{
+    const std::string tree = "GetcSldBuilder|InitializeElement|FinishAttributes|GetspTreeBuilder|InitializeElement|"
+                             "FinishAttributes|";
+    const std::string treeEnd = "FinishChildren|FinishChildren|";
+    const std::string empty = "InitializeElement|FinishAttributes|FinishChildren|";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        const char* refuse;  // getter that gives null, or null
+        int32_t code;
+        std::string journal;
+    } cases[] = {
+        {"a transition: speed, then the kind", "<p:transition advTm='500' spd='med'><p:fade thruBlk='1'/></p:transition>",
+         nullptr, 0,
+         "GettransitionBuilder|InitializeElement|set_spd_Attribute med|set_advTm_Attribute 500|FinishAttributes|"
+         "GetfadeBuilder|InitializeElement|set_thruBlk_Attribute 1|FinishAttributes|FinishChildren|FinishChildren|"},
+        {"two kinds, each asked for; a union direction as written",
+         "<p:transition><p:push dir='d'/><p:wipe/><p:cover dir='ru'/><p:strips dir='ld'/><p:zoom dir='in'/>"
+         "<p:split orient='vert' dir='out'/><p:circle/><p:wheel spokes='4'/><p:randomBar dir='vert'/></p:transition>",
+         nullptr, 0,
+         "GettransitionBuilder|InitializeElement|FinishAttributes|GetpushBuilder|InitializeElement|"
+         "set_dir_Attribute d|FinishAttributes|FinishChildren|GetwipeBuilder|" + empty +
+             "GetcoverBuilder|InitializeElement|set_dir_Attribute \"ru\"|FinishAttributes|FinishChildren|"
+             "GetstripsBuilder|InitializeElement|set_dir_Attribute ld|FinishAttributes|FinishChildren|"
+             "GetzoomBuilder|InitializeElement|set_dir_Attribute in|FinishAttributes|FinishChildren|"
+             "GetsplitBuilder|InitializeElement|set_orient_Attribute vert|set_dir_Attribute out|FinishAttributes|"
+             "FinishChildren|GetcircleBuilder|" + empty + "GetwheelBuilder|" + empty +
+             "GetrandomBarBuilder|InitializeElement|set_dir_Attribute vert|FinishAttributes|FinishChildren|"
+             "FinishChildren|"},
+        {"a corner direction for a side transition", "<p:transition><p:push dir='ru'/></p:transition>", nullptr, 1,
+         "GettransitionBuilder|InitializeElement|FinishAttributes|GetpushBuilder|InitializeElement|"},
+        {"a speed of another enumeration", "<p:transition advClick='0' spd='none'/>", nullptr, 1,
+         "GettransitionBuilder|InitializeElement|"},
+        // Markup compatibility: a later transition in a block is read by the
+        // block's fallback.
+        {"a later transition in a block, read by its fallback",
+         "<mc:AlternateContent xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'>"
+         "<mc:Choice xmlns:p14='http://schemas.microsoft.com/office/powerpoint/2010/main' Requires='p14'>"
+         "<p:transition spd='slow' p14:dur='2000'><p14:vortex/></p:transition></mc:Choice><mc:Fallback>"
+         "<p:transition spd='slow'><p:fade/></p:transition></mc:Fallback></mc:AlternateContent>",
+         nullptr, 0,
+         "BeginFallback mc:AlternateContent|GettransitionBuilder|InitializeElement|set_spd_Attribute slow|"
+         "FinishAttributes|GetfadeBuilder|" + empty + "FinishChildren|EndFallback|"},
+        {"a slide without transition builder skips it whole", "<p:transition spd='bad'><p:fade/></p:transition>",
+         "GettransitionBuilder", 0, "GettransitionBuilder|"},
+        {"time nodes in document order, builds by kind",
+         "<p:timing><p:tnLst><p:par/><p:seq/><p:par/></p:tnLst><p:bldLst><p:bldP spid='2'/><p:bldGraphic/>"
+         "</p:bldLst></p:timing>",
+         nullptr, 0,
+         "GettimingBuilder|InitializeElement|FinishAttributes|GettnLstBuilder|InitializeElement|FinishAttributes|"
+         "GetparBuilder|" + empty + "GetseqBuilder|" + empty + "GetparBuilder|" + empty + "FinishChildren|"
+         "GetbldLstBuilder|InitializeElement|FinishAttributes|GetbldPBuilder|" + empty + "GetbldGraphicBuilder|" +
+             empty + "FinishChildren|FinishChildren|"},
+        {"a shape tree in document order: a picture before the group's properties",
+         "<p:cSld><p:spTree><p:pic><p:nvPicPr><p:cNvPr id='4' name='Picture'/><p:cNvPicPr/><p:nvPr isPhoto='1'/>"
+         "</p:nvPicPr></p:pic><p:nvGrpSpPr/><p:grpSpPr/></p:spTree></p:cSld>",
+         nullptr, 0,
+         tree + "GetpicBuilder|InitializeElement|FinishAttributes|GetnvPicPrBuilder|InitializeElement|"
+                "FinishAttributes|GetcNvPrBuilder|InitializeElement|set_id_Attribute 4|"
+                "set_name_Attribute \"Picture\"|FinishAttributes|FinishChildren|GetcNvPicPrBuilder|" + empty +
+             "GetnvPrBuilder|InitializeElement|set_isPhoto_Attribute 1|FinishAttributes|FinishChildren|"
+             "FinishChildren|FinishChildren|GetnvGrpSpPrBuilder|" + empty + "GetgrpSpPrBuilder|" + empty + treeEnd},
+        {"placeholders: no attributes, then every kind of value",
+         "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:nvPr><p:ph/></p:nvPr></p:nvSpPr></p:sp>"
+         "<p:sp useBgFill='on'><p:nvSpPr><p:nvPr><p:ph idx='3' sz='quarter' orient='vert' type='sldImg'/>"
+         "</p:nvPr></p:nvSpPr></p:sp></p:spTree></p:cSld>",
+         nullptr, 0,
+         tree + "GetspBuilder|InitializeElement|FinishAttributes|GetnvSpPrBuilder|InitializeElement|"
+                "FinishAttributes|GetnvPrBuilder|InitializeElement|FinishAttributes|GetphBuilder|" + empty +
+             "FinishChildren|FinishChildren|FinishChildren|GetspBuilder|InitializeElement|"
+             "set_useBgFill_Attribute 1|FinishAttributes|GetnvSpPrBuilder|InitializeElement|FinishAttributes|"
+             "GetnvPrBuilder|InitializeElement|FinishAttributes|GetphBuilder|InitializeElement|"
+             "set_type_Attribute sldImg|set_orient_Attribute vert|set_sz_Attribute quarter|set_idx_Attribute 3|"
+             "FinishAttributes|FinishChildren|FinishChildren|FinishChildren|FinishChildren|" + treeEnd},
+        {"a placeholder type in another case", "<p:cSld><p:spTree><p:sp><p:nvSpPr><p:nvPr><p:ph type='Title'/>",
+         nullptr, 1,
+         tree + "GetspBuilder|InitializeElement|FinishAttributes|GetnvSpPrBuilder|InitializeElement|"
+                "FinishAttributes|GetnvPrBuilder|InitializeElement|FinishAttributes|GetphBuilder|InitializeElement|"},
+        {"\"yes\" for useBgFill", "<p:cSld><p:spTree><p:sp useBgFill='yes'/></p:spTree></p:cSld>", nullptr, 1,
+         tree + "GetspBuilder|InitializeElement|"},
+        {"a null shape getter skips that shape; the next sibling is read; a foreign sp; text reaches the shape",
+         "<p:cSld><p:spTree><p:sp useBgFill='yes'><p:nvSpPr/></p:sp><x:cxnSp xmlns:x='urn:x'>a<p:spPr/>b</x:cxnSp>"
+         "<p:contentPart r:id='rId9'/></p:spTree></p:cSld>",
+         "GetspBuilder", 0,
+         tree + "GetspBuilder|GetcxnSpBuilder|InitializeElement|FinishAttributes|Contents \"a\"|GetspPrBuilder|" +
+             empty + "Contents \"b\"|FinishChildren|" + treeEnd},
+        {"groups in groups, a graphic frame with its table, media of a shape",
+         "<p:cSld><p:spTree><p:grpSp><p:grpSp><p:graphicFrame><p:xfrm><a:off x='1' y='2'/></p:xfrm>"
+         "<a:graphic><a:graphicData uri='u'/></a:graphic></p:graphicFrame></p:grpSp></p:grpSp>"
+         "<p:sp><p:nvSpPr><p:nvPr><a:audioCd><a:end track='2' time='3'/><a:st track='1'/></a:audioCd>"
+         "<a:videoFile r:link='rId3'/><a:audioFile xmlns:q='urn:q' q:link='rId4'/></p:nvPr></p:nvSpPr></p:sp>"
+         "</p:spTree></p:cSld>",
+         nullptr, 0,
+         tree + "GetgrpSpBuilder|InitializeElement|FinishAttributes|GetgrpSpBuilder|InitializeElement|"
+                "FinishAttributes|GetgraphicFrameBuilder|InitializeElement|FinishAttributes|GetxfrmBuilder|"
+                "InitializeElement|FinishAttributes|GetoffBuilder|InitializeElement|set_x_Attribute 1|"
+                "set_y_Attribute 2|FinishAttributes|FinishChildren|FinishChildren|GetgraphicBuilder|"
+                "InitializeElement|FinishAttributes|GetgraphicDataBuilder|InitializeElement|"
+                "set_uri_Attribute \"u\"|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"
+                "FinishChildren|FinishChildren|"
+                "GetspBuilder|InitializeElement|FinishAttributes|GetnvSpPrBuilder|InitializeElement|"
+                "FinishAttributes|GetnvPrBuilder|InitializeElement|FinishAttributes|GetaudioCdBuilder|"
+                "InitializeElement|FinishAttributes|GetendBuilder|InitializeElement|set_track_Attribute 2|"
+                "set_time_Attribute 3|FinishAttributes|FinishChildren|GetstBuilder|InitializeElement|"
+                "set_track_Attribute 1|FinishAttributes|FinishChildren|FinishChildren|GetvideoFileBuilder|"
+                "InitializeElement|set_link_Attribute \"rId3\"|FinishAttributes|FinishChildren|"
+                "GetaudioFileBuilder|InitializeElement|set_link_Attribute \"rId4\"|FinishAttributes|"
+                "FinishChildren|FinishChildren|FinishChildren|FinishChildren|" + treeEnd},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        if (c.refuse)
+            r.context.refusedGetters.insert(c.refuse);
+        const std::string xml = "<p:sld" + kNs + ">" + c.body + (c.code ? "" : "</p:sld>");
+        EXPECT_EQ(c.code, Read(r, PmlPartKind::Slide, xml));
+        EXPECT_EQ("GetsldBuilder|InitializeElement|FinishAttributes|" + c.journal + (c.code ? "" : "FinishChildren|"),
+                  Lines(r.context.journal));
         EXPECT_EQ(0, r.context.liveBuilders);
     }
 }

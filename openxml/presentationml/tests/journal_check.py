@@ -8,7 +8,8 @@ LISTING is the verb's output: for each part a heading "part /NAME" (or "part
 none") and its journal. For each part named, the package member is read with
 lxml and the journal that the recording builders must give is worked out from
 the PresentationML table (openxml/codegen/pml-main.tab, with the DrawingML
-table it imports): the document element under the root of its local name, and
+table it imports): the document element under the root of its local name (a
+table-style list under DrawingML's), and
 below it every element that its parent's type binds by local name (any
 namespace), with the setters of the attributes present in the type's order
 (an attribute by its local name under any prefix, a relationship id under
@@ -201,10 +202,14 @@ class Expected:
             self.lines.append("%s 1" % row.operation())
 
     def part(self, document):
-        for _, root, type_name in self.family.roots:
-            if local(document.tag) == root:
-                self.lines.append("Get%sBuilder" % root)
-                self.element(self.family, self.family.types[type_name], document)
+        # The family's roots, then those of the tables it imports (the
+        # table-style list of DrawingML).
+        for family in [self.family] + self.family.imports:
+            for _, root, type_name in family.roots:
+                if local(document.tag) == root:
+                    self.lines.append("Get%sBuilder" % root)
+                    self.element(family, family.types[type_name], document)
+                    return self.lines
         return self.lines
 
 

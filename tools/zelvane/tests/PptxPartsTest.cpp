@@ -19,8 +19,9 @@ const std::string kDeck = kTests + "data/deck-4x3.pptx";
 const std::string kWideDeck = kTests + "data/deck-16x9.pptx";
 const std::string kPropsDeck = kTests + "data/deck-props.pptx";
 const std::string kVariantDeck = kTests + "data/deck-variant.pptx";
-const char* const kKinds[] = {"presentation", "viewProps", "presProps", "slide", "layout", "master", "notesMaster",
-                              "notes"};
+const std::string kShapesDeck = kTests + "data/deck-shapes.pptx";
+const char* const kKinds[] = {"presentation", "viewProps", "presProps", "tableStyles", "slide", "layout", "master",
+                              "notesMaster", "notes"};
 
 // A package made by Python's zipfile from member names and texts.
 void MakePptx(const std::string& path, const std::string& members)
@@ -57,7 +58,7 @@ std::string Members(const std::string& type, const std::string& target, const st
 
 TEST(PptxParts, DecksAgainstLxml)
 {
-    for (const std::string& deck : {kDeck, kWideDeck, kPropsDeck, kVariantDeck})
+    for (const std::string& deck : {kDeck, kWideDeck, kPropsDeck, kVariantDeck, kShapesDeck})
     {
         SCOPED_TRACE(deck);
         const HostResult all = runHost({"pptx-parts", deck});
@@ -94,6 +95,17 @@ TEST(PptxParts, DecksAgainstLxml)
                              std::make_pair(kVariantDeck, "set_id_Attribute 257\nset_r_id_Attribute \"rId5\"\n")})
         EXPECT_NE(std::string::npos, runHost({"pptx-parts", size.first, "--part", "presentation"}).out.find(size.second))
             << size.first;
+    // A transition in a markup-compatibility block is read by its fallback;
+    // the shape tree, groups in groups, the picture, connector and table.
+    const HostResult shapes = runHost({"pptx-parts", kShapesDeck, "--part", "slide"});
+    ASSERT_EQ(0, shapes.status) << shapes.err;
+    for (const char* line : {"BeginFallback mc:AlternateContent\nGettransitionBuilder\nInitializeElement\n"
+                             "set_spd_Attribute slow\nset_advTm_Attribute 3000\nFinishAttributes\nGetfadeBuilder\n",
+                             "GetgrpSpBuilder\n", "GetcxnSpBuilder\n", "GetpicBuilder\n", "GetgraphicFrameBuilder\n",
+                             "GetpushBuilder\n", "GetwipeBuilder\n", "GettimingBuilder\n"})
+        EXPECT_NE(std::string::npos, shapes.out.find(line)) << line;
+    const HostResult styles = runHost({"pptx-parts", kPropsDeck, "--part", "tableStyles"});
+    EXPECT_EQ(0u, styles.out.find("part /ppt/tableStyles.xml\nGettblStyleLstBuilder\n")) << styles.out;
     // LibreOffice writes no view-properties part.
     const HostResult view = runHost({"pptx-parts", kDeck, "--part", "viewProps"});
     EXPECT_EQ("part none\n", view.out);
@@ -137,6 +149,16 @@ TEST(PptxParts, BadInputGivesOneLine)
          "part /ppt/slides/slide1.xml: malformed XML at line 2"},
         {"nested-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1", nestedSlide,
          "part /ppt/slides/slide1.xml: malformed XML at line 1"},
+        {"nested-groups.pptx", "slide", "slides/slide1.xml", "slides/slide1",
+         "'<p:sld xmlns:p=\"urn:p\"><p:cSld><p:spTree>' + '<p:grpSp>' * 100000 + '</p:grpSp>' * 100000 + "
+         "'</p:spTree></p:cSld></p:sld>'",
+         "part /ppt/slides/slide1.xml: malformed XML at line 1"},
+        {"truncated-timing.pptx", "slide", "slides/slide1.xml", "slides/slide1",
+         "'<p:sld xmlns:p=\"urn:p\"><p:timing><p:tnLst><p:par>\\n<p:cTn id=\"1\">'",
+         "part /ppt/slides/slide1.xml: malformed XML at line 2"},
+        {"speed.pptx", "slide", "slides/slide1.xml", "slides/slide1",
+         "'<p:sld xmlns:p=\"urn:p\"><p:transition spd=\"none\"/></p:sld>'",
+         "part /ppt/slides/slide1.xml: bad value 'none' for ST_TransitionSpeed"},
         {"hidden-slide.pptx", "slide", "slides/slide1.xml", "slides/slide1",
          "'<p:sld xmlns:p=\"urn:p\" show=\"no\"/>'", "part /ppt/slides/slide1.xml: bad value 'no' for boolean"},
     };
@@ -150,6 +172,17 @@ TEST(PptxParts, BadInputGivesOneLine)
         EXPECT_EQ("", r.out);
         EXPECT_EQ("zelvane: " + path + ": " + c.error + "\n", r.err);
     }
+    // 100,000 time nodes in one list are read.
+    const std::string many = dir + "/many.pptx";
+    MakePptx(many, Members("slide", "slides/slide1.xml", "slides/slide1",
+                           "'<p:sld xmlns:p=\"urn:p\"><p:timing><p:tnLst>' + '<p:par/>' * 100000 + "
+                           "'</p:tnLst></p:timing></p:sld>'"));
+    const HostResult manyRead = runHost({"pptx-parts", many, "--part", "slide", "1"});
+    EXPECT_EQ(0, manyRead.status) << manyRead.err;
+    std::size_t pars = 0;
+    for (std::size_t at = 0; (at = manyRead.out.find("GetparBuilder\n", at)) != std::string::npos; ++at)
+        ++pars;
+    EXPECT_EQ(100000u, pars);
     std::ofstream(dir + "/plain.pptx") << "plain text, no zip";
     const HostResult plain = runHost({"pptx-parts", dir + "/plain.pptx"});
     EXPECT_EQ(2, plain.status);

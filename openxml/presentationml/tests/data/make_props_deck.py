@@ -4,10 +4,12 @@ presentation-properties parts use every type of those parts.
 
 usage: make_props_deck.py IN.pptx OUT.pptx
 
-LibreOffice writes no view-properties part and a small presentation-properties
-part; this copy adds ppt/viewProps.xml (with its relationship from the
-presentation part and its content type) and replaces ppt/presProps.xml, both
-written here in the form PowerPoint writes them, with attributes in several
+LibreOffice writes no view-properties or table-styles part and a small
+presentation-properties part; this copy adds ppt/viewProps.xml and
+ppt/tableStyles.xml (a table style as PowerPoint's default one), with their
+relationships from the presentation part and their content types, and
+replaces ppt/presProps.xml. The view and presentation properties are written
+here in the form PowerPoint writes them, with attributes in several
 orders, unknown children, an extension, relationship ids under the prefix r
 and under another prefix bound to the relationships namespace, and the grid
 spacing in a markup-compatibility block.
@@ -51,25 +53,39 @@ PRES_PROPS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <p:extLst><p:ext uri="{E76CE94A-603C-4142-B9EB-6D1370010A27}"><p14:discardImageEditData xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main" val="0"/></p:ext></p:extLst>
 </p:presentationPr>""" % NS
 
+TABLE_STYLES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<a:tblStyleLst xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" def="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}">
+<a:tblStyle styleId="{5C22544A-7EE6-4342-B048-85BDC9FD1C3A}" styleName="Medium Style 2 - Accent 1"><a:wholeTbl><a:tcTxStyle>
+<a:fontRef idx="minor"><a:prstClr val="black"/></a:fontRef><a:schemeClr val="dk1"/></a:tcTxStyle><a:tcStyle><a:tcBdr><a:left><a:ln w="12700" cmpd="sng">
+<a:solidFill><a:schemeClr val="lt1"/></a:solidFill></a:ln></a:left></a:tcBdr><a:fill><a:solidFill><a:schemeClr val="accent1"><a:tint val="20000"/>
+</a:schemeClr></a:solidFill></a:fill></a:tcStyle></a:wholeTbl><a:firstRow><a:tcTxStyle b="on"><a:fontRef idx="minor"><a:prstClr val="black"/></a:fontRef>
+<a:schemeClr val="lt1"/></a:tcTxStyle><a:tcStyle><a:tcBdr/><a:fill><a:solidFill><a:schemeClr val="accent1"/></a:solidFill></a:fill></a:tcStyle></a:firstRow>
+</a:tblStyle></a:tblStyleLst>"""
+
 RELS = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 TYPES = "{http://schemas.openxmlformats.org/package/2006/content-types}"
 VIEW_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/viewProps"
 VIEW_CONTENT = "application/vnd.openxmlformats-officedocument.presentationml.viewProps+xml"
+TABLE_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/tableStyles"
+TABLE_CONTENT = "application/vnd.openxmlformats-officedocument.presentationml.tableStyles+xml"
 
 
 def with_view_relationship(data):
     root = etree.fromstring(data)
     ids = {r.get("Id") for r in root}
-    n = 1
-    while "rId%d" % n in ids:
-        n += 1
-    etree.SubElement(root, RELS + "Relationship", Id="rId%d" % n, Type=VIEW_TYPE, Target="viewProps.xml")
+    for target, kind in (("viewProps.xml", VIEW_TYPE), ("tableStyles.xml", TABLE_TYPE)):
+        n = 1
+        while "rId%d" % n in ids:
+            n += 1
+        ids.add("rId%d" % n)
+        etree.SubElement(root, RELS + "Relationship", Id="rId%d" % n, Type=kind, Target=target)
     return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
 def with_view_content_type(data):
     root = etree.fromstring(data)
     etree.SubElement(root, TYPES + "Override", PartName="/ppt/viewProps.xml", ContentType=VIEW_CONTENT)
+    etree.SubElement(root, TYPES + "Override", PartName="/ppt/tableStyles.xml", ContentType=TABLE_CONTENT)
     return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
@@ -88,6 +104,7 @@ def main(argv):
                 data = PRES_PROPS.encode("utf-8")
             out.writestr(info.filename, data)
         out.writestr("ppt/viewProps.xml", VIEW_PROPS.encode("utf-8"))
+        out.writestr("ppt/tableStyles.xml", TABLE_STYLES.encode("utf-8"))
     return 0
 
 

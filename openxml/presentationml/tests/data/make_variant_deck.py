@@ -52,6 +52,11 @@ def rewrite_part(data, later):
     reversed_attributes(root)
     if later:
         root.insert(0, etree.Element("{%s}laterPart" % LATER, nsmap={"l": LATER}))
+        # The first shape of the tree in another namespace, under its own
+        # local name.
+        shape = root.find(".//{%s}spTree/{%s}sp" % (P, P))
+        if shape is not None:
+            shape.tag = "{%s}sp" % LATER
     return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
