@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,20 +33,38 @@ public:
     {
         m_type.call(m_builder, m_row.slot, BindingTableState::Convert(m_row.valueKind, m_row.values, text));
     }
-    // The row's default when the leaf had no "val".
+    // The row's default when the leaf had no "val", or the value its on/off
+    // attributes composed.
     void Absent()
     {
-        if (m_row.leafDefault < 0)
+        const int64_t value = m_composed >= 0 ? m_composed : m_row.leafDefault;
+        if (value < 0)
             return;
         static const ORX::zvstring kEmpty;
-        const BindingValue v = {&kEmpty, m_row.leafDefault, 0.0};
+        const BindingValue v = {&kEmpty, value, 0.0};
         m_type.call(m_builder, m_row.slot, v);
+    }
+    // Without "val", the bits of the row's on/off attributes that are on.
+    void Compose(const AttributeList& attributes)
+    {
+        int64_t value = 0;
+        for (const Attribute& a : attributes)
+        {
+            const unsigned int local = a.first.GetLocalName();
+            if (local == ValAttributeCode())
+                return;
+            for (uint8_t i = 0; i < m_row.bitCount; ++i)
+                if (m_row.bits[i].local == local && DescriptorConverter<bool>::convertFromDescriptor(a.second))
+                    value |= m_row.bits[i].bit;
+        }
+        m_composed = value;
     }
 
 private:
     const BindingType& m_type;
     Builder* m_builder;
     const BindingChild& m_row;
+    int64_t m_composed = -1;
 };
 
 struct RowDefault
@@ -153,6 +172,48 @@ double VmlFraction(const ORX::zvstring& text)
     return value / scale;
 }
 
+// A width that may be a percentage or a measure: "N%" in fiftieths of a
+// percent (N x 50), a number with a unit (in, cm, mm, pt, pc, pi) in twips
+// rounded half away from zero, a plain integer as it is. Anything else, or a
+// value outside the int range, gives 0.
+int64_t TwipsOrPercent(const ORX::zvstring& text)
+{
+    std::string ascii;
+    for (unsigned short c : text)
+    {
+        if (c >= 0x80)
+            return 0;
+        ascii += static_cast<char>(c);
+    }
+    static const struct
+    {
+        const char* unit;
+        double twips;
+    } kUnits[] = {{"%", 50.0}, {"in", 1440.0}, {"cm", 1440.0 / 2.54}, {"mm", 144.0 / 2.54},
+                  {"pt", 20.0},  {"pc", 240.0},  {"pi", 240.0}};
+    double scale = 0.0;
+    for (const auto& u : kUnits)
+    {
+        const std::size_t n = std::strlen(u.unit);
+        if (ascii.size() > n && ascii.compare(ascii.size() - n, n, u.unit) == 0)
+        {
+            scale = u.twips;
+            ascii.resize(ascii.size() - n);
+            break;
+        }
+    }
+    if (ascii.empty() || ascii.find_first_not_of(scale != 0.0 ? "+-.0123456789" : "+-0123456789") != std::string::npos)
+        return 0;
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value))
+        return 0;
+    const double scaled = std::round(scale != 0.0 ? value * scale : value);
+    if (scaled < -2147483648.0 || scaled > 2147483647.0)
+        return 0;
+    return static_cast<int64_t>(scaled);
+}
+
 // One to nine decimal digits and nothing else (a row number, a style
 // index), read here; the converters give the same value for them and handle
 // everything else.
@@ -250,6 +311,7 @@ BindingValue BindingTableState::ConvertValue(BindingValueKind kind, const EnumTa
             v.number = HexDescriptorConverter<unsigned int>::convertFromDescriptor(text);
         break;
     case kValueVmlFraction: v.real = VmlFraction(text); break;
+    case kValueTwipsPct: v.number = TwipsOrPercent(text); break;
     case kValueEnum:
         if (!values)
             throw CsException(1);
@@ -330,6 +392,8 @@ void BindingTableState::StartChild(const BindingType& type, Builder* builder, Pa
         }
         // The leaf owns the functor once it is constructed.
         ChAutoPtr<TextFunctor> functor(new LeafFunctor(type, builder, c));
+        if (c.bitCount)
+            static_cast<LeafFunctor*>(functor.getValue())->Compose(attributes);
         ParsingState* leaf = new ValLeaf(handler, &parent, functor.getValue());
         functor.releaseValue();
         leaf->Initialize(name, attributes);

@@ -29,6 +29,7 @@ enum BindingValueKind : uint8_t
     kValueCoordinate,  // CoordinateDescriptorConverter: an int, or a measure as EMU
     kValueHexLeading,  // as kValueHex; a longer run of hexadecimal digits gives its first eight
     kValueVmlFraction,  // a double: "Nf" is N/65536, "N%" N/100, a plain number itself, anything else 0
+    kValueTwipsPct,  // an int: "N%" as N x 50, a measure with a unit as twips, a plain integer itself, else 0
 };
 
 // A converted value as the call function of a type receives it: the text for
@@ -80,10 +81,19 @@ enum BindingChildKind : uint8_t
     kChildTextLeaf,   // a value from the element's text
 };
 
-// One child element of a type. A state child names its state's type; a leaf
+// One child element of a type (a row that is another name of a child row
+// follows it, with its slot). A state child names its state's type; a leaf
 // names the value kind of its setter. A value leaf without "val" delivers
 // leafDefault (a bool or enumeration value) at its end tag, or nothing when
 // leafDefault is negative.
+// An on/off attribute of a value leaf that stands for one bit of its value
+// when the leaf has no "val".
+struct BindingBit
+{
+    unsigned int local;
+    uint32_t bit;
+};
+
 struct BindingChild
 {
     unsigned int local;
@@ -93,6 +103,10 @@ struct BindingChild
     const BindingType* type;
     const EnumTable* values;
     int16_t leafDefault;
+    // A value leaf without "val" whose on/off attributes compose its value
+    // (bits, bitCount of them): the value is delivered at the end tag.
+    const BindingBit* bits;
+    uint8_t bitCount;
 };
 
 enum BindingTypeFlag : uint8_t

@@ -103,6 +103,7 @@ ORX::zvstring EchoValue::Text() const
     case kValueText: return ORX::zvstring(units, units + length);
     case kValueInt:
     case kValuePercent:
+    case kValueTwipsPct:
     case kValueCoordinate: return DescriptorConverter<int>::convertToDescriptor(static_cast<int>(number));
     case kValueUnsigned: return DescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
     case kValueHex:

@@ -92,7 +92,7 @@ group, indented it uses one:
                                    by a ReplaceNamespace over CT_Y's writer;
                                    without it, such a child is written with
                                    its own family's prefix)
-    leaf NAME KIND [plain] [repeat] [code 0xHHHHHHHH]
+    leaf NAME KIND [plain] [repeat] [code 0xHHHHHHHH] [bits ATTR=0xH...]
                                    a child element whose value is its 'val'
                                    attribute (KIND 'text': its text); a bool
                                    leaf without 'val' gives true, an enum leaf
@@ -103,7 +103,12 @@ group, indented it uses one:
                                    most three elements); 'code': a child
                                    known only by the code of its local name
                                    (NAME names its operation), matched by
-                                   that code and never written
+                                   that code and never written; 'bits':
+                                   without 'val', the leaf's on/off
+                                   attributes ATTR compose its value, each
+                                   its bit, delivered at the end tag
+    child NAME alias OTHER         another name of the child row OTHER: read
+                                   through OTHER's operation, never written
     group NAME [choice|choices [recorded]]
                                    the rows of a group, at this place; for
                                    writing, a choice group asked once or
@@ -131,7 +136,9 @@ group, indented it uses one:
   KIND is string, string-by-value, int, uint, uint-bits (read as uint,
   handed to the builder as the same bits in an int), hex, hex8 (hexadecimal
   written with eight digits), hex4 (four digits below 65536, eight
-  above), hex2 (two digits up to 0xFF, else as hex4), vmlfraction (a double
+  above), hex2 (two digits up to 0xFF, else as hex4), twips-pct (an int:
+  "N%" as N x 50, a measure with a unit as twips, a plain integer itself,
+  anything else 0), vmlfraction (a double
   from "Nf", N/65536, "N%", N/100, or a plain number; anything else 0), panose (hex4 read from the first eight digits of a longer
   text), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
@@ -178,6 +185,8 @@ KINDS = {
     # int values whose text may also be a percentage ("75%" is 75000) or a
     # measure with a unit ("1in" is 914400 EMU)
     "pct": ("int", "kValuePercent", "Int", "static_cast<int>(v.number)"),
+    # an int width: "50%" is 2500 (fiftieths of a percent), "1in" 1440 twips
+    "twips-pct": ("int", "kValueTwipsPct", "Int", "static_cast<int>(v.number)"),
     # a double from a VML fraction: "10923f" is 10923/65536, "12%" 0.12
     "vmlfraction": ("double", "kValueVmlFraction", "Double", "v.real"),
     "coord": ("int", "kValueCoordinate", "Int", "static_cast<int>(v.number)"),
@@ -219,7 +228,8 @@ class Row:
         self.slot = None
         self.family = None          # family of the child's type
         self.flags = set()          # child: repeat, item, declare; group: choice, choices
-        self.alias_of = None        # attr: the row this one is another name of
+        self.alias_of = None        # attr, child: the row this one is another name of
+        self.bits = []              # leaf: (attribute, bit) composing its value without 'val' 
         self.explicit_code = None   # leaf: the local-name code it is matched by
         self.inherited = False      # from the type's base (extends)
 
@@ -248,6 +258,7 @@ class ComplexType:
         self.rows = []        # as written, groups not expanded
         self.attrs = []       # expanded, in slot order
         self.aliases = []     # attribute rows that are other names of attrs
+        self.child_aliases = []  # child rows that are other names of children
         self.children = []
         self.write = False
         self.defaults = False
@@ -467,6 +478,12 @@ def read_table(path, seen=None):
                 row.bare = bare
                 row.by_namespace = by_namespace
                 rows.append(row)
+            elif head == "child" and len(words) > 2 and words[2] == "alias":
+                if len(words) != 4 or not identifier_ok(words[1]) or not identifier_ok(words[3]):
+                    fail(where, "expected 'child NAME alias OTHER'")
+                row = Row(where, "child", words[1])
+                row.alias_of = words[3]
+                rows.append(row)
             elif head == "child":
                 if len(words) < 3 or any(w not in ("repeat", "item", "declare", "start", "wrap") for w in words[3:]):
                     fail(where, "expected 'child NAME CT_TYPE [repeat] [item] [declare] [start] [wrap]'")
@@ -479,6 +496,16 @@ def read_table(path, seen=None):
                     fail(where, "expected 'leaf NAME KIND'")
                 kind, enum, rest = parse_kind(where, words[2:])
                 code = None
+                bits = []
+                if rest and rest[0] == "bits":
+                    for pair in rest[1:]:
+                        m = re.match(r"^([A-Za-z_][A-Za-z0-9_]*)=(0x[0-9A-Fa-f]+)$", pair)
+                        if not m:
+                            fail(where, "expected 'bits ATTR=0xHEX...'")
+                        bits.append((m.group(1), int(m.group(2), 16)))
+                    if not bits:
+                        fail(where, "expected 'bits ATTR=0xHEX...'")
+                    rest = []
                 if len(rest) == 2 and rest[0] == "code":
                     if not re.match(r"^0x[0-9A-Fa-f]{8}$", rest[1]):
                         fail(where, "expected 'code 0xHHHHHHHH'")
@@ -491,6 +518,7 @@ def read_table(path, seen=None):
                 row = Row(where, "leaf", words[1], kind, enum)
                 row.flags = set(rest)
                 row.explicit_code = code
+                row.bits = bits
                 rows.append(row)
             elif head == "group":
                 if len(words) not in (2, 3, 4) or (len(words) > 2 and words[2] not in ("choice", "choices")) or \
@@ -593,6 +621,8 @@ def resolve(family):
         expand(family, t.rows, t.attrs, t.children, [])
         t.aliases = [r for r in t.attrs if r.alias_of]
         t.attrs = [r for r in t.attrs if not r.alias_of]
+        t.child_aliases = [r for r in t.children if r.alias_of]
+        t.children = [r for r in t.children if not r.alias_of]
         keys = {}
         for slot, row in enumerate(t.attrs):
             row.slot = slot
@@ -633,6 +663,17 @@ def resolve(family):
                 row.family = owner
             else:
                 check_enum(family, row)
+        for row in t.child_aliases:
+            target = [r for r in t.children if r.local == row.alias_of]
+            if not target:
+                fail(row.where, "alias %s names no child of %s" % (row.name, name))
+            row.code = name_code(row.where, row.local)
+            if row.code in children:
+                fail(row.where, "child %s twice in %s (first at line %d)"
+                     % (row.local, name, children[row.code].where[1]))
+            children[row.code] = row
+            for field in ("slot", "kind", "enum", "type_name", "family", "bits", "what"):
+                setattr(row, field, getattr(target[0], field))
         operations = {}
         for row in t.attrs + t.children:
             op = row.operation()
@@ -994,18 +1035,25 @@ class Writer:
                     out.append("    {0x%08xu, %s, %d, %s, %s, {%s}%s},"
                                % (row.code, prefix, row.slot, kind, values, ", ".join(spaces), unless))
                 out.append("};")
+            for row in t.children:
+                if row.bits:
+                    out.append("const BindingBit kB%s_%s[] = {%s};"
+                               % (name, row.local, ", ".join("{0x%08xu, 0x%xu}" % (text_code(a), b)
+                                                            for a, b in row.bits)))
             if t.children:
                 out.append("const BindingChild kC%s[] = {" % name)
-                for row in t.children:
+                for row in [r for c in t.children for r in [c] + [a for a in t.child_aliases if a.slot == c.slot]]:
                     if row.what == "child":
-                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr, -1},"
+                        out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr, -1, nullptr, 0},"
                                    % (row.code, row.slot, self.qual(row.family, row.type_name + "_State::Type")))
                     else:
                         leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
                         kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
                         values = "&%s::Table" % self.qenum(row.enum) if row.kind == "enum" else "nullptr"
-                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s, %d},"
-                                   % (row.code, row.slot, leaf, kind, values, self.leaf_default(row)))
+                        bits = ("kB%s_%s, %d" % (name, row.alias_of or row.local, len(row.bits))
+                                if row.bits else "nullptr, 0")
+                        out.append("    {0x%08xu, %d, %s, %s, nullptr, %s, %d, %s},"
+                                   % (row.code, row.slot, leaf, kind, values, self.leaf_default(row), bits))
                 out.append("};")
             rows = t.attrs + t.children
             setters = [r for r in rows if r.what != "child"]
@@ -1034,7 +1082,7 @@ class Writer:
             t = self.f.types[name]
             out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d, %s, %s)"
                        % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs) + len(t.aliases),
-                          ("kC" + name) if t.children else "nullptr", len(t.children),
+                          ("kC" + name) if t.children else "nullptr", len(t.children) + len(t.child_aliases),
                           ("Unknown" + name) if self.reads_unknown(t) else "nullptr",
                           "kBindingAlternate" if self.f.alternate else "0"))
         for _, root, type_name in self.f.roots if first else []:
@@ -1265,7 +1313,7 @@ class Writer:
             return "%s::Values" % self.qenum(row.enum)
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
-                "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double",
+                "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double", "twips-pct": "int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1550,7 +1598,7 @@ class Writer:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
                    "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
-                   "hex2": "EchoUnsigned", "panose": "EchoUnsigned", "vmlfraction": "EchoDouble",
+                   "hex2": "EchoUnsigned", "panose": "EchoUnsigned", "vmlfraction": "EchoDouble", "twips-pct": "EchoInt",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}
         declares = self.f.root_declares.get(name, [])

@@ -242,4 +242,21 @@ TEST(BindingExtends, VmlFractions)
     }
 }
 
+TEST(BindingExtends, WidthsInTwipsOrFiftiethsOfAPercent)
+{
+    struct Case
+    {
+        const char* text;
+        int64_t value;
+    } cases[] = {{"5000", 5000}, {"-200", -200}, {"50%", 2500}, {"12.5%", 625}, {"1in", 1440}, {"2.5cm", 1417},
+                 {"25mm", 1417}, {"72pt", 1440}, {"3pc", 720}, {"1pi", 240}, {"-0.5in", -720}, {"1e9in", 0},
+                 {"2147483648", 0}, {"12ab", 0}, {"", 0}, {"in", 0}, {"1.5", 0}, {"%", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const ORX::zvstring text(c.text, c.text + std::char_traits<char>::length(c.text));
+        EXPECT_EQ(c.value, BindingTableState::Convert(kValueTwipsPct, nullptr, text).number);
+    }
+}
+
 }  // namespace alternate_content_test

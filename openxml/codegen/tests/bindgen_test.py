@@ -69,6 +69,10 @@ class Bindgen(unittest.TestCase):
              "expected one 'extends CT_TYPE' before the rows"),
             ("a code of the wrong form", "type CT_A\n    leaf x bool code 3927FFA9\n", "t.tab", 4,
              "expected 'code 0xHHHHHHHH'"),
+            ("child alias of nothing", "type CT_A\n    child x CT_A\n    child y alias z\n", "t.tab", 5,
+             "alias y names no child of CT_A"),
+            ("bits of the wrong form", "type CT_A\n    leaf look hex4 bits firstRow\n", "t.tab", 4,
+             "expected 'bits ATTR=0xHEX...'"),
             ("alternate with a word after it", "alternate all\ntype CT_A\n", "t.tab", 3, "unexpected 'all'"),
             ("alternate inside a type", "type CT_A\n    alternate\n", "t.tab", 4, "unknown statement 'alternate'"),
             ("family unknown with a word after it", "unknown CT_A\n", "t.tab", 3, "unexpected 'CT_A'"),
@@ -139,6 +143,18 @@ class Bindgen(unittest.TestCase):
         self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 3,", text)
         with open(os.path.join(out, "openxml", "bad", "BadBuilders.h")) as f:
             self.assertNotIn("set_start_Attribute", f.read())
+        # A child alias follows its row with its slot; bits of a leaf; twips-pct.
+        _, out, p = self.run_table("type CT_A a\n    attr w twips-pct\n    child left CT_A\n    child start alias left\n"
+                                   "    leaf look hex4 bits firstRow=0x20 noVBand=0x400\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        with open(os.path.join(out, "openxml", "bad", "BadStates_1.cpp")) as f:
+            text = f.read()
+        self.assertIn("kValueTwipsPct", text)
+        self.assertRegex(text, r"const BindingBit kBCT_A_look\[\] = \{\{0x[0-9a-f]{8}u, 0x20u\}, \{0x[0-9a-f]{8}u, 0x400u\}\};")
+        self.assertRegex(text, r"\{0x[0-9a-f]{8}u, 1, kChildState, kValueText, &CT_A_State::Type, nullptr, -1, nullptr, 0\},\n"
+                               r"    \{0x[0-9a-f]{8}u, 1, kChildState")
+        self.assertIn("kBCT_A_look, 2}", text)
+        self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 1, kCCT_A, 3,", text)
         # Without the statements: neither.
         _, out, p = self.run_table("type CT_A a\n    attr tint hex2\n")
         self.assertEqual(0, p.returncode, p.stderr)

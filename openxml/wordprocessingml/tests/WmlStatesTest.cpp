@@ -229,8 +229,9 @@ TEST(WmlEnumerations, NamesAndTheirValues)
     }
     // Writing names the value by its own text, never by an alias.
     EXPECT_TRUE(Z("left") == EnumTextFromValue(ST_Jc::Strings, 0));
-    // 58 enumerations of the main namespace and the two of the tab stops.
-    EXPECT_EQ(60u, EnumTableCount);
+    // 58 enumerations of the main namespace, the two of the tab stops and the
+    // four of tables.
+    EXPECT_EQ(64u, EnumTableCount);
 }
 
 TEST(WmlEnumerations, OnOffValuesReadAsBooleans)

@@ -86,7 +86,8 @@ TEST(WmlStyles, StylesAndNumbering)
          kStyles + "GetstyleBuilder|InitializeElement|set_type_Attribute table|FinishAttributes|GetpPrBuilder|"
                    "InitializeElement|FinishAttributes|Set_jc_Leaf center|FinishChildren|GetrPrBuilder|"
                    "InitializeElement|FinishAttributes|Set_b_Leaf 1|FinishChildren|GettblPrBuilder|" + kEmpty +
-             "GettblStylePrBuilder|" + kEmpty + "GettblStylePrBuilder|" + kEmpty + "GettblStylePrBuilder|" + kEmpty +
+             "GettblStylePrBuilder|InitializeElement|set_type_Attribute firstRow|FinishAttributes|FinishChildren|"
+             "GettblStylePrBuilder|" + kEmpty + "GettblStylePrBuilder|" + kEmpty +
              "FinishChildren|FinishChildren|"},
         {"document defaults in document order; latent styles with their exceptions",
          "<w:styles><w:docDefaults><w:pPrDefault><w:pPr/></w:pPrDefault><w:rPrDefault><w:rPr><w:sz w:val='22'/>"

@@ -33,7 +33,14 @@ and line breaks. python-docx-controls.docx: rich-text, plain-text,
 drop-down, combo-box and date content controls, a picture in a VML pict
 with crops (a PNG written here), a linked image, an embedded object, a
 ruby annotation and a smart tag, built with python3-docx and its XML
-elements.
+elements. python-docx-tables.docx: tables with cells merged both ways, a
+nested table, fixed and auto layouts, percent, twips and auto widths, a
+header row, a row that may not split, row heights of each rule, borders,
+shading, cell margins, a floating table and tracked table, row and cell
+property changes (python3-docx and its XML elements).
+libreoffice-tables.docx: the text document libreoffice-tables.fodt (written
+here) converted by LibreOffice: a table with merged cells, a nested table,
+a repeated heading row, borders and a relative width.
 """
 import os
 import sys
@@ -563,6 +570,92 @@ def python_docx_controls(path):
     document.save(path)
 
 
+TABLES_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="T1" style:family="table">
+   <style:table-properties style:width="12cm" style:rel-width="70%" table:align="center"/>
+  </style:style>
+  <style:style style:name="C1" style:family="table-cell">
+   <style:table-cell-properties fo:border="0.5pt solid #000000" fo:background-color="#dddddd"
+    fo:padding="0.2cm"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <table:table table:name="Merged" table:style-name="T1">
+    <table:table-column table:number-columns-repeated="3"/>
+    <table:table-header-rows>
+     <table:table-row><table:table-cell table:style-name="C1" table:number-columns-spanned="2"><text:p>wide</text:p></table:table-cell>
+      <table:covered-table-cell/><table:table-cell table:number-rows-spanned="2"><text:p>tall</text:p></table:table-cell></table:table-row>
+    </table:table-header-rows>
+    <table:table-row><table:table-cell><text:p>a</text:p></table:table-cell><table:table-cell>
+      <table:table table:name="Inner"><table:table-column table:number-columns-repeated="2"/>
+       <table:table-row><table:table-cell><text:p>i1</text:p></table:table-cell><table:table-cell><text:p>i2</text:p></table:table-cell></table:table-row>
+      </table:table>
+     </table:table-cell><table:covered-table-cell/></table:table-row>
+   </table:table>
+   <text:p>after</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
+def python_docx_tables(path):
+    import docx
+    from docx.enum.table import WD_ROW_HEIGHT_RULE, WD_TABLE_ALIGNMENT
+    from docx.oxml import parse_xml
+    from docx.shared import Cm, Pt
+
+    ns = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+    document = docx.Document()
+    table = document.add_table(rows=4, cols=3, style="Table Grid")
+    table.alignment = WD_TABLE_ALIGNMENT.CENTER
+    table.autofit = False
+    table.cell(0, 0).merge(table.cell(0, 1))      # across
+    table.cell(1, 2).merge(table.cell(3, 2))      # down
+    table.cell(2, 0).text = "plain"
+    table.rows[0].height = Cm(1)
+    table.rows[0].height_rule = WD_ROW_HEIGHT_RULE.EXACTLY
+    table.rows[1].height = Pt(30)
+    table.rows[1].height_rule = WD_ROW_HEIGHT_RULE.AT_LEAST
+    table.rows[2].height_rule = WD_ROW_HEIGHT_RULE.AUTO
+    for c, w in zip(table.columns, (Cm(3), Cm(4), Cm(5))):
+        c.width = w
+    tr_pr = table.rows[0]._tr.get_or_add_trPr()
+    tr_pr.append(parse_xml('<w:tblHeader %s/>' % ns))
+    tr_pr.append(parse_xml('<w:cantSplit %s w:val="1"/>' % ns))
+    tr_pr.append(parse_xml('<w:trPrChange %s w:id="21" w:author="Ann"><w:trPr><w:cantSplit w:val="0"/></w:trPr>'
+                           '</w:trPrChange>' % ns))
+    tc_pr = table.cell(2, 0)._tc.get_or_add_tcPr()
+    for xml in ('<w:shd %s w:val="clear" w:fill="FFFF00"/>',
+                '<w:tcMar %s><w:top w:w="100" w:type="dxa"/><w:start w:w="200" w:type="dxa"/></w:tcMar>',
+                '<w:tcPrChange %s w:id="22" w:author="Ann"><w:tcPr><w:tcW w:w="1000" w:type="dxa"/></w:tcPr>'
+                '</w:tcPrChange>'):
+        tc_pr.append(parse_xml(xml % ns))
+    tbl_pr = table._tbl.tblPr
+    for xml in ('<w:tblW %s w:w="4000" w:type="pct"/>',
+                '<w:tblLayout %s w:type="fixed"/>',
+                '<w:tblPrChange %s w:id="20" w:author="Ann"><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr>'
+                '</w:tblPrChange>'):
+        tbl_pr.append(parse_xml(xml % ns))
+    inner = table.cell(2, 1).add_table(rows=2, cols=2)
+    inner.cell(0, 0).text = "nested"
+    floating = document.add_table(rows=1, cols=2)
+    floating.cell(0, 0).text = "float"
+    floating._tbl.tblPr.append(parse_xml(
+        '<w:tblpPr %s w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" w:horzAnchor="margin"'
+        ' w:tblpXSpec="right" w:tblpY="120"/>' % ns))
+    floating._tbl.tblPr.append(parse_xml('<w:tblW %s w:type="auto" w:w="0"/>' % ns))
+    document.save(path)
+
+
 def python_docx(path):
     import docx
     from docx.enum.text import WD_TAB_ALIGNMENT, WD_TAB_LEADER
@@ -624,6 +717,10 @@ def main(argv):
     python_docx_styles(os.path.join(out, "python-docx-styles.docx"))
     python_docx_story(os.path.join(out, "python-docx-story.docx"))
     python_docx_controls(os.path.join(out, "python-docx-controls.docx"))
+    python_docx_tables(os.path.join(out, "python-docx-tables.docx"))
+    tables_fodt = os.path.join(out, "libreoffice-tables.fodt")
+    with open(tables_fodt, "w", encoding="utf-8") as f:
+        f.write(TABLES_FODT)
     story_fodt = os.path.join(out, "libreoffice-story.fodt")
     with open(story_fodt, "w", encoding="utf-8") as f:
         f.write(STORY_FODT)
@@ -634,7 +731,7 @@ def main(argv):
     with open(format_fodt, "w", encoding="utf-8") as f:
         f.write(FORMAT_FODT)
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt], "docx:MS Word 2007 XML", out)
+    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt], "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

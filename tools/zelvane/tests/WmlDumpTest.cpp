@@ -84,6 +84,20 @@ TEST(WmlDump, ControlsAndPicturesAgainstLxml)
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
+// Tables with merges both ways, nested tables, widths of every kind, row
+// heights of each rule, header rows, floating tables and property changes
+// against python3-docx and lxml.
+TEST(WmlDump, TablesAgainstPythonDocx)
+{
+    for (const char* name : {"python-docx-tables.docx", "libreoffice-tables.docx", "python-docx.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check =
+            runProgram(ZV_PYTHON, {Source("tables_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+}
+
 TEST(WmlDump, StrictPackageMembersAndFragments)
 {
     const HostResult strict = runHost({"wml-dump", Source("data/strict.docx")});
