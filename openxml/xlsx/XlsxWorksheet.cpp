@@ -2395,8 +2395,13 @@ public:
         // not know, read from an .xls) has no text a reader could compile:
         // the cell keeps its value only, never an "#UNSUPPORTED" formula.
         const zvstring& unsupported = m_unsupported;
-        return count != 0 &&
-               !(count == unsupported.size() && std::equal(units, units + count, unsupported.begin()));
+        if (count == 0 || (count == unsupported.size() && std::equal(units, units + count, unsupported.begin())))
+            return false;
+        // A reference into another workbook ('[book]Sheet'!A1 in the text)
+        // needs the package's external links, which are not written: the
+        // cell keeps its value.
+        return std::find(units, units + count, '[') == units + count ||
+               !formula->ReadsOtherWorkbooks(m_sheet.Workbook());
     }
     // The generated formula of the cell (null without one).
     FormulaWriter* NewFormulaWriter() const

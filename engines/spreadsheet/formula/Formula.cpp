@@ -1,9 +1,13 @@
 #include "engines/spreadsheet/formula/Formula.h"
 
+#include "engines/spreadsheet/formula/ControlTokens.h"
 #include "engines/spreadsheet/formula/FormulaByteCodeParser.h"
 #include "engines/spreadsheet/formula/FormulaDeStringifier.h"
 #include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/formula/FormulaStringifier.h"
+#include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "foundation/base/CsString.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
@@ -260,6 +264,43 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Finds a reference or a name in another workbook.
+class OtherWorkbooks : public FormulaEvaluation::IgnoringTokenVisitor
+{
+public:
+    explicit OtherWorkbooks(const BookLinkTable& links) : m_links(links) {}
+    using IgnoringTokenVisitor::visit;
+    void visit(const FormulaEvaluation::tRef3d& t) override { check(t.getExternalLinkRef()); }
+    void visit(const FormulaEvaluation::tArea3d& t) override { check(t.getExternalLinkRef()); }
+    void visit(const FormulaEvaluation::tRefErr3d& t) override { check(t.xti()); }
+    void visit(const FormulaEvaluation::tAreaErr3d& t) override { check(t.xti()); }
+    void visit(const FormulaEvaluation::tNameX& t) override { check(t.xti()); }
+    bool found() const { return m_found; }
+
+private:
+    void check(int xti) { m_found = m_found || m_links.LinksOtherWorkbook(xti); }
+    const BookLinkTable& m_links;
+    bool m_found = false;
+};
+
+} // namespace
+
+bool Formula::ReadsOtherWorkbooks(const CWorkbook& workbook) const
+{
+    OtherWorkbooks finder(workbook.LinkTable());
+    try
+    {
+        Accept(finder, workbook.Functions());
+    }
+    catch (...)
+    {
+        return false;
+    }
+    return finder.found();
+}
 
 bool Formula::EvaluateReadingOnly(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) const
 {

@@ -10,6 +10,7 @@ class CsString;
 namespace ORX {
 namespace TB_Engine {
 
+class CWorkbook;
 class FunctionRegistry;
 class ISpreadSheet;
 class TCellData;
@@ -61,6 +62,9 @@ public:
     // resolves function tokens. Exceptions of the decoding (22541 for a
     // malformed stream) and of the visitor pass through.
     void Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const;
+    // Whether a reference or a name of the formula lies in another workbook
+    // (false for bytes that do not decode).
+    bool ReadsOtherWorkbooks(const CWorkbook& workbook) const;
     // Typed text (the whole cell input, its first character skipped) into
     // token bytes for a cell of the sheet. Text that is not a formula, a
     // function given a count outside its bounds, a literal that does not fit

@@ -231,6 +231,23 @@ TCellRef ReadCellRef(const CsString& text)
 void AppendSheetName(CsString& text, int link, const FormulaInfoProvider& provider)
 {
     const ISpreadSheet& sheet = provider.sheet;
+    const BookLinkTable& links = sheet.Workbook().LinkTable();
+    if (links.IsValid(link) && !links.IsInternalToBook(link))
+    {
+        // Another workbook's sheet: '[book]Sheet'!, #REF! where the link
+        // names none.
+        CsString name;
+        if (!links.ExternalSheetText(link, name))
+        {
+            appendWorkbookString(text, provider, 7);
+            return;
+        }
+        std::unique_ptr<CsString> escaped(CXlFormulaTokenizer::EscapeSheetNameForFormula(
+            name, CXlFormulaTokenizer::DoesSheetNameRequireEscaping(name)));
+        text.append(*escaped);
+        text.append(static_cast<unsigned short>('!'));
+        return;
+    }
     if (!TB_CellUtil::LinkReferencesValidSheets(link, sheet))
     {
         appendWorkbookString(text, provider, 7);

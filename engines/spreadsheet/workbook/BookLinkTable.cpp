@@ -131,6 +131,53 @@ bool BookLinkTable::ExternalNameText(int xti, int index, CsString& text) const
     return true;
 }
 
+bool BookLinkTable::LinksOtherWorkbook(int xti) const
+{
+    if (!IsValid(xti))
+        return false;
+    const uint16_t book = static_cast<uint16_t>(m_table->lookup.getExternRef(xti)->book);
+    return book < m_table->links.m_count && m_table->getLink(book)->kind == 1;
+}
+
+bool BookLinkTable::ExternalSheetText(int xti, CsString& text) const
+{
+    if (!IsValid(xti))
+        return false;
+    const XlXti* entry = m_table->lookup.getExternRef(xti);
+    const uint16_t book = static_cast<uint16_t>(entry->book);
+    if (book >= m_table->links.m_count)
+        return false;
+    const XlLink* link = m_table->getLink(book);
+    if (link->kind != 1 || !link->encodedName)
+        return false;
+    // The encoded path keeps its folders apart with control characters or
+    // slashes; the file name follows the last of them.
+    CsString path;
+    NameLinkTable::createCsStringFromOcText(link->encodedName->text, path);
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < path.m_ulCount; ++i)
+        if (path.m_pBuffer[i] < 0x20 || path.m_pBuffer[i] == '\\' || path.m_pBuffer[i] == '/')
+            start = i + 1;
+    text.append(static_cast<unsigned short>('['));
+    if (start < path.m_ulCount)
+        text.append(path.m_pBuffer + start, path.m_ulCount - start);
+    text.append(static_cast<unsigned short>(']'));
+    const uint16_t first = static_cast<uint16_t>(entry->firstSheet), last = static_cast<uint16_t>(entry->lastSheet);
+    for (const uint16_t sheet : {first, last})
+    {
+        if (sheet >= link->tabNames.m_count || !link->getTabName(sheet))
+            return false;
+        CsString name;
+        NameLinkTable::createCsStringFromOcText(link->getTabName(sheet)->text, name);
+        text.append(name);
+        if (first == last)
+            break;
+        if (sheet == first)
+            text.append(static_cast<unsigned short>(':'));
+    }
+    return true;
+}
+
 int BookLinkTable::NumSheetsLinkSpans(int xti, const CWorkbook& workbook) const
 {
     const ISpreadSheet* first = nullptr;

@@ -42,6 +42,13 @@ public:
     // function's own name, another workbook's defined name. False (text
     // left alone) when the entry or the name is not there.
     bool ExternalNameText(int xti, int index, CsString& text) const;
+    // Valid, and the entry's link is another workbook (not this one, nor an
+    // add-in or a DDE or OLE source).
+    bool LinksOtherWorkbook(int xti) const;
+    // The sheets of an entry whose link is another workbook, as formula
+    // text names them: "[book]Sheet" or "[book]First:Last" (the book by its
+    // file name). False (text left alone) for any other entry.
+    bool ExternalSheetText(int xti, CsString& text) const;
     // The first internal entry spanning the two sheets; 22541 without one.
     int FindLinkOrAssert(const ISpreadSheet* a, const ISpreadSheet* b) const;
     // That entry, made when missing (with the internal link when missing).

@@ -138,4 +138,34 @@ TEST(WritingApplicationValues, CasesOfAWorkbookInMacRoman)
     checkCases("stored_values_mac.xls", true);
 }
 
+// References into another workbook are written with its file name and
+// sheet; the .xlsx writer, which writes no external links, knows them by
+// ReadsOtherWorkbooks and keeps such cells' values only.
+TEST(WritingApplicationValues, ReferencesIntoOtherWorkbooksHaveTheirTexts)
+{
+    Recalculated r;
+    openRecalculated(r, ZV_SOURCE_DIR "/formats/excel/tests/data/links.xls");
+    const ISpreadSheet& sheet = *r.workbook->Sheet(0);
+    const struct
+    {
+        int col;
+        const char* text;
+        bool otherWorkbook;
+    } cases[] = {
+        {1, "=SUM(First:Third!A1:A1)", false},
+        {2, "=[other.ods]Data!A1+1", true},
+        {3, "=[other.ods]Data!B1", true},
+        {4, "=SUM([other.ods]Data!A2:C2)", true},
+    };
+    for (const auto& c : cases)
+    {
+        TCell cell{TCellRef(0, c.col)};
+        ASSERT_TRUE(sheet.GetCellCopy(cell) && cell.formulaIndex >= 0) << c.text;
+        const Formula* formula = r.workbook->FormulaTable().GetL(cell.formulaIndex);
+        std::unique_ptr<CsString> written(formula->BuildStringForDisplayPurposes(sheet, TCellRef(0, c.col)));
+        EXPECT_EQ(c.text, ORX::ToUtf8(written->m_pBuffer, written->m_ulCount));
+        EXPECT_EQ(c.otherWorkbook, formula->ReadsOtherWorkbooks(*r.workbook)) << c.text;
+    }
+}
+
 } // namespace stored_values_xls_test
