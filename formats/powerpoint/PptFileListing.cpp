@@ -141,6 +141,7 @@ void listDirectory(const PptBinaryReader& reader, PptFileListing& out)
         for (; *name; ++name)
             out.unicodeUserName += static_cast<char16_t>(*name);
     const PptPersistDir& dir = *reader.getPersistDir();
+    out.repaired = dir.wasRepaired();
     for (uint32_t i = 0; i < dir.getEdits().m_count; ++i)
     {
         const PptPersistDir::Edit& e = dir.getEdits().at(i);

@@ -50,6 +50,7 @@ struct PptFileListing
     std::string userName;
     std::u16string unicodeUserName;
     std::vector<Edit> edits;          // newest first
+    bool repaired = false;            // the chain was broken and repaired
     std::vector<Reference> references; // by reference, newest fragment first
     std::vector<Record> records;
     std::vector<Picture> pictures;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "foundation/containers/ChMap.h"
 #include "foundation/containers/ChVector.h"
@@ -31,11 +32,20 @@ public:
 
     // Walks the chain from the user edit at offset (the Current User
     // record's). A link that leads to no user edit, a directory offset that
-    // leads to no directory fragment, either record running past the stream, an edit met twice or a newest seed the
-    // stream cannot hold (above 0xFFFFF or above the stream's size / 8):
-    // CsException 4001. A reference above the newest seed: 1005. The parser's
-    // stream is the document stream.
+    // leads to no directory fragment, either record running past the stream,
+    // an edit met twice or a newest seed the stream cannot hold (above
+    // 0xFFFFF or above the stream's size / 8) breaks the chain: the walk
+    // then goes on with the user edits found in the stream below the oldest
+    // edit read (all of them when none was), newest first, and the
+    // directory counts as repaired. CsException 4001 when no edit at all
+    // can be read. A reference above the newest seed in the chain: 1005 (a
+    // found edit's such references are left out). The parser's stream is
+    // the document stream.
     void getDirEntries(int32_t offset);
+    // Whether getDirEntries had to repair a broken chain; kRepairedNotice
+    // says so to a user.
+    bool wasRepaired() const { return m_repaired; }
+    static const char kRepairedNotice[];
 
     // -1 for reference 0, one above the reference count, or one without an
     // offset.
@@ -56,6 +66,12 @@ public:
 
 private:
     void clear();
+    // Reads the user edit at offset and its directory fragment into the
+    // tables; false when either is not there (nothing is kept then).
+    bool readEdit(int64_t offset, uint32_t streamSize, bool tolerant);
+    // The offsets of the record headers in the stream that look like user
+    // edits, in increasing order.
+    std::vector<uint32_t> findUserEdits(uint32_t streamSize);
 
     PptParserVisitor* m_parser;
     ChVector<PptPersistPtrIncrAtom*> m_fragments; // newest first, owned
@@ -65,4 +81,7 @@ private:
     int32_t m_referenceCount;
     int32_t m_documentOffset;
     int32_t m_highestReference;
+    uint32_t m_documentRef; // the newest edit's
+    int32_t m_previous;     // the previous-edit offset of the edit read last
+    bool m_repaired;
 };

@@ -11,4 +11,10 @@ namespace zelvane {
 // "cannot ACTION the presentation (CODE)" (ACTION is "read" or "save").
 std::string presentationFailure(int32_t code, const char* action = "read");
 
+// The whole line for the file at PATH: "PATH: " and the reason above, except
+// that a file of an older PowerPoint is named for what it is, whatever the
+// code: "PATH: PowerPoint 95 presentation: only PowerPoint 97 and later
+// presentations are read" (likewise PowerPoint 4.0).
+std::string presentationFailure(const std::string& path, int32_t code, const char* action = "read");
+
 } // namespace zelvane

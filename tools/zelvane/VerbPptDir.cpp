@@ -10,6 +10,7 @@
 // macros are read in any case; a read that fails is reported on stderr and
 // the exit status is then 1.
 #include "formats/powerpoint/PptFileListing.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "foundation/base/CsException.h"
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/Sha256.h"
@@ -115,6 +116,8 @@ int runPptDir(const std::vector<std::string>& args)
     std::fclose(f);
     if (!error.empty())
         return zelvane::fail(error);
+    if (l.repaired)
+        std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), PptPersistDir::kRepairedNotice);
     const std::string out = listing(l, pictures, macros);
     std::fwrite(out.data(), 1, out.size(), stdout);
     for (int32_t code : l.failures)

@@ -62,11 +62,13 @@ int runPptOpen(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = args[0] + ": " + zelvane::presentationFailure(e.m_code);
+        error = zelvane::presentationFailure(args[0], e.m_code);
     }
     std::fclose(f);
     if (!error.empty())
         return zelvane::fail(error);
+    for (const std::string& warning : l.warnings)
+        std::fprintf(stderr, "zelvane: %s: %s\n", args[0].c_str(), warning.c_str());
     const std::string out = listing(l);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)

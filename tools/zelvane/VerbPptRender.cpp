@@ -77,13 +77,15 @@ int runPptRender(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = path + ": " + zelvane::presentationFailure(e.m_code);
+        error = zelvane::presentationFailure(path, e.m_code);
     }
     if (!error.empty())
     {
         std::fclose(f);
         return zelvane::fail(error);
     }
+    for (const std::string& warning : loaded->warnings())
+        std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), warning.c_str());
     ORX::PZEngine::Prezmo_DOM& document = loaded->document();
     int slideWidth = 0, slideHeight = 0;
     document.GetDocNativeSlideSize(slideWidth, slideHeight);

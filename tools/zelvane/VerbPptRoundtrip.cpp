@@ -43,7 +43,7 @@ int runPptRoundtrip(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = args[0] + ": " + zelvane::presentationFailure(e.m_code, "save");
+        error = zelvane::presentationFailure(args[0], e.m_code, "save");
     }
     if (written)
         std::fclose(written);

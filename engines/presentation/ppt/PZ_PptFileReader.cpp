@@ -4,6 +4,7 @@
 
 #include "formats/powerpoint/PptBinaryReader.h"
 #include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -42,6 +43,12 @@ void PZ_PptFileReader::Finish()
     m_file = nullptr;
     delete m_factory;
     m_factory = nullptr;
+}
+
+bool PZ_PptFileReader::wasRepaired() const
+{
+    const PptPersistDir* directory = m_reader ? m_reader->getPersistDir() : nullptr;
+    return directory && directory->wasRepaired();
 }
 
 PptBinaryReader& PZ_PptFileReader::getBinaryReader() const

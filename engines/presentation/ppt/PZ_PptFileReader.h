@@ -47,6 +47,10 @@ public:
     void Finish();
 
     // CsException 1003 once finished.
+    // Whether the file's chain of user edits was damaged and read from the
+    // edits found in its document stream instead (PptPersistDir's notice
+    // says so).
+    bool wasRepaired() const;
     PptBinaryReader& getBinaryReader() const;
     PptObjectFactory& getObjectFactory() const;
     FILE* getFile() const { return m_file; }

@@ -386,6 +386,11 @@ void PZ_PptFileReader::readSlide(PptContainer* taken, PZ_SlideBase& slide)
         case kPPDrawing:
         {
             std::unique_ptr<PptContainer> drawing = readContainer<PptPPDrawing>(reader, container);
+            // An empty drawing (a slide some writers leave without any
+            // shape) is read as a slide without one: drawn with its master
+            // and background alone.
+            if (drawing->getNumChildren() == 0)
+                break;
             if (drawing->getNumChildren() != 1 || drawing->getChildType(0) != kOfficeArtRoot)
                 throw CsException(23554);
             std::unique_ptr<EshRoot> root = readRoot<EshRoot>(reader, *drawing);

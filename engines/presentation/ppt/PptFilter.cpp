@@ -2,7 +2,9 @@
 
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/ppt/PZ_PptFileWriter.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
 
 namespace ORX {
 namespace PptFilter {
@@ -18,6 +20,12 @@ void PptFilter::LoadFile(FILE* file, PZEngine::PZ_Presentation& presentation, iP
     passwordNeeded = false;
     Smart_ptr<PZ_PptFileReader> reader(new PZ_PptFileReader(file));
     reader->Read(presentation, progress.getProgressUpdate());
+    if (reader->wasRepaired())
+    {
+        CsString text;
+        text.append(PptPersistDir::kRepairedNotice);
+        progress.Warn(text);
+    }
 }
 
 Smart_ptr<PZEngine::iPZMFilter::Reconnector> PptFilter::SaveFile(FILE* target, FILE* source,

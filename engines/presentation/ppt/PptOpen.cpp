@@ -16,6 +16,7 @@
 #include "engines/presentation/objects/VoiceNote.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
+#include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -124,6 +125,8 @@ void PptOpenFile(FILE* file, PptOpenListing& out)
     } unbind{*reader};
     NoProgress progress;
     reader->Read(*presentation, progress);
+    if (reader->wasRepaired())
+        out.warnings.push_back(PptPersistDir::kRepairedNotice);
 
     out.slideWidth = presentation->SlideWidth();
     out.slideHeight = presentation->SlideHeight();

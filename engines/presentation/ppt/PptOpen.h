@@ -60,6 +60,8 @@ struct PptOpenListing
     std::vector<Sound> sounds;
     std::vector<Link> links;
     std::vector<Dropped> dropped;
+    // What the load warned of (a repaired file), one line each.
+    std::vector<std::string> warnings;
 };
 
 // Failures throw their CsException (8006 encrypted, 8003 not a PowerPoint

@@ -2,6 +2,7 @@
 
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/ppt/PptFilter.h"
+#include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
 
 namespace ORX {
@@ -9,14 +10,24 @@ namespace PptFilter {
 
 namespace {
 
-// Drawing shows no progress of the load.
+// Drawing shows no progress of the load; its warnings are kept.
 class QuietProgress : public PZEngine::iPZMFilter::iPZMFilterProgress, public ProgressUpdater
 {
 public:
+    explicit QuietProgress(std::vector<std::string>& warnings) : m_warnings(warnings) {}
     void Update(unsigned int) override {}
     ProgressUpdater& getProgressUpdate() override { return *this; }
-    void Warn(const CsString&) override {}
+    void Warn(const CsString& text) override
+    {
+        std::string line;
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            line += text.m_pBuffer[i] < 0x80 ? char(text.m_pBuffer[i]) : '?';
+        m_warnings.push_back(line);
+    }
     void updateProgress(double) override {}
+
+private:
+    std::vector<std::string>& m_warnings;
 };
 
 } // namespace
@@ -25,7 +36,7 @@ PptRenderDocument::PptRenderDocument(FILE* file, MfGdiIDeviceDriver& driver)
     : m_document(PZEngine::Prezmo_DOM::NewL())
 {
     std::unique_ptr<PptFilter> filter(PptFilter::NewPptL());
-    QuietProgress progress;
+    QuietProgress progress(m_warnings);
     bool password = false;
     filter->LoadFile(file, m_document->GetPresentation(), progress, password);
     m_document->Postconstruct(driver);

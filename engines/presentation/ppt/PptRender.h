@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 class MfGdiIDeviceDriver;
 
@@ -28,6 +30,8 @@ public:
     PptRenderDocument& operator=(const PptRenderDocument&) = delete;
 
     PZEngine::Prezmo_DOM& document() { return *m_document; }
+    // What the load warned of (a repaired file), one line each.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
     // The drawing size of a slide size: width pixels wide, the height from
     // the slide's proportions. 0 for a slide size of 0 or less, or a height
@@ -35,6 +39,7 @@ public:
     static int32_t heightFor(int32_t slideWidth, int32_t slideHeight, int32_t width, int32_t maxHeight);
 
 private:
+    std::vector<std::string> m_warnings;
     std::unique_ptr<PZEngine::Prezmo_DOM> m_document;
 };
 

@@ -169,29 +169,77 @@ TEST(PptPersistDir, NewestFragmentDecides)
     EXPECT_EQ(cut.dir.getOffsetByRef(1), -1);
 }
 
-TEST(PptPersistDir, BrokenChainsFail)
+TEST(PptPersistDir, BrokenChainsAreRepairedFromTheEditsInTheStream)
 {
+    // Each damage breaks the chain; the walk goes on with the user edits
+    // found in the stream below the oldest edit read (all of them when the
+    // newest cannot be read), so the references still get the newest
+    // offsets that can be read.
     struct Case
     {
         const char* name;
         std::function<void(ThreeSaves&)> damage;
-        int32_t code;
+        uint32_t edits;
+        bool newestRead; // the Current User's edit was readable
     };
     const std::vector<Case> cases = {
-        {"edit chain loop", [](ThreeSaves& t) { t.s.patch32(t.edit1 + 8 + 8, t.edit3); }, 4001},
-        {"link to another record", [](ThreeSaves& t) { t.s.patch32(t.edit2 + 8 + 8, t.slideOld); }, 4001},
-        {"seed 0xFFFFFFFF", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 0xFFFFFFFFu); }, 4001},
-        {"seed beyond the stream", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 1000); }, 4001},
-        {"directory past the end", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 12, 0x7FFFFFF0u); }, 4001},
-        {"directory offset at a slide", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 12, t.slideNew); }, 4001},
-        {"reference above the seed", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 2); }, 1005},
+        {"edit naming itself as the previous one", [](ThreeSaves& t) { t.s.patch32(t.edit2 + 8 + 8, t.edit2); }, 3,
+         true},
+        {"edit chain loop", [](ThreeSaves& t) { t.s.patch32(t.edit1 + 8 + 8, t.edit3); }, 3, true},
+        {"link to another record", [](ThreeSaves& t) { t.s.patch32(t.edit2 + 8 + 8, t.slideOld); }, 3, true},
+        {"link past the stream", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 8, 0x7FFFFFF0u); }, 3, true},
+        {"newest seed 0xFFFFFFFF", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 0xFFFFFFFFu); }, 2, false},
+        {"newest seed beyond the stream", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 1000); }, 2, false},
+        {"directory past the end", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 12, 0x7FFFFFF0u); }, 2, false},
+        {"directory offset at a slide", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 12, t.slideNew); }, 2, false},
     };
     for (const Case& c : cases)
     {
         ThreeSaves saves;
         c.damage(saves);
         Reader r(saves.s.b);
-        EXPECT_EQ(codeOf([&] { r.dir.getDirEntries(static_cast<int32_t>(saves.edit3)); }), c.code) << c.name;
+        ASSERT_EQ(codeOf([&] { r.dir.getDirEntries(static_cast<int32_t>(saves.edit3)); }), 0) << c.name;
+        EXPECT_TRUE(r.dir.wasRepaired()) << c.name;
+        EXPECT_EQ(r.dir.getEdits().m_count, c.edits) << c.name;
+        EXPECT_EQ(r.dir.getDocumentOffset(), static_cast<int32_t>(saves.document)) << c.name;
+        EXPECT_EQ(r.dir.getOffsetByRef(2), static_cast<int32_t>(saves.slideNew)) << c.name;
+        // Notes 3 as the newest readable edit names them.
+        EXPECT_EQ(r.dir.getOffsetByRef(3), static_cast<int32_t>(c.newestRead ? saves.notesNew : saves.notesOld))
+            << c.name;
+        EXPECT_EQ(r.dir.getRefByOffset(saves.slideOld), -1) << c.name;
+    }
+    // A whole chain is no repair.
+    ThreeSaves whole;
+    Reader sound(whole.s.b);
+    sound.dir.getDirEntries(static_cast<int32_t>(whole.edit3));
+    EXPECT_FALSE(sound.dir.wasRepaired());
+}
+
+TEST(PptPersistDir, ChainsWithoutAnyReadableEditFail)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<uint32_t(ThreeSaves&)> damage; // the offset to start at
+        int32_t code;
+    };
+    const auto noEdits = [](ThreeSaves& t) {
+        for (uint32_t edit : {t.edit1, t.edit2, t.edit3})
+            t.s.b[edit + 2] = 0; // no user edit's type any more
+    };
+    const std::vector<Case> cases = {
+        {"no user edit anywhere", [&](ThreeSaves& t) { noEdits(t); return t.edit3; }, 4001},
+        {"start at a slide, no edit anywhere", [&](ThreeSaves& t) { noEdits(t); return t.slideNew; }, 4001},
+        // A readable chain still fails as it did for a reference above the
+        // newest seed.
+        {"reference above the seed", [](ThreeSaves& t) { t.s.patch32(t.edit3 + 8 + 20, 2); return t.edit3; }, 1005},
+    };
+    for (const Case& c : cases)
+    {
+        ThreeSaves saves;
+        const uint32_t start = c.damage(saves);
+        Reader r(saves.s.b);
+        EXPECT_EQ(codeOf([&] { r.dir.getDirEntries(static_cast<int32_t>(start)); }), c.code) << c.name;
     }
 }
 

@@ -4,7 +4,9 @@ olefile, changed with struct and put together with `gsf createole`) and runs
 `zelvane ppt-dir --pictures --macros` on each. A variant that breaks the
 file's structure must end with exit status 2 and its one-line message; the
 two whose damage only loses a picture or the macros must be listed (exit
-status 0, no macro lines). A variant still running after a minute fails
+status 0, no macro lines), and the two whose chain of user edits is repaired
+from the edit found in the stream must be listed with the one line that
+says so. A variant still running after a minute fails
 the check (a hang, not a slow machine), as does any sanitizer report.
 
 Usage: check_damaged_ppt_dir.py ZELVANE SOURCE.ppt WORKDIR
@@ -15,6 +17,9 @@ import subprocess
 import sys
 
 from pptfiles import CURRENT_USER, DOCUMENT, PICTURES, current_edit, read_streams, vba_project, with_macros, write_cfb
+
+
+REPAIRED = "repaired: the chain of user edits is damaged; read from the user edits found in the document stream"
 
 
 def patched(data, offset, fmt, *values):
@@ -31,12 +36,16 @@ def variants(streams):
         return dict(streams, **{DOCUMENT: d})
 
     broken = "broken user edit chain (4001)"
-    yield "edit chain loop", with_doc(patched(doc, edit + 16, "<I", edit)), 2, broken
+    # A loop or a Current User pointing past the stream is repaired from
+    # the user edit found in the stream; the others leave no edit to read.
+    repaired = REPAIRED
+    yield "edit chain loop", with_doc(patched(doc, edit + 16, "<I", edit)), 0, repaired
     yield "seed 0xFFFFFFFF", with_doc(patched(doc, edit + 28, "<I", 0xFFFFFFFF)), 2, broken
     yield "directory past the end", with_doc(patched(doc, edit + 20, "<I", len(doc) + 64)), 2, broken
     yield "edit length -8", with_doc(patched(doc, edit + 4, "<i", -8)), 2, broken
     yield "edit length 0x7FFFFFFF", with_doc(patched(doc, edit + 4, "<i", 0x7FFFFFFF)), 2, broken
-    yield "current edit past the end", dict(streams, **{CURRENT_USER: patched(cu, 16, "<I", len(doc) + 8)}), 2, broken
+    yield "current edit past the end", dict(streams, **{CURRENT_USER: patched(cu, 16, "<I", len(doc) + 8)}), 0, \
+        repaired
     yield "encrypted token", dict(streams, **{CURRENT_USER: patched(cu, 12, "<I", 0xF3D1C4DF)}), 2, \
         "encrypted presentation (8006)"
     yield "other token", dict(streams, **{CURRENT_USER: patched(cu, 12, "<I", 0x01020304)}), 2, \
@@ -62,7 +71,9 @@ def main(zelvane, source, work):
             failed = True
             continue
         ok = run.returncode == status and "Sanitizer" not in run.stderr and "runtime error" not in run.stderr
-        if message is not None:
+        if message == REPAIRED:
+            ok = ok and run.stderr == "zelvane: %s: %s\n" % (path, message) and run.stdout.startswith("current-user")
+        elif message is not None:
             ok = ok and run.stderr == "zelvane: %s: %s\n" % (path, message) and run.stdout == ""
         else:
             ok = ok and not any(line.startswith(("stream ", "storage ")) for line in run.stdout.splitlines())

@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <sys/stat.h>
 
+#include "formats/storage/SsrwOORootStorage.h"
+#include "formats/storage/SsrwOOStgStream.h"
 #include "foundation/base/tests/TestTools.h"
+
+#include <map>
+#include <memory>
 
 namespace ppt_render_verb_test {
 
@@ -35,6 +40,51 @@ std::pair<uint32_t, uint32_t> pngSize(const std::string& path)
         return {0, 0};
     auto be = [&](int at) { return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3]; };
     return {be(16), be(20)};
+}
+
+// A compound file of the given streams at path.
+void writeCompoundFile(const std::string& path, const std::map<std::string, std::string>& streams)
+{
+    FILE* f = std::fopen(path.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    {
+        SsrwOORootStorage root;
+        root.createInStream(f);
+        for (const auto& named : streams)
+        {
+            std::unique_ptr<SsrwOOStgStream> s(root.createStream(named.first.c_str()));
+            uint32_t n = static_cast<uint32_t>(named.second.size());
+            s->write(named.second.data(), &n);
+            s->close(false);
+        }
+        root.close(false);
+    }
+    std::fclose(f);
+}
+
+// LibreOffice's pictures of the file's slides (WIDTH pixels wide) into
+// DIR/N.png, then ours through the verb into DIR/ours; each pair within
+// the bounds of a slide drawn as LibreOffice draws it. What the verb printed
+// on stderr is returned.
+std::string rendersAsLibreOffice(const std::string& file, const std::string& dir, int slides)
+{
+    EXPECT_EQ(0, runProgram("/bin/mkdir", {"-p", dir}).status);
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", file, dir, "480"});
+    EXPECT_EQ(0, lo.status) << lo.out << lo.err;
+    EXPECT_NE(std::string::npos, lo.out.find("pages " + std::to_string(slides))) << lo.out;
+    const HostResult ours = runHost({"ppt-render", file, dir + "/ours", "--width", "480", "--no-comments"});
+    EXPECT_EQ(0, ours.status) << ours.err;
+    for (int n = 1; n <= slides; ++n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/ours/slide-%03d.png", n);
+        const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/" + std::to_string(n) + ".png",
+                                                       dir + name, "--mad", "12", "--within", "48", "--share", "0.90"});
+        EXPECT_EQ(0, diff.status) << file << " slide " << n << ": " << diff.out;
+    }
+    EXPECT_FALSE(fileExists(dir + "/ours/slide-00" + std::to_string(slides + 1) + ".png"));
+    return ours.err;
 }
 
 } // namespace
@@ -68,6 +118,64 @@ TEST(PptRenderVerb, BadInputEndsWithOneLine)
     // A wide slide drawn 8192 pixels wide is fine; a tall one would need
     // more than 8192 rows (text.ppt is 16:9, so 8192 wide is 4608 high).
     EXPECT_FALSE(fileExists(out + "/x/slide-001.png"));
+}
+
+// A chain of user edits that loops before it reaches the edit holding the
+// document is read from the edits found in the stream, with a line saying
+// so; a slide whose drawing has no shape at all is drawn; both as
+// LibreOffice draws them (make_damaged_ppt.py makes the two files).
+TEST(PptRenderVerb, RepairedChainsAndSlidesWithoutShapesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-render-repaired");
+    // (The sanitizers' leak check may add its summary of suppressions.)
+    const std::string line = "zelvane: " + kVariants +
+                             "broken_chain.ppt: repaired: the chain of user edits is damaged; read from the user "
+                             "edits found in the document stream\n";
+    EXPECT_EQ(0u, rendersAsLibreOffice(kVariants + "broken_chain.ppt", out + "/broken", 3).rfind(line, 0));
+    EXPECT_EQ(std::string::npos,
+              rendersAsLibreOffice(kVariants + "empty_drawing.ppt", out + "/empty", 3).find("zelvane:"));
+    const HostResult open = runHost({"ppt-open", kVariants + "broken_chain.ppt"});
+    EXPECT_EQ(0, open.status);
+    EXPECT_EQ(0u, open.err.rfind(line, 0)) << open.err;
+}
+
+// Presentations of PowerPoint 95 and 4.0 are refused with a line that names
+// them, whatever stopped the reader; a PowerPoint 97 file keeps its own
+// reason.
+TEST(PptRenderVerb, OlderPowerPointFilesAreNamed)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-older");
+    const std::string pp95 = out + "/pp95.ppt", pp40 = out + "/pp40.ppt", other = out + "/other.ppt";
+    // PowerPoint 95: its Current User data after a length of its own.
+    writeCompoundFile(pp95, {{"Current User", std::string("\x14\0\0\0", 4) + std::string(20, 'u')},
+                             {"PowerPoint Document", std::string(64, '\x01')}});
+    writeCompoundFile(pp40, {{"PP40", std::string(64, '\x01')}});
+    // Neither: a compound file of an unrelated stream.
+    writeCompoundFile(other, {{"Contents", std::string(64, '\x01')}});
+    const std::string only = ": only PowerPoint 97 and later presentations are read\n";
+    for (const char* verb : {"ppt-render", "ppt-open"})
+    {
+        std::vector<std::string> args = {verb, pp95};
+        if (std::string(verb) == "ppt-render")
+            args.push_back(out + "/x");
+        HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("zelvane: " + pp95 + ": PowerPoint 95 presentation" + only, r.err) << verb;
+        args[1] = pp40;
+        r = runHost(args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("zelvane: " + pp40 + ": PowerPoint 4.0 presentation" + only, r.err) << verb;
+        args[1] = other;
+        r = runHost(args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(std::string::npos, r.err.find("PowerPoint 9")) << r.err;
+        EXPECT_EQ(0u, r.err.rfind("zelvane: " + other + ": ", 0)) << r.err;
+    }
+    // An encrypted PowerPoint 97 file still says it is encrypted.
+    const HostResult encrypted = runHost({"ppt-open", kRecords + "reader/encrypted.ppt"});
+    EXPECT_NE(std::string::npos, encrypted.err.find("encrypted presentation (8006)")) << encrypted.err;
 }
 
 } // namespace ppt_render_verb_test

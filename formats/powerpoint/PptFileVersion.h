@@ -1,0 +1,23 @@
+#pragma once
+// What version of PowerPoint wrote a compound file, told from its streams, so
+// that a file the .ppt reader refuses is named for what it is. PowerPoint 97
+// and later keep a "Current User" stream whose one record is a CurrentUserAtom
+// and a "PowerPoint Document" stream; PowerPoint 95 has both streams but an
+// older Current User layout (a 32-bit length, then the data) and document
+// records; PowerPoint 4.0 keeps its document in a "PP40" stream.
+#include <cstdio>
+
+enum class PptFileVersion
+{
+    kUnknown,      // not a compound file, or none of the layouts below
+    kPowerPoint97, // PowerPoint 97 and later
+    kPowerPoint95,
+    kPowerPoint40,
+};
+
+// Reads the file from its start and rewinds it. Never throws.
+PptFileVersion PptIdentifyFileVersion(FILE* file);
+
+// "PowerPoint 95 presentation" and "PowerPoint 4.0 presentation"; null for
+// the others, which need no such name.
+const char* PptFileVersionName(PptFileVersion version);
