@@ -111,6 +111,14 @@ public:
         SPACING_ONE_AND_HALF = 1,
         SPACING_DOUBLE_VALUE = 2,
         SPACING_VALUE = 3,
+        // Slide text: a line is 1.2 times the largest font size on it
+        // (whatever the fonts' own ascent and descent), scaled by the value
+        // in percent; what the scaling adds or takes goes above the text,
+        // the first line's too.
+        SPACING_PERCENT_OF_SIZE = 4,
+        // Slide text: every line is the value high (device units), the text
+        // sitting on its bottom less the font's descent.
+        SPACING_EXACT = 5,
     };
 
     class PARAGRAPH_FORMAT : public ChAutoPointable

@@ -101,7 +101,11 @@ int runPptRender(const std::vector<std::string>& args)
         std::fclose(f);
         return zelvane::fail(error);
     }
-    document.SetViewTransform(CsMatrix2D<double>(1, 0, 0, -1, 0, height));
+    // The bitmap driver maps the slide onto one pixel less than the bitmap
+    // (its size counts pixel centres): the view stretches it back over the
+    // whole bitmap, so that the slide's edges fall on the picture's.
+    document.SetViewTransform(CsMatrix2D<double>(width > 1 ? double(width) / (width - 1) : 1.0, 0, 0,
+                                                 height > 1 ? -double(height) / (height - 1) : -1.0, 0, height));
     bool failed = false;
     const int count = document.GetDocSlideCount();
     for (int n = 0; n < count; ++n)

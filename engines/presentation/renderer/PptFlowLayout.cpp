@@ -165,13 +165,21 @@ MfGdiParagraphRun* PptFlowLayout::map(const PptParaProperty& property, uint32_t 
     }
     format.m_spaceBefore = std::abs(static_cast<int32_t>(property.m_spaceBefore));
     format.m_spaceAfter = std::abs(static_cast<int32_t>(property.m_spaceAfter));
-    if (property.m_mask & PptParaProperty::LineSpacingDefined)
+    // Line spacing in percent of a line (1.2 times the font size, as the
+    // presentation program measures a single line; 100 when the text does
+    // not say), or below zero an exact height in master units.
+    const int32_t spacing =
+        (property.m_mask & PptParaProperty::LineSpacingDefined) ? static_cast<int16_t>(property.m_lineSpacing) : 100;
+    if (spacing < 0)
     {
-        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_VALUE;
-        format.m_lineSpacingValue = std::abs(static_cast<int32_t>(property.m_lineSpacing));
+        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_EXACT;
+        format.m_lineSpacingValue = -spacing;
     }
     else
-        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_SINGLE;
+    {
+        format.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        format.m_lineSpacingValue = spacing;
+    }
     format.m_reserved4 = 0;
     format.m_defaultTabWidth = property.m_defaultTab;
     format.m_flagByte = property.m_textDirection != 0 ? 1 : 0;

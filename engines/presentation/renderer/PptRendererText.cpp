@@ -1,5 +1,7 @@
 // The slide renderer's texts: outline texts of the slide and texts held by
 // client text boxes, laid out through the flow layout.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -74,9 +76,15 @@ CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_
 
 } // namespace
 
-void PptRenderer::adjustSpacing(PptParaProperty& properties)
+void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size)
 {
-    auto convert = [](int16_t value) { return static_cast<int16_t>(std::trunc(value * -2.4)); };
+    // Space before and after in percent is a share of the paragraph's font
+    // size (its first run's, in points): in master units, 8 a point, stored
+    // below zero as the file stores lengths. Line spacing stays as the file
+    // gives it (the flow layout reads both forms).
+    auto convert = [size](int16_t value) {
+        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size * 8 / 100));
+    };
     if (properties.m_spaceBefore > 0)
     {
         properties.m_spaceBefore = convert(properties.m_spaceBefore);
@@ -87,8 +95,6 @@ void PptRenderer::adjustSpacing(PptParaProperty& properties)
         properties.m_spaceAfter = convert(properties.m_spaceAfter);
         properties.m_mask |= PptParaProperty::SpaceAfterDefined;
     }
-    if ((properties.m_mask & PptParaProperty::LineSpacingDefined) && properties.m_lineSpacing > 0)
-        properties.m_lineSpacing = convert(properties.m_lineSpacing);
 }
 
 void PptRenderer::adjustParagraphAlignment(PptParaProperty& properties, EshTextAnchorEnums textAnchor)
@@ -301,17 +307,21 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
             PptCharProperty base;
             defaults(base, level);
             const uint64_t end = start + run.m_length;
+            uint16_t firstSize = base.m_size;
+            bool first = true;
             while (charIndex < style->getCharRunCount() && charStart < end)
             {
                 const PptCharRun& characterRun = style->getCharRun(charIndex);
                 PptCharProperty properties;
                 properties = base;
                 properties.apply(characterRun.m_properties);
+                if (first && characterRun.m_length > 0)
+                    firstSize = properties.m_size, first = false;
                 m_flow.appendRun(properties, characterRun.m_length, scheme);
                 charStart += characterRun.m_length;
                 ++charIndex;
             }
-            adjustSpacing(para);
+            adjustSpacing(para, firstSize);
             adjustParagraphAlignment(para, textAnchor);
             m_flow.appendRun(para, bullet, level, run.m_length);
             start = end;
@@ -321,7 +331,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     {
         PptBulletStyle bullet;
         m_bullets.applyBulletStyle(bullet, 0, nullptr, type, instance, 0, slideId, masterId, m_presentation);
-        adjustSpacing(defaultPara);
+        adjustSpacing(defaultPara, defaultChar.m_size);
         adjustParagraphAlignment(defaultPara, textAnchor);
         m_flow.appendRun(defaultPara, bullet, 0, length);
         m_flow.appendRun(defaultChar, length, scheme);

@@ -176,6 +176,10 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
             LayoutParagraph(w, segStart, segLength, p, first);
             first = c == 0x0D || c == 0x0A;
             segStart = i + 1;
+            // A run of several paragraphs spaces each of them: the run's
+            // start and end take theirs around the loop.
+            if (first && i + 1 < pos + n)
+                m_y += int64_t(F.m_spaceAfter) + F.m_spaceBefore;
         }
         pos += n;
         m_y += F.m_spaceAfter;
@@ -192,6 +196,21 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     int64_t advance;
     switch (F.m_lineSpacingRule)
     {
+    case MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE:
+    {
+        const int64_t cell = line.size > 0 ? int64_t(line.size) * 12 / 10 : h;
+        advance = cell * F.m_lineSpacingValue / 100;
+        // The cell shares out between ascent and descent as the font does.
+        const double ascent = h > 0 ? double(line.ascent) * double(cell) / double(h) : double(line.ascent);
+        line.ascent = toInt(ascent + double(advance - cell));
+        line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
+        break;
+    }
+    case MfGdiParagraphRun::SPACING_EXACT:
+        advance = F.m_lineSpacingValue;
+        line.ascent = toInt(double(advance) - line.descent);
+        line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
+        break;
     case MfGdiParagraphRun::SPACING_ONE_AND_HALF:
         advance = h * 3 / 2;
         break;
@@ -244,6 +263,14 @@ uint32_t iPhoneTextFlow::LayoutTextBox(float available, uint32_t pos, uint32_t& 
     line.width = static_cast<uint32_t>(std::max(0.0, double(box->x) + wide));
     line.height = std::max(line.height, box->height);
     line.ascent = std::max(line.ascent, font ? font->GetAscent() : 0);
+    if (font)
+    {
+        line.descent = std::max(line.descent, box->height > uint32_t(font->GetAscent())
+                                                  ? int32_t(box->height - uint32_t(font->GetAscent()))
+                                                  : 0);
+        const uint32_t size = m_charRuns[m_run]->m_format.m_size;
+        line.size = std::max(line.size, size > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(size));
+    }
     line.boxes.push_back(box);
     k -= n;
     return n;

@@ -53,6 +53,9 @@ public:
         uint32_t last = 0;
         uint32_t paragraph = 0;
         int32_t ascent = 0;
+        int32_t descent = 0;
+        // The largest font size on the line (device units).
+        int32_t size = 0;
         bool firstLine = false;
         std::vector<std::shared_ptr<CharRunInfo> > boxes;
     };

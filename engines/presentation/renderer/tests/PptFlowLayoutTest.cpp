@@ -324,7 +324,8 @@ TEST(PptFlowLayout, ParagraphPropertiesMapToDeviceFormats)
     EXPECT_EQ(-200, f.m_firstLineOffset);
     EXPECT_EQ(40, f.m_spaceBefore);
     EXPECT_EQ(20, f.m_spaceAfter);
-    EXPECT_EQ(3, f.m_lineSpacingRule);
+    // Below zero an exact line height in master units.
+    EXPECT_EQ(MfGdiParagraphRun::SPACING_EXACT, f.m_lineSpacingRule);
     EXPECT_EQ(90, f.m_lineSpacingValue);
     EXPECT_EQ(576, f.m_defaultTabWidth);
     EXPECT_EQ(1, f.m_flagByte);
@@ -335,13 +336,19 @@ TEST(PptFlowLayout, ParagraphPropertiesMapToDeviceFormats)
         EXPECT_EQ(kinds[i], f.m_tabStops[i].m_kind);
         EXPECT_EQ(int16_t(100 * (i + 1)), f.m_tabStops[i].m_position);
     }
-    // No line-spacing bit: rule 0; no memory bit: first field 0.
+    // No line-spacing bit: a single line (100 % of 1.2 times the size); no
+    // memory bit: first field 0.
     PptParaProperty plain;
     plain.m_lineSpacing = 80;
     plain.m_memoryValue = 5;
     std::unique_ptr<MfGdiParagraphRun> second(l.layout.map(plain, 1));
-    EXPECT_EQ(0, second->m_format.m_lineSpacingRule);
+    EXPECT_EQ(MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE, second->m_format.m_lineSpacingRule);
+    EXPECT_EQ(100, second->m_format.m_lineSpacingValue);
     EXPECT_EQ(0, second->m_format.m_rightIndent);
+    plain.m_mask = PptParaProperty::LineSpacingDefined;
+    std::unique_ptr<MfGdiParagraphRun> third(l.layout.map(plain, 1));
+    EXPECT_EQ(MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE, third->m_format.m_lineSpacingRule);
+    EXPECT_EQ(80, third->m_format.m_lineSpacingValue);
 }
 
 TEST(PptFlowLayout, TheFirstParagraphIsSplitOffAlongBothRunKinds)

@@ -227,4 +227,59 @@ TEST_P(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
 INSTANTIATE_TEST_SUITE_P(Fixtures, PrezmoDomPictures, ::testing::ValuesIn(fixtures()),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.stem; });
 
+// Texts of slides made for one fault each, box by box (pixel boxes at 960
+// pixels wide) against LibreOffice's picture of the same slide, at the
+// bounds by which a slide counts as drawn as LibreOffice draws it.
+TEST(SlideTextPictures, BoxesLookAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    struct Box
+    {
+        const char* what;
+        const char* crop; // X0,Y0,X1,Y1
+    };
+    struct Slide
+    {
+        const char* stem;
+        int slide;
+        std::vector<Box> boxes;
+    };
+    // spacing.ppt: lines in percent (93 % is LibreOffice's single line,
+    // 140 %, 75 %) and exact heights, space before and after, a second font
+    // size, anchors and insets.
+    const std::vector<Slide> slides = {
+        {"spacing", 1, {{"single lines", "38,38,302,340"}, {"150 %", "340,38,605,340"}, {"80 %", "642,38,907,340"},
+                        {"exact height", "38,378,302,680"}, {"space before and after", "340,378,605,680"},
+                        {"middle", "642,378,775,680"}, {"bottom", "794,378,926,529"}, {"inset", "794,548,926,699"}}},
+    };
+    const std::string work = zvtest::makeTempDir("zvtest-slide-text-lo");
+    const std::string data = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
+    std::string command;
+    for (const Slide& s : slides)
+    {
+        ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", work + "/lo-" + s.stem}));
+        command += std::string(command.empty() ? "" : " + ") + "png " + data + s.stem + ".ppt " + work + "/lo-" +
+                   s.stem + " 960 --slides " + std::to_string(s.slide);
+    }
+    const PythonOutput exported = runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", command);
+    ASSERT_EQ(0, exported.status) << exported.out;
+    for (const Slide& s : slides)
+    {
+        const std::string ours = work + "/ours-" + s.stem;
+        ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", data + s.stem + ".ppt",
+                                         ours, "--width", "960", "--no-comments"}));
+        char name[32];
+        std::snprintf(name, sizeof name, "/slide-%03d.png", s.slide);
+        for (const Box& box : s.boxes)
+        {
+            const PythonOutput diff = runPythonScript(
+                "tools/imgdiff", work + "/lo-" + s.stem + "/" + std::to_string(s.slide) + ".png " + ours + name +
+                                     " --crop " + box.crop + " --mad 12 --within 48 --share 0.90");
+            std::printf("%s slide %d %s: %s", s.stem, s.slide, box.what, diff.out.c_str());
+            EXPECT_EQ(0, diff.status) << s.stem << " " << box.what << ": " << diff.out;
+        }
+    }
+}
+
 } // namespace prezmo_dom_pictures_test
