@@ -29,10 +29,14 @@ MfGdiRasterBitmap* decode(MfGdiIDeviceDriver& driver, const PZ_Image& image,
         // as the uncompressed count are the metafile itself.
         const uint32_t uncompressed =
             attributes->getUncompressedBytes() == size ? 0 : attributes->getUncompressedBytes();
+        // Bounds of a pixel or less (some writers store 0, 0, 1, 1) give no
+        // size: the bitmap then takes the picture's own.
         const CsPoint<uint32_t>& d = attributes->getDimensions();
+        const bool sized = d[0] > 1 && d[1] > 1;
+        const uint32_t w = sized ? d[0] : 0, h = sized ? d[1] : 0;
         if (image.getType() == EshBlipType_pict)
-            return driver.CreatePICTBitmap(data, size, uncompressed, d[0], d[1], orientation);
-        return driver.CreateMFBitmap(data, size, uncompressed, d[0], d[1], orientation);
+            return driver.CreatePICTBitmap(data, size, uncompressed, w, h, orientation);
+        return driver.CreateMFBitmap(data, size, uncompressed, w, h, orientation);
     }
     case EshBlipType_jpeg: return driver.CreateJPEGBitmap(data, size, orientation);
     case EshBlipType_png: return driver.CreatePNGBitmap(data, size, orientation);

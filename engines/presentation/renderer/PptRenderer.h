@@ -98,8 +98,8 @@ public:
     void renderText(const ChVector<EshObject*>& records, CsRect<int32_t>& rect, MfGdiDeviceContext& dc,
                     uint32_t header, uint32_t text, uint32_t style, uint32_t ruler, EshTextAnchorEnums textAnchor,
                     bool fit);
-    // Space before and after in percent to master units, a share of the
-    // paragraph's font size in points.
+    // Space before and after in percent to master units, a share of a line
+    // of the paragraph's font size in points.
     static void adjustSpacing(PptParaProperty& properties, uint16_t size);
     // Centred anchors centre the paragraphs.
     static void adjustParagraphAlignment(PptParaProperty& properties, EshTextAnchorEnums textAnchor);

@@ -78,12 +78,13 @@ CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_
 
 void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size)
 {
-    // Space before and after in percent is a share of the paragraph's font
-    // size (its first run's, in points): in master units, 8 a point, stored
-    // below zero as the file stores lengths. Line spacing stays as the file
-    // gives it (the flow layout reads both forms).
+    // Space before and after in percent is a share of a line of the
+    // paragraph's first font size (1.2 times the size, in points): in
+    // master units, 8 a point, stored below zero as the file stores
+    // lengths. Line spacing stays as the file gives it (the flow layout
+    // reads both forms).
     auto convert = [size](int16_t value) {
-        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size * 8 / 100));
+        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size * 96 / 1000));
     };
     if (properties.m_spaceBefore > 0)
     {

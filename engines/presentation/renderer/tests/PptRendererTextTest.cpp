@@ -233,8 +233,9 @@ TEST(PptRendererText, FieldMarkersAreReplacedAndTheRunsFollow)
 
 TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
 {
-    // Space before and after in percent become master units, a share of
-    // the font size (8 units a point); line spacing stays as it is.
+    // Space before and after in percent become master units, a share of a
+    // line of the font size (1.2 times it, 8 units a point); line spacing
+    // stays as it is.
     const struct
     {
         int16_t before, after, line;
@@ -242,10 +243,10 @@ TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
         uint16_t size;
         int16_t before2, after2, line2;
     } spacing[] = {
-        {100, 50, 100, false, 24, -192, -96, 100},
-        {20, 30, 90, true, 32, -51, -76, 90},
+        {100, 50, 100, false, 24, -230, -115, 100},
+        {20, 30, 90, true, 32, -61, -92, 90},
         {-30, 0, -90, true, 18, -30, 0, -90},
-        {32767, 1, 100, false, 4000, -32768, -320, 100},
+        {32767, 1, 100, false, 4000, -32768, -384, 100},
     };
     for (const auto& row : spacing)
     {

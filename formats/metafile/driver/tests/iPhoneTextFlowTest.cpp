@@ -165,13 +165,36 @@ TEST(iPhoneTextFlow, LayoutRules)
         {
             MfGdiParagraphRun::PARAGRAPH_FORMAT f;
             int32_t secondY;
-        } cases[] = {{oneHalf, h20 * 3 / 2}, {value, h20 * 2}, {doubled, 0}, {spaced, 50 + h20}};
+        };
+        // Slide text: lines of 1.2 times the font size in percent, or of an
+        // exact height.
+        MfGdiParagraphRun::PARAGRAPH_FORMAT single = para(), wider = para(), tighter = para(), exact = para();
+        single.m_lineSpacingRule = wider.m_lineSpacingRule = tighter.m_lineSpacingRule =
+            MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        single.m_lineSpacingValue = 100;
+        wider.m_lineSpacingValue = 150;
+        tighter.m_lineSpacingValue = 50;
+        exact.m_lineSpacingRule = MfGdiParagraphRun::SPACING_EXACT;
+        exact.m_lineSpacingValue = 40;
+        // Every paragraph of a run takes its space before, the first and
+        // the second.
+        const Case cases[] = {{oneHalf, h20 * 3 / 2}, {value, h20 * 2}, {doubled, 0}, {spaced, 50 + h20 + 50},
+                              {single, 24},          {wider, 36},        {tighter, 12}, {exact, 40}};
         for (const Case& c : cases)
         {
             FlowRun r("ab\rcd", {{5, c.f}}, {{5, chars(20)}}, wide);
             ASSERT_EQ(r.flow().Lines().size(), 2u);
-            EXPECT_EQ(r.line(1).y, c.secondY) << c.f.m_lineSpacingRule;
+            EXPECT_EQ(r.line(1).y, c.secondY) << c.f.m_lineSpacingRule << " " << c.f.m_lineSpacingValue;
         }
+        // What the percentage adds or takes goes above the text (the first
+        // line's too), the cell's ascent shared as the font's; an exact
+        // line sits the text on its bottom less the descent.
+        FlowRun one("ab", {{2, single}}, {{2, chars(20)}}, wide), two("ab", {{2, wider}}, {{2, chars(20)}}, wide);
+        FlowRun fixed("ab", {{2, exact}}, {{2, chars(20)}}, wide), plain("ab", {{2, para()}}, {{2, chars(20)}}, wide);
+        const int32_t ascent = plain.line(0).ascent, descent = int32_t(h20) - ascent;
+        EXPECT_EQ(one.line(0).ascent, int32_t(double(ascent) * 24 / h20));
+        EXPECT_EQ(two.line(0).ascent, int32_t(double(ascent) * 24 / h20 + 12));
+        EXPECT_EQ(fixed.line(0).ascent, 40 - descent);
     }
     {
         SCOPED_TRACE("vertical and horizontal alignment");
