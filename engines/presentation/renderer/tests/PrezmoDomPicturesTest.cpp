@@ -227,10 +227,10 @@ TEST_P(PrezmoDomPictures, SlidesLookAsLibreOfficeDrawsThemAndSeededFaultsDoNot)
 INSTANTIATE_TEST_SUITE_P(Fixtures, PrezmoDomPictures, ::testing::ValuesIn(fixtures()),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return info.param.stem; });
 
-// Texts of slides made for one fault each, box by box (pixel boxes at 960
-// pixels wide) against LibreOffice's picture of the same slide, at the
-// bounds by which a slide counts as drawn as LibreOffice draws it.
-TEST(SlideTextPictures, BoxesLookAsLibreOfficeDrawsThem)
+// Slides made for one fault each, box by box (pixel boxes at 960 pixels
+// wide) against LibreOffice's picture of the same slide, at the bounds by
+// which a slide counts as drawn as LibreOffice draws it.
+TEST(SlideBoxPictures, BoxesLookAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
@@ -252,6 +252,8 @@ TEST(SlideTextPictures, BoxesLookAsLibreOfficeDrawsThem)
         {"spacing", 1, {{"single lines", "38,38,302,340"}, {"150 %", "340,38,605,340"}, {"80 %", "642,38,907,340"},
                         {"exact height", "38,378,302,680"}, {"space before and after", "340,378,605,680"},
                         {"middle", "642,378,775,680"}, {"bottom", "794,378,926,529"}, {"inset", "794,548,926,699"}}},
+        // A WMF picture whose blip bounds are 0, 0, 1, 1.
+        {"picture_bounds", 1, {{"band and triangle", "180,70,800,230"}}},
     };
     const std::string work = zvtest::makeTempDir("zvtest-slide-text-lo");
     const std::string data = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
