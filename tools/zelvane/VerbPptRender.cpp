@@ -1,8 +1,9 @@
-// zelvane ppt-render FILE OUT_DIR [--width W] [--no-comments]: loads the .ppt
+// zelvane ppt-render FILE OUT_DIR [--width W] [--comments]: loads the .ppt
 // through the .ppt filter into a presentation document and draws every slide
 // (background, master, placeholders, fields, texts, shapes, pictures and
-// comment markers, the last left out with --no-comments) into OUT_DIR/
-// slide-NNN.png, W pixels wide (960 by default, at most 8192), the height
+// comment markers, the last only with --comments: a picture of a slide, as
+// LibreOffice exports one, shows none; --no-comments is still taken) into
+// OUT_DIR/slide-NNN.png, W pixels wide (960 by default, at most 8192), the height
 // from the slide size. Bad input: one line on stderr, exit 2; a slide whose
 // drawing fails is named and the others are still written (exit 2 at the
 // end).
@@ -25,7 +26,8 @@
 
 namespace {
 
-const char kPptRenderUsage[] = "usage: zelvane ppt-render FILE OUT_DIR [--width W] [--no-comments] (W from 1 to 8192)";
+const char kPptRenderUsage[] =
+    "usage: zelvane ppt-render FILE OUT_DIR [--width W] [--comments] (W from 1 to 8192)";
 const int32_t kMaxSide = 8192;
 
 // A bitmap of the given size; its y axis points up, so the document's view
@@ -41,7 +43,7 @@ int runPptRender(const std::vector<std::string>& args)
 {
     std::vector<std::string> paths;
     int32_t width = 960;
-    bool comments = true;
+    bool comments = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         if (args[i] == "--width" && i + 1 < args.size())
@@ -52,6 +54,8 @@ int runPptRender(const std::vector<std::string>& args)
                 return zelvane::fail(kPptRenderUsage);
             width = int32_t(w);
         }
+        else if (args[i] == "--comments")
+            comments = true;
         else if (args[i] == "--no-comments")
             comments = false;
         else if (!args[i].empty() && args[i][0] != '-')
@@ -141,7 +145,7 @@ int runPptRender(const std::vector<std::string>& args)
     return failed ? zelvane::kExitFailure : 0;
 }
 
-zelvane::VerbRegistrar registerPptRender({"ppt-render", "FILE OUT_DIR [--width W] [--no-comments]",
+zelvane::VerbRegistrar registerPptRender({"ppt-render", "FILE OUT_DIR [--width W] [--comments]",
                                           "draw every slide of a .ppt to PNG files", runPptRender});
 
 } // namespace

@@ -66,7 +66,11 @@ void PptTextStyleResolver::applyDefaultsOf(P& properties, PptTextType type, uint
 {
     properties.reset();
     applyDefaultPropertyOf(properties, level);
-    if (masterId != 0)
+    // Text of no placeholder ("other") takes the document's style alone:
+    // the presentation program and LibreOffice leave a master's style for
+    // other text aside (45543.ppt's masters keep other text left-aligned at
+    // 18 points, its slides show it centred at the document's 24).
+    if (masterId != 0 && type != PptTextType_other)
         applyAllOf(properties, type, level, masterId);
 }
 

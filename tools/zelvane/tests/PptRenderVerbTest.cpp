@@ -120,6 +120,25 @@ TEST(PptRenderVerb, BadInputEndsWithOneLine)
     EXPECT_FALSE(fileExists(out + "/x/slide-001.png"));
 }
 
+// Comment markers are drawn only when asked: a picture of a slide shows
+// none, as LibreOffice's has none.
+TEST(PptRenderVerb, CommentMarkersOnlyWhenAsked)
+{
+    const std::string out = zvtest::makeTempDir("zvtest-ppt-render-comments");
+    const std::string file = kRecords + "factory.ppt";
+    ASSERT_EQ(0, runHost({"ppt-render", file, out + "/plain", "--width", "480"}).status);
+    ASSERT_EQ(0, runHost({"ppt-render", file, out + "/asked", "--width", "480", "--comments"}).status);
+    ASSERT_EQ(0, runHost({"ppt-render", file, out + "/without", "--width", "480", "--no-comments"}).status);
+    int marked = 0;
+    for (int n = 1; fileExists(out + "/plain/slide-00" + std::to_string(n) + ".png") && n < 10; ++n)
+    {
+        const std::string name = "/slide-00" + std::to_string(n) + ".png";
+        EXPECT_EQ(zvtest::readFile(out + "/plain" + name), zvtest::readFile(out + "/without" + name)) << name;
+        marked += zvtest::readFile(out + "/plain" + name) != zvtest::readFile(out + "/asked" + name);
+    }
+    EXPECT_GT(marked, 0);
+}
+
 // A chain of user edits that loops before it reaches the edit holding the
 // document is read from the edits found in the stream, with a line saying
 // so; a slide whose drawing has no shape at all is drawn; both as

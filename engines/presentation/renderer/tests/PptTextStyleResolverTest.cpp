@@ -121,6 +121,7 @@ TEST(PptTextStyleResolverTest, StylesApplyFromTheDocumentThroughTheMasterChain)
         {"centre title under a title master", 6, 0, 200, "tags 1 2 5 7 8 / size 80"},
         {"notes take the style of other first", 2, 1, 100, "tags 1 4 6 / size 61"},
         {"master 0: the document default alone", 1, 3, 0, "tags 1 / size 13"},
+        {"other text: the document default alone, whatever its master", 4, 1, 100, "tags 1 / size 11"},
         {"a title master without the type falls back to its main master", 1, 0, 200, "tags 1 3 / size 30"},
         {"an id that names no master adds nothing", 1, 0, 999, "tags 1 / size 10"},
         {"a master naming itself applies once", 1, 0, 300, "tags 1 9 / size 90"},
