@@ -427,29 +427,16 @@ void PptFlowLayout::splitOffFirstParagraph(const CsString& text)
 
 namespace {
 
+// The bullet character the paragraph asks for, in the bullet's font: the
+// device draws a code of a symbol font (Wingdings, Symbol, ...) as the
+// character it stands for, any other as itself. A control code, or none,
+// draws the round bullet.
 uint16_t drawnBullet(uint16_t stored)
 {
-    switch (stored)
-    {
-    case 0x6E:
-        return 0x25A0;
-    case 0x6F:
-        return 0x25A1;
-    case 0x71:
-        return 0x274F;
-    case 0x75:
-        return 0x25C6;
-    case 0x76:
-        return 0x271C;
-    case 0xD8:
-        return 0x27A2;
-    case 0xFC:
-        return 0x2713;
-    case 0xC2A7:
+    // A section sign some writers store as its two UTF-8 bytes in one unit.
+    if (stored == 0xC2A7)
         return 0x25AA;
-    default:
-        return stored > 0x2000 ? stored : 0x2022;
-    }
+    return stored >= 0x20 && stored != 0xFFFF ? stored : 0x2022;
 }
 
 // The bullet's character size for a text of the size given: a share of

@@ -344,9 +344,22 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
         if (line.firstLine && bulleted && line.boxes.size() == 1)
         {
             const int64_t offset = std::llabs(int64_t(F.m_firstLineOffset));
-            if (offset > int64_t(line.boxes[0]->width))
+            // The text starts at the hanging indent, or right after the
+            // bullet itself where the indent is narrower: the space that
+            // follows the bullet takes no room of its own.
+            CharRunInfo& bullet = *line.boxes[0];
+            int64_t own = bullet.width;
+            if (bullet.end > bullet.start + 1 && m_text.m_pBuffer[bullet.end - 1] == ' ')
             {
-                line.boxes[0]->width = static_cast<uint32_t>(std::min<int64_t>(offset, UINT32_MAX));
+                int32_t shift = 0;
+                if (const MfGdiFont* font = FontOfRun(bullet.run, shift))
+                    own = std::max<int64_t>(0, int64_t(measure(*font, m_text.m_pBuffer + bullet.start,
+                                                                bullet.end - bullet.start - 1)));
+            }
+            const int64_t wanted = std::max(offset, own);
+            if (wanted != int64_t(bullet.width))
+            {
+                line.boxes[0]->width = static_cast<uint32_t>(std::min<int64_t>(wanted, UINT32_MAX));
                 line.width = line.boxes[0]->width;
                 if (F.m_firstLineOffset > 0)
                     adj = F.m_firstLineOffset;
@@ -487,6 +500,18 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
     uint32_t drawn = n;
     while (drawn > 0 && endsSegment(text[drawn - 1]))
         --drawn;
+    if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_SHADOW) && !selected)
+    {
+        // A shadowed text casts the same text a twenty-fourth of its size
+        // down and to the right: light grey beneath dark text, black
+        // beneath light text, as LibreOffice draws it.
+        const double offset = double(static_cast<int16_t>(static_cast<uint16_t>(f.m_size))) / 24.0;
+        const CsColour& t = f.m_textColour;
+        const double luminance = 0.299 * (t.red & 0xFF) + 0.587 * (t.green & 0xFF) + 0.114 * (t.blue & 0xFF);
+        const double grey = luminance < 8 ? 192.0 / 255 : 0.0;
+        font.DrawText(c, text, drawn, origin.x + offset, origin.y + pf.ascender() + offset,
+                      {grey, grey, grey, alphaOf(t)});
+    }
     font.DrawText(c, text, drawn, origin.x, origin.y + pf.ascender(),
                   selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
     if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && size[0] > 10)

@@ -561,7 +561,9 @@ private:
                 // The bullet and the space after it lead the paragraph.
                 const size_t space = m_text.find(u' ', start);
                 body = space + 1;
-                if (m_text[start] < 0x2000)
+                // Numbers are labels of two characters or more ("1.",
+                // "a)"); a bullet is one character, of a symbol font or not.
+                if (m_text[start] < 0x2000 && space - start > 1)
                     label = hex(m_text.substr(start, space - start));
                 size = std::to_string((formats[start]->m_size * 200 / formats[body]->m_size + 1) / 2);
             }

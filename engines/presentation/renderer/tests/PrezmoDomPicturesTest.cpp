@@ -254,6 +254,20 @@ TEST(SlideBoxPictures, BoxesLookAsLibreOfficeDrawsThem)
                         {"middle", "642,378,775,680"}, {"bottom", "794,378,926,529"}, {"inset", "794,548,926,699"}}},
         // A WMF picture whose blip bounds are 0, 0, 1, 1.
         {"picture_bounds", 1, {{"band and triangle", "180,70,800,230"}}},
+        // Shadowed text, dark on white and light on blue.
+        {"shadows", 1, {{"dark text", "38,38,907,151"}, {"light text", "38,265,907,378"}}},
+        // Numbered lists and Wingdings bullets.
+        {"bullets", 1, {{"numbered", "38,38,454,340"}, {"Wingdings squares", "38,378,454,529"}}},
+        // Bullets of Wingdings codes (a round one in colour, an arrow) and a
+        // dash: the bullet column, then each box.
+        {"symbolbullets",
+         1,
+         {{"round bullets", "38,38,76,227"},
+          {"arrow bullets", "38,265,76,454"},
+          {"dash bullets", "38,491,76,680"},
+          {"round box", "38,38,907,227"},
+          {"arrow box", "38,265,907,454"},
+          {"dash box", "38,491,907,680"}}},
     };
     const std::string work = zvtest::makeTempDir("zvtest-slide-text-lo");
     const std::string data = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/";
