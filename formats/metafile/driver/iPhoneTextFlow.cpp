@@ -363,7 +363,12 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
                 line.width = line.boxes[0]->width;
                 if (F.m_firstLineOffset > 0)
                     adj = F.m_firstLineOffset;
-                remaining = int64_t(w) - (int64_t(F.m_rightIndent) + F.m_leftIndent) - int64_t(line.width);
+                // What is left of the first line after the bullet: a
+                // hanging line starts at the first-line indent, where the
+                // bullet is (the left indent was counted twice).
+                remaining = F.m_firstLineOffset > 0
+                                ? int64_t(w) - (int64_t(F.m_rightIndent) + F.m_leftIndent) - int64_t(line.width)
+                                : avail - int64_t(line.width);
             }
         }
         const uint32_t asked = k;

@@ -197,6 +197,20 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(fixed.line(0).ascent, 40 - descent);
     }
     {
+        SCOPED_TRACE("a hanging bullet leaves the rest of the first line to the text");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT hanging = para();
+        hanging.m_bulletFlags = 1;
+        hanging.m_leftIndent = 200;
+        hanging.m_firstLineOffset = -200;
+        // The text fits beside the bullet with 100 to spare: the left
+        // indent is where the text starts, not a second margin.
+        const int32_t text = int32_t(widthOf("abc def", 20));
+        FlowRun r("* abc def", {{9, hanging}}, {{2, chars(20)}, {7, chars(20)}},
+                  CsRect<int32_t>(0, 0, 200 + text + 100, 1000));
+        ASSERT_EQ(r.flow().Lines().size(), 1u);
+        EXPECT_EQ(r.line(0).boxes.at(1)->x, 200);
+    }
+    {
         SCOPED_TRACE("vertical and horizontal alignment");
         FlowRun bottom("ab", {{2, para()}}, {{2, chars(20)}}, CsRect<int32_t>(10, 20, 410, 120), 2);
         EXPECT_EQ(bottom.flow().Frame().y, 20 + 100 - h20);
