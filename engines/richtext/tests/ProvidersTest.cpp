@@ -862,6 +862,40 @@ TEST(SC_RichTextProvider, SymbolFontBullets)
     }
 }
 
+// A paragraph framed beside the text it stands in: placed right, centred or
+// from the leading edge, and down by its vertical placement; a frame placed
+// from the page or margin is laid out in the flow.
+TEST(SC_RichTextProvider, FramedParagraphs)
+{
+    const struct
+    {
+        VerticalPositionEnums from;
+        int32_t across;
+        bool framed;
+        int32_t alignment;
+        int32_t leading;
+    } cases[] = {{eVerticalPositionText, -8, true, ZV_ParagraphFormat::kAlignRight, 0},
+                 {eVerticalPositionText, -4, true, ZV_ParagraphFormat::kAlignCentre, 0},
+                 {eVerticalPositionText, 300, true, ZV_ParagraphFormat::kAlignLeft, 300},
+                 {eVerticalPositionPage, -8, false, ZV_ParagraphFormat::kAlignLeft, 0}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("1").Build();
+        SC_ParagraphProperties p;
+        p.getVeltrixObject()->setVerticalPosition(c.from);
+        p.getVeltrixObject()->setHorizontalPlacement(c.across);
+        p.getVeltrixObject()->setVerticalPlacement(40);
+        setParagraphProperties(*doc, 0, p);
+        SC_DomAdapter adapter(*doc);
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(0, format);
+        EXPECT_EQ(c.framed, format.framed) << c.across;
+        EXPECT_EQ(c.alignment, format.alignment) << c.across;
+        EXPECT_EQ(c.leading, format.leadingIndent) << c.across;
+        EXPECT_EQ(c.framed ? 40 : 0, format.frameOffset) << c.across;
+    }
+}
+
 // A numbered paragraph shows its list number; a bulleted one and one
 // outside lists show none.
 TEST(SC_RichTextProvider, ParagraphNumbering)
