@@ -533,7 +533,14 @@ bool ZV_RichTextTableCell::Layout(bool firstOnly)
         bool result = true;
         if (p->lastInMergedSet && !p->firstInMergedSet)
             if (ZV_RichTextTableCell* visible = GetVisibleCellAbove())
-                result = visible->LayoutContents(false);
+            {
+                // Only the first cell of the merge waits for its last one:
+                // any other cell above (a damaged file's merge without a
+                // first) was laid out in its own row already.
+                std::shared_ptr<const ZV_TableCellProps> q = visible->GetProperties();
+                if (q && q->verticallyMerged && q->firstInMergedSet && !q->lastInMergedSet)
+                    result = visible->LayoutContents(false);
+            }
         if (p->firstInMergedSet)
             return result;
         if (!result)
