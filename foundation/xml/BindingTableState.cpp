@@ -312,6 +312,15 @@ BindingValue BindingTableState::ConvertValue(BindingValueKind kind, const EnumTa
         break;
     case kValueVmlFraction: v.real = VmlFraction(text); break;
     case kValueTwipsPct: v.number = TwipsOrPercent(text); break;
+    case kValueTime:
+    {
+        static const char16_t kIndefinite[] = u"indefinite";
+        if (text.size() == 10 && std::equal(text.begin(), text.end(), kIndefinite))
+            v.number = 0xFFFFFFFFu;
+        else if (!SmallDecimal(text, v.number))
+            v.number = DescriptorConverter<unsigned int>::convertFromDescriptor(text);
+        break;
+    }
     case kValueEnum:
         if (!values)
             throw CsException(1);

@@ -30,6 +30,7 @@ enum BindingValueKind : uint8_t
     kValueHexLeading,  // as kValueHex; a longer run of hexadecimal digits gives its first eight
     kValueVmlFraction,  // a double: "Nf" is N/65536, "N%" N/100, a plain number itself, anything else 0
     kValueTwipsPct,  // an int: "N%" as N x 50, a measure with a unit as twips, a plain integer itself, else 0
+    kValueTime,      // as kValueUnsigned; "indefinite" (a time without end) is 4294967295
 };
 
 // A converted value as the call function of a type receives it: the text for

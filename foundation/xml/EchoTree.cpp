@@ -105,7 +105,8 @@ ORX::zvstring EchoValue::Text() const
     case kValuePercent:
     case kValueTwipsPct:
     case kValueCoordinate: return DescriptorConverter<int>::convertToDescriptor(static_cast<int>(number));
-    case kValueUnsigned: return DescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
+    case kValueUnsigned:
+    case kValueTime: return DescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));
     case kValueHex:
     case kValueHexLeading:
         return HexDescriptorConverter<unsigned int>::convertToDescriptor(static_cast<unsigned int>(number));

@@ -142,7 +142,8 @@ group, indented it uses one:
   from "Nf", N/65536, "N%", N/100, or a plain number; anything else 0), panose (hex4 read from the first eight digits of a longer
   text), bool, double, pct (an int that may be
   written "75%", read as 75000), coord (an int that may be a measure with
-  a unit: mm, cm, in, pt, pc, pi, read as EMU) or 'enum ST_X'.
+  a unit: mm, cm, in, pt, pc, pi, read as EMU), time (a uint that may be
+  "indefinite", read as 4294967295) or 'enum ST_X'.
 
 Enumeration file: 'enum ST_X' starts a type; the following lines hold its
 value texts in value order, separated by blanks; 'alias TEXT = TEXT' lets
@@ -189,6 +190,8 @@ KINDS = {
     "twips-pct": ("int", "kValueTwipsPct", "Int", "static_cast<int>(v.number)"),
     # a double from a VML fraction: "10923f" is 10923/65536, "12%" 0.12
     "vmlfraction": ("double", "kValueVmlFraction", "Double", "v.real"),
+    # a time in milliseconds: uint, or "indefinite" read as 4294967295
+    "time": ("unsigned int", "kValueTime", "Unsigned", "static_cast<unsigned int>(v.number)"),
     "coord": ("int", "kValueCoordinate", "Int", "static_cast<int>(v.number)"),
 }
 
@@ -1313,7 +1316,7 @@ class Writer:
             return "%s::Values" % self.qenum(row.enum)
         return {"string": "::ORX::zvstring", "string-by-value": "::ORX::zvstring", "text": "::ORX::zvstring",
                 "int": "int", "uint": "unsigned int", "uint-bits": "unsigned int", "hex": "unsigned int", "hex8": "unsigned int", "hex4": "unsigned int",
-                "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double", "twips-pct": "int",
+                "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double", "twips-pct": "int", "time": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
     @staticmethod
@@ -1597,7 +1600,7 @@ class Writer:
         for row in t.children:
             reading[("child", row.local)] = row.slot
         helpers = {"string": "EchoText", "string-by-value": "EchoText", "text": "EchoText", "int": "EchoInt",
-                   "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
+                   "uint": "EchoUnsigned", "uint-bits": "EchoUnsigned", "time": "EchoUnsigned", "hex": "EchoUnsigned", "hex8": "EchoUnsigned", "hex4": "EchoUnsigned",
                    "hex2": "EchoUnsigned", "panose": "EchoUnsigned", "vmlfraction": "EchoDouble", "twips-pct": "EchoInt",
                    "bool": "EchoBool",
                    "double": "EchoDouble", "pct": "EchoInt", "coord": "EchoInt"}

@@ -7,7 +7,8 @@ Without arguments every family beside this script is checked against its own
 schema files in xsd/: the DrawingML enumerations (dml-main.enums), the
 SpreadsheetML ones (sml-main.enums), the WordprocessingML ones
 (wml-main.enums) and the PresentationML ones (pml-main.enums), and the types
-of the DrawingML and SpreadsheetML tables. Every
+of the DrawingML, SpreadsheetML and PresentationML tables (PresentationML's
+compared in full, as DrawingML's). Every
 enumeration must have the value texts of the schema's simple type of the same
 name, in the same order. A SpreadsheetML type (sml-main.tab) must have the
 attribute names and child element names of the schema's complex type of the
@@ -46,9 +47,9 @@ FAMILIES = [
     ("sml-main.enums", "sml-main.tab", ["sml.xsd", "shared-*.xsd"]),
     (None, "sml-worksheet.tab", ["sml.xsd", "shared-*.xsd"]),
     ("wml-main.enums", None, ["wml.xsd", "shared-*.xsd"]),
-    ("pml-main.enums", None, ["pml.xsd", "dml-main.xsd", "shared-*.xsd"]),
+    ("pml-main.enums", "pml-main.tab", ["pml.xsd", "dml-main.xsd", "shared-*.xsd"]),
 ]
-FULL = {"dml-main.tab", "sml-worksheet.tab"}
+FULL = {"dml-main.tab", "sml-worksheet.tab", "pml-main.tab"}
 
 
 def schema_files(folder, patterns):

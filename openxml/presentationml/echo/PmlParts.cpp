@@ -14,7 +14,9 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/EchoTree.h"
+#include "foundation/xml/Literals.h"
 #include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlName.h"
 
 #include <memory>
 
@@ -24,12 +26,17 @@ using namespace ::ORX::OfficeOpenXML;
 
 namespace {
 
+// The handler and parent of the root state made next (none for a part's
+// first state).
+thread_local ParsingHandler* t_rootHandler = nullptr;
+thread_local ParsingState* t_rootParent = nullptr;
+
 // A root state of the kind with the recording builder, which it takes.
 template <class State, class RootBuilder>
 ParsingState* NewRoot(Builder* builder)
 {
     std::unique_ptr<Builder> held(builder);
-    std::unique_ptr<State> state(new State(nullptr, nullptr));
+    std::unique_ptr<State> state(new State(t_rootHandler, t_rootParent));
     state->SetBuilder(static_cast<RootBuilder*>(held.release()));
     return state.release();
 }
@@ -90,7 +97,102 @@ std::string EnumerationName(const EnumTable* table)
     return "enumeration";
 }
 
+// The first state of a part read by its document element: that element
+// goes to the root of the kind whose document element has its local name,
+// made on the spot below this state; another element is skipped.
+class DocumentRoot : public ParsingState
+{
+public:
+    DocumentRoot(EchoContext& context, EchoTree& root, std::string& skipped)
+        : ParsingState(nullptr, nullptr), m_context(context), m_root(root), m_skipped(skipped)
+    {
+    }
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        static const struct
+        {
+            const char* name;
+            PmlPartKind kind;
+        } kRoots[] = {{"presentation", PmlPartKind::Presentation},
+                      {"presentationPr", PmlPartKind::PresentationProperties},
+                      {"viewPr", PmlPartKind::ViewProperties},
+                      {"sldMaster", PmlPartKind::SlideMaster},
+                      {"sldLayout", PmlPartKind::SlideLayout},
+                      {"notesMaster", PmlPartKind::NotesMaster},
+                      {"sld", PmlPartKind::Slide},
+                      {"notes", PmlPartKind::NotesSlide},
+                      {"tblStyleLst", PmlPartKind::TableStyles}};
+        for (const auto& r : kRoots)
+        {
+            unsigned short units[16];
+            std::size_t n = 0;
+            for (const char* c = r.name; *c; ++c)
+                units[n++] = static_cast<unsigned char>(*c);
+            if (name.GetLocalName() != NameCode(units, n))
+                continue;
+            t_rootHandler = GetHandler();
+            t_rootParent = this;
+            ParsingState* state = nullptr;
+            try
+            {
+                state = RootState(r.kind, m_context, m_root);
+            }
+            catch (...)
+            {
+                t_rootHandler = nullptr;
+                t_rootParent = nullptr;
+                throw;
+            }
+            t_rootHandler = nullptr;
+            t_rootParent = nullptr;
+            state->StartElement(name, attributes);
+            return;
+        }
+        m_skipped = NameText(name);
+        changeToSkipState(name, attributes);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const ORX::zvstring&) override {}
+
+private:
+    static std::string NameText(const XmlName& name)
+    {
+        std::string s;
+        for (unsigned int code : {name.GetPrefix(), name.GetLocalName()})
+        {
+            if (!code)
+                continue;
+            if (!s.empty())
+                s += ':';
+            try
+            {
+                for (const wchar_t* w = Literals::CrcToString(code); *w; ++w)
+                    s += *w > 0 && *w < 0x80 ? static_cast<char>(*w) : '?';
+            }
+            catch (const CsException&)
+            {
+                s += '?';
+            }
+        }
+        return s;
+    }
+
+    EchoContext& m_context;
+    EchoTree& m_root;
+    std::string& m_skipped;
+};
+
 } // namespace
+
+void ReadPresentationMLDocument(XmlByteSource* source, EchoContext& context, EchoTree& root, std::string& skipped,
+                                int32_t* errorLine)
+{
+    ChAutoPtr<XmlByteSource> held(source);
+    XmlBaseParser parser(new DocumentRoot(context, root, skipped));
+    parser.openSource(held.releaseValue());
+    Parse(parser, errorLine);
+}
 
 const char* PmlPartOption(PmlPartKind kind)
 {

@@ -55,6 +55,16 @@ void ReadPresentationMLPart(::ORX::minizip::ZipInputStream* stream, PmlPartKind 
 // The journal of a part held in memory (the bytes are not kept).
 std::string ReadPresentationMLPart(const void* data, std::size_t size, PmlPartKind kind);
 
+// Reads a part whose kind its document element's local name tells (any
+// namespace): "presentation", "presentationPr", "viewPr", "sldMaster",
+// "sldLayout", "notesMaster", "sld", "notes" or "tblStyleLst", through that
+// kind's root as ReadPresentationMLPart does. Another document element is
+// skipped whole, its name (prefix:local) given in *skipped. Throws as
+// ReadPresentationMLPart; takes the source.
+void ReadPresentationMLDocument(::ORX::OfficeOpenXML::XmlByteSource* source,
+                                ::ORX::OfficeOpenXML::EchoContext& context, ::ORX::OfficeOpenXML::EchoTree& root,
+                                std::string& skipped, int32_t* errorLine = nullptr);
+
 // What made the last read on this thread fail with e, for an error line:
 // "bad value 'yes' for boolean" (or for the enumeration ST_X) when a value
 // was refused, else "malformed XML at line N" ("malformed XML" without a

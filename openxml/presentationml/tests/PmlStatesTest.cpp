@@ -250,13 +250,13 @@ TEST(PmlStates, JournalsOfTheFamilysCases)
              "set_val_Attribute 00FF0000|FinishAttributes|FinishChildren|GetschemeClrBuilder|InitializeElement|"
              "set_val_Attribute accent1|FinishAttributes|Set_lumMod_Leaf 75000|FinishChildren|FinishChildren|"
              "FinishChildren|"},
-        {"a placeholder type: its getter is asked, its attributes and content skipped", PmlPartKind::Slide,
-         "<p:sld" + kNs + "><p:timing><p:tnLst><p:par fill='bad'><p:cTn id='1'/></p:par></p:tnLst></p:timing>"
+        {"a type without children skips every child", PmlPartKind::Slide,
+         "<p:sld" + kNs + "><p:transition><p:wheel spokes='4'><p:wheel spokes='8'/></p:wheel></p:transition>"
          "</p:sld>",
          nullptr, nullptr, 0,
-         "GetsldBuilder|InitializeElement|FinishAttributes|GettimingBuilder|InitializeElement|FinishAttributes|"
-         "GettnLstBuilder|InitializeElement|FinishAttributes|GetparBuilder|InitializeElement|FinishAttributes|"
-         "FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+         "GetsldBuilder|InitializeElement|FinishAttributes|GettransitionBuilder|InitializeElement|FinishAttributes|"
+         "GetwheelBuilder|InitializeElement|set_spokes_Attribute 4|FinishAttributes|FinishChildren|FinishChildren|"
+         "FinishChildren|"},
         {"a document element of another name is skipped whole", PmlPartKind::ViewProperties,
          "<p:presentationPr" + kNs + "><p:showPr loop='yes'/></p:presentationPr>", nullptr, nullptr, 0, ""},
         // Markup compatibility: a block is read by its fallback (never its
@@ -465,7 +465,8 @@ TEST(PmlStates, JournalsOfShapeTreesTransitionsAndTiming)
              "GetstripsBuilder|InitializeElement|set_dir_Attribute ld|FinishAttributes|FinishChildren|"
              "GetzoomBuilder|InitializeElement|set_dir_Attribute in|FinishAttributes|FinishChildren|"
              "GetsplitBuilder|InitializeElement|set_orient_Attribute vert|set_dir_Attribute out|FinishAttributes|"
-             "FinishChildren|GetcircleBuilder|" + empty + "GetwheelBuilder|" + empty +
+             "FinishChildren|GetcircleBuilder|" + empty +
+             "GetwheelBuilder|InitializeElement|set_spokes_Attribute 4|FinishAttributes|FinishChildren|"
              "GetrandomBarBuilder|InitializeElement|set_dir_Attribute vert|FinishAttributes|FinishChildren|"
              "FinishChildren|"},
         {"a corner direction for a side transition", "<p:transition><p:push dir='ru'/></p:transition>", nullptr, 1,
@@ -490,7 +491,8 @@ TEST(PmlStates, JournalsOfShapeTreesTransitionsAndTiming)
          nullptr, 0,
          "GettimingBuilder|InitializeElement|FinishAttributes|GettnLstBuilder|InitializeElement|FinishAttributes|"
          "GetparBuilder|" + empty + "GetseqBuilder|" + empty + "GetparBuilder|" + empty + "FinishChildren|"
-         "GetbldLstBuilder|InitializeElement|FinishAttributes|GetbldPBuilder|" + empty + "GetbldGraphicBuilder|" +
+         "GetbldLstBuilder|InitializeElement|FinishAttributes|GetbldPBuilder|InitializeElement|"
+         "set_spid_Attribute \"2\"|FinishAttributes|FinishChildren|GetbldGraphicBuilder|" +
              empty + "FinishChildren|FinishChildren|"},
         {"a shape tree in document order: a picture before the group's properties",
          "<p:cSld><p:spTree><p:pic><p:nvPicPr><p:cNvPr id='4' name='Picture'/><p:cNvPicPr/><p:nvPr isPhoto='1'/>"
@@ -560,6 +562,103 @@ TEST(PmlStates, JournalsOfShapeTreesTransitionsAndTiming)
                   Lines(r.context.journal));
         EXPECT_EQ(0, r.context.liveBuilders);
     }
+}
+
+// Element -> journal of the timing tree: the lines after the slide's timing
+// getter and its two calls, before the timing's FinishChildren.
+TEST(PmlStates, JournalsOfTheTimingTree)
+{
+    const std::string empty = "InitializeElement|FinishAttributes|FinishChildren|";
+    const std::string list = "GettnLstBuilder|InitializeElement|FinishAttributes|";
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        int32_t code;
+        std::string journal;
+    } cases[] = {
+        {"time-node data in the type's order; indefinite times",
+         "<p:tnLst><p:par><p:cTn nodeType='clickEffect' fill='hold' presetClass='entr' id='5' dur='indefinite' "
+         "repeatCount='2' presetID='-1'/></p:par></p:tnLst>",
+         0,
+         list + "GetparBuilder|InitializeElement|FinishAttributes|GetcTnBuilder|InitializeElement|set_id_Attribute 5|"
+                "set_presetID_Attribute -1|set_presetClass_Attribute entr|set_dur_Attribute 4294967295|"
+                "set_repeatCount_Attribute 2|set_fill_Attribute hold|set_nodeType_Attribute clickEffect|"
+                "FinishAttributes|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a restart of another enumeration", "<p:tnLst><p:par><p:cTn fill='freeze' restart='hold' id='1'/>", 1,
+         list + "GetparBuilder|InitializeElement|FinishAttributes|GetcTnBuilder|InitializeElement|"
+                "set_id_Attribute 1|"},
+        {"a behaviour: a foreign by is the schema's, attribute names as text leaves",
+         "<p:tnLst><p:anim xmlns:x='urn:x' x:by='5' calcmode='lin'><p:cBhvr><p:attrNameLst>"
+         "<p:attrName>ppt_&amp;x</p:attrName><p:attrName> y </p:attrName></p:attrNameLst></p:cBhvr></p:anim>"
+         "</p:tnLst>",
+         0,
+         list + "GetanimBuilder|InitializeElement|set_by_Attribute \"5\"|set_calcmode_Attribute lin|"
+                "FinishAttributes|GetcBhvrBuilder|InitializeElement|FinishAttributes|GetattrNameLstBuilder|"
+                "InitializeElement|FinishAttributes|Set_attrName_Leaf \"ppt_&x\"|Set_attrName_Leaf \" y \"|"
+                "FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a calculation mode in another case", "<p:tnLst><p:anim calcmode='Lin'>", 1,
+         list + "GetanimBuilder|InitializeElement|"},
+        {"values: a text, a boolean without val, an integer without val",
+         "<p:tnLst><p:set><p:to><p:strVal val='visible'/><p:boolVal/><p:intVal/></p:to></p:set></p:tnLst>", 0,
+         list + "GetsetBuilder|InitializeElement|FinishAttributes|GettoBuilder|InitializeElement|FinishAttributes|"
+                "Set_strVal_Leaf \"visible\"|Set_boolVal_Leaf 1|FinishChildren|FinishChildren|FinishChildren|"},
+        {"conditions: event, delay, a node id leaf; a runtime node without val",
+         "<p:tnLst><p:par><p:cTn><p:stCondLst><p:cond delay='500' evt='onClick'><p:tn val='4'/><p:rtn/></p:cond>"
+         "<p:cond delay='indefinite'/></p:stCondLst></p:cTn></p:par></p:tnLst>",
+         0,
+         list + "GetparBuilder|InitializeElement|FinishAttributes|GetcTnBuilder|InitializeElement|FinishAttributes|"
+                "GetstCondLstBuilder|InitializeElement|FinishAttributes|GetcondBuilder|InitializeElement|"
+                "set_evt_Attribute onClick|set_delay_Attribute 500|FinishAttributes|Set_tn_Leaf 4|FinishChildren|"
+                "GetcondBuilder|InitializeElement|set_delay_Attribute 4294967295|FinishAttributes|FinishChildren|"
+                "FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a text target: both ranges handed on",
+         "<p:tnLst><p:set><p:cBhvr><p:tgtEl><p:spTgt spid='3'><p:txEl><p:charRg st='0' end='4'/>"
+         "<p:pRg st='1' end='1'/></p:txEl></p:spTgt></p:tgtEl></p:cBhvr></p:set></p:tnLst>",
+         0,
+         list + "GetsetBuilder|InitializeElement|FinishAttributes|GetcBhvrBuilder|InitializeElement|"
+                "FinishAttributes|GettgtElBuilder|InitializeElement|FinishAttributes|GetspTgtBuilder|"
+                "InitializeElement|set_spid_Attribute \"3\"|FinishAttributes|GettxElBuilder|InitializeElement|"
+                "FinishAttributes|GetcharRgBuilder|InitializeElement|set_st_Attribute 0|set_end_Attribute 4|"
+                "FinishAttributes|FinishChildren|GetpRgBuilder|InitializeElement|set_st_Attribute 1|"
+                "set_end_Attribute 1|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|FinishChildren|"
+                "FinishChildren|FinishChildren|FinishChildren|"},
+        {"iteration: a percentage leaf, a time leaf without val",
+         "<p:tnLst><p:par><p:cTn><p:iterate type='wd'><p:tmAbs/><p:tmPct val='10000'/></p:iterate></p:cTn>"
+         "</p:par></p:tnLst>",
+         0,
+         list + "GetparBuilder|InitializeElement|FinishAttributes|GetcTnBuilder|InitializeElement|FinishAttributes|"
+                "GetiterateBuilder|InitializeElement|set_type_Attribute wd|FinishAttributes|Set_tmPct_Leaf 10000|"
+                "FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"a colour delta: its children skipped, its values read",
+         "<p:tnLst><p:animClr><p:by><p:rgb r='1' g='-2' b='3'><p:x/></p:rgb></p:by></p:animClr></p:tnLst>", 0,
+         list + "GetanimClrBuilder|InitializeElement|FinishAttributes|GetbyBuilder|InitializeElement|"
+                "FinishAttributes|GetrgbBuilder|InitializeElement|set_r_Attribute 1|set_g_Attribute -2|"
+                "set_b_Attribute 3|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|FinishChildren|"},
+        {"builds by their own names: whole is 3 for a paragraph, 0 for a diagram",
+         "<p:bldLst><p:bldP build='whole' advAuto='indefinite' spid='4' grpId='0'/><p:bldDgm bld='whole'/>"
+         "</p:bldLst>",
+         0,
+         "GetbldLstBuilder|InitializeElement|FinishAttributes|GetbldPBuilder|InitializeElement|"
+         "set_spid_Attribute \"4\"|set_grpId_Attribute 0|set_build_Attribute whole|"
+         "set_advAuto_Attribute 4294967295|FinishAttributes|FinishChildren|GetbldDgmBuilder|InitializeElement|"
+         "set_bld_Attribute whole|FinishAttributes|FinishChildren|FinishChildren|"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Reading r;
+        const std::string xml = "<p:sld" + kNs + "><p:timing>" + c.body + (c.code ? "" : "</p:timing></p:sld>");
+        EXPECT_EQ(c.code, Read(r, PmlPartKind::Slide, xml));
+        EXPECT_EQ("GetsldBuilder|InitializeElement|FinishAttributes|GettimingBuilder|InitializeElement|"
+                  "FinishAttributes|" + c.journal + (c.code ? "" : "FinishChildren|FinishChildren|"),
+                  Lines(r.context.journal));
+        EXPECT_EQ(0, r.context.liveBuilders);
+    }
+    EXPECT_EQ(3, ST_TLParaBuildType::whole);
+    EXPECT_EQ(0, ST_TLDiagramBuildType::whole);
+    EXPECT_EQ(1, ST_TLAnimateBehaviorCalcMode::lin);
+    EXPECT_EQ(4, ST_TLTriggerEvent::onClick);
 }
 
 TEST(PmlStates, CommonViewPropertiesReadAlikeUnderEveryParent)

@@ -102,6 +102,8 @@ def shown(kind, enum, text):
         return str(integer(text, INT_RANGE))
     if kind in ("uint", "uint-bits"):
         return str(integer(text, UINT_RANGE))
+    if kind == "time":
+        return "4294967295" if text == "indefinite" else str(integer(text, UINT_RANGE))
     if kind == "pct":
         if text.endswith("%"):
             return str(int(round(float(text[:-1]) * 1000)))
