@@ -1,0 +1,361 @@
+#include "foundation/base/CsException.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/runtime/PfTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Each test runs on its own virtual clock, with the main loop drained.
+class RuntimeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clock.install();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    void TearDown() override
+    {
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    pf::VirtualClock clock;
+};
+
+TEST_F(RuntimeTest, TimersFireByDateThenCreation)
+{
+    std::string order;
+    auto a = pf::Timer::scheduled(2, false, [&](pf::Timer&) { order += 'a'; });
+    auto b = pf::Timer::scheduled(1, false, [&](pf::Timer&) { order += 'b'; });
+    auto c = pf::Timer::scheduled(2, false, [&](pf::Timer&) { order += 'c'; });
+    auto d = pf::Timer::scheduled(1, false, [&](pf::Timer&) { order += 'd'; });
+    EXPECT_EQ(b->fireDate(), 1);
+    clock.advance(0.5);
+    EXPECT_EQ(order, "");
+    clock.advance(5);
+    EXPECT_EQ(order, "bdac");
+    EXPECT_FALSE(a->isValid());
+    EXPECT_FALSE(d->isValid());
+}
+
+TEST_F(RuntimeTest, RepeatingTimerSkipsMissedFires)
+{
+    // Each row: the advances, then the times the timer saw (interval 1 from 0).
+    struct Case
+    {
+        std::vector<double> steps;
+        std::vector<double> fires;
+    } cases[] = {
+        {{3.5}, {1, 2, 3}},        // advancing fires each multiple at its own time
+        {{0.5, 0.5, 0.5}, {1}},    // not before the date
+        {{10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    };
+    for (const Case& c : cases)
+    {
+        pf::VirtualClock local;
+        local.install();
+        std::vector<double> fires;
+        auto t = pf::Timer::scheduled(1, true, [&](pf::Timer&) { fires.push_back(local.now()); });
+        for (double s : c.steps)
+            local.advance(s);
+        EXPECT_EQ(fires, c.fires);
+        t->invalidate();
+    }
+    clock.install();
+
+    // A loop that comes late (the clock jumped without running it) fires
+    // once, then at the next multiple: no burst.
+    std::vector<double> fires;
+    auto t = pf::Timer::scheduled(1, true, [&](pf::Timer&) { fires.push_back(clock.now()); });
+    clock.setNow(clock.now() + 4.5);
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fires.size(), 1u);
+    EXPECT_DOUBLE_EQ(t->fireDate(), 5);
+    clock.advance(0.5);
+    EXPECT_EQ(fires.size(), 2u);
+    t->invalidate();
+}
+
+TEST_F(RuntimeTest, TimerOperations)
+{
+    int count = 0;
+    // Invalidating inside its own callback stops it.
+    auto t = pf::Timer::scheduled(1, true, [&](pf::Timer& self) {
+        if (++count == 2)
+            self.invalidate();
+    });
+    clock.advance(10);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(t->isValid());
+
+    // fire() calls at once; a repeating timer keeps its date, a one-shot one ends.
+    int hits = 0;
+    auto r = pf::Timer::scheduled(5, true, [&](pf::Timer&) { ++hits; });
+    r->fire();
+    EXPECT_EQ(hits, 1);
+    EXPECT_TRUE(r->isValid());
+    EXPECT_DOUBLE_EQ(r->fireDate(), clock.now() + 5);
+    // A new fire date moves the multiples with it.
+    r->setFireDate(clock.now() + 0.25);
+    clock.advance(0.25);
+    EXPECT_EQ(hits, 2);
+    EXPECT_DOUBLE_EQ(r->fireDate(), clock.now() + 5);
+    r->invalidate();
+    auto once = pf::Timer::scheduled(1, false, [&](pf::Timer&) { ++hits; });
+    once->fire();
+    EXPECT_FALSE(once->isValid());
+    clock.advance(2);
+    EXPECT_EQ(hits, 3);
+
+    // An unscheduled timer waits for schedule().
+    auto later = pf::Timer::create(1, false, [&](pf::Timer&) { ++hits; });
+    clock.advance(2);
+    EXPECT_EQ(hits, 3);
+    later->setFireDate(clock.now() + 1);
+    later->schedule();
+    clock.advance(1);
+    EXPECT_EQ(hits, 4);
+}
+
+TEST_F(RuntimeTest, PerformsRunOnLaterTurns)
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    std::string order;
+    loop.performAfter(0, [&] { order += 'z'; });
+    EXPECT_EQ(order, "");
+    loop.perform([&] {
+        order += 'p';
+        loop.perform([&] { order += 'q'; });
+    });
+    EXPECT_EQ(order, "");
+    loop.runOnce();
+    EXPECT_EQ(order, "pz"); // q was posted during the turn
+    loop.runUntilIdle();
+    EXPECT_EQ(order, "pzq");
+    loop.performAfter(1.5, [&] { order += '!'; });
+    clock.advance(1.4);
+    EXPECT_EQ(order, "pzq");
+    clock.advance(0.1);
+    EXPECT_EQ(order, "pzq!");
+    // On the main thread performAndWait runs at once.
+    loop.performAndWait([&] { order += 'w'; });
+    EXPECT_EQ(order, "pzq!w");
+}
+
+TEST(RunLoopSystemClock, WorkerWakesAnIdleLoop)
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    loop.runUntilIdle();
+    bool done = false;
+    int fromWorker = 0;
+    std::thread worker([&] {
+        loop.performAndWait([&] { fromWorker = 7; });
+        loop.perform([&] { done = true; });
+    });
+    // Waits in poll without a timer: only the worker's wake-up ends each wait.
+    while (!done)
+        loop.runOnce(60);
+    worker.join();
+    EXPECT_EQ(fromWorker, 7);
+
+    // A file descriptor source: the pipe's data is read on the main thread.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::string got;
+    int id = loop.addSource(fds[0], POLLIN, [&](short) {
+        char buf[8];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        got.append(buf, n > 0 ? size_t(n) : 0);
+    });
+    std::thread writer([&] { ASSERT_EQ(write(fds[1], "hi", 2), 2); });
+    while (got.size() < 2)
+        loop.runOnce(60);
+    writer.join();
+    loop.removeSource(id);
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(got, "hi");
+}
+
+TEST(RunLoopSystemClock, EntriesOffTheMainThreadThrow1004)
+{
+    int code = 0;
+    std::thread worker([&] {
+        try
+        {
+            pf::RunLoop::main().runOnce();
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code;
+        }
+    });
+    worker.join();
+    EXPECT_EQ(code, 1004);
+}
+
+TEST_F(RuntimeTest, NotificationFiltersAndRemovalDuringPost)
+{
+    pf::NotificationCenter center;
+    int objA = 0, objB = 0;
+    std::vector<std::string> heard;
+    auto any = center.addObserver("", nullptr, [&](const pf::Notification& n) { heard.push_back("any:" + n.name); });
+    auto named = center.addObserver("Go", nullptr, [&](const pf::Notification& n) {
+        heard.push_back("go:" + std::to_string(n.userInfo[u"k"].toInt()));
+    });
+    auto ofA = center.addObserver("Go", &objA, [&](const pf::Notification&) { heard.push_back("goA"); });
+    center.post("Go", &objB, pf::Value(pf::Value::Dictionary{{u"k", pf::Value(5)}}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"any:Go", "go:5"}));
+    heard.clear();
+    center.post("Stop", &objA);
+    EXPECT_EQ(heard, (std::vector<std::string>{"any:Stop"}));
+    heard.clear();
+    center.post("Go", &objA);
+    EXPECT_EQ(heard, (std::vector<std::string>{"any:Go", "go:0", "goA"}));
+
+    // The first observer removes the later one and adds another: neither the
+    // removed nor the added one is called in this post.
+    pf::NotificationCenter c2;
+    std::string log;
+    pf::NotificationCenter::TokenRef second, added;
+    auto first = c2.addObserver("N", nullptr, [&](const pf::Notification&) {
+        log += '1';
+        c2.removeObserver(second);
+        if (!added)
+            added = c2.addObserver("N", nullptr, [&](const pf::Notification&) { log += '3'; });
+    });
+    second = c2.addObserver("N", nullptr, [&](const pf::Notification&) { log += '2'; });
+    c2.post("N");
+    EXPECT_EQ(log, "1");
+    c2.post("N");
+    EXPECT_EQ(log, "113");
+    // Removal by owner.
+    int owner = 0;
+    c2.addObserver("N", nullptr, [&](const pf::Notification&) { log += 'o'; }, &owner);
+    c2.removeObserver(&owner);
+    c2.post("N");
+    EXPECT_EQ(log, "11313");
+}
+
+TEST(OperationQueueTest, SerialOrderWideQueueAndCancel)
+{
+    std::vector<int> order;
+    std::mutex m;
+    {
+        pf::OperationQueue serial(1);
+        pf::ConditionLock gate(0);
+        serial.addOperation([&](pf::Operation&) { gate.lockWhenCondition(1); gate.unlock(); });
+        std::vector<pf::Ref<pf::Operation>> ops;
+        for (int i = 0; i < 6; ++i)
+            ops.push_back(serial.addOperation([&, i](pf::Operation&) {
+                std::lock_guard<std::mutex> l(m);
+                order.push_back(i);
+            }));
+        ops[2]->cancel();
+        ops[4]->cancel();
+        gate.lock();
+        gate.unlockWithCondition(1);
+        serial.waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 5}));
+        EXPECT_TRUE(ops[2]->isFinished());
+        EXPECT_EQ(serial.operationCount(), 0u);
+    }
+    // A queue three wide runs three at once: each waits for the others.
+    pf::OperationQueue wide(3);
+    std::atomic<int> arrived{0};
+    std::atomic<int> most{0};
+    for (int i = 0; i < 3; ++i)
+        wide.addOperation([&](pf::Operation&) {
+            int now = ++arrived;
+            most = std::max(most.load(), now);
+            while (arrived.load() < 3)
+                std::this_thread::yield();
+        });
+    wide.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(most.load(), 3);
+    // cancelAllOperations: those not started never run.
+    pf::OperationQueue q(1);
+    pf::ConditionLock gate(0);
+    std::atomic<int> ran{0};
+    q.addOperation([&](pf::Operation&) { gate.lockWhenCondition(1); gate.unlock(); });
+    for (int i = 0; i < 4; ++i)
+        q.addOperation([&](pf::Operation&) { ++ran; });
+    q.cancelAllOperations();
+    gate.lock();
+    gate.unlockWithCondition(1);
+    q.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(ran.load(), 0);
+}
+
+TEST(ThreadTest, CancelFlagWillExitAndLocks)
+{
+    pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
+    std::atomic<const void*> exited{nullptr};
+    auto token = center.addObserver(pf::Thread::kWillExitNotification, nullptr,
+                                    [&](const pf::Notification& n) { exited = n.object; });
+    std::atomic<int> loops{0};
+    auto t = pf::Thread::create([&](pf::Thread& self) {
+        EXPECT_EQ(pf::Thread::current(), &self);
+        EXPECT_FALSE(pf::Thread::isMainThread());
+        while (!self.isCancelled())
+            ++loops, std::this_thread::yield();
+    });
+    t->start();
+    while (loops.load() == 0)
+        std::this_thread::yield();
+    t->cancel();
+    t->join();
+    EXPECT_TRUE(t->isFinished());
+    EXPECT_EQ(exited.load(), t.get());
+    center.removeObserver(token);
+
+    pf::Lock lock;
+    pf::RecursiveLock rlock;
+    pf::Clock system;
+    lock.lock();
+    bool other = true;
+    std::thread([&] { other = lock.tryLock() || lock.lockBeforeDate(system.now() + 0.01); }).join();
+    EXPECT_FALSE(other);
+    lock.unlock();
+    EXPECT_TRUE(lock.lockBeforeDate(system.now() + 1));
+    lock.unlock();
+    EXPECT_TRUE(rlock.tryLock());
+    EXPECT_TRUE(rlock.tryLock());
+    rlock.unlock();
+    rlock.unlock();
+    pf::ConditionLock cl(3);
+    EXPECT_FALSE(cl.tryLockWhenCondition(2));
+    EXPECT_FALSE(cl.lockWhenConditionBeforeDate(2, system.now() + 0.01));
+    EXPECT_TRUE(cl.tryLockWhenCondition(3));
+    cl.unlockWithCondition(2);
+    EXPECT_EQ(cl.condition(), 2);
+}
+
+TEST(ValueTest, KindsAndConversions)
+{
+    pf::Value d(pf::Value::Dictionary{{u"n", pf::Value(int64_t(3))},
+                                      {u"a", pf::Value(pf::Value::Array{pf::Value(true), pf::Value(u"x")})}});
+    EXPECT_EQ(d[u"n"].toReal(), 3.0);
+    EXPECT_TRUE(d[u"missing"].isNull());
+    EXPECT_EQ(d[u"a"].array()[1].string(), u"x");
+    EXPECT_TRUE(d[u"a"].array()[0].toBool());
+    EXPECT_EQ(pf::Value(2.9).toInt(), 2);
+    EXPECT_EQ(pf::Value(1e300).toInt(), 0);
+    EXPECT_NE(pf::Value(1), pf::Value(1.0));
+    EXPECT_EQ(pf::Value::date(5).dateSeconds(), 5);
+    EXPECT_EQ(pf::Value::data({1, 2}).bytes().size(), 2u);
+    EXPECT_TRUE(pf::Value(u"s").array().empty());
+}
+
+} // namespace
