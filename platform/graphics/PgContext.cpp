@@ -245,6 +245,43 @@ void Context::save()
 {
     cairo_save(m_cr);
     m_states.push_back(m_states.back());
+    m_states.back().layer = false;
+}
+
+void Context::setAlpha(double alpha)
+{
+    if (alpha == alpha)
+        m_states.back().alpha = alpha < 0 ? 0 : alpha > 1 ? 1 : alpha;
+}
+
+double Context::alpha() const
+{
+    return m_states.back().alpha;
+}
+
+void Context::beginTransparencyLayer()
+{
+    const double outer = m_states.back().alpha;
+    save();
+    State& s = m_states.back();
+    s.layer = true;
+    s.layerAlpha = outer;
+    s.alpha = 1;
+    cairo_push_group(m_cr);
+}
+
+void Context::endTransparencyLayer()
+{
+    if (m_states.size() < 2 || !m_states.back().layer)
+        return;
+    restore();
+}
+
+Rect Context::clipBoundingBox() const
+{
+    double x1, y1, x2, y2;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    return Rect{x1, y1, x2 - x1, y2 - y1};
 }
 
 void Context::restore()
@@ -252,6 +289,12 @@ void Context::restore()
     // An unbalanced restore is ignored, as cairo would fail the context.
     if (m_states.size() < 2)
         return;
+    if (m_states.back().layer)
+    {
+        // A restore that ends a transparency layer composites it.
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, m_states.back().layerAlpha);
+    }
     cairo_restore(m_cr);
     m_states.pop_back();
 }
@@ -342,7 +385,7 @@ void Context::setShouldAntialias(bool on)
 void Context::applyStroke()
 {
     const Rgba& c = m_states.back().stroke;
-    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a);
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * m_states.back().alpha);
 }
 
 void Context::applyFill()
@@ -350,7 +393,7 @@ void Context::applyFill()
     const State& s = m_states.back();
     if (!s.pattern)
     {
-        cairo_set_source_rgba(m_cr, s.fill.r, s.fill.g, s.fill.b, s.fill.a);
+        cairo_set_source_rgba(m_cr, s.fill.r, s.fill.g, s.fill.b, s.fill.a * s.alpha);
         return;
     }
     // The cell is fixed in base space, whatever the current transform:
@@ -609,7 +652,14 @@ void Context::drawImage(const Rect& r, const Image* image)
     cairo_set_source_surface(m_cr, image->surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(m_cr, 0, 0, image->width(), image->height());
-    cairo_fill(m_cr);
+    const double alpha = m_states.back().alpha;
+    if (alpha < 1)
+    {
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha);
+    }
+    else
+        cairo_fill(m_cr);
     cairo_restore(m_cr);
     cairo_new_path(m_cr);
     cairo_append_path(m_cr, kept);
@@ -757,7 +807,7 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     cairo_path_t* kept = cairo_copy_path(m_cr);
     cairo_set_font_face(m_cr, font.impl().cairoFace());
     cairo_set_font_size(m_cr, font.size());
-    cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a);
+    cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a * m_states.back().alpha);
     cairo_show_glyphs(m_cr, glyphs.data(), int(glyphs.size()));
     cairo_restore(m_cr);
     cairo_new_path(m_cr);

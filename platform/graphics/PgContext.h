@@ -104,6 +104,15 @@ public:
     // A null pattern leaves the fill as it was.
     void setFillPattern(const PatternRef& p);
     void setShouldAntialias(bool on);
+    // A global alpha (0..1, part of the saved state) that multiplies fills,
+    // strokes, images, text and the transparency layers ended under it.
+    void setAlpha(double alpha);
+    double alpha() const;
+    // Drawing between begin and end goes into a layer of its own (global
+    // alpha 1 inside), composited with the alpha at begin when it ends;
+    // begin saves the state and end restores it. Unbalanced ends are ignored.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
 
     // The current path (user coordinates at the time each part is added).
     void beginPath();
@@ -135,6 +144,8 @@ public:
     void clip();
     void eoClip();
     void clipToRect(const Rect& r);
+    // The clip's bounding box in user coordinates.
+    Rect clipBoundingBox() const;
 
     // Draws the image into r with its first row at the r's larger y, so it is
     // upright while y points up; unchanged when r is empty or the image null.
@@ -167,6 +178,9 @@ private:
         Rgba stroke{0, 0, 0, 1};
         Rgba fill{0, 0, 0, 1};
         PatternRef pattern;
+        double alpha = 1;
+        bool layer = false; // saved by beginTransparencyLayer
+        double layerAlpha = 1;
     };
     friend class Pattern;
     Context() = default;

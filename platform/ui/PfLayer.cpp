@@ -1,0 +1,411 @@
+#include "platform/ui/PfLayer.h"
+
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfImage.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf {
+
+namespace {
+// Views and layers with less opacity than this draw nothing.
+constexpr double kMinVisibleOpacity = 0.01;
+} // namespace
+
+Layer::Layer() = default;
+
+Layer::~Layer()
+{
+    for (auto& l : m_sublayers)
+        l->m_superlayer = nullptr;
+    if (m_mask)
+        m_mask->m_superlayer = nullptr;
+}
+
+void Layer::checkThread() const
+{
+    RunLoop::checkMainThread();
+}
+
+void Layer::setBounds(const pg::Rect& b)
+{
+    checkThread();
+    const bool resized = b.w != m_bounds.w || b.h != m_bounds.h;
+    m_bounds = b;
+    if (resized && m_needsDisplayOnBoundsChange)
+        setNeedsDisplay();
+}
+
+void Layer::setPosition(pg::Point p)
+{
+    checkThread();
+    m_position = p;
+}
+
+void Layer::setAnchorPoint(pg::Point p)
+{
+    checkThread();
+    m_anchor = p;
+}
+
+void Layer::setTransform(const pg::Affine& t)
+{
+    checkThread();
+    m_transform = t;
+}
+
+pg::Rect Layer::frame() const
+{
+    checkThread();
+    return applyToRect(affineToSuperlayer(), m_bounds);
+}
+
+void Layer::setFrame(const pg::Rect& f)
+{
+    checkThread();
+    setBounds(pg::Rect{m_bounds.x, m_bounds.y, f.w, f.h});
+    m_position = pg::Point{f.x + m_anchor.x * f.w, f.y + m_anchor.y * f.h};
+}
+
+void Layer::setOpacity(double o)
+{
+    checkThread();
+    m_opacity = o != o ? 1 : std::min(1.0, std::max(0.0, o));
+}
+
+void Layer::setHidden(bool h)
+{
+    checkThread();
+    m_hidden = h;
+}
+
+void Layer::setMasksToBounds(bool m)
+{
+    checkThread();
+    m_masksToBounds = m;
+}
+
+void Layer::setMask(const Ref<Layer>& mask)
+{
+    checkThread();
+    if (m_mask)
+        m_mask->m_superlayer = nullptr;
+    if (mask)
+        mask->removeFromSuperlayer();
+    m_mask = mask;
+    if (m_mask)
+        m_mask->m_superlayer = this;
+}
+
+void Layer::setBackgroundColor(const Color& c)
+{
+    checkThread();
+    m_background = c;
+}
+
+void Layer::setContents(const pg::ImageRef& image)
+{
+    checkThread();
+    m_contents = image;
+}
+
+void Layer::setContentsScale(double s)
+{
+    checkThread();
+    if (s > 0 && std::isfinite(s) && s != m_contentsScale)
+    {
+        m_contentsScale = s;
+        setNeedsDisplay();
+    }
+}
+
+void Layer::detach(Layer* child)
+{
+    auto it = std::find_if(m_sublayers.begin(), m_sublayers.end(),
+                           [child](const Ref<Layer>& l) { return l.get() == child; });
+    if (it != m_sublayers.end())
+        m_sublayers.erase(it);
+    child->m_superlayer = nullptr;
+}
+
+void Layer::addSublayer(const Ref<Layer>& layer)
+{
+    insertSublayerAtIndex(layer, size_t(-1));
+}
+
+void Layer::insertSublayerAtIndex(const Ref<Layer>& layer, size_t index)
+{
+    checkThread();
+    if (!layer || layer.get() == this)
+        return;
+    // A layer may not become its own ancestor's sublayer.
+    for (const Layer* a = m_superlayer; a; a = a->m_superlayer)
+        if (a == layer.get())
+            return;
+    Ref<Layer> keep = layer;
+    if (layer->m_superlayer)
+    {
+        if (layer->m_superlayer->m_mask == layer)
+            layer->m_superlayer->m_mask.reset();
+        layer->m_superlayer->detach(layer.get());
+    }
+    index = std::min(index, m_sublayers.size());
+    m_sublayers.insert(m_sublayers.begin() + index, layer);
+    layer->m_superlayer = this;
+}
+
+void Layer::insertSublayerAbove(const Ref<Layer>& layer, const Layer* sibling)
+{
+    checkThread();
+    Ref<Layer> keep = layer;
+    if (layer && layer->m_superlayer == this)
+        detach(layer.get());
+    for (size_t i = 0; i < m_sublayers.size(); ++i)
+        if (m_sublayers[i].get() == sibling)
+            return insertSublayerAtIndex(layer, i + 1);
+    addSublayer(layer);
+}
+
+void Layer::insertSublayerBelow(const Ref<Layer>& layer, const Layer* sibling)
+{
+    checkThread();
+    Ref<Layer> keep = layer;
+    if (layer && layer->m_superlayer == this)
+        detach(layer.get());
+    for (size_t i = 0; i < m_sublayers.size(); ++i)
+        if (m_sublayers[i].get() == sibling)
+            return insertSublayerAtIndex(layer, i);
+    insertSublayerAtIndex(layer, 0);
+}
+
+void Layer::removeFromSuperlayer()
+{
+    checkThread();
+    if (!m_superlayer)
+        return;
+    Ref<Object> keep = shared_from_this();
+    if (m_superlayer->m_mask.get() == this)
+    {
+        m_superlayer->m_mask.reset();
+        m_superlayer = nullptr;
+        return;
+    }
+    m_superlayer->detach(this);
+}
+
+Value Layer::valueForKey(const std::string& key) const
+{
+    auto it = m_values.find(key);
+    return it == m_values.end() ? Value() : it->second;
+}
+
+void Layer::setNeedsDisplay()
+{
+    checkThread();
+    m_dirty = pg::Rect{m_bounds.x, m_bounds.y, std::max(m_bounds.w, 1e-9), std::max(m_bounds.h, 1e-9)};
+}
+
+void Layer::setNeedsDisplayInRect(const pg::Rect& r)
+{
+    checkThread();
+    m_dirty = rectUnion(m_dirty, rectIntersection(r, m_bounds));
+}
+
+void Layer::drawInContext(pg::Context& context)
+{
+    if (!m_delegate || !m_delegate->drawLayer(*this, context))
+        m_defaultDrawHit = true;
+}
+
+void Layer::displayIfNeeded(double scale)
+{
+    checkThread();
+    if (!(scale > 0))
+        scale = m_contentsScale;
+    if (m_drawsNothing)
+    {
+        m_dirty = pg::Rect{};
+        return;
+    }
+    const double pw = std::ceil(m_bounds.w * scale - 1e-9), ph = std::ceil(m_bounds.h * scale - 1e-9);
+    if (!(pw >= 1 && ph >= 1) || pw > pg::kMaxImageSide || ph > pg::kMaxImageSide)
+    {
+        m_backing.reset();
+        m_drawn.reset();
+        m_dirty = pg::Rect{};
+        return;
+    }
+    const bool fresh = !m_backing || m_backing->width() != int(pw) || m_backing->height() != int(ph) ||
+                       m_drawnScale != scale;
+    if (!fresh && rectIsEmpty(m_dirty))
+        return;
+    if (fresh)
+    {
+        m_backing = pg::Context::createBitmap(int(pw), int(ph));
+        m_drawnScale = scale;
+        m_dirty = m_bounds;
+        if (!m_backing)
+        {
+            m_drawn.reset();
+            return;
+        }
+    }
+    pg::Context& c = *m_backing;
+    c.save();
+    c.translateCTM(0, ph);
+    c.scaleCTM(scale, -scale);
+    c.translateCTM(-m_bounds.x, -m_bounds.y);
+    c.clipToRect(m_dirty);
+    if (!fresh)
+        c.clearRect(m_dirty);
+    m_dirty = pg::Rect{};
+    m_defaultDrawHit = false;
+    pg::pushContext(&c);
+    drawInContext(c);
+    pg::popContext();
+    c.restore();
+    if (m_defaultDrawHit && fresh)
+    {
+        // Nothing of its own to draw: no backing store, ever.
+        m_drawsNothing = true;
+        m_backing.reset();
+        m_drawn.reset();
+        return;
+    }
+    m_drawn = c.snapshot();
+}
+
+pg::Affine Layer::affineToSuperlayer() const
+{
+    const double ax = m_bounds.x + m_anchor.x * m_bounds.w, ay = m_bounds.y + m_anchor.y * m_bounds.h;
+    return pg::Affine::translation(-ax, -ay).then(m_transform).then(pg::Affine::translation(m_position.x, m_position.y));
+}
+
+pg::Affine Layer::affineToRootSpace() const
+{
+    pg::Affine m = affineToSuperlayer();
+    for (const Layer* l = m_superlayer; l; l = l->m_superlayer)
+        m = m.then(l->affineToSuperlayer());
+    return m;
+}
+
+pg::Affine Layer::affineTo(const Layer* to) const
+{
+    checkThread();
+    pg::Affine m = affineToRootSpace();
+    if (to)
+    {
+        pg::Affine inv;
+        invert(to->affineToRootSpace(), inv);
+        m = m.then(inv);
+    }
+    return m;
+}
+
+pg::Point Layer::convertPointTo(pg::Point p, const Layer* to) const
+{
+    return affineTo(to).apply(p);
+}
+
+pg::Point Layer::convertPointFrom(pg::Point p, const Layer* from) const
+{
+    pg::Affine m = from ? from->affineTo(this) : affineTo(nullptr), inv;
+    if (from)
+        return m.apply(p);
+    invert(m, inv);
+    return inv.apply(p);
+}
+
+pg::Rect Layer::convertRectTo(const pg::Rect& r, const Layer* to) const
+{
+    return applyToRect(affineTo(to), r);
+}
+
+void Layer::renderInContext(pg::Context& context)
+{
+    checkThread();
+    context.save();
+    pg::Affine inv;
+    invert(affineToSuperlayer(), inv);
+    context.concatCTM(inv);
+    render(context, m_contentsScale);
+    context.restore();
+}
+
+void Layer::renderSublayers(pg::Context& context, double scale)
+{
+    const std::vector<Ref<Layer>> subs = m_sublayers;
+    for (const auto& l : subs)
+        l->render(context, scale);
+}
+
+void Layer::render(pg::Context& context, double scale)
+{
+    if (m_hidden || m_opacity < kMinVisibleOpacity)
+        return;
+    context.save();
+    context.concatCTM(affineToSuperlayer());
+    const bool group = m_opacity < 1 || m_mask;
+    if (group)
+    {
+        context.setAlpha(context.alpha() * m_opacity);
+        context.beginTransparencyLayer();
+    }
+    if (m_masksToBounds)
+        context.clipToRect(m_bounds);
+    if (m_background.a > 0)
+    {
+        context.setFillColor(m_background.rgba());
+        context.fillRect(m_bounds);
+    }
+    if (m_contents)
+        drawBitmapUpright(context, m_bounds, m_contents.get());
+    else
+    {
+        displayIfNeeded(scale);
+        if (m_drawn)
+            drawBitmapUpright(context, m_bounds, m_drawn.get());
+    }
+    renderSublayers(context, scale);
+    if (m_mask)
+    {
+        // Keep the group's pixels where the mask covers them.
+        cairo_t* cr = context.cairo();
+        cairo_push_group(cr);
+        context.save();
+        m_mask->render(context, scale);
+        context.restore();
+        cairo_pattern_t* mask = cairo_pop_group(cr);
+        cairo_save(cr);
+        cairo_set_source(cr, mask); // placed by the current transform
+        cairo_identity_matrix(cr);
+        cairo_reset_clip(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_pattern_destroy(mask);
+    }
+    if (group)
+        context.endTransparencyLayer();
+    context.restore();
+}
+
+void ReplicatorLayer::renderSublayers(pg::Context& context, double scale)
+{
+    pg::Affine m;
+    for (int i = 0; i < instanceCount(); ++i)
+    {
+        context.save();
+        context.concatCTM(m);
+        Layer::renderSublayers(context, scale);
+        context.restore();
+        m = m_instanceTransform.then(m);
+    }
+}
+
+} // namespace pf

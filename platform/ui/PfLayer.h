@@ -1,0 +1,174 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PgTypes.h"
+#include "platform/runtime/PfObject.h"
+#include "platform/runtime/PfValue.h"
+#include "platform/ui/PfColor.h"
+#include "platform/ui/PfGeometry.h"
+
+namespace pf {
+
+class Layer;
+
+// Draws a layer's content. drawLayer answers whether it drew anything: a
+// delegate without drawing of its own answers false, and its layer then
+// keeps no backing store.
+class LayerDelegate
+{
+public:
+    virtual ~LayerDelegate() = default;
+    virtual bool drawLayer(Layer& layer, pg::Context& context)
+    {
+        (void)layer;
+        (void)context;
+        return false;
+    }
+};
+
+// A rectangle of content in a tree: bounds in its own coordinates, placed
+// in its superlayer's at position, where its anchor point (a fraction of
+// the bounds) lands, through its transform about that point. Content is
+// drawn once into a cached bitmap of the layer's pixel size (bounds x
+// scale) and drawn again only after setNeedsDisplay (or, with
+// needsDisplayOnBoundsChange, a change of the bounds' size). Main thread
+// only: every entry throws CsException 1004 elsewhere.
+class Layer : public Object
+{
+public:
+    Layer();
+    ~Layer() override;
+    static Ref<Layer> create() { return make<Layer>(); }
+
+    pg::Rect bounds() const { return m_bounds; }
+    void setBounds(const pg::Rect& b);
+    pg::Point position() const { return m_position; }
+    void setPosition(pg::Point p);
+    pg::Point anchorPoint() const { return m_anchor; }
+    void setAnchorPoint(pg::Point p);
+    const pg::Affine& transform() const { return m_transform; }
+    void setTransform(const pg::Affine& t);
+    // The bounding box of the transformed bounds in the superlayer; setting
+    // it sets the size of the bounds and the position.
+    pg::Rect frame() const;
+    void setFrame(const pg::Rect& f);
+
+    double opacity() const { return m_opacity; }
+    void setOpacity(double o);
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool h);
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool m);
+    const Ref<Layer>& mask() const { return m_mask; }
+    // The mask's alpha keeps the layer's pixels (its coordinates are the
+    // layer's).
+    void setMask(const Ref<Layer>& mask);
+    const Color& backgroundColor() const { return m_background; }
+    void setBackgroundColor(const Color& c);
+    const pg::ImageRef& contents() const { return m_contents; }
+    // A picture drawn to fill the bounds instead of drawn content.
+    void setContents(const pg::ImageRef& image);
+    double contentsScale() const { return m_contentsScale; }
+    void setContentsScale(double s);
+    LayerDelegate* delegate() const { return m_delegate; }
+    void setDelegate(LayerDelegate* d) { m_delegate = d; }
+    bool needsDisplayOnBoundsChange() const { return m_needsDisplayOnBoundsChange; }
+    void setNeedsDisplayOnBoundsChange(bool b) { m_needsDisplayOnBoundsChange = b; }
+
+    const std::vector<Ref<Layer>>& sublayers() const { return m_sublayers; }
+    Layer* superlayer() const { return m_superlayer; }
+    void addSublayer(const Ref<Layer>& layer);
+    void insertSublayerAtIndex(const Ref<Layer>& layer, size_t index);
+    void insertSublayerAbove(const Ref<Layer>& layer, const Layer* sibling);
+    void insertSublayerBelow(const Ref<Layer>& layer, const Layer* sibling);
+    void removeFromSuperlayer();
+
+    // Key-value storage for values of the layer's users.
+    void setValueForKey(const std::string& key, const Value& v) { m_values[key] = v; }
+    Value valueForKey(const std::string& key) const;
+
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const pg::Rect& r);
+    bool needsDisplay() const { return !rectIsEmpty(m_dirty); }
+    // Redraws the cached content when needed, at the given scale (0: the
+    // layer's contentsScale).
+    void displayIfNeeded(double scale = 0);
+    // Draws the content (y down, in bounds coordinates, clipped to the dirty
+    // rectangle): the delegate's drawing by default.
+    virtual void drawInContext(pg::Context& context);
+
+    // Draws the layer and its sublayers into the context's current space
+    // taken as the layer's coordinates.
+    void renderInContext(pg::Context& context);
+    // Draws the layer into the context's current space taken as the
+    // superlayer's coordinates, with its content at the given pixel scale.
+    void render(pg::Context& context, double scale);
+
+    // From this layer's coordinates to the other's (null: the space of the
+    // root's superlayer, the screen for a window's layer).
+    pg::Point convertPointTo(pg::Point p, const Layer* to) const;
+    pg::Point convertPointFrom(pg::Point p, const Layer* from) const;
+    pg::Rect convertRectTo(const pg::Rect& r, const Layer* to) const;
+    // The transform from this layer's coordinates to its superlayer's.
+    pg::Affine affineToSuperlayer() const;
+    // From this layer's coordinates to the root's superlayer space.
+    pg::Affine affineToRootSpace() const;
+    pg::Affine affineTo(const Layer* to) const;
+
+protected:
+    virtual void renderSublayers(pg::Context& context, double scale);
+
+private:
+    void detach(Layer* child);
+    void checkThread() const;
+
+    pg::Rect m_bounds;
+    pg::Point m_position;
+    pg::Point m_anchor{0.5, 0.5};
+    pg::Affine m_transform;
+    double m_opacity = 1;
+    bool m_hidden = false;
+    bool m_masksToBounds = false;
+    Ref<Layer> m_mask;
+    Color m_background = Color::clear();
+    pg::ImageRef m_contents;
+    double m_contentsScale = 1;
+    LayerDelegate* m_delegate = nullptr;
+    bool m_needsDisplayOnBoundsChange = false;
+    std::vector<Ref<Layer>> m_sublayers;
+    Layer* m_superlayer = nullptr;
+    std::map<std::string, Value> m_values;
+
+    // Drawn content: the backing bitmap, its picture, the scale it was drawn
+    // at and what needs drawing again.
+    std::unique_ptr<pg::Context> m_backing;
+    pg::ImageRef m_drawn;
+    double m_drawnScale = 0;
+    pg::Rect m_dirty;
+    bool m_drawsNothing = false;   // the delegate has no drawing of its own
+    bool m_defaultDrawHit = false; // set by the default drawInContext
+};
+
+// Draws its sublayers instanceCount times, each copy through the previous
+// copy's transform concatenated with instanceTransform.
+class ReplicatorLayer : public Layer
+{
+public:
+    static Ref<ReplicatorLayer> create() { return make<ReplicatorLayer>(); }
+    int instanceCount() const { return m_count; }
+    void setInstanceCount(int n) { m_count = n < 0 ? 0 : n; }
+    const pg::Affine& instanceTransform() const { return m_instanceTransform; }
+    void setInstanceTransform(const pg::Affine& t) { m_instanceTransform = t; }
+
+protected:
+    void renderSublayers(pg::Context& context, double scale) override;
+
+private:
+    int m_count = 1;
+    pg::Affine m_instanceTransform;
+};
+
+} // namespace pf

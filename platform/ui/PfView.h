@@ -1,0 +1,148 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PgTypes.h"
+#include "platform/runtime/PfObject.h"
+#include "platform/ui/PfColor.h"
+#include "platform/ui/PfGeometry.h"
+#include "platform/ui/PfLayer.h"
+
+namespace pf {
+
+class Window;
+
+// Autoresizing bits: which margins and sizes of a subview absorb a change of
+// its superview's size.
+enum AutoresizingMask : unsigned
+{
+    AutoresizingNone = 0,
+    FlexibleLeftMargin = 1,
+    FlexibleWidth = 2,
+    FlexibleRightMargin = 4,
+    FlexibleTopMargin = 8,
+    FlexibleHeight = 16,
+    FlexibleBottomMargin = 32,
+};
+
+// A rectangle of the screen's tree, backed by a layer (made by layerClass
+// on first use) whose delegate it is: the frame, bounds, centre, transform,
+// alpha, hidden and clipping are the layer's. Subviews are drawn in order,
+// the last on top, shifted by the bounds' origin. Main thread only: every
+// entry throws CsException 1004 elsewhere.
+class View : public Object, public LayerDelegate
+{
+public:
+    View();
+    explicit View(const pg::Rect& frame);
+    ~View() override;
+    template <class T = View> static Ref<T> create(const pg::Rect& frame = pg::Rect{})
+    {
+        Ref<T> v = make<T>();
+        v->setFrame(frame);
+        return v;
+    }
+    // The class name shown by the tree dump.
+    virtual const char* className() const { return "View"; }
+
+    Layer& layer();
+    const Ref<Layer>& layerRef();
+
+    pg::Rect frame() const;
+    void setFrame(const pg::Rect& f);
+    pg::Rect bounds() const;
+    void setBounds(const pg::Rect& b);
+    pg::Point center() const;
+    void setCenter(pg::Point c);
+    pg::Affine transform() const;
+    void setTransform(const pg::Affine& t);
+    double alpha() const;
+    void setAlpha(double a);
+    bool isHidden() const;
+    void setHidden(bool h);
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool o) { m_opaque = o; }
+    Color backgroundColor() const;
+    void setBackgroundColor(const Color& c);
+    bool clipsToBounds() const;
+    void setClipsToBounds(bool c);
+    int tag() const { return m_tag; }
+    void setTag(int t) { m_tag = t; }
+    unsigned autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(unsigned m) { m_autoresizingMask = m & 63u; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool a) { m_autoresizesSubviews = a; }
+    // A name for the tree dump and tests.
+    const std::string& identifier() const { return m_identifier; }
+    void setIdentifier(const std::string& id) { m_identifier = id; }
+
+    View* superview() const { return m_superview; }
+    const std::vector<Ref<View>>& subviews() const { return m_subviews; }
+    // The window at the root of the tree; null when there is none.
+    Window* window() const;
+    void addSubview(const Ref<View>& view);
+    void insertSubviewAtIndex(const Ref<View>& view, size_t index);
+    void insertSubviewAbove(const Ref<View>& view, const View* sibling);
+    void insertSubviewBelow(const Ref<View>& view, const View* sibling);
+    void exchangeSubviewAtIndexWithSubviewAtIndex(size_t a, size_t b);
+    void bringSubviewToFront(const View* view);
+    void sendSubviewToBack(const View* view);
+    void removeFromSuperview();
+    bool isDescendantOfView(const View* view) const;
+    // This view or the first descendant (depth first) with the tag.
+    View* viewWithTag(int tag);
+
+    // Hooks around moves in the tree.
+    virtual void willMoveToSuperview(View* newSuperview) { (void)newSuperview; }
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(Window* newWindow) { (void)newWindow; }
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View* subview) { (void)subview; }
+    virtual void willRemoveSubview(View* subview) { (void)subview; }
+
+    // From this view's coordinates to another's (null: its window's).
+    pg::Point convertPointToView(pg::Point p, const View* view) const;
+    pg::Point convertPointFromView(pg::Point p, const View* view) const;
+    pg::Rect convertRectToView(const pg::Rect& r, const View* view) const;
+    pg::Rect convertRectFromView(const pg::Rect& r, const View* view) const;
+
+    void setNeedsLayout() { m_needsLayout = true; }
+    bool needsLayout() const { return m_needsLayout; }
+    // Lays this view and its subtree out where needed.
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const pg::Rect& r);
+    // Draws the view's content into the current context (y down, bounds
+    // coordinates), clipped to the dirty rectangle r. A view that does not
+    // override it keeps no backing store.
+    virtual void drawRect(const pg::Rect& r);
+    virtual Size sizeThatFits(Size size) const;
+    void sizeToFit();
+
+    bool drawLayer(Layer& layer, pg::Context& context) override;
+
+protected:
+    // The layer that backs a view of this class (made once, on first use).
+    virtual Ref<Layer> layerClass() const { return Layer::create(); }
+    // Applies the autoresizing masks of the subviews after a size change.
+    void resizeSubviewsWithOldSize(Size old);
+
+private:
+    void checkThread() const;
+    void moveToWindow(Window* from, Window* to, bool after);
+    const Layer& constLayer() const;
+
+    mutable Ref<Layer> m_layer;
+    View* m_superview = nullptr;
+    std::vector<Ref<View>> m_subviews;
+    int m_tag = 0;
+    unsigned m_autoresizingMask = 0;
+    bool m_autoresizesSubviews = true;
+    bool m_opaque = true;
+    bool m_needsLayout = true;
+    bool m_defaultDrawRect = false;
+    std::string m_identifier;
+};
+
+} // namespace pf

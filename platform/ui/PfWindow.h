@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/PfView.h"
+
+namespace ORX {
+struct SaveFailure;
+}
+
+namespace pf {
+
+// The device's screen: its size in points, its scale (pixels per point) and
+// whether it is a phone's (320 x 480) or a tablet's (768 x 1024).
+class Screen
+{
+public:
+    enum class Idiom
+    {
+        Phone,
+        Tablet,
+    };
+    static Screen& main();
+    Size size() const { return m_size; }
+    pg::Rect bounds() const { return pg::Rect{0, 0, m_size.w, m_size.h}; }
+    double scale() const { return m_scale; }
+    Idiom idiom() const { return m_idiom; }
+    // The tablet idiom for a screen at least 768 points on its shorter side.
+    void configure(Size size, double scale);
+
+private:
+    Size m_size{320, 480};
+    double m_scale = 1;
+    Idiom m_idiom = Idiom::Phone;
+};
+
+// A root of the view tree, placed on the screen by its frame. Windows are
+// hidden until shown; shown windows are drawn in order of level, then of
+// showing. One of them is the key window.
+class Window : public View
+{
+public:
+    Window();
+    ~Window() override;
+    const char* className() const override { return "Window"; }
+    static Ref<Window> create(const pg::Rect& frame) { return View::create<Window>(frame); }
+
+    double windowLevel() const { return m_level; }
+    void setWindowLevel(double level);
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+
+    // The shown windows, lowest level first.
+    static std::vector<Window*> windows();
+    static Window* keyWindow();
+    // Lays out every shown window: what the end of each run-loop turn does
+    // (content is drawn when the screen is composited).
+    static void layoutAll();
+
+private:
+    void show();
+    double m_level = 0;
+    uint64_t m_shownOrder = 0;
+};
+
+// Composites the shown windows into a bitmap of the screen's pixels.
+class Compositor
+{
+public:
+    // Null when the screen at that scale is empty or too large.
+    static std::unique_ptr<pg::Context> compose(double scale);
+};
+
+// The one entry for outside input and observation (tests, the script
+// host): runs the main loop until idle, then observes.
+class Driver
+{
+public:
+    static void runUntilIdle();
+    // The screen's picture (0: the screen's scale).
+    static pg::ImageRef snapshot(double scale = 0);
+    // False when the picture cannot be made or written (with what failed in
+    // `failure` when the file itself did).
+    static bool savePng(const std::string& path, double scale, ORX::SaveFailure* failure = nullptr);
+    // Windows and their views, one a line, indented by depth: class,
+    // identifier, frame, and alpha, hidden and tag where not the default.
+    static std::string dumpTree();
+    static std::string describe(View& view);
+};
+
+} // namespace pf

@@ -1,0 +1,80 @@
+// zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--tree]: builds a screen
+// from a UI script on a virtual clock and writes its picture.
+#include "foundation/engine/SaveBeside.h"
+#include "platform/graphics/PgFont.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScript.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+int runUiSnapshot(const std::vector<std::string>& args)
+{
+    const char* usage = "usage: zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--tree]";
+    if (args.size() < 2)
+        return zelvane::fail(usage);
+    double scale = 0;
+    bool tree = false;
+    for (size_t i = 2; i < args.size(); ++i)
+    {
+        if (args[i] == "--tree")
+            tree = true;
+        else if (args[i] == "--scale" && i + 1 < args.size())
+        {
+            char* end = nullptr;
+            scale = std::strtod(args[++i].c_str(), &end);
+            if (!end || *end || !(scale >= 0.25 && scale <= 4))
+                return zelvane::fail("--scale takes a number from 0.25 to 4");
+        }
+        else
+            return zelvane::fail(usage);
+    }
+    const std::string& scriptPath = args[0];
+    const std::string& out = args[1];
+    std::string script;
+    if (!zelvane::readSmallFile(scriptPath, script, 16))
+        return zelvane::kExitFailure;
+
+    // Nothing waits on real time.
+    pf::VirtualClock clock;
+    clock.install();
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    std::string printed;
+    zelvane::UiScriptOptions options;
+    const size_t slash = scriptPath.rfind('/');
+    options.baseFolder = slash == std::string::npos ? "." : scriptPath.substr(0, slash);
+    zelvane::UiScene scene;
+    try
+    {
+        scene.run(script, options, printed);
+    }
+    catch (const zelvane::UiScriptError& e)
+    {
+        std::fputs(printed.c_str(), stdout);
+        std::fflush(stdout);
+        return zelvane::fail(scriptPath + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+    if (tree)
+        printed += pf::Driver::dumpTree();
+    std::fputs(printed.c_str(), stdout);
+    const double s = scale > 0 ? scale : pf::Screen::main().scale();
+    const pf::Size size = pf::Screen::main().size();
+    if (size.w * s > 16384 || size.h * s > 16384)
+        return zelvane::fail(out + ": picture above 16384 pixels at that scale");
+    ORX::SaveFailure failure;
+    if (!pf::Driver::savePng(out, s, &failure))
+        return failure ? zelvane::failWrite(out, failure) : zelvane::fail(out + ": cannot write");
+    if (!zelvane::outputWritten())
+        return zelvane::kExitFailure;
+    return 0;
+}
+
+zelvane::VerbRegistrar registerUiSnapshot({"ui-snapshot", "SCRIPT OUT.png [--scale S] [--tree]",
+                                           "draw the screen a UI script builds into a PNG", runUiSnapshot});
+
+} // namespace
