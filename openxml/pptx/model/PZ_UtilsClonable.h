@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+
+#include <boost/shared_ptr.hpp>
+
+namespace ORX {
+namespace PZ_Utils {
+
+struct Void
+{
+};
+
+// A model object that copies itself deeply through its most derived class.
+template <class T, class Base = Void>
+class Clonable
+{
+public:
+    virtual void Clone(std::unique_ptr<T>& out) const = 0;
+
+    boost::shared_ptr<T> CloneSp() const
+    {
+        std::unique_ptr<T> copy;
+        Clone(copy);
+        return boost::shared_ptr<T>(copy.release());
+    }
+    std::unique_ptr<T> CloneAp() const
+    {
+        std::unique_ptr<T> copy;
+        Clone(copy);
+        return copy;
+    }
+
+protected:
+    ~Clonable() {}
+};
+
+// Implements Clone for a final class D of clonable base T by copy construction.
+template <class D, class T>
+class ClonableImpl : public T
+{
+public:
+    using T::T;
+    void Clone(std::unique_ptr<typename T::ClonableBase>& out) const override
+    {
+        out.reset(new D(static_cast<const D&>(*this)));
+    }
+};
+
+template <class U>
+struct IsClonable : std::is_base_of<Clonable<U, Void>, U>
+{
+};
+
+} // namespace PZ_Utils
+} // namespace ORX
