@@ -32,7 +32,10 @@ int32_t PZ_ColorConverter::Rgb2PercentageRgb(uint8_t v) { return int32_t(v) * 10
 // Rgb2PercentageRgb (truncation would give 127 for 128).
 uint8_t PZ_ColorConverter::PercentageRgb2Rgb(int32_t p)
 {
-    return uint8_t((int64_t(p) * 255 + 50000) / 100000);
+    // A channel beyond 0..100 % (a scrgbClr or hslClr value out of range)
+    // saturates instead of wrapping round to an unrelated shade.
+    int64_t v = std::min<int64_t>(std::max<int64_t>(p, 0), 100000);
+    return uint8_t((v * 255 + 50000) / 100000);
 }
 
 int32_t PZ_ColorConverter::Gamma_sRGB(int32_t value, bool encode)
@@ -108,6 +111,10 @@ void PZ_ColorConverter::Convert(ZV_RgbPercentageColor& dst, const ZV_HslPercenta
             b = 1 - (1 - b) * (1 - m);
         }
     }
+    // sat and lum come from the file unchecked: channels stay within 0..1.
+    r = std::min(std::max(r, 0.0), 1.0);
+    g = std::min(std::max(g, 0.0), 1.0);
+    b = std::min(std::max(b, 0.0), 1.0);
     ZV_RgbPercentageColor p{src.alpha, TruncHalf(r * 100000), TruncHalf(g * 100000), TruncHalf(b * 100000)};
     ApplyGamma_sRGB(dst, p, gamma);
 }
@@ -259,10 +266,17 @@ void PZ_ColorConverter::TransformInverseGamma(ZV_RgbPercentageColor& c)
 
 ZV_Color PZ_ColorConverter::Transform(const ZV_Color& color, const PZ_ColorTransformList& list)
 {
+    return Transform(color, list, nullptr);
+}
+
+ZV_Color PZ_ColorConverter::Transform(const ZV_Color& color, const PZ_ColorTransformList& list, uint32_t* failed)
+{
     ZV_RgbPercentageColor w;
     Convert(w, color, GammaDecode);
     for (uint32_t i = 0; i < list.GetCount(); ++i) {
         const PZ_ColorTransform& t = list[i];
+        if (failed)
+            *failed = i;
         switch (t.type) {
         case PZ_ColorTransform::AlphaCode: w.alpha = int32_t(t.GetVal<PositiveFixedPercentage>()); break;
         case PZ_ColorTransform::AlphaModCode: TransformAlphaMod(w, t.GetVal<PositivePercentage>()); break;

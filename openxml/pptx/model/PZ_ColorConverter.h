@@ -16,6 +16,8 @@ public:
 
     // Applies the list to the colour; a value outside its range throws 1004.
     static ZV_Color Transform(const ZV_Color& color, const PZ_ColorTransformList& list);
+    // The same; when an entry throws, *failed is its index.
+    static ZV_Color Transform(const ZV_Color& color, const PZ_ColorTransformList& list, uint32_t* failed);
 
     static void Convert(ZV_RgbPercentageColor& dst, const ZV_Color& src, int gamma);
     static void Convert(ZV_Color& dst, const ZV_RgbPercentageColor& src, int gamma);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 
 #include <boost/shared_ptr.hpp>
 
@@ -32,18 +33,6 @@ public:
 
 protected:
     ~Clonable() {}
-};
-
-// Implements Clone for a final class D of clonable base T by copy construction.
-template <class D, class T>
-class ClonableImpl : public T
-{
-public:
-    using T::T;
-    void Clone(std::unique_ptr<typename T::ClonableBase>& out) const override
-    {
-        out.reset(new D(static_cast<const D&>(*this)));
-    }
 };
 
 template <class U>
