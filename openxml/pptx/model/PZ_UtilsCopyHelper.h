@@ -1,13 +1,18 @@
 #pragma once
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/pptx/model/PZ_UtilsClonable.h"
+#include "openxml/pptx/model/PZ_UtilsCollection.h"
 
 namespace ORX {
 namespace PZ_Utils {
+
+template <class T>
+class OptionalImpl;
 
 // Deep copies of model values: a shared pointer to a clonable object is
 // replaced by a pointer to a clone (never shared between two owners), any
@@ -30,6 +35,55 @@ public:
     static boost::shared_ptr<U> DeepVal(const boost::shared_ptr<U>& value)
     {
         return DeepSp(value, IsClonable<U>());
+    }
+
+    // A copy of the object's dynamic type for a clonable one, else by its
+    // copy constructor.
+    template <class T>
+    static boost::shared_ptr<T> CopySharedPtr(const T& object)
+    {
+        return CopyObject(object, IsClonable<T>());
+    }
+
+    // Deep value copies: plain values are assigned, optionals copied with
+    // their flag, shared pointers replaced by copies of their objects, lists
+    // of shared pointers copied element by element.
+    template <class T>
+    static void DeepValCopy(T& dest, const T& src)
+    {
+        dest = DeepVal(src);
+    }
+    template <class T>
+    static void DeepValCopy(OptionalImpl<T>& dest, const OptionalImpl<T>& src)
+    {
+        if (src.IsSet())
+            dest.Set(src.Get());
+        else
+            dest.Reset();
+    }
+    template <class T>
+    static void DeepValCopy(boost::shared_ptr<T>& dest, const T& src)
+    {
+        dest = CopySharedPtr(src);
+    }
+    template <template <class, class> class C, class T, class P, class S, class Caster>
+    static void DeepValCopy(StlCollectionWrapper<C, T, P, S, Caster>& dest,
+                            const StlCollectionWrapper<C, T, P, S, Caster>& src)
+    {
+        DeepCopy(dest.GetContainer(), src.GetContainer());
+    }
+
+    // A copy of every element (an empty one stays empty), swapped in at the
+    // end so that a failed copy leaves the destination unchanged.
+    template <class T, class A>
+    static void DeepCopy(std::vector<boost::shared_ptr<T>, A>& dest, const std::vector<boost::shared_ptr<T>, A>& src)
+    {
+        std::vector<boost::shared_ptr<T>, A> copy;
+        copy.reserve(src.size());
+        StlCollectionObjPusher<boost::shared_ptr<T>, A, std::vector> pusher(copy);
+        for (const boost::shared_ptr<T>& element : src)
+            pusher.Push(DeepVal(element));
+        dest.swap(copy);
     }
 
     // Appends pointers to a standard container (the deep copy of a list
@@ -55,6 +109,16 @@ public:
     };
 
 private:
+    template <class T>
+    static boost::shared_ptr<T> CopyObject(const T& object, std::true_type)
+    {
+        return object.CloneSp();
+    }
+    template <class T>
+    static boost::shared_ptr<T> CopyObject(const T& object, std::false_type)
+    {
+        return boost::shared_ptr<T>(new T(object));
+    }
     template <class U>
     static boost::shared_ptr<U> DeepSp(const boost::shared_ptr<U>& value, std::true_type)
     {
