@@ -27,14 +27,6 @@
 static_assert(std::is_same<XML_Char, unsigned short>::value,
               "the XML runtime needs the 16-bit build of Expat (XML_UNICODE, libexpatw)");
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZV_PLAIN_NAME_SCAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
-#define ZV_PLAIN_NAME_SCAN 1
-#endif
-#endif
-
 namespace ORX { namespace OfficeOpenXML {
 
 namespace {
@@ -54,30 +46,10 @@ private:
     XML_Parser m_parser;
 };
 
-// The number of units before the terminating 0, eight units at a time:
-// whole aligned 16-byte blocks are read, and an aligned block never spans
-// two pages, so reading the block that holds the terminator is as safe as
-// reading the terminator (the C library's strlen works so). Sanitizer
-// builds, which check every byte read, take the plain loop.
+// The number of units before the terminating 0. Nothing past the
+// terminator is read: the name may end at the end of its buffer.
 std::size_t UnitCount(const unsigned short* name)
 {
-#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
-    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name);
-    if ((at & 1) == 0)
-    {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i* block = reinterpret_cast<const __m128i*>(at & ~std::uintptr_t(15));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-        mask &= ~0u << (at & 15);
-        while (!mask)
-        {
-            ++block;
-            mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-        }
-        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + static_cast<unsigned>(__builtin_ctz(mask));
-        return static_cast<std::size_t>((end - at) / 2);
-    }
-#endif
     const unsigned short* p = name;
     while (*p)
         ++p;
@@ -244,56 +216,11 @@ private:
     }
 
     // Whether the terminated name is the kept text of this length, without
-    // counting the name first. Blocks of eight units are compared, only where
-    // the name's first length + 1 units would lie in the page of its first
-    // unit: a shorter name then differs from the kept text at its terminator
-    // (kept texts hold no 0), and what is read past it is in a readable page.
-    // Short names and sanitizer builds compare unit by unit.
-#if defined(__GNUC__)
-    __attribute__((noinline))
-#endif
+    // counting the name first. Kept texts hold no 0, so while the units
+    // agree the name goes on: nothing past its terminator is read.
     static bool IsKept(const unsigned short* kept, std::size_t length, const unsigned short* name)
     {
-#if defined(__SSE2__) && !defined(ZV_PLAIN_NAME_SCAN)
-        if (length >= 8 && (reinterpret_cast<std::uintptr_t>(name) & 4095) <= 4096 - 2 * (length + 1))
-        {
-            // Names met at one place differ mostly in their last unit (a
-            // cell's f and v): that unit and the terminator are looked at
-            // first. Past a shorter name's end they are read from the same
-            // page and only decide an early "no"; a match is confirmed below.
-            if (name[length] != 0 || name[length - 1] != kept[length - 1])
-                return false;
-            std::size_t i = 0;
-            for (; i + 16 <= length; i += 16)
-            {
-                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i));
-                const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i));
-                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + i + 8));
-                const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + i + 8));
-                const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
-                if (_mm_movemask_epi8(equal) != 0xFFFF)
-                    return false;
-            }
-            // What is left, under sixteen units: the eight from where the
-            // blocks ended and the eight at the end (they may overlap).
-            if (i < length)
-            {
-                const std::size_t next = i + 8 <= length ? i : length - 8;
-                const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + next));
-                const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + next));
-                const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + length - 8));
-                const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(name + length - 8));
-                const __m128i equal = _mm_and_si128(_mm_cmpeq_epi16(x0, y0), _mm_cmpeq_epi16(x1, y1));
-                if (_mm_movemask_epi8(equal) != 0xFFFF)
-                    return false;
-            }
-            return true;
-        }
-#endif
-        for (std::size_t i = 0; i < length; ++i)
-            if (kept[i] != name[i])
-                return false;
-        return name[length] == 0;
+        return IsKeptAfter(kept, length, name, 0);
     }
 
     static const std::size_t kSlots = 1024;
