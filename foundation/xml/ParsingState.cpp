@@ -6,14 +6,16 @@
 namespace ORX { namespace OfficeOpenXML {
 
 #if defined(__SANITIZE_ADDRESS__)
-#define ZV_ELEMENT_MEMORY_DIRECT 1
+#define ZV_POISON_FREE_BLOCKS 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ZV_ELEMENT_MEMORY_DIRECT 1
+#define ZV_POISON_FREE_BLOCKS 1
 #endif
+#endif
+#ifdef ZV_POISON_FREE_BLOCKS
+#include <sanitizer/asan_interface.h>
 #endif
 
-#ifndef ZV_ELEMENT_MEMORY_DIRECT
 namespace {
 
 // Sizes rounded up to 16 bytes, up to 512; at most kKept blocks of each size
@@ -26,6 +28,33 @@ struct FreeBlock
 {
     FreeBlock* next;
 };
+
+// Under AddressSanitizer a block on a free list is poisoned past its link,
+// and a block handed out is poisoned past the size asked for, so that a use
+// of a freed object, or a write past an object into the rest of its block,
+// is reported as it would be with the allocator's own blocks. The link stays
+// readable: the leak check follows no pointer kept in poisoned memory, and
+// would take every block after the first of a list for a leak. Elsewhere
+// these do nothing.
+inline void Poison(void* block, std::size_t bytes)
+{
+#ifdef ZV_POISON_FREE_BLOCKS
+    ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+inline void Unpoison(void* block, std::size_t bytes)
+{
+#ifdef ZV_POISON_FREE_BLOCKS
+    ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 struct FreeLists
 {
@@ -47,6 +76,7 @@ struct FreeListsOwner
         {
             while (FreeBlock* block = t_lists.head[c])
             {
+                Unpoison(block, (c + 1) * kGrain);
                 t_lists.head[c] = block->next;
                 ::operator delete(block);
             }
@@ -70,13 +100,17 @@ void* ElementMemory::Allocate(std::size_t size)
     if (c == 0 || c > kClasses)
         return ::operator new(size);
     FreeLists& lists = t_lists;
-    if (FreeBlock* block = lists.head[c - 1])
+    void* block = lists.head[c - 1];
+    if (block)
     {
-        lists.head[c - 1] = block->next;
+        Unpoison(block, c * kGrain);
+        lists.head[c - 1] = static_cast<FreeBlock*>(block)->next;
         --lists.count[c - 1];
-        return block;
     }
-    return ::operator new(c * kGrain);
+    else
+        block = ::operator new(c * kGrain);
+    Poison(static_cast<char*>(block) + size, c * kGrain - size);
+    return block;
 }
 
 void ElementMemory::Release(void* block, std::size_t size) noexcept
@@ -87,6 +121,8 @@ void ElementMemory::Release(void* block, std::size_t size) noexcept
     FreeLists& lists = t_lists;
     if (c == 0 || c > kClasses || lists.count[c - 1] >= kKept || lists.closed)
     {
+        if (c != 0 && c <= kClasses)
+            Unpoison(block, c * kGrain);
         ::operator delete(block);
         return;
     }
@@ -95,22 +131,13 @@ void ElementMemory::Release(void* block, std::size_t size) noexcept
         Own();
         lists.owned = true;
     }
+    Unpoison(block, c * kGrain);
     FreeBlock* free = static_cast<FreeBlock*>(block);
     free->next = lists.head[c - 1];
     lists.head[c - 1] = free;
     ++lists.count[c - 1];
+    Poison(free + 1, c * kGrain - sizeof(FreeBlock));
 }
-#else
-void* ElementMemory::Allocate(std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void ElementMemory::Release(void* block, std::size_t) noexcept
-{
-    ::operator delete(block);
-}
-#endif
 
 ParsingHandler::~ParsingHandler()
 {

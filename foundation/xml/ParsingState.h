@@ -24,7 +24,8 @@ typedef std::vector<Attribute> AttributeList;
 // blocks of a few sizes kept on per-thread free lists, so that a part of a
 // million elements does not go to the allocator two or three times for each.
 // Blocks come from and return to the global operator new/delete, so an object
-// may be freed by any thread. Sanitizer builds use the global operators alone.
+// may be freed by any thread. Every build keeps the lists; under
+// AddressSanitizer the blocks they hold are poisoned.
 struct ElementMemory
 {
     static void* Allocate(std::size_t size);
