@@ -5,14 +5,18 @@
 // into small chunks read by workers: the two workbooks must hold the same.
 // A third load reads the rows and cells of the worksheets through the
 // generated states alone instead of the worksheet reader's own sheetData
-// state: it too must give the same.
+// state: it too must give the same. The loads recalculate, so the volatile
+// functions are made to give the same in each: the clock stands still and
+// RAND draws the same numbers from the start of every load.
 // Seeds: the packages of openxml/xlsx/tests/data.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "engines/spreadsheet/functions/StatsFunctions.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_DependencyRecalcEngine.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/workbook/TB_Time.h"
 #include "engines/spreadsheet/workbook/WorkbookFactory.h"
 #include "foundation/base/CsException.h"
 #include "fuzz/SeveralThreads.h"
@@ -72,6 +76,8 @@ std::string LoadPackageBytes(const uint8_t* data, size_t size)
     if (!in)
         return "not opened";
     std::string out;
+    TB_Time::SetClockForTesting(true, 1773576000, 0);
+    FormulaEvaluation::StatsFunctions::SetRandomSeedForTesting(true, 20260317);
     static DefaultWorkbookStrings strings;
     static FunctionRegistry functions;
     try

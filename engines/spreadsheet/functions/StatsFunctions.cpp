@@ -2,6 +2,7 @@
 #include "engines/spreadsheet/functions/StatsFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -362,15 +363,46 @@ OperandToken* StatsFunctions::moments(ArgIterator args, const FormulaInfoProvide
     return divZero();
 }
 
+namespace {
+
+// Which seeding the generators follow: each change is a new era, and a
+// thread's generator is seeded again when it finds the era changed.
+std::atomic<uint64_t> g_randomEra(0);
+std::atomic<bool> g_randomFixed(false);
+std::atomic<uint64_t> g_randomSeed(0);
+
+} // namespace
+
 double StatsFunctions::randomNumber()
 {
-    thread_local std::mt19937_64 generator = [] {
-        std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device()};
-        return std::mt19937_64(seed);
-    }();
+    struct Generator
+    {
+        std::mt19937_64 numbers;
+        uint64_t era = UINT64_MAX; // never seeded
+    };
+    thread_local Generator generator;
+    const uint64_t era = g_randomEra.load(std::memory_order_acquire);
+    if (generator.era != era)
+    {
+        generator.era = era;
+        if (g_randomFixed.load(std::memory_order_relaxed))
+            generator.numbers.seed(g_randomSeed.load(std::memory_order_relaxed));
+        else
+        {
+            std::random_device device;
+            std::seed_seq seed{device(), device(), device(), device()};
+            generator.numbers.seed(seed);
+        }
+    }
     // The top 53 bits as a fraction: 0 <= r < 1.
-    return static_cast<double>(generator() >> 11) * (1.0 / 9007199254740992.0);
+    return static_cast<double>(generator.numbers() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+void StatsFunctions::SetRandomSeedForTesting(bool fixed, uint64_t seed)
+{
+    g_randomFixed.store(fixed, std::memory_order_relaxed);
+    g_randomSeed.store(seed, std::memory_order_relaxed);
+    g_randomEra.fetch_add(1, std::memory_order_release);
 }
 
 OperandToken* StatsFunctions::rand(ArgIterator, const FormulaInfoProvider&)

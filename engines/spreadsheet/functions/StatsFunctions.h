@@ -2,6 +2,8 @@
 // The statistical worksheet functions.
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 
+#include <cstdint>
+
 namespace ORX {
 namespace TB_Engine {
 namespace FormulaEvaluation {
@@ -48,6 +50,11 @@ struct StatsFunctions
 
     // A number in [0, 1) from this thread's generator.
     static double randomNumber();
+    // With fixed, every thread's generator starts again from seed at its
+    // next number, so that two runs over one workbook (the fuzz targets that
+    // compare loads) draw the same numbers; each call starts the sequence
+    // again. Without, the generators are seeded from the system again.
+    static void SetRandomSeedForTesting(bool fixed, uint64_t seed);
 
 private:
     // calc's work, without the results a recalculation keeps.
