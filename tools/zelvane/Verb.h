@@ -67,7 +67,7 @@ constexpr int kExitFailure = 2;
 // check that everything is freed) it returns status and the caller frees as
 // usual. Either way the exit status and what was printed are the same.
 int endVerb(int status);
-// Lets endVerb end the process: called by main() of the release program.
+// Lets endVerb end the process: called by main() of the program.
 void allowQuickEnd();
 // Whether endVerb ends the process: what a verb holds for endVerb need not
 // be let go before it.

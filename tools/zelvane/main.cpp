@@ -2,23 +2,13 @@
 // suite can be run on real files.
 #include "tools/zelvane/Verb.h"
 
-// A build with a sanitizer checks for leaks at exit: it frees everything.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#undef ZV_QUICK_END
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
-    __has_feature(leak_sanitizer)
-#undef ZV_QUICK_END
-#endif
-#endif
-
 int main(int argc, char** argv)
 {
-#ifdef ZV_QUICK_END
-    // The release program ends a verb's process as soon as its outputs are
-    // complete, without freeing what the system takes back anyway.
+    // The program ends a verb's process as soon as its outputs are complete,
+    // without freeing what the system takes back anyway. Every build does,
+    // so that the tests that run the program check the way it ends; the
+    // tests that run verbs inside the test program free everything and
+    // check for leaks there.
     zelvane::allowQuickEnd();
-#endif
     return zelvane::hostMain(argc, argv);
 }

@@ -227,7 +227,7 @@ TEST(DocInfoVerb, AgreesWithLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
     const std::string dir = zvtest::makeTempDir("zv-docinfo-lo");
-    const HostResult r = runProgram(ZV_PYTHON, {kCompare, ZV_ZELVANE, kData + "docinfo.doc", dir});
+    const HostResult r = runProgram(ZV_PYTHON, {kCompare, hostProgram(), kData + "docinfo.doc", dir});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     EXPECT_EQ("ok\n", r.out) << r.err;
 }

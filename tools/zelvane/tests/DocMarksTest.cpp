@@ -26,7 +26,7 @@ TEST(DocMarksVerb, AgreesWithTheDocxExport)
     const std::string dir = zvtest::makeTempDir("zv-docmarks");
     const std::string docx = zvtest::convertWithLibreOffice(kData + "marks.fodt", "docx", dir);
     ASSERT_FALSE(docx.empty());
-    const HostResult r = runProgram(ZV_PYTHON, {kTests + "marks_docx.py", docx, kData + "marks.doc", ZV_ZELVANE});
+    const HostResult r = runProgram(ZV_PYTHON, {kTests + "marks_docx.py", docx, kData + "marks.doc", hostProgram()});
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ("ok\n", r.out);
 

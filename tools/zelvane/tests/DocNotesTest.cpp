@@ -260,7 +260,7 @@ TEST(DocNotes, AgreeWithLibreOfficesDocxExport)
             const std::string docx = zvtest::convertWithLibreOffice(doc, "docx", dir);
             ASSERT_FALSE(docx.empty());
             const HostResult r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/formats/word/tests/forms_docx.py", docx,
-                                                        kData + name + ".doc", ZV_ZELVANE});
+                                                        kData + name + ".doc", hostProgram()});
             EXPECT_EQ(0, r.status) << r.err;
             EXPECT_EQ("ok\n", r.out);
         }

@@ -136,7 +136,7 @@ TEST(DocPages, LinesMatchLibreOffice)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "layout_compare.py", ZV_ZELVANE, c.file,
+        const HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "layout_compare.py", hostProgram(), c.file,
                                                     zvtest::makeTempDir("zvtest-docpages-pdf")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_GE(number(r.out, "exact"), c.exact) << r.out;
@@ -165,7 +165,7 @@ TEST(DocPages, TableCellsMatchLibreOffice)
     pinFonts();
     const std::string dir = zvtest::makeTempDir("zvtest-docpages-cells");
     const HostResult r =
-        runProgram(ZV_PYTHON, {kLayoutTests + "table_compare.py", ZV_ZELVANE, dir,
+        runProgram(ZV_PYTHON, {kLayoutTests + "table_compare.py", hostProgram(), dir,
                                kLayoutTests + "data/tables-long.fodt", kLayoutTests + "data/tables-shapes.fodt"});
     zvtest::runCommand({"rm", "-rf", dir});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -135,7 +135,7 @@ TEST(DocProps, ResolvedRunsAgreeWithTheDocx)
     ZV_REQUIRE_TOOL("python3-olefile");
     ZV_REQUIRE_TOOL("python3-docx");
     for (const char* name : {"chars", "paras", "tables", "styles", "sections"}) {
-        const HostResult r = runProgram(ZV_PYTHON, {kWordTests + "docx_compare_props.py", ZV_ZELVANE,
+        const HostResult r = runProgram(ZV_PYTHON, {kWordTests + "docx_compare_props.py", hostProgram(),
                                                     kData + name + ".doc", kData + name + ".docx"});
         EXPECT_EQ(r.status, 0) << name << ":\n" << r.out << r.err;
         EXPECT_NE(r.out.find("checked "), std::string::npos) << name;

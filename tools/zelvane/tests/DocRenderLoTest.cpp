@@ -52,7 +52,7 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string data = ZV_SOURCE_DIR "/formats/word/tests/data/";
     const HostResult r = runProgram(
-        ZV_PYTHON, {kLayoutTests + "render_compare.py", ZV_ZELVANE, dir + "/work", dir + "/layout-serif.doc",
+        ZV_PYTHON, {kLayoutTests + "render_compare.py", hostProgram(), dir + "/work", dir + "/layout-serif.doc",
                     dir + "/layout-sans.doc", dir + "/layout-carlito.doc", dir + "/layout-caladea.doc",
                     data + "text.doc", data + "sections.doc"});
     EXPECT_EQ(0, r.status) << r.out << r.err;
@@ -78,7 +78,7 @@ TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
     ZV_REQUIRE_TOOL("pdftotext");
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const std::string dir = zvtest::makeTempDir("zvtest-render-headers");
-    const HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "headerfooter_compare.py", ZV_ZELVANE, dir,
+    const HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "headerfooter_compare.py", hostProgram(), dir,
                                                 kLayoutTests + "data/headers.fodt"});
     ASSERT_EQ(0, r.status) << r.out << r.err;
     EXPECT_NE(std::string::npos, r.out.find("\"differing\": []")) << r.out;
@@ -164,7 +164,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     const std::string dir = zvtest::makeTempDir("zvtest-render-pages");
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
-    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", ZV_ZELVANE, dir + "/work", dir + "/page-justify.fodt",
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-justify.fodt",
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
                                dir + "/page-bullets.fodt"});
     // The result line of a document.

@@ -197,7 +197,7 @@ TEST(DocRoundtripVerb, BadInputAndFailedWritesLeaveOutAlone)
 
     // A folder that cannot take the file: the write fails beside OUT, which
     // keeps its bytes, and nothing is left behind.
-    const std::string limited = std::string("trap '' XFSZ; ulimit -f 8; exec ") + ZV_ZELVANE + " doc-roundtrip " +
+    const std::string limited = std::string("trap '' XFSZ; ulimit -f 8; exec ") + hostProgram() + " doc-roundtrip " +
                                 kData + "text.doc " + out;
     const HostResult full = runProgram("/bin/bash", {"-c", limited});
     EXPECT_EQ(2, full.status) << full.err;

@@ -151,7 +151,7 @@ TEST(RepackVerb, ConcurrentRepacksShareNothingAndLeaveNothing)
     makePackage(s.path + "/a.docx");
     fs::copy_file(source(kTests + "data/small.docx"), s.path + "/b.docx");
     makePackage(s.path + "/bad.docx", "bad-xml");
-    const std::string zelvane = ZV_ZELVANE;
+    const std::string zelvane = hostProgram();
     // Each repack is started several times over so that the two runs overlap.
     HostResult r = runProgram("/bin/sh", {"-c",
         "export TMPDIR=\"$1\"; cd \"$2\"; st=0\n"

@@ -64,7 +64,7 @@ TEST(PptDirVerb, DamagedFilesEndWithOneLine)
 {
     const std::string work = ::testing::TempDir() + "zv-ppt-dir-" + std::to_string(getpid());
     ASSERT_EQ(runProgram("/bin/mkdir", {"-p", work}).status, 0);
-    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_dir.py", ZV_ZELVANE,
+    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_dir.py", hostProgram(),
                                                       kTests + "data/records.ppt", work});
     EXPECT_EQ(damaged.status, 0) << damaged.out << damaged.err;
     runProgram("/bin/rm", {"-rf", work});

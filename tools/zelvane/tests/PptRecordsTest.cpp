@@ -38,7 +38,7 @@ TEST(PptRecordsVerb, DamagedAndForeignFilesEndWithOneLine)
 {
     const std::string work = ::testing::TempDir() + "zv-ppt-records-" + std::to_string(getpid());
     ASSERT_EQ(runProgram("/bin/mkdir", {"-p", work}).status, 0);
-    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_records.py", ZV_ZELVANE,
+    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_records.py", hostProgram(),
                                                       kTests + "data/records.ppt", work});
     EXPECT_EQ(damaged.status, 0) << damaged.out << damaged.err;
     runProgram("/bin/rm", {"-rf", work});
@@ -258,7 +258,7 @@ TEST(PptRecordsVerb, DamagedBodiesEndCleanly)
 {
     const std::string work = ::testing::TempDir() + "zv-ppt-bodies-" + std::to_string(getpid());
     ASSERT_EQ(runProgram("/bin/mkdir", {"-p", work}).status, 0);
-    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_bodies.py", ZV_ZELVANE,
+    const HostResult damaged = runProgram(ZV_PYTHON, {kTests + "check_damaged_ppt_bodies.py", hostProgram(),
                                                       kTests + "data/text.ppt", work});
     EXPECT_EQ(damaged.status, 0) << damaged.out << damaged.err;
     runProgram("/bin/rm", {"-rf", work});
@@ -269,7 +269,7 @@ TEST(PptRecordsVerb, RewriteGivesEveryBodyBackButTheNormalForms)
     // An independent decoder of the changed bodies: same field values, and
     // the writer's normal forms in the fields set apart.
     const HostResult check = runProgram(
-            ZV_PYTHON, {kTests + "check_rewritten_bodies.py", ZV_ZELVANE, kTests + "data/records.ppt",
+            ZV_PYTHON, {kTests + "check_rewritten_bodies.py", hostProgram(), kTests + "data/records.ppt",
                         kTests + "data/factory.ppt", kTests + "data/text.ppt", kTests + "data/animations.ppt",
                         kOfficeArtData + "drawing.ppt", kOfficeArtData + "groups.ppt",
                         kOfficeArtData + "shape_samples.ppt"});

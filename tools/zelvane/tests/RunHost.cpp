@@ -68,12 +68,22 @@ int tempFd()
 
 } // namespace
 
-HostResult runProgram(const std::string& program, const std::vector<std::string>& args)
+namespace {
+
+// The program with arguments, its standard output into outputPath when
+// given, else captured like its standard error.
+HostResult spawnCaptured(const std::string& program, const std::vector<std::string>& args, const char* outputPath)
 {
     HostResult r;
     int outFd = tempFd(), errFd = tempFd();
-    if (outFd < 0 || errFd < 0)
+    const int given = outputPath ? ::open(outputPath, O_WRONLY | O_CLOEXEC) : -1;
+    if (outFd < 0 || errFd < 0 || (outputPath && given < 0))
+    {
+        for (int fd : {outFd, errFd, given})
+            if (fd >= 0)
+                close(fd);
         return r;
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args)
@@ -82,7 +92,7 @@ HostResult runProgram(const std::string& program, const std::vector<std::string>
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, outputPath ? given : outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     pid_t pid;
     if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0)
@@ -101,12 +111,27 @@ HostResult runProgram(const std::string& program, const std::vector<std::string>
     r.err = slurp(errFd);
     close(outFd);
     close(errFd);
+    if (given >= 0)
+        close(given);
     return r;
+}
+
+} // namespace
+
+HostResult runProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    return spawnCaptured(program, args, nullptr);
+}
+
+const char* hostProgram()
+{
+    const char* given = std::getenv("ZV_HOST_PROGRAM");
+    return given && given[0] ? given : ZV_ZELVANE;
 }
 
 HostResult runHostProgram(const std::vector<std::string>& args)
 {
-    return runProgram(ZV_ZELVANE, args);
+    return runProgram(hostProgram(), args);
 }
 
 HostResult runHost(const std::vector<std::string>& args, const char* outputPath, const std::function<void()>& inChild)
@@ -116,6 +141,8 @@ HostResult runHost(const std::vector<std::string>& args, const char* outputPath,
     // a new instrumented process for each of the thousands of runs. The child
     // prints into the captured files and ends with _exit, after the leak
     // check that the program would make at its exit.
+    if (!inChild && hostProgram() != std::string(ZV_ZELVANE))
+        return spawnCaptured(hostProgram(), args, outputPath);
     HostResult r;
     int outFd = tempFd(), errFd = tempFd();
     if (outFd < 0 || errFd < 0)

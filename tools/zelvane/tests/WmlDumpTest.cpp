@@ -48,14 +48,14 @@ TEST(WmlDump, PropertiesStylesAndNumberingAgainstPythonDocx)
     {
         SCOPED_TRACE(name);
         const HostResult check =
-            runProgram(ZV_PYTHON, {Source("props_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+            runProgram(ZV_PYTHON, {Source("props_check.py"), hostProgram(), Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
     for (const char* name : {"python-docx-styles.docx", "libreoffice-lists.docx", "libreoffice.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check =
-            runProgram(ZV_PYTHON, {Source("styles_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+            runProgram(ZV_PYTHON, {Source("styles_check.py"), hostProgram(), Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }
@@ -70,7 +70,7 @@ TEST(WmlDump, StoriesAgainstLxml)
     {
         SCOPED_TRACE(name);
         const HostResult check =
-            runProgram(ZV_PYTHON, {Source("story_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+            runProgram(ZV_PYTHON, {Source("story_check.py"), hostProgram(), Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }
@@ -80,7 +80,7 @@ TEST(WmlDump, StoriesAgainstLxml)
 TEST(WmlDump, ControlsAndPicturesAgainstLxml)
 {
     const HostResult check = runProgram(
-        ZV_PYTHON, {Source("controls_check.py"), ZV_ZELVANE, Source("data/python-docx-controls.docx")});
+        ZV_PYTHON, {Source("controls_check.py"), hostProgram(), Source("data/python-docx-controls.docx")});
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
@@ -93,7 +93,7 @@ TEST(WmlDump, TablesAgainstPythonDocx)
     {
         SCOPED_TRACE(name);
         const HostResult check =
-            runProgram(ZV_PYTHON, {Source("tables_check.py"), ZV_ZELVANE, Source(std::string("data/") + name)});
+            runProgram(ZV_PYTHON, {Source("tables_check.py"), hostProgram(), Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }

@@ -64,11 +64,11 @@ int runWithFileSizeLimit(const std::vector<std::string>& args, rlim_t limit, std
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit rl = {limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
-        std::vector<char*> argv = {const_cast<char*>(ZV_ZELVANE)};
+        std::vector<char*> argv = {const_cast<char*>(hostProgram())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(ZV_ZELVANE, argv.data());
+        ::execv(hostProgram(), argv.data());
         ::_exit(127);
     }
     int status = 0;

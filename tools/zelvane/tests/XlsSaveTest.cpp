@@ -235,7 +235,7 @@ TEST(XlsSaveVerb, BadInputAndFailedWritesLeaveOutAlone)
     // A file-size limit stops the write: one line, OUT as it was, no
     // temporary file beside it.
     const HostResult limited = runProgram(
-        "/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" xls-save \"$1\" \"$2\"", ZV_ZELVANE,
+        "/bin/bash", {"-c", "trap '' XFSZ; ulimit -f 8; exec \"$0\" xls-save \"$1\" \"$2\"", hostProgram(),
                       kData + std::string("drawing97.xls"), out});
     EXPECT_EQ(2, limited.status) << limited.err;
     EXPECT_EQ(1, lineCount(limited.err)) << limited.err;
