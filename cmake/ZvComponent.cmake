@@ -77,7 +77,7 @@ endfunction()
 add_library(zv_test_office OBJECT ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
 target_link_libraries(zv_test_office PRIVATE GTest::gtest)
 target_compile_definitions(zv_test_office PRIVATE ZV_BINARY_DIR="${CMAKE_BINARY_DIR}")
-if(ZV_SANITIZE)
+if(ZV_SANITIZE OR ZV_TSAN)
   target_compile_options(zv_test_office PRIVATE -O0)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -104,9 +104,12 @@ endmacro()
 set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it fails as hung")
 
 # Sanitizer settings every test runs with: any report fails the test.
+# ThreadSanitizer's suppressions (cmake/ZvTsan.supp) each say why the report
+# is false and which test shows it.
 set(ZV_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvTsan.supp")
 
 function(zv_test_environment test)
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ZV_TEST_ENVIRONMENT}" TIMEOUT ${ZV_TEST_TIMEOUT})
@@ -128,7 +131,7 @@ function(zv_add_gtest target)
   # In the sanitizer build the test sources themselves are compiled without
   # optimisation: their assertion macros make optimised compiles of the test
   # files take most of the build, while the code under test stays optimised.
-  if(ZV_SANITIZE)
+  if(ZV_SANITIZE OR ZV_TSAN)
     target_compile_options(${target} PRIVATE -O0)
   endif()
   # Test files are compiled in batches of eight, one compile per batch: most of
