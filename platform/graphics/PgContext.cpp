@@ -557,8 +557,263 @@ bool Context::isPathEmpty() const
     return empty;
 }
 
+struct Context::Shadow
+{
+    double dx, dy; // device pixels (y down)
+    double sigma;
+    Rgba colour;
+};
+
+// An A8 surface of the whole bitmap in device pixels.
+struct Context::Mask
+{
+    cairo_surface_t* surface = nullptr;
+    ~Mask()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+};
+
+struct EffectsScope
+{
+    Context& context;
+    bool on;
+    explicit EffectsScope(Context& c) : context(c), on(c.beginEffects()) {}
+    ~EffectsScope()
+    {
+        if (on)
+            context.endEffects();
+    }
+};
+
+void Context::setShadow(Point offset, double blur, const Rgba& colour)
+{
+    State& s = m_states.back();
+    if (!(colour.a > 0) || !std::isfinite(offset.x + offset.y + blur))
+    {
+        s.shadow.reset();
+        return;
+    }
+    auto shadow = std::make_shared<Shadow>();
+    // Base space is the bitmap's pixels with y up.
+    shadow->dx = offset.x;
+    shadow->dy = -offset.y;
+    shadow->sigma = blur > 0 ? std::min(blur, 512.0) / 2 : 0;
+    shadow->colour = colour;
+    s.shadow = shadow;
+}
+
+void Context::clipToMask(const Rect& r, const Image* image)
+{
+    State& s = m_states.back();
+    auto mask = std::make_shared<Mask>();
+    mask->surface = cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height);
+    if (cairo_surface_status(mask->surface) != CAIRO_STATUS_SUCCESS)
+        return;
+    if (image && finite(r) && r.w != 0 && r.h != 0)
+    {
+        // The mask's source: the image's alpha, or its luminance when every
+        // pixel is opaque.
+        cairo_surface_t* source = image->surface();
+        cairo_surface_t* luminance = nullptr;
+        const int w = image->width(), h = image->height();
+        bool opaque = true;
+        for (int y = 0; y < h && opaque; ++y)
+            for (int x = 0; x < w && opaque; ++x)
+                opaque = (image->pixel(x, y) >> 24) == 0xFF;
+        if (opaque)
+        {
+            luminance = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+            cairo_surface_flush(luminance);
+            unsigned char* d = cairo_image_surface_get_data(luminance);
+            const int stride = cairo_image_surface_get_stride(luminance);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint32_t p = image->pixel(x, y);
+                    const double l = 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+                    d[y * stride + x] = static_cast<unsigned char>(std::min(255.0, l + 0.5));
+                }
+            cairo_surface_mark_dirty(luminance);
+            source = luminance;
+        }
+        cairo_t* mc = cairo_create(mask->surface);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(m_cr, &ctm);
+        cairo_set_matrix(mc, &ctm);
+        cairo_translate(mc, r.x, r.y + r.h);
+        cairo_scale(mc, r.w / w, -r.h / h);
+        cairo_set_source_surface(mc, source, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(mc), CAIRO_EXTEND_PAD);
+        cairo_rectangle(mc, 0, 0, w, h);
+        cairo_fill(mc);
+        if (s.mask)
+        {
+            // Within the mask already set too.
+            cairo_identity_matrix(mc);
+            cairo_set_operator(mc, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(mc, s.mask->surface, 0, 0);
+            cairo_paint(mc);
+        }
+        cairo_destroy(mc);
+        if (luminance)
+            cairo_surface_destroy(luminance);
+    }
+    s.mask = mask;
+}
+
+bool Context::beginEffects()
+{
+    const State& s = m_states.back();
+    if (!s.shadow && !s.mask)
+        return false;
+    cairo_push_group(m_cr);
+    return true;
+}
+
+namespace {
+
+// Blurs an A8 plane in place with a Gaussian (rows, then columns) inside
+// the box [x0, x1) x [y0, y1).
+void gaussianBlur(std::vector<float>& a, int w, int h, double sigma, int x0, int y0, int x1, int y1)
+{
+    const int radius = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> kernel(size_t(2 * radius + 1));
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i)
+        total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
+    for (float& k : kernel)
+        k /= total;
+    std::vector<float> line(size_t(std::max(w, h)));
+    for (int y = y0; y < y1; ++y)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            float v = 0;
+            for (int i = -radius; i <= radius; ++i)
+            {
+                const int xx = x + i;
+                if (xx >= 0 && xx < w)
+                    v += kernel[size_t(i + radius)] * a[size_t(y) * w + xx];
+            }
+            line[size_t(x)] = v;
+        }
+        for (int x = x0; x < x1; ++x)
+            a[size_t(y) * w + x] = line[size_t(x)];
+    }
+    for (int x = x0; x < x1; ++x)
+    {
+        for (int y = y0; y < y1; ++y)
+        {
+            float v = 0;
+            for (int i = -radius; i <= radius; ++i)
+            {
+                const int yy = y + i;
+                if (yy >= 0 && yy < h)
+                    v += kernel[size_t(i + radius)] * a[size_t(yy) * w + x];
+            }
+            line[size_t(y)] = v;
+        }
+        for (int y = y0; y < y1; ++y)
+            a[size_t(y) * w + x] = line[size_t(y)];
+    }
+}
+
+} // namespace
+
+void Context::endEffects()
+{
+    const State& s = m_states.back();
+    cairo_pattern_t* group = cairo_pop_group(m_cr);
+    cairo_surface_t* drawn = nullptr;
+    cairo_pattern_get_surface(group, &drawn);
+    cairo_save(m_cr);
+    cairo_set_source(m_cr, group); // placed by the transform of the drawing
+    cairo_identity_matrix(m_cr);
+    cairo_surface_t* shadow = nullptr;
+    double ox = 0, oy = 0;
+    if (s.shadow && drawn && cairo_surface_get_type(drawn) == CAIRO_SURFACE_TYPE_IMAGE)
+    {
+        cairo_surface_flush(drawn);
+        cairo_surface_get_device_offset(drawn, &ox, &oy);
+        const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
+        const int stride = cairo_image_surface_get_stride(drawn);
+        const unsigned char* d = cairo_image_surface_get_data(drawn);
+        std::vector<float> alpha(size_t(w) * h, 0);
+        int x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const uint32_t p = *reinterpret_cast<const uint32_t*>(d + size_t(y) * stride + size_t(x) * 4);
+                const float a = float(p >> 24) / 255.0f;
+                alpha[size_t(y) * w + x] = a;
+                if (a > 0)
+                {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+            }
+        if (x1 > x0)
+        {
+            if (s.shadow->sigma >= 0.1)
+            {
+                const int grow = int(std::ceil(s.shadow->sigma * 3));
+                gaussianBlur(alpha, w, h, s.shadow->sigma, std::max(0, x0 - grow), std::max(0, y0 - grow),
+                             std::min(w, x1 + grow), std::min(h, y1 + grow));
+            }
+            shadow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            if (cairo_surface_status(shadow) == CAIRO_STATUS_SUCCESS)
+            {
+                cairo_surface_flush(shadow);
+                unsigned char* out = cairo_image_surface_get_data(shadow);
+                const int os = cairo_image_surface_get_stride(shadow);
+                const Rgba& c = s.shadow->colour;
+                const double ga = s.alpha;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                    {
+                        const double a = std::min(1.0, std::max(0.0, double(alpha[size_t(y) * w + x]))) * c.a * ga;
+                        const uint32_t A = uint32_t(a * 255 + 0.5), R = uint32_t(c.r * a * 255 + 0.5),
+                                       G = uint32_t(c.g * a * 255 + 0.5), B = uint32_t(c.b * a * 255 + 0.5);
+                        *reinterpret_cast<uint32_t*>(out + size_t(y) * os + size_t(x) * 4) =
+                            A << 24 | R << 16 | G << 8 | B;
+                    }
+                cairo_surface_mark_dirty(shadow);
+            }
+            else
+            {
+                cairo_surface_destroy(shadow);
+                shadow = nullptr;
+            }
+        }
+    }
+    if (shadow)
+    {
+        // The group's pixel (0, 0) lies at device (-ox, -oy).
+        cairo_pattern_t* drawnSource = cairo_pattern_reference(cairo_get_source(m_cr));
+        cairo_set_source_surface(m_cr, shadow, -ox + s.shadow->dx, -oy + s.shadow->dy);
+        if (s.mask)
+            cairo_mask_surface(m_cr, s.mask->surface, 0, 0);
+        else
+            cairo_paint(m_cr);
+        cairo_set_source(m_cr, drawnSource);
+        cairo_pattern_destroy(drawnSource);
+        cairo_surface_destroy(shadow);
+    }
+    if (s.mask)
+        cairo_mask_surface(m_cr, s.mask->surface, 0, 0);
+    else
+        cairo_paint(m_cr);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(group);
+}
+
 void Context::drawPath(DrawMode mode)
 {
+    EffectsScope effects(*this);
     const bool fill = mode != DrawMode::Stroke;
     const bool stroke = mode == DrawMode::Stroke || mode == DrawMode::FillStroke || mode == DrawMode::EoFillStroke;
     const bool eo = mode == DrawMode::EoFill || mode == DrawMode::EoFillStroke;
@@ -643,6 +898,7 @@ void Context::drawImage(const Rect& r, const Image* image)
 {
     if (!image || !finite(r) || r.w == 0 || r.h == 0)
         return;
+    EffectsScope effects(*this);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);
     cairo_new_path(m_cr);
@@ -670,6 +926,7 @@ void Context::drawRadialGradient(const Gradient& g, Point centre, double radius)
 {
     if (!std::isfinite(centre.x + centre.y + radius) || !(radius > 0))
         return;
+    EffectsScope effects(*this);
     cairo_pattern_t* pat = cairo_pattern_create_radial(centre.x, centre.y, 0, centre.x, centre.y, radius);
     addStops(pat, g);
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
@@ -755,6 +1012,7 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool
 {
     if (!std::isfinite(start.x + start.y + end.x + end.y))
         return;
+    EffectsScope effects(*this);
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     addStops(pat, g);
     // Cairo extends both ends or neither; an end that is not extended is
@@ -803,6 +1061,7 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(det) || sx > kMaxGlyphScale ||
         sy > kMaxGlyphScale || std::fabs(det) < 1e-6)
         return;
+    EffectsScope effects(*this);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);
     cairo_set_font_face(m_cr, font.impl().cairoFace());

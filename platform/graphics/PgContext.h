@@ -108,6 +108,16 @@ public:
     // strokes, images, text and the transparency layers ended under it.
     void setAlpha(double alpha);
     double alpha() const;
+    // A shadow under what is drawn from now on (fills, strokes, images, text,
+    // linear and radial gradients): offset in the context's base space, where y points up,
+    // whatever the current transform; blurred by a Gaussian of standard
+    // deviation blur / 2 (pixels); in the colour (alpha 0: no shadow). Part
+    // of the saved state.
+    void setShadow(Point offset, double blur, const Rgba& colour);
+    // Intersects the clip with a mask drawn into r: the image's alpha, or
+    // its luminance when it is opaque. Outside r nothing is drawn. Part of
+    // the saved state.
+    void clipToMask(const Rect& r, const Image* mask);
     // Drawing between begin and end goes into a layer of its own (global
     // alpha 1 inside), composited with the alpha at begin when it ends;
     // begin saves the state and end restores it. Unbalanced ends are ignored.
@@ -173,8 +183,12 @@ public:
     cairo_t* cairo() const { return m_cr; }
 
 private:
+    struct Shadow;
+    struct Mask;
     struct State
     {
+        std::shared_ptr<const Shadow> shadow;
+        std::shared_ptr<const Mask> mask;
         Rgba stroke{0, 0, 0, 1};
         Rgba fill{0, 0, 0, 1};
         PatternRef pattern;
@@ -186,6 +200,11 @@ private:
     Context() = default;
     void applyFill();
     void applyStroke();
+    // Drawing with a shadow or a mask goes through a group: begin pushes it
+    // (false when neither is set), end draws its shadow and itself.
+    bool beginEffects();
+    void endEffects();
+    friend struct EffectsScope;
 
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;

@@ -284,9 +284,15 @@ double TextDrawing::fittingFontSize(const std::u16string& text, const Font& font
     double size = font.pointSize();
     if (!(minSize > 0) || minSize > size)
         return size;
-    if (TextDrawing::width(text, font) <= width)
+    const double full = TextDrawing::width(text, font);
+    if (full <= width)
         return size;
-    for (double s = std::ceil(size) - 1; s >= minSize; s -= 1)
+    // Advances scale with the size: start at the largest whole size the
+    // scaled width allows, then step down until a measured line fits.
+    double s = std::ceil(size) - 1;
+    if (full > 0)
+        s = std::min(s, std::floor(size * width / full) + 1);
+    for (; s >= minSize; s -= 1)
         if (TextDrawing::width(text, font.withSize(s)) <= width)
             return s;
     return minSize;
