@@ -146,6 +146,7 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         return;
     if (WriteMarkupOf(handler, *m_generator))
         return;
+    bool spaceGiven = false;
     for (uint16_t i = 0; i < m_type->attributeCount; ++i)
     {
         const BindingWriterAttribute& a = m_type->attributes[i];
@@ -159,6 +160,7 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             const ORX::zvstring prefix = Ascii(a.prefix);
             DeclarePrefix(handler, prefix, Ascii(a.prefixUri));
             handler.Generator().SetAttributeL(prefix, local, value.text);
+            spaceGiven = spaceGiven || (std::strcmp(a.prefix, "xml") == 0 && std::strcmp(a.name, "space") == 0);
         }
         else
             handler.Generator().SetAttributeL(local, value.text);
@@ -197,12 +199,17 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
-        if (c.kind == kWriteCharData)
+        if (c.kind == kWriteCharData || c.kind == kWriteSpacePreservedData)
         {
             // Present text, the empty text too, starts the element.
             if (present)
             {
                 StartElement(handler, name, declareNamespaces);
+                if (c.kind == kWriteSpacePreservedData && !spaceGiven && NeedsSpacePreserve(first.text))
+                {
+                    static const ORX::zvstring kXml(L"xml"), kSpace(L"space"), kPreserve(L"preserve");
+                    handler.Generator().SetAttributeL(kXml, kSpace, kPreserve);
+                }
                 handler.Generator().CharactersL(first.text);
             }
             continue;
@@ -227,11 +234,11 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             }
             continue;
         }
-        if (c.kind == kWriteLeaf || c.kind == kWriteTextLeaf)
+        if (c.kind == kWriteLeaf || c.kind == kWriteTextLeaf || c.kind == kWriteQualifiedLeaf)
         {
             if (present)
             {
-                LeafWriter leaf(*this, first.text, c.kind == kWriteTextLeaf);
+                LeafWriter leaf(*this, first.text, c.kind == kWriteTextLeaf, false, c.kind == kWriteQualifiedLeaf);
                 WriteChild(handler, this, name, declareNamespaces, leaf, childName, c.declare);
             }
             continue;

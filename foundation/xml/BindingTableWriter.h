@@ -68,6 +68,21 @@ public:
     }
 };
 
+// A member of any choice group (Base, with its Visitor) that is an element
+// kept whole: a generator hands it out among the group's items, in document
+// order, for an element no member of the group writes. The generator keeps
+// the element alive until the item has been written.
+template <class Base, class Visitor>
+class RecordedChoice final : public Base
+{
+public:
+    explicit RecordedChoice(const NamedNode& element) : m_element(element) {}
+    void accept(Visitor& v) override { this->WriteRecorded(v.Handler(), m_element); }
+
+private:
+    const NamedNode& m_element;
+};
+
 typedef bool (*BindingSlotCall)(GeneratorBase* generator, unsigned int slot, BindingSlot& out);
 
 // Writing one child: the child's writer is built on the stack of a generated
@@ -118,6 +133,9 @@ enum BindingWriterChildKind : uint8_t
     kWriteNodes,    // recorded elements, asked for until none is given
     kWritePlainTextLeaf,   // a text element written as it is, never with xml:space
     kWritePlainTextLeaves, // the same, asked again after each answer, at most kMaxTextLeaves times
+    kWriteQualifiedLeaf,   // a value leaf whose "val" takes the element's prefix (w:val)
+    kWriteSpacePreservedData, // the element's own text, with xml:space="preserve" when it needs it
+                              // and the generator gave no xml:space
 };
 
 // The most elements a repeated text leaf writes (three formulas of a

@@ -115,9 +115,14 @@ void AddPrefix(std::vector<std::pair<unsigned int, unsigned int>>& out, const Xm
 {
     if (!name.GetPrefix())
         return;
-    for (const auto& p : out)
+    for (auto& p : out)
         if (p.first == name.GetPrefix())
+        {
+            // Met with another namespace: declared by no document element.
+            if (p.second != name.GetNamespace())
+                p.second = ~0u;
             return;
+        }
     out.emplace_back(name.GetPrefix(), name.GetNamespace());
 }
 
@@ -140,6 +145,99 @@ void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, co
 
 } // namespace
 
+void EchoSource::CollectTree()
+{
+    if (m_collected)
+        return;
+    m_collected = true;
+    std::vector<std::pair<unsigned int, unsigned int>> prefixes;
+    std::vector<const EchoTree*> pending(1, &m_node);
+    while (!pending.empty())
+    {
+        const EchoTree* node = pending.back();
+        pending.pop_back();
+        for (const EchoItem& child : node->Children())
+        {
+            if (!child.IsNode())
+                continue;
+            const EchoTree& c = child.Node();
+            if (c.Unknown())
+                CollectPrefixes(prefixes, *c.Unknown());
+            else if (c.Captured())
+                CollectPrefixes(prefixes, XmlNode::Child(c.name, *c.Captured()));
+            else
+                pending.push_back(&c);
+        }
+    }
+    static const ORX::zvstring kXml(L"xml");
+    for (const auto& p : prefixes)
+    {
+        if (p.second == ~0u)
+            continue;
+        try
+        {
+            ORX::zvstring prefix(Literals::CrcToString(p.first));
+            ORX::zvstring uri(Literals::CrcToString(p.second));
+            if (prefix == kXml || uri.empty())
+                continue;
+            m_declarations.push_back(prefix);
+            m_declarations.push_back(uri);
+        }
+        catch (const CsException&)
+        {
+        }
+    }
+}
+
+ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextTreeDeclaration()
+{
+    CollectTree();
+    if (m_declared >= m_declarations.size())
+        return ORX::ObjectOrNothing<NamespaceDecl>();
+    const ORX::zvstring& prefix = m_declarations[m_declared];
+    const ORX::zvstring& uri = m_declarations[m_declared + 1];
+    m_declared += 2;
+    return NamespaceDecl(prefix.c_str(), uri.c_str());
+}
+
+ORX::ObjectOrNothing<ORX::zvstring> EchoSource::DeclaredOnly(const EchoValue* list,
+                                                             std::initializer_list<const wchar_t*> fixed)
+{
+    ORX::ObjectOrNothing<ORX::zvstring> given = EchoText(list);
+    if (!given.hasValue())
+        return given;
+    CollectTree();
+    const ORX::zvstring& text = *given.get();
+    ORX::zvstring kept;
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+            ++at;
+        std::size_t end = at;
+        while (end < text.size() && !(text[end] == ' ' || text[end] == '\t' || text[end] == '\n' || text[end] == '\r'))
+            ++end;
+        if (end == at)
+            break;
+        const ORX::zvstring token = text.substr(at, end - at);
+        at = end;
+        bool declared = false;
+        for (const wchar_t* f : fixed)
+            declared = declared || token == ORX::zvstring(f);
+        for (std::size_t i = 0; i < m_declarations.size() && !declared; i += 2)
+            declared = m_declarations[i] == token;
+        if (declared)
+        {
+            if (!kept.empty())
+                kept += ' ';
+            kept += token;
+        }
+    }
+    if (kept.empty())
+        return ORX::ObjectOrNothing<ORX::zvstring>();
+    return kept;
+}
+
 ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
 {
     if (!m_collected)
@@ -154,6 +252,8 @@ ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextUnknownDeclaration()
         {
             try
             {
+                if (p.second == ~0u)
+                    continue;
                 ORX::zvstring prefix(Literals::CrcToString(p.first));
                 ORX::zvstring uri(Literals::CrcToString(p.second));
                 if (prefix == kXml || uri.empty())
@@ -195,6 +295,12 @@ private:
 
 void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node)
 {
+    if (const XmlNode::Child* unknown = node.Unknown())
+    {
+        // A child the type does not know, or a markup-compatibility block.
+        choice.WriteRecorded(handler, *unknown);
+        return;
+    }
     static const XmlNode kNothing;
     const XmlNode* recorded = node.Captured();
     RecordedWriter writer(node.name, recorded ? recorded : &kNothing);

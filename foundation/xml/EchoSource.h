@@ -39,6 +39,16 @@ public:
     // "xml" never), for a document element that declares them all, so that
     // prefixes named in attribute values (mc:Choice Requires) stay in scope.
     ORX::ObjectOrNothing<NamespaceDecl> NextUnknownDeclaration();
+    // The same over every element kept whole at any depth below the node
+    // (captured and unknown ones), for a document element under which such
+    // elements are written; a prefix met with two namespaces is left to the
+    // elements that use it.
+    ORX::ObjectOrNothing<NamespaceDecl> NextTreeDeclaration();
+    // A markup-compatibility list of prefixes (mc:Ignorable) with only the
+    // prefixes the document element declares: those of NextTreeDeclaration
+    // and the fixed ones. Nothing when none is left.
+    ORX::ObjectOrNothing<ORX::zvstring> DeclaredOnly(const EchoValue* list,
+                                                     std::initializer_list<const wchar_t*> fixed);
 
 private:
     // The item a cursor looks at next (null at the start or past the end:
@@ -63,13 +73,15 @@ private:
     std::vector<ORX::zvstring> m_declarations;  // prefix, namespace, ...; made on first use
     std::size_t m_declared = 0;
     bool m_collected = false;
+    void CollectTree();
 };
 
 class WritingState;
 class ExtendedSyOutputHandler;
 struct ParallelRunSettings;
 
-// Writes a captured element as the chosen member of a choice group, under
+// Writes a captured element (or a recorded unknown child or
+// markup-compatibility block) as the chosen member of a choice group, under
 // the parent that the choice remembers.
 void WriteRecordedChoice(const ChoiceBase& choice, ExtendedSyOutputHandler& handler, const EchoTree& node);
 

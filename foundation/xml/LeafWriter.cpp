@@ -63,7 +63,7 @@ void LeafWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& 
     else if (m_text)
         WriteSpacePreserving(handler, *this, name, declareNamespaces, m_value);
     else
-        WriteValAttribute(handler, *this, name, declareNamespaces, m_value, false);
+        WriteValAttribute(handler, *this, name, declareNamespaces, m_value, m_qualified);
 }
 
 } } // namespace ORX::OfficeOpenXML

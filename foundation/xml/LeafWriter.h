@@ -60,16 +60,19 @@ private:
 };
 
 // A value leaf (text false) or a text element (text true) in the prefix and
-// namespace of another writer. The generated families (DrawingML,
-// SpreadsheetML) leave their attributes unqualified, so "val" is bare even
-// under a prefixed element (<a:spcPts val="600">). A plain text element is
+// namespace of another writer. DrawingML and SpreadsheetML leave their
+// attributes unqualified, so "val" is bare there even under a prefixed
+// element (<a:spcPts val="600">); WordprocessingML qualifies it. A plain text element is
 // written as it is, never with xml:space (formulas).
 class LeafWriter : public WritingState
 {
 public:
-    LeafWriter(const WritingState& like, const ORX::zvstring& value, bool text, bool plain = false)
+    // qualified: "val" takes the element's prefix (a family whose schema
+    // qualifies its attributes: w:val).
+    LeafWriter(const WritingState& like, const ORX::zvstring& value, bool text, bool plain = false,
+               bool qualified = false)
         : WritingState(like.HasPrefix(), like.GetPrefixCode(), like.GetNamespaceCode()), m_value(value), m_text(text),
-          m_plain(plain)
+          m_plain(plain), m_qualified(qualified)
     {
     }
     void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces) override;
@@ -78,6 +81,7 @@ private:
     const ORX::zvstring& m_value;
     bool m_text;
     bool m_plain;
+    bool m_qualified;
 };
 
 } } // namespace ORX::OfficeOpenXML

@@ -288,4 +288,12 @@ void ChoiceBase::WriteChild(ExtendedSyOutputHandler& handler, WritingState& chil
     child.Write(handler, childName, childDeclare);
 }
 
+void ChoiceBase::WriteRecorded(ExtendedSyOutputHandler& handler, const NamedNode& element) const
+{
+    const XmlName& name = element.first;
+    OpaqueWriter writer(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace(), &element.second);
+    // As WriteRecordedChild: an unprefixed element keeps its own namespace.
+    WriteChild(handler, writer, NameText(name.GetLocalName()), name.GetNamespace() != 0 || name.GetPrefix() == 0);
+}
+
 } } // namespace ORX::OfficeOpenXML

@@ -120,6 +120,9 @@ public:
     // is the content (<fill><patternFill/></fill>).
     void WriteChild(ExtendedSyOutputHandler& handler, WritingState& child,
                     const ORX::zvstring& childName, bool childDeclare, bool start = false) const;
+    // Writes an element kept whole (name and recorded content) as the chosen
+    // member, in its own namespace.
+    void WriteRecorded(ExtendedSyOutputHandler& handler, const NamedNode& element) const;
 
 private:
     WritingState* m_parent;

@@ -264,6 +264,8 @@ class ComplexType:
         self.child_aliases = []  # child rows that are other names of children
         self.children = []
         self.write = False
+        self.captured = False  # written only as the element its generator recorded
+        self.preserve = False  # its text gets xml:space="preserve" when it needs it
         self.defaults = False
         self.nullbuilder = False
         self.unknown = False
@@ -298,6 +300,7 @@ class Family:
         self.scope = None          # nested namespace of the table's free symbols
         self.unknown = False       # every type offers unknown children to its builder
         self.alternate = False     # every type reads mc:AlternateContent by its fallback
+        self.qualified = None      # prefix of unprefixed attributes and leaf values written
 
 
 def identifier_ok(name):
@@ -431,6 +434,10 @@ def read_table(path, seen=None):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
             setattr(family, head, True)
+        elif head == "qualified" and not indented(raw):
+            if len(words) != 2:
+                fail(where, "expected 'qualified PREFIX'")
+            family.qualified = words[1]
         elif head == "import":
             if len(words) != 2:
                 fail(where, "expected 'import FILE'")
@@ -530,7 +537,8 @@ def read_table(path, seen=None):
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
                 rows.append(row)
-            elif head in ("write", "defaults", "nullbuilder", "unknown") and isinstance(block, ComplexType):
+            elif head in ("write", "defaults", "nullbuilder", "unknown", "captured", "preserve") and \
+                    isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
                 setattr(block, head, True)
@@ -707,6 +715,17 @@ class WriterEntry:
         self.slot = slot
 
 
+def group_members(family, group):
+    """The child and leaf rows of a group, nested groups expanded in place."""
+    out = []
+    for row in family.groups[group][1]:
+        if row.what == "group":
+            out += [m for m in group_members(family, row.name) if m not in out]
+        elif row not in out:
+            out.append(row)
+    return out
+
+
 def choice_names(group):
     owner = group[:-len("_Choice")] if group.endswith("_Choice") else group
     return owner + "_Choice", owner + "_Visitor"
@@ -716,8 +735,15 @@ def resolve_writing(family):
     """The generator slots of every written type, and the choice groups with
     their items."""
     for name in family.type_order:
+        if family.types[name].captured:
+            family.types[name].write = True
+    for name in family.type_order:
         t = family.types[name]
         t.writer = []
+        if t.captured:
+            continue
+        if t.preserve and not t.text:
+            fail(t.where, "'preserve' needs a 'text' row: %s" % name)
         if not t.write:
             if t.defaults:
                 fail(t.where, "'defaults' without 'write' in %s" % name)
@@ -733,13 +759,23 @@ def resolve_writing(family):
                     if row.flags:
                         kids.append(("choice", row))
                         items = family.choices.setdefault(row.name, [])
-                        for member in family.groups[row.name][1]:
+                        for member in group_members(family, row.name):
                             if "item" in member.flags and member not in items:
                                 owner = find_type(family, member.type_name)
                                 if owner is not family or not family.types[member.type_name].write:
                                     fail(member.where, "item %s: type %s has no writer"
                                          % (member.local, member.type_name))
                                 items.append(member)
+                        # A recorded group with items writes what has no writer
+                        # as it was kept; a member that has one must be an item
+                        # too, or the tree generators would pass it over.
+                        recorded = "recorded" in row.flags and items
+                        for member in group_members(family, row.name) if recorded else []:
+                            owner = find_type(family, member.type_name) if member.what == "child" else None
+                            if owner and owner.types[member.type_name].write and \
+                                    not owner.types[member.type_name].captured and "item" not in member.flags:
+                                fail(member.where, "member %s of recorded group %s has a writer: mark it item"
+                                     % (member.local, row.name))
                     else:
                         walk(family.groups[row.name][1])
                 elif row.local in norows or row.explicit_code is not None:
@@ -779,12 +815,14 @@ def resolve_writing(family):
     for group, (_, rows) in family.groups.items():
         if group in family.choices:
             continue
-        items = [m for m in rows if m.what == "child" and "item" in m.flags]
+        items = [m for m in group_members(family, group) if m.what == "child" and "item" in m.flags]
         for member in items:
             if find_type(family, member.type_name) is not family or not family.types[member.type_name].write:
                 fail(member.where, "item %s: type %s has no writer" % (member.local, member.type_name))
         if items:
             family.choices[group] = items
+    if family.qualified and family.qualified not in family.prefixes:
+        fail((family.path, 1), "no 'prefix %s NAMESPACE' line for 'qualified'" % family.qualified)
     if any(family.types[n].write for n in family.type_order) and not family.writer_base:
         fail((family.path, 1), "written types but no 'writer' line")
 
@@ -1148,6 +1186,11 @@ class Writer:
                "// written back through its tree generator as a document element under the",
                "// name; empty for a type without writer.",
                "std::string EchoWriteDocument(const ::ORX::OfficeOpenXML::EchoTree& node, const char* name);"]
+        if self.captured_list():
+            out += ["// Makes the recording builders keep whole every element of a type that has",
+                    "// no writer of its own here or in the imported tables (the captured types",
+                    "// too), so that what was read can all be written back.",
+                    "void CaptureUnwritten(::ORX::OfficeOpenXML::EchoContext& context);"]
         out += self.scope_close() + ["", "// The recording builder of each type."]
         for name in self.f.type_order:
             out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
@@ -1287,6 +1330,13 @@ class Writer:
             if not self.written():
                 out.append("    (void)element;")
             out += ["    return std::string();", "}"]
+            names = self.captured_list()
+            if names:
+                out += ["", "void CaptureUnwritten(EchoContext& context)", "{",
+                        "    static const char* const kNames[] = {"]
+                for k in range(0, len(names), 4):
+                    out.append("        " + " ".join('"%s",' % n for n in names[k:k + 4]))
+                out += ["    };", "    for (const char* n : kNames)", "        context.captureTypes.insert(n);", "}"]
             out += ["", "Builder* NewEchoBuilder(const BindingType& type, EchoContext& context, EchoTree& node)", "{"]
             if self.f.type_order:
                 out.append("    static const struct { const BindingType* type; Builder* (*make)(EchoContext&, EchoTree&); } kEcho[] = {")
@@ -1325,6 +1375,17 @@ class Writer:
             return "Get_%s_Leaf" % row.local
         return "Get_%s_Attribute" % row.name.replace(":", "_")
 
+    def captured_list(self):
+        """The types kept whole by a builder that writes back: those without a
+        writer of their own in the family and its imports; empty unless the
+        family has captured types."""
+        if not any(self.f.types[n].captured for n in self.f.type_order):
+            return []
+        found = []
+        for f in [self.f] + self.f.imports:
+            found += [n for n in f.type_order if (f.types[n].captured or not f.types[n].write) and n not in found]
+        return found
+
     def written(self):
         return [n for n in self.f.type_order if self.f.types[n].write]
 
@@ -1339,7 +1400,7 @@ class Writer:
         out += ["", self.ns_open, ""]
         for name in self.written():
             t = self.f.types[name]
-            base = "i%s_Generator" % t.extends if t.extends else "::ORX::OfficeOpenXML::GeneratorBase"
+            base = "i%s_Generator" % t.extends if t.extends and not t.captured else "::ORX::OfficeOpenXML::GeneratorBase"
             out.append("class i%s_Generator : public %s { public:" % (name, base))
             skip_kids, skip_attrs = getattr(t, "inherited_entries", (0, 0))
             kid_entries = [e for e in t.writer if e.what != "attr"]
@@ -1493,7 +1554,7 @@ class Writer:
             if attrs:
                 out.append("const BindingWriterAttribute kWA%s[] = {" % name)
                 for e in attrs:
-                    p = e.row.written_prefix
+                    p = e.row.written_prefix or self.f.qualified
                     prefix = '"%s", "%s"' % (p, self.f.prefixes[p]) if p else "nullptr, nullptr"
                     out.append('    {%d, %s, "%s"},' % (e.slot, prefix, e.row.local))
                 out.append("};")
@@ -1513,9 +1574,11 @@ class Writer:
                                    % (e.slot, kind, e.row.local, "true" if "declare" in e.row.flags else "false",
                                       "true" if "start" in e.row.flags else "false", step))
                     elif e.what == "text":
-                        out.append('    {%d, kWriteCharData, nullptr, false, false, nullptr, nullptr},' % e.slot)
+                        out.append('    {%d, %s, nullptr, false, false, nullptr, nullptr},'
+                                   % (e.slot, "kWriteSpacePreservedData" if t.preserve else "kWriteCharData"))
                     elif e.what == "leaf":
-                        kind = "kWriteTextLeaf" if e.row.kind == "text" else "kWriteLeaf"
+                        kind = "kWriteTextLeaf" if e.row.kind == "text" else \
+                            "kWriteQualifiedLeaf" if self.f.qualified else "kWriteLeaf"
                         if "plain" in e.row.flags:
                             kind = "kWritePlainTextLeaves" if "repeat" in e.row.flags else "kWritePlainTextLeaf"
                         out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
@@ -1623,7 +1686,8 @@ class Writer:
                     "        static const ::ORX::zvstring kDecl[] = {%s};"
                     % ", ".join('L"%s", L"%s"' % (p, self.f.prefixes[p]) for p in declares),
                     "        if (m_declared >= %d)" % len(declares),
-                    "            return %s;" % ("m_source.NextUnknownDeclaration()" if t.unknown else "{}"),
+                    "            return %s;" % ("m_source.NextTreeDeclaration()" if self.captured_list() else
+                                            "m_source.NextUnknownDeclaration()" if t.unknown else "{}"),
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
                     "    }"]
@@ -1649,16 +1713,24 @@ class Writer:
                 items = self.f.choices[e.row.name]
                 slots = [reading[("child", m.local)] for m in items]
                 if "recorded" in e.row.flags:
-                    members = [m for m in self.f.groups[e.row.name][1] if m.what in ("child", "leaf")]
+                    members = [m for m in group_members(self.f, e.row.name) if m.what in ("child", "leaf")]
                     out.append("    %s* Get_%s_Generator() override" % (base, base))
                     out.append("    {")
                     out.append("        for (;;)")
                     out.append("        {")
-                    out.append("            const EchoTree* c = m_source.Next(%d, {%s});"
-                               % (e.slot, ", ".join(str(reading[("child", m.local)]) for m in members)))
-                    out.append("            if (!c || c->captured)")
+                    # Children the family does not know come back in their
+                    # places among the members.
+                    slots_read = [str(reading[("child", m.local)]) for m in members]
+                    if self.reads_unknown(t):
+                        slots_read.append("kEchoUnknownSlot")
+                    out.append("            const EchoTree* c = m_source.Next(%d, {%s});" % (e.slot, ", ".join(slots_read)))
+                    out.append("            if (!c || c->captured%s)" % (" || c->Unknown()" if self.reads_unknown(t) else ""))
                     out.append("                return c ? new EchoRecordedChoice<%s, %s>(*c) : nullptr;"
                                % (base, choice_names(e.row.name)[1]))
+                    for m, slot in zip(items, slots):
+                        out.append("            if (c->slot == %d) return new %s_%s(%s(*c));"
+                                   % (slot, base, m.local,
+                                      self.qual(find_type(self.f, m.type_name), "EchoGenerator" + m.type_name)))
                     out.append("        }")
                     out.append("    }")
                     continue
@@ -1681,6 +1753,10 @@ class Writer:
                     source = "m_source.Value(%d)" % reading[("attr", e.row.name)]
                 if e.row.kind == "enum":
                     value = "EchoEnum<%s::Values>(%s)" % (self.qenum(e.row.enum), source)
+                elif declares and e.row.name == "mc:Ignorable" and self.captured_list():
+                    # Only the prefixes the document element declares.
+                    fixed = declares + ([self.f.qualified] if self.f.qualified else [])
+                    value = "m_source.DeclaredOnly(%s, {%s})" % (source, ", ".join('L"%s"' % p for p in fixed))
                 else:
                     value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"

@@ -79,6 +79,14 @@ class Bindgen(unittest.TestCase):
             ("item without writer",
              "writer W w.h\ngroup EG_G\n    child x CT_B item\ntype CT_A\n    group EG_G choice\n    write\n"
              "type CT_B\n", "t.tab", 5, "item x: type CT_B has no writer"),
+            ("preserve without text", "writer W w.h\ntype CT_A\n    attr x int\n    write\n    preserve\n", "t.tab", 4,
+             "'preserve' needs a 'text' row: CT_A"),
+            ("qualified without its prefix line", "writer W w.h\nqualified w\ntype CT_A\n    write\n", "t.tab", 1,
+             "no 'prefix w NAMESPACE' line for 'qualified'"),
+            ("written member of a recorded group that is no item",
+             "writer W w.h\ngroup EG_In\n    child y CT_B\ngroup EG_G\n    child x CT_B item\n    group EG_In\n"
+             "type CT_A\n    group EG_G choices recorded\n    write\ntype CT_B\n    write\n", "t.tab", 5,
+             "member y of recorded group EG_G has a writer: mark it item"),
         ]
         for what, table, name, line, message in cases:
             with self.subTest(what):
@@ -87,6 +95,44 @@ class Bindgen(unittest.TestCase):
                 lines = p.stderr.strip().split("\n")
                 self.assertEqual(1, len(lines))
                 self.assertTrue(lines[0].startswith("%s:%d: %s" % (path, line, message)), lines[0])
+
+    def test_qualified_preserve_captured_and_nested_choices(self):
+        table = ("writer W w.h\nprefix w urn:w\nqualified w\nunknown\n"
+                 "group EG_In\n    child t CT_T item start\n    child k CT_K\n"
+                 "group EG_G\n    group EG_In\n    child p CT_P item\n"
+                 "type CT_A a\n    attr id int\n    leaf on bool\n    group EG_G choices recorded\n    write\n"
+                 "type CT_T\n    attr xml:space string\n    text ST_String\n    write\n    preserve\n"
+                 "type CT_P\n    extends CT_T\n    captured\n"
+                 "type CT_K\n    attr v int\n")
+        _, out, p = self.run_table(table.replace("prefix w urn:w", "prefix w urn:w\nprefix xml urn:xml"))
+        self.assertEqual(0, p.returncode, p.stderr)
+        gen = os.path.join(out, "openxml", "bad")
+        writers = ""
+        for n in range(1, 5):
+            with open(os.path.join(gen, "BadWriters_%d.cpp" % n)) as f:
+                writers += f.read()
+        with open(os.path.join(gen, "BadGenerators.h")) as f:
+            generators = f.read()
+        with open(os.path.join(gen, "BadChoice.h")) as f:
+            choice = f.read()
+        echo = ""
+        for n in range(1, 5):
+            with open(os.path.join(gen, "echo", "BadEcho_%d.cpp" % n)) as f:
+                echo += f.read()
+        # Attributes and leaf values take the family's prefix; the text
+        # preserves its spaces; a captured type has no rows (nor its base's).
+        self.assertIn('{2, "w", "urn:w", "id"}', writers)
+        self.assertIn("kWriteQualifiedLeaf", writers)
+        self.assertIn("kWriteSpacePreservedData", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_P, nullptr, 0, nullptr, 0)", writers)
+        self.assertIn("class iCT_P_Generator : public ::ORX::OfficeOpenXML::GeneratorBase", generators)
+        # The nested group's items are the choice's; unknown children and
+        # captured members come back among them; the unwritten type is kept.
+        self.assertIn("class EG_G_Choice_t : public EG_G_Choice", choice)
+        self.assertIn("class EG_G_Choice_p : public EG_G_Choice", choice)
+        self.assertIn("kEchoUnknownSlot", echo)
+        self.assertIn("c->captured || c->Unknown()", echo)
+        self.assertIn('"CT_P", "CT_K",', echo)
 
     def test_bad_enumerations(self):
         cases = [

@@ -2,6 +2,7 @@
 
 #include "openxml/wordprocessingml/WmlBuilders.h"
 #include "openxml/wordprocessingml/WmlStates.h"
+#include "openxml/wordprocessingml/WmlWriters.h"
 #include "openxml/wordprocessingml/echo/WmlEcho.h"
 #include "openxml/wordprocessingml/echo/VmlEcho.h"
 #include "openxml/wordprocessingml/echo/W10Echo.h"
@@ -13,6 +14,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/EchoSource.h"
 #include "foundation/xml/EchoTree.h"
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/XmlBaseParser.h"
@@ -229,6 +231,20 @@ std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPart
     EchoTree root;
     ReadWordprocessingMLPart(new XmlMemorySource(data, size), kind, context, root);
     return context.journal;
+}
+
+bool EchoWordprocessingMLDocument(XmlByteSource* source, std::string& written, int32_t* errorLine)
+{
+    EchoContext context;
+    context.journaling = false;
+    CaptureUnwritten(context);
+    EchoTree root;
+    ReadWordprocessingMLPart(source, WmlPartKind::Document, context, root, errorLine);
+    if (root.Children().empty())
+        return false;
+    document_Writer writer(EchoGenerator_document(root));
+    written = WriteEchoDocument(writer);
+    return true;
 }
 
 bool ReadWordprocessingMLAny(XmlByteSource* source, EchoContext& context, EchoTree& root, int32_t* errorLine)

@@ -43,6 +43,15 @@ void ReadWordprocessingMLPart(::ORX::minizip::ZipInputStream* stream, WmlPartKin
 // The journal of a part held in memory (the bytes are not kept).
 std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPartKind kind);
 
+// Reads a main document part (taking the source) and writes it back through
+// the writers into written, as UTF-8 text: everything the states read, every
+// element of a type without a writer of its own kept whole and written in
+// its place. False, with nothing written, when the document element is not a
+// main document's; throws as ReadWordprocessingMLPart. One entry for the
+// host's wml-echo, the tests and the fuzz target.
+bool EchoWordprocessingMLDocument(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& written,
+                                  int32_t* errorLine = nullptr);
+
 // Reads a part whatever its kind, or a fragment: its document element names
 // the root (document, numbering, styles) or, when it is an element that the
 // binding reads as one type wherever it stands (w:pPr, w:tbl, w:t ...), that

@@ -1,0 +1,50 @@
+// Fuzz target: the input read as a main document part and written back
+// through the WordprocessingML writers (EchoWordprocessingMLDocument). What is
+// written must be well-formed and read again to the same writing, and no
+// generator or builder may outlive the round.
+#include "openxml/wordprocessingml/echo/WmlParts.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "fuzz/SeveralThreads.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The writing, or the refusal's code.
+std::string Echo(const void* data, size_t size, bool& wrote)
+{
+    std::string written;
+    wrote = false;
+    try
+    {
+        wrote = ZavO::WML::EchoWordprocessingMLDocument(new ORX::OfficeOpenXML::XmlMemorySource(data, size), written);
+    }
+    catch (CsException& e)
+    {
+        return "error " + std::to_string(e.m_code);
+    }
+    return wrote ? written : "other";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    bool wrote = false;
+    zvfuzz::ExpectSameOnSeveralThreads([&] { return Echo(data, size, wrote); });
+    const std::string first = Echo(data, size, wrote);
+    if (!wrote)
+        return 0;
+    // Written text reads again (well-formed) and writes the same twice over.
+    bool again = false;
+    const std::string second = Echo(first.data(), first.size(), again);
+    if (!again)
+        __builtin_trap();
+    const std::string third = Echo(second.data(), second.size(), again);
+    if (!again || second != third)
+        __builtin_trap();
+    return 0;
+}

@@ -1,0 +1,112 @@
+#!/usr/bin/python3
+"""Checks zelvane wml-echo on a .docx package against what other readers make
+of IN and OUT.
+
+usage: echo_check.py ZELVANE PACKAGE [--office]
+
+Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents of IN
+and OUT equal; every other member is byte-identical; OUT's main document
+validates against wml.xsd (xmllint, with a small schema for xml:space, which
+wml.xsd imports without a location); python3-docx reads the same paragraph
+texts and style names from both; with --office, LibreOffice's text export of
+both is identical. Prints the problems; exits 1 on any.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
+import wml_same  # noqa: E402
+
+XSD = os.path.join(HERE, "..", "..", "codegen", "xsd", "wml.xsd")
+XML_XSD = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.w3.org/XML/1998/namespace">
+  <xsd:attribute name="space">
+    <xsd:simpleType>
+      <xsd:restriction base="xsd:NCName">
+        <xsd:enumeration value="default"/>
+        <xsd:enumeration value="preserve"/>
+      </xsd:restriction>
+    </xsd:simpleType>
+  </xsd:attribute>
+</xsd:schema>
+"""
+WRAP = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:zelvane:check">
+  <xsd:import namespace="http://www.w3.org/XML/1998/namespace" schemaLocation="xml.xsd"/>
+  <xsd:import namespace="http://schemas.openxmlformats.org/wordprocessingml/2006/main" schemaLocation="%s"/>
+</xsd:schema>
+"""
+
+
+def validate(part, work):
+    """None when the part validates against wml.xsd, else xmllint's complaint."""
+    zvtools.require_tool("xmllint")
+    with open(os.path.join(work, "xml.xsd"), "w") as f:
+        f.write(XML_XSD)
+    with open(os.path.join(work, "wrap.xsd"), "w") as f:
+        f.write(WRAP % os.path.abspath(XSD))
+    path = os.path.join(work, "document.xml")
+    with open(path, "wb") as f:
+        f.write(part)
+    r = subprocess.run(["xmllint", "--noout", "--schema", os.path.join(work, "wrap.xsd"), path],
+                       capture_output=True, text=True)
+    return None if r.returncode == 0 else r.stderr[-2000:]
+
+
+def docx_view(path):
+    import docx
+    d = docx.Document(path)
+    return [(p.text, p.style.name if p.style is not None else None) for p in d.paragraphs]
+
+
+def office_text(path, work):
+    out = os.path.join(work, "txt-" + os.path.basename(path))
+    os.makedirs(out, exist_ok=True)
+    zvtools.run_soffice(["--convert-to", "txt:Text (encoded):UTF8", "--outdir", out, path], work)
+    name = os.path.splitext(os.path.basename(path))[0] + ".txt"
+    with open(os.path.join(out, name), "rb") as f:
+        return f.read()
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    zelvane, package = argv[1], argv[2]
+    problems = []
+    with tempfile.TemporaryDirectory(prefix="zvtest-wmlecho-") as work:
+        out = os.path.join(work, "out.docx")
+        r = subprocess.run([zelvane, "wml-echo", package, out], capture_output=True, text=True)
+        if r.returncode != 0 or r.stderr:
+            print("wml-echo: status %d: %s" % (r.returncode, r.stderr))
+            return 1
+        a, b = zipfile.ZipFile(package), zipfile.ZipFile(out)
+        if a.namelist() != b.namelist():
+            problems.append("members %r against %r" % (a.namelist(), b.namelist()))
+        for name in a.namelist():
+            if name != "word/document.xml" and name in b.namelist() and a.read(name) != b.read(name):
+                problems.append("%s differs" % name)
+        d = wml_same.same(package, out)
+        if d:
+            problems.append("document.xml: " + d)
+        complaint = validate(b.read("word/document.xml"), work)
+        if complaint:
+            problems.append("written document.xml does not validate: " + complaint)
+        if docx_view(package) != docx_view(out):
+            problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))
+        if "--office" in argv[3:]:
+            copy = os.path.join(work, "in.docx")
+            with open(package, "rb") as f, open(copy, "wb") as g:
+                g.write(f.read())
+            if office_text(copy, work) != office_text(out, work):
+                problems.append("LibreOffice exports another text")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

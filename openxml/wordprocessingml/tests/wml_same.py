@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""wml_same.py A B: whether two WordprocessingML parts (XML files, or .docx
+packages whose word/document.xml is compared) are the same as the writers
+may legitimately change them: names compared by namespace, not prefix;
+on/off values "true"/"on" and a missing val are "1", "false"/"off" "0"; a
+leaf's default written out; hexadecimal compared as numbers; white space
+between elements ignored; attributes the binding does not keep (w14:paraId,
+w14:textId, namespace declarations) left out; mc:Ignorable compared as the
+prefixes both name. Leaf kinds come from the tables (bindgen). Prints the
+first difference and exits 1; exit 0 when the same.
+"""
+import os
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen"))
+import bindgen  # noqa: E402
+from lxml import etree  # noqa: E402
+
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
+W14 = "http://schemas.microsoft.com/office/word/2010/wordml"
+DROPPED = {"{%s}paraId" % W14, "{%s}textId" % W14}
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "codegen", "wml-main.tab")
+
+
+def kinds():
+    """Leaf and attribute kinds by local name, from the family table."""
+    family = bindgen.read_table(TABLE)
+    bindgen.resolve(family)
+    leaves, attrs, defaults = {}, {}, bindgen.enum_defaults(family)
+    for t in family.types.values():
+        for row in t.attrs:
+            attrs.setdefault(row.local, row.kind)
+        for row in t.children:
+            if row.what == "leaf":
+                leaves[row.local] = (row.kind, defaults.get(row.enum) if row.kind == "enum" else None)
+    return leaves, attrs
+
+
+LEAVES, ATTRS = kinds()
+
+
+def on_off(v):
+    return {"true": "1", "on": "1", "false": "0", "off": "0"}.get(v, v)
+
+
+def value(kind, v):
+    if kind == "bool":
+        return on_off(v)
+    if kind in ("hex", "hex2", "hex4", "hex8"):
+        try:
+            return "%X" % int(v, 16)
+        except ValueError:
+            return v
+    return v
+
+
+# Strict names, which the binding reads as the transitional ones and the
+# writers write transitional.
+STRICT = {"http://purl.oclc.org/ooxml/wordprocessingml/main": W,
+          "http://purl.oclc.org/ooxml/officeDocument/relationships":
+          "http://schemas.openxmlformats.org/officeDocument/2006/relationships"}
+
+
+def transitional(name):
+    q = etree.QName(name)
+    return "{%s}%s" % (STRICT[q.namespace], q.localname) if q.namespace in STRICT else name
+
+
+def load(path):
+    if zipfile.is_zipfile(path):
+        data = zipfile.ZipFile(path).read("word/document.xml")
+    else:
+        with open(path, "rb") as f:
+            data = f.read()
+    root = etree.fromstring(data, etree.XMLParser(remove_blank_text=True))
+    for e in root.iter():
+        if isinstance(e.tag, str):
+            e.tag = transitional(e.tag)
+            for k in [k for k in e.attrib if transitional(k) != k]:
+                e.attrib[transitional(k)] = e.attrib.pop(k)
+    return root
+
+
+def attributes(e):
+    local = etree.QName(e).localname
+    leaf = LEAVES.get(local) if etree.QName(e).namespace == W else None
+    out = {}
+    for k, v in e.attrib.items():
+        if k in DROPPED:
+            continue
+        q = etree.QName(k)
+        if q.namespace == MC and q.localname == "Ignorable":
+            continue
+        if leaf and q.namespace == W and q.localname == "val":
+            v = value(leaf[0], v)
+        elif q.namespace in (W, None):
+            v = value(ATTRS.get(q.localname), v)
+        out[k] = v
+    if leaf and "{%s}val" % W not in out:
+        if leaf[0] == "bool":
+            out["{%s}val" % W] = "1"
+        elif leaf[1] is not None:
+            out["{%s}val" % W] = leaf[1]
+    return out
+
+
+def ignorable(e):
+    """The namespaces an mc:Ignorable names, by the declarations in scope."""
+    names = e.get("{%s}Ignorable" % MC, "").split()
+    return {e.nsmap.get(p) for p in names if e.nsmap.get(p)}
+
+
+def compare(a, b, path):
+    if a.tag != b.tag:
+        return "%s: element %s against %s" % (path, a.tag, b.tag)
+    here = "%s/%s" % (path, etree.QName(a).localname)
+    aa, ba = attributes(a), attributes(b)
+    if aa != ba:
+        return "%s: attributes %r against %r" % (here, aa, ba)
+    if (a.text or "").strip() != (b.text or "").strip() and \
+            (len(a) == 0 or len(b) == 0) and (a.text or "") != (b.text or ""):
+        return "%s: text %r against %r" % (here, a.text, b.text)
+    ka = [c for c in a if isinstance(c.tag, str)]
+    kb = [c for c in b if isinstance(c.tag, str)]
+    for i, (x, y) in enumerate(zip(ka, kb)):
+        d = compare(x, y, "%s[%d]" % (here, i))
+        if d:
+            return d
+    if len(ka) != len(kb):
+        return "%s: %d children against %d" % (here, len(ka), len(kb))
+    return None
+
+
+def same(a, b):
+    ea, eb = load(a), load(b)
+    d = compare(ea, eb, "")
+    if d:
+        return d
+    # The written list names at most what the read one did, each declared.
+    ia, ib = ignorable(ea), ignorable(eb)
+    if not ib <= ia:
+        return "mc:Ignorable names %r beyond %r" % (ib - ia, ia)
+    return None
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: wml_same.py A B\n")
+        return 2
+    d = same(argv[1], argv[2])
+    if d:
+        print(d)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
