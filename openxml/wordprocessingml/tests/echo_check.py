@@ -6,7 +6,7 @@ usage: echo_check.py ZELVANE PACKAGE [--office]
 
 Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents of IN
 and OUT equal; every other member is byte-identical; OUT's main document
-validates against wml.xsd (xmllint, with a small schema for xml:space, which
+validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
 wml.xsd imports without a location); python3-docx reads the same paragraph
 texts and style names from both; with --office, LibreOffice's text export of
 both is identical. Prints the problems; exits 1 on any.
@@ -92,8 +92,10 @@ def main(argv):
         d = wml_same.same(package, out)
         if d:
             problems.append("document.xml: " + d)
+        # The written part validates whenever the part read does (kept
+        # elements are written as they were, schema faults included).
         complaint = validate(b.read("word/document.xml"), work)
-        if complaint:
+        if complaint and not validate(a.read("word/document.xml"), work):
             problems.append("written document.xml does not validate: " + complaint)
         if docx_view(package) != docx_view(out):
             problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))

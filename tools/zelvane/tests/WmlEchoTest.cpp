@@ -56,7 +56,7 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
     // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content.
-    for (const char* name : {"python-docx-story.docx", "libreoffice-story.docx"})
+    for (const char* name : {"libreoffice-story.docx", "libreoffice.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
@@ -102,6 +102,22 @@ TEST(WmlEcho, WordStylePartWrittenExactly)
               out);
     // Written once more, the same.
     EXPECT_EQ(out, EchoPart(out));
+    // Without the extensions and the empty date (which the schema refuses),
+    // valid against wml.xsd.
+    const std::string plain = EchoPart(
+        "<w:document " + kW + "><w:body><w:p w:rsidR=\"00FF\"><w:r w:rsidRPr=\"ab\"><w:t> a </w:t><w:tab/><w:br/>"
+        "<w:br w:type=\"page\" w:clear=\"all\"/><w:t></w:t><w:softHyphen/></w:r></w:p><w:p/>"
+        "<w:p><w:ins w:id=\"3\" w:author=\"Ann\" w:date=\"2024-05-01T10:00:00Z\"><w:r><w:t>new</w:t></w:r></w:ins>"
+        "<w:del w:id=\"4\" w:author=\"Ann\"><w:r><w:delText>old</w:delText></w:r></w:del></w:p>"
+        "<w:sectPr/></w:body></w:document>");
+    EXPECT_NE(std::string::npos, plain.find("<w:t xml:space=\"preserve\"> a </w:t>")) << plain;
+    const std::string dir = zvtest::makeTempDir("wmlecho");
+    std::ofstream(dir + "/in.xml") << plain;
+    const HostResult check = runProgram(ZV_PYTHON, {"-c",
+        "import sys; sys.path.insert(0, sys.argv[1]); import echo_check, tempfile\n"
+        "with tempfile.TemporaryDirectory() as w: c = echo_check.validate(open(sys.argv[2], 'rb').read(), w)\n"
+        "print(c or ''); sys.exit(1 if c else 0)", Source(""), dir + "/in.xml"});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
 TEST(WmlEcho, ErrorsLeaveOutAlone)
