@@ -124,7 +124,7 @@ public:
 };
 
 // The colour choice of an element: one colour child builds its
-// specification; a second throws 23559. With the colour required, an element
+// description; a second throws 23559. With the colour required, an element
 // without one throws 23558 when the caller takes it.
 template <class I>
 class Color_Builder : public I

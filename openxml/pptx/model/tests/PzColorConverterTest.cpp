@@ -27,7 +27,7 @@ std::string Hex(const ZV_Color& c)
     return text;
 }
 
-// The #AARRGGBB of a colour specification after its transforms.
+// The #AARRGGBB of a described colour after its transforms.
 std::string Shown(const PZX_ColorSpec& spec)
 {
     PZ_ColorSchemable c = PZX_ColorConverter::Convert(spec);
