@@ -270,3 +270,86 @@ TEST(PzBuf, SizeConstructorAndCopy)
     zeros.Copy(bytes, 0);
     EXPECT_EQ(0u, zeros.GetSize());
 }
+
+namespace {
+
+// A type that chooses its own way of copying through SharedPtrCopier, and a
+// member-wise merge that takes the caller's override flag.
+struct CountedCopy
+{
+    int value = 0;
+    int copies = 0;
+    void Merge(const CountedCopy& src, bool override)
+    {
+        if (override || !value)
+            value = src.value;
+    }
+};
+
+} // namespace
+
+namespace ORX {
+namespace PZ_Utils {
+template <>
+struct SharedPtrCopier<CountedCopy, Void>
+{
+    static boost::shared_ptr<CountedCopy> Copy(const CountedCopy& object, const Void&)
+    {
+        boost::shared_ptr<CountedCopy> copy(new CountedCopy(object));
+        copy->copies = object.copies + 1;
+        return copy;
+    }
+};
+} // namespace PZ_Utils
+} // namespace ORX
+
+TEST(PzCopy, SharedPtrCopierMaybeCopyAndPrepareDest)
+{
+    // Every deep copy of a shared pointer goes through the type's copier.
+    boost::shared_ptr<CountedCopy> src(new CountedCopy), dest;
+    src->value = 4;
+    CopyHelper::DeepValCopy(dest, src);
+    ASSERT_TRUE(dest);
+    EXPECT_EQ(1, dest->copies);
+    std::vector<boost::shared_ptr<CountedCopy>> list{src, boost::shared_ptr<CountedCopy>(), dest}, copy;
+    CopyHelper::DeepCopy(copy, list);
+    ASSERT_EQ(3u, copy.size());
+    EXPECT_EQ(1, copy[0]->copies);
+    EXPECT_FALSE(copy[1]);
+    EXPECT_EQ(2, copy[2]->copies);
+    OptionalImpl<boost::shared_ptr<CountedCopy>> held(src);
+    EXPECT_EQ(1, held.Get()->copies);
+
+    // Absent object: an empty pointer; a present one: a copy of its kind.
+    EXPECT_FALSE((CopyHelper::MaybeCopySharedPtr<CountedCopy, Void>(OptionalConst<const CountedCopy>(), Void())));
+    boost::shared_ptr<PZX_ColorSpec> colour = RgbSp(0xABCDEF);
+    boost::shared_ptr<PZX_ColorSpec> copied =
+        CopyHelper::MaybeCopySharedPtr<PZX_ColorSpec, Void>(OptionalConst<const PZX_ColorSpec>(colour.get()), Void());
+    EXPECT_NE(colour.get(), copied.get());
+    EXPECT_EQ(0xABCDEFu, RgbOf(copied));
+
+    std::vector<int> v{1, 2, 3};
+    CopyHelper::PrepareDest(v, 0);
+    EXPECT_TRUE(v.empty());
+    CopyHelper::PrepareDest(v, 40);
+    EXPECT_TRUE(v.empty());
+    EXPECT_GE(v.capacity(), 40u);
+}
+
+TEST(PzMerge, FlagCarryingMergeHandsTheOverrideToTheObject)
+{
+    boost::shared_ptr<CountedCopy> dest(new CountedCopy), src(new CountedCopy);
+    dest->value = 1;
+    src->value = 2;
+    MergeHelper::Merge(dest, src, false);
+    EXPECT_EQ(1, dest->value);
+    MergeHelper::Merge(dest, src, true);
+    EXPECT_EQ(2, dest->value);
+    EXPECT_EQ(0, dest->copies);   // merged in place, not copied
+    // An empty destination becomes a copy through the type's copier.
+    boost::shared_ptr<CountedCopy> none;
+    MergeHelper::MergeWithParam(none, src, false, Void());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(1, none->copies);
+    EXPECT_EQ(2, none->value);
+}
