@@ -218,3 +218,35 @@ private:
         T##_Writer writer(static_cast<i##T##_Generator*>(generator));                                      \
         return step.Run(writer);                                                                            \
     }
+
+// One item of a generated choice group G (G_Choice, visited by G_Visitor):
+// the member M written by its writer on an owned generator, declared in the
+// generated <Family>Choice.h ...
+#define ZV_BINDING_CHOICE_ITEM(G, M, Generator)                                                             \
+    class G##_Choice_##M : public G##_Choice                                                                \
+    {                                                                                                       \
+    public:                                                                                                 \
+        explicit G##_Choice_##M(Generator* generator) : m_generator(generator) {}                           \
+        ~G##_Choice_##M() override;                                                                         \
+        void accept(G##_Visitor& v) override;                                                               \
+        void Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name,     \
+                   bool declare);                                                                           \
+                                                                                                            \
+    private:                                                                                                \
+        Generator* m_generator;                                                                             \
+    }
+
+// ... and defined in <Family>Choice.cpp: written as NAME (a wide literal) by
+// Writer, with its namespace declared when DECLARE, started even when empty
+// when START.
+#define ZV_BINDING_CHOICE_ITEM_DEFINE(G, M, Writer, NAME, DECLARE, START)                                   \
+    G##_Choice_##M::~G##_Choice_##M() { delete m_generator; }                                               \
+    void G##_Choice_##M::accept(G##_Visitor& v) { v.visit(*this); }                                         \
+    void G##_Choice_##M::Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler,                      \
+                               const ::ORX::zvstring& name, bool declare)                                   \
+    {                                                                                                       \
+        Writer writer(m_generator);                                                                         \
+        m_generator = nullptr;                                                                              \
+        WriteChild(handler, writer, name, declare, START);                                                  \
+    }                                                                                                       \
+    void G##_Visitor::visit(G##_Choice_##M& item) { item.Write(m_handler, ::ORX::zvstring(NAME), DECLARE); }

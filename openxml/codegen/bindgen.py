@@ -753,6 +753,9 @@ def resolve_writing(family):
 
         def walk(rows):
             for row in rows:
+                if row.alias_of:
+                    # Another name of a row, read and never written.
+                    continue
                 if row.what == "attr":
                     attrs.append(row)
                 elif row.what == "group":
@@ -810,10 +813,13 @@ def resolve_writing(family):
             if row.written_prefix and row.written_prefix not in family.prefixes:
                 fail(row.where, "no 'prefix %s NAMESPACE' line for attribute %s" % (row.written_prefix, row.name))
             t.writer.append(WriterEntry("attr", row, len(t.writer)))
-    # A group with items has its choice classes even before a written type
-    # uses it, so that the items exist with the types they write.
+    # A choice group with items has its choice classes even before a written
+    # type uses it, so that the items exist with the types they write. A
+    # group that is only ever part of other groups gets none: its members are
+    # the items of the choices that hold it.
+    chosen = {row.name for t in family.types.values() for row in t.rows if row.what == "group" and row.flags}
     for group, (_, rows) in family.groups.items():
-        if group in family.choices:
+        if group in family.choices or group not in chosen:
             continue
         items = [m for m in group_members(family, group) if m.what == "child" and "item" in m.flags]
         for member in items:
@@ -1448,18 +1454,9 @@ class Writer:
             out.append("class %s;" % visitor)
             out.append("class %s : public ::ORX::OfficeOpenXML::BindingChoice { public: virtual void accept(%s& v) = 0; };"
                        % (base, visitor))
+            owner = base[:-len("_Choice")]
             for m in items:
-                item = "%s_%s" % (base, m.local)
-                out += ["class %s : public %s" % (item, base),
-                        "{",
-                        "public:",
-                        "    explicit %s(i%s_Generator* generator) : m_generator(generator) {}" % (item, m.type_name),
-                        "    ~%s() override;" % item,
-                        "    void accept(%s& v) override;" % visitor,
-                        "    void Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare);",
-                        "private:",
-                        "    i%s_Generator* m_generator;" % m.type_name,
-                        "};"]
+                out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, i%s_Generator);" % (owner, m.local, m.type_name))
             out += ["class %s" % visitor,
                     "{",
                     "public:",
@@ -1481,24 +1478,13 @@ class Writer:
                "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", ""]
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
+            owner = base[:-len("_Choice")]
             for m in self.f.choices[group]:
-                item = "%s_%s" % (base, m.local)
-                out += ["%s::~%s() { delete m_generator; }" % (item, item),
-                        "void %s::accept(%s& v) { v.visit(*this); }" % (item, visitor),
-                        "void %s::Write(ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name, bool declare)" % item,
-                        "{",
-                        "    %s_Writer writer(m_generator);" % m.type_name,
-                        "    m_generator = nullptr;",
-                        "    WriteChild(handler, writer, name, declare%s);" % (", true" if "start" in m.flags else ""),
-                        "}",
-                        "void %s::visit(%s& item) { item.Write(m_handler, ::ORX::zvstring(L\"%s\"), %s); }"
-                        % (visitor, item, m.local, "true" if "declare" in m.flags else "false")]
-            out.append("void %s::Accept(BindingChoice& item, ExtendedSyOutputHandler& handler)" % visitor)
-            out.append("{")
-            out.append("    %s v(handler);" % visitor)
-            out.append("    static_cast<%s&>(item).accept(v);" % base)
-            out.append("}")
-            out.append("")
+                out.append('ZV_BINDING_CHOICE_ITEM_DEFINE(%s, %s, %s_Writer, L"%s", %s, %s)'
+                           % (owner, m.local, m.type_name, m.local, "true" if "declare" in m.flags else "false",
+                              "true" if "start" in m.flags else "false"))
+            out.append("void %s::Accept(BindingChoice& item, ExtendedSyOutputHandler& handler) "
+                       "{ %s v(handler); static_cast<%s&>(item).accept(v); }" % (visitor, visitor, base))
         out += [self.ns_close, ""]
         return out
 

@@ -115,6 +115,8 @@ class Bindgen(unittest.TestCase):
             generators = f.read()
         with open(os.path.join(gen, "BadChoice.h")) as f:
             choice = f.read()
+        with open(os.path.join(gen, "BadChoice.cpp")) as f:
+            choice_cpp = f.read()
         echo = ""
         for n in range(1, 5):
             with open(os.path.join(gen, "echo", "BadEcho_%d.cpp" % n)) as f:
@@ -128,8 +130,11 @@ class Bindgen(unittest.TestCase):
         self.assertIn("class iCT_P_Generator : public ::ORX::OfficeOpenXML::GeneratorBase", generators)
         # The nested group's items are the choice's; unknown children and
         # captured members come back among them; the unwritten type is kept.
-        self.assertIn("class EG_G_Choice_t : public EG_G_Choice", choice)
-        self.assertIn("class EG_G_Choice_p : public EG_G_Choice", choice)
+        self.assertIn("ZV_BINDING_CHOICE_ITEM(EG_G, t, iCT_T_Generator);", choice)
+        self.assertIn("ZV_BINDING_CHOICE_ITEM(EG_G, p, iCT_P_Generator);", choice)
+        # A group only ever held by others has no choice classes of its own.
+        self.assertNotIn("EG_In_Choice", choice)
+        self.assertIn('ZV_BINDING_CHOICE_ITEM_DEFINE(EG_G, t, CT_T_Writer, L"t", false, true)', choice_cpp)
         self.assertIn("kEchoUnknownSlot", echo)
         self.assertIn("c->captured || c->Unknown()", echo)
         self.assertIn('"CT_P", "CT_K",', echo)

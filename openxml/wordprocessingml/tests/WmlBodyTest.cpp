@@ -3,6 +3,7 @@
 // hyperlinks, fields and form fields, rows, and input that must end the part
 // or read cleanly.
 #include "openxml/wordprocessingml/echo/WmlParts.h"
+#include "openxml/wordprocessingml/tests/WmlFragment.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/xml/EchoTree.h"
@@ -23,38 +24,10 @@ const std::string kNs = "xmlns:w='http://schemas.openxmlformats.org/wordprocessi
                         "xmlns:v='urn:schemas-microsoft-com:vml' "
                         "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'";
 
-// Reads the part or fragment whose document element is <w:NAME ...> with the
-// namespaces declared on it; the journal without the element's own first two
-// and last lines, separated by '|'.
+// The journal of the fragment read with the namespaces above (WmlFragment.h).
 std::string Read(const std::string& fragment, int32_t& code, EchoContext* shared = nullptr)
 {
-    const std::size_t space = fragment.find_first_of(" />");
-    const std::string xml = fragment.substr(0, space) + " " + kNs + fragment.substr(space);
-    EchoContext own;
-    EchoContext& context = shared ? *shared : own;
-    EchoTree root;
-    code = 0;
-    try
-    {
-        if (!ZavO::WML::ReadWordprocessingMLAny(new XmlMemorySource(xml.data(), xml.size()), context, root))
-            code = -1;
-    }
-    catch (const CsException& e)
-    {
-        code = e.m_code;
-    }
-    EXPECT_EQ(0, context.liveBuilders);
-    std::string j = context.journal;
-    const std::string head = "InitializeElement\n";
-    if (j.compare(0, head.size(), head) == 0)
-        j.erase(0, head.size());
-    const std::string tail = "FinishChildren\n";
-    if (code == 0 && j.size() >= tail.size() && j.compare(j.size() - tail.size(), tail.size(), tail) == 0)
-        j.erase(j.size() - tail.size());
-    for (char& c : j)
-        if (c == '\n')
-            c = '|';
-    return j;
+    return wml_test::ReadFragment(fragment, kNs, code, shared);
 }
 
 const std::string kEmpty = "InitializeElement|FinishAttributes|FinishChildren|";

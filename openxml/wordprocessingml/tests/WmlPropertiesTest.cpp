@@ -2,11 +2,8 @@
 // recording builders: row order against document order, leaves with and
 // without val, the change records and their inner property sets, the other
 // names of indents and alignments, and texts that end the part.
-#include "openxml/wordprocessingml/echo/WmlParts.h"
+#include "openxml/wordprocessingml/tests/WmlFragment.h"
 
-#include "foundation/base/CsException.h"
-#include "foundation/xml/EchoTree.h"
-#include "foundation/xml/XmlBaseParser.h"
 
 #include <gtest/gtest.h>
 
@@ -22,44 +19,10 @@ const std::string kNs = "xmlns:w='http://schemas.openxmlformats.org/wordprocessi
                         "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' "
                         "xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'";
 
-// Reads the fragment, whose document element is <w:NAME ...>, with the
-// namespaces declared on it; the journal without the element's own first
-// two and last lines, separated by '|'.
+// The journal of the fragment read with the namespaces above (WmlFragment.h).
 std::string Read(const std::string& fragment, int32_t& code, std::size_t* lines = nullptr)
 {
-    const std::size_t space = fragment.find_first_of(" />");
-    const std::string xml = fragment.substr(0, space) + " " + kNs + fragment.substr(space);
-    EchoContext context;
-    EchoTree root;
-    code = 0;
-    try
-    {
-        if (!ZavO::WML::ReadWordprocessingMLAny(new XmlMemorySource(xml.data(), xml.size()), context, root))
-            code = -1;
-    }
-    catch (const CsException& e)
-    {
-        code = e.m_code;
-    }
-    EXPECT_EQ(0, context.liveBuilders);
-    std::string j = context.journal;
-    if (lines)
-    {
-        *lines = 0;
-        for (char c : j)
-            *lines += c == '\n';
-        return std::string();
-    }
-    const std::string head = "InitializeElement\n";
-    if (j.compare(0, head.size(), head) == 0)
-        j.erase(0, head.size());
-    const std::string tail = "FinishChildren\n";
-    if (code == 0 && j.size() >= tail.size() && j.compare(j.size() - tail.size(), tail.size(), tail) == 0)
-        j.erase(j.size() - tail.size());
-    for (char& c : j)
-        if (c == '\n')
-            c = '|';
-    return j;
+    return wml_test::ReadFragment(fragment, kNs, code, nullptr, lines);
 }
 
 } // namespace

@@ -2,11 +2,8 @@
 // builders: the order of calls, the extension pairs and the change children
 // their base types meet, widths, borders and margins under every name, the
 // table look, merges, and input that ends the part.
-#include "openxml/wordprocessingml/echo/WmlParts.h"
+#include "openxml/wordprocessingml/tests/WmlFragment.h"
 
-#include "foundation/base/CsException.h"
-#include "foundation/xml/EchoTree.h"
-#include "foundation/xml/XmlBaseParser.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 #include <gtest/gtest.h>
@@ -23,36 +20,10 @@ namespace {
 const std::string kNs = "xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main' "
                         "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
 
-// The journal of a fragment whose document element is <w:NAME ...>, without
-// the element's own first and last lines, separated by '|'.
+// The journal of the fragment read with the namespaces above (WmlFragment.h).
 std::string Read(const std::string& fragment, int32_t& code)
 {
-    const std::size_t space = fragment.find_first_of(" />");
-    const std::string xml = fragment.substr(0, space) + " " + kNs + fragment.substr(space);
-    EchoContext context;
-    EchoTree root;
-    code = 0;
-    try
-    {
-        if (!ZavO::WML::ReadWordprocessingMLAny(new XmlMemorySource(xml.data(), xml.size()), context, root))
-            code = -1;
-    }
-    catch (const CsException& e)
-    {
-        code = e.m_code;
-    }
-    EXPECT_EQ(0, context.liveBuilders);
-    std::string j = context.journal;
-    const std::string head = "InitializeElement\n";
-    if (j.compare(0, head.size(), head) == 0)
-        j.erase(0, head.size());
-    const std::string tail = "FinishChildren\n";
-    if (code == 0 && j.size() >= tail.size() && j.compare(j.size() - tail.size(), tail.size(), tail) == 0)
-        j.erase(j.size() - tail.size());
-    for (char& c : j)
-        if (c == '\n')
-            c = '|';
-    return j;
+    return wml_test::ReadFragment(fragment, kNs, code);
 }
 
 const std::string kEmpty = "InitializeElement|FinishAttributes|FinishChildren|";
