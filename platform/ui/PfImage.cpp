@@ -50,10 +50,18 @@ ImageRef Image::stretchableImage(int leftCapWidth, int topCapHeight) const
     return image;
 }
 
+namespace {
+bool quarterTurn(Image::Orientation o)
+{
+    return o == Image::Orientation::Left || o == Image::Orientation::Right || o == Image::Orientation::LeftMirrored ||
+           o == Image::Orientation::RightMirrored;
+}
+} // namespace
+
 Size Image::size() const
 {
     const double w = m_bitmap->width() / m_scale, h = m_bitmap->height() / m_scale;
-    if (m_orientation == Orientation::Left || m_orientation == Orientation::Right)
+    if (quarterTurn(m_orientation))
         return Size{h, w};
     return Size{w, h};
 }
@@ -104,16 +112,34 @@ void Image::drawInRect(pg::Context& context, const pg::Rect& r) const
         context.scaleCTM(-1, -1);
         box = pg::Rect{0, 0, r.w, r.h};
         break;
+    case Orientation::UpMirrored:
+        context.translateCTM(r.x + r.w, r.y);
+        context.scaleCTM(-1, 1);
+        box = pg::Rect{0, 0, r.w, r.h};
+        break;
+    case Orientation::DownMirrored:
+        context.translateCTM(r.x, r.y + r.h);
+        context.scaleCTM(1, -1);
+        box = pg::Rect{0, 0, r.w, r.h};
+        break;
     case Orientation::Left:
+    case Orientation::LeftMirrored:
         context.translateCTM(r.x, r.y + r.h);
         context.concatCTM(rotation(-M_PI / 2));
         box = pg::Rect{0, 0, r.h, r.w};
         break;
     case Orientation::Right:
+    case Orientation::RightMirrored:
         context.translateCTM(r.x + r.w, r.y);
         context.concatCTM(rotation(M_PI / 2));
         box = pg::Rect{0, 0, r.h, r.w};
         break;
+    }
+    if (m_orientation == Orientation::LeftMirrored || m_orientation == Orientation::RightMirrored)
+    {
+        // The flip comes first, in the stored picture's own space.
+        context.translateCTM(box.w, 0);
+        context.scaleCTM(-1, 1);
     }
     const double w = m_bitmap->width() / m_scale, h = m_bitmap->height() / m_scale;
     if (m_leftCap == 0 && m_topCap == 0)

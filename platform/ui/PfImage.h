@@ -17,12 +17,18 @@ using ImageRef = std::shared_ptr<const Image>;
 class Image
 {
 public:
+    // How the stored picture is turned to be shown upright. The mirrored
+    // ones flip the stored picture left to right first.
     enum class Orientation
     {
         Up,
-        Down,
-        Left,  // turned 90 degrees counter-clockwise
-        Right, // turned 90 degrees clockwise
+        Down,          // turned half a turn
+        Left,          // turned 90 degrees counter-clockwise
+        Right,         // turned 90 degrees clockwise
+        UpMirrored,    // flipped left to right
+        DownMirrored,  // flipped top to bottom
+        LeftMirrored,  // flipped left to right, then turned counter-clockwise
+        RightMirrored, // flipped left to right, then turned clockwise
     };
 
     // Null for a null bitmap or a scale that is not positive.
@@ -32,7 +38,8 @@ public:
     static ImageRef fromFile(const std::string& path);
     ImageRef stretchableImage(int leftCapWidth, int topCapHeight) const;
 
-    // Size in points, as it is shown (turned for Left and Right).
+    // Size in points, as it is shown (width and height swapped for the
+    // quarter turns).
     Size size() const;
     double scale() const { return m_scale; }
     Orientation orientation() const { return m_orientation; }

@@ -1,4 +1,5 @@
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -444,6 +446,53 @@ std::string runPython(const std::vector<std::string>& args)
     return out;
 }
 } // namespace
+
+TEST_F(UiTest, OrientationsDrawAsPilTransposes)
+{
+    // The picture each orientation shows, made by PIL from the same file.
+    const std::string folder = zvtest::makeTempDir("zvtest-orient");
+    ASSERT_FALSE(folder.empty());
+    runPython({ZV_SOURCE_DIR "/platform/ui/tests/orientation_check.py", folder});
+    pf::ImageRef source = pf::Image::fromFile(folder + "/source.png");
+    ASSERT_TRUE(source) << "orientation_check.py (python3-pil) made no picture";
+    using O = pf::Image::Orientation;
+    const std::pair<O, const char*> cases[] = {
+        {O::Up, "up"},
+        {O::Down, "down"},
+        {O::Left, "left"},
+        {O::Right, "right"},
+        {O::UpMirrored, "up-mirrored"},
+        {O::DownMirrored, "down-mirrored"},
+        {O::LeftMirrored, "left-mirrored"},
+        {O::RightMirrored, "right-mirrored"},
+    };
+    for (const auto& c : cases)
+    {
+        pg::ImageRef expected = pf::test::readPng(folder + "/" + c.second + ".png");
+        ASSERT_TRUE(expected) << c.second;
+        for (double scale : {1.0, 2.0})
+        {
+            // The same pixels as a picture of scale 2 drawn at scale 2.
+            pf::ImageRef image = pf::Image::withBitmap(source->bitmap(), scale, c.first);
+            const pf::Size size = image->size();
+            EXPECT_EQ(size.w * scale, expected->width()) << c.second;
+            EXPECT_EQ(size.h * scale, expected->height()) << c.second;
+            ASSERT_TRUE(pf::ImageContext::begin(size, false, scale));
+            image->drawInRect(pg::Rect{0, 0, size.w, size.h});
+            pf::ImageRef drawn = pf::ImageContext::imageFromCurrentContext();
+            pf::ImageContext::end();
+            ASSERT_TRUE(drawn);
+            const pg::Image& b = *drawn->bitmap();
+            ASSERT_EQ(b.width(), expected->width()) << c.second;
+            ASSERT_EQ(b.height(), expected->height()) << c.second;
+            int wrong = 0;
+            for (int y = 0; y < b.height(); ++y)
+                for (int x = 0; x < b.width(); ++x)
+                    wrong += b.pixel(x, y) != expected->pixel(x, y);
+            EXPECT_EQ(wrong, 0) << c.second << " at scale " << scale;
+        }
+    }
+}
 
 TEST_F(UiTest, DigitStringsMeasureTheSumOfTheFacesAdvances)
 {
