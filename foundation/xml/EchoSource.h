@@ -98,6 +98,20 @@ private:
     const EchoTree& m_node;
 };
 
+// The head of the generated tree generator EchoGen<T> of the interface
+// i<T>_Generator: it answers from the node it is built on, an element kept
+// whole in place of its own content, started when FORCE; its accessors and
+// "};" follow.
+#define ZV_ECHO_GENERATOR_CLASS(T, FORCE)                                                               \
+    class EchoGen##T final : public i##T##_Generator                                                    \
+    {                                                                                                   \
+        ::ORX::OfficeOpenXML::EchoSource m_source;                                                      \
+                                                                                                        \
+    public:                                                                                             \
+        explicit EchoGen##T(const ::ORX::OfficeOpenXML::EchoTree& n) : m_source(n) {}                   \
+        const ::ORX::OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return m_source.Captured(); } \
+        bool ForceStart() override { return FORCE; }
+
 // A whole document (declaration and one element) whose element the writer
 // writes under the name, with its namespaces declared, as the writers of a
 // part's root do; the text in UTF-8. Any type read through EchoRootState can

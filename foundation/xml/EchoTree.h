@@ -334,4 +334,12 @@ public:                                                                         
     void EndFallback() override { m_echo.EndFallback(); }                                               \
     ::ORX::OfficeOpenXML::EchoLink m_echo;
 
+// The head of the generated recording builder Echo<T> of the interface
+// i<T>_Builder, over the operation names kN<T>; its operations and "};"
+// follow.
+#define ZV_ECHO_BUILDER_CLASS(T)                                                                        \
+    class Echo##T final : public i##T##_Builder                                                         \
+    {                                                                                                   \
+        ZV_ECHO_BUILDER(Echo##T, kN##T)
+
 } } // namespace ORX::OfficeOpenXML

@@ -129,6 +129,7 @@ group, indented it uses one:
                                    first child row and after each
                                    (Get_unknown_Node(row), until null); a
                                    type of plain child and leaf rows only
+                                   (plain groups of them included)
     nullbuilder                    a builder iCT_X_Builder_Default that
                                    takes every value and gives no child
     norow NAME                     a child its writer never asks for
@@ -803,7 +804,10 @@ def resolve_writing(family):
             walk(base_rows(family, family.types[t.extends]))
             t.inherited_entries = len(kids), len(attrs)
         walk(t.rows)
-        if t.unknown and (t.text or norows or any(r.what == "group" for r in t.rows)):
+        # Unknown children are written back after the child read before them:
+        # the written children must be the children read, in their order
+        # (plain groups expand into rows; no choice, code or norow rows).
+        if t.unknown and (t.text or [r.local for _, r in kids] != [r.local for r in t.children]):
             fail(t.where, "'unknown' needs a type of plain child and leaf rows: %s" % name)
         if t.text:
             kids.insert(0, ("text", Row(t.where, "text", t.text, "text")))
@@ -1235,9 +1239,7 @@ class Writer:
             rows = t.attrs + t.children
             out.append("const char* const kN%s[] = {%s};"
                        % (name, ", ".join('"%s"' % s for s in [name] + [r.operation() for r in rows])))
-            out.append("class Echo%s final : public i%s_Builder" % (name, name))
-            out.append("{")
-            out.append("    ZV_ECHO_BUILDER(Echo%s, kN%s)" % (name, name))
+            out.append("ZV_ECHO_BUILDER_CLASS(%s)" % name)
             for row in rows:
                 op = row.operation()
                 if row.what == "child":
@@ -1253,7 +1255,6 @@ class Writer:
             if self.reads_unknown(t):
                 out.append("    XmlNode* GetUnknownChildNode(const XmlName& n) override { return m_echo.Unknown(n); }")
             out.append("};")
-            out.append("")
         for name in names:
             out += self.tree_generator(name)
         out += ["} // namespace", ""]
@@ -1681,6 +1682,10 @@ class Writer:
             # The element was read, so it is written, empty or not: an empty
             # element the schema requires stays in place.
             out[5] = "    bool ForceStart() override { return true; }"
+        if not declares:
+            # The usual head in one line.
+            out = ["ZV_ECHO_GENERATOR_CLASS(%s, %s)"
+                   % (name, "true" if self.f.keep_empty else "m_source.Captured() != nullptr")]
         if t.unknown:
             out.append("    const NamedNode* Get_unknown_Node(int after) override { return m_source.Unknown(after, %d); }"
                        % len(t.attrs))
@@ -1747,11 +1752,11 @@ class Writer:
                     value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
-        out += ["private:", "    EchoSource m_source;"]
         if declares:
+            out += ["private:", "    EchoSource m_source;"]
             out.append("    unsigned int m_declared = %d;" % len(declares))
             out.append("    bool m_document = false;")
-        out += ["};", ""]
+        out += ["};"]
         return out
 
     def files(self):

@@ -83,6 +83,9 @@ class Bindgen(unittest.TestCase):
              "'preserve' needs a 'text' row: CT_A"),
             ("qualified without its prefix line", "writer W w.h\nqualified w\ntype CT_A\n    write\n", "t.tab", 1,
              "no 'prefix w NAMESPACE' line for 'qualified'"),
+            ("unknown on a type with a choice group",
+             "writer W w.h\ngroup EG_G\n    child x CT_B item\ntype CT_A\n    group EG_G choice\n    write\n"
+             "    unknown\ntype CT_B\n    write\n", "t.tab", 6, "'unknown' needs a type of plain child and leaf rows: CT_A"),
             ("written member of a recorded group that is no item",
              "writer W w.h\ngroup EG_In\n    child y CT_B\ngroup EG_G\n    child x CT_B item\n    group EG_In\n"
              "type CT_A\n    group EG_G choices recorded\n    write\ntype CT_B\n    write\n", "t.tab", 5,
@@ -138,6 +141,19 @@ class Bindgen(unittest.TestCase):
         self.assertIn("kEchoUnknownSlot", echo)
         self.assertIn("c->captured || c->Unknown()", echo)
         self.assertIn('"CT_P", "CT_K",', echo)
+
+    def test_unknown_children_between_rows_of_plain_groups(self):
+        # The slots of unknown children are the rows read, groups expanded;
+        # another name of an attribute is read and never written.
+        _, out, p = self.run_table("writer W w.h\ngroup EG_G\n    leaf a int\n    leaf b int\n"
+                                   "type CT_A a\n    attr left int\n    attr start alias left\n    group EG_G\n"
+                                   "    leaf c int\n    write\n    unknown\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        with open(os.path.join(out, "openxml", "bad", "BadWriters_1.cpp")) as f:
+            writers = f.read()
+        self.assertEqual(4, writers.count("kWriteNodes"))
+        self.assertNotIn('"start"', writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 7)", writers)
 
     def test_bad_enumerations(self):
         cases = [

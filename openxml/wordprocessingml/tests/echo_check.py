@@ -2,14 +2,18 @@
 """Checks zelvane wml-echo on a .docx package against what other readers make
 of IN and OUT.
 
-usage: echo_check.py ZELVANE PACKAGE [--office]
+usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles]
 
 Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents of IN
 and OUT equal; every other member is byte-identical; OUT's main document
 validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
 wml.xsd imports without a location); python3-docx reads the same paragraph
 texts and style names from both; with --office, LibreOffice's text export of
-both is identical. Prints the problems; exits 1 on any.
+both is identical; with --format, python3-docx reads the same paragraph
+formats and run fonts from both; with --styles, LibreOffice converts both to
+.odt with the same automatic paragraph and text styles (content.xml, the
+styles' properties compared with their names set aside). Prints the
+problems; exits 1 on any.
 """
 import os
 import subprocess
@@ -62,6 +66,57 @@ def docx_view(path):
     return [(p.text, p.style.name if p.style is not None else None) for p in d.paragraphs]
 
 
+PARAGRAPH_FORMAT = ("alignment", "first_line_indent", "keep_together", "keep_with_next", "left_indent",
+                    "line_spacing", "line_spacing_rule", "page_break_before", "right_indent", "space_after",
+                    "space_before", "widow_control")
+FONT = ("all_caps", "bold", "complex_script", "cs_bold", "cs_italic", "double_strike", "emboss", "hidden",
+        "highlight_color", "imprint", "italic", "math", "name", "no_proof", "outline", "rtl", "shadow", "size",
+        "small_caps", "snap_to_grid", "spec_vanish", "strike", "subscript", "superscript", "underline",
+        "web_hidden")
+
+
+def format_view(path):
+    """Every paragraph's format and tab stops, and every run's font, as python3-docx reads them."""
+    import docx
+    d = docx.Document(path)
+    view = []
+    for p in d.paragraphs:
+        f = p.paragraph_format
+        view.append(("p",) + tuple(str(getattr(f, a)) for a in PARAGRAPH_FORMAT) +
+                    tuple((str(t.position), str(t.alignment), str(t.leader)) for t in f.tab_stops))
+        for r in p.runs:
+            font = r.font
+            colour = font.color
+            view.append(("r",) + tuple(str(getattr(font, a)) for a in FONT) +
+                        (str(colour.type), str(colour.rgb) if colour.type is not None and colour.rgb is not None else
+                         None, str(colour.theme_color) if colour.type is not None else None))
+    return view
+
+
+def odt_styles(path, work):
+    """The automatic paragraph and text styles of LibreOffice's .odt of the package: each style's
+    family and properties with the style names set aside, sorted."""
+    from lxml import etree
+    out = os.path.join(work, "odt-" + os.path.basename(path))
+    os.makedirs(out, exist_ok=True)
+    zvtools.run_soffice(["--convert-to", "odt", "--outdir", out, path], work)
+    name = os.path.splitext(os.path.basename(path))[0] + ".odt"
+    with zipfile.ZipFile(os.path.join(out, name)) as z:
+        root = etree.fromstring(z.read("content.xml"))
+    ns = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+          "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0"}
+    name_attrs = {"{%s}name" % ns["style"], "{%s}display-name" % ns["style"]}
+    styles = []
+    for s in root.iterfind("office:automatic-styles/style:style", ns):
+        if s.get("{%s}family" % ns["style"]) not in ("paragraph", "text"):
+            continue
+        for a in list(s.attrib):
+            if a in name_attrs:
+                del s.attrib[a]
+        styles.append(etree.tostring(s, method="c14n").decode("utf-8"))
+    return sorted(styles)
+
+
 def office_text(path, work):
     out = os.path.join(work, "txt-" + os.path.basename(path))
     os.makedirs(out, exist_ok=True)
@@ -99,12 +154,24 @@ def main(argv):
             problems.append("written document.xml does not validate: " + complaint)
         if docx_view(package) != docx_view(out):
             problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))
+        if "--format" in argv[3:]:
+            fa, fb = format_view(package), format_view(out)
+            for i, (x, y) in enumerate(zip(fa, fb)):
+                if x != y:
+                    problems.append("python3-docx reads another format at item %d: %r against %r" % (i, x, y))
+            if len(fa) != len(fb):
+                problems.append("python3-docx reads %d paragraphs and runs against %d" % (len(fa), len(fb)))
+        copy = os.path.join(work, "in.docx")
+        with open(package, "rb") as f, open(copy, "wb") as g:
+            g.write(f.read())
         if "--office" in argv[3:]:
-            copy = os.path.join(work, "in.docx")
-            with open(package, "rb") as f, open(copy, "wb") as g:
-                g.write(f.read())
             if office_text(copy, work) != office_text(out, work):
                 problems.append("LibreOffice exports another text")
+        if "--styles" in argv[3:]:
+            sa, sb = odt_styles(copy, work), odt_styles(out, work)
+            if sa != sb:
+                problems.append("LibreOffice makes other automatic styles: %r against %r"
+                                % (sorted(set(sa) - set(sb)), sorted(set(sb) - set(sa))))
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -12,6 +12,11 @@ a package of the Strict namespaces with a main document only, written
 here member by member. escape.docx: a package whose office-document
 relationship points outside it ("../../x"). python-docx-format.docx:
 direct paragraph and character formatting and two sections (python3-docx).
+python-docx-properties.docx: paragraph and run properties python3-docx has
+no setter for, written into its document as markup (a frame, borders with
+a bar, shading, tab stops, exact spacing, numbering, the paragraph mark's
+properties, East Asian layout, fitted text, a Word 2010 text outline) and
+tracked paragraph, paragraph-mark and run property changes.
 libreoffice-format.docx: the text document libreoffice-format.fodt
 (written here) converted by LibreOffice: borders, shading, a frame, keep
 and widow flags, fonts of the scripts, character spacing, position and
@@ -292,6 +297,61 @@ LISTS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
  </office:body>
 </office:document>
 """
+
+
+# Paragraph and run properties that python3-docx has no setter for, written
+# into its document as markup: the paragraph's own, its mark's, and tracked
+# formatting changes of both.
+TRACKED_PROPERTIES = [
+    ("<w:pPr><w:keepNext/><w:framePr w:w='3000' w:h='600' w:hRule='atLeast' w:wrap='around' w:vAnchor='text' "
+     "w:hAnchor='page' w:x='1440' w:y='20'/><w:widowControl w:val='0'/>"
+     "<w:pBdr><w:top w:val='single' w:sz='8' w:space='1' w:color='FF0000'/>"
+     "<w:bottom w:val='double' w:sz='4' w:space='1' w:color='auto'/><w:bar w:val='dotted' w:sz='4' w:space='0' "
+     "w:color='0000FF' w:shadow='1'/></w:pBdr><w:shd w:val='pct25' w:color='auto' w:fill='DDEEFF'/>"
+     "<w:tabs><w:tab w:val='center' w:leader='dot' w:pos='2880'/><w:tab w:val='decimal' w:pos='5760'/>"
+     "<w:tab w:val='right' w:leader='hyphen' w:pos='8640'/></w:tabs>"
+     "<w:spacing w:before='120' w:after='240' w:line='300' w:lineRule='exact'/>"
+     "<w:ind w:left='720' w:right='-360' w:hanging='360'/><w:contextualSpacing/><w:jc w:val='right'/>"
+     "<w:outlineLvl w:val='1'/><w:rPr><w:ins w:id='11' w:author='Ann' w:date='2024-05-01T10:00:00Z'/>"
+     "<w:b/><w:color w:val='00AA00'/></w:rPr>"
+     "<w:pPrChange w:id='12' w:author='Ann' w:date='2024-05-01T10:00:00Z'><w:pPr><w:spacing w:after='0'/>"
+     "<w:jc w:val='left'/></w:pPr></w:pPrChange></w:pPr>",
+     "<w:rPr><w:rFonts w:ascii='Liberation Serif' w:hAnsi='Liberation Serif' w:eastAsia='Noto Sans CJK SC' "
+     "w:cs='Liberation Sans'/><w:i/><w:caps/><w:dstrike/><w:outline/><w:shadow/><w:color w:val='1F4E79' "
+     "w:themeColor='accent1' w:themeShade='BF'/><w:spacing w:val='-10'/><w:w w:val='120'/><w:kern w:val='24'/>"
+     "<w:position w:val='4'/><w:sz w:val='28'/><w:szCs w:val='28'/><w:highlight w:val='cyan'/>"
+     "<w:u w:val='dotDash'/><w:bdr w:val='single' w:sz='4' w:space='0' w:color='auto'/>"
+     "<w:shd w:val='clear' w:color='auto' w:fill='FFFF99'/><w:lang w:val='de-DE' w:eastAsia='zh-CN' "
+     "w:bidi='ar-SA'/><w:rPrChange w:id='13' w:author='Bo' w:date='2024-05-02T09:30:00Z'><w:rPr><w:b/>"
+     "<w:sz w:val='24'/></w:rPr></w:rPrChange></w:rPr>",
+     "framed, bordered and shaded with tabs"),
+    ("<w:pPr><w:numPr><w:ilvl w:val='0'/><w:numId w:val='1'/></w:numPr><w:suppressAutoHyphens/>"
+     "<w:spacing w:before='0' w:beforeAutospacing='1' w:after='0' w:afterAutospacing='1'/>"
+     "<w:ind w:left='1440' w:firstLine='360'/><w:textAlignment w:val='center'/>"
+     "<w:rPr><w:vanish/></w:rPr></w:pPr>",
+     "<w:rPr><w:smallCaps/><w:emboss/><w:vertAlign w:val='superscript'/><w:effect w:val='none'/>"
+     "<w:fitText w:val='2880' w:id='7'/><w:eastAsianLayout w:id='3' w:combine='1' w:combineBrackets='round'/>"
+     "<w:w14-placeholder/></w:rPr>",
+     "numbered with hidden mark"),
+]
+
+
+def python_docx_properties(path):
+    import docx
+    from docx.oxml import parse_xml
+    from docx.oxml.ns import nsdecls
+
+    document = docx.Document()
+    body = document.element.body
+    w14 = 'xmlns:w14="http://schemas.microsoft.com/office/word/2010/wordml"'
+    for ppr, rpr, text in TRACKED_PROPERTIES:
+        # A text effect of Word 2010 in the second run's properties, as Word
+        # writes one (the document already lists w14 as ignorable).
+        rpr = rpr.replace("<w:w14-placeholder/>", "<w14:textOutline w14:w='9525' w14:cap='rnd'>"
+                          "<w14:solidFill><w14:srgbClr w14:val='FF0000'/></w14:solidFill></w14:textOutline>")
+        p = parse_xml("<w:p %s %s>%s<w:r>%s<w:t>%s</w:t></w:r></w:p>" % (nsdecls("w"), w14, ppr, rpr, text))
+        body.insert(len(body) - 1, p)
+    document.save(path)
 
 
 def python_docx_styles(path):
@@ -714,6 +774,7 @@ def main(argv):
     with open(fodt, "w", encoding="utf-8") as f:
         f.write(FODT)
     python_docx_format(os.path.join(out, "python-docx-format.docx"))
+    python_docx_properties(os.path.join(out, "python-docx-properties.docx"))
     python_docx_styles(os.path.join(out, "python-docx-styles.docx"))
     python_docx_story(os.path.join(out, "python-docx-story.docx"))
     python_docx_controls(os.path.join(out, "python-docx-controls.docx"))

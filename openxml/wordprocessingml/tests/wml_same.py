@@ -6,8 +6,15 @@ on/off values "true"/"on" and a missing val are "1", "false"/"off" "0"; a
 leaf's default written out; hexadecimal compared as numbers; white space
 between elements ignored; attributes the binding does not keep (w14:paraId,
 w14:textId, namespace declarations) left out; mc:Ignorable compared as the
-prefixes both name. Leaf kinds come from the tables (bindgen). Prints the
-first difference and exits 1; exit 0 when the same.
+prefixes both name; the children of an element its writer writes from the
+table's rows (w:rPr, w:pPr, w:pBdr ...) compared in the rows' order, an
+element of another namespace kept after the child before it; enumeration
+values and attributes under their other names (w:jc "start", w:ind
+w:start) as the names they stand for; such an element with nothing in it,
+a leaf without value and a run of nothing, as absent (the writers leave
+them out). Leaf kinds
+come from the tables (bindgen). Prints the first difference and exits 1;
+exit 0 when the same.
 """
 import os
 import sys
@@ -25,27 +32,66 @@ TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "co
 
 
 def kinds():
-    """Leaf and attribute kinds by local name, from the family table."""
+    """Leaf and attribute kinds by local name, from the family table; the
+    child orders of the elements written from rows, by element name; the
+    other names of attributes, by element name."""
     family = bindgen.read_table(TABLE)
+    for imported in family.imports:
+        bindgen.resolve(imported)
+        bindgen.resolve_writing(imported)
     bindgen.resolve(family)
+    bindgen.resolve_writing(family)
     leaves, attrs, defaults = {}, {}, bindgen.enum_defaults(family)
+
+    def enum_aliases(row):
+        if row.kind != "enum" or row.enum not in family.enums:
+            return {}
+        texts, aliases, _ = family.enums[row.enum]
+        return {a: texts[v] for a, v in aliases.items()}
+
+    orders, renamed = {}, {}
     for t in family.types.values():
         for row in t.attrs:
-            attrs.setdefault(row.local, row.kind)
+            attrs.setdefault(row.local, (row.kind, enum_aliases(row)))
         for row in t.children:
             if row.what == "leaf":
-                leaves[row.local] = (row.kind, defaults.get(row.enum) if row.kind == "enum" else None)
-    return leaves, attrs
+                leaves[row.local] = (row.kind, defaults.get(row.enum) if row.kind == "enum" else None,
+                                     enum_aliases(row))
+        for element in t.elements:
+            if t.aliases:
+                renamed[element] = {a.local: a.alias_of for a in t.aliases}
+    # Written types (not captured, no choice groups, no text): the element
+    # names they are written under, and their children's order.
+    for t in family.types.values():
+        for row in t.children:
+            if row.what != "child" or row.type_name not in family.types:
+                continue
+            c = family.types[row.type_name]
+            if not c.write or c.captured or c.text or any(e.what == "choice" for e in c.writer):
+                continue
+            order = [e.row.local for e in c.writer if e.what in ("child", "leaf")]
+            known = orders.setdefault(row.local, [])
+            # One name written from several types (rPr): one order of them all.
+            if len(order) > len(known):
+                order, known[:] = known[:], order
+            known += [n for n in order if n not in known]
+    # Elements written even when empty (items started by force).
+    forced = {row.local for t in family.types.values() for row in t.children if "start" in row.flags}
+    for _, rows in family.groups.values():
+        forced |= {row.local for row in rows if "start" in row.flags}
+    return leaves, attrs, orders, renamed, forced
 
 
-LEAVES, ATTRS = kinds()
+LEAVES, ATTRS, ORDERS, RENAMED, FORCED = kinds()
 
 
 def on_off(v):
     return {"true": "1", "on": "1", "false": "0", "off": "0"}.get(v, v)
 
 
-def value(kind, v):
+def value(kind, v, aliases=None):
+    if aliases and v in aliases:
+        return aliases[v]
     if kind == "bool":
         return on_off(v)
     if kind in ("hex", "hex2", "hex4", "hex8"):
@@ -85,7 +131,9 @@ def load(path):
 
 def attributes(e):
     local = etree.QName(e).localname
-    leaf = LEAVES.get(local) if etree.QName(e).namespace == W else None
+    mine = etree.QName(e).namespace == W
+    leaf = LEAVES.get(local) if mine else None
+    renamed = RENAMED.get(local, {}) if mine else {}
     out = {}
     for k, v in e.attrib.items():
         if k in DROPPED:
@@ -94,9 +142,16 @@ def attributes(e):
         if q.namespace == MC and q.localname == "Ignorable":
             continue
         if leaf and q.namespace == W and q.localname == "val":
-            v = value(leaf[0], v)
+            v = value(leaf[0], v, leaf[2])
         elif q.namespace in (W, None):
-            v = value(ATTRS.get(q.localname), v)
+            if q.localname in renamed:
+                # Read under its usual name when that is absent.
+                usual = "{%s}%s" % (q.namespace, renamed[q.localname]) if q.namespace else renamed[q.localname]
+                if usual in e.attrib:
+                    continue
+                k, q = usual, etree.QName(usual)
+            kind, aliases = ATTRS.get(q.localname, (None, None))
+            v = value(kind, v, aliases)
         out[k] = v
     if leaf and "{%s}val" % W not in out:
         if leaf[0] == "bool":
@@ -110,6 +165,33 @@ def ignorable(e):
     """The namespaces an mc:Ignorable names, by the declarations in scope."""
     names = e.get("{%s}Ignorable" % MC, "").split()
     return {e.nsmap.get(p) for p in names if e.nsmap.get(p)}
+
+
+def normalise(root):
+    """The children of row-written elements in their rows' order; empty ones
+    of them, and leaves without value, taken out (innermost first)."""
+    for e in reversed(list(root.iter())):
+        if not isinstance(e.tag, str) or etree.QName(e).namespace != W:
+            continue
+        local = etree.QName(e).localname
+        order = ORDERS.get(local)
+        if order is not None:
+            rank, keyed = -1, []
+            for i, c in enumerate(e):
+                if isinstance(c.tag, str) and etree.QName(c).namespace == W and \
+                        etree.QName(c).localname in order:
+                    rank = order.index(etree.QName(c).localname)
+                keyed.append((rank, i, c))
+            keyed.sort(key=lambda x: (x[0], x[1]))
+            for _, _, c in keyed:
+                e.append(c)
+        parent = e.getparent()
+        if parent is None:
+            continue
+        empty = len(e) == 0 and not (e.text or "").strip() and not attributes(e)
+        # A run of nothing (its properties empty) is left out as well.
+        if empty and (order is not None or local in LEAVES or local == "r") and local not in FORCED:
+            parent.remove(e)
 
 
 def compare(a, b, path):
@@ -135,6 +217,8 @@ def compare(a, b, path):
 
 def same(a, b):
     ea, eb = load(a), load(b)
+    normalise(ea)
+    normalise(eb)
     d = compare(ea, eb, "")
     if d:
         return d

@@ -45,14 +45,22 @@ const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessi
 
 TEST(WmlEcho, PackagesAgainstOtherReaders)
 {
-    for (const char* name : {"python-docx.docx", "python-docx-story.docx", "python-docx-format.docx",
-                             "python-docx-styles.docx", "python-docx-tables.docx", "python-docx-controls.docx",
-                             "libreoffice.docx", "libreoffice-story.docx", "libreoffice-format.docx",
-                             "libreoffice-lists.docx", "libreoffice-tables.docx"})
+    for (const char* name : {"python-docx.docx", "python-docx-story.docx", "python-docx-styles.docx",
+                             "python-docx-tables.docx", "python-docx-controls.docx", "libreoffice.docx",
+                             "libreoffice-story.docx", "libreoffice-lists.docx", "libreoffice-tables.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
                                                         Source(std::string("data/") + name)});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+    // Direct formatting: python3-docx reads the same paragraph formats and
+    // run fonts, LibreOffice makes the same automatic styles.
+    for (const char* name : {"python-docx-format.docx", "python-docx-properties.docx", "libreoffice-format.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+                                                        Source(std::string("data/") + name), "--format", "--styles"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
     // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content.
