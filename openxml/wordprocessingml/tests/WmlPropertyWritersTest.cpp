@@ -4,6 +4,7 @@
 // signed and unsigned numbers, texts written as supplied, the enumeration
 // lists, an out-of-range value, and the repeated tab stops (hand-written
 // generators).
+#include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlTypes.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
@@ -50,6 +51,24 @@ std::string Echo(const std::string& pPr, const std::string& rPr, const std::stri
 {
     const std::string xml = "<w:document" + kW + extra + "><w:body><w:p>" + pPr + "<w:r>" + rPr +
                             "<w:t>x</w:t></w:r></w:p></w:body></w:document>";
+    std::string written;
+    try
+    {
+        if (!EchoWordprocessingMLDocument(new XmlMemorySource(xml.data(), xml.size()), written))
+            return "not a document";
+    }
+    catch (const CsException& e)
+    {
+        return "throws " + std::to_string(e.m_code);
+    }
+    return written;
+}
+
+// The main document of one empty paragraph and the section properties,
+// read and written back; or the error.
+std::string EchoSection(const std::string& sectPr)
+{
+    const std::string xml = "<w:document" + kW + kR + "><w:body><w:p/>" + sectPr + "</w:body></w:document>";
     std::string written;
     try
     {
@@ -272,7 +291,146 @@ struct Change : Counted<iCT_RPrChange_Generator>
     iCT_RPrOriginal_Generator* Get_rPr_Generator() override { return original ? new Original(life) : nullptr; }
 };
 
+struct PageSize : Counted<iCT_PageSz_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<unsigned int> Get_w_Attribute() override { return 11906u; }
+    ORX::ObjectOrNothing<ST_PageOrientation::Values> Get_orient_Attribute() override { return ST_PageOrientation::landscape; }
+};
+
+struct Margins : Counted<iCT_PageMar_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<int> Get_top_Attribute() override { return -1440; }
+    ORX::ObjectOrNothing<int> Get_bottom_Attribute() override { return -720; }
+    ORX::ObjectOrNothing<unsigned int> Get_left_Attribute() override { return 4294967295u; }
+};
+
+struct Columns : Counted<iCT_Columns_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<int> Get_num_Attribute() override { return 2; }
+    ORX::ObjectOrNothing<bool> Get_sep_Attribute() override { return true; }
+};
+
+struct Reference : Counted<iCT_HdrFtrRef_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_id_Attribute() override { return Z(("rId" + std::to_string(id)).c_str()); }
+    ORX::ObjectOrNothing<ST_HdrFtr::Values> Get_type_Attribute() override
+    {
+        return static_cast<ST_HdrFtr::Values>(id % 2);
+    }
+};
+
+struct SectionChange : Counted<iCT_SectPrChange_Generator>
+{
+    using Counted::Counted;
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return Z("A<B & \"C\""); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override { return Z(""); }
+};
+
+struct Section : Counted<iCT_SectPr_Generator>
+{
+    using Counted::Counted;
+    bool pageSize = false, margins = false, columns = false, change = false;
+    int references = 0;
+    ORX::ObjectOrNothing<bool> titlePg;
+    ORX::ObjectOrNothing<unsigned int> rsidR, rsidSect;
+    ORX::ObjectOrNothing<ST_EdnPos::Values> endnotes;
+    EG_HdrFtrReferences_Choice* Get_EG_HdrFtrReferences_Choice_Generator() override
+    {
+        if (references <= 0)
+            return nullptr;
+        // Headers and footers alternate, footer first.
+        return references-- % 2 ? static_cast<EG_HdrFtrReferences_Choice*>(new EG_HdrFtrReferences_Choice_footerReference(new Reference(life)))
+                                : new EG_HdrFtrReferences_Choice_headerReference(new Reference(life));
+    }
+    iCT_PageSz_Generator* Get_pgSz_Generator() override { return pageSize ? new PageSize(life) : nullptr; }
+    iCT_PageMar_Generator* Get_pgMar_Generator() override { return margins ? new Margins(life) : nullptr; }
+    iCT_Columns_Generator* Get_cols_Generator() override { return columns ? new Columns(life) : nullptr; }
+    iCT_SectPrChange_Generator* Get_sectPrChange_Generator() override { return change ? new SectionChange(life) : nullptr; }
+    ORX::ObjectOrNothing<bool> Get_titlePg_Leaf() override { return titlePg; }
+    ORX::ObjectOrNothing<unsigned int> Get_rsidR_Attribute() override { return rsidR; }
+    ORX::ObjectOrNothing<unsigned int> Get_rsidSect_Attribute() override { return rsidSect; }
+    iCT_EdnProps_Generator* Get_endnotePr_Generator() override
+    {
+        struct Endnotes : Counted<iCT_EdnProps_Generator>
+        {
+            using Counted::Counted;
+            ORX::ObjectOrNothing<ST_EdnPos::Values> pos;
+            ORX::ObjectOrNothing<ST_NumberFormat::Values> Get_numFmt_Leaf() override { return static_cast<ST_NumberFormat::Values>(47); }
+            ORX::ObjectOrNothing<ST_EdnPos::Values> Get_pos_Leaf() override { return pos; }
+        };
+        if (!endnotes.hasValue())
+            return nullptr;
+        Endnotes* e = new Endnotes(life);
+        e->pos = endnotes;
+        return e;
+    }
+};
+
 } // namespace
+
+// Section properties read in reverse order, references and other elements
+// among them: written in the schema's order, references where they were,
+// valid against wml.xsd.
+TEST(WmlPropertyWriters, SectionsInTheSchemasOrder)
+{
+    const std::string on = " w:val=\"1\"", off = " w:val=\"0\"";
+    const std::vector<Leaf> section = {
+        {"<w:footnotePr><w:numRestart w:val='eachPage'/><w:numStart w:val='3'/><w:numFmt w:val='lowerRoman'/>"
+         "<w:pos w:val='beneathText'/></w:footnotePr>",
+         E("footnotePr", "", E("pos", " w:val=\"beneathText\"") + E("numFmt", " w:val=\"lowerRoman\"") +
+                                 E("numStart", " w:val=\"3\"") + E("numRestart", " w:val=\"eachPage\""))},
+        {"<w:endnotePr><w:numFmt w:val='none'/><w:pos w:val='sectEnd'/></w:endnotePr>",
+         E("endnotePr", "", E("pos", " w:val=\"sectEnd\"") + E("numFmt", " w:val=\"none\""))},
+        {"<w:type w:val='oddPage'/>", E("type", " w:val=\"oddPage\"")},
+        {"<w:pgSz w:code='9' w:orient='landscape' w:h='11906' w:w='16838'/>",
+         E("pgSz", " w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\" w:code=\"9\"")},
+        {"<w:pgMar w:gutter='0' w:footer='708' w:header='709' w:left='1134' w:bottom='-1134' w:right='851' w:top='-1440'/>",
+         E("pgMar", " w:top=\"-1440\" w:right=\"851\" w:bottom=\"-1134\" w:left=\"1134\" w:header=\"709\" "
+                    "w:footer=\"708\" w:gutter=\"0\"")},
+        {"<w:paperSrc w:other='2' w:first='1'/>", E("paperSrc", " w:first=\"1\" w:other=\"2\"")},
+        {"<w:pgBorders w:offsetFrom='page' w:display='firstPage' w:zOrder='back'><w:right w:val='single' w:sz='4'/>"
+         "<w:top w:val='double' w:sz='6' w:space='24' w:color='auto'/></w:pgBorders>",
+         E("pgBorders", " w:zOrder=\"back\" w:display=\"firstPage\" w:offsetFrom=\"page\"",
+           E("top", " w:val=\"double\" w:color=\"auto\" w:sz=\"6\" w:space=\"24\"") + E("right", " w:val=\"single\" w:sz=\"4\""))},
+        {"<w:lnNumType w:restart='newSection' w:distance='283' w:start='1' w:countBy='5'/>",
+         E("lnNumType", " w:countBy=\"5\" w:start=\"1\" w:distance=\"283\" w:restart=\"newSection\"")},
+        {"<w:pgNumType w:chapSep='emDash' w:chapStyle='1' w:start='4' w:fmt='upperRoman'/>",
+         E("pgNumType", " w:fmt=\"upperRoman\" w:start=\"4\" w:chapStyle=\"1\" w:chapSep=\"emDash\"")},
+        {"<w:cols w:sep='on' w:num='2' w:space='720' w:equalWidth='0'><w:col w:space='360' w:w='4000'/><w:col w:w='5000'/></w:cols>",
+         E("cols", " w:equalWidth=\"0\" w:space=\"720\" w:num=\"2\" w:sep=\"1\"",
+           E("col", " w:w=\"4000\" w:space=\"360\"") + E("col", " w:w=\"5000\""))},
+        {"<w:formProt w:val='0'/>", E("formProt", off)},
+        {"<w:vAlign w:val='both'/>", E("vAlign", " w:val=\"both\"")},
+        {"<w:noEndnote/>", E("noEndnote", on)},
+        {"<w:titlePg/>", E("titlePg", on)},
+        {"<w:textDirection w:val='lrTb'/>", E("textDirection", " w:val=\"lrTb\"")},
+        {"<w:bidi w:val='0'/>", E("bidi", off)},
+        {"<w:rtlGutter/>", E("rtlGutter", on)},
+        {"<w:docGrid w:charSpace='-2' w:linePitch='360' w:type='lines'/>",
+         E("docGrid", " w:type=\"lines\" w:linePitch=\"360\" w:charSpace=\"-2\"")},
+        {"<w:printerSettings r:id='rId9'/>", E("printerSettings", " r:id=\"rId9\"")},
+        {"<w:sectPrChange w:author='Ann' w:id='4'><w:sectPr w:rsidR='00A0'><w:titlePg w:val='0'/><w:type w:val='continuous'/>"
+         "</w:sectPr></w:sectPrChange>",
+         E("sectPrChange", " w:id=\"4\" w:author=\"Ann\"",
+           E("sectPr", " w:rsidR=\"000000A0\"", E("type", " w:val=\"continuous\"") + E("titlePg", off)))},
+    };
+    std::string in, out;
+    Reverse(section, in, out);
+    in = "<w:sectPr w:rsidSect='1' w:rsidR='a0' w:rsidDel='2' w:rsidRPr='3'>" + in.substr(0, in.find("<w:docGrid")) +
+         "<w:footerReference w:type='first' r:id='rId3'/>" + in.substr(in.find("<w:docGrid")) +
+         "<w:headerReference r:id='rId1' w:type='default'/><w:footerReference w:type='even' r:id='rId2'/></w:sectPr>";
+    out = E("sectPr", " w:rsidRPr=\"00000003\" w:rsidDel=\"00000002\" w:rsidR=\"000000A0\" w:rsidSect=\"00000001\"",
+            E("footerReference", " r:id=\"rId3\" w:type=\"first\"") + E("headerReference", " r:id=\"rId1\" w:type=\"default\"") +
+                E("footerReference", " r:id=\"rId2\" w:type=\"even\"") + out);
+    const std::string written = EchoSection(in);
+    EXPECT_EQ(kDecl + "<w:document" + kW + kR + ">\n<w:body>\n<w:p></w:p>" + out + "</w:body></w:document>", written);
+    std::string complaint;
+    EXPECT_TRUE(wml_test::ValidDocument(written, complaint)) << complaint;
+}
 
 // Run properties, a paragraph mark's run properties and paragraph
 // properties read in reverse order: written in the schema's, each value as
@@ -500,6 +658,39 @@ TEST(WmlPropertyWriters, GeneratorCases)
          kDecl + "<w:tabs" + kW + ">" + E("tab", " w:pos=\"720\"") + E("tab", " w:pos=\"1440\"") + E("tab", " w:pos=\"2160\"") +
              "</w:tabs>",
          "+1+2+3-2+4-3-4-1"},
+        {"a section of nothing: no element",
+         [](Life& l) { return Element<CT_SectPr_Writer>(new Section(l), "sectPr"); }, kNothing, nullptr},
+        {"a section of a page size alone; a false title page",
+         [](Life& l) {
+             Section* s = new Section(l);
+             s->pageSize = true;
+             s->titlePg = false;
+             return Element<CT_SectPr_Writer>(s, "sectPr");
+         },
+         kDecl + "<w:sectPr" + kW + ">" + E("pgSz", " w:w=\"11906\" w:orient=\"landscape\"") + E("titlePg", " w:val=\"0\"") +
+             "</w:sectPr>",
+         nullptr},
+        {"revision ids first, references in the order given before the content (r declared on each, as no "
+         "parent did), negative margins, columns of attributes only, the change last with its text escaped",
+         [](Life& l) {
+             Section* s = new Section(l);
+             s->rsidSect = 0x12u;
+             s->rsidR = 0xABCDEFu;
+             s->references = 3;
+             s->margins = true;
+             s->columns = true;
+             s->change = true;
+             s->endnotes = ST_EdnPos::sectEnd;
+             return Element<CT_SectPr_Writer>(s, "sectPr");
+         },
+         kDecl + "<w:sectPr" + kW + " w:rsidR=\"00ABCDEF\" w:rsidSect=\"00000012\">" +
+             "\n<w:footerReference" + kR + " r:id=\"rId2\" w:type=\"even\"></w:footerReference>" +
+             "\n<w:headerReference" + kR + " r:id=\"rId3\" w:type=\"default\"></w:headerReference>" +
+             "\n<w:footerReference" + kR + " r:id=\"rId4\" w:type=\"even\"></w:footerReference>" +
+             E("endnotePr", "", E("pos", " w:val=\"sectEnd\"") + E("numFmt", " w:val=\"none\"")) +
+             E("pgMar", " w:top=\"-1440\" w:bottom=\"-720\" w:left=\"4294967295\"") + E("cols", " w:num=\"2\" w:sep=\"1\"") +
+             E("sectPrChange", " w:author=\"A&lt;B &amp; &quot;C&quot;\" w:date=\"\"") + "</w:sectPr>",
+         nullptr},
         {"indents: negative left and right, both hanging and first line",
          [](Life& l) { return Element<CT_Ind_Writer>(new Indent(l), "ind"); },
          kDecl + "<w:ind" + kW + " w:left=\"-360\" w:right=\"-1\" w:hanging=\"4294967295\" w:firstLine=\"240\"></w:ind>",

@@ -1,6 +1,9 @@
 #include "openxml/wordprocessingml/tests/WmlWriting.h"
 
+#include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "openxml/wordprocessingml/echo/WmlParts.h"
 
 #include <fstream>
 
@@ -14,6 +17,22 @@ ORX::zvstring Z(const char* ascii)
 ORX::ObjectOrNothing<ORX::zvstring> Maybe(const char* ascii)
 {
     return ascii ? ORX::ObjectOrNothing<ORX::zvstring>(Z(ascii)) : ORX::ObjectOrNothing<ORX::zvstring>();
+}
+
+std::string EchoDocument(const std::string& xml)
+{
+    std::string written;
+    try
+    {
+        if (!ZavO::WML::EchoWordprocessingMLDocument(new ORX::OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()),
+                                                     written))
+            return "not a document";
+    }
+    catch (const CsException& e)
+    {
+        return "throws " + std::to_string(e.m_code);
+    }
+    return written;
 }
 
 bool ValidDocument(const std::string& part, std::string& complaint)

@@ -38,6 +38,10 @@ ORX::zvstring Z(const char* ascii);
 // The text, or nothing for null.
 ORX::ObjectOrNothing<ORX::zvstring> Maybe(const char* ascii);
 
+// The main document read and written back through the writers (as
+// wml-echo writes it), or "throws N", or "not a document".
+std::string EchoDocument(const std::string& xml);
+
 // True when the part (UTF-8) validates against wml.xsd with xmllint; else
 // false with xmllint's complaint. Under CI a missing xmllint fails.
 bool ValidDocument(const std::string& part, std::string& complaint);
