@@ -1,0 +1,45 @@
+#pragma once
+#include <vector>
+
+namespace ORX {
+namespace PZX_Filter {
+
+// The required attributes and children of an element, as flags a builder
+// sets while it reads them; ValidateRequiredFields at the element's end
+// throws CsException 1003 when one was missing. Each builder numbers its
+// own fields.
+class PptxValidateObject
+{
+public:
+    explicit PptxValidateObject(unsigned int count) : m_flags(count, false) {}
+
+    // An index beyond the flags is ignored.
+    virtual void SetValidField(unsigned int index);
+    // False for an index beyond the flags.
+    virtual bool IsFieldValid(unsigned int index) const;
+    // Checks from the last flag down; 1003 at the first clear one.
+    virtual void ValidateRequiredFields();
+
+protected:
+    ~PptxValidateObject() {}
+
+private:
+    std::vector<bool> m_flags;
+};
+
+// A value mapped into a model enumeration that lies outside it.
+struct PptxTypesRangeChecker
+{
+    [[noreturn]] static void Error();
+    // Error unless first <= value <= last.
+    template <class V>
+    static V Check(V value, V first, V last)
+    {
+        if (value < first || value > last)
+            Error();
+        return value;
+    }
+};
+
+} // namespace PZX_Filter
+} // namespace ORX

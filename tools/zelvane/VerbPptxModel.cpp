@@ -1,0 +1,105 @@
+// zelvane pptx-model FILE --view: reads a .pptx package into the open-XML
+// presentation model and prints its view settings: a line "view" with the
+// active view (the model's number), whether comments show and the grid
+// spacing, then one line per view with every field, defaults included, and
+// one "warning" line per warning of the read. Bad input: one error line,
+// exit status 2.
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+
+#include "foundation/base/CsException.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace pptx_model_verb {
+
+using namespace ORX::PZX_Engine;
+
+std::string Num(long long v) { return std::to_string(v); }
+std::string Num(unsigned long long v) { return std::to_string(v); }
+std::string Flag(bool v) { return v ? "1" : "0"; }
+
+std::string Common(const PZX_CommonViewProps& v)
+{
+    return " varScale=" + Flag(v.varScale) + " origin=" + Num((long long)v.origin.x) + "," +
+           Num((long long)v.origin.y) + " scale=" + Num((long long)v.scale.sx.n) + "/" + Num((long long)v.scale.sx.d) +
+           "," + Num((long long)v.scale.sy.n) + "/" + Num((long long)v.scale.sy.d);
+}
+
+std::string CommonSlide(const PZX_CommonSlideViewProps& v)
+{
+    return Common(v) + " snapToGrid=" + Flag(v.snapToGrid) + " snapToObjects=" + Flag(v.snapToObjects) +
+           " showGuides=" + Flag(v.showGuides);
+}
+
+std::string Portion(const PZX_NormalViewPortion& p) { return Num((long long)p.sz) + "," + Flag(p.autoAdjust); }
+
+std::string ViewListing(const PZX_PresentationViewProps& v)
+{
+    const PZX_NormalViewProps& n = v.normalViewPr;
+    return "view lastView=" + Num((long long)v.lastView) + " showComments=" + Flag(v.showComments) +
+           " gridSpacing=" + Num((unsigned long long)v.gridSpacing.cx) + "," +
+           Num((unsigned long long)v.gridSpacing.cy) + "\n" + "normal snapVertSplitter=" + Flag(n.snapVertSplitter) +
+           " horzBarState=" + Num((long long)n.horzBarState) + " vertBarState=" + Num((long long)n.vertBarState) +
+           " preferSingleView=" + Flag(n.preferSingleView) + " showOutlineIcons=" + Flag(n.showOutlineIcons) +
+           " restoredLeft=" + Portion(n.restoredLeft) + " restoredTop=" + Portion(n.restoredTop) + "\n" + "slide" +
+           CommonSlide(v.slideViewPr) + "\n" + "notes" + CommonSlide(v.notesViewPr) + "\n" + "notesText" +
+           Common(v.notesTextViewPr) + "\n" + "outline" + Common(v.outlineViewPr) + "\n" + "sorter" +
+           Common(v.sorterViewPr) + " showFormatting=" + Flag(v.sorterViewPr.showFormatting) + "\n";
+}
+
+int runPptxModel(const std::vector<std::string>& args)
+{
+    const char* usage = "usage: zelvane pptx-model FILE --view";
+    std::string path;
+    bool view = false;
+    for (const std::string& a : args)
+    {
+        if (a == "--view")
+            view = true;
+        else if (path.empty() && !a.empty() && a[0] != '-')
+            path = a;
+        else
+            return zelvane::fail(usage);
+    }
+    if (path.empty() || !view)
+        return zelvane::fail(usage);
+
+    FILE* source = zelvane::openInput(path);
+    if (!source)
+        return zelvane::kExitFailure;
+    std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
+    std::string out;
+    try
+    {
+        std::unique_ptr<PZX_Presentation> presentation(new PZX_Presentation);
+        std::vector<std::string> warnings;
+        ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings);
+        out = ViewListing(presentation->GetViewProps());
+        for (const std::string& w : warnings)
+            out += "warning " + w + "\n";
+    }
+    catch (const CsException& e)
+    {
+        if (e.m_code == -20)
+            return zelvane::fail("pptx-model: " + path + ": not a zip package");
+        return zelvane::fail("pptx-model: " + path + ": cannot be read (" + std::to_string(e.m_code) + ")");
+    }
+    catch (const std::bad_alloc&)
+    {
+        return zelvane::fail("pptx-model: " + path + ": out of memory");
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!zelvane::outputWritten())
+        return zelvane::fail("pptx-model: " + path + ": cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE --view",
+                                          "read a .pptx into the presentation model and print its view settings",
+                                          runPptxModel});
+
+} // namespace pptx_model_verb
