@@ -2,8 +2,10 @@
 
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZ_ColorConverter.h"
 #include "openxml/pptx/model/PZ_PrimitiveType.h"
+#include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
 
 namespace ORX {
 namespace PZX_Engine {
@@ -168,6 +170,39 @@ boost::shared_ptr<PZX_ColorSpec> PZX_EngineUtils::MergeStyleRefColor(const PZX_S
     for (unsigned i = 0; i < extra.GetCount(); ++i)
         merged->GetTransforms().GetList().Append(extra.Get(i).CloneSp());
     return merged;
+}
+
+namespace {
+
+// The colour's merge with the style colour when it is a phClr; else none.
+boost::shared_ptr<PZX_ColorSpec> MergedPlaceholder(const boost::shared_ptr<PZX_ColorSpec>& color,
+                                                   const PZX_ColorSpec& style)
+{
+    if (!color)
+        return boost::shared_ptr<PZX_ColorSpec>();
+    PZ_Utils::OptionalConst<const PZX_SchemeColor> scheme = PZ_Utils::VisitorCast<PZX_SchemeColor>(
+        static_cast<const PZX_ColorSpec&>(*color));
+    if (!scheme || scheme->val != PZX_SchemeColor::phClr)
+        return boost::shared_ptr<PZX_ColorSpec>();
+    return PZX_EngineUtils::MergeStyleRefColor(*scheme, style);
+}
+
+} // namespace
+
+void PZX_EngineUtils::MergeStyleRefColor(PZX_FillProperty& fill, const PZX_ColorSpec& style)
+{
+    if (PZ_Utils::OptionalConst<PZX_SolidFillProperty> solid = PZ_Utils::VisitorCast<PZX_SolidFillProperty>(fill))
+    {
+        if (boost::shared_ptr<PZX_ColorSpec> merged = MergedPlaceholder(solid->GetColorSpec(), style))
+            solid->SetColorSpec(merged);
+        return;
+    }
+    if (PZ_Utils::OptionalConst<PZX_GradientFillProperty> gradient =
+            PZ_Utils::VisitorCast<PZX_GradientFillProperty>(fill))
+        for (boost::shared_ptr<PZX_GradientStop>& stop : gradient->gsLst.GetContainer())
+            if (stop)
+                if (boost::shared_ptr<PZX_ColorSpec> merged = MergedPlaceholder(stop->GetColorSpec(), style))
+                    stop->SetColorSpec(merged);
 }
 
 } // namespace PZX_Engine

@@ -1,15 +1,31 @@
 #pragma once
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
+#include "foundation/engine/zvstring.h"
 #include "openxml/pptx/model/PZX_Base.h"
 
 namespace ORX {
 namespace PZX_Engine {
 
-// The slots of a theme colour scheme.
-struct PZX_ColorScheme
+class PZX_ColorSpec;
+
+// A theme's twelve named colours, by slot; a slot is empty until the theme
+// part gives it.
+class PZX_ColorScheme : public PZX_Base
 {
+public:
     enum ColorSchemeIndex { lt1, lt2, dk1, dk2, accent1, accent2, accent3, accent4, accent5, accent6, hlink, folHlink };
+    static const int Count = 12;
+
+    PZX_ColorScheme() : colors(Count) {}
+    // A copy holds copies of the colours.
+    PZX_ColorScheme(const PZX_ColorScheme& other);
+    PZX_ColorScheme& operator=(const PZX_ColorScheme& other);
+
+    std::vector<boost::shared_ptr<PZX_ColorSpec>> colors;
+    zvstring name;
 };
 
 // A slide's colour map: for each of its 12 slots the scheme slot it names.

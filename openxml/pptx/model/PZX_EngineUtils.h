@@ -7,6 +7,8 @@
 namespace ORX {
 namespace PZX_Engine {
 
+class PZX_FillProperty;
+
 class PZX_EngineUtils
 {
 public:
@@ -19,6 +21,9 @@ public:
     // style reference: a clone of S with S's transforms, then P's.
     static boost::shared_ptr<PZX_ColorSpec> MergeStyleRefColor(const PZX_SchemeColor& placeholder,
                                                               const PZX_ColorSpec& style);
+    // The same in place for the phClr colours of a fill: a solid fill's
+    // colour, or each gradient stop's; other kinds and other colours stay.
+    static void MergeStyleRefColor(PZX_FillProperty& fill, const PZX_ColorSpec& style);
 };
 
 } // namespace PZX_Engine

@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+
+#include <boost/shared_ptr.hpp>
+
+#include "openxml/pptx/model/PZX_Base.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
+#include "openxml/pptx/model/PZ_UtilsAnyMap.h"
+#include "openxml/pptx/model/PZ_UtilsOptional.h"
+
+namespace ORX {
+namespace PZX_Engine {
+
+// The effects a picture may carry, as far as the model keeps them.
+class PZX_BiLevelEffect : public PZX_Base
+{
+public:
+    uint32_t thresh = 0;
+};
+class PZX_AlphaModulateFixedEffect : public PZX_Base
+{
+public:
+    PZ_Utils::OptionalImpl<uint32_t> amt;
+};
+class PZX_AlphaReplaceEffect : public PZX_Base
+{
+public:
+    uint32_t a = 0;
+};
+class PZX_BlurEffect : public PZX_Base
+{
+public:
+    PZ_Utils::OptionalImpl<uint64_t> rad;
+    PZ_Utils::OptionalImpl<bool> grow;
+};
+class PZX_ColorChangeEffect : public PZX_Base
+{
+public:
+    PZX_ColorChangeEffect() {}
+    PZX_ColorChangeEffect(const PZX_ColorChangeEffect& other);
+    PZX_ColorChangeEffect& operator=(const PZX_ColorChangeEffect& other);
+    PZ_Utils::OptionalImpl<bool> useA;
+    boost::shared_ptr<PZX_ColorSpec> clrFrom;
+    boost::shared_ptr<PZX_ColorSpec> clrTo;
+};
+
+// The effects of a blip, by member number: 0 alphaBiLevel, 1 alphaCeiling,
+// 2 alphaFloor, 3 never stored, 4 alphaModFix, 5 alphaRepl, 6 biLevel,
+// 7 blur, 8 clrChange, 9 the colour of clrRepl or alphaInv, 10 grayscl.
+class PZX_BaseEffectContainer : public PZX_Base
+{
+public:
+    enum class OptionalMembers {
+        alphaBiLevel, alphaCeiling, alphaFloor, reserved, alphaModFix, alphaRepl, biLevel, blur, clrChange,
+        replaceColor, grayscl
+    };
+    PZ_Utils::CopyableAnyMap<OptionalMembers> effects;
+};
+
+// A picture of a fill: its effects and the index that the package's
+// picture registry gave the picture the blip names.
+class PZX_Blip : public PZX_BaseEffectContainer
+{
+public:
+    PZ_Utils::OptionalImpl<uint32_t> pictureIndex;
+};
+
+} // namespace PZX_Engine
+
+namespace PZ_Utils {
+#define ZV_EFFECT_MEMBER(N, T)                                                                                         \
+    template <>                                                                                                        \
+    struct AnyMapHelper<PZX_Engine::PZX_BaseEffectContainer::OptionalMembers, N>                                       \
+    {                                                                                                                  \
+        typedef T ElementType;                                                                                         \
+    };
+ZV_EFFECT_MEMBER(0, boost::shared_ptr<PZX_Engine::PZX_BiLevelEffect>)
+ZV_EFFECT_MEMBER(1, bool)
+ZV_EFFECT_MEMBER(2, bool)
+ZV_EFFECT_MEMBER(4, boost::shared_ptr<PZX_Engine::PZX_AlphaModulateFixedEffect>)
+ZV_EFFECT_MEMBER(5, boost::shared_ptr<PZX_Engine::PZX_AlphaReplaceEffect>)
+ZV_EFFECT_MEMBER(6, boost::shared_ptr<PZX_Engine::PZX_BiLevelEffect>)
+ZV_EFFECT_MEMBER(7, boost::shared_ptr<PZX_Engine::PZX_BlurEffect>)
+ZV_EFFECT_MEMBER(8, boost::shared_ptr<PZX_Engine::PZX_ColorChangeEffect>)
+ZV_EFFECT_MEMBER(9, boost::shared_ptr<PZX_Engine::PZX_ColorSpec>)
+ZV_EFFECT_MEMBER(10, bool)
+#undef ZV_EFFECT_MEMBER
+} // namespace PZ_Utils
+} // namespace ORX
