@@ -186,31 +186,37 @@ public:
     bool IsShapeTree() const override { return true; }
 };
 
-// What slides, layouts, masters and notes have in common: so far their
-// shape tree, and the view of its top level as optional placeholders that
-// the placeholder searches walk.
-class PZX_CommonSlide : public PZX_Base
+// The concrete kinds: each keeps its non-visual properties and its shape
+// properties, whose transform is empty when absent.
+template <class D>
+class PZX_ShapeKind : public PZX_ShapeBase
 {
 public:
-    // Element i is the placeholder of top-level shape i, empty when that
-    // shape is no placeholder. It refers to the list and must not outlive it.
-    class PhCollectionAdapter : public PZ_Utils::ConstCollection<PZ_Utils::OptionalConst<PZX_Placeholder>>
-    {
-    public:
-        explicit PhCollectionAdapter(const PZ_Utils::FixedCollection<PZX_ShapeBase>& shapes) : m_shapes(shapes) {}
-        unsigned int GetCount() const override { return m_shapes.GetCount(); }
-        const PZ_Utils::OptionalConst<PZX_Placeholder>& Get(unsigned int index) const override
-        {
-            m_current = m_shapes.Get(index).GetPh();
-            return m_current;
-        }
+    PZ_Utils::OptionalConst<PZX_Placeholder> GetPh() const override { return nvProps.nvPr.ph.get(); }
+    void accept(PZX_ShapeVisitor& v) override { v.visit(static_cast<D&>(*this)); }
+    void accept(PZX_ShapeConstVisitor& v) const override { v.visit(static_cast<const D&>(*this)); }
+    // The transform of the shape properties, or none.
+    virtual const PZX_Transform2D* GetXfrm() const { return spPr.xfrm.get(); }
 
-    private:
-        const PZ_Utils::FixedCollection<PZX_ShapeBase>& m_shapes;
-        mutable PZ_Utils::OptionalConst<PZX_Placeholder> m_current;
-    };
+    PZX_CommonShapeNvProps nvProps;
+    PZX_ShapeProps spPr;
+};
 
-    PZX_ShapeTree spTree;
+class PZX_Shape final : public PZX_ShapeKind<PZX_Shape>
+{
+};
+class PZX_Picture final : public PZX_ShapeKind<PZX_Picture>
+{
+};
+class PZX_Connector final : public PZX_ShapeKind<PZX_Connector>
+{
+};
+// A frame keeps its transform beside, not inside, its shape properties.
+class PZX_GraphicalObjectFrame final : public PZX_ShapeKind<PZX_GraphicalObjectFrame>
+{
+public:
+    const PZX_Transform2D* GetXfrm() const override { return xfrm.get(); }
+    boost::shared_ptr<PZX_Transform2D> xfrm;
 };
 
 } // namespace PZX_Engine

@@ -7,6 +7,7 @@
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 #include "openxml/pptx/model/PZX_Theme.h"
 #include "openxml/pptx/model/PZ_UtilsMergeHelper.h"
@@ -283,24 +284,24 @@ TEST(PzxShape, PlaceholdersTransformsAndListStyles)
     EXPECT_EQ(10, PZX_CommonShapeProps().bwMode);
 
     // A slide's top level as optional placeholders: the second shape is none.
-    PZX_CommonSlide slide;
+    PZX_SlideMaster slide;
     for (int i = 0; i < 3; ++i) {
         boost::shared_ptr<PZX_GroupShape> g(new PZX_GroupShape);
         if (i != 1) {
             g->nvGrpSpPr.nvPr.ph.reset(new PZX_Placeholder);
             g->nvGrpSpPr.nvPr.ph->idx = i;
         }
-        slide.spTree.children.Append(g);
+        slide.spTree->children.Append(g);
     }
-    PZX_CommonSlide::PhCollectionAdapter adapter(slide.spTree.children);
+    PZX_CommonSlide::PhCollectionAdapter adapter(slide.spTree->children);
     EXPECT_EQ(3u, adapter.GetCount());
     EXPECT_TRUE(adapter.Get(0));
     EXPECT_FALSE(adapter.Get(1));
     ASSERT_TRUE(adapter.Get(2));
     EXPECT_EQ(2u, adapter.Get(2)->idx);
-    EXPECT_FALSE(slide.spTree.GetPh());
-    EXPECT_TRUE(slide.spTree.IsShapeTree());
-    EXPECT_TRUE(slide.spTree.children.Get(0).GetPh());
+    EXPECT_FALSE(slide.spTree->GetPh());
+    EXPECT_TRUE(slide.spTree->IsShapeTree());
+    EXPECT_TRUE(slide.spTree->children.Get(0).GetPh());
 
     PZX_Transform2D plain;
     PZX_GroupTransform2D group;

@@ -1,0 +1,253 @@
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "foundation/engine/zvstring.h"
+#include "openxml/pptx/model/PZX_Base.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZ_UtilsCollection.h"
+#include "openxml/pptx/model/PZ_UtilsOptional.h"
+
+namespace ORX {
+namespace PZX_Engine {
+
+class PZX_ColorSpec;
+class PZX_FillProperty;
+class PZX_TextListStyle;
+class PZX_TextStyles;
+class PZX_Theme;
+
+// The slide hierarchy of a presentation: masters with their layouts, slides
+// on their layouts, notes on their notes masters. Nothing is resolved: a
+// property a slide does not set is found by walking to its parents.
+
+// The background properties alternative of a background: a fill.
+class PZX_BackgroundProps : public PZX_Base
+{
+public:
+    boost::shared_ptr<PZX_FillProperty> fill;
+    bool shadeToTitle = false;
+};
+// The style-reference alternative: an index into the theme's background
+// fills and a colour.
+class PZX_BackgroundStyleRef : public PZX_Base
+{
+public:
+    uint32_t idx = 0;
+    boost::shared_ptr<PZX_ColorSpec> color;
+};
+// A slide's bg: one of the two alternatives.
+class PZX_SlideBackground : public PZX_Base
+{
+public:
+    boost::shared_ptr<PZX_BackgroundProps> bgPr;
+    boost::shared_ptr<PZX_BackgroundStyleRef> bgRef;
+};
+
+// Which header and footer placeholders a master or layout shows: 0 not
+// given, 1 false, 2 true.
+class PZX_HeaderFooter : public PZX_Base
+{
+public:
+    uint8_t sldNum = 0;
+    uint8_t hdr = 0;
+    uint8_t ftr = 0;
+    uint8_t dt = 0;
+};
+
+class PZX_Slide;
+class PZX_SlideLayout;
+class PZX_SlideNotes;
+class PZX_SlideMaster;
+class PZX_NotesMaster;
+class PZX_ParentSlide;
+
+class PZX_SlideVisitor
+{
+public:
+    virtual void visit(PZX_Slide&) = 0;
+    virtual void visit(PZX_SlideLayout&) = 0;
+    virtual void visit(PZX_SlideNotes&) = 0;
+    virtual void visit(PZX_SlideMaster&) = 0;
+    virtual void visit(PZX_NotesMaster&) = 0;
+
+protected:
+    ~PZX_SlideVisitor() {}
+};
+class PZX_SlideConstVisitor
+{
+public:
+    virtual void visit(const PZX_Slide&) = 0;
+    virtual void visit(const PZX_SlideLayout&) = 0;
+    virtual void visit(const PZX_SlideNotes&) = 0;
+    virtual void visit(const PZX_SlideMaster&) = 0;
+    virtual void visit(const PZX_NotesMaster&) = 0;
+
+protected:
+    ~PZX_SlideConstVisitor() {}
+};
+
+typedef PZ_Utils::ConstCollection<PZ_Utils::OptionalConst<PZX_Placeholder>> PZX_PhCollection;
+
+class PZX_CommonSlide : public PZX_Base
+{
+public:
+    PZX_CommonSlide();
+
+    virtual void accept(PZX_SlideVisitor& v) = 0;
+    virtual void accept(PZX_SlideConstVisitor& v) const = 0;
+    virtual const PZX_Theme& GetTheme() const = 0;
+    virtual PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const = 0;
+
+    // Element i is the placeholder of top-level shape i, empty when that
+    // shape is no placeholder. It refers to the shape list and must not
+    // outlive it; an element read stays valid until the next read.
+    class PhCollectionAdapter : public PZX_PhCollection
+    {
+    public:
+        explicit PhCollectionAdapter(const PZ_Utils::FixedCollection<PZX_ShapeBase>& shapes) : m_shapes(shapes) {}
+        unsigned int GetCount() const override { return m_shapes.GetCount(); }
+        const PZ_Utils::OptionalConst<PZX_Placeholder>& Get(unsigned int index) const override
+        {
+            m_current = m_shapes.Get(index).GetPh();
+            return m_current;
+        }
+
+    private:
+        const PZ_Utils::FixedCollection<PZX_ShapeBase>& m_shapes;
+        mutable PZ_Utils::OptionalConst<PZX_Placeholder> m_current;
+    };
+
+    // Shape i of the top level, or none past the last.
+    PZ_Utils::OptionalConst<const PZX_ShapeBase> ShapeIdxToOptional(unsigned int index) const;
+    void SetColorMap(const boost::shared_ptr<PZX_ColorMap>& map) { colorMap = map; }
+    // A new background: a solid fill of the scheme colour bg1.
+    static boost::shared_ptr<PZX_SlideBackground> GetDefBg();
+
+    boost::shared_ptr<PZX_ShapeTree> spTree;
+    zvstring name;
+    boost::shared_ptr<PZX_ColorMap> colorMap;
+    boost::shared_ptr<PZX_SlideBackground> bg;
+};
+
+class PZX_ParentSlide : public PZX_CommonSlide
+{
+public:
+    // The shape of the own tree that stands in for the placeholder, from
+    // the start index on; none when nothing matches.
+    virtual PZ_Utils::OptionalConst<const PZX_ShapeBase> SearchShape(const PZX_Placeholder& ph,
+                                                                     unsigned int start) const = 0;
+};
+
+class PZX_MasterBase : public PZX_ParentSlide
+{
+public:
+    PZX_MasterBase();
+    const PZX_Theme& GetTheme() const override { return *theme; }
+    PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const override { return {}; }
+
+    boost::shared_ptr<PZX_Theme> theme;
+    boost::shared_ptr<PZX_Base> reserved;
+    boost::shared_ptr<PZX_HeaderFooter> headerFooter;
+};
+
+class PZX_SlideMaster final : public PZX_MasterBase
+{
+public:
+    void accept(PZX_SlideVisitor& v) override { v.visit(*this); }
+    void accept(PZX_SlideConstVisitor& v) const override { v.visit(*this); }
+    PZ_Utils::OptionalConst<const PZX_ShapeBase> SearchShape(const PZX_Placeholder& ph,
+                                                             unsigned int start) const override;
+    // By type class: body serves body, subTitle, clipArt, media, pic, chart,
+    // dgm, tbl and obj; title serves title and ctrTitle; ftr, sldNum and dt
+    // serve themselves. The count when nothing matches.
+    static unsigned int SearchPh(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
+
+    std::vector<boost::shared_ptr<PZX_SlideLayout>> layouts;
+    bool preserve = false;
+    boost::shared_ptr<PZX_TextStyles> textStyles;
+};
+
+class PZX_NotesMaster final : public PZX_MasterBase
+{
+public:
+    void accept(PZX_SlideVisitor& v) override { v.visit(*this); }
+    void accept(PZX_SlideConstVisitor& v) const override { v.visit(*this); }
+    PZ_Utils::OptionalConst<const PZX_ShapeBase> SearchShape(const PZX_Placeholder& ph,
+                                                             unsigned int start) const override;
+    // By exact type.
+    static unsigned int SearchPh(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
+
+    boost::shared_ptr<PZX_TextListStyle> notesStyle;
+};
+
+class PZX_SlideLayout final : public PZX_ParentSlide
+{
+public:
+    explicit PZX_SlideLayout(PZX_SlideMaster* master) : m_master(master) {}
+    void accept(PZX_SlideVisitor& v) override { v.visit(*this); }
+    void accept(PZX_SlideConstVisitor& v) const override { v.visit(*this); }
+    const PZX_Theme& GetTheme() const override { return m_master->GetTheme(); }
+    PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const override { return m_master; }
+    PZ_Utils::OptionalConst<const PZX_ShapeBase> SearchShape(const PZX_Placeholder& ph,
+                                                             unsigned int start) const override;
+    // By idx.
+    static unsigned int SearchPhOnLayout(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
+    static unsigned int SearchPhOnSlide(const PZX_PhCollection& phs, const PZX_Placeholder& ph, unsigned int start);
+    PZX_SlideMaster* GetMaster() const { return m_master; }
+
+    bool preserve = false;
+    bool showMasterSp = true;
+    zvstring matchingName;
+    bool userDrawn = false;
+    boost::shared_ptr<PZX_HeaderFooter> headerFooter;
+
+private:
+    PZX_SlideMaster* m_master;
+};
+
+class PZX_Slide final : public PZX_CommonSlide
+{
+public:
+    explicit PZX_Slide(PZX_SlideLayout* layout) : m_layout(layout) {}
+    void accept(PZX_SlideVisitor& v) override { v.visit(*this); }
+    void accept(PZX_SlideConstVisitor& v) const override { v.visit(*this); }
+    const PZX_Theme& GetTheme() const override { return m_layout->GetTheme(); }
+    PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const override { return m_layout; }
+    PZX_SlideLayout* GetLayout() const { return m_layout; }
+    PZX_SlideMaster* GetSlideMaster() const { return m_layout->GetMaster(); }
+
+    bool showMasterSp = true;
+    bool showMasterPhAnim = true;
+    bool show = true;
+    boost::shared_ptr<PZX_SlideNotes> notes;
+
+private:
+    PZX_SlideLayout* m_layout;
+};
+
+class PZX_SlideNotes final : public PZX_CommonSlide
+{
+public:
+    PZX_SlideNotes(PZX_NotesMaster* master, PZX_Slide* slide) : m_master(master), m_slide(slide) {}
+    void accept(PZX_SlideVisitor& v) override { v.visit(*this); }
+    void accept(PZX_SlideConstVisitor& v) const override { v.visit(*this); }
+    const PZX_Theme& GetTheme() const override { return m_master->GetTheme(); }
+    PZ_Utils::OptionalConst<const PZX_ParentSlide> GetParent() const override { return m_master; }
+    PZX_NotesMaster* GetNotesMaster() const { return m_master; }
+    PZX_Slide* GetSlide() const { return m_slide; }
+
+    bool showMasterSp = false;
+    bool showMasterPhAnim = false;
+
+private:
+    PZX_NotesMaster* m_master;
+    PZX_Slide* m_slide;
+};
+
+} // namespace PZX_Engine
+} // namespace ORX
