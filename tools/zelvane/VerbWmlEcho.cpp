@@ -1,7 +1,8 @@
-// zelvane wml-echo IN OUT: reads the main document of a word-processing
-// package through the WordprocessingML states and writes it back through the
-// writers into a copy of the package (every other member as stored); for a
-// lone XML part, OUT is the part written back. OUT is made beside its place
+// zelvane wml-echo IN OUT: reads the main document and the numbering part of
+// a word-processing package through the WordprocessingML states and writes
+// them back through the writers into a copy of the package (every other
+// member as stored); for a lone XML part (a main document or a numbering
+// part), OUT is the part written back. OUT is made beside its place
 // and renamed into it, so bad input leaves it untouched with one error line.
 #include "openxml/wordprocessingml/echo/WmlParts.h"
 
@@ -27,14 +28,14 @@ struct EchoFailure
     std::string message;
 };
 
-// Reads the part and writes it back into written.
-void EchoPart(XmlByteSource* source, const std::string& shown, std::string& written)
+// Reads the part as the kind and writes it back into written; false when its
+// document element is not the kind's.
+bool EchoPart(XmlByteSource* source, ZavO::WML::WmlPartKind kind, const std::string& shown, std::string& written)
 {
     int32_t line = 0;
     try
     {
-        if (!ZavO::WML::EchoWordprocessingMLDocument(source, written, &line))
-            throw EchoFailure{shown + ": not a main document part"};
+        return ZavO::WML::EchoWordprocessingMLPart(source, kind, written, &line);
     }
     catch (const CsException& e)
     {
@@ -42,6 +43,17 @@ void EchoPart(XmlByteSource* source, const std::string& shown, std::string& writ
             throw EchoFailure{shown + ": cannot be read at line " + std::to_string(line)};
         throw EchoFailure{shown + ": cannot be read"};
     }
+}
+
+// Writes a member written back into the package's working folder, from
+// which the package update takes it; the others are copied as stored.
+void Replace(MsXmlArchive& package, const zvstring& member, const std::string& written)
+{
+    const zvstring fullPath = package.WorkingFolderPath() + member;
+    package.ensurePathExists(fullPath);
+    if (written.size() > 0x7FFFFFFFu)
+        throw std::bad_alloc();
+    package.WriteFile(fullPath, written.data(), static_cast<int>(written.size()));
 }
 
 int runWmlEcho(const std::vector<std::string>& args)
@@ -70,8 +82,14 @@ int runWmlEcho(const std::vector<std::string>& args)
         std::rewind(f);
         if (!zip)
         {
-            // A lone part: what is not XML says so by its first bytes.
-            EchoPart(new zelvane::FileByteSource(f), path, written);
+            // A lone part, a main document or a numbering part: what is not
+            // XML says so by its first bytes.
+            if (!EchoPart(new zelvane::FileByteSource(f), ZavO::WML::WmlPartKind::Document, path, written))
+            {
+                std::rewind(f);
+                if (!EchoPart(new zelvane::FileByteSource(f), ZavO::WML::WmlPartKind::Numbering, path, written))
+                    throw EchoFailure{path + ": not a main document part"};
+            }
         }
         else
         {
@@ -96,14 +114,17 @@ int runWmlEcho(const std::vector<std::string>& args)
                 parts.document.empty() ? nullptr : package.getReaderStream(parts.document, false);
             if (!stream)
                 throw EchoFailure{path + ": no main document part"};
-            EchoPart(new XmlZipMemberSource(stream), ORX::ToUtf8(parts.document), written);
-            // The new member goes through the working folder; the others are
-            // copied as stored.
-            const zvstring fullPath = package.WorkingFolderPath() + parts.document;
-            package.ensurePathExists(fullPath);
-            if (written.size() > 0x7FFFFFFFu)
-                throw std::bad_alloc();
-            package.WriteFile(fullPath, written.data(), static_cast<int>(written.size()));
+            if (!EchoPart(new XmlZipMemberSource(stream), ZavO::WML::WmlPartKind::Document, ORX::ToUtf8(parts.document),
+                          written))
+                throw EchoFailure{ORX::ToUtf8(parts.document) + ": not a main document part"};
+            Replace(package, parts.document, written);
+            // The numbering part too, when there is one of its kind.
+            ORX::minizip::ZipInputStream* numbering =
+                parts.numbering.empty() ? nullptr : package.getReaderStream(parts.numbering, false);
+            std::string list;
+            if (numbering && EchoPart(new XmlZipMemberSource(numbering), ZavO::WML::WmlPartKind::Numbering,
+                                      ORX::ToUtf8(parts.numbering), list))
+                Replace(package, parts.numbering, list);
         }
     }
     catch (const EchoFailure& e)
@@ -141,8 +162,8 @@ int runWmlEcho(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerWmlEcho({"wml-echo", "IN OUT",
-                                        "read the main document of a .docx package (or a lone part) and write it "
-                                        "back through the WordprocessingML writers",
+                                        "read the main document and numbering of a .docx package (or a lone part) "
+                                        "and write them back through the WordprocessingML writers",
                                         runWmlEcho});
 
 } // namespace

@@ -233,18 +233,36 @@ std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPart
     return context.journal;
 }
 
-bool EchoWordprocessingMLDocument(XmlByteSource* source, std::string& written, int32_t* errorLine)
+bool EchoWordprocessingMLPart(XmlByteSource* source, WmlPartKind kind, std::string& written, int32_t* errorLine)
 {
+    if (kind != WmlPartKind::Document && kind != WmlPartKind::Numbering)
+    {
+        delete source;
+        return false;
+    }
     EchoContext context;
     context.journaling = false;
     CaptureUnwritten(context);
     EchoTree root;
-    ReadWordprocessingMLPart(source, WmlPartKind::Document, context, root, errorLine);
+    ReadWordprocessingMLPart(source, kind, context, root, errorLine);
     if (root.Children().empty())
         return false;
-    document_Writer writer(EchoGenerator_document(root));
-    written = WriteEchoDocument(writer);
+    if (kind == WmlPartKind::Numbering)
+    {
+        numbering_Writer writer(EchoGenerator_numbering(root));
+        written = WriteEchoDocument(writer);
+    }
+    else
+    {
+        document_Writer writer(EchoGenerator_document(root));
+        written = WriteEchoDocument(writer);
+    }
     return true;
+}
+
+bool EchoWordprocessingMLDocument(XmlByteSource* source, std::string& written, int32_t* errorLine)
+{
+    return EchoWordprocessingMLPart(source, WmlPartKind::Document, written, errorLine);
 }
 
 bool ReadWordprocessingMLAny(XmlByteSource* source, EchoContext& context, EchoTree& root, int32_t* errorLine)

@@ -51,6 +51,11 @@ std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPart
 // host's wml-echo, the tests and the fuzz target.
 bool EchoWordprocessingMLDocument(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& written,
                                   int32_t* errorLine = nullptr);
+// The same for a part of the kind (a main document or a numbering part);
+// false, with nothing written, for a part of another kind or another
+// document element.
+bool EchoWordprocessingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, WmlPartKind kind, std::string& written,
+                              int32_t* errorLine = nullptr);
 
 // Reads a part whatever its kind, or a fragment: its document element names
 // the root (document, numbering, styles) or, when it is an element that the

@@ -4,9 +4,9 @@ of IN and OUT.
 
 usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles]
 
-Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents of IN
-and OUT equal; every other member is byte-identical; OUT's main document
-validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
+Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents and
+numbering parts of IN and OUT equal; every other member is byte-identical;
+each of OUT's written parts validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
 wml.xsd imports without a location); python3-docx reads the same paragraph
 texts and style names from both; with --office, LibreOffice's text export of
 both is identical; with --format, python3-docx reads the same paragraph
@@ -141,17 +141,21 @@ def main(argv):
         a, b = zipfile.ZipFile(package), zipfile.ZipFile(out)
         if a.namelist() != b.namelist():
             problems.append("members %r against %r" % (a.namelist(), b.namelist()))
+        # The parts written back, found as the package names them.
+        written = ["word/document.xml"] + [n for n in a.namelist() if n.endswith("/numbering.xml")]
         for name in a.namelist():
-            if name != "word/document.xml" and name in b.namelist() and a.read(name) != b.read(name):
+            if name not in written and name in b.namelist() and a.read(name) != b.read(name):
                 problems.append("%s differs" % name)
-        d = wml_same.same(package, out)
-        if d:
-            problems.append("document.xml: " + d)
+        for name in written:
+            d = wml_same.same(package, out, name)
+            if d:
+                problems.append("%s: %s" % (name, d))
         # The written part validates whenever the part read does (kept
         # elements are written as they were, schema faults included).
-        complaint = validate(b.read("word/document.xml"), work)
-        if complaint and not validate(a.read("word/document.xml"), work):
-            problems.append("written document.xml does not validate: " + complaint)
+        for name in written:
+            complaint = validate(b.read(name), work)
+            if complaint and not validate(a.read(name), work):
+                problems.append("written %s does not validate: %s" % (name, complaint))
         if docx_view(package) != docx_view(out):
             problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))
         if "--format" in argv[3:]:

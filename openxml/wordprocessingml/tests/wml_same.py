@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""wml_same.py A B: whether two WordprocessingML parts (XML files, or .docx
-packages whose word/document.xml is compared) are the same as the writers
+"""wml_same.py A B [MEMBER]: whether two WordprocessingML parts (XML files,
+or .docx packages whose word/document.xml, or MEMBER, is compared) are the same as the writers
 may legitimately change them: names compared by namespace, not prefix;
 on/off values "true"/"on" and a missing val are "1", "false"/"off" "0"; a
 leaf's default written out; hexadecimal compared as numbers; white space
@@ -114,9 +114,9 @@ def transitional(name):
     return "{%s}%s" % (STRICT[q.namespace], q.localname) if q.namespace in STRICT else name
 
 
-def load(path):
+def load(path, member="word/document.xml"):
     if zipfile.is_zipfile(path):
-        data = zipfile.ZipFile(path).read("word/document.xml")
+        data = zipfile.ZipFile(path).read(member)
     else:
         with open(path, "rb") as f:
             data = f.read()
@@ -215,8 +215,8 @@ def compare(a, b, path):
     return None
 
 
-def same(a, b):
-    ea, eb = load(a), load(b)
+def same(a, b, member="word/document.xml"):
+    ea, eb = load(a, member), load(b, member)
     normalise(ea)
     normalise(eb)
     d = compare(ea, eb, "")
@@ -230,10 +230,10 @@ def same(a, b):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: wml_same.py A B\n")
+    if len(argv) not in (3, 4):
+        sys.stderr.write("usage: wml_same.py A B [MEMBER]\n")
         return 2
-    d = same(argv[1], argv[2])
+    d = same(*argv[1:])
     if d:
         print(d)
         return 1

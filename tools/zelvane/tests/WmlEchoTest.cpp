@@ -63,8 +63,9 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
                                                         Source(std::string("data/") + name), "--format", "--styles"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
-    // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content.
-    for (const char* name : {"libreoffice-story.docx", "libreoffice.docx"})
+    // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content
+    // and the lists (their numbers come from the numbering part written back).
+    for (const char* name : {"libreoffice-story.docx", "libreoffice.docx", "libreoffice-lists.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
