@@ -2,7 +2,7 @@
 """Checks zelvane wml-echo on a .docx package against what other readers make
 of IN and OUT.
 
-usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles]
+usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles] [--sections]
 
 Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents and
 numbering parts of IN and OUT equal; every other member is byte-identical;
@@ -12,7 +12,9 @@ texts and style names from both; with --office, LibreOffice's text export of
 both is identical; with --format, python3-docx reads the same paragraph
 formats and run fonts from both; with --styles, LibreOffice converts both to
 .odt with the same automatic paragraph and text styles (content.xml, the
-styles' properties compared with their names set aside). Prints the
+styles' properties compared with their names set aside); with --sections,
+python3-docx reads the same page sizes, orientations, margins and
+first-page header settings. Prints the
 problems; exits 1 on any.
 """
 import os
@@ -93,6 +95,13 @@ def format_view(path):
     return view
 
 
+def sections_view(path):
+    import docx
+    return [(s.page_width, s.page_height, str(s.orientation), s.left_margin, s.right_margin, s.top_margin,
+             s.bottom_margin, s.header_distance, s.footer_distance, s.gutter, str(s.start_type),
+             s.different_first_page_header_footer) for s in docx.Document(path).sections]
+
+
 def odt_styles(path, work):
     """The automatic paragraph and text styles of LibreOffice's .odt of the package: each style's
     family and properties with the style names set aside, sorted."""
@@ -165,6 +174,8 @@ def main(argv):
                     problems.append("python3-docx reads another format at item %d: %r against %r" % (i, x, y))
             if len(fa) != len(fb):
                 problems.append("python3-docx reads %d paragraphs and runs against %d" % (len(fa), len(fb)))
+        if "--sections" in argv[3:] and sections_view(package) != sections_view(out):
+            problems.append("python3-docx reads other sections: %r against %r" % (sections_view(package), sections_view(out)))
         copy = os.path.join(work, "in.docx")
         with open(package, "rb") as f, open(copy, "wb") as g:
             g.write(f.read())

@@ -46,6 +46,13 @@ property changes (python3-docx and its XML elements).
 libreoffice-tables.docx: the text document libreoffice-tables.fodt (written
 here) converted by LibreOffice: a table with merged cells, a nested table,
 a repeated heading row, borders and a relative width.
+libreoffice-sections.docx: the text document libreoffice-sections.fodt
+(written here) converted by LibreOffice: a portrait section with a page
+border, line numbering, first-page and default headers and a footer with a
+page field, then a landscape section in two columns; an external link and
+one to a bookmark, a text form field, a date field, a footnote and a list
+numbered "001, 002, 003, ..." (a level format Word writes in a
+markup-compatibility block).
 """
 import os
 import sys
@@ -393,6 +400,66 @@ def python_docx_styles(path):
     table = document.add_table(rows=1, cols=2, style="Light Grid Accent 1")
     table.cell(0, 0).text = "t"
     document.save(path)
+
+
+SECTIONS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:field="urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:style style:name="Standard" style:family="paragraph"/>
+  <text:list-style style:name="Padded">
+   <text:list-level-style-number text:level="1" style:num-format="001, 002, 003, ..." style:num-suffix=".">
+    <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+     <style:list-level-label-alignment text:label-followed-by="listtab" fo:text-indent="-0.25in" fo:margin-left="0.5in"/>
+    </style:list-level-properties>
+   </text:list-level-style-number>
+  </text:list-style>
+  <text:linenumbering-configuration text:number-lines="true" text:increment="5" style:num-format="1" text:restart-on-page="false" text:offset="0.2in"/>
+ </office:styles>
+ <office:automatic-styles>
+  <style:page-layout style:name="Portrait">
+   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" style:print-orientation="portrait"
+    fo:margin-top="1in" fo:margin-bottom="0.8in" fo:margin-left="1.2in" fo:margin-right="1in"
+    fo:border="0.06pt solid #000000" fo:padding="0.1in"/>
+   <style:header-style><style:header-footer-properties fo:min-height="0.3in"/></style:header-style>
+   <style:footer-style><style:header-footer-properties fo:min-height="0.3in"/></style:footer-style>
+  </style:page-layout>
+  <style:page-layout style:name="Landscape">
+   <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
+    fo:margin-top="0.5in" fo:margin-bottom="0.5in" fo:margin-left="0.7in" fo:margin-right="0.7in">
+    <style:columns fo:column-count="2" fo:column-gap="0.3in"/>
+   </style:page-layout-properties>
+  </style:page-layout>
+  <style:style style:name="P1" style:family="paragraph" style:master-page-name="Wide"/>
+ </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard" style:page-layout-name="Portrait">
+   <style:header><text:p>Header text</text:p></style:header>
+   <style:header-first><text:p>First page header</text:p></style:header-first>
+   <style:footer><text:p>Page <text:page-number text:select-page="current">1</text:page-number></text:p></style:footer>
+  </style:master-page>
+  <style:master-page style:name="Wide" style:page-layout-name="Landscape"/>
+ </office:master-styles>
+ <office:body>
+  <office:text>
+   <text:p><text:bookmark text:name="Start"/>Portrait page with a border, <text:a xlink:type="simple" xlink:href="https://example.org/">a link</text:a> and <text:a xlink:type="simple" xlink:href="#Start">one back</text:a>.</text:p>
+   <text:p>Checked: <field:fieldmark-start text:name="Check1" field:type="vnd.oasis.opendocument.field.FORMCHECKBOX"><field:param field:name="Checkbox_Checked" field:value="true"/></field:fieldmark-start><field:fieldmark-end/> Name: <field:fieldmark-start text:name="Text1" field:type="vnd.oasis.opendocument.field.FORMTEXT"/>Ann<field:fieldmark-end/></text:p>
+   <text:list text:style-name="Padded">
+    <text:list-item><text:p>first padded</text:p></text:list-item>
+    <text:list-item><text:p>second padded</text:p></text:list-item>
+   </text:list>
+   <text:p>Date <text:date text:date-value="2024-05-01">05/01/24</text:date>, note<text:note text:id="n1" text:note-class="footnote"><text:note-citation>1</text:note-citation><text:note-body><text:p>A footnote.</text:p></text:note-body></text:note>.</text:p>
+   <text:p text:style-name="P1">Landscape section in two columns.</text:p>
+   <text:p>More text in the wide section.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
 
 
 STORY_FODT = """<?xml version="1.0" encoding="UTF-8"?>
@@ -791,8 +858,12 @@ def main(argv):
     format_fodt = os.path.join(out, "libreoffice-format.fodt")
     with open(format_fodt, "w", encoding="utf-8") as f:
         f.write(FORMAT_FODT)
+    sections_fodt = os.path.join(out, "libreoffice-sections.fodt")
+    with open(sections_fodt, "w", encoding="utf-8") as f:
+        f.write(SECTIONS_FODT)
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt], "docx:MS Word 2007 XML", out)
+    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, sections_fodt], "docx:MS Word 2007 XML",
+                        out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

@@ -60,9 +60,15 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     {
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
-                                                        Source(std::string("data/") + name), "--format", "--styles"});
+                                                        Source(std::string("data/") + name), "--format", "--styles",
+                                                        "--sections"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
+    // Sections, links, fields, notes and a custom list format: python3-docx
+    // reads the same sections, LibreOffice the same text and list numbers.
+    const HostResult sections = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+                                                       Source("data/libreoffice-sections.docx"), "--sections", "--office"});
+    EXPECT_EQ(0, sections.status) << sections.out << sections.err;
     // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content
     // and the lists (their numbers come from the numbering part written back).
     for (const char* name : {"libreoffice-story.docx", "libreoffice.docx", "libreoffice-lists.docx"})
