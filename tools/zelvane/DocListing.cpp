@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/operations/SC_TableUtils.h"
 #include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
 #include "tools/zelvane/JsonText.h"
 
 using namespace ORX::SCEngine;
@@ -170,6 +171,36 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
         listRuns(document, storyKind, start, start + length, out);
         listOpaque(document, storyKind, start, start + length, out);
     }
+    return out;
+}
+
+std::string storyText(const ORX::SCEngine::SC_Story& story)
+{
+    const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
+    std::vector<unsigned short> units;
+    units.reserve(text.GetNumChars());
+    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
+    {
+        unsigned short u = **it;
+        switch (u)
+        {
+        case 0x2029:
+        case 0x2028:
+            u = '\n';
+            break;
+        case 7:
+            u = '\t';
+            break;
+        case 1: case 2: case 5: case 8:
+            continue;
+        default:
+            break;
+        }
+        units.push_back(u);
+    }
+    std::string out = ORX::ToUtf8(units.data(), units.size());
+    if (out.empty() || out.back() != '\n')
+        out += '\n';
     return out;
 }
 

@@ -5,6 +5,7 @@
 namespace ORX {
 namespace SCEngine {
 class Scribent_DOM;
+class SC_Story;
 }
 } // namespace ORX
 
@@ -23,5 +24,10 @@ namespace zelvane {
 //     hl=<0|index> ins= del=
 //     O <kind> <start> <length>   (a field result: kind 1; note or comment runs: 3, 4)
 std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0);
+
+// The story's text as doc-text prints it: paragraph marks and line breaks
+// as line ends, cell marks as tabs, picture, note and comment anchors left
+// out; always ending with a line end.
+std::string storyText(const ORX::SCEngine::SC_Story& story);
 
 } // namespace zelvane

@@ -19,36 +19,6 @@ using ORX::SCEngine::Scribent_DOM;
 
 namespace {
 
-std::string storyText(const ORX::SCEngine::SC_Story& story)
-{
-    const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
-    std::vector<unsigned short> units;
-    units.reserve(text.GetNumChars());
-    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
-    {
-        unsigned short u = **it;
-        switch (u)
-        {
-        case 0x2029:
-        case 0x2028:
-            u = '\n';
-            break;
-        case 7:
-            u = '\t';
-            break;
-        case 1: case 2: case 5: case 8:
-            continue;
-        default:
-            break;
-        }
-        units.push_back(u);
-    }
-    std::string out = ORX::ToUtf8(units.data(), units.size());
-    if (out.empty() || out.back() != '\n')
-        out += '\n';
-    return out;
-}
-
 int runDocOpen(const std::vector<std::string>& args)
 {
     std::vector<std::string> files;
@@ -69,7 +39,7 @@ int runDocOpen(const std::vector<std::string>& args)
             const ORX::SCEngine::SC_Story& s = document->GetStory(story);
             out += std::string(story ? "== headers " : "== main ") + std::to_string(s.GetDocText().GetNumChars()) +
                    "\n";
-            out += storyText(s);
+            out += zelvane::storyText(s);
         }
     }
     else

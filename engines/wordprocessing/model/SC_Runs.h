@@ -274,10 +274,18 @@ enum ORX_DATATYPE
     eOpaqueDocxSimpleField = 7,
     eOpaqueDocxComplexField = 8,
     eOpaqueDocxHyperlink = 9,
+    eOpaqueDocxCommentRange = 10,
+    eOpaqueDocxBookmark = 11,
     eOpaqueDocxMarkup = 12,
     eOpaqueDocxFootnoteReference = 13,
     eOpaqueDocxEndnoteReference = 14,
-    eOpaqueDocxBreak = 15
+    eOpaqueDocxBreak = 15,
+    // An element read from a .docx at a text position the engine does not
+    // model, kept whole: inside a run over its own U+8709 character
+    // (recorded), in a paragraph or between blocks as a run of no length
+    // (kept). Type 5 is the .doc filter's custom XML range.
+    eOpaqueDocxRecorded = 16,
+    eOpaqueDocxKept = 17
 };
 
 class SC_OpaqueRun : public SC_BaseRun

@@ -247,11 +247,28 @@ void Scribent_DOM::installDefaults()
     SetStyleTable(ORX::Smart_ptr<SC_StyleTable>(new SC_StyleTable(m_styleNames)));
 }
 
+SC_OpaqueFilterData* Scribent_DOM::GetOpaqueFilterData(int id)
+{
+    return m_filterData && m_filterData->id == id ? m_filterData.get() : nullptr;
+}
+
+const SC_OpaqueFilterData* Scribent_DOM::GetOpaqueFilterData(int id) const
+{
+    return m_filterData && m_filterData->id == id ? m_filterData.get() : nullptr;
+}
+
+void Scribent_DOM::SetOpaqueFilterData(SC_OpaqueFilterData* data)
+{
+    if (data != m_filterData.get())
+        m_filterData.reset(data);
+}
+
 void Scribent_DOM::Reset()
 {
     m_mainText.Reset();
     m_headersAndFooters.Reset();
     clearObjects();
+    m_filterData.reset();
     installDefaults();
 }
 

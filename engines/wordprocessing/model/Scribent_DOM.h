@@ -28,6 +28,17 @@ class SC_StyleTable;
 // 0 the main text, 1 the headers and footers; any other value the main text.
 typedef int32_t Story_t;
 
+// What a file filter keeps with the document to write its file back (the
+// parts of a package the engine does not model); id names the filter.
+class SC_OpaqueFilterData
+{
+public:
+    explicit SC_OpaqueFilterData(int filterId) : id(filterId) {}
+    virtual ~SC_OpaqueFilterData() {}
+
+    int id;
+};
+
 // The in-memory word-processing document: two stories, the sections and
 // their properties, lists, fonts, styles, document properties, picture
 // access, the undo history and the document's observers. Large (each story
@@ -75,6 +86,12 @@ public:
     // back (owned by the caller) instead of deleted.
     SC_PictureAccessor* SwapPictureAccessor(SC_PictureAccessor* accessor);
 
+    // The filter's data of that id, or null (none kept, or another filter's).
+    SC_OpaqueFilterData* GetOpaqueFilterData(int id);
+    const SC_OpaqueFilterData* GetOpaqueFilterData(int id) const;
+    // Takes data (null allowed), deleting what was kept before.
+    void SetOpaqueFilterData(SC_OpaqueFilterData* data);
+
     // Undo and redo replay the newest applied (undone) step with the
     // snapshots restored around it and one event to the observers. A command
     // failing during the replay empties the history and the failure goes on.
@@ -108,8 +125,9 @@ public:
     // resets both stories and the undo history (its observer is told). Lists,
     // section properties and picture access stay.
     void clearObjects();
-    // Both stories reset, clearObjects, then new default document
-    // properties, the default font table and a style table of the style names.
+    // Both stories reset, clearObjects, the filter's data dropped, then new
+    // default document properties, the default font table and a style table
+    // of the style names.
     void Reset();
     // The blank document: one paragraph mark in each story, one section over
     // the main text, new tables and a picture access around no accessor.
@@ -136,6 +154,7 @@ private:
     std::vector<SC_iDocumentObserver*> m_observers;
     SC_iUiMomentoFactory* m_momentoFactory;
     std::unique_ptr<SC_PictureAccessorSet> m_pictures;
+    std::unique_ptr<SC_OpaqueFilterData> m_filterData;
     SC_StyleNames* m_styleNames;
     bool m_rightToLeft;
     SC_TransactionManager m_transactions;

@@ -4,6 +4,7 @@
 #include "formats/storage/EmD5.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SHA1.h"
+#include "formats/storage/SHA2.h"
 #include "formats/storage/tests/CryptoTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,59 @@ TEST(SHA1, PublishedVectors)
     EXPECT_EQ(ToHex(out, 20), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
     sha.Final(out);
     EXPECT_EQ(ToHex(out, 20), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+}
+
+// The published FIPS 180 vectors ("abc", the two-block message, nothing)
+// and 1,000 "a" fed in pieces; each kind's object starts again after Final.
+TEST(SHA2, PublishedVectors)
+{
+    const Bytes msg896 = FromText("abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmno"
+                                  "ijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu");
+    const struct
+    {
+        BASE::SHA2::Kind kind;
+        const char* abc;
+        const char* two;
+        const char* empty;
+        const char* thousand;
+    } cases[] = {
+        {BASE::SHA2::k256, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad",
+         "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1",
+         "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855",
+         "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+        {BASE::SHA2::k384,
+         "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7",
+         "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039",
+         "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b",
+         "f54480689c6b0b11d0303285d9a81b21a93bca6ba5a1b4472765dca4da45ee328082d469c650cd3b61b16d3266ab8ced"},
+        {BASE::SHA2::k512,
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f",
+         "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909",
+         "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e",
+         "67ba5535a46e3f86dbfbed8cbbaf0125c76ed549ff8b0b9e03e0c88cf90fa634fa7b12b47d77b694de488ace8d9a65967dc96df599727d3292a8d9d447709c97"},
+    };
+    for (const auto& c : cases)
+    {
+        BASE::SHA2 sha(c.kind);
+        unsigned char out[64];
+        const Bytes abc = FromText("abc");
+        sha.Update(abc.data(), abc.size());
+        sha.Final(out);
+        EXPECT_EQ(ToHex(out, int(sha.Size())), c.abc);
+        sha.Update(msg896.data(), 50);
+        sha.Update(msg896.data() + 50, msg896.size() - 50);
+        sha.Final(out);
+        EXPECT_EQ(ToHex(out, int(sha.Size())), c.two);
+        sha.Final(out);
+        EXPECT_EQ(ToHex(out, int(sha.Size())), c.empty);
+        const Bytes chunk(37, 'a');
+        size_t left = 1000;
+        for (; left >= 37; left -= 37)
+            sha.Update(chunk.data(), 37);
+        sha.Update(chunk.data(), left);
+        sha.Final(out);
+        EXPECT_EQ(ToHex(out, int(sha.Size())), c.thousand);
+    }
 }
 
 TEST(ArC4, Rfc6229KeyStreamAcrossCalls)

@@ -7,6 +7,7 @@
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_HeadersAndFootersStory.h"
+#include "engines/wordprocessing/model/SC_KeptXml.h"
 #include "engines/wordprocessing/model/SC_Picture.h"
 #include "engines/wordprocessing/model/SC_PictureAccessor.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
@@ -135,6 +136,58 @@ TEST(Scribent_DOM, ConstructedEmptyThenBlankDocument)
         EXPECT_EQ(0u, doc.MainTextStory().ParagraphList().size());
     }
     EXPECT_EQ(4, resets); // the destructor too
+}
+
+// A filter's data: answered only for its own id, replaced and deleted
+// with the document, dropped by Reset.
+TEST(Scribent_DOM, FilterDataBelongsToOneFilterUntilReset)
+{
+    struct Counted : ORX::SCEngine::SC_OpaqueFilterData
+    {
+        Counted(int id, int& alive) : SC_OpaqueFilterData(id), m_alive(alive) { ++m_alive; }
+        ~Counted() override { --m_alive; }
+        int& m_alive;
+    };
+    int alive = 0;
+    std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder().Paragraph("x").Build();
+    Counted* first = new Counted(7, alive);
+    document->SetOpaqueFilterData(first);
+    EXPECT_EQ(first, document->GetOpaqueFilterData(7));
+    EXPECT_EQ(nullptr, document->GetOpaqueFilterData(8));
+    document->SetOpaqueFilterData(new Counted(8, alive));
+    EXPECT_EQ(1, alive);
+    document->Reset();
+    EXPECT_EQ(0, alive);
+    EXPECT_EQ(nullptr, document->GetOpaqueFilterData(8));
+    document->SetOpaqueFilterData(new Counted(9, alive));
+    document.reset();
+    EXPECT_EQ(0, alive);
+}
+
+// Kept XML compares by content; a copy shares it until one of them changes.
+TEST(SC_KeptXml, ComparedByContentAndCopiedOnChange)
+{
+    using ORX::OfficeOpenXML::XmlName;
+    using ORX::OfficeOpenXML::XmlNode;
+    ORX::SCEngine::SC_KeptXml a, b;
+    EXPECT_TRUE(a == b);
+    XmlNode child;
+    child.Text() = ORX::zvstring(L"t");
+    child.Children().emplace_back(XmlName(1, 2, 3), XmlNode());
+    a.AddChild(XmlName(1, 4, 3), XmlNode(child));
+    EXPECT_TRUE(a != b);
+    b.AddChild(XmlName(1, 4, 3), XmlNode(child));
+    EXPECT_TRUE(a == b);
+    ORX::SCEngine::SC_KeptXml c = a;
+    c.AddAttribute(ORX::OfficeOpenXML::Attribute(XmlName(1, 5, 3), ORX::zvstring(L"v")));
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(c != a);
+    EXPECT_EQ(0u, a.Attributes().size());
+    EXPECT_EQ(1u, c.Attributes().size());
+    child.Children().back().second.Text() = ORX::zvstring(L"deeper");
+    ORX::SCEngine::SC_KeptXml d;
+    d.AddChild(XmlName(1, 4, 3), XmlNode(child));
+    EXPECT_TRUE(d != a);
 }
 
 TEST(Scribent_DOM, RightToLeftDefaultsInBothStories)

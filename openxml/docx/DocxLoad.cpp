@@ -1,0 +1,47 @@
+#include "openxml/docx/DocxLoad.h"
+
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_Numbering.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
+#include "openxml/docx/SCRXFilter.h"
+
+namespace ORX { namespace ZavOFilter {
+
+using ORX::SCEngine::Scribent_DOM;
+using ORX::Scribent_Symbian::iSCRFilter;
+
+std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& password, int& status,
+                                       iSCRFilter::iSCRFilterProgress* progress, DocxProtection* protection)
+{
+    SCRXFilter filter(false);
+    filter.SetOpenPassword(password);
+    bool writeProtected = false, readOnlyRecommended = false;
+    status = filter.CheckRestrictions(&file, writeProtected, readOnlyRecommended);
+    if (protection)
+    {
+        protection->writeProtected = writeProtected;
+        protection->readOnlyRecommended = readOnlyRecommended;
+    }
+    if (status != 0)
+        return nullptr;
+    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::NewLoadTarget();
+    iSCRFilter::SilentProgress silent;
+    SCEngine::SC_TransactionManager& transactions = document->GetTransactionManager();
+    transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
+    try
+    {
+        filter.LoadFile(file, *document, progress ? *progress : silent);
+    }
+    catch (...)
+    {
+        transactions.CloseTransaction(false);
+        throw;
+    }
+    transactions.CloseTransaction(false);
+    SCEngine::SC_Numbering::CreateListItemData(*document, 0);
+    SCEngine::SC_Numbering::CreateListItemData(*document, 1);
+    return document;
+}
+
+} } // namespace ORX::ZavOFilter

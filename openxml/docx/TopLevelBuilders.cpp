@@ -1,0 +1,188 @@
+#include "openxml/docx/TopLevelBuilders.h"
+
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/KeptXml.h"
+
+namespace ZavO { namespace WML {
+
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+
+namespace {
+
+// A builder of interface B (through its do-nothing variant D) that has the
+// element recorded whole and hands it to the body once it has ended: an
+// element cut short by malformed XML is never kept.
+template <class D>
+class KeepBuilder : public D
+{
+public:
+    explicit KeepBuilder(CT_Body_Builder& body) : m_body(body) {}
+    ::ORX::OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override { m_body.Keep(m_name, std::move(m_node)); }
+
+private:
+    CT_Body_Builder& m_body;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+} // namespace
+
+iCT_Document_Builder* document_Builder::GetdocumentBuilder()
+{
+    return new CT_Document_Builder(m_parameter, m_record);
+}
+
+void CT_Document_Builder::set_mc_Ignorable_Attribute(const ::ORX::zvstring& value)
+{
+    m_record.ignorable = value;
+}
+
+iCT_Background_Builder* CT_Document_Builder::GetbackgroundBuilder()
+{
+    m_lastRow = 0;
+    if (m_fallbacks)
+        return nullptr;
+    m_record.background.reset(new ::ORX::OfficeOpenXML::NamedNode());
+    return new ::ORX::OfficeOpenXML::OpaqueBuilder<iCT_Background_Builder_Default>(m_record.background->second);
+}
+
+iCT_Body_Builder* CT_Document_Builder::GetbodyBuilder()
+{
+    m_lastRow = 1;
+    if (m_fallbacks)
+        return nullptr;
+    return new CT_Body_Builder(m_parameter);
+}
+
+XmlNode* CT_Document_Builder::GetUnknownChildNode(const XmlName& name)
+{
+    if (m_fallbacks)
+        return nullptr;
+    m_record.unknown.emplace_back(m_lastRow, ::ORX::OfficeOpenXML::NamedNode(name, XmlNode()));
+    return &m_record.unknown.back().second.second;
+}
+
+void CT_Document_Builder::BeginFallback(const XmlName& name, const XmlNode& block)
+{
+    // The block is kept as it stands; nothing of its replay is read.
+    if (!m_fallbacks++)
+        m_record.unknown.emplace_back(m_lastRow, ::ORX::OfficeOpenXML::NamedNode(name, block));
+}
+
+void CT_Document_Builder::EndFallback()
+{
+    if (m_fallbacks)
+        --m_fallbacks;
+}
+
+void CT_Body_Builder::Keep(const XmlName& name, XmlNode&& node)
+{
+    ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
+    ::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, std::move(node));
+}
+
+template <class B>
+B* CT_Body_Builder::keep()
+{
+    // Children of a replayed fallback are read as the kept block already.
+    if (m_fallbacks)
+        return nullptr;
+    return new KeepBuilder<B>(*this);
+}
+
+iCT_CustomXmlBlock_Builder* CT_Body_Builder::GetcustomXmlBuilder() { return keep<iCT_CustomXmlBlock_Builder_Default>(); }
+iCT_SdtBlock_Builder* CT_Body_Builder::GetsdtBuilder() { return keep<iCT_SdtBlock_Builder_Default>(); }
+iCT_P_Builder* CT_Body_Builder::GetpBuilder() { return keep<iCT_P_Builder_Default>(); }
+iCT_Tbl_Builder* CT_Body_Builder::GettblBuilder() { return keep<iCT_Tbl_Builder_Default>(); }
+iCT_ProofErr_Builder* CT_Body_Builder::GetproofErrBuilder() { return keep<iCT_ProofErr_Builder_Default>(); }
+iCT_PermStart_Builder* CT_Body_Builder::GetpermStartBuilder() { return keep<iCT_PermStart_Builder_Default>(); }
+iCT_Perm_Builder* CT_Body_Builder::GetpermEndBuilder() { return keep<iCT_Perm_Builder_Default>(); }
+iCT_Bookmark_Builder* CT_Body_Builder::GetbookmarkStartBuilder() { return keep<iCT_Bookmark_Builder_Default>(); }
+iCT_MarkupRange_Builder* CT_Body_Builder::GetbookmarkEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_MoveBookmark_Builder* CT_Body_Builder::GetmoveFromRangeStartBuilder()
+{
+    return keep<iCT_MoveBookmark_Builder_Default>();
+}
+iCT_MarkupRange_Builder* CT_Body_Builder::GetmoveFromRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_MoveBookmark_Builder* CT_Body_Builder::GetmoveToRangeStartBuilder() { return keep<iCT_MoveBookmark_Builder_Default>(); }
+iCT_MarkupRange_Builder* CT_Body_Builder::GetmoveToRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeStartBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_TrackChange_Builder* CT_Body_Builder::GetcustomXmlInsRangeStartBuilder()
+{
+    return keep<iCT_TrackChange_Builder_Default>();
+}
+iCT_Markup_Builder* CT_Body_Builder::GetcustomXmlInsRangeEndBuilder() { return keep<iCT_Markup_Builder_Default>(); }
+iCT_TrackChange_Builder* CT_Body_Builder::GetcustomXmlDelRangeStartBuilder()
+{
+    return keep<iCT_TrackChange_Builder_Default>();
+}
+iCT_Markup_Builder* CT_Body_Builder::GetcustomXmlDelRangeEndBuilder() { return keep<iCT_Markup_Builder_Default>(); }
+iCT_TrackChange_Builder* CT_Body_Builder::GetcustomXmlMoveFromRangeStartBuilder()
+{
+    return keep<iCT_TrackChange_Builder_Default>();
+}
+iCT_Markup_Builder* CT_Body_Builder::GetcustomXmlMoveFromRangeEndBuilder() { return keep<iCT_Markup_Builder_Default>(); }
+iCT_TrackChange_Builder* CT_Body_Builder::GetcustomXmlMoveToRangeStartBuilder()
+{
+    return keep<iCT_TrackChange_Builder_Default>();
+}
+iCT_Markup_Builder* CT_Body_Builder::GetcustomXmlMoveToRangeEndBuilder() { return keep<iCT_Markup_Builder_Default>(); }
+iCT_RunTrackChange_Builder* CT_Body_Builder::GetinsBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
+iCT_RunTrackChange_Builder* CT_Body_Builder::GetdelBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
+iCT_RunTrackChange_Builder* CT_Body_Builder::GetmoveFromBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
+iCT_RunTrackChange_Builder* CT_Body_Builder::GetmoveToBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
+iCT_AltChunk_Builder* CT_Body_Builder::GetaltChunkBuilder() { return keep<iCT_AltChunk_Builder_Default>(); }
+iCT_SectPr_Builder* CT_Body_Builder::GetsectPrBuilder() { return keep<iCT_SectPr_Builder_Default>(); }
+
+XmlNode* CT_Body_Builder::GetUnknownChildNode(const XmlName& name)
+{
+    if (m_fallbacks)
+        return nullptr;
+    // Kept in place at once; the node is filled as it is read.
+    ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
+    return &::ORX::ZavOFilter::AddKeptBlock(story, story.GetDocText().GetNumChars(), name, XmlNode()).element.second;
+}
+
+void CT_Body_Builder::BeginFallback(const XmlName& name, const XmlNode& block)
+{
+    if (!m_fallbacks++)
+        Keep(name, XmlNode(block));
+}
+
+void CT_Body_Builder::EndFallback()
+{
+    if (m_fallbacks)
+        --m_fallbacks;
+}
+
+} } // namespace ZavO::WML
+
+namespace ORX { namespace ZavOFilter {
+
+namespace {
+
+class KeepProperties : public OOXml::DocPropsEx::iCT_Properties_Builder
+{
+public:
+    KeepProperties(OfficeOpenXML::XmlName& name, OfficeOpenXML::XmlNode& node) : m_name(name), m_node(node) {}
+    OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const OfficeOpenXML::XmlName& name) override { m_name = name; }
+
+private:
+    OfficeOpenXML::XmlName& m_name;
+    OfficeOpenXML::XmlNode& m_node;
+};
+
+} // namespace
+
+OOXml::DocPropsEx::iCT_Properties_Builder* PropertiesBuilder::GetPropertiesBuilder()
+{
+    return new KeepProperties(m_name, m_node);
+}
+
+} } // namespace ORX::ZavOFilter

@@ -1,0 +1,116 @@
+#pragma once
+// The root builders of the parts the .docx import reads, and the document
+// and body builders of the main document part. Until paragraphs, tables and
+// sections are built into the engine, the body keeps each of its children
+// whole where it stands (a kept block at the story's current end), and the
+// document keeps its background, its markup-compatibility list and the
+// children the binding does not know in the document's record.
+#include "openxml/docx/ImportContext.h"
+#include "openxml/wordprocessingml/DpeBuilders.h"
+#include "openxml/wordprocessingml/WmlBuilders.h"
+
+#include <memory>
+
+namespace ORX { namespace ZavOFilter { class DocxDocumentRecord; } }
+
+namespace ZavO { namespace WML {
+
+class document_Builder : public idocument_Builder
+{
+public:
+    document_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
+                     ::ORX::ZavOFilter::DocxDocumentRecord& record)
+        : m_parameter(parameter), m_record(record) {}
+    iCT_Document_Builder* GetdocumentBuilder() override;
+
+private:
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
+    ::ORX::ZavOFilter::DocxDocumentRecord& m_record;
+};
+
+class CT_Document_Builder : public iCT_Document_Builder
+{
+public:
+    CT_Document_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
+                        ::ORX::ZavOFilter::DocxDocumentRecord& record)
+        : m_parameter(parameter), m_record(record) {}
+    void set_mc_Ignorable_Attribute(const ::ORX::zvstring& value) override;
+    iCT_Background_Builder* GetbackgroundBuilder() override;
+    iCT_Body_Builder* GetbodyBuilder() override;
+    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override;
+    void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& name, const ::ORX::OfficeOpenXML::XmlNode& block) override;
+    void EndFallback() override;
+
+private:
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
+    ::ORX::ZavOFilter::DocxDocumentRecord& m_record;
+    int m_lastRow = -1;     // the known child read last: 0 background, 1 body
+    int m_fallbacks = 0;    // depth of the markup-compatibility blocks replayed
+};
+
+class CT_Body_Builder : public iCT_Body_Builder
+{
+public:
+    explicit CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter) : m_parameter(parameter) {}
+
+    iCT_CustomXmlBlock_Builder* GetcustomXmlBuilder() override;
+    iCT_SdtBlock_Builder* GetsdtBuilder() override;
+    iCT_P_Builder* GetpBuilder() override;
+    iCT_Tbl_Builder* GettblBuilder() override;
+    iCT_ProofErr_Builder* GetproofErrBuilder() override;
+    iCT_PermStart_Builder* GetpermStartBuilder() override;
+    iCT_Perm_Builder* GetpermEndBuilder() override;
+    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override;
+    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override;
+    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override;
+    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override;
+    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override;
+    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override;
+    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override;
+    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override;
+    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override;
+    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override;
+    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override;
+    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override;
+    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override;
+    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override;
+    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override;
+    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override;
+    iCT_RunTrackChange_Builder* GetinsBuilder() override;
+    iCT_RunTrackChange_Builder* GetdelBuilder() override;
+    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override;
+    iCT_RunTrackChange_Builder* GetmoveToBuilder() override;
+    iCT_AltChunk_Builder* GetaltChunkBuilder() override;
+    iCT_SectPr_Builder* GetsectPrBuilder() override;
+    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override;
+    void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& name, const ::ORX::OfficeOpenXML::XmlNode& block) override;
+    void EndFallback() override;
+
+    // A child read whole: kept at the story's end.
+    void Keep(const ::ORX::OfficeOpenXML::XmlName& name, ::ORX::OfficeOpenXML::XmlNode&& node);
+
+private:
+    template <class B> B* keep();
+
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
+    int m_fallbacks = 0;
+};
+
+} } // namespace ZavO::WML
+
+namespace ORX { namespace ZavOFilter {
+
+// The root builder of the extended properties part: the whole Properties
+// element recorded into the node (and its name into name).
+class PropertiesBuilder : public OOXml::DocPropsEx::iProperties_Builder
+{
+public:
+    PropertiesBuilder(OfficeOpenXML::XmlName& name, OfficeOpenXML::XmlNode& node) : m_name(name), m_node(node) {}
+    OOXml::DocPropsEx::iCT_Properties_Builder* GetPropertiesBuilder() override;
+
+private:
+    OfficeOpenXML::XmlName& m_name;
+    OfficeOpenXML::XmlNode& m_node;
+};
+
+} } // namespace ORX::ZavOFilter

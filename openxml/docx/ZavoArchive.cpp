@@ -1,0 +1,438 @@
+#include "openxml/docx/ZavoArchive.h"
+
+#include "engines/wordprocessing/filters/WordDocFilterReader.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/engine/WhiteSpace.h"
+#include "foundation/xml/BaseWriter.h"
+#include "foundation/xml/Literals.h"
+#include "foundation/xml/XmlNode.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/ZipReader.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/DocxTemplate.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/TopLevelBuilders.h"
+#include "openxml/wordprocessingml/DpeStates.h"
+#include "openxml/wordprocessingml/WmlGenerators.h"
+#include "openxml/wordprocessingml/WmlStates.h"
+#include "openxml/wordprocessingml/WmlWriters.h"
+
+#include <memory>
+
+namespace ORX { namespace OfficeOpenXML {
+
+using ORX::ZavOFilter::DocxDocumentRecord;
+
+namespace {
+
+const wchar_t kOfficeDocument[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+const wchar_t kStrictOfficeDocument[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+const wchar_t kExtendedProperties[] =
+    L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+const wchar_t kExtendedPropertiesType[] = L"application/vnd.openxmlformats-officedocument.extended-properties+xml";
+const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
+const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
+const wchar_t kVbaDataType[] = L"application/vnd.ms-word.vbaData+xml";
+
+const DocxKind kKinds[] = {DocxKind::Document, DocxKind::MacroDocument, DocxKind::Template, DocxKind::MacroTemplate};
+
+bool IsMainType(const zvstring& type)
+{
+    for (DocxKind kind : kKinds)
+        if (type == zvstring(DocumentContentType(kind)))
+            return true;
+    return false;
+}
+
+// The decimal value of a statistics child; false when it is not a number of
+// at most 2^31 - 1.
+bool StatisticValue(const XmlNode& node, uint32_t& value)
+{
+    const zvstring& text = node.Text();
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    uint64_t v = 0;
+    size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits)
+    {
+        v = v * 10 + (text[at] - '0');
+        if (v > 0x7FFFFFFFu)
+            return false;
+    }
+    if (digits == 0)
+        return false;
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+unsigned int LocalCode(const wchar_t* text)
+{
+    std::vector<unsigned short> units;
+    for (; *text; ++text)
+        units.push_back(static_cast<unsigned short>(*text));
+    return NameCode(units.data(), units.size());
+}
+
+// Writes a recorded element as a whole part, declaring every prefix it uses.
+class RecordedElementWriter : public WritingState
+{
+public:
+    RecordedElementWriter(const XmlName& name, const XmlNode& node)
+        : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_node(node)
+    {
+        ORX::ZavOFilter::CollectDeclarations(NamedNode(name, node), m_declarations);
+    }
+    void DoWrite(ExtendedSyOutputHandler&, const zvstring&, bool) override {}
+    bool ForceStart() override { return true; }
+    const XmlNode* GetOpaqueOverride() override { return &m_node; }
+    ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
+    {
+        if (m_at >= m_declarations.size())
+            return ORX::ObjectOrNothing<NamespaceDecl>();
+        const auto& d = m_declarations[m_at++];
+        return NamespaceDecl(d.first.c_str(), d.second.c_str());
+    }
+
+private:
+    const XmlNode& m_node;
+    std::vector<std::pair<zvstring, zvstring>> m_declarations;
+    size_t m_at = 0;
+};
+
+class RecordedTop : public WritingState
+{
+public:
+    RecordedTop(WritingState& element, const zvstring& name) : WritingState(false, 0, 0), m_element(element), m_name(name) {}
+    void DoWrite(ExtendedSyOutputHandler& handler, const zvstring&, bool) override
+    {
+        WriteChild(handler, nullptr, zvstring(), false, m_element, m_name, true);
+    }
+
+private:
+    WritingState& m_element;
+    const zvstring& m_name;
+};
+
+} // namespace
+
+const wchar_t* DocumentContentType(DocxKind kind)
+{
+    switch (kind)
+    {
+    case DocxKind::Template:
+        return L"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml";
+    case DocxKind::MacroDocument:
+        return L"application/vnd.ms-word.document.macroEnabled.main+xml";
+    case DocxKind::MacroTemplate:
+        return L"application/vnd.ms-word.template.macroEnabledTemplate.main+xml";
+    case DocxKind::Document:
+        break;
+    }
+    return L"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+}
+
+bool IsMacroEnabled(DocxKind kind)
+{
+    return kind == DocxKind::MacroDocument || kind == DocxKind::MacroTemplate;
+}
+
+ZavoArchive::ZavoArchive(SCEngine::Scribent_DOM& document, ProgressUpdater& progress)
+    : m_document(document), m_progress(progress)
+{
+}
+
+ZavoArchive::~ZavoArchive() {}
+
+void ZavoArchive::warn(const std::string& line)
+{
+    if (m_warnings)
+        m_warnings->push_back(line);
+}
+
+zvstring ZavoArchive::LocateMainPart(const MsXmlArchive& package)
+{
+    for (const MsoxRelationshipPtr& r : package.m_packageRelationships)
+    {
+        if (r->getTargetMode() != MsoxRelationship::Internal || !r->getType() || !r->getTarget())
+            continue;
+        if (*r->getType() != zvstring(kOfficeDocument) && *r->getType() != zvstring(kStrictOfficeDocument))
+            continue;
+        const zvstring part = ResolveTarget(zvstring(), *r->getTarget());
+        const auto found = package.m_contentTypes.overrides.find(zvstring(L"/") + part);
+        if (found != package.m_contentTypes.overrides.end() && IsMainType(found->second))
+            return part;
+        break;
+    }
+    for (DocxKind kind : kKinds)
+    {
+        const zvstring name = package.m_contentTypes.GetPartnameFromOverrides(zvstring(DocumentContentType(kind)));
+        if (!name.empty())
+            return ResolveTarget(zvstring(), name);
+    }
+    throw CsException(1006);
+}
+
+zvstring ZavoArchive::LocatePropertiesPart(const MsXmlArchive& package)
+{
+    if (const zvstring* target = package.m_packageRelationships.getTargetFromType(zvstring(kExtendedProperties)))
+        return ResolveTarget(zvstring(), *target);
+    const zvstring name = package.m_contentTypes.GetPartnameFromOverrides(zvstring(kExtendedPropertiesType));
+    return name.empty() ? name : ResolveTarget(zvstring(), name);
+}
+
+bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
+{
+    const zvstring part = LocatePropertiesPart(*this);
+    if (part.empty())
+        return false;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return false;
+    std::unique_ptr<OOXml::DocPropsEx::Properties_State> state(new OOXml::DocPropsEx::Properties_State(nullptr, nullptr));
+    state->SetBuilder(new ORX::ZavOFilter::PropertiesBuilder(name, node));
+    ReadXmlPart(stream, state.release());
+    return name.GetLocalName() != 0;
+}
+
+void ZavoArchive::Read(FILE* file)
+{
+    using namespace ORX::SCEngine;
+    m_document.Reset();
+    InitReading(file);
+
+    // The statistics give the progress its scale: N characters.
+    DocxDocumentRecord* record = new DocxDocumentRecord;
+    m_document.SetOpaqueFilterData(record);
+    XmlName propertiesName;
+    XmlNode properties;
+    uint32_t n = 0;
+    if (readAppDocProps(propertiesName, properties))
+    {
+        const unsigned int characters = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");
+        for (const NamedNode& c : properties.Children())
+        {
+            const bool plain = c.first.GetLocalName() == characters;
+            if (!plain && c.first.GetLocalName() != withSpaces)
+                continue;
+            (plain ? record->characters : record->charactersWithSpaces) = c.second.Text();
+            uint32_t v = 0;
+            if (StatisticValue(c.second, v) && v > n)
+                n = v;
+        }
+    }
+    ProgressDivisor divisor{&m_progress, 1, 0, n + 6000u + (n == 0 ? 10000u : 0u)};
+
+    const zvstring mainPart = LocateMainPart(*this);
+    // Numbering and styles are carried as read until they are built.
+    divisor.increment(2000);
+    divisor.increment(2000);
+    m_documentRelationships.clear();
+    ReadRelsFile(RelationshipsPartOf(mainPart), m_documentRelationships);
+    divisor.increment(2000);
+
+    record->mainPart = mainPart;
+    ProgressDivisor documentProgress = divisor;
+    if (n == 0)
+        documentProgress.m_weight = 0;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(mainPart, false);
+    if (!stream)
+        throw CsException(1006);
+    SC_Story& story = m_document.MainTextStory();
+    ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, &documentProgress};
+    ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+    std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
+    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record));
+    ReadXmlPart(stream, state.release());
+
+    // The story ends with a paragraph mark of its own: the body's last block
+    // is kept whole, so the load adds the engine's final empty paragraph.
+    const uint32_t length = story.GetDocText().GetNumChars();
+    const unsigned short mark = 0x2029;
+    story.GetDocText().AppendText(&mark, 1);
+    story.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(length, 1)));
+    Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(length, 1));
+    run->SetExpandable(true);
+    story.RunList().AddAttributeRun(run);
+    record->finalParagraphAdded = true;
+    if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() == 0)
+        m_document.HeadersAndFootersStory().CreateNewStory();
+    WordDocFilterReader::RepairRuns(m_document);
+    divisor.increment(n == 0 ? 10000u : n);
+}
+
+void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
+{
+    using namespace ORX::SCEngine;
+    SC_Story& story = m_document.MainTextStory();
+    uint32_t paragraphs = 0;
+    for (SC_BaseRunList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+        ++paragraphs;
+    ProgressDivisor divisor{&m_progress, 1, 0, paragraphs + 51u};
+    m_newDocument = source == nullptr;
+
+    FILE* copy = nullptr;
+    struct CloseCopy
+    {
+        FILE*& f;
+        ~CloseCopy()
+        {
+            if (f)
+                std::fclose(f);
+        }
+    } closeCopy{copy};
+    m_packageRelationships.clear();
+    m_contentTypes.defaults.clear();
+    m_contentTypes.overrides.clear();
+    if (source)
+    {
+        std::fseek(source, 0, SEEK_SET);
+        InitReading(source);
+    }
+    else
+    {
+        size_t size = 0;
+        const unsigned char* bytes = ORX::ZavOFilter::TemplatePackage(size);
+        const std::string path = CopyBufferToTemp(bytes, size);
+        copy = std::fopen(path.c_str(), "rb");
+        if (!copy)
+            throw CsException(1006);
+        InitReading(copy);
+    }
+    divisor.increment(5);
+
+    // The main part keeps its name; a document without a record of its own
+    // goes where the package has its main part.
+    const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    const zvstring mainPart = LocateMainPart(*this);
+    const zvstring documentRels = RelationshipsPartOf(mainPart);
+    m_documentRelationships.clear();
+    ReadRelsFile(documentRels, m_documentRelationships);
+    divisor.increment(5);
+    XmlName propertiesName;
+    XmlNode properties;
+    const bool hasProperties = readAppDocProps(propertiesName, properties);
+    const zvstring propertiesPart = hasProperties ? LocatePropertiesPart(*this) : zvstring();
+    divisor.increment(5);
+    (void)record;
+
+    // Header and footer parts are carried from the source as they are; a
+    // headers story the engine holds (from another format) is not written.
+    if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
+        warn("zelvane: the headers and footers are left out");
+
+    // The main document.
+    WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
+                                             ORX::ZavOFilter::NewKeptDocumentGenerator(m_document));
+    divisor.increment(paragraphs);
+    divisor.increment(5);
+
+    // A macro project goes only into a macro-enabled package: its part, the
+    // parts it relates to and its relationships part leave the package.
+    bool relationshipsChanged = false;
+    if (!IsMacroEnabled(kind))
+    {
+        bool dropped = false;
+        for (const MsoxRelationshipPtr& r : m_documentRelationships)
+        {
+            if (!r->getType() || *r->getType() != zvstring(kVbaProjectRel) || !r->getTarget() ||
+                r->getTargetMode() != MsoxRelationship::Internal)
+                continue;
+            const zvstring project = ResolveTarget(mainPart, *r->getTarget());
+            MsoxRelationshipList own;
+            ReadRelsFile(RelationshipsPartOf(project), own);
+            for (const MsoxRelationshipPtr& o : own)
+                if (o->getTarget() && o->getTargetMode() == MsoxRelationship::Internal)
+                    DeleteFromTempFile(m_workingFolder + ResolveTarget(project, *o->getTarget()));
+            DeleteFromTempFile(m_workingFolder + RelationshipsPartOf(project));
+            DeleteFromTempFile(m_workingFolder + project);
+            dropped = true;
+        }
+        if (dropped)
+        {
+            m_documentRelationships.deleteAllByType(zvstring(kVbaProjectRel));
+            relationshipsChanged = true;
+            warn("zelvane: the macro project is left out");
+        }
+        for (auto it = m_contentTypes.overrides.begin(); it != m_contentTypes.overrides.end();)
+        {
+            if (it->second == zvstring(kVbaProjectType) || it->second == zvstring(kVbaDataType))
+                it = m_contentTypes.overrides.erase(it);
+            else
+                ++it;
+        }
+    }
+    divisor.increment(5);
+    if (relationshipsChanged)
+    {
+        if (m_documentRelationships.empty())
+            DeleteFromTempFile(m_workingFolder + documentRels);
+        else
+            WriteRelsFile(m_workingFolder + documentRels, m_documentRelationships);
+    }
+    divisor.increment(5);
+
+    m_contentTypes.overrides[zvstring(L"/") + mainPart] = zvstring(DocumentContentType(kind));
+    WriteContentTypesFile();
+    divisor.increment(5);
+
+    // The statistics: the two character counts follow the story when it holds
+    // the whole text (no block of the body kept unread); the rest as read.
+    if (hasProperties && !properties.Children().empty())
+    {
+        bool whole = true;
+        for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end() && whole; ++it)
+            whole = static_cast<const SC_OpaqueRun&>(**it).DataTypeId() != eOpaqueDocxKept;
+        if (whole)
+        {
+            const SC_DocumentText& text = story.GetDocText();
+            uint64_t characters = 0;
+            for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
+                if (!ORX::IsSpace(**it))
+                    ++characters;
+            const uint64_t all = text.GetNumChars() >= paragraphs ? text.GetNumChars() - paragraphs : 0;
+            const unsigned int charactersCode = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");
+            for (NamedNode& c : properties.Children())
+            {
+                // Paragraph marks are white space: the count excludes them.
+                if (c.first.GetLocalName() == charactersCode)
+                    c.second.Text() = zvstring(std::to_wstring(characters).c_str());
+                else if (c.first.GetLocalName() == withSpaces)
+                    c.second.Text() = zvstring(std::to_wstring(all).c_str());
+            }
+            RecordedElementWriter element(propertiesName, properties);
+            const zvstring elementName(Literals::CrcToString(propertiesName.GetLocalName()));
+            RecordedTop top(element, elementName);
+            const zvstring full = m_workingFolder + propertiesPart;
+            ensurePathExists(full);
+            XmlBaseWriter(full).Write(top);
+            UpdateTempFile(full);
+        }
+    }
+
+    delete m_reader;
+    m_reader = nullptr;
+    if (copy)
+    {
+        std::fclose(copy);
+        copy = nullptr;
+    }
+    if (source)
+    {
+        std::fseek(source, 0, SEEK_SET);
+        UpdateIntoDest(source, destination);
+        divisor.increment(5);
+    }
+    else
+    {
+        UpdateTempZip();
+        divisor.increment(5);
+        MoveTempZipToDest(destination);
+    }
+    divisor.increment(5);
+}
+
+} } // namespace ORX::OfficeOpenXML

@@ -1,0 +1,81 @@
+#pragma once
+// One WordprocessingML package on its way into or out of the word-processing
+// engine: reading finds the main document (and the parts it relates to)
+// through the package's relationships and content types and builds the
+// document; writing regenerates the main document, its relationships, the
+// content types and the statistics over a copy of the package the document
+// came from (or of the blank package held in the program), so that every
+// other member comes through unchanged.
+#include "foundation/package/MsXmlArchive.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ORX {
+class ProgressUpdater;
+namespace SCEngine { class Scribent_DOM; }
+namespace OfficeOpenXML {
+
+// What a package holds, by the content type of its main document.
+enum class DocxKind
+{
+    Document,
+    Template,
+    MacroDocument,
+    MacroTemplate,
+};
+
+// The main document's content type of each kind.
+const wchar_t* DocumentContentType(DocxKind kind);
+bool IsMacroEnabled(DocxKind kind);
+
+class XmlName;
+class XmlNode;
+
+class ZavoArchive : public MsXmlArchive
+{
+public:
+    ZavoArchive(SCEngine::Scribent_DOM& document, ProgressUpdater& progress);
+    ~ZavoArchive() override;
+
+    // Loads the package, positioned at its start, into the document (Reset
+    // first). CsException 1006 without a main document, 1 for a malformed
+    // part or a target that leaves the package.
+    void Read(FILE* file);
+    // Writes the document as a package of the kind into destination: over a
+    // copy of source when given (the package it was loaded from), else over
+    // the blank package. Nothing reaches destination before the whole
+    // package is made. Warnings (one line each) go to the list when set.
+    void Write(FILE* destination, FILE* source, DocxKind kind);
+
+    // The main document's relationships (after Read, or during Write).
+    const MsoxRelationshipList& getRelsList() const { return m_documentRelationships; }
+    void SetWarnings(std::vector<std::string>* warnings) { m_warnings = warnings; }
+
+    // The part name of the main document: the target of the package's
+    // office-document relationship when its content type is one of a main
+    // document, else the first override of the four main types. 1006 when
+    // there is none; 1 for a target that leaves the package.
+    static zvstring LocateMainPart(const MsXmlArchive& package);
+    // The extended properties part (by the package's relationship, else its
+    // content type); empty when there is none.
+    static zvstring LocatePropertiesPart(const MsXmlArchive& package);
+
+private:
+    ZavoArchive(const ZavoArchive&) = delete;
+    ZavoArchive& operator=(const ZavoArchive&) = delete;
+
+    // Records the extended properties into the node; false when there are none.
+    bool readAppDocProps(XmlName& name, XmlNode& node);
+    void warn(const std::string& line);
+
+    SCEngine::Scribent_DOM& m_document;
+    ProgressUpdater& m_progress;
+    MsoxRelationshipList m_documentRelationships;
+    std::vector<std::string>* m_warnings = nullptr;
+    bool m_newDocument = false;
+};
+
+} // namespace OfficeOpenXML
+} // namespace ORX

@@ -1,0 +1,421 @@
+// The .docx filter: the file test, the progress adapter, protection and the
+// modification password, loads of good and damaged packages, and saves over
+// the package read and over the blank package, checked through our own
+// reader, python3-docx, lxml and LibreOffice.
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/SCRXFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace docx_filter_test {
+
+using ORX::OfficeOpenXML::DocxKind;
+using ORX::SCEngine::Scribent_DOM;
+using ORX::ZavOFilter::DocxLoad;
+using ORX::ZavOFilter::DocxSave;
+using ORX::ZavOFilter::SCRXFilter;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+
+ORX::zvstring Units(const char* ascii)
+{
+    return ORX::FromUtf8(ascii);
+}
+
+class Percentages : public ORX::Scribent_Symbian::iSCRFilter::iSCRFilterProgress
+{
+public:
+    void Update(uint32_t percent) override { seen.push_back(percent); }
+    void Warn(const CsString&) override {}
+    std::vector<uint32_t> seen;
+};
+
+// Loads a fixture; status and the code of a failure come back.
+std::unique_ptr<Scribent_DOM> Load(const std::string& path, const char* password, int& status, int& code,
+                                   ORX::ZavOFilter::DocxProtection* protection = nullptr,
+                                   Percentages* progress = nullptr)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    std::unique_ptr<Scribent_DOM> document;
+    status = code = 0;
+    try
+    {
+        document = DocxLoad(f, Units(password), status, progress, protection);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+std::unique_ptr<Scribent_DOM> Load(const std::string& path)
+{
+    int status = 0, code = 0;
+    std::unique_ptr<Scribent_DOM> document = Load(path, "", status, code);
+    EXPECT_EQ(0, status) << path;
+    EXPECT_EQ(0, code) << path;
+    return document;
+}
+
+void Save(Scribent_DOM& document, const std::string& out, const std::string& source, DocxKind kind,
+          std::vector<std::string>* warnings = nullptr)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f) << out;
+    DocxSave(document, f, source, ORX::zvstring(), kind, warnings);
+    ASSERT_EQ(0, std::fclose(f));
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Member(const std::string& package, const std::string& member, const std::string& dir)
+{
+    static int count = 0;
+    const std::string out = dir + "/member-" + std::to_string(++count);
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1])"
+                                     ".read(sys.argv[2]))",
+                                     package, member},
+                                    out));
+    return zvtest::readFile(out);
+}
+
+TEST(DocxFilter, FileTestTakesPackagesByExtensionAndEncryptedOnes)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxfile");
+    struct Case
+    {
+        std::string source;
+        std::string name;
+        bool supported;
+        bool macro;
+    };
+    const Case cases[] = {
+        {kData + "lo.docx", "report.DOCM", true, true},   {kData + "lo.docx", "report.dotx", true, false},
+        {kData + "lo.docx", "report.docx.bak", false, false}, {kData + "lo.docx", "report", false, false},
+        {kData + "encrypted.docx", "a.docx", true, false}, {kData + "malformed-notzip.docx", "n.docx", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = dir + "/" + c.name;
+        ASSERT_EQ(0, zvtest::runCommand({"cp", c.source, path}));
+        bool macro = true;
+        EXPECT_EQ(c.supported, SCRXFilter::isFileSupported(path.c_str(), macro)) << c.name;
+        if (c.supported)
+            EXPECT_EQ(c.macro, macro) << c.name;
+    }
+    // Under 4 bytes: not supported, the flag untouched.
+    const std::string tiny = dir + "/a.docx";
+    std::FILE* f = std::fopen(tiny.c_str(), "wb");
+    std::fwrite("PK\3", 1, 3, f);
+    std::fclose(f);
+    bool macro = true;
+    EXPECT_FALSE(SCRXFilter::isFileSupported(tiny.c_str(), macro));
+    EXPECT_TRUE(macro);
+}
+
+TEST(DocxFilter, ProgressReportsAtThresholdsAndRepeats)
+{
+    Percentages seen;
+    ORX::ZavOFilter::SCRProgressAdapter adapter(seen);
+    for (double f : {0.5, 0.5004, 0.5012, 0.5012})
+        adapter.updateProgress(f);
+    EXPECT_EQ((std::vector<uint32_t>{50, 50, 50}), seen.seen);
+
+    // A package without statistics: 16,000 counts, the document part at 6,000.
+    Percentages load;
+    int status = 0, code = 0;
+    Load(kData + "noapp.docx", "", status, code, nullptr, &load);
+    EXPECT_EQ((std::vector<uint32_t>{12, 25, 37, 100, 100}), load.seen);
+}
+
+TEST(DocxFilter, ProtectionAndEncryption)
+{
+    struct Case
+    {
+        const char* file;
+        const char* password;
+        int status;
+        bool write;
+        bool recommended;
+    };
+    const Case cases[] = {
+        {"protect-sid.docx", "", 0, true, true},        {"protect-sha512.docx", "", 0, true, true},
+        {"protect-nosalt.docx", "", 0, true, false},    {"lo-modify.docx", "", 0, true, false},
+        {"lo.docx", "", 0, false, false},               {"encrypted.docx", "", -1, false, false},
+        {"encrypted.docx", "wrong", -2, false, false},  {"encrypted.docx", "Zelvane-DOCX", 0, false, false},
+        {"agile.docx", "", -46, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        int status = 0, code = 0;
+        ORX::ZavOFilter::DocxProtection protection;
+        std::unique_ptr<Scribent_DOM> document = Load(kData + c.file, c.password, status, code, &protection);
+        EXPECT_EQ(0, code) << c.file;
+        EXPECT_EQ(c.status, status) << c.file;
+        EXPECT_EQ(c.status == 0, document != nullptr) << c.file;
+        EXPECT_EQ(c.write, protection.writeProtected) << c.file;
+        EXPECT_EQ(c.recommended, protection.readOnlyRecommended) << c.file;
+    }
+}
+
+TEST(DocxFilter, ModifyAllowedOnlyForThePasswordWhoseHashMatches)
+{
+    struct Case
+    {
+        const char* file;
+        const char* password;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"protect-sid.docx", "Zelvane", true},          {"protect-sid.docx", "zelvane", false},
+        {"protect-sha512.docx", "Zelvane", true},       {"protect-sha512.docx", "Zelvane ", false},
+        {"lo-modify.docx", "Zelvane-Modify", true},     {"lo-modify.docx", "Zelvane", false},
+        {"protect-nosalt.docx", "anything", true},      {"lo.docx", "anything", true},
+        // 4,000,000,000 rounds are never run.
+        {"protect-bigspin.docx", "Zelvane", false},
+    };
+    for (const Case& c : cases)
+    {
+        FILE* f = std::fopen((kData + c.file).c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        SCRXFilter filter(false);
+        EXPECT_EQ(c.allowed, filter.ModifyAllowed(f, Units(c.password))) << c.file << " " << c.password;
+        std::fclose(f);
+    }
+}
+
+TEST(DocxFilter, DamagedPackagesFailWithTheirCodes)
+{
+    struct Case
+    {
+        const char* file;
+        int code; // 0: loaded
+    };
+    const Case cases[] = {
+        {"malformed-notzip.docx", -20}, {"malformed-truncated.docx", -20}, {"malformed-escape.docx", 1},
+        {"malformed-xml.docx", 1},      {"malformed-nomain.docx", 1006},   {"malformed-norels.docx", 0},
+        {"malformed-characters.docx", 0},
+    };
+    for (const Case& c : cases)
+    {
+        int status = 0, code = 0;
+        std::unique_ptr<Scribent_DOM> document = Load(kData + c.file, "", status, code);
+        EXPECT_EQ(c.code, code) << c.file;
+        if (document)
+            EXPECT_EQ("", zvwp::CheckInvariants(*document, false)) << c.file;
+    }
+}
+
+TEST(DocxFilter, KeptBlocksAndDocumentRecord)
+{
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "kept.docx");
+    ASSERT_TRUE(document);
+    EXPECT_EQ("", zvwp::CheckInvariants(*document, false));
+    const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(*document);
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ("word/document.xml", ORX::ToUtf8(record->mainPart));
+    EXPECT_TRUE(record->background != nullptr);
+    ASSERT_EQ(1u, record->unknown.size());
+    EXPECT_EQ(0, record->unknown[0].first); // after the background
+    EXPECT_EQ("w14:docExtra", ORX::ZavOFilter::QualifiedName(record->unknown[0].second.first));
+    std::vector<std::string> kept;
+    const ORX::SCEngine::SC_OpaqueRunList& list = document->MainTextStory().OpaqueList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (const ORX::ZavOFilter::KeptElement* e =
+                ORX::ZavOFilter::KeptElementOf(static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it)))
+            kept.push_back(ORX::ZavOFilter::QualifiedName(e->element.first));
+    // The markup-compatibility block whole, its fallback not read again.
+    EXPECT_EQ((std::vector<std::string>{"w:p", "w:p", "w:p", "mc:AlternateContent", "w14:bodyExtra", "w:tbl", "w:p",
+                                        "w:p", "w:p", "w:sectPr"}),
+              kept);
+    // The one paragraph of the story is the one the load added.
+    EXPECT_EQ(1u, document->MainTextStory().GetDocText().GetNumChars());
+    // A reset document keeps nothing of the package.
+    document->Reset();
+    EXPECT_EQ(nullptr, ORX::ZavOFilter::DocxRecordOf(*document));
+}
+
+// Every fixture saved over itself: every member the save does not write is
+// byte-identical, the main part holds all of the original's, a second save
+// writes the same main part, python3-docx reads the same texts, the macro
+// project survives only a macro-enabled save.
+TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-docx");
+    const std::string dir = zvtest::makeTempDir("zv-docxsave");
+    struct Case
+    {
+        const char* file;
+        DocxKind kind;
+        const char* main;
+    };
+    const Case cases[] = {
+        {"lo.docx", DocxKind::Document, "word/document.xml"},
+        {"lo.dotx", DocxKind::Template, "word/document.xml"},
+        {"lo.docm", DocxKind::MacroDocument, "word/document.xml"},
+        {"pd.docx", DocxKind::Document, "word/document.xml"},
+        {"kept.docx", DocxKind::Document, "word/document.xml"},
+        {"mainpart.docx", DocxKind::Document, "word/main.xml"},
+        {"glossary.dotx", DocxKind::Template, "word/document.xml"},
+        {"noapp.docx", DocxKind::Document, "word/document.xml"},
+        {"macro.docm", DocxKind::MacroDocument, "word/document.xml"},
+        {"lo-modify.docx", DocxKind::Document, "word/document.xml"},
+    };
+    std::vector<std::string> originals, saved;
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + c.file);
+        ASSERT_TRUE(document) << c.file;
+        // Names whose stems differ, for LibreOffice's outputs.
+        const std::string n = std::to_string(saved.size());
+        const std::string out = dir + "/s" + n + "-" + c.file, again = dir + "/t" + n + "-" + c.file;
+        originals.push_back(dir + "/o" + n + "-" + c.file);
+        ASSERT_EQ(0, zvtest::runCommand({"cp", kData + c.file, originals.back()}));
+        saved.push_back(out);
+        Save(*document, out, kData + c.file, c.kind);
+        std::unique_ptr<Scribent_DOM> reloaded = Load(out);
+        ASSERT_TRUE(reloaded) << c.file;
+        Save(*reloaded, again, out, c.kind);
+        EXPECT_TRUE(Member(out, c.main, dir) == Member(again, c.main, dir)) << c.file;
+        const std::string facts = dir + "/" + c.file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", out, kData + c.file, c.main,
+                                         "[Content_Types].xml"},
+                                        facts))
+            << zvtest::readFile(facts);
+        for (const std::string& line : Lines(facts))
+            EXPECT_EQ(0u, line.rfind("same ", 0)) << c.file << ": " << line;
+        const std::string diff = dir + "/" + c.file + ".diff";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", kData + c.file, out,
+                                         "--text"},
+                                        diff))
+            << c.file << ":\n" << zvtest::readFile(diff);
+    }
+
+    // LibreOffice reads the same text from each original and its save (one
+    // start for all of them).
+    ZV_REQUIRE_TOOL("soffice");
+    std::vector<std::string> both = originals;
+    both.insert(both.end(), saved.begin(), saved.end());
+    const std::vector<std::string> texts = zvtest::convertAllWithLibreOffice(both, "txt:Text", dir + "/lo");
+    ASSERT_EQ(both.size(), texts.size());
+    for (size_t i = 0; i < originals.size(); ++i)
+    {
+        ASSERT_FALSE(texts[i].empty()) << originals[i];
+        ASSERT_FALSE(texts[originals.size() + i].empty()) << saved[i];
+        EXPECT_EQ(zvtest::readFile(texts[i]), zvtest::readFile(texts[originals.size() + i])) << originals[i];
+        EXPECT_NE("", zvtest::readFile(texts[i])) << originals[i];
+    }
+
+    // A macro-enabled package saved as a document loses its macro project.
+    std::unique_ptr<Scribent_DOM> macro = Load(kData + "macro.docm");
+    ASSERT_TRUE(macro);
+    std::vector<std::string> warnings;
+    const std::string plain = dir + "/macro.docx";
+    Save(*macro, plain, kData + "macro.docm", DocxKind::Document, &warnings);
+    EXPECT_EQ((std::vector<std::string>{"zelvane: the macro project is left out"}), warnings);
+    const std::string facts = dir + "/macro.facts";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", plain, kData + "macro.docm",
+                                     "word/document.xml", "[Content_Types].xml", "word/_rels/document.xml.rels"},
+                                    facts));
+    const std::vector<std::string> lines = Lines(facts);
+    for (const char* gone : {"missing word/vbaProject.bin", "missing word/_rels/vbaProject.bin.rels",
+                             "missing word/vbaData.xml"})
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), gone)) << gone;
+    const std::string types = Member(plain, "[Content_Types].xml", dir);
+    EXPECT_EQ(std::string::npos, types.find("vbaProject"));
+    EXPECT_EQ(std::string::npos, types.find("macroEnabled"));
+    EXPECT_NE(std::string::npos, types.find("wordprocessingml.document.main+xml"));
+    EXPECT_EQ(std::string::npos, Member(plain, "word/_rels/document.xml.rels", dir).find("vbaProject"));
+
+    // An encrypted source is saved in the clear, with a warning.
+    int status = 0, code = 0;
+    std::unique_ptr<Scribent_DOM> secret = Load(kData + "encrypted.docx", "Zelvane-DOCX", status, code);
+    ASSERT_TRUE(secret);
+    FILE* f = std::fopen((dir + "/clear.docx").c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    warnings.clear();
+    DocxSave(*secret, f, kData + "encrypted.docx", Units("Zelvane-DOCX"), DocxKind::Document, &warnings);
+    std::fclose(f);
+    EXPECT_EQ((std::vector<std::string>{"zelvane: saved without password protection"}), warnings);
+    EXPECT_TRUE(Load(dir + "/clear.docx"));
+}
+
+// Saved without a source, over the blank package: a document built in the
+// engine (tab, line break and page break among its text) and a loaded one.
+// Both open in python3-docx and LibreOffice with their texts; the
+// statistics of a document the story holds whole are recomputed (white
+// space and paragraph marks not counted as characters).
+TEST(DocxSave, OverTheBlankPackage)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docxblank");
+    std::unique_ptr<Scribent_DOM> built =
+        zvwp::DocumentBuilder().Paragraph("First line").Paragraph("Tab\tthen\xe2\x80\xa8" "break").Paragraph("").Build();
+    const std::string a = dir + "/built.docx", b = dir + "/loaded.docx";
+    Save(*built, a, std::string(), DocxKind::Document);
+    std::unique_ptr<Scribent_DOM> loaded = Load(kData + "lo.docx");
+    ASSERT_TRUE(loaded);
+    Save(*loaded, b, std::string(), DocxKind::Document);
+    const std::string app = Member(a, "docProps/app.xml", dir);
+    EXPECT_NE(std::string::npos, app.find("<Characters>21</Characters>")) << app;
+    EXPECT_NE(std::string::npos, app.find("<CharactersWithSpaces>24</CharactersWithSpaces>")) << app;
+    const std::string document = Member(a, "word/document.xml", dir);
+    EXPECT_NE(std::string::npos, document.find("<w:tab")) << document;
+    EXPECT_NE(std::string::npos, document.find("<w:br")) << document;
+    // The loaded one has everything of lo.docx's main part.
+    const std::string diff = dir + "/loaded.diff";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", kData + "lo.docx", b, "--text"},
+                                    diff))
+        << zvtest::readFile(diff);
+    const std::vector<std::string> texts = zvtest::convertAllWithLibreOffice({a, b, kData + "lo.docx"}, "txt:Text",
+                                                                             dir + "/lo");
+    ASSERT_EQ(3u, texts.size());
+    for (const std::string& t : texts)
+        ASSERT_FALSE(t.empty());
+    // Without the source's styles and numbering the list marks and the
+    // heading's indent go; every line of text stays.
+    const std::string blankText = zvtest::readFile(texts[1]);
+    for (const char* line : {"Zelvane report", "Plain text with bold and italic words.\nName\tValue\nsecond line\nA1\nB1",
+                             "first item", "second item", "The end."})
+        EXPECT_NE(std::string::npos, blankText.find(line)) << line << " in " << blankText;
+    const std::string first = zvtest::readFile(texts[0]);
+    EXPECT_NE(std::string::npos, first.find("First line")) << first;
+    EXPECT_NE(std::string::npos, first.find("Tab\tthen")) << first;
+}
+
+} // namespace docx_filter_test

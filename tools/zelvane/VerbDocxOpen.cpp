@@ -1,0 +1,124 @@
+// zelvane docx-open FILE [--password P] [--text] [--kept]: a .docx (.dotx,
+// .docm, .dotm) opened into the word-processing engine as the word
+// processor opens it. Prints the protection ("protection write=0|1
+// recommended=0|1"), the main document's part name ("main PARTNAME"), the
+// statistics the package gives ("statistics Characters=N
+// CharactersWithSpaces=M", or "statistics none"), then the doc-open listing
+// of the main story (or with --text its text, after "== main COUNT"); with
+// --kept a line per element kept whole: "K block|inline OFFSET PREFIX:NAME".
+// The password is never printed and is wiped after use.
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/SCRXFilter.h"
+#include "tools/zelvane/DocListing.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+using ORX::SCEngine::Scribent_DOM;
+
+std::string statistic(const ORX::ObjectOrNothing<ORX::zvstring>& value)
+{
+    return value.hasValue() ? ORX::ToUtf8(*value.get()) : std::string("none");
+}
+
+int runDocxOpen(const std::vector<std::string>& args)
+{
+    static const char usage[] = "usage: zelvane docx-open FILE [--password P] [--text] [--kept]";
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    bool text = false, kept = false;
+    if (!zelvane::readFilesAndPassword(args, 1, usage, files, password, {{"--text", &text}, {"--kept", &kept}}))
+        return zelvane::kExitFailure;
+    const std::string& path = files[0];
+    const std::string notOurs = path + ": not a .docx, .dotx, .docm or .dotm file";
+    bool macroEnabled = false;
+    if (!ORX::ZavOFilter::SCRXFilter::isFileSupported(path.c_str(), macroEnabled))
+    {
+        FILE* f = zelvane::openInput(path);
+        if (!f)
+            return zelvane::kExitFailure;
+        std::fclose(f);
+        return zelvane::fail(notOurs);
+    }
+    FILE* f = zelvane::openInput(path);
+    if (!f)
+        return zelvane::kExitFailure;
+    int status = 0, code = 0;
+    bool outOfMemory = false;
+    ORX::ZavOFilter::DocxProtection protection;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, password.units(), status, nullptr, &protection);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code ? e.m_code : -3;
+    }
+    catch (const std::bad_alloc&)
+    {
+        outOfMemory = true;
+    }
+    // The decrypted copy, when one replaced the file, is what is open now.
+    std::fclose(f);
+    if (outOfMemory)
+        return zelvane::fail(path + ": too large");
+    if (code == -20 || code == 27648)
+        return zelvane::fail(notOurs);
+    if (code == 1006)
+        return zelvane::fail(path + ": no main document (1006)");
+    if (code != 0)
+        return zelvane::fail(path + ": damaged document (error " + std::to_string(code) + ")");
+    if (status == -1)
+        return zelvane::fail(path + ": password needed");
+    if (status == -2)
+        return zelvane::fail(path + ": wrong password");
+    if (status != 0)
+        return zelvane::fail(path + ": unsupported encryption");
+
+    const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(*document);
+    std::string out = "protection write=" + std::string(protection.writeProtected ? "1" : "0") +
+                      " recommended=" + (protection.readOnlyRecommended ? "1" : "0") + "\n";
+    out += "main " + (record ? ORX::ToUtf8(record->mainPart) : std::string()) + "\n";
+    if (record && (record->characters.hasValue() || record->charactersWithSpaces.hasValue()))
+        out += "statistics Characters=" + statistic(record->characters) +
+               " CharactersWithSpaces=" + statistic(record->charactersWithSpaces) + "\n";
+    else
+        out += "statistics none\n";
+    const ORX::SCEngine::SC_Story& story = document->MainTextStory();
+    if (text)
+        out += "== main " + std::to_string(story.GetDocText().GetNumChars()) + "\n" + zelvane::storyText(story);
+    else
+        out += zelvane::listDocument(*document, 0);
+    if (kept)
+    {
+        const ORX::SCEngine::SC_OpaqueRunList& list = story.OpaqueList();
+        for (auto it = list.begin(); it != list.end(); ++it)
+        {
+            const ORX::SCEngine::SC_OpaqueRun& run = static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it);
+            const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(run);
+            if (!element)
+                continue;
+            out += std::string("K ") + (run.DataTypeId() == ORX::SCEngine::eOpaqueDocxKept ? "block " : "inline ") +
+                   std::to_string(run.Anchor()) + " " + ORX::ZavOFilter::QualifiedName(element->element.first) + "\n";
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+zelvane::VerbRegistrar registerDocxOpen({"docx-open", "FILE [--password P] [--text] [--kept]",
+                                         "open a .docx in the word-processing engine and list its main story",
+                                         runDocxOpen});
+
+} // namespace
