@@ -147,7 +147,8 @@ std::vector<TB_DependencyRecalcEngine::NodeMap::const_iterator> TB_DependencyRec
 
 bool TB_DependencyRecalcEngine::TakesPart(const TCellRefEx& cell, const PerNodeInfo& info)
 {
-    return info.isFormula && (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
+    return info.isFormula && !IsBlockNode(cell) &&
+           (!info.loop || info.loop->empty() || SameCell(info.loop->front(), cell));
 }
 
 std::vector<const NodeEntry*> TB_DependencyRecalcEngine::NodesByLevel() const
@@ -273,7 +274,7 @@ void TB_DependencyRecalcEngine::RecalcLoop(const DependencyList& loop) const
     const DependencyList members(loop);
     for (const TCellRefEx& cell : members)
     {
-        if (!cell.sheet)
+        if (!cell.sheet || IsBlockNode(cell))
             continue;
         TCell record(cell.row, cell.col);
         if (!cell.sheet->GetCellCopy(record) || record.formulaIndex < 0)

@@ -1155,7 +1155,7 @@ struct TB_DependencyRecalcEngine::DeferredInputs
 {
     TCellRefEx Cell(uint64_t key) const
     {
-        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), sheets[size_t(key >> 24)]);
+        return TCellRefEx(int((key >> 8) & 0xFFFFFF), int(key & 0xFF), sheets[size_t(key >> 32)]);
     }
 
     // The sheets by rank when the build ran: a sheet moved or added since
@@ -1168,6 +1168,8 @@ struct TB_DependencyRecalcEngine::DeferredInputs
     UnfilledLargeVector<CellEdge> edges;
     // Inputs that have no number, with the number of their reader.
     std::vector<std::pair<TCellRefEx, uint64_t>> odd;
+    // The block nodes of the build, which give way to direct pairs.
+    std::vector<TCellRefEx> blockNodes;
 };
 
 TB_DependencyRecalcEngine::TB_DependencyRecalcEngine() {}
@@ -1180,6 +1182,8 @@ void TB_DependencyRecalcEngine::MakeDeferredNodesNow()
     // come here again.
     const std::unique_ptr<DeferredInputs> deferred(std::move(m_deferred));
     const DeferredInputs& d = *deferred;
+    if (!d.blockNodes.empty())
+        ExpandBlockNodes(d.blockNodes);
     size_t lists = 0;
     for (size_t e = 0; e < d.edges.size(); ++e)
         if (e == 0 || d.edges[e - 1].input != d.edges[e].input)
@@ -1200,6 +1204,57 @@ void TB_DependencyRecalcEngine::MakeDeferredNodesNow()
     nodes.IndexDeferred();
     for (const auto& odd : d.odd)
         PerNodeInfo::CreateAndInsert(nodes[odd.first].outputs, d.Cell(odd.second));
+}
+
+void TB_DependencyRecalcEngine::ExpandBlockNodes(const std::vector<TCellRefEx>& blockNodes)
+{
+    // Each list that holds block nodes gets their readers in their place:
+    // the graph every change of it works on reads no block node. The lists
+    // are sorted: the readers are merged in.
+    std::vector<TCellRefEx> cells, merged;
+    const auto expand = [&](DependencyListPtr& list) {
+        if (!list || std::none_of(list->begin(), list->end(), IsBlockNode))
+            return;
+        cells.clear();
+        for (const TCellRefEx& cell : *list)
+            if (!IsBlockNode(cell))
+                cells.push_back(cell);
+        for (const TCellRefEx& cell : *list)
+        {
+            if (!IsBlockNode(cell))
+                continue;
+            // A block node folded into a circular group keeps its readers
+            // in its saved list.
+            const auto node = nodes.find(cell);
+            if (node == nodes.end())
+                continue;
+            const DependencyListPtr& readers =
+                node->second.savedOutputs ? node->second.savedOutputs : node->second.outputs;
+            if (!readers || readers->empty())
+                continue;
+            merged.clear();
+            std::set_union(cells.begin(), cells.end(), readers->begin(), readers->end(), std::back_inserter(merged),
+                           CellLess);
+            cells.swap(merged);
+        }
+        list = DependencyListPtr(nodes.NewList());
+        list->AssignSorted(cells.data(), cells.size());
+    };
+    nodes.ForEachInOrder([&](NodeEntry& entry) {
+        if (IsBlockNode(entry.first))
+            return;
+        expand(entry.second.outputs);
+        expand(entry.second.savedOutputs);
+    });
+    for (const TCellRefEx& cell : blockNodes)
+    {
+        const auto node = nodes.find(cell);
+        if (node == nodes.end())
+            continue;
+        if (node->second.loop)
+            node->second.loop->RemoveCellIfPresent(cell);
+        nodes.erase(node);
+    }
 }
 
 DependencyListPtr& TB_DependencyRecalcEngine::BlockReaders(const TCellRangeEx& block)
@@ -1281,10 +1336,12 @@ public:
 
     explicit ReferenceCollector(const CWorkbook& workbook) : ArgCollector(TCellRefEx()), m_workbook(workbook) {}
 
-    // The formula cells of the sheet, in cell order.
+    // The formula cells of the sheet, in cell order, then the sheet's block
+    // nodes.
     void CollectSheet(int index)
     {
         ISpreadSheet* sheet = const_cast<ISpreadSheet*>(m_workbook.Sheet(index));
+        m_rank = index;
         const TFormulaTable& table = m_workbook.FormulaTable();
         for (const auto& entry : *static_cast<const ISpreadSheet*>(sheet))
         {
@@ -1300,6 +1357,16 @@ public:
             CollectFrom(m_workbook, *formula);
             Commit();
         }
+        if (m_blockNodes == 0)
+            return;
+        // The block nodes follow the sheet's cells in the cell order; the
+        // pairs they read get their place now.
+        const uint32_t first = static_cast<uint32_t>(formulas.size());
+        for (uint32_t k = 0; k < m_blockNodes; ++k)
+            formulas.push_back(BlockNodeKey(k));
+        for (Edge& edge : edges)
+            if (edge.reader & kBlockReader)
+                edge.reader = first + (edge.reader & ~kBlockReader);
     }
     void Commit() override;
 
@@ -1315,7 +1382,7 @@ public:
         }
         if (m_lastRank < 0 || cell.row < 0 || cell.row > kMaxRow || cell.col < 0 || cell.col > kMaxCol)
             return kOdd;
-        return uint64_t(m_lastRank) << 24 | uint64_t(cell.row) << 8 | uint64_t(cell.col);
+        return uint64_t(m_lastRank) << 32 | uint64_t(cell.row) << 8 | uint64_t(cell.col);
     }
 
     LargeVector<uint64_t> formulas;
@@ -1338,12 +1405,35 @@ private:
             edges.push_back(Edge{key, reader});
     }
 
+    // A pair read by the block node of this number, until the sheet's
+    // formulas are all collected and the node's place is known.
+    static constexpr uint32_t kBlockReader = 0x80000000u;
+    // Block nodes one sheet may have: their rows stay within the key's.
+    static constexpr uint32_t kMostBlockNodes = 1u << 20;
+    // Formulas inside a block from which its readers read it through a
+    // block node: one pair per reader costs less than one per formula.
+    static constexpr size_t kFormulasForBlockNode = 2;
+
+    uint64_t BlockNodeKey(uint32_t k) const
+    {
+        return uint64_t(m_rank) << 32 | uint64_t(kFirstBlockNodeRow + int(k)) << 8;
+    }
+
+    // The formula cells found in a large block, so that the next formula
+    // reading the block does not walk it again (no cell changes meanwhile),
+    // and the number of its block node on this sheet (-1 while it has none).
+    struct Inside
+    {
+        std::vector<TCellRefEx> formulas;
+        int64_t node = -1;
+    };
+
     const CWorkbook& m_workbook;
-    // The formula cells found in each large block, so that the next formula
-    // reading the block does not walk it again (no cell changes meanwhile).
-    std::map<TCellRangeEx, std::vector<TCellRefEx>, TB_DependencyRecalcEngine::compare_range> m_blockFormulas;
+    std::map<TCellRangeEx, Inside, TB_DependencyRecalcEngine::compare_range> m_blockFormulas;
     const ISpreadSheet* m_lastSheet = nullptr;
     int m_lastRank = -1;
+    int m_rank = 0;
+    uint32_t m_blockNodes = 0;
 };
 
 void ReferenceCollector::Commit()
@@ -1369,12 +1459,28 @@ void ReferenceCollector::Commit()
             auto at = m_blockFormulas.lower_bound(block);
             if (at == m_blockFormulas.end() || m_blockFormulas.key_comp()(block, at->first))
             {
-                std::vector<TCellRefEx> inside;
-                ForEachFormulaIn(block, [&](const TCellRefEx& input) { inside.push_back(input); });
+                Inside inside;
+                ForEachFormulaIn(block, [&](const TCellRefEx& input) { inside.formulas.push_back(input); });
                 at = m_blockFormulas.emplace_hint(at, block, std::move(inside));
+                Inside& made = at->second;
+                // A block node reads the formulas inside once; its readers
+                // read the node.
+                if (made.formulas.size() >= kFormulasForBlockNode &&
+                    m_blockNodes < kMostBlockNodes &&
+                    std::all_of(made.formulas.begin(), made.formulas.end(),
+                                [&](const TCellRefEx& input) { return Key(input) != kOdd; }))
+                {
+                    made.node = m_blockNodes++;
+                    for (const TCellRefEx& input : made.formulas)
+                        edges.push_back(Edge{Key(input), kBlockReader | uint32_t(made.node)});
+                }
             }
-            for (const TCellRefEx& input : at->second)
-                read(input);
+            if (at->second.node >= 0)
+                edges.push_back(Edge{BlockNodeKey(uint32_t(at->second.node)),
+                                     static_cast<uint32_t>(formulas.size() - 1)});
+            else
+                for (const TCellRefEx& input : at->second.formulas)
+                    read(input);
         }
         blocks.emplace_back(block, m_cell);
     }
@@ -1407,7 +1513,7 @@ public:
 private:
     TCellRefEx Cell(uint64_t key) const
     {
-        return TCellRefEx(int((key >> 8) & 0xFFFF), int(key & 0xFF), m_workbook.Sheet(int(key >> 24)));
+        return TCellRefEx(int((key >> 8) & 0xFFFFFF), int(key & 0xFF), m_workbook.Sheet(int(key >> 32)));
     }
 
     TB_DependencyRecalcEngine& m_engine;
@@ -1588,7 +1694,9 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
     {
         const uint64_t key = m_edges[e].input;
         const TCellRefEx cell = Cell(key);
-        const bool formulaInside = cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols();
+        // A block node reads only formulas found inside the sheet.
+        const bool formulaInside = IsBlockNode(cell) ||
+                                   (cell.row < cell.sheet->GetNumRows() && cell.col < cell.sheet->GetNumCols());
         for (; e < m_edges.size() && m_edges[e].input == key; ++e)
             if (formulaInside)
                 readsFormula[m_edges[e].reader] = 1;
@@ -1599,11 +1707,15 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
     // The formula nodes in cell order, each made at the end of the table's
     // order; every input left is a formula cell.
     std::vector<TCellRefEx> readers;
+    std::vector<TCellRefEx> blockNodes;
     size_t e = 0;
     for (size_t f = 0; f < m_formulas.size(); ++f)
     {
         const uint64_t key = m_formulas[f];
-        PerNodeInfo& info = graph.AddAbsent(Cell(key));
+        const TCellRefEx cell = Cell(key);
+        if (IsBlockNode(cell))
+            blockNodes.push_back(cell);
+        PerNodeInfo& info = graph.AddAbsent(cell);
         info.isFormula = true;
         if (readsFormula[f])
             info.readsFormula = true;
@@ -1616,8 +1728,9 @@ std::unique_ptr<TB_DependencyRecalcEngine::DeferredInputs> TB_DependencyRecalcEn
         info.outputs->AssignSorted(readers.data(), readers.size());
     }
     graph.IndexDeferred();
-    if (deferred->edges.empty() && m_odd.empty())
+    if (deferred->edges.empty() && m_odd.empty() && blockNodes.empty())
         return nullptr;
+    deferred->blockNodes.swap(blockNodes);
     // Never a formula cell: stored cells are inside the bounds of a sheet of
     // the workbook.
     deferred->odd.reserve(m_odd.size());

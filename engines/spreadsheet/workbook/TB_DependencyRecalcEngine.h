@@ -579,6 +579,9 @@ private:
             const_cast<TB_DependencyRecalcEngine*>(this)->MakeDeferredNodesNow();
     }
     void MakeDeferredNodesNow();
+    // Puts the readers of the block nodes in their place in every list and
+    // removes the nodes.
+    void ExpandBlockNodes(const std::vector<TCellRefEx>& blockNodes);
 
     // A node taking part in level walks: a formula that is on no loop or is
     // its loop's head.

@@ -41,13 +41,24 @@ public:
         info.score = static_cast<int>(wanted);
         return true;
     }
-    void Down(NodeMap::value_type&) { ++m_depth; }
-    void Up() { --m_depth; }
+    // A block node's readers stand at its own level: a step through it adds
+    // none.
+    void Down(NodeMap::value_type& node)
+    {
+        m_steps.push_back(IsBlockNode(node.first) ? 0 : 1);
+        m_depth += m_steps.back();
+    }
+    void Up()
+    {
+        m_depth -= m_steps.back();
+        m_steps.pop_back();
+    }
 
 private:
     int m_score;
     int m_depth;
     int64_t m_limit;
+    std::vector<uint8_t> m_steps;
 };
 
 // Sets each node's level from its inputs; goes on below wherever a level

@@ -25,6 +25,18 @@ bool SheetSpan(const TCellRangeEx& range, CWorkbook*& workbook, int& first, int&
 // rows x columns x sheets of every block, summed.
 uint64_t CountPositions(const CellRangeCollection& collection);
 
+// A large block that formulas inside it and many readers share is read
+// through a node of its own while the graph is as its first build made it:
+// the block node reads the formulas inside, the readers read the node. Block
+// nodes stand on rows below the last of a sheet, so that no cell is one, and
+// add no level: a reader sits one above the highest formula inside, as it
+// would reading those formulas itself.
+const int kFirstBlockNodeRow = kMaxRow + 1;
+inline bool IsBlockNode(const TCellRefEx& cell)
+{
+    return cell.row >= kFirstBlockNodeRow;
+}
+
 // The block index: 256 columns of 64 bands of 1,024 rows.
 const int kBandShift = 10;
 const int kBandsPerColumn = (kMaxRow >> kBandShift) + 1;

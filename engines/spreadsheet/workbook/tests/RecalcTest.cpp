@@ -100,6 +100,46 @@ TEST(DependencyGraph, RebuildSharesTheWalkOfALargeBlock)
     EXPECT_EQ(6, c.num("D4"));
 }
 
+// A table with formulas inside read by a chain of lookups, and the table
+// with one more row read by a formula in that row (a circular group through
+// the block): the first build, which reads each block once for all its
+// readers, gives the values, levels and groups that typing the formulas one
+// by one gave; a change inside the table afterwards reaches every reader.
+TEST(DependencyGraph, TableReadByManyFormulas)
+{
+    Calc c;
+    const auto n = [](int i) { return std::to_string(i); };
+    for (int r = 1; r <= 100; ++r)
+    {
+        c.type(At(0, r - 1, 0), n(r));
+        c.type(At(0, r - 1, 1), "=A" + n(r) + "*2");
+    }
+    c.type("B100", "=COUNT(A1:B100)");
+    c.type("D1", "=VLOOKUP(1,A1:B99,2,FALSE)");
+    for (int r = 2; r <= 30; ++r)
+        c.type(At(0, r - 1, 3), "=VLOOKUP(" + n(r * 3) + ",A1:B99,2,FALSE)+D" + n(r - 1));
+    c.type("E1", "=SUM(D1:D30)");
+    const std::string typed = c.values(), graph = graphText(c.engine);
+    // D30 = 2 + 2 * (6 + 9 + ... + 90)
+    EXPECT_EQ(2786, c.num("D30"));
+
+    TB_DependencyRecalcEngine fresh;
+    fresh.Init(c.book());
+    fresh.GlobalRecalculate(c.book());
+    EXPECT_EQ(typed, c.values());
+    EXPECT_EQ(graph, graphText(fresh));
+    EXPECT_EQ("", levelOffence(fresh));
+
+    c.engine.Init(c.book());
+    c.engine.GlobalRecalculate(c.book());
+    EXPECT_EQ(typed, c.values());
+    c.type("B6", "=A6*5");
+    EXPECT_EQ(2786 + 18, c.num("D30"));
+    c.type("B9", "=A9*5");
+    EXPECT_EQ(2786 + 18 + 27, c.num("D30"));
+    EXPECT_EQ(graphText(c.engine), rebuilt(c));
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
