@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -204,23 +205,6 @@ void appendUnits(CsString& text, const icu::UnicodeString& s)
         text.append(reinterpret_cast<const unsigned short*>(s.getBuffer()), static_cast<uint32_t>(s.length()));
 }
 
-// Reads a number from the start of the text; false when none is there.
-bool parseNumber(const CsString& text, bool integerOnly, icu::Formattable& value, int& readCount)
-{
-    readCount = 0;
-    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
-    if (!format)
-        return false;
-    format->setParseIntegerOnly(integerOnly);
-    const icu::UnicodeString source = view(text.m_pBuffer, text.m_ulCount);
-    icu::ParsePosition position(0);
-    format->parse(source, value, position);
-    if (position.getIndex() <= 0)
-        return false;
-    readCount = position.getIndex();
-    return true;
-}
-
 unsigned short firstUnit(const icu::UnicodeString& s, unsigned short fallback)
 {
     return s.length() > 0 ? static_cast<unsigned short>(s.charAt(0)) : fallback;
@@ -249,6 +233,8 @@ struct NumberText
     unsigned short groupingOverride = 0;
     bool made = false;
     std::unique_ptr<icu::DecimalFormat> format; // "#0.###############"
+    // The formatters that read numbers: any number, and integers only.
+    std::unique_ptr<icu::DecimalFormat> parser[2];
     icu::UnicodeString zero;                    // the zero digit
     bool asciiIntegers = false;                 // digits 0-9 and the minus sign "-"
     unsigned short point = 0;                   // the formatter's one-unit decimal separator, else 0
@@ -272,6 +258,12 @@ __attribute__((noinline)) const NumberText& remakeNumberText(NumberText& cached,
     {
         fresh.decimal = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
         fresh.grouping = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
+    }
+    for (int integerOnly = 0; integerOnly < 2; ++integerOnly)
+    {
+        fresh.parser[integerOnly] = decimalFormat();
+        if (fresh.parser[integerOnly])
+            fresh.parser[integerOnly]->setParseIntegerOnly(integerOnly != 0);
     }
     fresh.format = decimalFormat();
     if (fresh.format)
@@ -316,6 +308,22 @@ const NumberText& numberText()
         cached.groupingOverride == g_groupingOverride)
         return cached;
     return remakeNumberText(cached, changes);
+}
+
+// Reads a number from the start of the text; false when none is there.
+bool parseNumber(const CsString& text, bool integerOnly, icu::Formattable& value, int& readCount)
+{
+    readCount = 0;
+    const icu::DecimalFormat* format = numberText().parser[integerOnly ? 1 : 0].get();
+    if (!format)
+        return false;
+    const icu::UnicodeString source = view(text.m_pBuffer, text.m_ulCount);
+    icu::ParsePosition position(0);
+    format->parse(source, value, position);
+    if (position.getIndex() <= 0)
+        return false;
+    readCount = position.getIndex();
+    return true;
 }
 
 } // namespace
@@ -888,18 +896,51 @@ void AppendNum(CsString& text, long long value)
 
 void AppendPatterned(CsString& text, double value, const char* pattern, int minIntegerDigits)
 {
-    std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
-    if (!format)
+    // The formatters of the patterns used, made once per thread for the
+    // locale and separators in force (a listing formats every number cell
+    // with one of a few patterns; making a formatter costs far more than
+    // using it). Null for a pattern the formatter refuses.
+    struct Patterned
+    {
+        unsigned localeChanges = 0;
+        unsigned short decimalOverride = 0;
+        unsigned short groupingOverride = 0;
+        std::map<std::pair<std::string, int>, std::unique_ptr<icu::DecimalFormat>> formats;
+    };
+    thread_local Patterned cache;
+    const unsigned changes = g_localeChanges.load(std::memory_order_acquire);
+    if (cache.localeChanges != changes || cache.decimalOverride != g_decimalOverride ||
+        cache.groupingOverride != g_groupingOverride || cache.formats.size() >= 256)
+    {
+        cache.formats.clear();
+        cache.localeChanges = changes;
+        cache.decimalOverride = g_decimalOverride;
+        cache.groupingOverride = g_groupingOverride;
+    }
+    const std::pair<std::string, int> key(pattern, minIntegerDigits);
+    auto at = cache.formats.find(key);
+    if (at == cache.formats.end())
+    {
+        std::unique_ptr<icu::DecimalFormat> format = decimalFormat();
+        if (format)
+        {
+            UErrorCode status = U_ZERO_ERROR;
+            format->applyPattern(icu::UnicodeString(pattern, -1, US_INV), status);
+            if (U_FAILURE(status))
+                format.reset();
+            else
+            {
+                format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+                if (minIntegerDigits > 0)
+                    format->setMinimumIntegerDigits(minIntegerDigits);
+            }
+        }
+        at = cache.formats.emplace(key, std::move(format)).first;
+    }
+    if (!at->second)
         return;
-    UErrorCode status = U_ZERO_ERROR;
-    format->applyPattern(icu::UnicodeString(pattern, -1, US_INV), status);
-    if (U_FAILURE(status))
-        return;
-    format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-    if (minIntegerDigits > 0)
-        format->setMinimumIntegerDigits(minIntegerDigits);
     icu::UnicodeString out;
-    format->format(value, out);
+    at->second->format(value, out);
     appendUnits(text, out);
 }
 
@@ -955,6 +996,11 @@ void SetDefaultLocale(const char* name)
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale(name), status);
     g_localeChanges.fetch_add(1, std::memory_order_acq_rel);
+}
+
+unsigned LocaleGeneration()
+{
+    return g_localeChanges.load(std::memory_order_acquire);
 }
 
 std::string DefaultLocaleName()

@@ -103,6 +103,9 @@ void GetSeparatorOverride(unsigned short& decimal, unsigned short& grouping);
 // time zone ("Etc/UTC") of the process.
 void SetDefaultLocale(const char* name);
 std::string DefaultLocaleName();
+// Counts the changes made through SetDefaultLocale, for caches of formatters
+// made for the default locale.
+unsigned LocaleGeneration();
 void SetDefaultTimeZone(const char* id);
 
 } // namespace TB_Engine

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ctime>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,30 @@ std::unique_ptr<icu::SimpleDateFormat> formatter(const icu::UnicodeString& patte
     return f;
 }
 
+// The same formatter for writing times, made once per thread and pattern for
+// the default locale (a listing writes every date cell with one of a few
+// patterns; making a formatter costs far more than using it, and writing
+// leaves it as it was). Null when the locale gives none.
+const icu::SimpleDateFormat* writingFormatter(const icu::UnicodeString& pattern)
+{
+    struct Writers
+    {
+        unsigned localeChanges = 0;
+        std::map<icu::UnicodeString, std::unique_ptr<icu::SimpleDateFormat>> formats;
+    };
+    thread_local Writers cache;
+    const unsigned changes = LocaleGeneration();
+    if (cache.localeChanges != changes || cache.formats.size() >= 256)
+    {
+        cache.formats.clear();
+        cache.localeChanges = changes;
+    }
+    auto at = cache.formats.find(pattern);
+    if (at == cache.formats.end())
+        at = cache.formats.emplace(pattern, formatter(pattern)).first;
+    return at->second.get();
+}
+
 icu::DateFormat::EStyle icuStyle(int style)
 {
     // Our styles: none 0, short 1, medium 2, long 3, full 4.
@@ -173,7 +198,7 @@ icu::DateFormat::EStyle icuStyle(int style)
 
 // The locale's pattern for a date and a time style (plain spaces); empty
 // when it has none.
-icu::UnicodeString stylePattern(int dateStyle, int timeStyle)
+icu::UnicodeString makeStylePattern(int dateStyle, int timeStyle)
 {
     std::unique_ptr<icu::DateFormat> f(
         icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), icu::Locale::getDefault()));
@@ -182,6 +207,32 @@ icu::UnicodeString stylePattern(int dateStyle, int timeStyle)
         simple->toPattern(pattern);
     plainSpaces(pattern);
     return pattern;
+}
+
+// The same, asked of the locale once per thread and style pair.
+icu::UnicodeString stylePattern(int dateStyle, int timeStyle)
+{
+    if (dateStyle < 0 || dateStyle > 4 || timeStyle < 0 || timeStyle > 4)
+        return makeStylePattern(dateStyle, timeStyle);
+    struct Patterns
+    {
+        unsigned localeChanges = 0;
+        bool made[5][5] = {};
+        icu::UnicodeString pattern[5][5];
+    };
+    thread_local Patterns cache;
+    const unsigned changes = LocaleGeneration();
+    if (cache.localeChanges != changes)
+    {
+        cache = Patterns();
+        cache.localeChanges = changes;
+    }
+    if (!cache.made[dateStyle][timeStyle])
+    {
+        cache.pattern[dateStyle][timeStyle] = makeStylePattern(dateStyle, timeStyle);
+        cache.made[dateStyle][timeStyle] = true;
+    }
+    return cache.pattern[dateStyle][timeStyle];
 }
 
 double unixMillis(int64_t time)
@@ -436,7 +487,7 @@ bool TB_Time::operator<(const TB_Time& other) const
 
 CsString TB_Time::Format(const CsString& pattern) const
 {
-    std::unique_ptr<icu::SimpleDateFormat> f = formatter(toIcu(pattern));
+    const icu::SimpleDateFormat* f = writingFormatter(toIcu(pattern));
     if (!f)
         return CsString();
     icu::UnicodeString out;
@@ -457,7 +508,7 @@ CsString TB_Time::Format(ExcelContentFormatClause::DateTimeClauseType kind) cons
         pattern = stylePattern(1, 2);
     else
         pattern = stylePattern(1, 0);
-    std::unique_ptr<icu::SimpleDateFormat> f = formatter(pattern);
+    const icu::SimpleDateFormat* f = writingFormatter(pattern);
     if (!f)
         return CsString();
     icu::UnicodeString out;
@@ -494,7 +545,7 @@ CsString TB_Time::FormatForEditing(bool withDate, bool withTime) const
         }
         widened.append(c);
     }
-    std::unique_ptr<icu::SimpleDateFormat> f = formatter(widened);
+    const icu::SimpleDateFormat* f = writingFormatter(widened);
     if (!f)
         return CsString();
     icu::UnicodeString out;
