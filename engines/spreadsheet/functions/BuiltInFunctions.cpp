@@ -85,6 +85,7 @@ const BuiltInFunctionRow kTable[] = {
     {60, 9, &FinancialFunctions::rateImpl}, // RATE
     {62, 14, &FinancialFunctions::IRR_Impl}, // IRR
     {63, 0, &StatsFunctions::rand}, // RAND
+    {64, 6, IL::matchImpl}, // MATCH
     {65, 3, &DateTimeFunctions::dateImpl}, // DATE
     {66, 3, &DateTimeFunctions::timeImpl}, // TIME
     {67, 1, &dateParts<67>}, // DAY

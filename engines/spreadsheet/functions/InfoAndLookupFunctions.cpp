@@ -466,6 +466,23 @@ const LookupLineIndex* indexOf(const Table& table, bool vertical)
                          });
 }
 
+// The first position in [from, end) of the line holding an entry of the
+// key's kind, or -1: what a bisection steps to from an entry of another kind.
+int nextOfKind(const Table& table, const LookupValue& key, bool vertical, int from, int end)
+{
+    int at = -1;
+    forEachEntry(
+        table, vertical, false,
+        [&](int i, const Entry& e) {
+            if (!sameKind(key, e))
+                return true;
+            at = i;
+            return false;
+        },
+        from, end);
+    return at;
+}
+
 // The offset of the matching entry along the first column (vertical) or
 // first row; #N/A (thrown) when there is none. An exact lookup takes the
 // first entry that matches; a sorted lookup the binary search's answer
@@ -490,19 +507,7 @@ int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool
                 Value token;
                 return orderOf(key, table.entry(i, vertical, token));
             },
-            [&](int from, int end) {
-                int at = -1;
-                forEachEntry(
-                    table, vertical, false,
-                    [&](int i, const Entry& e) {
-                        if (!sameKind(key, e))
-                            return true;
-                        at = i;
-                        return false;
-                    },
-                    from, end);
-                return at;
-            });
+            [&](int from, int end) { return nextOfKind(table, key, vertical, from, end); });
     else
         forEachEntry(table, vertical, false, [&](int i, const Entry& e) {
             if (e.kind == Entry::EInvalid || !exactlyMatches(key, e))
@@ -510,6 +515,25 @@ int findIndex(const Table& table, const LookupValue& key, bool rangeLookup, bool
             found = i;
             return false;
         });
+    if (found < 0)
+        throw CsException(kNAException);
+    return found;
+}
+
+// The position of the smallest entry at or above the key along a line in
+// descending order: the same bisection with the order turned round (an entry
+// above the key counts as below it), sorted or not; #N/A (thrown) for none.
+int findDescending(const Table& table, const LookupValue& key, bool vertical)
+{
+    const int found = ApproximateMatch(
+        vertical ? table.rows : table.cols,
+        [&](int i) {
+            Value token;
+            const LookupOrder o = orderOf(key, table.entry(i, vertical, token));
+            return o == LookupOrder::EAbove ? LookupOrder::EBelow
+                                            : o == LookupOrder::EBelow ? LookupOrder::EAbove : o;
+        },
+        [&](int from, int end) { return nextOfKind(table, key, vertical, from, end); });
     if (found < 0)
         throw CsException(kNAException);
     return found;
@@ -878,6 +902,49 @@ OperandToken* vlookup(ArgIterator args, const FormulaInfoProvider& provider)
 OperandToken* hlookup(ArgIterator args, const FormulaInfoProvider& provider)
 {
     return lookup(args, provider, false);
+}
+
+// MATCH: the position (from 1) of the lookup value in a range or array of
+// one row or one column. Match type 1 (the default, any positive number) is
+// the largest entry at or below the value and -1 (any negative number) the
+// smallest at or above it, both by the bisection of VLOOKUP's range lookup
+// over the line as it stands; 0 the first entry equal to it (texts without
+// case, with wildcards). The faults come in the order of the arguments: the
+// value's error, the range (#N/A for a block of several rows and columns),
+// the type's error.
+OperandToken* matchImpl(ArgIterator args, const FormulaInfoProvider& provider)
+{
+    try
+    {
+        LookupValue key;
+        CreateLookupValue create(provider, key);
+        arg(args, 0).accept(create);
+        if (!create.isSet())
+            throw CsException(kNAException);
+        Table table;
+        int error = 0;
+        if (!makeTable(arg(args, 1), provider, table, error))
+            return new tErr(error);
+        if (table.rows != 1 && table.cols != 1)
+            return new tErr(kNA);
+        const double type = args.size() >= 3 ? numberArgument(args, 2, provider, 0, kConvertAll) : 1;
+        const bool vertical = table.cols == 1;
+        if (key.kind == LookupValue::EText)
+        {
+            key.folded = FoldForComparison(key.text.m_pBuffer, key.text.m_ulCount);
+            if (type == 0 && HasWildcards(key.text.m_pBuffer, key.text.m_ulCount))
+            {
+                key.wildcard = true;
+                key.pattern = key.folded;
+            }
+        }
+        const int found = type < 0 ? findDescending(table, key, vertical) : findIndex(table, key, type > 0, vertical);
+        return new tNum(found + 1);
+    }
+    catch (const CsException& e)
+    {
+        return tErr::createFromOrThrow(e.m_code);
+    }
 }
 
 OperandToken* indexImpl(ArgIterator args, const FormulaInfoProvider& provider)

@@ -14,6 +14,7 @@ typedef OperandToken* Body(ArgIterator args, const FormulaInfoProvider& provider
 
 Body vlookup;
 Body hlookup;
+Body matchImpl;
 Body indexImpl;
 Body chooseImpl;
 Body addressImpl;

@@ -194,7 +194,8 @@ TEST(Formula, WorkbookTableAndCellsWithFormulas)
 TEST(FunctionRegistry, TestRegistryHoldsADoubleForEachRecord)
 {
     FunctionRegistry registry;
-    EXPECT_EQ(120u, registry.size());
+    // The 120 of the engine's table and MATCH, which files call by code.
+    EXPECT_EQ(121u, registry.size());
     for (const FunctionInfo& r : gFunctions)
     {
         const BuiltInFunction* f = registry.find(static_cast<ExcelFunctionCode>(r.excelCode));

@@ -74,11 +74,12 @@ TEST(ArgInfoList, RegisteringAPresentDescriptorKeepsTheFirst)
     EXPECT_EQ(2, registry.find(descriptor(5))->getMaxArgs());
 }
 
-TEST(BuiltInFunctionTable, HoldsTheHundredAndTwentyCodesWithValidDescriptors)
+// The 120 codes of the engine's own functions and MATCH.
+TEST(BuiltInFunctionTable, HoldsTheEngineCodesAndMatchWithValidDescriptors)
 {
     size_t count = 0;
     const BuiltInFunctionRow* table = BuiltInFunctionTable(count);
-    ASSERT_EQ(120u, count);
+    ASSERT_EQ(121u, count);
     std::set<int> codes;
     for (size_t i = 0; i < count; ++i)
     {
@@ -91,7 +92,7 @@ TEST(BuiltInFunctionTable, HoldsTheHundredAndTwentyCodesWithValidDescriptors)
         }
     }
     // Codes the engine leaves unsupported.
-    for (int code : {8, 9, 10, 26, 28, 64, 120, 162, 227, 228, 344, 345, 346})
+    for (int code : {8, 9, 10, 26, 28, 120, 162, 227, 228, 344, 345, 346})
         EXPECT_EQ(0u, codes.count(code)) << code;
 }
 
@@ -116,7 +117,7 @@ TEST(BuiltInFunctionTable, RegistersTheRowsWithABody)
         EXPECT_EQ(list->getMaxArgs(), f->getMaxArgs());
     }
     EXPECT_EQ(withBody, registry.size());
-    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(64))->isSupported());
+    EXPECT_FALSE(registry.find(static_cast<ExcelFunctionCode>(28))->isSupported());
 }
 
 // Check: the counts of every row equal xlrd's table of BIFF function codes,
@@ -170,8 +171,8 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);
     EXPECT_EQ(4, value.GetNumber());
-    // MATCH (64) has no body: decoding its call gives 22540, shown as #NAME?.
-    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 64, 0}, {});
+    // LOOKUP (28) has no body: decoding its call gives 22540, shown as #NAME?.
+    Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 28, 0}, {});
     TCellData none;
     match.Evaluate(book.sheet(0), at, none);
     ASSERT_EQ(TCellData::EError, none.type);

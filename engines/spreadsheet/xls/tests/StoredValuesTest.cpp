@@ -2,8 +2,11 @@
 // comparison across kinds, number texts under percent and minus, typed texts
 // in logical functions, implicit intersection, lookups by bisection over
 // unsorted tables and the order of their argument faults, CHAR and CODE in
-// the workbook's code page, the intersection of named ranges, and the formula
-// texts of functions the engine does not calculate. Each case is a row of
+// the workbook's code page, the intersection of named ranges, the formula
+// texts of functions the engine does not calculate, and MATCH (LibreOffice
+// stores the same values but for a wildcard, which it reads as a regular
+// expression, and a block of two columns, #VALUE! where the writing
+// application gives #N/A). Each case is a row of
 // data/stored_values.xls (made by make_stored_values.py through LibreOffice,
 // whose own cached values are not used): the formula in column B, the stored
 // value in C (D where the code page is Mac Roman), the text in E.
@@ -121,7 +124,7 @@ void checkCases(const std::string& file, bool macRoman)
         }
         ++checked;
     }
-    EXPECT_EQ(55, checked);
+    EXPECT_EQ(74, checked);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 - Every FORMULA of IN comes back with the same flags and tokens and the same
   cached result, but for the cells of ENGINE (the engine gives another value,
   on purpose or by the clock) and of NEAR (within 1e-13).
-- Cells calling MATCH, SUMIF, COUNTIF, SUMPRODUCT or an add-in function, which
+- Cells calling SUMIF, COUNTIF, SUMPRODUCT or an add-in function, which
   the engine does not calculate, come back byte for byte; the workbooks given
   must hold each of them at least once.
 - Every ARRAY and TABLE record comes back byte for byte right after the
@@ -46,7 +46,7 @@ NEAR = ('PV', 'NPER', 'PMT', 'RATE', 'IPMT', 'PPMT')
 VOLATILE = ('RAND', 'NOW', 'TODAY')
 # Calls LibreOffice calculates to another value than it stored.
 OFFICE = {'=IRR(A1:A2)': 'its Err:523 (no convergence) is stored as #N/A'}
-KEPT = ('MATCH', 'SUMIF', 'COUNTIF', 'SUMPRODUCT')
+KEPT = ('SUMIF', 'COUNTIF', 'SUMPRODUCT')
 # tFunc/tFuncVar of any class naming function 255, an add-in call.
 ADDIN = re.compile(rb'[\x22\x42\x62].\xff\x00', re.S)
 

@@ -101,6 +101,26 @@ CASES = [
     ('TEXT in a concatenation', '"x"&TEXT(1;"0")', 'x1', None, '="x"&TEXT(1,"0")', None),
     ('NA inside ISNA', 'ISNA(NA())', True, None, '=ISNA(NA())', None),
     ('an area of another sheet', 'COUNT([$Data.$A$1:.$A$3])', 3.0, None, '=COUNT(Data!$A$1:$A$3)', None),
+    # MATCH: type 1 and -1 by the bisection of the range lookup, 0 exactly.
+    ('MATCH over unsorted keys 1, 3, 2', 'MATCH(2;[.$H$1:.$H$3])', 1.0, None, None, None),
+    ('MATCH exactly in them', 'MATCH(2;[.$H$1:.$H$3];0)', 3.0, None, None, None),
+    ('MATCH steps over an empty cell', 'MATCH(5;[.$H$5:.$H$8];1)', 4.0, None, None, None),
+    ('MATCH steps over texts', 'MATCH(4;[.$H$10:.$H$14])', 3.0, None, None, None),
+    ('MATCH below the first key', 'MATCH(0;[.$H$1:.$H$3])', '#N/A', None, None, None),
+    ('MATCH: equal keys, the last of the run met', 'MATCH(33;[.$K$1:.$K$10])', 4.0, None, None, None),
+    ('MATCH along a row', 'MATCH(12.5;[$Data.$A$1:.$D$1])', 2.0, None, None, None),
+    ('MATCH exactly along a row', 'MATCH(31;[$Data.$A$10:.$J$10];0)', 4.0, None, None, None),
+    ('MATCH a text without case', 'MATCH("bla";[$Data.$A$20:.$A$26];0)', 4.0, None, None, None),
+    ('MATCH a text with a wildcard', 'MATCH("BLA2*";[$Data.$A$20:.$A$26];0)', 2.0, None, None, None),
+    ('MATCH a text approximately', 'MATCH("BLA3";[$Data.$A$20:.$A$26])', 4.0, None, None, None),
+    ('MATCH descending, between keys', 'MATCH(8;[$Data.$G$1:.$G$5];-1)', 1.0, None, None, None),
+    ('MATCH descending, below the last', 'MATCH(0;[$Data.$G$1:.$G$5];-1)', 5.0, None, None, None),
+    ('MATCH descending, above the first', 'MATCH(10;[$Data.$G$1:.$G$5];-1)', '#N/A', None, None, None),
+    ('MATCH descending texts', 'MATCH("d";[$Data.$H$1:.$H$4];-1)', 2.0, None, None, None),
+    ('MATCH with type 2 as 1', 'MATCH(2;[.$H$1:.$H$3];2)', 1.0, None, None, None),
+    ('MATCH of an error', 'MATCH(1/0;[.$H$1:.$H$3])', '#DIV/0!', None, None, None),
+    ('MATCH in a block of two columns', 'MATCH(1;[.$H$1:.$I$3];0)', '#N/A', None, None, None),
+    ('MATCH with an error type', 'MATCH(1;[.$H$1:.$H$3];1/0)', '#DIV/0!', None, None, None),
 ]
 
 
@@ -163,7 +183,7 @@ def main():
         put(11 + i, 10, float(k))
         put(11 + i, 11, 'r%d' % i)
     # Data: A1:D4 the numbers 10 * row + column; A5:D5 texts; A10:J11 a row of keys;
-    # A20:B26 texts with wildcard characters.
+    # A20:B26 texts with wildcard characters; G1:H5 descending keys.
     data = {}
 
     def dput(r, c, v):
@@ -173,6 +193,11 @@ def main():
             dput(r, c, float(10 * (r + 1) + c + 1))
     for c, t in enumerate(['a5', 'mid', 'c5', 'd5']):
         dput(4, c, t)
+    # G1:G5 keys in descending order, H1:H4 texts so.
+    for r, k in enumerate([9.0, 7.0, 7.0, 3.0, 1.0]):
+        dput(r, 6, k)
+    for r, t in enumerate(['z', 'm', 'c', 'a']):
+        dput(r, 7, t)
     for c, k in enumerate([32, 32, 32, 31, 100, 32, 32, 32, 32, 32]):
         dput(9, c, float(k))
         dput(10, c, 'r%d' % c)
