@@ -55,6 +55,11 @@ function(zv_component)
   endif()
 
   foreach(dir IN LISTS ZV_DIRS)
+    # Resources (texts, artwork) go into the programs' resources/ folder
+    # (zv_copy_resources).
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/resources)
+      set_property(GLOBAL APPEND PROPERTY ZV_RESOURCE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/resources)
+    endif()
     if(ZV_TESTS_PER_DIR)
       # A folder's component.cmake sees its own test executable.
       set(ZV_TEST_TARGET "")
@@ -66,6 +71,18 @@ function(zv_component)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
       include(${CMAKE_CURRENT_SOURCE_DIR}/${dir}/component.cmake)
     endif()
+  endforeach()
+endfunction()
+
+# Copies every component's resources/ folder into resources/ beside the
+# program after each link, where pf::Bundle::main() finds them (files of the
+# same name: the later component wins).
+function(zv_copy_resources program)
+  get_property(dirs GLOBAL PROPERTY ZV_RESOURCE_DIRS)
+  foreach(dir IN LISTS dirs)
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_directory ${dir} $<TARGET_FILE_DIR:${program}>/resources
+      VERBATIM)
   endforeach()
 endfunction()
 

@@ -288,7 +288,7 @@ int streamDescriptor(FILE* stream)
     return -1;
 }
 
-bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure)
+bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure, int newMode)
 {
     using Step = SaveFailure::Step;
     std::string tmp;
@@ -310,7 +310,9 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
     struct stat st;
     mode_t mode;
     const bool replacing = ::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    if (replacing)
+    if (newMode >= 0)
+        mode = mode_t(newMode & 07777);
+    else if (replacing)
         mode = st.st_mode & 07777;
     else
     {

@@ -36,8 +36,11 @@ struct SaveFailure
 // with `failure`, a failure of the new file itself (any write to it that
 // failed, even one the writer did not notice, or a later step) is put
 // there, the first one only. The new file gets the permissions of the file
-// it replaces, or 0666 less the umask.
-bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure = nullptr);
+// it replaces, or 0666 less the umask; with a mode (0 to 07777) it gets
+// exactly that mode whatever the umask and the old file (a file of secrets
+// or settings made 0600).
+bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write, SaveFailure* failure = nullptr,
+                int mode = -1);
 
 // For writers that write a stream's file through its descriptor rather than
 // through stdio: the descriptor of the stream, or -1 when it has none. The
