@@ -518,24 +518,11 @@ void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32
         const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
         if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
         {
-            if (brush && brush->getGradient() && brush->isRadial())
+            if (brush && brush->getGradient())
             {
                 m_context->save();
                 m_context->clipToRect(box);
                 brush->fillGradient(*m_context, box);
-                m_context->restore();
-            }
-            else if (brush && brush->getGradient())
-            {
-                m_context->save();
-                m_context->clipToRect(box);
-                const pg::Affine g = affineOf(brush->getGradientTransform());
-                if (drawable(g))
-                {
-                    m_context->concatCTM(g);
-                    m_context->drawLinearGradient(*brush->getGradient(), {box.x, box.y + box.h * 0.5},
-                                                  {box.x + box.w, box.y + box.h * 0.5}, true, true);
-                }
                 m_context->restore();
             }
             else

@@ -40,7 +40,17 @@ void iPhoneBrush::fillGradient(pg::Context& c, const pg::Rect& box) const
         c.drawRadialGradient(*m_gradient, centre, std::hypot(dx, dy));
         return;
     }
+    // Linear: from the left edge of the gradient rectangle to its right
+    // edge, in the space the gradient's transform makes of it.
+    const CsMatrix2D<double>& m = m_gradientTransform;
+    const pg::Affine t{m.m00, m.m10, m.m01, m.m11, m.m02, m.m12};
+    const double det = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(t.a + t.b + t.c + t.d + t.tx + t.ty) || !std::isfinite(det) || det == 0)
+        return;
     const CsRect<double>& g = m_gradientRect;
-    const double cx = g[0] + (g[2] - g[0]) * 0.5;
-    c.drawLinearGradient(*m_gradient, {cx, g[1]}, {cx, g[3]}, true, true);
+    const double cy = g[1] + (g[3] - g[1]) * 0.5;
+    c.save();
+    c.concatCTM(t);
+    c.drawLinearGradient(*m_gradient, {g[0], cy}, {g[2], cy}, true, true);
+    c.restore();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
@@ -89,20 +90,25 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     CsColour c1(0u), c2(0u);
     ChVector<CsColour> colours(10);
     ChVector<double> positions(10), list1(10), list2(10);
-    int32_t angle = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
-    // The directions below cover angles from -180 (excluded) to 0; any
-    // other angle is the same axis half a turn away, run the other way.
+    // The direction as LibreOffice reads it: a negative angle turns the
+    // first colour's side that far counter-clockwise from the top; a
+    // positive (or zero) one runs half a turn the other way, so that 90 and
+    // -90 both put the first colour on the left, and 0 and 180 are opposite.
+    const int32_t raw = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+    const int32_t turn = raw >= 0 ? (540 - raw) % 360 : -raw;
+    // The directions below cover angles from -180 (excluded) to 0 (the first
+    // colour at the top); the opposite half turn runs them the other way.
+    int32_t angle = 0;
     bool reversed = false;
-    while (angle > 0)
+    if (turn > 0 && turn < 180)
+        angle = -turn;
+    else if (turn > 180)
     {
-        angle -= 180;
-        reversed = !reversed;
+        angle = 180 - turn;
+        reversed = true;
     }
-    while (angle <= -180)
-    {
-        angle += 180;
-        reversed = !reversed;
-    }
+    else
+        reversed = turn == 0;
     const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
     if (copyStops(fill, colours, positions) && colours.m_count)
     {
@@ -114,20 +120,39 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
         c1 = a;
         c2 = resolveFillColour(fill, shape, scheme, true);
     }
+    const bool axial = (focus > 40 && focus < 60) || (focus < -40 && focus > -60);
+    // An axial gradient has its first colour in the middle unless the angle
+    // is positive or zero and the focus not negative, or the other way
+    // round: then the first colour lies at both ends.
+    if (axial && (raw >= 0) != (focus < 0))
+    {
+        std::swap(c1, c2);
+        reverse(colours);
+        reverse(positions);
+        for (uint32_t i = 0; i < positions.m_count; ++i)
+            positions.m_vector[i] = 1.0 - positions.m_vector[i];
+    }
     const CsPoint<double> k = ctx.getCenter();
     const double e = std::fabs(0.5 * (r[2] - r[0]) - 0.5 * (r[3] - r[1])) + 100;
     if (angle == 0)
+    {
+        // Turned a quarter about the centre, the span runs over the height.
+        const double w = r[2] - r[0], h = r[3] - r[1];
+        r = CsRect<double>(k[0] - 0.5 * h, k[1] - 0.5 * w, k[0] + 0.5 * h, k[1] + 0.5 * w);
         m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(90));
+    }
     else if (angle != -90)
     {
         m = CsMatrix2D<double>::rotationMatrix(k, CsMath::degToRad(angle == -135 ? 45 : -45));
         r = CsRect<double>(r[0] - e, r[1] - e, r[2] + e, r[3] + e);
     }
-    if ((focus == 0 || focus == -50) != reversed)
+    // A focus of 0 or below swaps the colours; one near 50 either way
+    // mirrors the gradient about the middle (axial).
+    if ((focus <= 0) != reversed)
         m = m * CsMatrix2D<double>::horizontalFlipMatrix(k);
     if (ctx.m_dc)
         ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
-    const MfGdiBrush::WRAPMODE wrap = (focus == 50 || focus == -50) ? MfGdiBrush::WRAP_TILE_FLIP_X : MfGdiBrush::WRAP_TILE;
+    const MfGdiBrush::WRAPMODE wrap = axial ? MfGdiBrush::WRAP_TILE_FLIP_X : MfGdiBrush::WRAP_TILE;
     return driver.CreateLinearGradientBrush(*ctx.m_dc, r, c1, c2, wrap, m, false, colours, positions, list1, list2);
 }
 

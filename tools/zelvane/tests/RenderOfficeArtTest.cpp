@@ -87,19 +87,20 @@ TEST(RenderOfficeArt, SlideLooksAsLibreOfficeDrawsIt)
     EXPECT_EQ(diff.status, 0) << diff.out << diff.err;
 }
 
-// Shaded fills of the shape (focus 0, -50 and 100) and from a corner, set by
-// make_shade_variants.py in a copy of the fills fixture, against
-// LibreOffice's picture of that same file: rectangular gradients, the
-// colours ordered as LibreOffice orders them.
-TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
+namespace {
+
+// The five gradient rectangles of a copy of the fills fixture that
+// make_shade_variants.py patched (with ARGS), drawn by LibreOffice and by us
+// at 960 x 720, compared inside their edges.
+void compareGradientVariants(const std::string& name, const std::vector<std::string>& args)
 {
-    ZV_REQUIRE_TOOL("soffice");
     const std::string source = std::string(ZV_SOURCE_DIR);
-    const std::string work = zvtest::makeTempDir("zvtest-render-shades");
+    const std::string work = zvtest::makeTempDir("zvtest-render-" + name);
     ASSERT_FALSE(work.empty());
-    const std::string ppt = work + "/shades.ppt";
-    const HostResult made =
-        runProgram(ZV_PYTHON, {source + "/formats/officeart/render/tests/make_shade_variants.py", ppt});
+    const std::string ppt = work + "/" + name + ".ppt";
+    std::vector<std::string> make = {source + "/formats/officeart/render/tests/make_shade_variants.py", ppt};
+    make.insert(make.end(), args.begin(), args.end());
+    const HostResult made = runProgram(ZV_PYTHON, make);
     ASSERT_EQ(made.status, 0) << made.out << made.err;
     const std::string png = zvtest::convertWithLibreOffice(
         ppt,
@@ -109,7 +110,6 @@ TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
     ASSERT_FALSE(png.empty());
     const HostResult r = runHost({"render-officeart", ppt, work + "/ours", "--width", "960"});
     ASSERT_EQ(r.status, 0) << r.err;
-    // The five rectangles at 960 x 720, inside their edges.
     for (const char* box : {"259,37,427,152", "482,37,650,152", "705,37,873,152", "36,190,204,306", "259,190,427,306"})
     {
         const HostResult diff =
@@ -118,6 +118,27 @@ TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
         EXPECT_EQ(diff.status, 0) << box << ": " << diff.out << diff.err;
         std::printf("%s: %s", box, diff.out.c_str());
     }
+}
+
+} // namespace
+
+// Shaded fills of the shape (focus 0, -50 and 100) and from a corner, set by
+// make_shade_variants.py in a copy of the fills fixture, against
+// LibreOffice's picture of that same file: rectangular gradients, the
+// colours ordered as LibreOffice orders them.
+TEST(RenderOfficeArt, ShadedFillsLookAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    compareGradientVariants("shades", {});
+}
+
+// Linear fills at the positive angles and focuses PowerPoint writes (90 and
+// -90 alike, 0 and 180 opposite, axial at 90): the direction, the colour at
+// the ends and, vertically, a span as long as the shape's height.
+TEST(RenderOfficeArt, LinearFillsAtEveryAngleLookAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    compareGradientVariants("linear", {"--linear"});
 }
 
 }  // namespace render_office_art_test

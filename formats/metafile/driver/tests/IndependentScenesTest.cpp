@@ -7,6 +7,7 @@
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "foundation/base/CsMath.h"
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
@@ -115,8 +116,9 @@ TEST(MfiPhoneGdiDeviceDriver, ScenesAgainstAnIndependentRenderer)
              nullPen(c);
              c.dc.TakeBrush(c.driver->CreateLinearGradientBrush(
                  c.dc, CsRect<double>(0, 0, 100, 100), CsColour(0xFF0000u), CsColour(0x0000FFu),
-                 MfGdiBrush::WRAP_TILE, CsMatrix2D<double>(), false, ChVector<CsColour>(), ChVector<double>(),
-                 ChVector<double>(), ChVector<double>()));
+                 MfGdiBrush::WRAP_TILE,
+                 CsMatrix2D<double>::rotationMatrix(CsPoint<double>(50, 50), CsMath::degToRad(90)), false,
+                 ChVector<CsColour>(), ChVector<double>(), ChVector<double>(), ChVector<double>()));
              c.driver->Polygon(c.dc, square(0, 0, 100, 100));
          }},
         {"texture",

@@ -9,6 +9,7 @@
 #include "formats/metafile/driver/iPhoneBrush.h"
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "foundation/base/CsMath.h"
 #include "platform/graphics/tests/PgTestSupport.h"
 #include "platform/graphics/PgImage.h"
 
@@ -282,22 +283,29 @@ TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)
         EXPECT_EQ(c.at(8, 16), 0xFF00FF00u);
         EXPECT_EQ(c.at(24, 16), 0u);
     }
-    // Gradient brushes: paths shade top to bottom of the gradient rectangle,
-    // rectangles left to right.
+    // Gradient brushes run from the left edge of the gradient rectangle to
+    // its right edge in the brush's transform, for paths and rectangles
+    // alike: a quarter turn makes them run from top to bottom.
+    for (const bool turned : {false, true})
     {
         Canvas c(64, 64);
+        const CsMatrix2D<double> m =
+            turned ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(32, 32), CsMath::degToRad(90))
+                   : CsMatrix2D<double>();
         c.dc.TakeBrush(c.driver->CreateLinearGradientBrush(
-            c.dc, CsRect<double>(0, 0, 64, 64), CsColour(kRed), CsColour(kBlue), MfGdiBrush::WRAP_TILE,
-            CsMatrix2D<double>(), false, ChVector<CsColour>(), ChVector<double>(), ChVector<double>(),
-            ChVector<double>()));
-        c.driver->Polygon(c.dc, pts({{0, 0}, {64, 0}, {64, 64}, {0, 64}}));
-        const uint32_t top = c.at(32, 2), bottom = c.at(32, 61);
-        EXPECT_GT((top >> 16) & 0xFF, 200u);
-        EXPECT_GT(bottom & 0xFF, 200u);
-        EXPECT_EQ(c.at(2, 32), c.at(61, 32));
-        c.driver->Rectangle(c.dc, 0, 0, 64, 64);
-        EXPECT_GT((c.at(2, 32) >> 16) & 0xFF, 200u);
-        EXPECT_GT(c.at(61, 32) & 0xFF, 200u);
+            c.dc, CsRect<double>(0, 0, 64, 64), CsColour(kRed), CsColour(kBlue), MfGdiBrush::WRAP_TILE, m, false,
+            ChVector<CsColour>(), ChVector<double>(), ChVector<double>(), ChVector<double>()));
+        for (const bool rectangle : {false, true})
+        {
+            if (rectangle)
+                c.driver->Rectangle(c.dc, 0, 0, 64, 64);
+            else
+                c.driver->Polygon(c.dc, pts({{0, 0}, {64, 0}, {64, 64}, {0, 64}}));
+            const uint32_t first = turned ? c.at(32, 2) : c.at(2, 32), last = turned ? c.at(32, 61) : c.at(61, 32);
+            EXPECT_GT((first >> 16) & 0xFF, 200u) << turned << rectangle;
+            EXPECT_GT(last & 0xFF, 200u) << turned << rectangle;
+            EXPECT_EQ(turned ? c.at(2, 32) : c.at(32, 2), turned ? c.at(61, 32) : c.at(32, 61)) << turned << rectangle;
+        }
     }
 }
 

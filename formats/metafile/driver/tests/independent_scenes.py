@@ -59,7 +59,8 @@ save("bezier", im)
 # 7. A square clipped to the left half.
 save("clipped", from_mask(xs < 50, RED))
 
-# 8. Gradient from red at the top to blue at the bottom.
+# 8. Gradient from red at the top to blue at the bottom (a brush running from
+# left to right, turned a quarter).
 g = ys / N
 a = np.zeros((N, N, 4), np.uint8)
 a[..., 0] = np.rint(255 * (1 - g))

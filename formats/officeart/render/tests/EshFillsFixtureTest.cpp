@@ -290,16 +290,18 @@ void checkLine(const std::vector<std::string>& expected, EshShape& shape)
 
 TEST(EshFillsFixture, LinearGradientsTurnAllTheWayRound)
 {
-    // Angles outside -180 to 0 run along the same axis as the angle half a
-    // turn away, the other way: the first colour ends where the last one
-    // would. Measured as the source measures them (first colour on top is 0).
+    // As LibreOffice reads them: a negative angle turns the first colour's
+    // side counter-clockwise from the top, and a positive one (or zero) is
+    // drawn as the negative angle half a turn less (90 as -90, 0 as -180),
+    // so 0 and 180 run opposite ways. Measured as the source measures them
+    // (first colour on top is 0).
     struct Case
     {
         int32_t angle;
         double drawn;
     } cases[] = {
-        {0, 0}, {-45, 135}, {-90, 90}, {-135, 45}, {90, 270}, {180, 180}, {270, 90}, {-180, 180}, {-270, 270},
-        {-315, 225}, {45, 225}, {135, 315}, {360, 0}, {-360, 0}, {720, 0},
+        {0, 0}, {-45, 135}, {-90, 90}, {-135, 45}, {90, 90}, {180, 180}, {270, 270}, {-180, 0}, {-270, 270},
+        {-315, 225}, {45, 45}, {135, 135}, {360, 0}, {-360, 0}, {720, 0},
     };
     for (const Case& c : cases)
     {

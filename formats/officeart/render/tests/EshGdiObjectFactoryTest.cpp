@@ -180,21 +180,24 @@ TEST(EshGdiObjectFactory, Brushes)
         // 200 × 100 bounds from 40 × 20 pixels: scale 5, shift (20, 20).
         {"picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
          "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
-        // Angle 0 turns by 90° about (200, 150); focus 0 flips.
+        // Angle 0 turns by 90° about (200, 150) a span as long as the
+        // height; focus 0 flips.
         {"linear 0", 4, -1, 0, 0, false, 0, true, 0,
-         "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [-0 -1 -1 0 350 350] 0 {} {} {} {}"},
+         "CreateLinearGradientBrush (150,50,250,250) #FF112233 #FF445566 0 [-0 -1 -1 0 350 350] 0 {} {} {} {}"},
         {"linear -90 focus 100", 7, -1, -90 * 65536, 100, false, 0, true, 0,
          "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [1 0 0 1 0 0] 0 {} {} {} {}"},
         // e = |100 − 50| + 100 = 150 each side.
         {"linear -135 focus 50", 4, -1, -135 * 65536, 50, false, 0, true, 0,
          "CreateLinearGradientBrush (-50,-50,450,350) #FF112233 #FF445566 1 [0.707107 0.707107 -0.707107 0.707107 "
          "164.645 -97.4874] 0 {} {} {} {}"},
+        // Axial with a negative angle and focus: the second colour in the
+        // middle.
         {"linear -45 focus -50", 4, -1, -45 * 65536, -50, false, 0, true, 0,
-         "CreateLinearGradientBrush (-50,-50,450,350) #FF112233 #FF445566 1 [-0.707107 0.707107 0.707107 0.707107 "
+         "CreateLinearGradientBrush (-50,-50,450,350) #FF445566 #FF112233 1 [-0.707107 0.707107 0.707107 0.707107 "
          "235.355 -97.4874] 0 {} {} {} {}"},
         // −0.5° becomes 0.
         {"linear -0.5", 4, -1, -32768, 100, false, 0, true, 0,
-         "CreateLinearGradientBrush (100,100,300,200) #FF112233 #FF445566 0 [0 1 -1 0 350 -50] 0 {} {} {} {}"},
+         "CreateLinearGradientBrush (150,50,250,250) #FF112233 #FF445566 0 [0 1 -1 0 350 -50] 0 {} {} {} {}"},
         // Stops keep their own alphas when the opacity's raw value is 255.
         {"stops 255", 4, 255, -90 * 65536, 100, true, 0, true, 0,
          "CreateLinearGradientBrush (100,100,300,200) #10000001 #20000002 0 [1 0 0 1 0 0] 0 {#10000001 #20000002} "

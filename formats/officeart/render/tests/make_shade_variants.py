@@ -3,7 +3,7 @@
 rectangles hold the shaded fills LibreOffice draws as rectangular gradients,
 set by patching their fill properties in place:
 
-    make_shade_variants.py OUT.ppt
+    make_shade_variants.py OUT.ppt [--linear]
 
 first row, second to fourth: shade of the shape (fill type 6) with focus 0
 and angle 0, focus -50 and angle 0, focus 100 and the negative angle the
@@ -11,6 +11,10 @@ rectangle keeps (a quarter turn); second row, first: shade from a point
 (type 5) without fill-to properties, so from the top-left corner, focus -50;
 second: type 5 from the bottom-right corner (fill-to right and bottom 1.0),
 focus 100.
+
+With --linear they hold linear fills (type 7) at the angles and focuses
+PowerPoint writes and LibreOffice does not: 90 with focus 100, 0 with focus
+100, 90 with focus 50 (axial), 180 with focus 100 and -90 with focus 100.
 """
 import os
 import struct
@@ -24,6 +28,8 @@ FILL_TYPE, ANGLE, FOCUS, TO_LEFT, TO_TOP, TO_RIGHT, TO_BOTTOM = 0x180, 0x18B, 0x
 # and 90 degrees, axial, radial.
 VARIANTS = [(6, 0, 0, None), (6, -50, 0, None), (6, 100, None, None), (5, -50, None, None),
             (5, 100, None, 0x10000)]
+LINEAR = [(7, 100, 90 << 16, None), (7, 100, 0, None), (7, 50, 90 << 16, None), (7, 100, 180 << 16, None),
+          (7, 100, -(90 << 16), None)]
 
 
 def gradient_tables(data):
@@ -44,14 +50,15 @@ def gradient_tables(data):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3) or (len(sys.argv) == 3 and sys.argv[2] != "--linear"):
         sys.exit(__doc__)
+    variants = LINEAR if len(sys.argv) == 3 else VARIANTS
     with open(os.path.join(HERE, "data", "fills.ppt"), "rb") as f:
         data = bytearray(f.read())
     tables = gradient_tables(data)
-    if len(tables) != len(VARIANTS):
-        sys.exit("expected %d gradient fills, found %d" % (len(VARIANTS), len(tables)))
-    for (first, count), (kind, focus, angle, to) in zip(tables, VARIANTS):
+    if len(tables) != len(variants):
+        sys.exit("expected %d gradient fills, found %d" % (len(variants), len(tables)))
+    for (first, count), (kind, focus, angle, to) in zip(tables, variants):
         values = {}
         for k in range(count):
             pid = struct.unpack_from("<H", data, first + 6 * k)[0] & 0x3FFF
