@@ -67,11 +67,18 @@ uint16_t drawnLevel(uint32_t level)
     return static_cast<uint16_t>(level > 4 ? 4 : level);
 }
 
-// The text rectangle: the anchor less the left, top and right insets; the
-// bottom stays on the anchor's bottom.
-CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_t left, int32_t right)
+// The text rectangle: the anchor less its four insets (text anchored to the
+// bottom or the middle sits above the bottom inset); insets taller than the
+// anchor leave a rectangle of no height at the top one's end.
+CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_t bottom, int32_t left,
+                              int32_t right)
 {
-    return CsRect<int32_t>(anchor[0] + left, anchor[1] + top, anchor[2] - right, anchor[3]);
+    const int64_t y0 = int64_t(anchor[1]) + top;
+    const int64_t y1 = std::max(y0, int64_t(anchor[3]) - bottom);
+    auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(INT32_MIN, v)));
+    };
+    return CsRect<int32_t>(clamp(int64_t(anchor[0]) + left), clamp(y0), clamp(int64_t(anchor[2]) - right), clamp(y1));
 }
 
 } // namespace
@@ -128,10 +135,10 @@ uint32_t PptRenderer::textStyleMasterId() const
 }
 
 void PptRenderer::renderSlideText(uint16_t index, const CsRect<int32_t>& anchor, MfGdiDeviceContext& dc,
-                                  int32_t top, int32_t, int32_t left, int32_t right, EshTextAnchorEnums textAnchor,
-                                  EshTextFlowEnums, bool fit)
+                                  int32_t top, int32_t bottom, int32_t left, int32_t right,
+                                  EshTextAnchorEnums textAnchor, EshTextFlowEnums, bool fit)
 {
-    CsRect<int32_t> rect = textRectangle(anchor, top, left, right);
+    CsRect<int32_t> rect = textRectangle(anchor, top, bottom, left, right);
     if (m_masterMode)
         return;
     if (!m_cache.getTextOnSlide())
@@ -151,7 +158,7 @@ void PptRenderer::renderTextbox(const EshChildrenIteratorCreator& children, CsRe
                                 MfGdiDeviceContext& dc, int32_t top, int32_t bottom, int32_t left, int32_t right,
                                 EshTextAnchorEnums textAnchor, EshTextFlowEnums flow, bool fit)
 {
-    CsRect<int32_t> rect = textRectangle(anchor, top, left, right);
+    CsRect<int32_t> rect = textRectangle(anchor, top, bottom, left, right);
     // The turn of vertical text lasts for this text only.
     const MfGdiTransform saved = dc.m_transform;
     struct Restore
