@@ -1050,7 +1050,8 @@ const double kMaxGlyphScale = 32768;
 void Context::drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour)
 {
     std::vector<cairo_glyph_t> glyphs;
-    if (!text || count == 0 || !font.impl().glyphs(font.size(), text, count, x, y, glyphs) || glyphs.empty())
+    if (!text || count == 0 || !font.impl().glyphs(font.size(), text, count, x, y, glyphs, nullptr, font.kerning()) ||
+        glyphs.empty())
         return;
     // Glyphs scaled beyond what the font engine takes (or to nothing) are
     // not drawn: cairo keeps the half-made font of such a size forever.
@@ -1061,11 +1062,26 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(det) || sx > kMaxGlyphScale ||
         sy > kMaxGlyphScale || std::fabs(det) < 1e-6)
         return;
+    // Glyphs of a font that asks for it are drawn at a whole number of
+    // pixels per em and fitted to the pixel grid vertically (light
+    // hinting), as LibreOffice rasterises text; their places stay where the
+    // layout put them.
+    double size = font.size();
+    const bool fitted = !font.exactGlyphs();
+    const bool upright = std::fabs(ctm.xy) < 1e-9 && std::fabs(ctm.yx) < 1e-9 && std::fabs(sx - sy) < 1e-3 * sy;
+    if (fitted && upright && sy >= 1)
+        size *= std::floor(sy + 0.5) / sy;
     EffectsScope effects(*this);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);
     cairo_set_font_face(m_cr, font.impl().cairoFace());
-    cairo_set_font_size(m_cr, font.size());
+    cairo_set_font_size(m_cr, size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, fitted ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_NONE);
+    if (fitted)
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(m_cr, options);
+    cairo_font_options_destroy(options);
     cairo_set_source_rgba(m_cr, colour.r, colour.g, colour.b, colour.a * m_states.back().alpha);
     cairo_show_glyphs(m_cr, glyphs.data(), int(glyphs.size()));
     cairo_restore(m_cr);

@@ -241,7 +241,7 @@ struct KeptBuffer
 class Shaped
 {
 public:
-    Shaped(hb_font_t* font, const uint16_t* text, size_t count)
+    Shaped(hb_font_t* font, const uint16_t* text, size_t count, bool kerning)
     {
         static thread_local KeptBuffer kept;
         if (!kept.inUse && count <= kKeptBufferUnits)
@@ -254,7 +254,8 @@ public:
             m_buffer = hb_buffer_create();
         hb_buffer_add_utf16(m_buffer, text, int(count), 0, int(count));
         hb_buffer_guess_segment_properties(m_buffer);
-        hb_shape(font, m_buffer, nullptr, 0);
+        static const hb_feature_t noKerning = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, HB_FEATURE_GLOBAL_END};
+        hb_shape(font, m_buffer, kerning ? nullptr : &noKerning, kerning ? 0 : 1);
         m_info = hb_buffer_get_glyph_infos(m_buffer, &m_count);
         m_positions = hb_buffer_get_glyph_positions(m_buffer, &m_count);
     }
@@ -287,14 +288,14 @@ private:
 } // namespace
 
 bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
-                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances) const
+                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances, bool kerning) const
 {
     out.clear();
     if (unitAdvances)
         unitAdvances->assign(count, 0.0);
     if (!hb || count > 0x3FFFFFFF)
         return false;
-    const Shaped shaped(hb, text, count);
+    const Shaped shaped(hb, text, count, kerning);
     const double scale = size / (kShapeSize * 64.0);
     double pen = 0;
     out.reserve(shaped.count());
@@ -314,7 +315,8 @@ bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double 
     return true;
 }
 
-double Font::Impl::advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const
+double Font::Impl::advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances,
+                            bool kerning) const
 {
     // Without the caller's vector the units' advances go to the thread's
     // scratch vector (released when a long text made it large).
@@ -325,7 +327,7 @@ double Font::Impl::advances(double size, const uint16_t* text, size_t count, std
     units.assign(count, 0.0);
     if (!hb || count > 0x3FFFFFFF)
         return 0;
-    const Shaped shaped(hb, text, count);
+    const Shaped shaped(hb, text, count, kerning);
     const double scale = size / (kShapeSize * 64.0);
     for (unsigned i = 0; i < shaped.count(); ++i)
     {
@@ -340,7 +342,7 @@ double Font::Impl::advances(double size, const uint16_t* text, size_t count, std
     return total;
 }
 
-void Font::Impl::shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out) const
+void Font::Impl::shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out, bool kerning) const
 {
     out.advances.assign(count, 0.0);
     out.cuts.assign(count + 1, 0);
@@ -382,7 +384,7 @@ void Font::Impl::shaping(double size, const uint16_t* text, size_t count, Font::
     }
     out.strong[count] = seen;
 
-    const Shaped shaped(hb, text, count);
+    const Shaped shaped(hb, text, count, kerning);
     const double scale = size / (kShapeSize * 64.0);
     // A place is a cut when a cluster starts there and none of its glyphs
     // is flagged unsafe to break.
@@ -422,10 +424,10 @@ double Font::Shaping::width(size_t begin, size_t end) const
 
 void Font::shape(const uint16_t* text, size_t count, Shaping& out) const
 {
-    m_impl->shaping(m_size, text, text ? count : 0, out);
+    m_impl->shaping(m_size, text, text ? count : 0, out, m_setting.kerning);
 }
 
-Font::Font(Impl* impl, double size) : m_impl(impl), m_size(size) {}
+Font::Font(Impl* impl, double size, const FontSetting& setting) : m_impl(impl), m_size(size), m_setting(setting) {}
 
 Font::~Font()
 {
@@ -519,6 +521,11 @@ std::mutex& sharedFacesLock()
 
 FontRef Font::byName(const std::string& name, double size)
 {
+    return byName(name, size, FontSetting());
+}
+
+FontRef Font::byName(const std::string& name, double size, const FontSetting& setting)
+{
     if (!std::isfinite(size) || !(size > 0) || size > 1e6 || !library())
         return nullptr;
     const std::string file = resolve(name);
@@ -536,7 +543,7 @@ FontRef Font::byName(const std::string& name, double size)
         impl->file = file;
         impl->hb = hb_font_reference(f.hb);
         impl->cairo = cairo_font_face_reference(f.cairo);
-        return FontRef(new Font(impl, size));
+        return FontRef(new Font(impl, size, setting));
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library(), file.c_str(), 0, &face) != 0)
@@ -557,7 +564,7 @@ FontRef Font::byName(const std::string& name, double size)
         impl->ownsFace = true;
     else
         drawFace = face;
-    impl->cairo = cairo_ft_font_face_create_for_ft_face(drawFace, FT_LOAD_NO_HINTING);
+    impl->cairo = cairo_ft_font_face_create_for_ft_face(drawFace, FT_LOAD_DEFAULT);
     static cairo_user_data_key_t key;
     if (cairo_font_face_set_user_data(impl->cairo, &key, drawFace,
                                       [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
@@ -574,7 +581,7 @@ FontRef Font::byName(const std::string& name, double size)
         kept.hb = hb_font_reference(impl->hb);
         kept.cairo = cairo_font_face_reference(impl->cairo);
     }
-    return FontRef(new Font(impl, size));
+    return FontRef(new Font(impl, size, setting));
 }
 
 double Font::ascender() const
@@ -609,7 +616,7 @@ double Font::measure(const uint16_t* text, size_t count, std::vector<double>* un
             unitAdvances->assign(count, 0.0);
         return 0;
     }
-    return m_impl->advances(m_size, text, count, unitAdvances);
+    return m_impl->advances(m_size, text, count, unitAdvances, m_setting.kerning);
 }
 
 } // namespace pg

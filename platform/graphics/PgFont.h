@@ -7,6 +7,16 @@
 
 namespace pg {
 
+// How a font's texts are set and drawn. LibreOffice sets and draws the texts
+// of presentations and pictures with both off: without pair kerning, and
+// with glyphs drawn at the nearest whole number of pixels per em and fitted
+// to the pixel grid vertically instead of at their exact size.
+struct FontSetting
+{
+    bool kerning = true;
+    bool exactGlyphs = true;
+};
+
 // A face at a size in user units (one point = one unit). Found by PostScript
 // name, then through a table of metric-compatible faces, then by fontconfig's
 // best match for the family; there is always a face when any font is
@@ -21,6 +31,7 @@ public:
     // Null only when no font can be loaded at all, or for a size that is not
     // finite or not positive.
     static FontRef byName(const std::string& postscriptOrFamily, double size);
+    static FontRef byName(const std::string& postscriptOrFamily, double size, const FontSetting& setting);
 
     double size() const { return m_size; }
     // Above the baseline, positive.
@@ -31,6 +42,10 @@ public:
     double lineHeight() const;
     // The PostScript name of the face in use.
     std::string faceName() const;
+
+    // How texts of this font are set and drawn (see FontSetting).
+    bool kerning() const { return m_setting.kerning; }
+    bool exactGlyphs() const { return m_setting.exactGlyphs; }
 
     // Shapes UTF-16 text: the total advance and, when asked, the advance of
     // every unit (a cluster's advance on its first unit, 0 on the others).
@@ -59,9 +74,10 @@ public:
     const Impl& impl() const { return *m_impl; }
 
 private:
-    Font(Impl* impl, double size);
+    Font(Impl* impl, double size, const FontSetting& setting);
     Impl* m_impl;
     double m_size;
+    FontSetting m_setting;
 };
 
 // Folders and configuration of fontconfig come from FONTCONFIG_FILE when set

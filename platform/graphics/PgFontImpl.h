@@ -23,14 +23,17 @@ struct Font::Impl
 
     cairo_font_face_t* cairoFace() const { return cairo; }
     // Shaped glyphs of the text at the size, the first on the baseline at
-    // (x, y), advancing in +x. False when shaping fails.
+    // (x, y), advancing in +x. False when shaping fails. Kerning: whether
+    // pair kerning applies.
     bool glyphs(double size, const uint16_t* text, size_t count, double x, double y,
-                std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances = nullptr) const;
+                std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances = nullptr,
+                bool kerning = true) const;
     // The text's width at the size (the sum of unitAdvances, each unit's
     // glyphs' advances; filled when given). 0 when shaping fails.
-    double advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances) const;
+    double advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances,
+                    bool kerning = true) const;
     // Shaping for pieces of the text (see Font::Shaping).
-    void shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out) const;
+    void shaping(double size, const uint16_t* text, size_t count, Font::Shaping& out, bool kerning = true) const;
 };
 
 // The PostScript name of an installed face that has a glyph for the

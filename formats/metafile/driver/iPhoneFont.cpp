@@ -9,6 +9,10 @@
 
 namespace {
 
+// Texts of pictures and slides are set and drawn as LibreOffice does them:
+// without pair kerning, glyphs at whole pixel sizes fitted to the grid.
+const pg::FontSetting kTextSetting{false, false};
+
 bool startsWith(const CsString& s, const char* prefix)
 {
     uint32_t i = 0;
@@ -38,7 +42,7 @@ const pg::FontRef& iPhoneFont::getUIFont() const
     if (!m_resolved)
     {
         // The magnitude: stock fonts and metafiles give negative heights.
-        m_font = pg::Font::byName(m_platformName, static_cast<float>(std::fabs(double(m_height))));
+        m_font = pg::Font::byName(m_platformName, static_cast<float>(std::fabs(double(m_height))), kTextSetting);
         m_resolved = true;
     }
     return m_font;
@@ -171,7 +175,7 @@ double iPhoneFont::SymbolText(pg::Context* c, const unsigned short* text, uint32
                 face = &known.second;
         if (!face)
         {
-            m_symbolFaces.emplace_back(glyph.face, pg::Font::byName(glyph.face, size));
+            m_symbolFaces.emplace_back(glyph.face, pg::Font::byName(glyph.face, size, kTextSetting));
             face = &m_symbolFaces.back().second;
         }
         if (!*face)

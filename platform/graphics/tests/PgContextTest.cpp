@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "foundation/base/tests/PythonOutput.h"
 #include "platform/graphics/PgContext.h"
@@ -467,6 +468,53 @@ TEST(PgFont, DrawnTextLeavesInk)
     // Nothing below the baseline for capitals.
     for (int x = 0; x < 64; ++x)
         EXPECT_LT(c->pixel(x, 33) >> 24, 64u) << x;
+}
+
+// LibreOffice's setting for presentations and pictures: no pair kerning
+// (the kerned pair "AV" is wider without it), and glyphs drawn at the
+// nearest whole pixel size, fitted to the grid: 13.4 and 13 units draw the
+// same pixels then, and the top of a capital is one crisp row.
+TEST(PgFont, KerningAndGridFittingFollowTheFontSetting)
+{
+    pgtest::useTestFonts();
+    const uint16_t pair[] = {'A', 'V'};
+    FontRef kerned = Font::byName("LiberationSans", 20);
+    FontRef plain = Font::byName("LiberationSans", 20, FontSetting{false, true});
+    ASSERT_TRUE(kerned && plain);
+    EXPECT_TRUE(kerned->kerning());
+    EXPECT_FALSE(plain->kerning());
+    EXPECT_LT(kerned->measure(pair, 2), plain->measure(pair, 2) - 0.5);
+
+    // One capital, so that the layout's places do not move with the size.
+    const uint16_t text[] = {'H'};
+    auto draw = [&text](double size, bool exact) {
+        std::unique_ptr<Context> c = topDown();
+        FontRef f = Font::byName("LiberationSans", size, FontSetting{true, exact});
+        c->drawText(*f, text, 1, 4.25, 30, kBlack);
+        std::vector<uint32_t> rows(64, 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                rows[y] += c->pixel(x, y) >> 24;
+        return rows;
+    };
+    EXPECT_EQ(draw(13.4, false), draw(13, false));
+    EXPECT_NE(draw(13.4, true), draw(13, true));
+    // The top row of the capital holds as much ink as the rows of its stems
+    // below when fitted; about half as much at the exact size (the capital
+    // 9.5 pixels high from a whole baseline).
+    for (const bool exact : {false, true})
+    {
+        const std::vector<uint32_t> rows = draw(13.8, exact);
+        int top = 0;
+        while (top < 63 && rows[top] < 32)
+            ++top;
+        ASSERT_LT(top, 60);
+        const double share = double(rows[top]) / rows[top + 1];
+        if (exact)
+            EXPECT_LT(share, 0.8) << top;
+        else
+            EXPECT_GT(share, 0.9) << top;
+    }
 }
 
 }  // namespace pg_context_test
