@@ -8,7 +8,10 @@
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextParagraph.h"
 #include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
+#include "engines/richtext/ZV_iRichTextProvider.h"
 
 namespace ORX {
 namespace RTEngine {
@@ -200,6 +203,69 @@ void DocSubComponentView::DrawParagraphBorders(ZV_iDevice& device, const ZV_Rich
             device.DrawBorder(bottomRight, bottomLeft, b.bottom, ZV_iDevice::kBorderBottom);
         if (b.left.drawn())
             device.DrawBorder(bottomLeft, topLeft, b.left, ZV_iDevice::kBorderLeft);
+    }
+}
+
+void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_RichTextPage& page,
+                                               const ZV_Transformation& outer,
+                                               const std::vector<ZV_ShapeAnchor>& anchors, int first, int end,
+                                               bool behindText)
+{
+    if (anchors.empty())
+        return;
+    const Rectangle<kPageSpace> margins = page.pageProperties().GetMainTextDrawAreaRectangle();
+    for (const ZV_ShapeAnchor& anchor : anchors)
+    {
+        if (anchor.behindText != behindText || anchor.position < first || anchor.position >= end)
+            continue;
+        // The origin the anchor measures from, in page space; a paragraph's
+        // top is where the page shows it.
+        const int x = anchor.horizontal == ZV_ShapeAnchor::kPage ? 0 : margins.left;
+        int y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
+        int paragraphTop = 0;
+        bool inParagraph = false;
+        if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
+        {
+            ZV_RichTextLayoutSegment* segment = m_layout->workingSet().findByCharPos(anchor.position).get();
+            while (segment && !ZV_RichTextLayoutSegmentTypeCast(segment).get<ZV_RichTextParagraph>())
+                segment = segment->parent();
+            if (segment)
+            {
+                paragraphTop = convertToView(segment->AbsBoundingBox()).top;
+                inParagraph = true;
+            }
+        }
+        const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
+        const int64_t top = int64_t(y) + anchor.top, bottom = int64_t(y) + anchor.bottom;
+        Rectangle<kViewSpace> target(outer.toScreenX(static_cast<int>(left)), outer.toScreenY(static_cast<int>(top)),
+                                     outer.toScreenX(static_cast<int>(right)),
+                                     outer.toScreenY(static_cast<int>(bottom)));
+        if (inParagraph)
+            target = target.shift(0, paragraphTop - outer.toScreenY(y));
+        if (target.Width() <= 0 || target.Height() <= 0)
+            continue;
+        double crop[4] = {0, 0, 0, 0};
+        ZV_PictureBase* picture = m_provider.CreateShapePicture(anchor, crop);
+        if (!picture)
+            continue;
+        // The whole picture placed so that its uncropped part falls on the
+        // target; crops that leave nothing draw it whole.
+        Rectangle<kViewSpace> whole = target;
+        const double across = 1.0 - crop[0] - crop[2];
+        const double down = 1.0 - crop[1] - crop[3];
+        if (across > 0.001 && down > 0.001 && (crop[0] != 0 || crop[1] != 0 || crop[2] != 0 || crop[3] != 0))
+        {
+            const double w = target.Width() / across;
+            const double h = target.Height() / down;
+            if (w < 1e6 && h < 1e6)
+                whole = Rectangle<kViewSpace>(Point<kViewSpace>(static_cast<int>(target.left - crop[0] * w),
+                                                                static_cast<int>(target.top - crop[1] * h)),
+                                              static_cast<int>(w), static_cast<int>(h));
+        }
+        ORX::Smart_ptr<ZV_iDeviceBitmap> bitmap(device.makeDeviceBitmap(target, whole, *picture));
+        m_provider.DeletePicture(picture);
+        if (bitmap)
+            device.DrawDeviceBitmap(*bitmap, target.TopLeft(), false);
     }
 }
 

@@ -23,7 +23,9 @@ class ZV_RichTextParagraph;
 class ZV_ParagraphFormat;
 class ZV_RichTextPictureRectangle;
 class ZV_RichTextTabRectangle;
+class ZV_RichTextPage;
 struct ZV_Color;
+struct ZV_ShapeAnchor;
 
 // What the main-text view and the header and footer views share: the
 // transformation (its screen offsets are the view's scroll position), the
@@ -99,6 +101,13 @@ public:
     const DocumentView& owner() const { return m_owner; }
 
 protected:
+    // Draws the pictures anchored at the positions [first, end) of this
+    // view's text that lie behind the text (or over it) onto the page: page
+    // space goes through outer, the laid-out paragraphs through the view's
+    // own conversion. Text does not flow around them.
+    void DrawAnchoredPictures(ZV_iDevice& device, const ZV_RichTextPage& page, const ZV_Transformation& outer,
+                              const std::vector<ZV_ShapeAnchor>& anchors, int first, int end, bool behindText);
+
     ZV_Transformation m_transformation;
     ZV_RichTextLayout* m_layout;
     ZV_RichTextPaginator::ZV_PageGraphics m_graphics;

@@ -217,10 +217,41 @@ bool DocumentView::DrawPage(ZV_iDevice& device, int index, bool layoutIt)
     main.setDocumentRect(main.PageSequenceBoundingBox(kAllPages));
     if (!DrawPageDesign(device, *page))
         return false;
+    DrawPageBorder(device, *page, true);
     main.DrawPageMainText(device, *page, layoutIt);
     DrawHeader(device, *page);
     DrawFooter(device, *page);
+    DrawPageBorder(device, *page, false);
     return true;
+}
+
+void DocumentView::DrawPageBorder(ZV_iDevice& device, const ZV_RichTextPage& page, bool behindText)
+{
+    const ZV_PageProperties& properties = page.pageProperties();
+    const ZV_BorderSet& b = properties.pageBorders;
+    if (!b.any() || properties.pageBorderBehind != behindText)
+        return;
+    if (properties.pageBorderPages != ZV_PageProperties::kBorderAllPages)
+    {
+        ORX::Smart_ptr<ZV_RichTextPage> previous = page.getPrevPage();
+        const bool first = !previous || previous->section() != page.section();
+        if (first != (properties.pageBorderPages == ZV_PageProperties::kBorderFirstPage))
+            return;
+    }
+    const Rectangle<kViewSpace> r =
+        m_mainText->transformation().convertTwipsToScreen(properties.GetPageBorderRectangle());
+    const Point<kViewSpace> topLeft(r.left, r.top);
+    const Point<kViewSpace> topRight(r.right, r.top);
+    const Point<kViewSpace> bottomRight(r.right, r.bottom);
+    const Point<kViewSpace> bottomLeft(r.left, r.bottom);
+    if (b.top.drawn())
+        device.DrawBorder(topLeft, topRight, b.top, ZV_iDevice::kBorderTop);
+    if (b.right.drawn())
+        device.DrawBorder(topRight, bottomRight, b.right, ZV_iDevice::kBorderRight);
+    if (b.bottom.drawn())
+        device.DrawBorder(bottomRight, bottomLeft, b.bottom, ZV_iDevice::kBorderBottom);
+    if (b.left.drawn())
+        device.DrawBorder(bottomLeft, topLeft, b.left, ZV_iDevice::kBorderLeft);
 }
 
 bool DocumentView::DrawPageDesign(ZV_iDevice& device, const ZV_RichTextPage& page)

@@ -55,6 +55,9 @@ public:
     void Draw(ZV_iDevice& device);
     void DrawPages(ZV_iDevice& device);
     bool DrawPage(ZV_iDevice& device, int index, bool layoutIt);
+    // The page border of the page's section, when it has one for this
+    // page and is drawn at this depth (behind the text or over it).
+    void DrawPageBorder(ZV_iDevice& device, const ZV_RichTextPage& page, bool behindText);
     bool DrawPageDesign(ZV_iDevice& device, const ZV_RichTextPage& page);
     int GetNormalizeOffsetX(const ZV_RichTextPage& page) const;
     void DrawHeader(ZV_iDevice& device, const ZV_RichTextPage& page);

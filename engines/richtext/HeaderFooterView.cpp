@@ -10,6 +10,7 @@
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_SectionProperties.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/transformation_guard.h"
 
@@ -73,6 +74,7 @@ void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTex
                                             const Rectangle<kPageSpace>& area)
 {
     m_pageIndex = page.pageIndex();
+    const ZV_Transformation outer = m_transformation;
     transformation_guard guard(m_transformation);
     const Rectangle<kViewSpace> visible = m_transformation.convertTwipsToScreen(area).commonRectangle(view_rect());
     const ZV_RichTextLayoutContext& context = *m_layout->context();
@@ -81,8 +83,14 @@ void HeaderFooterView::DrawHeaderFooterText(ZV_iDevice& device, const ZV_RichTex
     m_transformation.screenOffsetY += context.VerticalTwipsToPixels(area.top, false);
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
+    // The part's anchored pictures come with it on every page that shows it.
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_provider.GetShapeAnchors(anchors);
+    const int length = m_provider.GetDocumentLength();
+    DrawAnchoredPictures(device, page, outer, anchors, 0, length, true);
     SegmentDrawVisitor visitor(device, *this, true, visible, true);
     m_layout->DrawFast(visitor);
+    DrawAnchoredPictures(device, page, outer, anchors, 0, length, false);
 }
 
 void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool)

@@ -13,6 +13,7 @@
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextTable.h"
 #include "engines/richtext/ZV_SegmentCast.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_iDevice.h"
 #include "engines/richtext/transformation_guard.h"
 
@@ -676,6 +677,7 @@ void MainTextView::DrawNormal(ZV_iDevice& device)
 void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt)
 {
     m_pageIndex = page.pageIndex();
+    const ZV_Transformation outer = m_transformation;
     transformation_guard guard(m_transformation);
     const Rectangle<kPaginatedSpace> text = page.GetTextRectangle();
     m_transformation.twipsOffsetX -= text.left;
@@ -689,9 +691,17 @@ void MainTextView::DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& p
     if (visible.Width() == 0 || visible.Height() == 0)
         return;
     m_layout->LayoutPageMainText(page, layoutIt || m_layout->workingSet().children().empty());
+    std::vector<ZV_ShapeAnchor> anchors;
+    m_provider.GetShapeAnchors(anchors);
+    // The characters of the page: up to the next page's first.
+    ORX::Smart_ptr<ZV_RichTextPage> next = page.getNextPage();
+    const int end = next ? next->firstCharPos() : m_provider.GetDocumentLength();
+    DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, true);
     SegmentDrawVisitor visitor(device, *this, isPrintLayout(), visible, false);
     m_layout->DrawFast(visitor);
+    DrawAnchoredPictures(device, page, outer, anchors, page.firstCharPos(), end, false);
 }
+
 
 void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextLineRectangle& leaf, bool inTable)
 {

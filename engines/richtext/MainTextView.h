@@ -101,6 +101,8 @@ public:
     const Point<kPaginatedSpace>& caretBottom() const { return m_caretBottom; }
 
     // Print layout: the main text of one page.
+    // Print layout: the main text of one page, with the pictures anchored
+    // in it behind or over the text as each anchor says.
     void DrawPageMainText(ZV_iDevice& device, const ZV_RichTextPage& page, bool layoutIt);
 
     int pendingScrollTarget() const { return m_pendingTarget; }

@@ -4,6 +4,8 @@
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdBorder.h"
+#include "formats/word/WrdSectionProperties.h"
 #include "foundation/base/CsException.h"
 
 using namespace ORX::SCEngine;
@@ -86,6 +88,20 @@ void SC_RichTextMainTextProvider::fill(const SC_Section& section, ZV_SectionProp
                                           : ZV_PageProperties::kOther);
     page.pageLayout = ZV_PageLayout(static_cast<uint32_t>(p->getTopPositionOfHeader()),
                                     static_cast<uint32_t>(p->getBottomPositionOfFooter()), ZV_PageLayout::kAlignTop);
+    if (const WrdSectionProperties* word = p->getVeltrixObject())
+    {
+        page.pageBorders.top = createZV_Border(word->getTopBorder());
+        page.pageBorders.left = createZV_Border(word->getLeftBorder());
+        page.pageBorders.bottom = createZV_Border(word->getBottomBorder());
+        page.pageBorders.right = createZV_Border(word->getRightBorder());
+        // Which pages: all, the first, the others (the rest of the stored
+        // values name no pages and are taken as all).
+        const int32_t pages = word->getPageBorderApplyTo();
+        page.pageBorderPages = pages == 1 || pages == 2 ? static_cast<ZV_PageProperties::PageBorderPagesEnum>(pages)
+                                                        : ZV_PageProperties::kBorderAllPages;
+        page.pageBorderBehind = word->getPageBorderDepth() == 1;
+        page.pageBorderFromEdge = word->getPageBorderOffsetFrom() == 1;
+    }
     properties.pageProperties = page;
     properties.sectionBreak = p->getBreak();
 }

@@ -6,6 +6,7 @@
 
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_ShapeAnchor.h"
 #include "engines/richtext/ZV_SpCharUtil.h"
 #include "engines/richtext/GeneralPictureImpl.h"
 #include "engines/richtext/ZV_TableProps.h"
@@ -28,6 +29,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "formats/word/WrdBorder.h"
+#include "formats/word/WrdFileShapeAddress.h"
 #include "formats/word/WrdListFormat.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "platform/graphics/PgSymbolFont.h"
@@ -119,30 +121,6 @@ ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& d
     return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
 }
 
-// A paragraph border: its line and its distance from the text (points in
-// the file).
-ZV_Border paragraphBorder(const WrdBorder& border)
-{
-    ZV_Border result;
-    if (border.borderType == 0 || border.borderType == WrdBorder::kNilBorder)
-        return result;
-    SC_Border wrapped(border);
-    result.width = static_cast<int32_t>(wrapped.GetWidth());
-    result.style = 1;
-    // The older record names its colour from the 16 of Word 97; the
-    // automatic colour is black.
-    if (border.colourIndex != 0)
-    {
-        const SC_Color c = SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(border.colourIndex));
-        result.color = ZV_Color(c.Red(), c.Green(), c.Blue(), 255);
-    }
-    else if (ORX::Smart_ptr<SC_Color> color = wrapped.GetColor())
-        if (color->Alpha() != 0)
-            result.color = ZV_Color(color->Red(), color->Green(), color->Blue(), 255);
-    result.space = static_cast<int32_t>(border.space) * 20;
-    return result;
-}
-
 ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
 {
     if (!border)
@@ -207,6 +185,31 @@ ZV_Border SC_RichTextProvider::createZV_Border(const ORX::Smart_ptr<SC_Border>& 
     result.style = border->GetStyle() != 0 ? 1 : 0;
     if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
         result.color = createZV_Color(color->Red(), color->Green(), color->Blue());
+    return result;
+}
+
+ZV_Border SC_RichTextProvider::createZV_Border(const WrdBorder& border)
+{
+    ZV_Border result;
+    if (border.borderType == 0 || border.borderType == WrdBorder::kNilBorder)
+        return result;
+    SC_Border wrapped(border);
+    result.width = static_cast<int32_t>(wrapped.GetWidth());
+    result.style = 1;
+    // The newer record gives any colour (automatic: alpha 0) and wins when
+    // it gave one other than the black a border starts with; the older
+    // record names its colour from the 16 of Word 97; the automatic colour
+    // is black.
+    const CsColour& given = border.colour;
+    if (given.alpha != 0 && (given.red != 0 || given.green != 0 || given.blue != 0))
+        result.color = ZV_Color(static_cast<uint8_t>(given.red), static_cast<uint8_t>(given.green),
+                                static_cast<uint8_t>(given.blue), 255);
+    else if (border.colourIndex != 0)
+    {
+        const SC_Color c = SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(border.colourIndex));
+        result.color = ZV_Color(c.Red(), c.Green(), c.Blue(), 255);
+    }
+    result.space = static_cast<int32_t>(border.space) * 20;
     return result;
 }
 
@@ -527,10 +530,10 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         }
 
         const WrdParagraphProperties& word = *p.getVeltrixObject();
-        format.borders.top = paragraphBorder(word.getBorderTop());
-        format.borders.right = paragraphBorder(word.getBorderRight());
-        format.borders.bottom = paragraphBorder(word.getBorderBottom());
-        format.borders.left = paragraphBorder(word.getBorderLeft());
+        format.borders.top = createZV_Border(word.getBorderTop());
+        format.borders.right = createZV_Border(word.getBorderRight());
+        format.borders.bottom = createZV_Border(word.getBorderBottom());
+        format.borders.left = createZV_Border(word.getBorderLeft());
 
         // A paragraph in a frame placed from the text it stands in: across
         // by its horizontal placement (-4 centred, -8 right, else from the
@@ -763,6 +766,68 @@ ZV_PictureBase* SC_RichTextProvider::CreatePicture(int pos) const
 void SC_RichTextProvider::DeletePicture(ZV_PictureBase* picture) const
 {
     delete picture;
+}
+
+void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const
+{
+    uint32_t start = 0;
+    const uint32_t length = GetText(start);
+    for (const SC_BaseRunList::RunPtr& base : m_document.GetStory(m_story).OpaqueList())
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
+        if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
+            continue;
+        const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
+        if (!address || run.Anchor() < start || run.Anchor() - start >= length)
+            continue;
+        // A rectangle turned inside out, or beyond any page, is no place to
+        // draw (sides up to 22 inches, edges within 44 inches of the origin).
+        const int64_t kFar = 63360;
+        if (address->right <= address->left || address->bottom <= address->top || address->left < -kFar ||
+            address->top < -kFar || address->right > kFar || address->bottom > kFar ||
+            int64_t(address->right) - address->left > kFar / 2 || int64_t(address->bottom) - address->top > kFar / 2)
+            continue;
+        ZV_ShapeAnchor anchor;
+        anchor.position = static_cast<int>(run.Anchor() - start);
+        anchor.shapeId = address->shapeId;
+        anchor.left = address->left;
+        anchor.top = address->top;
+        anchor.right = address->right;
+        anchor.bottom = address->bottom;
+        // The fourth value of either relation is not defined: the margin.
+        anchor.horizontal = address->horizontalRelation <= 2
+                                ? static_cast<ZV_ShapeAnchor::Relation>(address->horizontalRelation)
+                                : ZV_ShapeAnchor::kMargin;
+        anchor.vertical = address->verticalRelation <= 2
+                              ? static_cast<ZV_ShapeAnchor::Relation>(address->verticalRelation)
+                              : ZV_ShapeAnchor::kMargin;
+        anchor.behindText = address->belowText;
+        // The shape's own relations win over its anchor's; a character is
+        // taken as its column and a line as its paragraph.
+        if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
+        {
+            int32_t horizontal = -1;
+            int32_t vertical = -1;
+            access->readShapeRelations(address->shapeId, horizontal, vertical);
+            if (horizontal >= 0)
+                anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(std::min<int32_t>(horizontal, 2));
+            if (vertical >= 0)
+                anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(std::min<int32_t>(vertical, 2));
+        }
+        anchors.push_back(anchor);
+    }
+}
+
+ZV_PictureBase* SC_RichTextProvider::CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const
+{
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    if (!access)
+        return nullptr;
+    ORX::Smart_ptr<SC_PictureData> data =
+        access->readShapePictureData(anchor.shapeId, anchor.right - anchor.left, anchor.bottom - anchor.top, crop);
+    if (!data)
+        return nullptr;
+    return new GeneralPictureImpl(data);
 }
 
 int SC_RichTextProvider::GetParagraphLength(int pos) const

@@ -5,6 +5,8 @@
 #include "engines/richtext/ZV_iRichTextProvider.h"
 #include "foundation/engine/Smart_ptr.h"
 
+class WrdBorder;
+
 namespace ORX {
 namespace SCEngine {
 class SC_Border;
@@ -43,6 +45,8 @@ public:
     void GetPictureProperties(int pos, ZV_PictureProperties& properties) const override;
     ZV_PictureBase* CreatePicture(int pos) const override;
     void DeletePicture(ZV_PictureBase* picture) const override;
+    void GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) const override;
+    ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor& anchor, double crop[4]) const override;
     int GetCharRun(int pos, ZV_CharFormat& format) const override;
     int GetParagraphLength(int pos) const override;
     int GetParagraphStartPos(int pos) const override;
@@ -72,6 +76,9 @@ public:
     // Width, style 1 for any model style but 0, opaque colour; a missing
     // border is (0, 0, opaque black).
     static ZV_Border createZV_Border(const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& border);
+    // A Word border of a paragraph or a page: its line and its distance
+    // (points in the file, twips here); none for the nil border.
+    static ZV_Border createZV_Border(const WrdBorder& border);
     static void initZV_BorderSet(ZV_BorderSet& set, const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& top,
                                  const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& right,
                                  const ORX::Smart_ptr<ORX::SCEngine::SC_Border>& bottom,

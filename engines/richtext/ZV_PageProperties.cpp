@@ -111,5 +111,17 @@ Rectangle<kPageSpace> ZV_PageProperties::GetFinalMainTextDrawAreaRect() const
                                  m_page.right - static_cast<int32_t>(rightMargin), static_cast<int32_t>(bottomEdge));
 }
 
+Rectangle<kPageSpace> ZV_PageProperties::GetPageBorderRectangle() const
+{
+    const ZV_BorderSet& b = pageBorders;
+    auto inset = [](const ZV_Border& border) { return border.drawn() ? border.space + border.width / 2 : 0; };
+    if (pageBorderFromEdge)
+        return Rectangle<kPageSpace>(m_page.left + inset(b.left), m_page.top + inset(b.top),
+                                     m_page.right - inset(b.right), m_page.bottom - inset(b.bottom));
+    const Rectangle<kPageSpace> text = GetMainTextDrawAreaRectangle();
+    return Rectangle<kPageSpace>(text.left - inset(b.left), text.top - inset(b.top), text.right + inset(b.right),
+                                 text.bottom + inset(b.bottom));
+}
+
 } // namespace RTEngine
 } // namespace ORX

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Geometry.h"
 #include "engines/richtext/ZV_PageLayout.h"
 
@@ -65,6 +66,25 @@ public:
     NumberFormatEnums numberFormat;
     PageOrientationEnum orientation;
     ZV_PageLayout pageLayout;
+
+    // The page border: four lines, each at its distance (ZV_Border::space,
+    // twips) inside the page's edge or outside the text, on every page, on
+    // the section's first page or on its others; drawn behind or over the
+    // text.
+    enum PageBorderPagesEnum : int32_t
+    {
+        kBorderAllPages = 0,
+        kBorderFirstPage = 1,
+        kBorderOtherPages = 2
+    };
+    ZV_BorderSet pageBorders;
+    bool pageBorderFromEdge = false;
+    bool pageBorderBehind = false;
+    PageBorderPagesEnum pageBorderPages = kBorderAllPages;
+    // The rectangle the page border's lines are centred on, in page space:
+    // the margins or the page's edge, moved by each line's distance and half
+    // its width.
+    Rectangle<kPageSpace> GetPageBorderRectangle() const;
 
 private:
     Rectangle<kPageSpace> m_page;

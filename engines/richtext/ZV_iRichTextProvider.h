@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CsString;
 
@@ -11,6 +12,7 @@ struct ZV_CharFormat;
 class ZV_ParagraphFormat;
 class ZV_PictureBase;
 class ZV_PictureProperties;
+struct ZV_ShapeAnchor;
 struct ZV_TableCellProps;
 struct ZV_TableRowProps;
 
@@ -49,6 +51,17 @@ public:
     // A new picture owned by the caller until DeletePicture; null when none.
     virtual ZV_PictureBase* CreatePicture(int pos) const = 0;
     virtual void DeletePicture(ZV_PictureBase* picture) const = 0;
+    // The shapes anchored in the presented text, in position order (none
+    // for a provider without a drawing).
+    virtual void GetShapeAnchors(std::vector<ZV_ShapeAnchor>&) const {}
+    // A new picture of an anchored shape, owned by the caller until
+    // DeletePicture, with its cropping as fractions of each side (left, top,
+    // right, bottom); null when the shape holds no picture.
+    virtual ZV_PictureBase* CreateShapePicture(const ZV_ShapeAnchor&, double crop[4]) const
+    {
+        (void)crop;
+        return nullptr;
+    }
     // The format at pos and how many characters from pos share it within one
     // contiguous piece of text; never 0 below the presented length.
     virtual int GetCharRun(int pos, ZV_CharFormat& format) const = 0;

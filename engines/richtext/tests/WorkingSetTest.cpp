@@ -410,6 +410,16 @@ TEST(ZV_PageProperties, SizesAndMargins)
     letter.pageLayout.footerHeight = 200;
     EXPECT_EQ((Rectangle<kPageSpace>(1800, 500, 10440, 800)), letter.GetHeaderTextDrawAreaRectangle());
     EXPECT_EQ((Rectangle<kPageSpace>(1800, 15240, 10440, 15440)), letter.GetFooterTextDrawAreaRectangle());
+
+    // The page border's lines are centred at their distance inside the
+    // page's edge or outside the text (Letter, margins 1440 and 1800); a
+    // side without a line stays on the edge or the text.
+    letter.pageBorders.top = ZV_Border(40, 1, ZV_Color(0, 0, 0, 255));
+    letter.pageBorders.top.space = 480;
+    letter.pageBorders.left = letter.pageBorders.right = letter.pageBorders.top;
+    EXPECT_EQ((Rectangle<kPageSpace>(1800 - 500, 1440 - 500, 10440 + 500, 14400)), letter.GetPageBorderRectangle());
+    letter.pageBorderFromEdge = true;
+    EXPECT_EQ((Rectangle<kPageSpace>(500, 500, 12240 - 500, 15840)), letter.GetPageBorderRectangle());
 }
 
 }  // namespace working_set_test

@@ -14,9 +14,16 @@ page-borders.fodt     a header ruled below, a footer ruled above, a boxed
                       paragraph and two paragraphs sharing one box
 page-bullets.fodt     lists of bullets that LibreOffice writes in symbol
                       fonts (Symbol, Wingdings)
+page-anchors.fodt     pictures anchored to the page, to the margin and to a
+                      paragraph, text running through them, and one in the
+                      header placed on the page
+page-frame.fodt       a page border at a distance from the text
 """
+import base64
 import os
+import struct
 import sys
+import zlib
 
 WORDS = ("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike november oscar papa "
          "quebec romeo sierra tango uniform victor whiskey xray yankee zulu amplitude benevolent "
@@ -34,6 +41,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
 <office:font-face-decls>
  <style:font-face style:name="Liberation Serif" svg:font-family="&apos;Liberation Serif&apos;"/>
@@ -176,8 +184,71 @@ def bullets():
         "</office:font-face-decls>", decl + "</office:font-face-decls>", 1)
 
 
+def png(width, height, pixel):
+    """A PNG of width x height RGB pixels, pixel(x, y) giving each."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def quadrants(colours):
+    """Four blocks of colour with a dark cross between them: a picture whose
+    place and size show at a glance."""
+    def pixel(x, y):
+        if 28 <= x < 32 or 18 <= y < 22:
+            return (40, 40, 40)
+        return colours[(x >= 30) + 2 * (y >= 20)]
+    return base64.b64encode(png(60, 40, pixel)).decode("ascii")
+
+
+def frame(name, style, anchor, x, y, width, height, colours):
+    return ('<draw:frame draw:style-name="%s" draw:name="%s" text:anchor-type="%s"%s svg:x="%s" svg:y="%s"'
+            ' svg:width="%s" svg:height="%s" draw:z-index="0"><draw:image><office:binary-data>%s'
+            '</office:binary-data></draw:image></draw:frame>'
+            % (style, name, anchor, ' text:anchor-page-number="1"' if anchor == "page" else "", x, y, width, height,
+               quadrants(colours)))
+
+
+def anchors():
+    def graphic(name, horizontal, vertical):
+        return ('<style:style style:name="%s" style:family="graphic"><style:graphic-properties style:wrap="run-through"'
+                ' style:run-through="foreground" style:vertical-pos="from-top" style:vertical-rel="%s"'
+                ' style:horizontal-pos="from-left" style:horizontal-rel="%s"/></style:style>\n'
+                % (name, vertical, horizontal))
+    auto = (PAGE % "" + graphic("FPAGE", "page", "page") + graphic("FMARGIN", "page-content", "page-content") +
+            graphic("FPARA", "paragraph", "paragraph"))
+    red, green, blue, yellow = (220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)
+    body = [frame("OnPage", "FPAGE", "page", "5.2in", "0.3in", "2.4in", "1.6in", (red, green, blue, yellow))]
+    for i in range(6):
+        inside = ""
+        if i == 1:
+            inside = frame("OnMargin", "FMARGIN", "paragraph", "0.5in", "4.5in", "2in", "1.4in",
+                           (blue, yellow, red, green))
+        elif i == 3:
+            inside = frame("OnParagraph", "FPARA", "paragraph", "3.5in", "0.25in", "2.2in", "1.2in",
+                           (green, red, yellow, blue))
+        body.append('<text:p text:style-name="Standard">%s%d %s.</text:p>' % (inside, i, words(i, 35 + 5 * i)))
+    # A header's picture, placed on the page, comes with the header.
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'
+              '<text:p text:style-name="Standard">%sHeader</text:p></style:header></style:master-page>'
+              % frame("InHeader", "FPAGE", "paragraph", "0.4in", "0.25in", "1.2in", "0.6in",
+                      (yellow, blue, green, red)))
+    return document(styles("Liberation Serif", "13pt"), auto, master, "\n".join(body))
+
+
+def page_frame():
+    auto = (PAGE % "").replace('fo:margin-right="1in"/>', 'fo:margin-right="1in" fo:border="0.04in solid #203080"'
+                              ' fo:padding="0.25in"/>')
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 40 + 7 * i))
+                     for i in range(5))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
-            "page-borders": borders, "page-bullets": bullets}
+            "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame}
 
 
 def main():

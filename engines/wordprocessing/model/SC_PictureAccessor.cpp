@@ -118,6 +118,21 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readPictureData(const SC_P
     return accessor ? accessor->readPictureData(key) : ORX::Smart_ptr<SC_PictureData>();
 }
 
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorSet::readShapePictureData(uint32_t shapeId, int32_t width,
+                                                                          int32_t height, double crop[4])
+{
+    return m_embedded ? m_embedded->readShapePictureData(shapeId, width, height, crop)
+                      : ORX::Smart_ptr<SC_PictureData>();
+}
+
+void SC_PictureAccessorSet::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
+{
+    if (m_embedded)
+        m_embedded->readShapeRelations(shapeId, horizontal, vertical);
+    else
+        horizontal = vertical = -1;
+}
+
 std::unique_ptr<WrdPicture> SC_PictureAccessorSet::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
     SC_PictureAccessor* accessor = select(key);

@@ -25,6 +25,25 @@ public:
     // The flag goes to the Word picture reader.
     virtual std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) = 0;
     virtual bool isAcceptable(const SC_PictureAccessorKey& key) const = 0;
+    // The picture of the drawing's shape with that id (a shape anchored in
+    // a story), for a frame of width x height twips, with its cropping as
+    // fractions of each side (left, top, right, bottom; zeros when uncropped).
+    // Empty when the accessor knows no such shape or it holds no picture.
+    virtual ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
+                                                                double crop[4])
+    {
+        (void)shapeId, (void)width, (void)height, (void)crop;
+        return ORX::Smart_ptr<SC_PictureData>();
+    }
+    // What the drawing's shape with that id says it is placed relative to,
+    // over what its anchor says: horizontally 0 the margin, 1 the page, 2 the
+    // column, 3 the anchor's character; vertically 0 the margin, 1 the page,
+    // 2 the anchor's paragraph, 3 its line. -1 where the shape says nothing.
+    virtual void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
+    {
+        (void)shapeId;
+        horizontal = vertical = -1;
+    }
 
     // A Word picture record holding the data's bytes (a DIB without its
     // bitmap file header) when flag is set, sized at 15 twips a pixel; null
@@ -64,6 +83,10 @@ public:
     ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
     std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
     bool isAcceptable(const SC_PictureAccessorKey& key) const override { return select(key) != nullptr; }
+    // Asks the accessor of the opened file.
+    ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
+                                                        double crop[4]) override;
+    void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

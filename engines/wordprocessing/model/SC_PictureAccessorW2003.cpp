@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -49,6 +50,36 @@ ORX::Smart_ptr<SC_PictureData> dataOf(const OcBinaryData& bytes, int32_t width, 
         bytes.m_pBuffer, static_cast<int32_t>(bytes.m_length), width, height, kind, uncompressed));
 }
 
+// The shape properties that name what a floating shape's place is relative
+// to, horizontally and vertically.
+const uint32_t kHorizontalRelation = 0x390;
+const uint32_t kVerticalRelation = 0x392;
+
+// A relation property of the shape (either of its tables; 0 to 3), -1 when
+// it has none or one out of range.
+int32_t shapeRelation(const EshShape& shape, uint32_t id)
+{
+    const EshContentData& data = shape.getContentData();
+    for (const EshOpt* table : {&data.getTertiary(), &data.getPrimary()})
+    {
+        if (!table->isPropertySet(id))
+            continue;
+        const EshOpt::Value* value = table->getProperty(id, EshOpt::getPropertyType(id));
+        uint32_t v = 0;
+        if (EshOpt::getPropertyType(id) == EshOpt::Generic)
+        {
+            const EshOpt::GenericValue* generic = value->getGeneric();
+            if (!generic || generic->m_complex || generic->m_blipId)
+                continue;
+            v = generic->m_value;
+        }
+        else
+            v = static_cast<uint32_t>(value->getLong());
+        return v <= 3 ? static_cast<int32_t>(v) : -1;
+    }
+    return -1;
+}
+
 } // namespace
 
 SC_PictureDataW2003::SC_PictureDataW2003(const unsigned char* data, int32_t count, int32_t width, int32_t height,
@@ -75,6 +106,9 @@ struct SC_PictureAccessorW2003::DrawingPictures
     // and comes from the character's picture when used.
     std::vector<ORX::Smart_ptr<SC_PictureData>> entries;
     std::map<uint32_t, AnchoredPicture> shapes;
+    // The relations each shape names for its place (horizontal, vertical;
+    // -1 for none), for the shapes that name one.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> relations;
     std::map<std::pair<int, uint32_t>, uint32_t> anchors;
 };
 
@@ -211,6 +245,40 @@ ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readPictureData(const SC
     return PictureDataOf(*word);
 }
 
+void SC_PictureAccessorW2003::readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical)
+{
+    DrawingPictures& drawing = drawingPictures();
+    const auto found = drawing.relations.find(shapeId);
+    horizontal = found == drawing.relations.end() ? -1 : found->second.first;
+    vertical = found == drawing.relations.end() ? -1 : found->second.second;
+}
+
+ORX::Smart_ptr<SC_PictureData> SC_PictureAccessorW2003::readShapePictureData(uint32_t shapeId, int32_t width,
+                                                                            int32_t height, double crop[4])
+{
+    for (int i = 0; i < 4; ++i)
+        crop[i] = 0;
+    DrawingPictures& drawing = drawingPictures();
+    const auto shape = drawing.shapes.find(shapeId);
+    if (shape == drawing.shapes.end())
+        return ORX::Smart_ptr<SC_PictureData>();
+    const uint32_t blip = shape->second.blip;
+    if (blip == 0 || blip > drawing.entries.size() || !drawing.entries[blip - 1])
+        return ORX::Smart_ptr<SC_PictureData>();
+    for (int i = 0; i < 4; ++i)
+        crop[i] = shape->second.crop[i];
+    const ORX::Smart_ptr<SC_PictureData>& data = drawing.entries[blip - 1];
+    const int32_t kind = data->getBlipType();
+    if (kind < static_cast<int32_t>(EshBlipType_jpeg))
+        return data;
+    const int32_t pixelsWide = std::min<int32_t>(width / 15, 0xFFFF);
+    const int32_t pixelsHigh = std::min<int32_t>(height / 15, 0xFFFF);
+    if (pixelsWide <= 0 || pixelsHigh <= 0)
+        return ORX::Smart_ptr<SC_PictureData>();
+    return ORX::Smart_ptr<SC_PictureData>(new SC_PictureDataW2003(
+        data->getData(), static_cast<int32_t>(data->getNumBytes()), pixelsWide, pixelsHigh, kind, 0));
+}
+
 SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictures()
 {
     if (m_drawing)
@@ -248,6 +316,10 @@ SC_PictureAccessorW2003::DrawingPictures& SC_PictureAccessorW2003::drawingPictur
                 }
                 else if (const EshShape* shape = dynamic_cast<const EshShape*>(&object))
                 {
+                    const std::pair<int32_t, int32_t> relation(shapeRelation(*shape, kHorizontalRelation),
+                                                               shapeRelation(*shape, kVerticalRelation));
+                    if (relation.first >= 0 || relation.second >= 0)
+                        m_drawing->relations[shape->getContentData().getSp().getShapeId()] = relation;
                     const EshShapeImageData& image = shape->getImageData();
                     if (!image.isBlipSet())
                         return;

@@ -81,6 +81,10 @@ public:
     std::unique_ptr<WrdPicture> createWrdPicture(const SC_PictureAccessorKey& key, bool flag) override;
     std::unique_ptr<SC_Picture> readPicture(const SC_PictureAccessorKey& key) override;
     ORX::Smart_ptr<SC_PictureData> readPictureData(const SC_PictureAccessorKey& key) override;
+    // A bitmap takes the frame's size at 15 twips a pixel.
+    ORX::Smart_ptr<SC_PictureData> readShapePictureData(uint32_t shapeId, int32_t width, int32_t height,
+                                                        double crop[4]) override;
+    void readShapeRelations(uint32_t shapeId, int32_t& horizontal, int32_t& vertical) override;
 
     using SC_PictureAccessor::createWrdPicture;
 

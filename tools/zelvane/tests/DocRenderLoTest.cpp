@@ -152,7 +152,11 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
 // 90.0 %), its long horizontal lines where LibreOffice's are (within 3
 // pixels). Tracked changes: LibreOffice's export draws them marked up, so
 // the page is not compared; the final view drops the deletions and the
-// hidden text and keeps the insertions as plain text.
+// hidden text and keeps the insertions as plain text. Pictures anchored to
+// the page, the margin and a paragraph, and one in the header (anchors 5.5,
+// 95.0 %; before they were drawn 18.7-22.5, 85.2 %): each block of colour
+// within 3 pixels of LibreOffice's. A page border at its distance from the text (frame 7.5,
+// 94.1 %; before 10.5, 92.7 %): its four lines where LibreOffice's are.
 TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -166,7 +170,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-justify.fodt",
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
-                               dir + "/page-bullets.fodt"});
+                               dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -176,7 +180,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         const size_t from = begin == std::string::npos ? 0 : begin + 1;
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
-    for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders"})
+    for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
@@ -185,13 +189,16 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     EXPECT_NE(std::string::npos, revisions.find("inserted lima sierra zulu")) << revisions;
 
     // Rows of the page holding a dark run of at least 200 pixels, joined
-    // when adjacent: ours against LibreOffice's.
+    // when adjacent: ours against LibreOffice's ("columns" before the
+    // paths: the columns).
     const char* const kRules = "import sys\n"
                                "import numpy as np\n"
                                "from PIL import Image\n"
                                "out = []\n"
-                               "for path in sys.argv[1:]:\n"
+                               "columns = sys.argv[1] == 'columns'\n"
+                               "for path in sys.argv[1 + (sys.argv[1] in ('rows', 'columns')):]:\n"
                                "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
+                               "    a = a.T if columns else a\n"
                                "    ys = []\n"
                                "    for y in range(a.shape[0]):\n"
                                "        run = best = 0\n"
@@ -207,6 +214,51 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    for (const char* axis : {"rows", "columns"})
+    {
+        r = runProgram(ZV_PYTHON, {"-c", kRules, axis, dir + "/work/page-frame-ours/page-1.png",
+                                   dir + "/work/page-frame-lo-fitted.png"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("same")) << axis << ": " << r.out;
+    }
+
+    // The blocks of colour of the anchored pictures (each picture four
+    // blocks of red, green, blue and yellow): every block of ours within 3
+    // pixels of one of LibreOffice's, as many on both pages.
+    const char* const kBlocks =
+        "import sys\n"
+        "import numpy as np\n"
+        "from PIL import Image\n"
+        "out = []\n"
+        "for path in sys.argv[1:]:\n"
+        "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)\n"
+        "    boxes = []\n"
+        "    for colour in ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)):\n"
+        "        mask = (np.abs(a - colour) < 40).all(axis=2)\n"
+        "        seen = np.zeros(mask.shape, bool)\n"
+        "        for y, x in zip(*np.nonzero(mask)):\n"
+        "            if seen[y, x]:\n"
+        "                continue\n"
+        "            stack, ys, xs = [(y, x)], [], []\n"
+        "            seen[y, x] = True\n"
+        "            while stack:\n"
+        "                p, q = stack.pop()\n"
+        "                ys.append(p)\n"
+        "                xs.append(q)\n"
+        "                for s, t in ((p + 1, q), (p - 1, q), (p, q + 1), (p, q - 1)):\n"
+        "                    if 0 <= s < mask.shape[0] and 0 <= t < mask.shape[1] and mask[s, t] and not seen[s, t]:\n"
+        "                        seen[s, t] = True\n"
+        "                        stack.append((s, t))\n"
+        "            if len(ys) >= 400:\n"
+        "                boxes.append((min(xs), min(ys), max(xs), max(ys)))\n"
+        "    out.append(sorted(boxes))\n"
+        "ok = len(out[0]) == len(out[1]) > 0 and all(any(all(abs(p - q) <= 3 for p, q in zip(b, c)) for c in out[1])\n"
+        "                                           for b in out[0])\n"
+        "print(out, 'same' if ok else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kBlocks, dir + "/work/page-anchors-ours/page-1.png",
+                               dir + "/work/page-anchors-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+
+namespace ORX {
+namespace RTEngine {
+
+// A shape anchored at a character of a story and drawn over its page: the
+// shape's id in the document's drawing and its rectangle in twips, each
+// edge measured from what the anchor names (the page's edge, the margin, the
+// column, or the top of the anchor's paragraph).
+struct ZV_ShapeAnchor
+{
+    enum Relation : int32_t
+    {
+        kMargin = 0,
+        kPage = 1,
+        // Horizontally the column, vertically the anchor's paragraph.
+        kColumnOrParagraph = 2
+    };
+
+    int position = 0;
+    uint32_t shapeId = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    Relation horizontal = kMargin;
+    Relation vertical = kMargin;
+    // Drawn behind the text rather than over it.
+    bool behindText = false;
+};
+
+} // namespace RTEngine
+} // namespace ORX
