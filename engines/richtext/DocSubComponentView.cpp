@@ -218,30 +218,41 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
     {
         if (anchor.behindText != behindText || anchor.position < first || anchor.position >= end)
             continue;
-        // The origin the anchor measures from, in page space; a paragraph's
-        // top is where the page shows it.
+        // The origin the anchor measures from, in page space; a
+        // character's, line's or paragraph's place is where the page shows
+        // it (the margin when it is not laid out).
         const int x = anchor.horizontal == ZV_ShapeAnchor::kPage ? 0 : margins.left;
-        int y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
-        int paragraphTop = 0;
-        bool inParagraph = false;
-        if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
-        {
-            ZV_RichTextLayoutSegment* segment = m_layout->workingSet().findByCharPos(anchor.position).get();
-            while (segment && !ZV_RichTextLayoutSegmentTypeCast(segment).get<ZV_RichTextParagraph>())
-                segment = segment->parent();
-            if (segment)
+        const int y = anchor.vertical == ZV_ShapeAnchor::kPage ? 0 : margins.top;
+        int dx = 0;
+        int dy = 0;
+        const bool atLine = anchor.vertical != ZV_ShapeAnchor::kMargin && anchor.vertical != ZV_ShapeAnchor::kPage;
+        if (atLine || anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
+            if (ZV_RichTextLayoutSegment* leaf = m_layout->workingSet().findByCharPos(anchor.position).get())
             {
-                paragraphTop = convertToView(segment->AbsBoundingBox()).top;
-                inParagraph = true;
+                if (anchor.horizontal == ZV_ShapeAnchor::kCharacterOrLine)
+                {
+                    int at = leaf->TopLeftAbsX();
+                    unsigned into = 0;
+                    const int offset = anchor.position - leaf->GetAbsBegCharPos();
+                    if (leaf->isLeaf() && offset > 0 &&
+                        static_cast<ZV_RichTextLeafRectangle*>(leaf)->GetScreenPosition(static_cast<unsigned>(offset),
+                                                                                       into))
+                        at += static_cast<int>(into);
+                    dx = convertToView(Point<kLayoutSpace>(at, 0)).x - outer.toScreenX(x);
+                }
+                ZV_RichTextLayoutSegment* around = leaf->parent();
+                if (anchor.vertical == ZV_ShapeAnchor::kColumnOrParagraph)
+                    while (around && !ZV_RichTextLayoutSegmentTypeCast(around).get<ZV_RichTextParagraph>())
+                        around = around->parent();
+                if (around && atLine)
+                    dy = convertToView(around->AbsBoundingBox()).top - outer.toScreenY(y);
             }
-        }
         const int64_t left = int64_t(x) + anchor.left, right = int64_t(x) + anchor.right;
         const int64_t top = int64_t(y) + anchor.top, bottom = int64_t(y) + anchor.bottom;
-        Rectangle<kViewSpace> target(outer.toScreenX(static_cast<int>(left)), outer.toScreenY(static_cast<int>(top)),
-                                     outer.toScreenX(static_cast<int>(right)),
-                                     outer.toScreenY(static_cast<int>(bottom)));
-        if (inParagraph)
-            target = target.shift(0, paragraphTop - outer.toScreenY(y));
+        const Rectangle<kViewSpace> target =
+            Rectangle<kViewSpace>(outer.toScreenX(static_cast<int>(left)), outer.toScreenY(static_cast<int>(top)),
+                                  outer.toScreenX(static_cast<int>(right)), outer.toScreenY(static_cast<int>(bottom)))
+                .shift(dx, dy);
         if (target.Width() <= 0 || target.Height() <= 0)
             continue;
         double crop[4] = {0, 0, 0, 0};

@@ -772,13 +772,20 @@ void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) 
 {
     uint32_t start = 0;
     const uint32_t length = GetText(start);
-    for (const SC_BaseRunList::RunPtr& base : m_document.GetStory(m_story).OpaqueList())
+    SC_Story& story = m_document.GetStory(m_story);
+    SC_PictureList& pictures = story.PictureList();
+    for (const SC_BaseRunList::RunPtr& base : story.OpaqueList())
     {
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(*base);
         if (run.DataTypeId() != eOpaqueDocShapeAnchor || !run.Data())
             continue;
         const WrdFileShapeAddress* address = static_cast<const WordShapeAddress*>(run.Data())->GetSchemaAddress();
         if (!address || run.Anchor() < start || run.Anchor() - start >= length)
+            continue;
+        // A shape anchored just before a picture character is how LibreOffice
+        // keeps a picture placed as a character: the character draws it.
+        ORX::Smart_ptr<SC_PictureProperties> picture = pictures.GetPictureFromTextOffset(run.Anchor() + 1);
+        if (picture && picture->Contains(run.Anchor() + 1))
             continue;
         // A rectangle turned inside out, or beyond any page, is no place to
         // draw (sides up to 22 inches, edges within 44 inches of the origin).
@@ -802,17 +809,16 @@ void SC_RichTextProvider::GetShapeAnchors(std::vector<ZV_ShapeAnchor>& anchors) 
                               ? static_cast<ZV_ShapeAnchor::Relation>(address->verticalRelation)
                               : ZV_ShapeAnchor::kMargin;
         anchor.behindText = address->belowText;
-        // The shape's own relations win over its anchor's; a character is
-        // taken as its column and a line as its paragraph.
+        // The shape's own relations (0 to 3) win over its anchor's.
         if (SC_PictureAccessorSet* access = m_document.pictureAccessor())
         {
             int32_t horizontal = -1;
             int32_t vertical = -1;
             access->readShapeRelations(address->shapeId, horizontal, vertical);
-            if (horizontal >= 0)
-                anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(std::min<int32_t>(horizontal, 2));
-            if (vertical >= 0)
-                anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(std::min<int32_t>(vertical, 2));
+            if (horizontal >= 0 && horizontal <= 3)
+                anchor.horizontal = static_cast<ZV_ShapeAnchor::Relation>(horizontal);
+            if (vertical >= 0 && vertical <= 3)
+                anchor.vertical = static_cast<ZV_ShapeAnchor::Relation>(vertical);
         }
         anchors.push_back(anchor);
     }

@@ -7,7 +7,8 @@ namespace RTEngine {
 // A shape anchored at a character of a story and drawn over its page: the
 // shape's id in the document's drawing and its rectangle in twips, each
 // edge measured from what the anchor names (the page's edge, the margin, the
-// column, or the top of the anchor's paragraph).
+// column or the anchor character horizontally; the page's edge, the margin,
+// or the top of the anchor's paragraph or line vertically).
 struct ZV_ShapeAnchor
 {
     enum Relation : int32_t
@@ -15,7 +16,9 @@ struct ZV_ShapeAnchor
         kMargin = 0,
         kPage = 1,
         // Horizontally the column, vertically the anchor's paragraph.
-        kColumnOrParagraph = 2
+        kColumnOrParagraph = 2,
+        // Horizontally the anchor character, vertically its line.
+        kCharacterOrLine = 3
     };
 
     int position = 0;

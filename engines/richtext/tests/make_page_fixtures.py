@@ -219,7 +219,8 @@ def anchors():
                 ' style:horizontal-pos="from-left" style:horizontal-rel="%s"/></style:style>\n'
                 % (name, vertical, horizontal))
     auto = (PAGE % "" + graphic("FPAGE", "page", "page") + graphic("FMARGIN", "page-content", "page-content") +
-            graphic("FPARA", "paragraph", "paragraph"))
+            graphic("FPARA", "paragraph", "paragraph") + graphic("FCHAR", "char", "line") +
+            graphic("FBACK", "page", "page").replace('"foreground"', '"background"'))
     red, green, blue, yellow = (220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)
     body = [frame("OnPage", "FPAGE", "page", "5.2in", "0.3in", "2.4in", "1.6in", (red, green, blue, yellow))]
     for i in range(6):
@@ -230,6 +231,12 @@ def anchors():
         elif i == 3:
             inside = frame("OnParagraph", "FPARA", "paragraph", "3.5in", "0.25in", "2.2in", "1.2in",
                            (green, red, yellow, blue))
+        elif i == 2:
+            inside = frame("Behind", "FBACK", "paragraph", "5.9in", "3.2in", "1.3in", "0.9in",
+                           (red, blue, green, yellow))
+        elif i == 5:
+            inside = (words(i, 8) + " " + frame("OnCharacter", "FCHAR", "char", "0.3in", "0.5in", "1.1in", "0.7in",
+                                                (yellow, green, blue, red)) + " ")
         body.append('<text:p text:style-name="Standard">%s%d %s.</text:p>' % (inside, i, words(i, 35 + 5 * i)))
     # A header's picture, placed on the page, comes with the header.
     master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'

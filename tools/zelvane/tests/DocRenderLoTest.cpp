@@ -153,9 +153,10 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
 // pixels). Tracked changes: LibreOffice's export draws them marked up, so
 // the page is not compared; the final view drops the deletions and the
 // hidden text and keeps the insertions as plain text. Pictures anchored to
-// the page, the margin and a paragraph, and one in the header (anchors 5.5,
-// 95.0 %; before they were drawn 18.7-22.5, 85.2 %): each block of colour
-// within 3 pixels of LibreOffice's. A page border at its distance from the text (frame 7.5,
+// the page, the margin, a paragraph and a character (placed from its line),
+// one behind the text and one in the header (anchors 5.8, 94.7 %; before
+// they were drawn 21.4-25.9, 83.1 %): each block of colour within 3 pixels
+// of LibreOffice's. A page border at its distance from the text (frame 7.5,
 // 94.1 %; before 10.5, 92.7 %): its four lines where LibreOffice's are.
 TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
 {
@@ -261,6 +262,21 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-anchors-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // The picture behind the text (at 5.9 x 3.2 inches on the page): the
+    // text's dark pixels show over it as over LibreOffice's (767 against
+    // 854 on the first run; a picture drawn over the text leaves none).
+    const char* const kBehind = "import sys\n"
+                                "import numpy as np\n"
+                                "from PIL import Image\n"
+                                "n = []\n"
+                                "for path in sys.argv[1:]:\n"
+                                "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)[228:298, 423:520]\n"
+                                "    n.append(int(((a < 90).all(axis=2) & ~(np.abs(a - 40) < 12).all(axis=2)).sum()))\n"
+                                "print(n, 'shown' if n[0] * 2 >= n[1] > 200 else 'hidden')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kBehind, dir + "/work/page-anchors-ours/page-1.png",
+                               dir + "/work/page-anchors-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
