@@ -260,11 +260,13 @@ void DocSubComponentView::DrawAnchoredPictures(ZV_iDevice& device, const ZV_Rich
         if (!picture)
             continue;
         // The whole picture placed so that its uncropped part falls on the
-        // target; crops that leave nothing draw it whole.
+        // target; crops that leave nothing, or reach past a whole side
+        // either way, draw it whole.
         Rectangle<kViewSpace> whole = target;
         const double across = 1.0 - crop[0] - crop[2];
         const double down = 1.0 - crop[1] - crop[3];
-        if (across > 0.001 && down > 0.001 && (crop[0] != 0 || crop[1] != 0 || crop[2] != 0 || crop[3] != 0))
+        const bool sane = std::all_of(crop, crop + 4, [](double c) { return c >= -1.0 && c <= 1.0; });
+        if (sane && across > 0.001 && down > 0.001 && (crop[0] != 0 || crop[1] != 0 || crop[2] != 0 || crop[3] != 0))
         {
             const double w = target.Width() / across;
             const double h = target.Height() / down;

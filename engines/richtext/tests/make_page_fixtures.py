@@ -15,8 +15,9 @@ page-borders.fodt     a header ruled below, a footer ruled above, a boxed
 page-bullets.fodt     lists of bullets that LibreOffice writes in symbol
                       fonts (Symbol, Wingdings)
 page-anchors.fodt     pictures anchored to the page, to the margin and to a
-                      paragraph, text running through them, and one in the
-                      header placed on the page
+                      paragraph, text running through them; one behind the
+                      text, one placed from a character and its line, one
+                      cropped, and one in the header placed on the page
 page-frame.fodt       a page border at a distance from the text
 """
 import base64
@@ -220,9 +221,11 @@ def anchors():
                 % (name, vertical, horizontal))
     auto = (PAGE % "" + graphic("FPAGE", "page", "page") + graphic("FMARGIN", "page-content", "page-content") +
             graphic("FPARA", "paragraph", "paragraph") + graphic("FCHAR", "char", "line") +
-            graphic("FBACK", "page", "page").replace('"foreground"', '"background"'))
+            graphic("FBACK", "page", "page").replace('"foreground"', '"background"') +
+            graphic("FCROP", "page", "page").replace("/>", ' fo:clip="rect(0.05in, 0.2in, 0.1in, 0.1in)"/>'))
     red, green, blue, yellow = (220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)
-    body = [frame("OnPage", "FPAGE", "page", "5.2in", "0.3in", "2.4in", "1.6in", (red, green, blue, yellow))]
+    body = [frame("OnPage", "FPAGE", "page", "5.2in", "0.3in", "2.4in", "1.6in", (red, green, blue, yellow)),
+            frame("Cropped", "FCROP", "page", "1.5in", "8.4in", "2.4in", "1.4in", (green, blue, red, yellow))]
     for i in range(6):
         inside = ""
         if i == 1:

@@ -154,9 +154,9 @@ TEST(DocRenderLo, BorderlessTableAsLibreOfficeDrawsIt)
 // the page is not compared; the final view drops the deletions and the
 // hidden text and keeps the insertions as plain text. Pictures anchored to
 // the page, the margin, a paragraph and a character (placed from its line),
-// one behind the text and one in the header (anchors 5.8, 94.7 %; before
-// they were drawn 21.4-25.9, 83.1 %): each block of colour within 3 pixels
-// of LibreOffice's. A page border at its distance from the text (frame 7.5,
+// one behind the text, one cropped and one in the header (anchors 5.8-6.0,
+// 94.4 %; before they were drawn 27.3-32.7, 79.4 %): each block of colour
+// within 3 pixels of LibreOffice's. A page border at its distance from the text (frame 7.5,
 // 94.1 %; before 10.5, 92.7 %): its four lines where LibreOffice's are.
 TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
 {
