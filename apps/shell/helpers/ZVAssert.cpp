@@ -1,0 +1,13 @@
+#include "apps/shell/helpers/ZVAssert.h"
+
+#include "foundation/base/CsException.h"
+#include "foundation/base/ChLog.h"
+
+#include <string>
+
+void ZVAssert(const char* function, const char* unit, const char* message)
+{
+    const std::string text = std::string(function ? function : "?") + ": " + (message ? message : "");
+    ChLogFunction(text.c_str(), 0, ChLogLevelError, unit, 0);
+    throw CsException(1004);
+}
