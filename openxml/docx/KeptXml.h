@@ -11,8 +11,6 @@
 #include <utility>
 #include <vector>
 
-namespace ZavO { namespace WML { class idocument_Generator; } }
-
 namespace ORX { namespace ZavOFilter {
 
 // Adds the element as a block kept at offset of the story, after the ones
@@ -32,12 +30,5 @@ std::string QualifiedName(const OfficeOpenXML::XmlName& name);
 // (prefix, namespace) after those already there.
 void CollectDeclarations(const OfficeOpenXML::NamedNode& element,
                          std::vector<std::pair<ORX::zvstring, ORX::zvstring>>& out);
-
-// The main document part of the document: the kept blocks at their offsets
-// among the story's paragraphs (a paragraph the load did not keep written
-// with its text), w:background and the unknown children of the record, the
-// prefixes kept content uses declared on w:document and mc:Ignorable kept to
-// those. Owned by the root writer that takes it.
-ZavO::WML::idocument_Generator* NewKeptDocumentGenerator(SCEngine::Scribent_DOM& document);
 
 } } // namespace ORX::ZavOFilter

@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "foundation/xml/Opaque.h"
 
 namespace ZavO { namespace WML {
 

@@ -1,5 +1,6 @@
 #include "openxml/docx/ZavoArchive.h"
 
+#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -15,6 +16,7 @@
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/TopLevelBuilders.h"
+#include "openxml/docx/export/DocumentGenerators.h"
 #include "openxml/wordprocessingml/DpeStates.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlStates.h"
@@ -264,6 +266,31 @@ void ZavoArchive::Read(FILE* file)
     divisor.increment(n == 0 ? 10000u : n);
 }
 
+std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPart)
+{
+    // The part is read as a load reads it, into a scratch document: its
+    // final section is the last block kept.
+    ORX::minizip::ZipInputStream* stream = getReaderStream(mainPart, false);
+    if (!stream)
+        return nullptr;
+    std::unique_ptr<SCEngine::Scribent_DOM> scratch = ORX::WrdFilter::NewLoadTarget();
+    DocxDocumentRecord* record = new DocxDocumentRecord;
+    scratch->SetOpaqueFilterData(record);
+    SCEngine::SC_Story& story = scratch->MainTextStory();
+    ORX::ZavOFilter::TopLevelParameter top{scratch.get(), &story, nullptr};
+    ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+    std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
+    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record));
+    ReadXmlPart(stream, state.release());
+    std::unique_ptr<NamedNode> found;
+    for (SCEngine::SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        if (const ORX::ZavOFilter::KeptElement* e =
+                ORX::ZavOFilter::KeptElementOf(static_cast<const SCEngine::SC_OpaqueRun&>(**it)))
+            if (ORX::ZavOFilter::QualifiedName(e->element.first) == "w:sectPr")
+                found.reset(new NamedNode(e->element));
+    return found;
+}
+
 void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
 {
     using namespace ORX::SCEngine;
@@ -324,11 +351,21 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() > 1)
         warn("zelvane: the headers and footers are left out");
 
-    // The main document.
+    // The main document. A document without a package of its own takes the
+    // blank package's final section.
+    std::unique_ptr<NamedNode> finalSection;
+    if (!source)
+        finalSection = readFinalSection(mainPart);
+    ORX::ZavOFilter::ExportNotes notes;
+    ProgressDivisor paragraphProgress = divisor;
+    ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes};
     WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
-                                             ORX::ZavOFilter::NewKeptDocumentGenerator(m_document));
+                                             ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
     divisor.increment(paragraphs);
     divisor.increment(5);
+    const std::string leftOut = notes.Warning();
+    if (!leftOut.empty())
+        warn(leftOut);
 
     // A macro project goes only into a macro-enabled package: its part, the
     // parts it relates to and its relationships part leave the package.

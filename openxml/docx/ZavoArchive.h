@@ -9,6 +9,8 @@
 #include "foundation/package/MsXmlArchive.h"
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,9 @@ private:
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
     void warn(const std::string& line);
+    // The final section of the package's main part (the blank package's on
+    // a save without source); null when it has none.
+    std::unique_ptr<std::pair<XmlName, XmlNode>> readFinalSection(const zvstring& mainPart);
 
     SCEngine::Scribent_DOM& m_document;
     ProgressUpdater& m_progress;

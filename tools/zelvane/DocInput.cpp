@@ -8,6 +8,9 @@
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/SCRXFilter.h"
 #include "tools/zelvane/DocEditScript.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace zelvane {
 
@@ -103,6 +107,80 @@ int saveTextOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     return 0;
 }
 
+// A .docx, .dotx, .docm or .dotm name.
+bool isPackagePath(const std::string& path, ORX::OfficeOpenXML::DocxKind& kind)
+{
+    return ORX::ZavOFilter::SCRXFilter::KindOfPath(path.c_str(), kind);
+}
+
+std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadPackage(const std::string& path, const VerbPassword& password)
+{
+    FILE* f = openInput(path);
+    if (!f)
+        return nullptr;
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
+    int status = 0, code = 0;
+    try
+    {
+        doc = ORX::ZavOFilter::DocxLoad(f, password.units(), status);
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code ? e.m_code : -3;
+    }
+    catch (const std::bad_alloc&)
+    {
+        code = -3;
+    }
+    std::fclose(f);
+    if (code == -20 || code == 27648)
+        fail(path + ": not a .docx, .dotx, .docm or .dotm file");
+    else if (code == 1006)
+        fail(path + ": no main document (1006)");
+    else if (code != 0)
+        fail(path + ": damaged document (error " + std::to_string(code) + ")");
+    else if (status == -1 || status == -2)
+        fail(passwordRefusal(path, status));
+    else if (status != 0)
+        fail(path + ": unsupported encryption");
+    return code == 0 && status == 0 ? std::move(doc) : nullptr;
+}
+
+int savePackageOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
+                      ORX::OfficeOpenXML::DocxKind kind, const VerbPassword& password)
+{
+    // Only a package is saved over: the document of another source goes over
+    // the blank package.
+    ORX::OfficeOpenXML::DocxKind inKind;
+    const std::string source = in != "new" && isPackagePath(in, inKind) ? in : std::string();
+    std::vector<std::string> warnings;
+    int code = 0;
+    ORX::SaveFailure failure;
+    const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
+        try
+        {
+            ORX::ZavOFilter::DocxSave(document, out, source, password.units(), kind, &warnings);
+            return true;
+        }
+        catch (const CsException& e)
+        {
+            code = std::ferror(out) ? -1 : e.m_code ? e.m_code : -3;
+        }
+        catch (const std::bad_alloc&)
+        {
+            code = -3;
+        }
+        return false;
+    }, &failure);
+    if (failure)
+        return failWrite(dest, failure);
+    if (!saved || code != 0)
+        return fail(dest + ": cannot write (error " + std::to_string(code) + ")");
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "%s\n", w.c_str());
+    return 0;
+}
+
 } // namespace
 
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& path, const VerbPassword& password)
@@ -116,6 +194,9 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& pat
 {
     if (ORX::WrdFilter::IsTextPath(path))
         return loadTextFile(path);
+    ORX::OfficeOpenXML::DocxKind kind;
+    if (isPackagePath(path, kind))
+        return loadPackage(path, password);
     FILE* f = openInput(path);
     if (!f)
         return nullptr;
@@ -146,8 +227,13 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
 {
     if (ORX::WrdFilter::IsTextPath(dest))
         return saveTextOutput(document, in, dest);
-    // A text file holds nothing more than the document: no source to save over.
-    const std::string source = in == "new" || ORX::WrdFilter::IsTextPath(in) ? std::string() : in;
+    ORX::OfficeOpenXML::DocxKind kind;
+    if (isPackagePath(dest, kind))
+        return savePackageOutput(document, in, dest, kind, password);
+    // A text file or a package holds nothing a .doc is saved over: no source.
+    ORX::OfficeOpenXML::DocxKind inKind;
+    const std::string source =
+        in == "new" || ORX::WrdFilter::IsTextPath(in) || isPackagePath(in, inKind) ? std::string() : in;
     if (!source.empty())
     {
         // The save reads the source again: one that went away fails here.

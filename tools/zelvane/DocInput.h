@@ -15,8 +15,9 @@ namespace zelvane {
 class VerbPassword;
 
 // The document at path: a text file (extension "txt") through the
-// plain-text filter, anything else as a .doc opened with the password; null
-// after reporting why there is none.
+// plain-text filter, a .docx, .dotx, .docm or .dotm through the package
+// filter, anything else as a .doc opened with the password; null after
+// reporting why there is none.
 std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& path, const VerbPassword& password);
 
 // A blank document for "new", else loadWordFile.
@@ -24,7 +25,10 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> openWordInput(const std::string& pa
 
 // Saves the document as dest, written beside it and renamed into place when
 // complete: a text file (extension "txt") through the plain-text filter
-// (afterwards the document holds what the file holds); otherwise a .doc,
+// (afterwards the document holds what the file holds); a .docx, .dotx, .docm
+// or .dotm (its kind by the extension) over the package in when the
+// document came from one, else over the blank package, warnings on stderr;
+// otherwise a .doc,
 // over the source `in` when the document was loaded from a .doc, else from
 // the document alone. A protected source is
 // saved in the clear, with a note on stderr. Returns the exit status, after

@@ -2,6 +2,7 @@
 // modification password, loads of good and damaged packages, and saves over
 // the package read and over the blank package, checked through our own
 // reader, python3-docx, lxml and LibreOffice.
+#include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -416,6 +417,116 @@ TEST(DocxSave, OverTheBlankPackage)
     const std::string first = zvtest::readFile(texts[0]);
     EXPECT_NE(std::string::npos, first.find("First line")) << first;
     EXPECT_NE(std::string::npos, first.find("Tab\tthen")) << first;
+}
+
+// Documents of other sources saved over the blank package: python3-docx
+// reads the paragraph and run properties the engine holds, the main part
+// is valid, and what the package cannot take yet is counted in one warning.
+TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxother");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    struct Case
+    {
+        const char* file;
+        std::vector<std::string> facts;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"paras.doc",
+         {"P 1 CENTER left=- right=- first=- before=- after=- line=- \"P01X centre paragraph tab\"",
+          "P 3 JUSTIFY left=- right=- first=- before=- after=- line=- \"P03X justified paragraph tab\"",
+          "P 4 LEFT left=1440 right=0 first=- before=- after=- line=- \"P04X left-indent paragraph tab\"",
+          "P 7 LEFT left=1440 right=0 first=-720 before=- after=- line=- \"P07X hanging paragraph tab\"",
+          "P 8 LEFT left=- right=- first=- before=240 after=0 line=- \"P08X space-before paragraph tab\""},
+         nullptr},
+        {"chars.doc",
+         {"R 0 b=1 i=- u=- strike=- size=- color=- font=- \"F00X\"",
+          "R 1 b=- i=1 u=- strike=- size=- color=- font=- \"F01X\"",
+          "R 2 b=- i=- u=1 strike=- size=- color=- font=- \"F02X\"",
+          "R 4 b=- i=- u=- strike=1 size=- color=- font=- \"F04X\""},
+         nullptr},
+        {"lists.doc", {}, "list paragraphs' numbering"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + c.file);
+        ASSERT_TRUE(document) << c.file;
+        const std::string out = dir + "/" + c.file + "x";
+        std::vector<std::string> warnings;
+        Save(*document, out, std::string(), DocxKind::Document, &warnings);
+        if (c.warning)
+        {
+            bool found = false;
+            for (const std::string& w : warnings)
+                found = found || (w.rfind("zelvane: left out of the .docx: ", 0) == 0 && w.find(c.warning) != w.npos);
+            EXPECT_TRUE(found) << c.file;
+        }
+        const std::string facts = dir + "/" + c.file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_facts.py", out}, facts)) << c.file;
+        const std::vector<std::string> lines = Lines(facts);
+        for (const std::string& fact : c.facts)
+            EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
+        // Every paragraph's text as the engine holds it, tabs as tabs.
+        const ORX::SCEngine::SC_Story& story = document->MainTextStory();
+        size_t index = 0;
+        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it, ++index)
+        {
+            std::u16string text;
+            for (uint32_t at = (*it)->Anchor(); at + 1 < (*it)->EndPos(); ++at)
+            {
+                const unsigned short u = story.GetDocText().GetChar(at);
+                if (u == 0x2028 || u == 0x0B)
+                    text += u'\n';
+                else if (u >= 0x20 || u == 9)
+                    text += static_cast<char16_t>(u);
+            }
+            const std::string prefix = "P " + std::to_string(index) + " ";
+            const std::string quoted = "\"" + ORX::ToUtf8(reinterpret_cast<const unsigned short*>(text.data()),
+                                                           text.size()) + "\"";
+            bool found = false;
+            for (const std::string& line : lines)
+                found = found || (line.rfind(prefix, 0) == 0 && line.size() >= quoted.size() &&
+                                  line.compare(line.size() - quoted.size(), quoted.size(), quoted) == 0);
+            if (text.find(u'\n') == std::u16string::npos)
+                EXPECT_TRUE(found) << c.file << ": " << prefix << quoted;
+        }
+        const std::string valid = dir + "/" + c.file + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << c.file << ": " << zvtest::readFile(valid);
+    }
+}
+
+// Control characters are elements (tab, page, column and line breaks) or
+// left out and counted; U+8709 is text. The part stays well-formed and
+// valid.
+TEST(DocxSave, ControlCharactersAreElementsOrLeftOut)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxcontrols");
+    std::unique_ptr<Scribent_DOM> document =
+        zvwp::DocumentBuilder()
+            .Paragraph("a\tb\x0c" "c\x0e" "d\xe2\x80\xa8" "e\x01\x02\x03\x04\x05\x06\x07\x08" "f")
+            .Paragraph("mid\xe8\x9c\x89run")
+            .Build();
+    const std::string out = dir + "/controls.docx";
+    std::vector<std::string> warnings;
+    Save(*document, out, std::string(), DocxKind::Document, &warnings);
+    const std::string part = Member(out, "word/document.xml", dir);
+    for (const char* piece : {"<w:t>a</w:t>\n<w:tab></w:tab>\n<w:t>b</w:t>\n<w:br w:type=\"page\"></w:br>\n<w:t>c</w:t>\n"
+                              "<w:br w:type=\"column\"></w:br>\n<w:t>d</w:t>\n<w:br></w:br>\n<w:t>ef</w:t>",
+                              "<w:t>mid\xe8\x9c\x89run</w:t>"})
+        EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
+    EXPECT_NE(warnings.end(), std::find(warnings.begin(), warnings.end(),
+                                        "zelvane: left out of the .docx: 2 notes and comments, 2 pictures and shapes, "
+                                        "4 control characters"));
+    const std::string valid = dir + "/controls.valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+        << zvtest::readFile(valid);
 }
 
 } // namespace docx_filter_test

@@ -1,0 +1,299 @@
+#include "openxml/docx/export/DocumentGenerators.h"
+
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/Opaque.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/export/ParagraphGenerators.h"
+#include "openxml/wordprocessingml/WmlChoice.h"
+#include "openxml/wordprocessingml/WmlGenerators.h"
+
+#include <memory>
+#include <vector>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::NamedNode;
+using namespace ORX::SCEngine;
+using namespace ZavO::WML;
+
+namespace {
+
+typedef ORX::OfficeOpenXML::RecordedChoice<EG_BlockLevelElts_Choice, EG_BlockLevelElts_Visitor> KeptBlockChoice;
+
+// The declarations every written main document carries, in this order.
+const wchar_t* const kDeclarations[][2] = {
+    {L"ve", L"http://schemas.openxmlformats.org/markup-compatibility/2006"},
+    {L"o", L"urn:schemas-microsoft-com:office:office"},
+    {L"r", L"http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+    {L"m", L"http://schemas.openxmlformats.org/officeDocument/2006/math"},
+    {L"v", L"urn:schemas-microsoft-com:vml"},
+    {L"wp", L"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+    {L"w10", L"urn:schemas-microsoft-com:office:word"},
+    {L"wne", L"http://schemas.microsoft.com/office/word/2006/wordml"},
+    {L"a", L"http://schemas.openxmlformats.org/drawingml/2006/main"},
+};
+
+bool IsSectPr(const NamedNode& e)
+{
+    return QualifiedName(e.first) == "w:sectPr" || (e.first.GetPrefix() == 0 && QualifiedName(e.first) == "sectPr");
+}
+
+// One block of the body: a kept element, or a paragraph of the story.
+struct BodyItem
+{
+    const NamedNode* kept;
+    uint32_t anchor;
+    uint32_t length;
+    uint32_t properties;
+};
+
+class BodyGenerator : public iCT_Body_Generator
+{
+public:
+    BodyGenerator(const ExportContext& context, std::vector<BodyItem>&& items, const NamedNode* finalSection)
+        : m_context(context), m_items(std::move(items)), m_finalSection(finalSection) {}
+
+    EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override
+    {
+        if (m_at >= m_items.size())
+            return nullptr;
+        const BodyItem& item = m_items[m_at++];
+        if (item.kept)
+            return new KeptBlockChoice(*item.kept);
+        if (m_context.progress)
+            m_context.progress->increment(1);
+        const SC_ParagraphProperties* properties = nullptr;
+        try
+        {
+            properties = m_context.story->ParagraphPropertyTable().Retrieve(item.properties);
+        }
+        catch (const CsException&)
+        {
+            properties = nullptr;
+        }
+        return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, item.anchor, item.length, properties));
+    }
+
+    iCT_SectPr_Generator* Get_sectPr_Generator() override
+    {
+        return m_finalSection ? new OfficeOpenXML::OpaqueGenerator<iCT_SectPr_Generator>(m_finalSection->second)
+                              : nullptr;
+    }
+
+private:
+    const ExportContext& m_context;
+    std::vector<BodyItem> m_items;
+    size_t m_at = 0;
+    const NamedNode* m_finalSection;
+};
+
+class DocumentElementGenerator : public iCT_Document_Generator
+{
+public:
+    DocumentElementGenerator(const ExportContext& context, const NamedNode* finalSection)
+        : m_record(DocxRecordOf(*context.document))
+    {
+        SC_Story& story = *context.story;
+        std::vector<const NamedNode*> kept;
+        std::vector<uint32_t> offsets;
+        bool keptSection = false;
+        for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        {
+            const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            if (run.DataTypeId() != eOpaqueDocxKept)
+                continue;
+            if (const KeptElement* e = KeptElementOf(run))
+            {
+                kept.push_back(&e->element);
+                offsets.push_back(run.Anchor());
+                keptSection = keptSection || IsSectPr(e->element);
+            }
+        }
+        // Kept blocks in list order, each before the paragraph it stands at
+        // or in (edits may have moved it inside one), the rest at the end.
+        std::vector<BodyItem> items;
+        size_t k = 0, count = 0, index = 0;
+        SC_ParagraphList& paragraphs = story.ParagraphList();
+        for (SC_BaseRunList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it)
+            ++count;
+        ExportNotes* notes = context.notes;
+        bool inTable = false;
+        for (SC_BaseRunList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it, ++index)
+        {
+            const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
+            while (k < kept.size() && offsets[k] < p.EndPos())
+                items.push_back(BodyItem{kept[k++], 0, 0, 0});
+            // The empty paragraph the load added after the last block.
+            if (index + 1 == count && m_record && m_record->finalParagraphAdded && p.NumChars() <= 1)
+                continue;
+            items.push_back(BodyItem{nullptr, p.Anchor(), p.NumChars(), p.PropertiesIndex()});
+            const SC_ParagraphProperties* properties = nullptr;
+            try
+            {
+                properties = story.ParagraphPropertyTable().Retrieve(p.PropertiesIndex());
+            }
+            catch (const CsException&)
+            {
+            }
+            // Tables and lists of another source are written as plain
+            // paragraphs until their export comes: counted.
+            const bool table = properties && properties->IsInTable();
+            if (notes && table && !inTable)
+                ++notes->tables;
+            inTable = table;
+            if (notes && properties && properties->IsInList())
+                ++notes->lists;
+        }
+        while (k < kept.size())
+            items.push_back(BodyItem{kept[k++], 0, 0, 0});
+        if (notes && context.document->SectionList().begin() != context.document->SectionList().end())
+        {
+            uint32_t sections = 0;
+            for (auto it = context.document->SectionList().begin(); it != context.document->SectionList().end(); ++it)
+                ++sections;
+            if (sections > 1 && !m_record)
+                notes->sections += sections - 1;
+        }
+        m_body.reset(new BodyGenerator(context, std::move(items), keptSection ? nullptr : finalSection));
+        for (const auto& d : kDeclarations)
+            m_declarations.emplace_back(ORX::zvstring(d[0]), ORX::zvstring(d[1]));
+        for (const NamedNode* e : kept)
+            CollectDeclarations(*e, m_declarations);
+        if (finalSection && !keptSection)
+            CollectDeclarations(*finalSection, m_declarations);
+        if (m_record)
+        {
+            if (m_record->background)
+                CollectDeclarations(*m_record->background, m_declarations);
+            for (const auto& u : m_record->unknown)
+                CollectDeclarations(u.second, m_declarations);
+        }
+    }
+
+    ORX::ObjectOrNothing<OfficeOpenXML::NamespaceDecl> getNamespaceDecl() override
+    {
+        if (m_declared >= m_declarations.size())
+            return ORX::ObjectOrNothing<OfficeOpenXML::NamespaceDecl>();
+        const auto& d = m_declarations[m_declared++];
+        return OfficeOpenXML::NamespaceDecl(d.first.c_str(), d.second.c_str());
+    }
+
+    ORX::ObjectOrNothing<ORX::zvstring> Get_mc_Ignorable_Attribute() override
+    {
+        if (!m_record || !m_record->ignorable.hasValue())
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        // Only prefixes declared here: an undeclared one makes the part
+        // unreadable to consumers.
+        const ORX::zvstring& text = *m_record->ignorable.get();
+        ORX::zvstring kept;
+        size_t at = 0;
+        const auto space = [](unsigned short c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        while (at < text.size())
+        {
+            while (at < text.size() && space(text[at]))
+                ++at;
+            size_t end = at;
+            while (end < text.size() && !space(text[end]))
+                ++end;
+            if (end == at)
+                break;
+            const ORX::zvstring token = text.substr(at, end - at);
+            at = end;
+            bool declared = token == ORX::zvstring(L"w");
+            for (const auto& d : m_declarations)
+                declared = declared || d.first == token;
+            if (declared)
+            {
+                if (!kept.empty())
+                    kept.push_back(' ');
+                kept += token;
+            }
+        }
+        if (kept.empty())
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        return kept;
+    }
+
+    iCT_Background_Generator* Get_background_Generator() override
+    {
+        if (!m_record || !m_record->background)
+            return nullptr;
+        return new OfficeOpenXML::OpaqueGenerator<iCT_Background_Generator>(m_record->background->second);
+    }
+
+    iCT_Body_Generator* Get_body_Generator() override { return m_body.release(); }
+
+    const NamedNode* Get_unknown_Node(int row) override
+    {
+        if (!m_record)
+            return nullptr;
+        if (row != m_row)
+        {
+            m_row = row;
+            m_unknownAt = 0;
+        }
+        while (m_unknownAt < m_record->unknown.size())
+        {
+            const auto& u = m_record->unknown[m_unknownAt++];
+            if (u.first == row)
+                return &u.second;
+        }
+        return nullptr;
+    }
+
+private:
+    DocxDocumentRecord* m_record;
+    std::unique_ptr<iCT_Body_Generator> m_body;
+    std::vector<std::pair<ORX::zvstring, ORX::zvstring>> m_declarations;
+    size_t m_declared = 0;
+    int m_row = -2;
+    size_t m_unknownAt = 0;
+};
+
+class DocumentGenerator : public idocument_Generator
+{
+public:
+    DocumentGenerator(const ExportContext& context, const NamedNode* finalSection)
+        : m_context(context), m_finalSection(finalSection) {}
+    iCT_Document_Generator* Get_document_Generator() override
+    {
+        return new DocumentElementGenerator(m_context, m_finalSection);
+    }
+
+private:
+    ExportContext m_context;
+    const NamedNode* m_finalSection;
+};
+
+} // namespace
+
+std::string ExportNotes::Warning() const
+{
+    std::string out;
+    const auto add = [&out](uint32_t n, const char* one, const char* many) {
+        if (!n)
+            return;
+        out += out.empty() ? "zelvane: left out of the .docx: " : ", ";
+        out += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    add(notes, "note or comment", "notes and comments");
+    add(pictures, "picture or shape", "pictures and shapes");
+    add(fields, "field code", "field codes");
+    add(tables, "table (its text kept as paragraphs)", "tables (their text kept as paragraphs)");
+    add(sections, "section break", "section breaks");
+    add(lists, "list paragraph's numbering", "list paragraphs' numbering");
+    add(controls, "control character", "control characters");
+    return out;
+}
+
+idocument_Generator* NewDocumentGenerator(const ExportContext& context, const NamedNode* finalSection)
+{
+    return new DocumentGenerator(context, finalSection);
+}
+
+} } // namespace ORX::ZavOFilter

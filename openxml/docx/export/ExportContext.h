@@ -1,0 +1,39 @@
+#pragma once
+// What every generator of the .docx export is given: the document and the
+// story being written, whether the package is new (built on the blank
+// package), the save's progress, and the tally of what the package cannot
+// take from the document (reported in one warning line after the save).
+#include <cstdint>
+#include <string>
+
+namespace ORX {
+struct ProgressDivisor;
+namespace SCEngine { class Scribent_DOM; class SC_Story; }
+namespace ZavOFilter {
+
+// Content of another source the .docx export leaves out, by kind.
+struct ExportNotes
+{
+    uint32_t notes = 0;          // footnote, endnote and comment references
+    uint32_t pictures = 0;       // pictures and shape anchors
+    uint32_t fields = 0;         // field codes (their results stay as text)
+    uint32_t tables = 0;         // tables written as plain paragraphs
+    uint32_t sections = 0;       // section breaks inside the document
+    uint32_t lists = 0;          // list paragraphs written without numbering
+    uint32_t controls = 0;       // other control characters without their object
+
+    // "zelvane: left out of the .docx: 2 notes, 1 picture"; empty when nothing was.
+    std::string Warning() const;
+};
+
+struct ExportContext
+{
+    SCEngine::Scribent_DOM* document;
+    SCEngine::SC_Story* story;
+    bool newDocument;
+    ORX::ProgressDivisor* progress;  // may be null
+    ExportNotes* notes;
+};
+
+} // namespace ZavOFilter
+} // namespace ORX

@@ -1,0 +1,273 @@
+#include "openxml/docx/export/RunGenerators.h"
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsString.h"
+#include "openxml/wordprocessingml/WmlChoice.h"
+#include "openxml/wordprocessingml/WmlGenerators.h"
+
+#include <cstdio>
+
+namespace ORX { namespace ZavOFilter {
+
+using namespace ZavO::WML;
+using SCEngine::SC_CharacterProperties;
+
+namespace {
+
+class TextGenerator : public iCT_Text_Generator
+{
+public:
+    explicit TextGenerator(ORX::zvstring&& text) : m_text(std::move(text)) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_ST_String_CharData() override { return m_text; }
+
+private:
+    ORX::zvstring m_text;
+};
+
+class BreakGenerator : public iCT_Br_Generator
+{
+public:
+    explicit BreakGenerator(int type) : m_type(type) {}
+    ORX::ObjectOrNothing<ST_BrType::Values> Get_type_Attribute() override
+    {
+        if (m_type < 0)
+            return ORX::ObjectOrNothing<ST_BrType::Values>();
+        return static_cast<ST_BrType::Values>(m_type);
+    }
+
+private:
+    int m_type;
+};
+
+class FontsGenerator : public iCT_Fonts_Generator
+{
+public:
+    explicit FontsGenerator(ORX::zvstring&& name) : m_name(std::move(name)) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_ascii_Attribute() override { return m_name; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_hAnsi_Attribute() override { return m_name; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_cs_Attribute() override { return m_name; }
+
+private:
+    ORX::zvstring m_name;
+};
+
+class ColorGenerator : public iCT_Color_Generator
+{
+public:
+    explicit ColorGenerator(uint32_t rgb) : m_rgb(rgb) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_val_Attribute() override
+    {
+        // Black is the automatic colour; others six upper-case digits.
+        if (m_rgb == 0)
+            return ORX::zvstring(L"auto");
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", m_rgb & 0xFFFFFFu);
+        ORX::zvstring text;
+        for (const char* p = hex; *p; ++p)
+            text.push_back(static_cast<unsigned char>(*p));
+        return text;
+    }
+
+private:
+    uint32_t m_rgb;
+};
+
+// A toggle written only when the run sets it outright.
+ORX::ObjectOrNothing<bool> Toggle(bool overridden, SCEngine::PropsModifier_t value)
+{
+    if (!overridden || (value != SCEngine::kPropsOn && value != SCEngine::kPropsOff))
+        return ORX::ObjectOrNothing<bool>();
+    return value == SCEngine::kPropsOn;
+}
+
+class RunPropertiesGenerator : public iCT_RPr_Generator
+{
+public:
+    RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties)
+        : m_context(context), m_properties(properties) {}
+
+    iCT_Fonts_Generator* Get_rFonts_Generator() override
+    {
+        if (!m_properties.FontTableIndexOverridden())
+            return nullptr;
+        const SCEngine::SC_FontTable* fonts = m_context.document->GetFontTable();
+        ORX::Smart_ptr<SCEngine::SC_Font> font =
+            fonts ? fonts->GetFontAt(m_properties.GetFontTableIndex()) : ORX::Smart_ptr<SCEngine::SC_Font>();
+        if (!font)
+            return nullptr;
+        const CsString& name = font->GetFontFamilyName();
+        if (!name.m_pBuffer || name.m_ulCount == 0)
+            return nullptr;
+        return new FontsGenerator(ORX::zvstring(name.m_pBuffer, name.m_pBuffer + name.m_ulCount));
+    }
+    ORX::ObjectOrNothing<bool> Get_b_Leaf() override
+    {
+        return Toggle(m_properties.BoldOverridden(), m_properties.GetBold());
+    }
+    ORX::ObjectOrNothing<bool> Get_i_Leaf() override
+    {
+        return Toggle(m_properties.ItalicOverridden(), m_properties.GetItalic());
+    }
+    ORX::ObjectOrNothing<bool> Get_strike_Leaf() override
+    {
+        return Toggle(m_properties.StrikethroughOverridden(), m_properties.GetStrikethrough());
+    }
+    ORX::ObjectOrNothing<bool> Get_vanish_Leaf() override
+    {
+        return Toggle(m_properties.HiddenOverridden(), m_properties.GetHidden());
+    }
+    iCT_Color_Generator* Get_color_Generator() override
+    {
+        if (!m_properties.FontColorOverridden())
+            return nullptr;
+        return new ColorGenerator(m_properties.GetFontColor().HexValue());
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_sz_Leaf() override
+    {
+        // Twips in the engine, half-points in the file.
+        if (!m_properties.FontHeightOverridden() || m_properties.GetFontHeight() < 10)
+            return ORX::ObjectOrNothing<unsigned int>();
+        return static_cast<unsigned int>(m_properties.GetFontHeight() / 10);
+    }
+    ORX::ObjectOrNothing<ST_Underline::Values> Get_u_Leaf() override
+    {
+        if (!m_properties.UnderlinedOverridden())
+            return ORX::ObjectOrNothing<ST_Underline::Values>();
+        return m_properties.GetUnderlined() ? ST_Underline::single : ST_Underline::none;
+    }
+    ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
+    {
+        if (!m_properties.SuperSubscriptOverridden())
+            return ORX::ObjectOrNothing<ST_VerticalAlignRun::Values>();
+        switch (m_properties.GetSuperSubscript())
+        {
+        case 1:
+            return ST_VerticalAlignRun::superscript;
+        case 2:
+            return ST_VerticalAlignRun::subscript;
+        default:
+            return ST_VerticalAlignRun::baseline;
+        }
+    }
+
+private:
+    const ExportContext& m_context;
+    const SC_CharacterProperties& m_properties;
+};
+
+// Characters that stand for objects the package cannot take yet: counted.
+void Count(ExportNotes* notes, unsigned short c)
+{
+    if (!notes)
+        return;
+    switch (c)
+    {
+    case 1:
+    case 8:
+        ++notes->pictures;
+        break;
+    case 2:
+    case 5:
+        ++notes->notes;
+        break;
+    case 0x13:
+    case 0x14:
+    case 0x15:
+        ++notes->fields;
+        break;
+    default:
+        ++notes->controls;
+        break;
+    }
+}
+
+class RunGenerator : public iCT_R_Generator
+{
+public:
+    RunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
+                 const SC_CharacterProperties* properties)
+        : m_context(context), m_properties(properties)
+    {
+        m_text.resize(length);
+        if (length)
+            m_text.resize(context.story->GetDocText().CopyText(anchor, &m_text[0], length));
+        (void)anchor;
+    }
+
+    iCT_RPr_Generator* Get_rPr_Generator() override
+    {
+        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties) : nullptr;
+    }
+
+    EG_RunInnerContent_Choice* Get_EG_RunInnerContent_Choice_Generator() override
+    {
+        while (m_at < m_text.size())
+        {
+            const unsigned short c = m_text[m_at];
+            if (c < 0x20 || c == 0x2028)
+            {
+                ++m_at;
+                switch (c)
+                {
+                case 9:
+                    return new EG_RunInnerContent_Choice_tab(new iCT_Empty_Generator);
+                case 0x2028:
+                case 0x0B:
+                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(-1));
+                case 0x0C:
+                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(ST_BrType::page));
+                case 0x0E:
+                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(ST_BrType::column));
+                default:
+                    Count(m_context.notes, c);
+                    continue;
+                }
+            }
+            // Text up to the next element; characters left out inside it
+            // do not cut it.
+            ORX::zvstring piece;
+            while (m_at < m_text.size())
+            {
+                const unsigned short d = m_text[m_at];
+                if (d == 9 || d == 0x0B || d == 0x0C || d == 0x0E || d == 0x2028)
+                    break;
+                if (d < 0x20)
+                    Count(m_context.notes, d);
+                else
+                    piece.push_back(d);
+                ++m_at;
+            }
+            if (piece.empty())
+                continue;
+            return new EG_RunInnerContent_Choice_t(new TextGenerator(std::move(piece)));
+        }
+        return nullptr;
+    }
+
+private:
+    const ExportContext& m_context;
+    const SC_CharacterProperties* m_properties;
+    ORX::zvstring m_text;
+    size_t m_at = 0;
+};
+
+} // namespace
+
+iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
+                                 const SC_CharacterProperties* properties)
+{
+    return new RunGenerator(context, anchor, length, properties);
+}
+
+iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties)
+{
+    if (!properties.isAnythingOverridden())
+        return nullptr;
+    return new RunPropertiesGenerator(context, properties);
+}
+
+} } // namespace ORX::ZavOFilter

@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""Prints what python3-docx reads of a package's main story, one fact a line:
+  P INDEX ALIGN left=L right=R first=F before=B after=A line=N "TEXT"
+  R INDEX b=0|1|- i=0|1|- u=0|1|- strike=0|1|- size=HALFPOINTS|- color=RRGGBB|- font=NAME|- "TEXT"
+(lengths in twips, "-" for a value the run or paragraph does not set).
+Usage: docx_facts.py PACKAGE"""
+import sys
+
+import docx
+
+
+def twips(length):
+    return "-" if length is None else str(int(round(length.twips if hasattr(length, "twips") else length / 635)))
+
+
+def flag(value):
+    return "-" if value is None else ("1" if value else "0")
+
+
+def main():
+    d = docx.Document(sys.argv[1])
+    for i, p in enumerate(d.paragraphs):
+        f = p.paragraph_format
+        align = "-" if p.alignment is None else str(p.alignment).split(" ")[0].split(".")[-1]
+        line = f.line_spacing
+        line = "-" if line is None else (str(int(line.twips)) if hasattr(line, "twips") else "%g" % line)
+        print('P %d %s left=%s right=%s first=%s before=%s after=%s line=%s "%s"' % (
+            i, align, twips(f.left_indent), twips(f.right_indent), twips(f.first_line_indent),
+            twips(f.space_before), twips(f.space_after), line, p.text))
+        for r in p.runs:
+            font = r.font
+            size = "-" if font.size is None else str(int(round(font.size.pt * 2)))
+            color = "-" if font.color is None or font.color.type is None else str(font.color.rgb)
+            print('R %d b=%s i=%s u=%s strike=%s size=%s color=%s font=%s "%s"' % (
+                i, flag(r.bold), flag(r.italic), flag(r.underline), flag(font.strike), size, color,
+                font.name or "-", r.text))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Checks the main document part of a package: docx_validate.py PACKAGE.
+Prints "well-formed" when lxml parses it and "valid" when it validates
+against wml.xsd (xmllint, through echo_check.py's schema wrapping), else
+the complaint; exit status 1 on either failure."""
+import os
+import posixpath
+import sys
+import tempfile
+import zipfile
+
+from lxml import etree
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "wordprocessingml", "tests"))
+import echo_check  # noqa: E402
+
+
+def main():
+    z = zipfile.ZipFile(sys.argv[1])
+    rels = etree.fromstring(z.read("_rels/.rels"))
+    part = next(posixpath.normpath(r.get("Target").lstrip("/")) for r in rels
+                if r.get("Type", "").endswith("/officeDocument"))
+    data = z.read(part)
+    try:
+        etree.fromstring(data)
+    except etree.XMLSyntaxError as e:
+        print("malformed", e)
+        return 1
+    print("well-formed")
+    with tempfile.TemporaryDirectory() as work:
+        complaint = echo_check.validate(data, work)
+    if complaint:
+        print("invalid", complaint)
+        return 1
+    print("valid")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
