@@ -39,7 +39,7 @@ KeyedUnarchiver::~KeyedUnarchiver() = default;
 
 std::unique_ptr<KeyedUnarchiver> KeyedUnarchiver::fromFile(const std::string& path, std::string* why)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe never blocks the open
     if (fd < 0)
     {
         if (why)

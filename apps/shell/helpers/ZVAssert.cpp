@@ -8,6 +8,7 @@
 void ZVAssert(const char* function, const char* unit, const char* message)
 {
     const std::string text = std::string(function ? function : "?") + ": " + (message ? message : "");
-    ChLogFunction(text.c_str(), 0, ChLogLevelError, unit, 0);
+    // The assertion level is written whatever the area.
+    ChLogFunction(text.c_str(), 0, ChLogLevelAssert, unit, 0);
     throw CsException(1004);
 }

@@ -8,6 +8,7 @@
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/helpers/ZVQueue.h"
+#include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 
@@ -89,6 +90,30 @@ TEST(ZVQueue, RingSequences)
     copy.enqueObject(10);
     EXPECT_EQ(1u, w.count());
     EXPECT_EQ(2u, copy.count());
+}
+
+TEST(ZVAssert, LogsOneLineAndThrows)
+{
+    FILE* log = std::tmpfile();
+    ASSERT_TRUE(log);
+    FILE* saved = g_pFile;
+    g_pFile = log;
+    try
+    {
+        ZVAssert("dequeObject", "ZVQueue.h", "on an empty queue");
+        ADD_FAILURE() << "returned";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(1004, e.m_code);
+    }
+    g_pFile = saved;
+    std::rewind(log);
+    char buffer[512] = {};
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, log);
+    std::fclose(log);
+    const std::string text(buffer, n);
+    EXPECT_NE(std::string::npos, text.find("ZVQueue.h(0):\nASSERT:  dequeObject: on an empty queue\n")) << text;
 }
 
 TEST(ZVNetworkIndicator, CountsToZeroAndNoFurther)
