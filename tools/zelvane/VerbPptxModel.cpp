@@ -1,13 +1,18 @@
-// zelvane pptx-model FILE --view: reads a .pptx package into the open-XML
-// presentation model and prints its view settings: a line "view" with the
-// active view (the model's number), whether comments show and the grid
-// spacing, then one line per view with every field, defaults included, and
-// one "warning" line per warning of the read. Bad input: one error line,
-// exit status 2.
+// zelvane pptx-model FILE [--view]: reads a .pptx package into the open-XML
+// presentation model and prints the presentation: its part and attributes,
+// the slide and notes sizes, the show settings, and the parts of the slide
+// masters, notes masters and slides in the order of its id lists. With
+// --view it prints the view settings instead: a line "view" with the active
+// view (the model's number), whether comments show and the grid spacing,
+// then one line per view with every field, defaults included. Then one
+// "warning" line per warning of the read. Bad input: one error line, exit
+// status 2.
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "tools/zelvane/PptxFailure.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -51,9 +56,39 @@ std::string ViewListing(const PZX_PresentationViewProps& v)
            Common(v.sorterViewPr) + " showFormatting=" + Flag(v.sorterViewPr.showFormatting) + "\n";
 }
 
+std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts)
+{
+    std::string out = "presentation /" + ORX::ToUtf8(parts.presentation) + " serverZoom=" + Num((long long)p.serverZoom) +
+                      " firstSlideNum=" + Num((long long)p.firstSlideNum) +
+                      " showSpecialPlsOnTitleSld=" + Flag(p.showSpecialPlsOnTitleSld) + " rtl=" + Flag(p.rtl) +
+                      " removePersonalInfoOnSave=" + Flag(p.removePersonalInfoOnSave) +
+                      " compatMode=" + Flag(p.compatMode) + " strictFirstAndLastChars=" +
+                      Flag(p.strictFirstAndLastChars) + " embedTrueTypeFonts=" + Flag(p.embedTrueTypeFonts) +
+                      " saveSubsetFonts=" + Flag(p.saveSubsetFonts) +
+                      " autoCompressPictures=" + Flag(p.autoCompressPictures) +
+                      " bookmarkIdSeed=" + Num((unsigned long long)p.bookmarkIdSeed) + "\n";
+    out += "sldSz " + Num((unsigned long long)p.sldSz.cx.Get()) + "," + Num((unsigned long long)p.sldSz.cy.Get()) +
+           " type=" + Num((long long)p.sldSz.type) + "\n";
+    out += "notesSz " + Num((unsigned long long)p.notesSz.cx) + "," + Num((unsigned long long)p.notesSz.cy) + "\n";
+    if (const PZX_PresentationShowProps* show = p.props.showPr.get())
+        out += "showPr loop=" + Flag(show->loop) + " showAnimation=" + Flag(show->showAnimation) +
+               " useTimings=" + Flag(show->useTimings) + " showNarration=" + Flag(show->showNarration) + "\n";
+    else
+        out += "showPr none\n";
+    const struct
+    {
+        const char* kind;
+        const std::vector<ORX::zvstring>& list;
+    } lists[] = {{"master", parts.masters}, {"notesMaster", parts.notesMasters}, {"slide", parts.slides}};
+    for (const auto& l : lists)
+        for (const ORX::zvstring& part : l.list)
+            out += std::string(l.kind) + " /" + ORX::ToUtf8(part) + "\n";
+    return out;
+}
+
 int runPptxModel(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane pptx-model FILE --view";
+    const char* usage = "usage: zelvane pptx-model FILE [--view]";
     std::string path;
     bool view = false;
     for (const std::string& a : args)
@@ -65,7 +100,7 @@ int runPptxModel(const std::vector<std::string>& args)
         else
             return zelvane::fail(usage);
     }
-    if (path.empty() || !view)
+    if (path.empty())
         return zelvane::fail(usage);
 
     FILE* source = zelvane::openInput(path);
@@ -77,16 +112,15 @@ int runPptxModel(const std::vector<std::string>& args)
     {
         std::unique_ptr<PZX_Presentation> presentation(new PZX_Presentation);
         std::vector<std::string> warnings;
-        ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings);
-        out = ViewListing(presentation->GetViewProps());
+        ORX::PZX_Filter::PptxPackageParts parts;
+        ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
+        out = view ? ViewListing(presentation->GetViewProps()) : PresentationListing(*presentation, parts);
         for (const std::string& w : warnings)
             out += "warning " + w + "\n";
     }
     catch (const CsException& e)
     {
-        if (e.m_code == -20)
-            return zelvane::fail("pptx-model: " + path + ": not a zip package");
-        return zelvane::fail("pptx-model: " + path + ": cannot be read (" + std::to_string(e.m_code) + ")");
+        return zelvane::fail("pptx-model: " + path + ": " + zelvane::pptxFailure(e.m_code));
     }
     catch (const std::bad_alloc&)
     {
@@ -98,8 +132,9 @@ int runPptxModel(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE --view",
-                                          "read a .pptx into the presentation model and print its view settings",
+zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--view]",
+                                          "read a .pptx into the presentation model and print the presentation "
+                                          "(or its view settings)",
                                           runPptxModel});
 
 } // namespace pptx_model_verb

@@ -9,6 +9,7 @@
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/presentationml/PmlStates.h"
+#include "openxml/pptx/filter/PptxPresentationBuilders.h"
 #include "openxml/pptx/filter/PptxViewBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -116,34 +117,65 @@ void ReadPptxViewProperties(XmlByteSource* source, PZX_Presentation& presentatio
     ParsePart<PptX::PML::viewPr_State, PptX::PML::iviewPr_Builder>(source, new viewPr_Builder(presentation));
 }
 
-void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std::string>& warnings)
+void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std::string>& warnings,
+                     PptxPackageParts* parts)
 {
     MsXmlArchive package;
     package.InitReading(file);
     const zvstring main = FindTarget(package.m_packageRelationships, "officeDocument", zvstring());
     if (main.empty())
-        return;
-    MsoxRelationshipList own;
-    package.ReadRelsFile(MsXmlArchive::RelationshipsPartOf(main), own);
+        throw CsException(23553);
+    PptXPresentationBuilder builder(presentation, package);
+    builder.BuildPresentation(main);
+    const MsoxRelationshipList& own = builder.GetRelationships();
 
-    // The view settings: a failure leaves them at their defaults.
+    // The properties parts: a failure leaves their settings at the defaults.
+    try
+    {
+        const zvstring props = FindTarget(own, "presProps", main);
+        if (!props.empty())
+            builder.BuildPresentationProps(props);
+    }
+    catch (const CsException& e)
+    {
+        presentation.props.showPr.reset();
+        warnings.push_back("presentation properties ignored: " + std::to_string(e.m_code));
+    }
     try
     {
         const zvstring view = FindTarget(own, "viewProps", main);
         if (!view.empty())
-        {
-            minizip::ZipInputStream* stream = package.getReaderStream(view, false);
-            // A part the package lacks: the zip reader's code for a missing member.
-            if (!stream)
-                throw CsException(27649);
-            ReadPptxViewProperties(new XmlZipMemberSource(stream), presentation);
-        }
+            builder.BuildPresentationView(view);
     }
     catch (const CsException& e)
     {
         presentation.GetViewProps() = PZX_PresentationViewProps();
         warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
     }
+
+    if (!parts)
+        return;
+    parts->presentation = main;
+    const struct
+    {
+        const SlideInfoList& list;
+        const char* kind;
+        std::vector<zvstring>& out;
+    } lists[] = {{builder.GetMasters(), "slideMaster", parts->masters},
+                 {builder.GetNotesMasters(), "notesMaster", parts->notesMasters},
+                 {builder.GetSlides(), "slide", parts->slides}};
+    for (const auto& l : lists)
+        for (const boost::shared_ptr<SlideInfo>& entry : l.list)
+        {
+            zvstring part;
+            for (const MsoxRelationshipPtr& r : own)
+                if (r->getId() && *r->getId() == entry->rid && IsRelationship(*r, l.kind))
+                    part = ResolvePptxTarget(main, *r->getTarget());
+            if (part.empty())
+                warnings.push_back(std::string(l.kind) + " " + ToUtf8(entry->rid) + " names no part");
+            else
+                l.out.push_back(part);
+        }
 }
 
 } // namespace PZX_Filter

@@ -12,14 +12,29 @@ namespace OfficeOpenXML { class XmlByteSource; }
 namespace PZX_Engine { class PZX_Presentation; }
 namespace PZX_Filter {
 
+// The parts a read found: the presentation part and, in the order of its id
+// lists, the parts of the slide masters, notes masters and slides (an entry
+// whose r:id names no part of its kind is skipped with a warning).
+struct PptxPackageParts
+{
+    zvstring presentation;
+    std::vector<zvstring> masters;
+    std::vector<zvstring> notesMasters;
+    std::vector<zvstring> slides;
+};
+
 // Reads the package in FILE into the presentation: the presentation part
-// found through the package's officeDocument relationship, its view
-// properties through the presentation part's viewProps relationship. A view
-// part that cannot be read leaves every view setting at its default and adds
-// the warning "view properties ignored: CODE" (nothing that shows the
-// slides reads them). A file that is no zip package throws CsException -20;
-// package relationships that cannot be read throw their code.
-void ReadPptxPackage(FILE* file, PZX_Engine::PZX_Presentation& presentation, std::vector<std::string>& warnings);
+// found through the package's officeDocument relationship (attributes,
+// sizes, id lists; a package without one throws 23553), its presentation
+// and view properties through its presProps and viewProps relationships.
+// A properties part that cannot be read leaves its settings at their
+// defaults and adds the warning "presentation properties ignored: CODE" or
+// "view properties ignored: CODE" (nothing that shows the slides reads the
+// view settings, and the show settings have sound defaults). A file that is
+// no zip package throws CsException -20; the presentation part's failures
+// throw their codes. The parts found go to *parts when given.
+void ReadPptxPackage(FILE* file, PZX_Engine::PZX_Presentation& presentation, std::vector<std::string>& warnings,
+                     PptxPackageParts* parts = nullptr);
 
 // Reads one view-properties part (its document element viewPr) into the
 // presentation's view settings; takes the source. Throws on the first

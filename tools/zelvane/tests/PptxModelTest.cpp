@@ -69,6 +69,66 @@ TEST(PptxModel, ViewSettingsAgainstLxml)
     }
 }
 
+TEST(PptxModel, PresentationAgainstLxml)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxmodelpres");
+    const HostResult made =
+        runProgram(ZV_PYTHON, {kTests + "make_presentation_decks.py", kPml + "deck-4x3.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const auto lxml = [](const std::string& deck) {
+        const HostResult r = runProgram(ZV_PYTHON, {kTests + "presentation_props.py", deck});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    for (const std::string& deck :
+         {kPml + "deck-4x3.pptx", kPml + "deck-16x9.pptx", kPml + "deck-shapes.pptx", kPml + "deck-props.pptx",
+          kPml + "deck-variant.pptx", dir + "/pres-attrs.pptx", dir + "/pres-no-size.pptx", dir + "/pres-many.pptx"})
+    {
+        SCOPED_TRACE(deck);
+        const HostResult r = runHost({"pptx-model", deck});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(lxml(deck), r.out);
+    }
+    // The largest slide height, the model's 16:9 number, loop alone.
+    const HostResult attrs = runHost({"pptx-model", dir + "/pres-attrs.pptx"});
+    EXPECT_NE(std::string::npos, attrs.out.find("\nsldSz 914400,51206400 type=13\n")) << attrs.out;
+    EXPECT_NE(std::string::npos, attrs.out.find("\nshowPr loop=1 showAnimation=1 useTimings=1 showNarration=0\n"));
+    EXPECT_NE(std::string::npos, runHost({"pptx-model", dir + "/pres-no-size.pptx"})
+                                     .out.find("\nsldSz 914400,914400 type=6\nnotesSz 0,0\nshowPr none\n"));
+
+    // Entries that name no slide are skipped with a warning; a presProps
+    // part that cannot be read leaves the show settings at their defaults.
+    const HostResult badRid = runHost({"pptx-model", dir + "/pres-bad-rid.pptx"});
+    EXPECT_EQ(0, badRid.status);
+    EXPECT_EQ(lxml(dir + "/pres-bad-rid.pptx") + "warning slide rId99 names no part\nwarning slide rId2 names no part\n",
+              badRid.out);
+    const HostResult badProps = runHost({"pptx-model", dir + "/pres-bad-props.pptx"});
+    EXPECT_EQ(0, badProps.status);
+    EXPECT_NE(std::string::npos, badProps.out.find("\nshowPr none\n")) << badProps.out;
+    EXPECT_NE(std::string::npos, badProps.out.find("\nwarning presentation properties ignored: 1\n")) << badProps.out;
+
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } failures[] = {{"pres-cy-over", "a value out of range (1004)"},
+                    {"pres-no-cx", "a required attribute or child is missing (1003)"},
+                    {"pres-seed-zero", "a value out of range (1004)"},
+                    {"pres-no-rid", "a required attribute or child is missing (1003)"},
+                    {"pres-no-main", "no presentation part (23553)"}};
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.deck);
+        const std::string path = dir + "/" + f.deck + ".pptx";
+        const HostResult r = runHost({"pptx-model", path});
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + f.reason + "\n", r.err);
+    }
+}
+
 TEST(PptxModel, BadPackagesGiveOneLine)
 {
     const std::string dir = zvtest::makeTempDir("pptxmodelbad");
@@ -86,7 +146,7 @@ TEST(PptxModel, BadPackagesGiveOneLine)
         EXPECT_EQ("", r.out);
         EXPECT_EQ("zelvane: pptx-model: " + dir + "/" + name + ": not a zip package\n", r.err);
     }
-    const HostResult usage = runHost({"pptx-model", kPml + "deck-4x3.pptx"});
+    const HostResult usage = runHost({"pptx-model", kPml + "deck-4x3.pptx", "--bogus"});
     EXPECT_EQ(2, usage.status);
 }
 

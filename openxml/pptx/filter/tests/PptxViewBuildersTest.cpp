@@ -8,6 +8,8 @@
 #include "foundation/xml/Mapping.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/filter/PptxPresentationBuilders.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
 #include "openxml/pptx/filter/PptxValidateObject.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -207,4 +209,31 @@ TEST(PptxViewBuilders, MissingAndOutOfRangeContentFails)
     PZX_Presentation p;
     EXPECT_EQ(1003, ReadView(p, "lastView='outlineView'", "<p:slideViewPr/>"));
     EXPECT_EQ(PZX_PresentationViewProps::outlineView, p.GetViewProps().lastView);
+}
+
+TEST(PptxPresentationBuilders, BuiltInDefaultTextStyle)
+{
+    boost::shared_ptr<PZX_TextListStyle> style = PptXPresentationBuilder::BuildDefaultTextListStyle();
+    // The default level names the language alone.
+    ASSERT_TRUE(style->levels[0]);
+    EXPECT_EQ(1u, style->levels[0]->members.GetEntryCount());
+    const boost::shared_ptr<PZX_TextCharProps>& defRun = *style->levels[0]->members.PrvGet<15>();
+    EXPECT_EQ("en-US", ToUtf8(*defRun->members.PrvGet<8>()));
+    EXPECT_EQ(1u, defRun->members.GetEntryCount());
+    for (int level = 1; level <= 9; ++level) {
+        SCOPED_TRACE(level);
+        const PZX_TextParaProps& p = *style->levels[level];
+        EXPECT_EQ(457200u * (level - 1), p.members.PrvGet<2>()->Get());
+        EXPECT_EQ(PZX_TextParaProps::l, *p.members.PrvGet<4>());
+        EXPECT_EQ(914400, *p.members.PrvGet<1>());
+        EXPECT_EQ(nullptr, p.members.PrvGet<16>());   // no line spacing
+        const PZX_TextCharProps& run = **p.members.PrvGet<15>();
+        EXPECT_EQ(1200u, run.members.PrvGet<9>()->Get());
+        EXPECT_EQ("+mn-lt", ToUtf8((*run.members.PrvGet<21>())->typeface));
+        EXPECT_EQ(6u, run.members.GetEntryCount());
+    }
+    EXPECT_EQ(914400u, style->levels[3]->members.PrvGet<2>()->Get());
+    EXPECT_NE(style->levels[1].get(), PptXPresentationBuilder::BuildDefaultTextListStyle()->levels[1].get());
+    EXPECT_EQ(0, Code([] { PptXPresentationBuilder::BuildDefaultLevelTextParaprops(51206400); }));
+    EXPECT_EQ(1004, Code([] { PptXPresentationBuilder::BuildDefaultLevelTextParaprops(51206401); }));
 }
