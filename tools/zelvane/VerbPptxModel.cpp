@@ -8,7 +8,9 @@
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2.
 #include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -56,6 +58,33 @@ std::string ViewListing(const PZX_PresentationViewProps& v)
            Common(v.sorterViewPr) + " showFormatting=" + Flag(v.sorterViewPr.showFormatting) + "\n";
 }
 
+// A colour map as the scheme slots of bg1, tx1, bg2, tx2, accent1..6,
+// hlink and folHlink; "none" for none (a slide following its master).
+std::string MapText(const boost::shared_ptr<PZX_ColorMap>& map)
+{
+    if (!map)
+        return "none";
+    static const char* const kSlots[] = {"lt1",     "lt2",     "dk1",     "dk2",     "accent1", "accent2",
+                                         "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+    static const PZX_ColorMap::ColorMapIndex kOrder[] = {
+        PZX_ColorMap::bg1,     PZX_ColorMap::tx1,     PZX_ColorMap::bg2,     PZX_ColorMap::tx2,
+        PZX_ColorMap::accent1, PZX_ColorMap::accent2, PZX_ColorMap::accent3, PZX_ColorMap::accent4,
+        PZX_ColorMap::accent5, PZX_ColorMap::accent6, PZX_ColorMap::hlink,   PZX_ColorMap::folHlink};
+    std::string out;
+    for (PZX_ColorMap::ColorMapIndex slot : kOrder)
+        out += (out.empty() ? "" : ",") + std::string(kSlots[map->Get(slot)]);
+    return out;
+}
+
+// The four flags of a header/footer (0 not given, 1 false, 2 true) in the
+// order sldNum, hdr, ftr, dt; "none" without one.
+std::string HeaderFooterText(const boost::shared_ptr<PZX_HeaderFooter>& hf)
+{
+    if (!hf)
+        return "none";
+    return Num((long long)hf->sldNum) + Num((long long)hf->hdr) + Num((long long)hf->ftr) + Num((long long)hf->dt);
+}
+
 std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts)
 {
     std::string out = "presentation /" + ORX::ToUtf8(parts.presentation) + " serverZoom=" + Num((long long)p.serverZoom) +
@@ -75,14 +104,38 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
                " useTimings=" + Flag(show->useTimings) + " showNarration=" + Flag(show->showNarration) + "\n";
     else
         out += "showPr none\n";
-    const struct
+    const auto name = [&](const PZX_CommonSlide* slide) {
+        const auto found = parts.names.find(slide);
+        return found == parts.names.end() ? std::string("?") : "/" + ORX::ToUtf8(found->second);
+    };
+    for (unsigned m = 0; m < p.slideMasters.GetCount(); ++m)
     {
-        const char* kind;
-        const std::vector<ORX::zvstring>& list;
-    } lists[] = {{"master", parts.masters}, {"notesMaster", parts.notesMasters}, {"slide", parts.slides}};
-    for (const auto& l : lists)
-        for (const ORX::zvstring& part : l.list)
-            out += std::string(l.kind) + " /" + ORX::ToUtf8(part) + "\n";
+        const PZX_SlideMaster& master = p.slideMasters.Get(m);
+        out += "master " + name(&master) + " preserve=" + Flag(master.preserve) + " clrMap=" + MapText(master.colorMap) +
+               " hf=" + HeaderFooterText(master.headerFooter) + " txStyles=" + (master.textStyles ? "1" : "0") + "\n";
+        for (const auto& layout : master.layouts)
+            out += "layout " + name(layout.get()) + " preserve=" + Flag(layout->preserve) +
+                   " showMasterSp=" + Flag(layout->showMasterSp) + " userDrawn=" + Flag(layout->userDrawn) +
+                   " matchingName=\"" + ORX::ToUtf8(layout->matchingName) + "\" clrMap=" + MapText(layout->colorMap) +
+                   " hf=" + HeaderFooterText(layout->headerFooter) + "\n";
+    }
+    for (unsigned n = 0; n < p.notesMasters.GetCount(); ++n)
+    {
+        const PZX_NotesMaster& master = p.notesMasters.Get(n);
+        out += "notesMaster " + name(&master) + " clrMap=" + MapText(master.colorMap) +
+               " hf=" + HeaderFooterText(master.headerFooter) + " notesStyle=" + (master.notesStyle ? "1" : "0") + "\n";
+    }
+    for (unsigned n = 0; n < p.slides.GetCount(); ++n)
+    {
+        const PZX_Slide& slide = p.slides.Get(n);
+        out += "slide " + name(&slide) + " layout=" + name(slide.GetLayout()) + " show=" + Flag(slide.show) +
+               " showMasterSp=" + Flag(slide.showMasterSp) + " showMasterPhAnim=" + Flag(slide.showMasterPhAnim) +
+               " clrMap=" + MapText(slide.colorMap) + "\n";
+        if (const PZX_SlideNotes* notes = slide.notes.get())
+            out += "notes " + name(notes) + " notesMaster=" + name(notes->GetNotesMaster()) +
+                   " showMasterSp=" + Flag(notes->showMasterSp) + " showMasterPhAnim=" + Flag(notes->showMasterPhAnim) +
+                   " clrMap=" + MapText(notes->colorMap) + "\n";
+    }
     return out;
 }
 

@@ -6,10 +6,12 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/package/MsXmlArchive.h"
+#include "foundation/zip/ZipReader.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/presentationml/PmlStates.h"
 #include "openxml/pptx/filter/PptxPresentationBuilders.h"
+#include "openxml/pptx/filter/PptxSlideBuilders.h"
 #include "openxml/pptx/filter/PptxViewBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -117,6 +119,219 @@ void ReadPptxViewProperties(XmlByteSource* source, PZX_Presentation& presentatio
     ParsePart<PptX::PML::viewPr_State, PptX::PML::iviewPr_Builder>(source, new viewPr_Builder(presentation));
 }
 
+namespace {
+
+// Reads the slide-level parts in the package's order: masters with their
+// layouts, notes masters, slides with their notes.
+class PptxSlideReader
+{
+public:
+    PptxSlideReader(PZX_Presentation& presentation, MsXmlArchive& package, std::vector<std::string>& warnings,
+                    PptxPackageParts* parts)
+        : m_presentation(presentation), m_package(package), m_warnings(warnings), m_parts(parts)
+    {
+    }
+
+    void ReadMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    {
+        Repeats masterRepeats;
+        for (const boost::shared_ptr<SlideInfo>& entry : entries)
+        {
+            const zvstring part = EntryPart(*entry, rels, "slideMaster", source);
+            if (part.empty() || masterRepeats.Again(part))
+                continue;
+            boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+            MsoxRelationshipList own;
+            ReadRels(part, own);
+            SlideInfoList layouts;
+            Parse<PptX::PML::sldMaster_State, PptX::PML::isldMaster_Builder>(
+                part, new slideMaster_Builder(*master, layouts));
+            m_presentation.slideMasters.Append(master);
+            Name(master.get(), part);
+            Repeats layoutRepeats;
+            for (const boost::shared_ptr<SlideInfo>& layoutEntry : layouts)
+            {
+                const zvstring layoutPart = EntryPart(*layoutEntry, own, "slideLayout", part);
+                if (layoutPart.empty() || layoutRepeats.Again(layoutPart))
+                    continue;
+                boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+                Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(layoutPart,
+                                                                                new slideLayout_Builder(*layout));
+                master->layouts.push_back(layout);
+                m_layouts[layoutPart] = layout.get();
+                Name(layout.get(), layoutPart);
+            }
+            layoutRepeats.Warn("slideLayout", m_warnings);
+        }
+        masterRepeats.Warn("slideMaster", m_warnings);
+    }
+
+    void ReadNotesMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    {
+        for (const boost::shared_ptr<SlideInfo>& entry : entries)
+        {
+            const zvstring part = EntryPart(*entry, rels, "notesMaster", source);
+            if (!part.empty())
+                m_presentation.notesMasters.Append(NotesMaster(part));
+        }
+    }
+
+    void ReadSlides(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    {
+        Repeats slideRepeats;
+        for (const boost::shared_ptr<SlideInfo>& entry : entries)
+        {
+            const zvstring part = EntryPart(*entry, rels, "slide", source);
+            if (part.empty() || slideRepeats.Again(part))
+                continue;
+            MsoxRelationshipList own;
+            ReadRels(part, own);
+            const zvstring layoutPart = FindTarget(own, "slideLayout", part);
+            if (layoutPart.empty())
+                throw CsException(23554);
+            const auto layout = m_layouts.find(layoutPart);
+            if (layout == m_layouts.end())
+                throw CsException(23555);
+            boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout->second));
+            Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide));
+            m_presentation.slides.Append(slide);
+            Name(slide.get(), part);
+            const zvstring notesPart = FindTarget(own, "notesSlide", part);
+            if (!notesPart.empty())
+                slide->notes = Notes(notesPart, *slide);
+        }
+        slideRepeats.Warn("slide", m_warnings);
+    }
+
+private:
+    // Parts an id list names more than once: read at their first entry, the
+    // later entries skipped with one warning per part (a damaged list that
+    // names one slide 100,000 times is read as fast as a sound one).
+    class Repeats
+    {
+    public:
+        bool Again(const zvstring& part)
+        {
+            auto inserted = m_counts.insert(std::make_pair(part, 0u));
+            if (inserted.second)
+                m_order.push_back(part);
+            return inserted.first->second++ != 0;
+        }
+        void Warn(const char* kind, std::vector<std::string>& warnings) const
+        {
+            for (const zvstring& part : m_order)
+            {
+                const unsigned more = m_counts.at(part) - 1;
+                if (more)
+                    warnings.push_back(std::string(kind) + " /" + ToUtf8(part) + " listed " + std::to_string(more) +
+                                       " more time" + (more == 1 ? "" : "s") + ": read once");
+            }
+        }
+
+    private:
+        std::map<zvstring, unsigned> m_counts;
+        std::vector<zvstring> m_order;
+    };
+
+    // The part an id-list entry names; empty, with a warning, when its r:id
+    // names no relationship of the kind or the package lacks the part.
+    zvstring EntryPart(const SlideInfo& entry, const MsoxRelationshipList& rels, const char* kind,
+                       const zvstring& source)
+    {
+        zvstring part;
+        for (const MsoxRelationshipPtr& r : rels)
+            if (r->getId() && *r->getId() == entry.rid && IsRelationship(*r, kind))
+            {
+                part = ResolvePptxTarget(source, *r->getTarget());
+                break;
+            }
+        if (part.empty())
+            m_warnings.push_back(std::string(kind) + " " + ToUtf8(entry.rid) + " names no part");
+        else if (!Exists(part))
+        {
+            m_warnings.push_back(std::string(kind) + " " + ToUtf8(entry.rid) + " names /" + ToUtf8(part) +
+                                 ", which the package lacks");
+            part.clear();
+        }
+        return part;
+    }
+
+    bool Exists(const zvstring& part)
+    {
+        minizip::ZipInputStream* stream = m_package.getReaderStream(part, false);
+        if (!stream)
+            return false;
+        delete stream;
+        return true;
+    }
+
+    void ReadRels(const zvstring& part, MsoxRelationshipList& list)
+    {
+        m_package.ReadRelsFile(MsXmlArchive::RelationshipsPartOf(part), list);
+    }
+
+    template <class State, class RootBuilder>
+    void Parse(const zvstring& part, RootBuilder* builder)
+    {
+        std::unique_ptr<RootBuilder> held(builder);
+        minizip::ZipInputStream* stream = m_package.getReaderStream(part, false);
+        if (!stream)
+            throw CsException(27649);
+        ParsePart<State, RootBuilder>(new XmlZipMemberSource(stream), held.release());
+    }
+
+    // Each notes-master part is read once; every owner shares it.
+    boost::shared_ptr<PZX_NotesMaster> NotesMaster(const zvstring& part)
+    {
+        const auto cached = m_notesMasters.find(part);
+        if (cached != m_notesMasters.end())
+            return cached->second;
+        boost::shared_ptr<PZX_NotesMaster> master(new PZX_NotesMaster);
+        Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(part, new notesMaster_Builder(*master));
+        m_notesMasters[part] = master;
+        Name(master.get(), part);
+        return master;
+    }
+
+    boost::shared_ptr<PZX_SlideNotes> Notes(const zvstring& part, PZX_Slide& slide)
+    {
+        MsoxRelationshipList own;
+        ReadRels(part, own);
+        const zvstring masterPart = FindTarget(own, "notesMaster", part);
+        if (masterPart.empty())
+            throw CsException(23556);
+        if (!Exists(masterPart))
+            throw CsException(23557);
+        const bool listed = m_notesMasters.count(masterPart) != 0;
+        boost::shared_ptr<PZX_NotesMaster> master = NotesMaster(masterPart);
+        // Notes point up to their notes master, which the presentation
+        // keeps alive: one its list did not name joins the list.
+        if (!listed)
+            m_presentation.notesMasters.Append(master);
+        boost::shared_ptr<PZX_SlideNotes> notes(new PZX_SlideNotes(master.get(), &slide));
+        notes->showMasterSp = true;
+        notes->showMasterPhAnim = true;
+        Parse<PptX::PML::notes_State, PptX::PML::inotes_Builder>(part, new notes_Builder(*notes));
+        Name(notes.get(), part);
+        return notes;
+    }
+
+    void Name(const PZX_CommonSlide* slide, const zvstring& part)
+    {
+        if (m_parts)
+            m_parts->names[slide] = part;
+    }
+
+    PZX_Presentation& m_presentation;
+    MsXmlArchive& m_package;
+    std::vector<std::string>& m_warnings;
+    PptxPackageParts* m_parts;
+    std::map<zvstring, PZX_SlideLayout*> m_layouts;
+    std::map<zvstring, boost::shared_ptr<PZX_NotesMaster>> m_notesMasters;
+};
+
+} // namespace
+
 void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std::string>& warnings,
                      PptxPackageParts* parts)
 {
@@ -153,29 +368,12 @@ void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std
         warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
     }
 
-    if (!parts)
-        return;
-    parts->presentation = main;
-    const struct
-    {
-        const SlideInfoList& list;
-        const char* kind;
-        std::vector<zvstring>& out;
-    } lists[] = {{builder.GetMasters(), "slideMaster", parts->masters},
-                 {builder.GetNotesMasters(), "notesMaster", parts->notesMasters},
-                 {builder.GetSlides(), "slide", parts->slides}};
-    for (const auto& l : lists)
-        for (const boost::shared_ptr<SlideInfo>& entry : l.list)
-        {
-            zvstring part;
-            for (const MsoxRelationshipPtr& r : own)
-                if (r->getId() && *r->getId() == entry->rid && IsRelationship(*r, l.kind))
-                    part = ResolvePptxTarget(main, *r->getTarget());
-            if (part.empty())
-                warnings.push_back(std::string(l.kind) + " " + ToUtf8(entry->rid) + " names no part");
-            else
-                l.out.push_back(part);
-        }
+    PptxSlideReader reader(presentation, package, warnings, parts);
+    if (parts)
+        parts->presentation = main;
+    reader.ReadMasters(builder.GetMasters(), own, main);
+    reader.ReadNotesMasters(builder.GetNotesMasters(), own, main);
+    reader.ReadSlides(builder.GetSlides(), own, main);
 }
 
 } // namespace PZX_Filter

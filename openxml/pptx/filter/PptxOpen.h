@@ -2,6 +2,7 @@
 // The one entry for reading .pptx packages into the open-XML presentation
 // model, used by the command-line host, the tests and the fuzz target.
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,24 +10,28 @@
 
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
-namespace PZX_Engine { class PZX_Presentation; }
+namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; }
 namespace PZX_Filter {
 
-// The parts a read found: the presentation part and, in the order of its id
-// lists, the parts of the slide masters, notes masters and slides (an entry
-// whose r:id names no part of its kind is skipped with a warning).
+// The part names of what a read made: the presentation part, and the part
+// of each master, layout, notes master, slide and notes page of the model.
 struct PptxPackageParts
 {
     zvstring presentation;
-    std::vector<zvstring> masters;
-    std::vector<zvstring> notesMasters;
-    std::vector<zvstring> slides;
+    std::map<const PZX_Engine::PZX_CommonSlide*, zvstring> names;
 };
 
 // Reads the package in FILE into the presentation: the presentation part
 // found through the package's officeDocument relationship (attributes,
 // sizes, id lists; a package without one throws 23553), its presentation
-// and view properties through its presProps and viewProps relationships.
+// and view properties through its presProps and viewProps relationships,
+// then the slide masters with their layouts, the notes masters (each part
+// once) and the slides with their notes, in the order of the id lists. A
+// slide without a slideLayout relationship throws 23554, one whose layout
+// no listed master has 23555; notes without a notesMaster relationship
+// throw 23556, and 23557 when that part cannot be found. An id-list entry
+// whose r:id names no part of its kind, or names a part the package lacks,
+// is skipped with a warning.
 // A properties part that cannot be read leaves its settings at their
 // defaults and adds the warning "presentation properties ignored: CODE" or
 // "view properties ignored: CODE" (nothing that shows the slides reads the

@@ -83,7 +83,7 @@ TEST(PptxModel, PresentationAgainstLxml)
     };
     for (const std::string& deck :
          {kPml + "deck-4x3.pptx", kPml + "deck-16x9.pptx", kPml + "deck-shapes.pptx", kPml + "deck-props.pptx",
-          kPml + "deck-variant.pptx", dir + "/pres-attrs.pptx", dir + "/pres-no-size.pptx", dir + "/pres-many.pptx"})
+          kPml + "deck-variant.pptx", dir + "/pres-attrs.pptx", dir + "/pres-no-size.pptx"})
     {
         SCOPED_TRACE(deck);
         const HostResult r = runHost({"pptx-model", deck});
@@ -97,6 +97,12 @@ TEST(PptxModel, PresentationAgainstLxml)
     EXPECT_NE(std::string::npos, attrs.out.find("\nshowPr loop=1 showAnimation=1 useTimings=1 showNarration=0\n"));
     EXPECT_NE(std::string::npos, runHost({"pptx-model", dir + "/pres-no-size.pptx"})
                                      .out.find("\nsldSz 914400,914400 type=6\nnotesSz 0,0\nshowPr none\n"));
+
+    // A slide named by 100,000 entries is read once, with one warning.
+    const HostResult many = runHost({"pptx-model", dir + "/pres-many.pptx"});
+    EXPECT_EQ(0, many.status);
+    EXPECT_EQ(lxml(dir + "/pres-many.pptx") + "warning slide /ppt/slides/slide1.xml listed 100000 more times: read once\n",
+              many.out);
 
     // Entries that name no slide are skipped with a warning; a presProps
     // part that cannot be read leaves the show settings at their defaults.
@@ -118,6 +124,69 @@ TEST(PptxModel, PresentationAgainstLxml)
                     {"pres-seed-zero", "a value out of range (1004)"},
                     {"pres-no-rid", "a required attribute or child is missing (1003)"},
                     {"pres-no-main", "no presentation part (23553)"}};
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.deck);
+        const std::string path = dir + "/" + f.deck + ".pptx";
+        const HostResult r = runHost({"pptx-model", path});
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + f.reason + "\n", r.err);
+    }
+}
+
+TEST(PptxModel, SlidesMastersAndNotesAgainstLxml)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string data = kTests + "data/";
+    const std::string dir = zvtest::makeTempDir("pptxmodelslides");
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_slide_decks.py", data + "masters-4x3.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const auto lxml = [](const std::string& deck) {
+        const HostResult r = runProgram(ZV_PYTHON, {kTests + "presentation_props.py", deck});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    // LibreOffice's decks of two masters and five slides, notes on two.
+    for (const std::string& deck : {data + "masters-4x3.pptx", data + "masters-16x9.pptx", dir + "/slide-edits.pptx"})
+    {
+        SCOPED_TRACE(deck);
+        const HostResult r = runHost({"pptx-model", deck});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(lxml(deck), r.out);
+    }
+    const HostResult wide = runHost({"pptx-model", data + "masters-16x9.pptx"});
+    EXPECT_NE(std::string::npos, wide.out.find("\nmaster /ppt/slideMasters/slideMaster2.xml ")) << wide.out;
+    EXPECT_NE(std::string::npos, wide.out.find("\nnotes /ppt/notesSlides/notesSlide4.xml notesMaster="));
+    // Edited attributes: an overridden colour map, the master's explicitly,
+    // a layout's kept attributes, hf flags (sldNum 0 is 1, not given 0).
+    const HostResult edits = runHost({"pptx-model", dir + "/slide-edits.pptx"});
+    EXPECT_NE(std::string::npos, edits.out.find("clrMap=dk1,lt1,dk2,lt2,accent6,")) << edits.out;
+    EXPECT_NE(std::string::npos, edits.out.find("hf=1000 ")) << edits.out;
+    EXPECT_NE(std::string::npos, edits.out.find(" showMasterSp=0 userDrawn=1 matchingName=\"Mine\" clrMap=none "
+                                                "hf=0012\n"))
+        << edits.out;
+
+    // Entries naming nothing, or a part the package lacks: skipped, warned.
+    const HostResult missing = runHost({"pptx-model", dir + "/slide-missing.pptx"});
+    EXPECT_EQ(0, missing.status);
+    EXPECT_EQ(lxml(dir + "/slide-missing.pptx") + "warning slideLayout rId99 names no part\n"
+                                                   "warning slide rId9 names /ppt/slides/slide9.xml, which the "
+                                                   "package lacks\n",
+              missing.out);
+
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } failures[] = {{"slide-no-layout", "a slide without a layout relationship (23554)"},
+                    {"slide-layout-away", "a slide whose layout no listed master has (23555)"},
+                    {"notes-no-master", "notes without a notes master relationship (23556)"},
+                    {"notes-master-away", "notes whose notes master cannot be read (23557)"},
+                    {"master-no-clrmap", "a required attribute or child is missing (1003)"},
+                    {"slide-no-csld", "a required attribute or child is missing (1003)"},
+                    {"slide-empty-ovr", "a required attribute or child is missing (1003)"}};
     for (const auto& f : failures)
     {
         SCOPED_TRACE(f.deck);

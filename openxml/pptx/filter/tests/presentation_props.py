@@ -8,8 +8,15 @@ The presentation part is the target of the package's officeDocument
 relationship. Its attributes start at the model's defaults; the slide size
 defaults to 914400 x 914400 of type custom and its type is given in the
 model's numbering; the show settings come from the presProps part ("showPr
-none" without one). The masters, notes masters and slides are the targets
-of the r:ids of the id lists, in document order.
+none" without one). Then the slide masters with their layouts, the notes
+masters and the slides with their notes, each a line with its part, its
+flags, its colour map (the scheme slots of bg1, tx1, bg2, tx2, accent1..6,
+hlink, folHlink; "none" where a layout, slide or notes page follows its
+master) and its header/footer flags (sldNum, hdr, ftr, dt: 0 not given, 1
+false, 2 true; "none" without hf). Masters and slides are the targets of
+the r:ids of the id lists in document order (an r:id naming nothing, a
+part the package lacks, or a part an earlier entry named is left out); a notes master that only notes name
+follows the listed ones.
 """
 import posixpath
 import sys
@@ -46,6 +53,113 @@ def resolve(source, target):
     return posixpath.normpath(posixpath.join(posixpath.dirname(source), target))
 
 
+CLR_MAP = ['bg1', 'tx1', 'bg2', 'tx2', 'accent1', 'accent2', 'accent3', 'accent4', 'accent5', 'accent6', 'hlink',
+           'folHlink']
+A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
+
+
+def flag(element, name, default):
+    value = element.get(name)
+    return default if value is None else BOOLS[value]
+
+
+def clr_map(element):
+    return ','.join(element.get(name) for name in CLR_MAP)
+
+
+def override(root):
+    ovr = root.find('{%s}clrMapOvr' % P)
+    if ovr is None or ovr.find('{%s}overrideClrMapping' % A) is None:
+        return 'none'
+    return clr_map(ovr.find('{%s}overrideClrMapping' % A))
+
+
+def header_footer(root):
+    hf = root.find('{%s}hf' % P)
+    if hf is None:
+        return 'none'
+    return ''.join('0' if hf.get(n) is None else ('2' if BOOLS[hf.get(n)] == '1' else '1')
+                   for n in ('sldNum', 'hdr', 'ftr', 'dt'))
+
+
+def target_of(package, rels, source, rid, kind):
+    for r in rels:
+        if r.get('Id') == rid and r.get('Type') == REL_TYPE + kind:
+            part = resolve(source, r.get('Target'))
+            return part if part in package.namelist() else None
+    return None
+
+
+def first_target(rels, source, kind):
+    for r in rels:
+        if r.get('Type') == REL_TYPE + kind:
+            return resolve(source, r.get('Target'))
+    return None
+
+
+def entries(root, lst, entry):
+    return [e.get('{%s}id' % R) for e in root.findall('{%s}%s/{%s}%s' % (P, lst, P, entry))]
+
+
+def slide_parts(package, root, rels, main_part):
+    out = []
+    read = lambda part: etree.fromstring(package.read(part))
+    masters_seen = set()
+    for rid in entries(root, 'sldMasterIdLst', 'sldMasterId'):
+        part = target_of(package, rels, main_part, rid, 'slideMaster')
+        if not part or part in masters_seen:
+            continue
+        masters_seen.add(part)
+        master = read(part)
+        out.append('master /%s preserve=%s clrMap=%s hf=%s txStyles=%s' % (
+            part, flag(master, 'preserve', '0'), clr_map(master.find('{%s}clrMap' % P)), header_footer(master),
+            '1' if master.find('{%s}txStyles' % P) is not None else '0'))
+        master_rels = relationships(package, part)
+        layouts_seen = set()
+        for lid in entries(master, 'sldLayoutIdLst', 'sldLayoutId'):
+            layout_part = target_of(package, master_rels, part, lid, 'slideLayout')
+            if not layout_part or layout_part in layouts_seen:
+                continue
+            layouts_seen.add(layout_part)
+            layout = read(layout_part)
+            out.append('layout /%s preserve=%s showMasterSp=%s userDrawn=%s matchingName="%s" clrMap=%s hf=%s' % (
+                layout_part, flag(layout, 'preserve', '0'), flag(layout, 'showMasterSp', '1'),
+                flag(layout, 'userDrawn', '0'), layout.get('matchingName', ''), override(layout),
+                header_footer(layout)))
+    notes_masters = []
+    for rid in entries(root, 'notesMasterIdLst', 'notesMasterId'):
+        part = target_of(package, rels, main_part, rid, 'notesMaster')
+        if part and part not in notes_masters:
+            notes_masters.append(part)
+    slides = []
+    slides_seen = set()
+    for rid in entries(root, 'sldIdLst', 'sldId'):
+        part = target_of(package, rels, main_part, rid, 'slide')
+        if not part or part in slides_seen:
+            continue
+        slides_seen.add(part)
+        slide = read(part)
+        slide_rels = relationships(package, part)
+        slides.append('slide /%s layout=/%s show=%s showMasterSp=%s showMasterPhAnim=%s clrMap=%s' % (
+            part, first_target(slide_rels, part, 'slideLayout'), flag(slide, 'show', '1'),
+            flag(slide, 'showMasterSp', '1'), flag(slide, 'showMasterPhAnim', '1'), override(slide)))
+        notes_part = first_target(slide_rels, part, 'notesSlide')
+        if notes_part:
+            notes = read(notes_part)
+            notes_master = first_target(relationships(package, notes_part), notes_part, 'notesMaster')
+            if notes_master not in notes_masters:
+                notes_masters.append(notes_master)
+            slides.append('notes /%s notesMaster=/%s showMasterSp=%s showMasterPhAnim=%s clrMap=%s' % (
+                notes_part, notes_master, flag(notes, 'showMasterSp', '1'), flag(notes, 'showMasterPhAnim', '1'),
+                override(notes)))
+    for part in notes_masters:
+        master = read(part)
+        out.append('notesMaster /%s clrMap=%s hf=%s notesStyle=%s' % (
+            part, clr_map(master.find('{%s}clrMap' % P)), header_footer(master),
+            '1' if master.find('{%s}notesStyle' % P) is not None else '0'))
+    return out + slides
+
+
 def main():
     package = zipfile.ZipFile(sys.argv[1])
     main_part = None
@@ -79,14 +193,7 @@ def main():
         flags = [(n, show.get(n, d)) for n, d in (('loop', '0'), ('showAnimation', '1'), ('useTimings', '1'),
                                                   ('showNarration', '0'))]
         out.append('showPr ' + ' '.join('%s=%s' % (n, BOOLS[v]) for n, v in flags))
-    by_id = {r.get('Id'): r for r in rels}
-    for kind, lst, entry, rel_type in (('master', 'sldMasterIdLst', 'sldMasterId', 'slideMaster'),
-                                       ('notesMaster', 'notesMasterIdLst', 'notesMasterId', 'notesMaster'),
-                                       ('slide', 'sldIdLst', 'sldId', 'slide')):
-        for e in root.findall('{%s}%s/{%s}%s' % (P, lst, P, entry)):
-            r = by_id.get(e.get('{%s}id' % R))
-            if r is not None and r.get('Type') == REL_TYPE + rel_type:
-                out.append('%s /%s' % (kind, resolve(main_part, r.get('Target'))))
+    out += slide_parts(package, root, rels, main_part)
     sys.stdout.write('\n'.join(out) + '\n')
 
 
