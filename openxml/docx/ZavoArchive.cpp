@@ -358,7 +358,9 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         finalSection = readFinalSection(mainPart);
     ORX::ZavOFilter::ExportNotes notes;
     ProgressDivisor paragraphProgress = divisor;
-    ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes};
+    const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
+    ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
+                                           &placeholders};
     WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
                                              ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
     divisor.increment(paragraphs);

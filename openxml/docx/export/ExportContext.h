@@ -4,11 +4,12 @@
 // package), the save's progress, and the tally of what the package cannot
 // take from the document (reported in one warning line after the save).
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace ORX {
 struct ProgressDivisor;
-namespace SCEngine { class Scribent_DOM; class SC_Story; }
+namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; }
 namespace ZavOFilter {
 
 // Content of another source the .docx export leaves out, by kind.
@@ -33,7 +34,14 @@ struct ExportContext
     bool newDocument;
     ORX::ProgressDivisor* progress;  // may be null
     ExportNotes* notes;
+    // The placeholder characters (U+8709) that stand for stored content, by
+    // offset, with the opaque run holding it; may be null.
+    const std::map<uint32_t, const SCEngine::SC_OpaqueRun*>* placeholders;
 };
+
+// The placeholders of the story: each U+8709 with an opaque run of one
+// character over it holding an object, a reference or a recorded element.
+std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -6,6 +6,9 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsString.h"
+#include "foundation/xml/BindingTableWriter.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/OpaqueContent.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 
@@ -185,17 +188,56 @@ void Count(ExportNotes* notes, unsigned short c)
     }
 }
 
+typedef ORX::OfficeOpenXML::RecordedChoice<EG_RunInnerContent_Choice, EG_RunInnerContent_Visitor> KeptInlineChoice;
+
+// The element a placeholder's opaque run holds; null when it holds none.
+EG_RunInnerContent_Choice* PlaceholderChoice(const SCEngine::SC_OpaqueRun& run)
+{
+    if (run.DataTypeId() == SCEngine::eOpaqueDocxRecorded)
+    {
+        const KeptElement* kept = KeptElementOf(run);
+        return kept ? new KeptInlineChoice(kept->element) : nullptr;
+    }
+    const ZavoXMLNodeData* data = dynamic_cast<const ZavoXMLNodeData*>(run.Data());
+    if (!data)
+        return nullptr;
+    switch (run.DataTypeId())
+    {
+    case SCEngine::eOpaqueDocxObject:
+        return new EG_RunInnerContent_Choice_object(new OpaqueOverriden_Generator<iCT_Object_Generator>(data->Node()));
+    case SCEngine::eOpaqueDocxMarkup:
+        return new EG_RunInnerContent_Choice_commentReference(
+            new OpaqueOverriden_Generator<iCT_Markup_Generator>(data->Node()));
+    case SCEngine::eOpaqueDocxFootnoteReference:
+        return new EG_RunInnerContent_Choice_footnoteReference(
+            new OpaqueOverriden_Generator<iCT_FtnEdnRef_Generator>(data->Node()));
+    case SCEngine::eOpaqueDocxEndnoteReference:
+        return new EG_RunInnerContent_Choice_endnoteReference(
+            new OpaqueOverriden_Generator<iCT_FtnEdnRef_Generator>(data->Node()));
+    default:
+        return nullptr;
+    }
+}
+
 class RunGenerator : public iCT_R_Generator
 {
 public:
     RunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                  const SC_CharacterProperties* properties)
-        : m_context(context), m_properties(properties)
+        : m_context(context), m_properties(properties), m_anchor(anchor)
     {
         m_text.resize(length);
         if (length)
             m_text.resize(context.story->GetDocText().CopyText(anchor, &m_text[0], length));
-        (void)anchor;
+    }
+
+    // The stored element of a placeholder at index i of the run's text.
+    EG_RunInnerContent_Choice* Placeholder(size_t i) const
+    {
+        if (m_text[i] != KUnsupported || !m_context.placeholders)
+            return nullptr;
+        const auto found = m_context.placeholders->find(m_anchor + static_cast<uint32_t>(i));
+        return found == m_context.placeholders->end() ? nullptr : PlaceholderChoice(*found->second);
     }
 
     iCT_RPr_Generator* Get_rPr_Generator() override
@@ -208,6 +250,11 @@ public:
         while (m_at < m_text.size())
         {
             const unsigned short c = m_text[m_at];
+            if (EG_RunInnerContent_Choice* stored = Placeholder(m_at))
+            {
+                ++m_at;
+                return stored;
+            }
             if (c < 0x20 || c == 0x2028)
             {
                 ++m_at;
@@ -235,6 +282,11 @@ public:
                 const unsigned short d = m_text[m_at];
                 if (d == 9 || d == 0x0B || d == 0x0C || d == 0x0E || d == 0x2028)
                     break;
+                // A placeholder with stored content is an element of its own;
+                // one without is text (U+8709 is also an ideograph).
+                if (d == KUnsupported && m_context.placeholders &&
+                    m_context.placeholders->count(m_anchor + static_cast<uint32_t>(m_at)))
+                    break;
                 if (d < 0x20)
                     Count(m_context.notes, d);
                 else
@@ -251,11 +303,37 @@ public:
 private:
     const ExportContext& m_context;
     const SC_CharacterProperties* m_properties;
+    uint32_t m_anchor;
     ORX::zvstring m_text;
     size_t m_at = 0;
 };
 
 } // namespace
+
+std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story)
+{
+    std::map<uint32_t, const SCEngine::SC_OpaqueRun*> found;
+    const SCEngine::SC_DocumentText& text = story.GetDocText();
+    for (SCEngine::SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SCEngine::SC_OpaqueRun& run = static_cast<const SCEngine::SC_OpaqueRun&>(**it);
+        switch (run.DataTypeId())
+        {
+        case SCEngine::eOpaqueDocxObject:
+        case SCEngine::eOpaqueDocxMarkup:
+        case SCEngine::eOpaqueDocxFootnoteReference:
+        case SCEngine::eOpaqueDocxEndnoteReference:
+        case SCEngine::eOpaqueDocxRecorded:
+            break;
+        default:
+            continue;
+        }
+        // The first run standing on the character, one character long.
+        if (run.NumChars() == 1 && run.Anchor() < text.GetNumChars() && text.GetChar(run.Anchor()) == KUnsupported)
+            found.emplace(run.Anchor(), &run);
+    }
+    return found;
+}
 
 iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
                                  const SC_CharacterProperties* properties)
