@@ -1,6 +1,7 @@
 // Fuzz target: the UI scripts of zelvane ui-snapshot. The script builds a
-// tree on a 64 x 64 screen (views capped at 10,000, sides at 64, no files
-// read, screen commands checked but not applied), which is then drawn.
+// tree on a 64 x 64 screen (views capped at 10,000, sides at 64, touch
+// events at 20,000, no files read, screen commands checked but not
+// applied), runs its events on a virtual clock, and is then drawn.
 // Seeds: scripts of the commands.
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.allowFiles = false;
     options.allowScreenChange = false;
     options.maxSide = 64;
+    options.maxEvents = 20000;
     std::string printed;
     {
         zelvane::UiScene scene;

@@ -2,7 +2,10 @@
 
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfImage.h"
 
 #include <cairo.h>
@@ -15,7 +18,13 @@ namespace pf {
 namespace {
 // Views and layers with less opacity than this draw nothing.
 constexpr double kMinVisibleOpacity = 0.01;
+size_t g_running = 0;
 } // namespace
+
+size_t Layer::runningAnimations()
+{
+    return g_running;
+}
 
 Layer::Layer() = default;
 
@@ -25,6 +34,16 @@ Layer::~Layer()
         l->m_superlayer = nullptr;
     if (m_mask)
         m_mask->m_superlayer = nullptr;
+    for (auto& e : m_animations)
+    {
+        if (e.second->m_endTimer)
+            e.second->m_endTimer->invalidate();
+        if (!e.second->m_stopped)
+        {
+            e.second->m_stopped = true;
+            --g_running;
+        }
+    }
 }
 
 void Layer::checkThread() const
@@ -36,15 +55,22 @@ void Layer::setBounds(const pg::Rect& b)
 {
     checkThread();
     const bool resized = b.w != m_bounds.w || b.h != m_bounds.h;
+    const bool moved = resized || b.x != m_bounds.x || b.y != m_bounds.y;
+    Ref<Animation> action = moved ? actionForKey("bounds") : nullptr;
     m_bounds = b;
     if (resized && m_needsDisplayOnBoundsChange)
         setNeedsDisplay();
+    changed("bounds", action);
 }
 
 void Layer::setPosition(pg::Point p)
 {
     checkThread();
+    if (p.x == m_position.x && p.y == m_position.y)
+        return;
+    Ref<Animation> action = actionForKey("position");
     m_position = p;
+    changed("position", action);
 }
 
 void Layer::setAnchorPoint(pg::Point p)
@@ -56,7 +82,9 @@ void Layer::setAnchorPoint(pg::Point p)
 void Layer::setTransform(const pg::Affine& t)
 {
     checkThread();
+    Ref<Animation> action = actionForKey("transform");
     m_transform = t;
+    changed("transform", action);
 }
 
 pg::Rect Layer::frame() const
@@ -68,14 +96,20 @@ pg::Rect Layer::frame() const
 void Layer::setFrame(const pg::Rect& f)
 {
     checkThread();
-    setBounds(pg::Rect{m_bounds.x, m_bounds.y, f.w, f.h});
-    m_position = pg::Point{f.x + m_anchor.x * f.w, f.y + m_anchor.y * f.h};
+    if (f.w != m_bounds.w || f.h != m_bounds.h)
+        setBounds(pg::Rect{m_bounds.x, m_bounds.y, f.w, f.h});
+    setPosition(pg::Point{f.x + m_anchor.x * f.w, f.y + m_anchor.y * f.h});
 }
 
 void Layer::setOpacity(double o)
 {
     checkThread();
-    m_opacity = o != o ? 1 : std::min(1.0, std::max(0.0, o));
+    const double value = o != o ? 1 : std::min(1.0, std::max(0.0, o));
+    if (value == m_opacity)
+        return;
+    Ref<Animation> action = actionForKey("opacity");
+    m_opacity = value;
+    changed("opacity", action);
 }
 
 void Layer::setHidden(bool h)
@@ -105,7 +139,186 @@ void Layer::setMask(const Ref<Layer>& mask)
 void Layer::setBackgroundColor(const Color& c)
 {
     checkThread();
+    if (c == m_background)
+        return;
+    Ref<Animation> action = actionForKey("backgroundColor");
     m_background = c;
+    changed("backgroundColor", action);
+}
+
+// Animations.
+
+Ref<Animation> Layer::actionForKey(const std::string& key)
+{
+    if (m_delegate)
+    {
+        Ref<Animation> action;
+        if (m_delegate->actionForLayer(*this, key, action))
+            return action;
+    }
+    // A layer out of any tree, or inside a transaction that disables
+    // actions, changes at once.
+    if (!m_superlayer || Transaction::disableActions())
+        return nullptr;
+    Ref<BasicAnimation> a = BasicAnimation::withKeyPath(key);
+    a->setDuration(Transaction::animationDuration());
+    a->setFromValue(presentationValue(key));
+    return a;
+}
+
+void Layer::changed(const std::string& key, const Ref<Animation>& action)
+{
+    if (action)
+        addAnimation(action, key);
+}
+
+void Layer::stopAnimation(Animation& a, bool finished)
+{
+    if (a.m_stopped)
+        return;
+    a.m_stopped = true;
+    --g_running;
+    if (a.m_endTimer)
+        a.m_endTimer->invalidate();
+    a.m_endTimer.reset();
+    Ref<Object> keep = a.weak_from_this().lock();
+    if (const Ref<AnimationDelegate>& d = a.delegate())
+        d->animationDidStopFinished(a, finished);
+    if (a.m_onStop)
+    {
+        std::function<void(bool)> fn;
+        fn.swap(a.m_onStop);
+        fn(finished);
+    }
+}
+
+void Layer::addAnimation(const Ref<Animation>& animation, const std::string& key)
+{
+    checkThread();
+    if (!animation)
+        return;
+    Ref<Animation> a = animation->copy();
+    static uint64_t unnamed = 0;
+    const std::string name = key.empty() ? "animation-" + std::to_string(++unnamed) : key;
+    removeAnimationForKey(name);
+    const double now = Clock::current().now();
+    a->m_start = a->beginTime() > 0 ? a->beginTime() : now;
+    Transaction::animationAdded(*a);
+    m_animations.emplace_back(name, a);
+    ++g_running;
+    Weak<Layer> self = std::dynamic_pointer_cast<Layer>(weak_from_this().lock());
+    Weak<Animation> weak = a;
+    // Its start is heard on a later turn (or at its begin time); its end at
+    // the exact time it ends, in order with timers.
+    auto started = [weak] {
+        Ref<Animation> an = weak.lock();
+        if (!an || an->m_started || an->m_stopped)
+            return;
+        an->m_started = true;
+        if (const Ref<AnimationDelegate>& d = an->delegate())
+            d->animationDidStart(*an);
+    };
+    if (a->m_start > now)
+        Timer::scheduled(a->m_start - now, false, [started](Timer&) { started(); });
+    else
+        RunLoop::main().perform(started);
+    const double end = a->m_start + a->activeDuration();
+    if (std::isfinite(end))
+    {
+        a->m_endTimer = Timer::create(1, false, [self, weak](Timer&) {
+            Ref<Layer> l = self.lock();
+            Ref<Animation> an = weak.lock();
+            if (l && an)
+                l->finishAnimation(an.get());
+        });
+        a->m_endTimer->setFireDate(end);
+        a->m_endTimer->schedule();
+    }
+}
+
+void Layer::finishAnimation(Animation* animation)
+{
+    for (auto it = m_animations.begin(); it != m_animations.end(); ++it)
+        if (it->second.get() == animation)
+        {
+            Ref<Animation> a = it->second;
+            if (!a->m_started)
+            {
+                a->m_started = true;
+                if (const Ref<AnimationDelegate>& d = a->delegate())
+                    d->animationDidStart(*a);
+            }
+            if (a->isRemovedOnCompletion())
+                m_animations.erase(it);
+            stopAnimation(*a, true);
+            return;
+        }
+}
+
+Ref<Animation> Layer::animationForKey(const std::string& key) const
+{
+    for (const auto& e : m_animations)
+        if (e.first == key)
+            return e.second;
+    return nullptr;
+}
+
+void Layer::removeAnimationForKey(const std::string& key)
+{
+    checkThread();
+    for (auto it = m_animations.begin(); it != m_animations.end(); ++it)
+        if (it->first == key)
+        {
+            Ref<Animation> a = it->second;
+            m_animations.erase(it);
+            stopAnimation(*a, false);
+            return;
+        }
+}
+
+void Layer::removeAllAnimations()
+{
+    checkThread();
+    std::vector<std::pair<std::string, Ref<Animation>>> list;
+    list.swap(m_animations);
+    for (const auto& e : list)
+        stopAnimation(*e.second, false);
+}
+
+std::vector<std::string> Layer::animationKeys() const
+{
+    std::vector<std::string> keys;
+    for (const auto& e : m_animations)
+        keys.push_back(e.first);
+    return keys;
+}
+
+AnimationValue Layer::modelValue(const std::string& key) const
+{
+    if (key == "position")
+        return AnimationValue::of(m_position);
+    if (key == "bounds")
+        return AnimationValue::of(m_bounds);
+    if (key == "opacity")
+        return AnimationValue::of(m_opacity);
+    if (key == "transform")
+        return AnimationValue::of(m_transform);
+    if (key == "backgroundColor")
+        return AnimationValue::of(m_background);
+    return AnimationValue();
+}
+
+AnimationValue Layer::presentationValue(const std::string& key) const
+{
+    const AnimationValue model = modelValue(key);
+    if (m_animations.empty() || model.count == 0)
+        return model;
+    const double now = Clock::current().now();
+    AnimationValue value = model;
+    for (const auto& e : m_animations)
+        if (e.second->animates(key))
+            e.second->apply(key, now - e.second->m_start, value, model);
+    return value;
 }
 
 void Layer::setContents(const pg::ImageRef& image)
@@ -346,30 +559,46 @@ void Layer::renderSublayers(pg::Context& context, double scale)
 
 void Layer::render(pg::Context& context, double scale)
 {
-    if (m_hidden || m_opacity < kMinVisibleOpacity)
+    // Drawn as shown: the model values with running animations applied.
+    pg::Rect bounds = m_bounds;
+    pg::Point position = m_position;
+    pg::Affine transform = m_transform;
+    double opacity = m_opacity;
+    Color background = m_background;
+    if (!m_animations.empty())
+    {
+        bounds = presentationValue("bounds").rect();
+        position = presentationValue("position").point();
+        transform = presentationValue("transform").affine();
+        opacity = std::min(1.0, std::max(0.0, presentationValue("opacity").number()));
+        background = presentationValue("backgroundColor").color();
+    }
+    if (m_hidden || opacity < kMinVisibleOpacity)
         return;
     context.save();
-    context.concatCTM(affineToSuperlayer());
-    const bool group = m_opacity < 1 || m_mask;
+    const double ax = bounds.x + m_anchor.x * bounds.w, ay = bounds.y + m_anchor.y * bounds.h;
+    context.concatCTM(
+        pg::Affine::translation(-ax, -ay).then(transform).then(pg::Affine::translation(position.x, position.y)));
+    const bool group = opacity < 1 || m_mask;
     if (group)
     {
-        context.setAlpha(context.alpha() * m_opacity);
+        context.setAlpha(context.alpha() * opacity);
         context.beginTransparencyLayer();
     }
     if (m_masksToBounds)
-        context.clipToRect(m_bounds);
-    if (m_background.a > 0)
+        context.clipToRect(bounds);
+    if (background.a > 0)
     {
-        context.setFillColor(m_background.rgba());
-        context.fillRect(m_bounds);
+        context.setFillColor(background.rgba());
+        context.fillRect(bounds);
     }
     if (m_contents)
-        drawBitmapUpright(context, m_bounds, m_contents.get());
+        drawBitmapUpright(context, bounds, m_contents.get());
     else
     {
         displayIfNeeded(scale);
         if (m_drawn)
-            drawBitmapUpright(context, m_bounds, m_drawn.get());
+            drawBitmapUpright(context, bounds, m_drawn.get());
     }
     renderSublayers(context, scale);
     if (m_mask)

@@ -12,7 +12,9 @@
 
 namespace pf {
 
+class Animation;
 class Layer;
+struct AnimationValue;
 
 // Draws a layer's content. drawLayer answers whether it drew anything: a
 // delegate without drawing of its own answers false, and its layer then
@@ -25,6 +27,17 @@ public:
     {
         (void)layer;
         (void)context;
+        return false;
+    }
+    // The animation a change of the layer's property makes: true with the
+    // action (null: none), or false to leave it to the layer (a 0.25 s
+    // animation from the shown value for a layer in a tree, unless the
+    // transaction disables actions).
+    virtual bool actionForLayer(Layer& layer, const std::string& key, Ref<Animation>& action)
+    {
+        (void)layer;
+        (void)key;
+        (void)action;
         return false;
     }
 };
@@ -90,6 +103,26 @@ public:
     void setValueForKey(const std::string& key, const Value& v) { m_values[key] = v; }
     Value valueForKey(const std::string& key) const;
 
+    // Animations of the properties position, bounds, opacity, transform and
+    // backgroundColor: the layer keeps a copy of the animation under the
+    // key (an empty key: one of its own), stopping the one it replaces.
+    // Animations end on the clock, as timers do.
+    void addAnimation(const Ref<Animation>& animation, const std::string& key);
+    Ref<Animation> animationForKey(const std::string& key) const;
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+    std::vector<std::string> animationKeys() const;
+    // A property's value as set (model) and as shown now, animations
+    // applied at the clock's time (presentation); an unknown key has no
+    // numbers.
+    AnimationValue modelValue(const std::string& key) const;
+    AnimationValue presentationValue(const std::string& key) const;
+    // The action for a change of the key (see LayerDelegate).
+    Ref<Animation> actionForKey(const std::string& key);
+    // Animations added to any layer that have not stopped yet: while there
+    // are some, a screen needs frames.
+    static size_t runningAnimations();
+
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const pg::Rect& r);
     bool needsDisplay() const { return !rectIsEmpty(m_dirty); }
@@ -124,6 +157,9 @@ protected:
 private:
     void detach(Layer* child);
     void checkThread() const;
+    void changed(const std::string& key, const Ref<Animation>& action);
+    void finishAnimation(Animation* animation);
+    static void stopAnimation(Animation& animation, bool finished);
 
     pg::Rect m_bounds;
     pg::Point m_position;
@@ -141,6 +177,7 @@ private:
     std::vector<Ref<Layer>> m_sublayers;
     Layer* m_superlayer = nullptr;
     std::map<std::string, Value> m_values;
+    std::vector<std::pair<std::string, Ref<Animation>>> m_animations;
 
     // Drawn content: the backing bitmap, its picture, the scale it was drawn
     // at and what needs drawing again.

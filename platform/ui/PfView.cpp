@@ -1,6 +1,7 @@
 #include "platform/ui/PfView.h"
 
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfGestureRecognizer.h"
 #include "platform/ui/PfWindow.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ View::View(const pg::Rect& frame)
 
 View::~View()
 {
+    for (auto& r : m_recognizers)
+        r->attach(nullptr);
     for (auto& v : m_subviews)
         v->m_superview = nullptr;
     if (m_layer && m_layer->delegate() == this)
@@ -163,6 +166,9 @@ void View::moveToWindow(Window* from, Window* to, bool after)
 {
     if (from == to)
         return;
+    // A view that leaves its window stops being the first responder.
+    if (after && !to && isFirstResponder())
+        resignFirstResponder();
     if (after)
         didMoveToWindow();
     else
@@ -390,6 +396,58 @@ void View::sizeToFit()
     const pg::Rect b = bounds();
     const Size s = sizeThatFits(Size{b.w, b.h});
     setBounds(pg::Rect{b.x, b.y, s.w, s.h});
+}
+
+View* View::hitTest(pg::Point p)
+{
+    checkThread();
+    if (isHidden() || !m_userInteraction || alpha() < 0.01 || !pointInside(p))
+        return nullptr;
+    const std::vector<Ref<View>> subs = m_subviews;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    {
+        const pg::Point q = (*it)->convertPointFromView(p, this);
+        if (View* hit = (*it)->hitTest(q))
+            return hit;
+    }
+    return this;
+}
+
+bool View::pointInside(pg::Point p) const
+{
+    return rectContains(bounds(), p);
+}
+
+void View::addGestureRecognizer(const Ref<GestureRecognizer>& recognizer)
+{
+    checkThread();
+    if (!recognizer)
+        return;
+    if (View* old = recognizer->view())
+        old->removeGestureRecognizer(recognizer.get());
+    m_recognizers.push_back(recognizer);
+    recognizer->attach(this);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    checkThread();
+    for (auto it = m_recognizers.begin(); it != m_recognizers.end(); ++it)
+        if (it->get() == recognizer)
+        {
+            Ref<GestureRecognizer> keep = *it;
+            m_recognizers.erase(it);
+            keep->attach(nullptr);
+            return;
+        }
+}
+
+bool View::becomeFirstResponder()
+{
+    // Only a view on a window can take key input.
+    if (!window())
+        return false;
+    return Responder::becomeFirstResponder();
 }
 
 namespace {

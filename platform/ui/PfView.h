@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "platform/ui/PfColor.h"
 #include "platform/ui/PfGeometry.h"
 #include "platform/ui/PfLayer.h"
+#include "platform/ui/PfResponder.h"
 
 namespace pf {
 
+class GestureRecognizer;
 class Window;
 
 // Autoresizing bits: which margins and sizes of a subview absorb a change of
@@ -30,7 +33,7 @@ enum AutoresizingMask : unsigned
 // alpha, hidden and clipping are the layer's. Subviews are drawn in order,
 // the last on top, shifted by the bounds' origin. Main thread only: every
 // entry throws CsException 1004 elsewhere.
-class View : public Object, public LayerDelegate
+class View : public Responder, public LayerDelegate
 {
 public:
     View();
@@ -122,6 +125,77 @@ public:
 
     bool drawLayer(Layer& layer, pg::Context& context) override;
 
+    // Touches. hitTest answers the deepest visible, interactive view under
+    // the point (in this view's coordinates), the last subview first; views
+    // hidden, with user interaction off or alpha below 0.01 take none.
+    virtual View* hitTest(pg::Point p);
+    virtual bool pointInside(pg::Point p) const;
+    bool isUserInteractionEnabled() const { return m_userInteraction; }
+    void setUserInteractionEnabled(bool e) { m_userInteraction = e; }
+    bool isExclusiveTouch() const { return m_exclusiveTouch; }
+    void setExclusiveTouch(bool e) { m_exclusiveTouch = e; }
+    bool isMultipleTouchEnabled() const { return m_multipleTouch; }
+    void setMultipleTouchEnabled(bool e) { m_multipleTouch = e; }
+    void addGestureRecognizer(const Ref<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer* recognizer);
+    const std::vector<Ref<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
+    // The superview (a controller that owns the view comes first once
+    // controllers exist).
+    Responder* nextResponder() const override { return m_superview; }
+    bool becomeFirstResponder() override;
+
+    // Animation blocks: property changes made between beginAnimations and
+    // commitAnimations (or inside animate's function) animate from their
+    // old value to the new one, on the clock; outside them, a view's
+    // changes are immediate. Blocks nest; the settings apply to the
+    // innermost one.
+    enum class AnimationCurve
+    {
+        EaseInOut = 0,
+        EaseIn = 1,
+        EaseOut = 2,
+        Linear = 3,
+    };
+    static void beginAnimations(const std::string& animationId, void* context);
+    static void commitAnimations();
+    static void setAnimationDuration(double seconds);
+    static void setAnimationDelay(double seconds);
+    static void setAnimationCurve(AnimationCurve curve);
+    static void setAnimationRepeatCount(double count);
+    static void setAnimationRepeatAutoreverses(bool autoreverses);
+    static void setAnimationBeginsFromCurrentState(bool fromCurrent);
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+    // The delegate's will-start and did-stop selectors get the block's id
+    // and context (and whether it finished).
+    using WillStart = std::function<void(Object& delegate, const std::string& animationId, void* context)>;
+    using DidStop = std::function<void(Object& delegate, const std::string& animationId, bool finished, void* context)>;
+    static void setAnimationDelegate(const Ref<Object>& delegate);
+    static void setAnimationWillStartSelector(WillStart selector);
+    static void setAnimationDidStopSelector(DidStop selector);
+    // Options of the function form.
+    enum AnimationOptions : unsigned
+    {
+        AnimationOptionBeginFromCurrentState = 1 << 2,
+        AnimationOptionRepeat = 1 << 3,
+        AnimationOptionAutoreverse = 1 << 4,
+        AnimationOptionCurveEaseInOut = 0 << 16,
+        AnimationOptionCurveEaseIn = 1 << 16,
+        AnimationOptionCurveEaseOut = 2 << 16,
+        AnimationOptionCurveLinear = 3 << 16,
+    };
+    // The completion runs once: finished at the end, not finished when an
+    // animation of the block was replaced or removed first.
+    static void animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
+                        std::function<void(bool finished)> completion = nullptr);
+    static void animate(double duration, const std::function<void()>& animations,
+                        std::function<void(bool finished)> completion = nullptr)
+    {
+        animate(duration, 0, 0, animations, std::move(completion));
+    }
+    // A view's layer animates a change only inside a block.
+    bool actionForLayer(Layer& layer, const std::string& key, Ref<Animation>& action) override;
+
 protected:
     // The layer that backs a view of this class (made once, on first use).
     virtual Ref<Layer> layerClass() const { return Layer::create(); }
@@ -142,7 +216,11 @@ private:
     bool m_opaque = true;
     bool m_needsLayout = true;
     bool m_defaultDrawRect = false;
+    bool m_userInteraction = true;
+    bool m_exclusiveTouch = false;
+    bool m_multipleTouch = false;
     std::string m_identifier;
+    std::vector<Ref<GestureRecognizer>> m_recognizers;
 };
 
 } // namespace pf

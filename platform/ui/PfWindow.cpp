@@ -3,6 +3,9 @@
 #include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +99,17 @@ void Window::makeKeyAndVisible()
     g_keyWindow = this;
 }
 
+void Window::makeVisible()
+{
+    RunLoop::checkMainThread();
+    show();
+}
+
+Responder* Window::nextResponder() const
+{
+    return &Application::shared();
+}
+
 void Window::makeKeyWindow()
 {
     RunLoop::checkMainThread();
@@ -153,6 +167,187 @@ void Driver::runUntilIdle()
 {
     RunLoop::main().runUntilIdle();
     Window::layoutAll();
+}
+
+namespace {
+// Fingers of their own for taps, drags and pinches.
+constexpr int kTapFinger = 1000;
+constexpr int kPinchFinger = 1001;
+
+bool sendOne(int finger, Touch::Phase phase, pg::Point p)
+{
+    const bool ok = Application::shared().sendTouches({{finger, int(phase), p}});
+    Driver::runUntilIdle();
+    return ok;
+}
+} // namespace
+
+bool Driver::touchDown(int finger, pg::Point p)
+{
+    return sendOne(finger, Touch::Phase::Began, p);
+}
+
+bool Driver::touchMove(int finger, pg::Point p)
+{
+    return sendOne(finger, Touch::Phase::Moved, p);
+}
+
+bool Driver::touchUp(int finger, pg::Point p)
+{
+    return sendOne(finger, Touch::Phase::Ended, p);
+}
+
+bool Driver::touchCancel(int finger, pg::Point p)
+{
+    return sendOne(finger, Touch::Phase::Cancelled, p);
+}
+
+void Driver::tap(pg::Point p, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        touchDown(kTapFinger, p);
+        touchUp(kTapFinger, p);
+    }
+}
+
+void Driver::drag(pg::Point from, pg::Point to, int steps, double seconds)
+{
+    steps = std::max(1, steps);
+    touchDown(kTapFinger, from);
+    for (int i = 1; i <= steps; ++i)
+    {
+        if (seconds > 0)
+            advance(seconds / steps);
+        const double f = double(i) / steps;
+        touchMove(kTapFinger, pg::Point{from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    touchUp(kTapFinger, to);
+}
+
+void Driver::pinch(pg::Point centre, double fromSpan, double toSpan, int steps, double seconds)
+{
+    steps = std::max(1, steps);
+    auto send = [&](int phase, double span) {
+        Application::shared().sendTouches({{kTapFinger, phase, pg::Point{centre.x - span / 2, centre.y}},
+                                           {kPinchFinger, phase, pg::Point{centre.x + span / 2, centre.y}}});
+        runUntilIdle();
+    };
+    send(int(Touch::Phase::Began), fromSpan);
+    for (int i = 1; i <= steps; ++i)
+    {
+        if (seconds > 0)
+            advance(seconds / steps);
+        send(int(Touch::Phase::Moved), fromSpan + (toSpan - fromSpan) * i / steps);
+    }
+    send(int(Touch::Phase::Ended), toSpan);
+}
+
+namespace {
+KeyInput* keyInput()
+{
+    return dynamic_cast<KeyInput*>(Responder::firstResponder());
+}
+} // namespace
+
+void Driver::key(const std::string& name, unsigned modifiers)
+{
+    RunLoop::checkMainThread();
+    Responder* first = Responder::firstResponder();
+    KeyInput* input = keyInput();
+    if (input && modifiers == 0 && (name == "Backspace" || name == "BackSpace"))
+        input->deleteBackward();
+    else if (input && modifiers == 0 && name == "Return")
+        input->insertText(u"\n");
+    else if (input && modifiers == 0 && name == "Tab")
+        input->insertText(u"\t");
+    else if (first)
+    {
+        Ref<Object> keep = first->weak_from_this().lock();
+        first->performKeyCommand(name, modifiers);
+    }
+    runUntilIdle();
+}
+
+void Driver::text(const std::u16string& text)
+{
+    RunLoop::checkMainThread();
+    if (KeyInput* input = keyInput())
+        input->insertText(text);
+    runUntilIdle();
+}
+
+void Driver::markedText(const std::u16string& text, size_t selectionStart, size_t selectionLength)
+{
+    RunLoop::checkMainThread();
+    if (KeyInput* input = keyInput())
+        input->setMarkedText(text, selectionStart, selectionLength);
+    runUntilIdle();
+}
+
+void Driver::unmarkText()
+{
+    RunLoop::checkMainThread();
+    if (KeyInput* input = keyInput())
+        input->unmarkText();
+    runUntilIdle();
+}
+
+void Driver::shake()
+{
+    Application::shared().sendMotion(MotionType::Shake);
+    runUntilIdle();
+}
+
+void Driver::resignActive()
+{
+    Application::shared().resignActive();
+    runUntilIdle();
+}
+
+void Driver::enterBackground()
+{
+    Application::shared().enterBackground();
+    runUntilIdle();
+}
+
+void Driver::enterForeground()
+{
+    Application::shared().enterForeground();
+    runUntilIdle();
+}
+
+void Driver::becomeActive()
+{
+    Application::shared().becomeActive();
+    runUntilIdle();
+}
+
+void Driver::terminate()
+{
+    Application::shared().terminate();
+    runUntilIdle();
+}
+
+void Driver::memoryWarning()
+{
+    Application::shared().memoryWarning();
+    runUntilIdle();
+}
+
+void Driver::advance(double seconds)
+{
+    if (!(seconds > 0) || !std::isfinite(seconds))
+    {
+        runUntilIdle();
+        return;
+    }
+    Clock& clock = Clock::current();
+    if (clock.isVirtual())
+        static_cast<VirtualClock&>(clock).advance(seconds);
+    else
+        RunLoop::main().runUntil(clock.now() + seconds);
+    runUntilIdle();
 }
 
 pg::ImageRef Driver::snapshot(double scale)

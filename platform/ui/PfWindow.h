@@ -49,6 +49,10 @@ public:
     double windowLevel() const { return m_level; }
     void setWindowLevel(double level);
     void makeKeyAndVisible();
+    // Shown without becoming the key window.
+    void makeVisible();
+    // The application.
+    Responder* nextResponder() const override;
     void makeKeyWindow();
     bool isKeyWindow() const;
 
@@ -79,6 +83,41 @@ class Driver
 {
 public:
     static void runUntilIdle();
+
+    // Touches at screen points; each call delivers its event, then runs the
+    // main loop until idle. False (nothing delivered) for a finger that is
+    // not down (or, for touchDown, already is).
+    static bool touchDown(int finger, pg::Point p);
+    static bool touchMove(int finger, pg::Point p);
+    static bool touchUp(int finger, pg::Point p);
+    static bool touchCancel(int finger, pg::Point p);
+    // Downs and ups of a finger of their own, at one time (tap counts grow).
+    static void tap(pg::Point p, int count = 1);
+    // Down at `from`, `steps` moves spread over `seconds` on the clock, up
+    // at `to`.
+    static void drag(pg::Point from, pg::Point to, int steps, double seconds);
+    // Two fingers on a horizontal line through the centre, their distance
+    // going from one span to the other.
+    static void pinch(pg::Point centre, double fromSpan, double toSpan, int steps, double seconds);
+    // Backspace deletes backward, Return and Tab type a line break and a
+    // tab; other keys are key commands along the first responder's chain.
+    static void key(const std::string& name, unsigned modifiers);
+    // Text typed into the first responder when it takes key input.
+    static void text(const std::u16string& text);
+    static void markedText(const std::u16string& text, size_t selectionStart, size_t selectionLength);
+    static void unmarkText();
+    // Motion began then ended, at once.
+    static void shake();
+    static void resignActive();
+    static void enterBackground();
+    static void enterForeground();
+    static void becomeActive();
+    static void terminate();
+    static void memoryWarning();
+    // Moves the clock (a virtual one; the system's is waited for) and runs
+    // what falls due, in order.
+    static void advance(double seconds);
+
     // The screen's picture (0: the screen's scale).
     static pg::ImageRef snapshot(double scale = 0);
     // False when the picture cannot be made or written (with what failed in

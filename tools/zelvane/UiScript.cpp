@@ -3,13 +3,22 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfAnimation.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfEvent.h"
+#include "platform/ui/PfGestureRecognizer.h"
 #include "platform/ui/PfImage.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
 
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,8 +31,178 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr double kMaxCoordinate = 1e6;
 
+std::string num(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string quoted(const std::u16string& text)
+{
+    std::string out = "\"";
+    for (char16_t c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\', out += char(c);
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c >= 0x20 && c < 0x7F)
+            out += char(c);
+        else
+        {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+// The script's log: what views, responders, recognizers, animations and
+// notifications report, one line each, in order.
+struct Logger : pf::Object
+{
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink;
+    void line(const std::string& l)
+    {
+        lines.push_back(l);
+        if (sink)
+            sink(l);
+    }
+};
+
+// The script's views log the touches and motions they get, then pass them
+// on along the responder chain.
+class ScriptView : public pf::View
+{
+public:
+    pf::Ref<Logger> logger;
+    bool passesTouches = true; // on along the chain once logged
+
+    void logTouches(const char* what, const pf::TouchSet& touches)
+    {
+        if (!logger)
+            return;
+        for (const auto& t : touches)
+        {
+            const pg::Point p = t->locationInView(this);
+            std::string l = identifier() + " " + what + " " + num(p.x) + " " + num(p.y);
+            if (std::strcmp(what, "began") == 0)
+                l += " taps " + std::to_string(t->tapCount());
+            logger->line(l);
+        }
+    }
+    void touchesBegan(const pf::TouchSet& touches, pf::Event* event) override
+    {
+        logTouches("began", touches);
+        if (passesTouches)
+            pf::View::touchesBegan(touches, event);
+    }
+    void touchesMoved(const pf::TouchSet& touches, pf::Event* event) override
+    {
+        logTouches("moved", touches);
+        if (passesTouches)
+            pf::View::touchesMoved(touches, event);
+    }
+    void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override
+    {
+        logTouches("ended", touches);
+        if (passesTouches)
+            pf::View::touchesEnded(touches, event);
+    }
+    void touchesCancelled(const pf::TouchSet& touches, pf::Event* event) override
+    {
+        logTouches("cancelled", touches);
+        if (passesTouches)
+            pf::View::touchesCancelled(touches, event);
+    }
+    void motionBegan(pf::MotionType motion, pf::Event* event) override
+    {
+        if (logger)
+            logger->line(identifier() + " motion began shake");
+        pf::View::motionBegan(motion, event);
+    }
+    void motionEnded(pf::MotionType motion, pf::Event* event) override
+    {
+        if (logger)
+            logger->line(identifier() + " motion ended shake");
+        pf::View::motionEnded(motion, event);
+    }
+};
+
+// A view that takes text: it becomes the first responder when a touch
+// ends on it, and logs what it gets.
+class ScriptResponder : public ScriptView, public pf::KeyInput
+{
+public:
+    ScriptResponder() { passesTouches = false; }
+    const char* className() const override { return "Responder"; }
+    std::u16string text;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool becomeFirstResponder() override
+    {
+        const bool was = isFirstResponder();
+        const bool ok = ScriptView::becomeFirstResponder();
+        if (ok && !was)
+            logger->line(identifier() + " first");
+        return ok;
+    }
+    bool resignFirstResponder() override
+    {
+        const bool was = isFirstResponder();
+        const bool ok = ScriptView::resignFirstResponder();
+        if (ok && was)
+            logger->line(identifier() + " resign");
+        return ok;
+    }
+    void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override
+    {
+        ScriptView::touchesEnded(touches, event);
+        if (!touches.empty() && pointInside(touches[0]->locationInView(this)))
+            becomeFirstResponder();
+    }
+    bool hasText() const override { return !text.empty(); }
+    void insertText(const std::u16string& t) override
+    {
+        text += t;
+        logger->line(identifier() + " insert " + quoted(t));
+    }
+    void deleteBackward() override
+    {
+        if (!text.empty())
+            text.pop_back();
+        logger->line(identifier() + " delete");
+    }
+    void setMarkedText(const std::u16string& t, size_t start, size_t length) override
+    {
+        logger->line(identifier() + " mark " + quoted(t) + " " + std::to_string(start) + " " + std::to_string(length));
+    }
+    void unmarkText() override { logger->line(identifier() + " unmark"); }
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override
+    {
+        std::string l = identifier() + " key " + key;
+        if (modifiers & pf::KeyModifierControl)
+            l += " ctrl";
+        if (modifiers & pf::KeyModifierShift)
+            l += " shift";
+        logger->line(l);
+        return true;
+    }
+};
+
 // A view that draws a text: the script's label.
-class ScriptLabel : public pf::View
+class ScriptLabel : public ScriptView
 {
 public:
     const char* className() const override { return "Label"; }
@@ -52,7 +231,7 @@ public:
 };
 
 // A view that draws a picture to fill its bounds.
-class ScriptImage : public pf::View
+class ScriptImage : public ScriptView
 {
 public:
     const char* className() const override { return "ImageView"; }
@@ -179,6 +358,17 @@ struct UiScene::Impl
     const UiScriptOptions* options = nullptr;
     bool transformStarted = false; // a rotate or scale came earlier on the line
     std::string* printed = nullptr;
+    pf::Ref<Logger> logger = pf::make<Logger>();
+    size_t events = 0;
+
+    // Counts the touch steps a command will send.
+    void spend(size_t n)
+    {
+        events += n;
+        if (events > options->maxEvents)
+            error("more than " + std::to_string(options->maxEvents) + " touch events");
+    }
+    std::vector<pf::NotificationCenter::TokenRef> observers;
 
     [[noreturn]] void error(const std::string& message) const { throw UiScriptError(line, message); }
 
@@ -348,6 +538,18 @@ struct UiScene::Impl
             else
                 layer.setBounds(r);
         }
+        else if (word == "interactive" || word == "exclusive" || word == "multitouch")
+        {
+            if (!view)
+                error("a layer takes no touches");
+            const bool on = flag();
+            if (word == "interactive")
+                view->setUserInteractionEnabled(on);
+            else if (word == "exclusive")
+                view->setExclusiveTouch(on);
+            else
+                view->setMultipleTouchEnabled(on);
+        }
         else if (word == "center")
         {
             const double x = number("x"), y = number("y");
@@ -427,7 +629,7 @@ struct UiScene::Impl
         std::string parentId = "window";
         if (accept("in"))
             parentId = next("parent");
-        else if (kind != "view")
+        else if (kind != "view" && kind != "responder")
             error(kind + " needs 'in PARENT'");
         auto parentIt = items.find(parentId);
         if (parentIt == items.end())
@@ -476,8 +678,12 @@ struct UiScene::Impl
                     error(path + ": not a PNG or JPEG picture");
                 item.view = image;
             }
+            else if (kind == "responder")
+                item.view = pf::View::create<ScriptResponder>(frame);
             else
-                item.view = pf::View::create(frame);
+                item.view = pf::View::create<ScriptView>(frame);
+            if (auto* sv = dynamic_cast<ScriptView*>(item.view.get()))
+                sv->logger = logger;
             item.view->setIdentifier(id);
             parent.view->addSubview(item.view);
         }
@@ -526,6 +732,13 @@ struct UiScene::Impl
         const std::string what = next("tree or frame");
         if (what == "tree")
             *printed += pf::Driver::dumpTree();
+        else if (what == "log")
+        {
+            for (const std::string& l : logger->lines)
+                *printed += l + "\n";
+        }
+        else if (what == "value")
+            printValue();
         else if (what == "frame")
         {
             const std::string id = next("id");
@@ -542,17 +755,431 @@ struct UiScene::Impl
             }
         }
         else
-            error("print tree or print frame ID, not '" + what + "'");
+            error("print tree, log, frame ID or value ID KEY, not '" + what + "'");
+    }
+
+    pg::Point point()
+    {
+        const double x = number("x");
+        return pg::Point{x, number("y")};
+    }
+
+    int finger()
+    {
+        const std::string w = next("finger");
+        char* end = nullptr;
+        const long f = std::strtol(w.c_str(), &end, 10);
+        if (w.empty() || !end || *end || f < 0 || f > 9)
+            error("unknown finger '" + w + "' (0 to 9)");
+        return int(f);
+    }
+
+    double seconds(const char* what)
+    {
+        const std::string w = next(what);
+        char* end = nullptr;
+        const double v = std::strtod(w.c_str(), &end);
+        if (w.empty() || w[0] == '"' || !end || *end || !std::isfinite(v))
+            error("bad number '" + w + "'");
+        if (v < 0)
+            error(std::string("negative ") + what);
+        if (v > 3600)
+            error(std::string(what) + " over one hour");
+        return v;
+    }
+
+    void printValue()
+    {
+        const std::string id = next("id");
+        Item& item = find(id);
+        const std::string key = next("key");
+        pf::Driver::runUntilIdle();
+        pf::Layer& layer = layerOf(item);
+        static const std::map<std::string, std::string> aliases = {
+            {"center", "position"}, {"alpha", "opacity"}, {"bg", "backgroundColor"}};
+        auto alias = aliases.find(key);
+        const std::string k = alias == aliases.end() ? key : alias->second;
+        std::vector<double> values;
+        if (k == "frame")
+        {
+            // The bounding box of the shown bounds through the shown
+            // transform about the anchor point, at the shown position.
+            const pg::Rect b = layer.presentationValue("bounds").rect();
+            const pg::Point p = layer.presentationValue("position").point();
+            const pg::Affine t = layer.presentationValue("transform").affine();
+            const pg::Point a = layer.anchorPoint();
+            const double ax = b.x + a.x * b.w, ay = b.y + a.y * b.h;
+            const pg::Rect f = pf::applyToRect(
+                pg::Affine::translation(-ax, -ay).then(t).then(pg::Affine::translation(p.x, p.y)), b);
+            values = {f.x, f.y, f.w, f.h};
+        }
+        else
+        {
+            const pf::AnimationValue v = layer.presentationValue(k);
+            if (v.count == 0)
+                error("unknown key '" + key + "'");
+            values.assign(v.v, v.v + v.count);
+        }
+        std::string out = id + " " + key;
+        for (double v : values)
+        {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, " %.6f", v == 0 ? 0.0 : v);
+            out += buf;
+        }
+        *printed += out + "\n";
+    }
+
+    void gesture()
+    {
+        const std::string kind = next("gesture kind");
+        accept("on");
+        const std::string id = next("id");
+        Item& item = find(id);
+        if (!item.view)
+            error("a layer takes no gestures");
+        pf::Ref<pf::GestureRecognizer> r;
+        if (kind == "tap")
+            r = pf::make<pf::TapGestureRecognizer>();
+        else if (kind == "longpress")
+            r = pf::make<pf::LongPressGestureRecognizer>();
+        else if (kind == "pan")
+            r = pf::make<pf::PanGestureRecognizer>();
+        else if (kind == "pinch")
+            r = pf::make<pf::PinchGestureRecognizer>();
+        else if (kind == "swipe")
+            r = pf::make<pf::SwipeGestureRecognizer>();
+        else
+            error("unknown gesture '" + kind + "'");
+        while (more())
+        {
+            const std::string w = next("gesture option");
+            if (w == "taps" && kind == "tap")
+                static_cast<pf::TapGestureRecognizer&>(*r).numberOfTapsRequired = integer("taps", 1, 10);
+            else if (w == "touches" && kind == "tap")
+                static_cast<pf::TapGestureRecognizer&>(*r).numberOfTouchesRequired = integer("touches", 1, 10);
+            else if (w == "direction" && kind == "swipe")
+            {
+                static const std::map<std::string, unsigned> directions = {
+                    {"right", pf::SwipeGestureRecognizer::Right},
+                    {"left", pf::SwipeGestureRecognizer::Left},
+                    {"up", pf::SwipeGestureRecognizer::Up},
+                    {"down", pf::SwipeGestureRecognizer::Down}};
+                const std::string d = next("direction");
+                auto it = directions.find(d);
+                if (it == directions.end())
+                    error("bad direction '" + d + "'");
+                static_cast<pf::SwipeGestureRecognizer&>(*r).direction = it->second;
+            }
+            else if (w == "delays")
+                r->setDelaysTouchesBegan(flag());
+            else if (w == "cancels")
+                r->setCancelsTouchesInView(flag());
+            else if (w == "after")
+            {
+                // Waits for the view's recognizer of that kind to fail.
+                const std::string other = next("gesture kind");
+                pf::Ref<pf::GestureRecognizer> found;
+                for (const auto& g : item.view->gestureRecognizers())
+                    if (other == g->kindName())
+                        found = g;
+                if (!found)
+                    error("no '" + other + "' gesture on '" + id + "'");
+                r->requireGestureRecognizerToFail(found);
+            }
+            else
+                error("unknown gesture option '" + w + "'");
+        }
+        pf::Ref<Logger> log = logger;
+        pf::View* view = item.view.get();
+        r->addTarget(pf::Action(log, [id, view](pf::Object& target, pf::Object* sender) {
+            auto& g = static_cast<pf::GestureRecognizer&>(*sender);
+            static const char* const states[] = {"possible", "began", "changed", "ended", "cancelled", "failed"};
+            std::string l = id + " " + g.kindName() + " " + states[int(g.state())];
+            if (auto* pan = dynamic_cast<pf::PanGestureRecognizer*>(&g))
+            {
+                const pg::Point t = pan->translationInView(view);
+                l += " translation " + num(t.x) + " " + num(t.y);
+            }
+            else if (auto* pinch = dynamic_cast<pf::PinchGestureRecognizer*>(&g))
+                l += " scale " + num(pinch->scale());
+            else
+            {
+                const pg::Point p = g.locationInView(view);
+                l += " at " + num(p.x) + " " + num(p.y);
+            }
+            static_cast<Logger&>(target).line(l);
+        }));
+        item.view->addGestureRecognizer(r);
+    }
+
+    void animate()
+    {
+        const double duration = seconds("duration");
+        double delay = 0, repeat = 0;
+        bool autoreverse = false;
+        pf::View::AnimationCurve curve = pf::View::AnimationCurve::EaseInOut;
+        for (;;)
+        {
+            const std::string w = next("':' and a set command");
+            if (w == ":")
+                break;
+            if (w == "delay")
+                delay = seconds("delay");
+            else if (w == "curve")
+            {
+                static const std::map<std::string, int> curves = {
+                    {"0", 0}, {"1", 1}, {"2", 2}, {"3", 3},
+                    {"easeinout", 0}, {"easein", 1}, {"easeout", 2}, {"linear", 3}};
+                const std::string c = next("curve");
+                auto it = curves.find(c);
+                if (it == curves.end())
+                    error("bad curve '" + c + "'");
+                curve = pf::View::AnimationCurve(it->second);
+            }
+            else if (w == "repeat")
+            {
+                repeat = number("repeat count");
+                if (!(repeat >= 0) || repeat > 1e6)
+                    error("bad repeat count");
+            }
+            else if (w == "autoreverse")
+                autoreverse = true;
+            else
+                error("unknown animation option '" + w + "'");
+        }
+        if (!accept("set"))
+            error("'set ID ...' expected after ':'");
+        const std::string id = next("id");
+        Item& item = find(id);
+        if (!more())
+            error("missing property");
+        // Views animate inside the block; layers that back no view through
+        // the transaction's duration.
+        struct Open
+        {
+            Open() { pf::Transaction::begin(); }
+            ~Open()
+            {
+                pf::View::commitAnimations();
+                pf::Transaction::commit();
+            }
+        };
+        pf::View::beginAnimations(id, nullptr);
+        Open open;
+        pf::Transaction::setAnimationDuration(duration);
+        pf::View::setAnimationDuration(duration);
+        pf::View::setAnimationDelay(delay);
+        pf::View::setAnimationCurve(curve);
+        pf::View::setAnimationRepeatCount(repeat);
+        pf::View::setAnimationRepeatAutoreverses(autoreverse);
+        pf::View::setAnimationDelegate(logger);
+        pf::View::setAnimationDidStopSelector([](pf::Object& d, const std::string& name, bool finished, void*) {
+            static_cast<Logger&>(d).line(name + " animation " + (finished ? "finished" : "stopped"));
+        });
+        while (more())
+        {
+            const std::string w = next("property");
+            if (!option(w, item))
+                error("unknown property '" + w + "'");
+        }
+    }
+
+    // The commands of input, time and the application; false for others.
+    bool eventCommand(const std::string& cmd)
+    {
+        if (cmd == "touch")
+        {
+            spend(1);
+            const std::string phase = next("down, move, up or cancel");
+            const int f = finger();
+            const pg::Point p = point();
+            const bool down = pf::Application::shared().isFingerDown(f);
+            if (phase == "down")
+            {
+                if (down)
+                    error("finger " + std::to_string(f) + " is already down");
+                pf::Driver::touchDown(f, p);
+            }
+            else if (phase == "move" || phase == "up" || phase == "cancel")
+            {
+                if (!down)
+                    error(phase + " without down of finger " + std::to_string(f));
+                if (phase == "move")
+                    pf::Driver::touchMove(f, p);
+                else if (phase == "up")
+                    pf::Driver::touchUp(f, p);
+                else
+                    pf::Driver::touchCancel(f, p);
+            }
+            else
+                error("touch down, move, up or cancel, not '" + phase + "'");
+        }
+        else if (cmd == "tap")
+        {
+            const pg::Point p = point();
+            int count = 1;
+            if (accept("count"))
+                count = integer("count", 1, 10);
+            spend(size_t(count) * 2);
+            pf::Driver::tap(p, count);
+        }
+        else if (cmd == "drag")
+        {
+            const pg::Point a = point(), b = point();
+            int steps = 10;
+            double time = 0;
+            while (more())
+            {
+                const std::string w = next("option");
+                if (w == "steps")
+                    steps = integer("steps", 1, 1000);
+                else if (w == "time")
+                    time = seconds("time");
+                else
+                    error("unknown drag option '" + w + "'");
+            }
+            spend(size_t(steps) + 2);
+            pf::Driver::drag(a, b, steps, time);
+        }
+        else if (cmd == "pinch")
+        {
+            const pg::Point c = point();
+            const double s0 = side("span"), s1 = side("span");
+            int steps = 10;
+            double time = 0;
+            while (more())
+            {
+                const std::string w = next("option");
+                if (w == "steps")
+                    steps = integer("steps", 1, 1000);
+                else if (w == "time")
+                    time = seconds("time");
+                else
+                    error("unknown pinch option '" + w + "'");
+            }
+            spend(size_t(steps) + 2);
+            pf::Driver::pinch(c, s0, s1, steps, time);
+        }
+        else if (cmd == "key")
+        {
+            const std::string name = next("key name");
+            static const char* const named[] = {"Backspace", "Return", "Tab",  "Left",   "Right", "Up",
+                                                "Down",      "Home",   "End",  "Escape", "Delete"};
+            bool known = name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]));
+            for (const char* n : named)
+                known = known || name == n;
+            if (!known)
+                error("unknown key '" + name + "'");
+            unsigned modifiers = 0;
+            while (more())
+            {
+                const std::string w = next("modifier");
+                if (w == "ctrl")
+                    modifiers |= pf::KeyModifierControl;
+                else if (w == "shift")
+                    modifiers |= pf::KeyModifierShift;
+                else
+                    error("unknown modifier '" + w + "'");
+            }
+            pf::Driver::key(name, modifiers);
+        }
+        else if (cmd == "type")
+        {
+            // One character at a time, as keys are typed.
+            const std::u16string t = text();
+            for (size_t i = 0; i < t.size();)
+            {
+                const size_t n = t[i] >= 0xD800 && t[i] < 0xDC00 && i + 1 < t.size() ? 2 : 1;
+                pf::Driver::text(t.substr(i, n));
+                i += n;
+            }
+        }
+        else if (cmd == "mark")
+        {
+            const std::u16string t = text();
+            const int start = integer("start", 0, int(t.size()));
+            const int length = integer("length", 0, int(t.size()) - start);
+            pf::Driver::markedText(t, size_t(start), size_t(length));
+        }
+        else if (cmd == "unmark")
+            pf::Driver::unmarkText();
+        else if (cmd == "shake")
+            pf::Driver::shake();
+        else if (cmd == "tick")
+            pf::Driver::advance(seconds("seconds"));
+        else if (cmd == "app")
+        {
+            const std::string w = next("application event");
+            if (w == "resign")
+                pf::Driver::resignActive();
+            else if (w == "background")
+                pf::Driver::enterBackground();
+            else if (w == "foreground")
+            {
+                pf::Driver::enterForeground();
+                pf::Driver::becomeActive();
+            }
+            else if (w == "active")
+                pf::Driver::becomeActive();
+            else if (w == "terminate")
+                pf::Driver::terminate();
+            else if (w == "memory")
+                pf::Driver::memoryWarning();
+            else
+                error("unknown application event '" + w + "'");
+        }
+        else if (cmd == "gesture")
+            gesture();
+        else if (cmd == "animate")
+            animate();
+        else if (cmd == "focus")
+        {
+            const std::string id = next("id");
+            if (id == "none")
+            {
+                if (pf::Responder* r = pf::Responder::firstResponder())
+                    r->resignFirstResponder();
+            }
+            else if (Item& item = find(id); !item.view || !item.view->becomeFirstResponder())
+                error("'" + id + "' cannot become the first responder");
+        }
+        else
+            return false;
+        return true;
     }
 
     void command()
     {
         transformStarted = false;
         const std::string cmd = next("command");
+        // Outside `animate`, a script's own changes are immediate, those of
+        // layers that back no view too.
+        struct Immediate
+        {
+            bool open;
+            explicit Immediate(bool o) : open(o)
+            {
+                if (open)
+                {
+                    pf::Transaction::begin();
+                    pf::Transaction::setDisableActions(true);
+                }
+            }
+            ~Immediate()
+            {
+                if (open)
+                    pf::Transaction::commit();
+            }
+        } immediate(cmd == "set" || cmd == "view" || cmd == "label" || cmd == "image" || cmd == "layer" ||
+                    cmd == "responder" || cmd == "remove" || cmd == "front" || cmd == "back" || cmd == "resize");
         if (cmd == "screen")
             screen();
-        else if (cmd == "view" || cmd == "label" || cmd == "image" || cmd == "layer")
+        else if (cmd == "view" || cmd == "label" || cmd == "image" || cmd == "layer" || cmd == "responder")
             make(cmd);
+        else if (eventCommand(cmd))
+        {
+        }
         else if (cmd == "set")
         {
             const std::string id = next("id");
@@ -625,6 +1252,34 @@ struct UiScene::Impl
 
 UiScene::UiScene() : m_impl(new Impl)
 {
+    pf::Application::shared().reset();
+    pf::Keyboard::shared().reset();
+    if (pf::Responder* r = pf::Responder::firstResponder())
+        r->resignFirstResponder();
+    // The notifications of the keyboard and the application go to the log.
+    static const char* const names[] = {
+        pf::KeyboardWillShowNotification,           pf::KeyboardDidShowNotification,
+        pf::KeyboardWillHideNotification,           pf::KeyboardDidHideNotification,
+        pf::ApplicationWillResignActiveNotification, pf::ApplicationDidEnterBackgroundNotification,
+        pf::ApplicationWillEnterForegroundNotification, pf::ApplicationDidBecomeActiveNotification,
+        pf::ApplicationWillTerminateNotification,   pf::ApplicationDidReceiveMemoryWarningNotification};
+    Logger* log = m_impl->logger.get();
+    for (const char* name : names)
+        m_impl->observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [log](const pf::Notification& n) {
+                std::string l = "notification " + n.name.substr(0, n.name.size() - std::strlen("Notification"));
+                const pf::Value& begin = n.userInfo[pf::KeyboardFrameBeginUserInfoKey];
+                if (!begin.isNull())
+                {
+                    const pg::Rect b = pf::rectValue(begin);
+                    const pg::Rect e = pf::rectValue(n.userInfo[pf::KeyboardFrameEndUserInfoKey]);
+                    l += " begin " + num(b.x) + " " + num(b.y) + " " + num(b.w) + " " + num(b.h) + " end " +
+                         num(e.x) + " " + num(e.y) + " " + num(e.w) + " " + num(e.h) + " duration " +
+                         num(n.userInfo[pf::KeyboardAnimationDurationUserInfoKey].toReal()) + " curve " +
+                         num(double(n.userInfo[pf::KeyboardAnimationCurveUserInfoKey].toInt()));
+                }
+                log->line(l);
+            }));
     m_impl->window = pf::Window::create(pf::Screen::main().bounds());
     m_impl->window->setBackgroundColor(pf::Color{1, 1, 1, 1});
     m_impl->window->setIdentifier("window");
@@ -634,8 +1289,25 @@ UiScene::UiScene() : m_impl(new Impl)
 
 UiScene::~UiScene()
 {
+    m_impl->logger->sink = nullptr; // what ending the scene does is not the script's
+    for (const auto& o : m_impl->observers)
+        pf::NotificationCenter::defaultCenter().removeObserver(o);
+    if (pf::Responder* r = pf::Responder::firstResponder())
+        r->resignFirstResponder();
+    pf::Keyboard::shared().reset();
+    pf::Application::shared().reset();
     // Children first would not matter: references keep what is in the tree.
     m_impl->items.clear();
+}
+
+void UiScene::setLogSink(std::function<void(const std::string&)> sink)
+{
+    m_impl->logger->sink = std::move(sink);
+}
+
+const std::vector<std::string>& UiScene::log() const
+{
+    return m_impl->logger->lines;
 }
 
 void UiScene::run(const std::string& script, const UiScriptOptions& options, std::string& printed)

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zelvane {
 
@@ -21,6 +23,8 @@ struct UiScriptOptions
     // Whether `screen` changes the screen (else it is checked and ignored).
     bool allowScreenChange = true;
     size_t maxViews = 10000;
+    // Touch steps (downs, moves, ups) a script may send in all.
+    size_t maxEvents = 1000000;
     // The largest width or height of a screen, view or layer.
     double maxSide = 16384;
 };
@@ -46,7 +50,20 @@ public:
     //   set ID PROPERTY VALUE...     (a property is an option, or bounds
     //                                 X Y W H, center X Y, tag N, frame ...)
     //   remove|front|back ID         resize ID W H
-    //   print tree|frame ID
+    //   print tree|log|frame ID|value ID KEY
+    //   responder ID [in PARENT] frame X Y W H ...   (a view that takes
+    //                                 text, first responder when tapped)
+    //   touch down|move|up|cancel FINGER X Y   (fingers 0 to 9)
+    //   tap X Y [count N]            drag X0 Y0 X1 Y1 [steps N] [time T]
+    //   pinch X Y SPAN0 SPAN1 [steps N] [time T]
+    //   key NAME [ctrl] [shift]      type "..."   (one character at a time)
+    //   mark "..." START LENGTH      unmark       shake
+    //   focus ID|none                tick SECONDS (0 to 3600)
+    //   app resign|background|foreground|active|terminate|memory
+    //   animate SECONDS [delay D] [curve C] [repeat N] [autoreverse] : set ID ...
+    //   gesture tap|longpress|pan|pinch|swipe [on] ID [taps N] [touches N]
+    //           [direction D] [delays] [cancels no] [after KIND]
+    // Views also take interactive, exclusive and multitouch (yes or no).
     // Options: bg COLOUR, alpha A, hidden, clips, rotate DEG, scale SX SY,
     // autoresize MASK; of labels also font NAME SIZE, color C,
     // align left|center|right, lines N, wrap word|char|clip|head|tail|middle,
@@ -57,6 +74,10 @@ public:
     // What print commands print is appended to `printed`. The first bad line
     // throws UiScriptError; the lines before it have been run.
     void run(const std::string& script, const UiScriptOptions& options, std::string& printed);
+    // The log (touches, text, gestures, animations and notifications), and
+    // a function that hears each line as it is made.
+    const std::vector<std::string>& log() const;
+    void setLogSink(std::function<void(const std::string&)> sink);
 
     struct Impl;
 

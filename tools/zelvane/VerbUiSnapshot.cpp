@@ -1,5 +1,6 @@
-// zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--tree]: builds a screen
-// from a UI script on a virtual clock and writes its picture.
+// zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree]:
+// builds a screen from a UI script on a virtual clock, runs its events and
+// writes its picture (at the clock's time T when given).
 #include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/runtime/PfClock.h"
@@ -15,15 +16,24 @@ namespace {
 
 int runUiSnapshot(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--tree]";
+    const char* usage = "usage: zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree]";
     if (args.size() < 2)
         return zelvane::fail(usage);
-    double scale = 0;
-    bool tree = false;
+    double scale = 0, at = -1;
+    bool tree = false, log = false;
     for (size_t i = 2; i < args.size(); ++i)
     {
         if (args[i] == "--tree")
             tree = true;
+        else if (args[i] == "--log")
+            log = true;
+        else if (args[i] == "--at" && i + 1 < args.size())
+        {
+            char* end = nullptr;
+            at = std::strtod(args[++i].c_str(), &end);
+            if (!end || *end || !(at >= 0 && at <= 86400))
+                return zelvane::fail("--at takes seconds from 0 to 86400");
+        }
         else if (args[i] == "--scale" && i + 1 < args.size())
         {
             char* end = nullptr;
@@ -49,6 +59,11 @@ int runUiSnapshot(const std::vector<std::string>& args)
     const size_t slash = scriptPath.rfind('/');
     options.baseFolder = slash == std::string::npos ? "." : scriptPath.substr(0, slash);
     zelvane::UiScene scene;
+    if (log)
+        scene.setLogSink([](const std::string& line) {
+            std::fputs(line.c_str(), stdout);
+            std::fputc('\n', stdout);
+        });
     try
     {
         scene.run(script, options, printed);
@@ -59,6 +74,9 @@ int runUiSnapshot(const std::vector<std::string>& args)
         std::fflush(stdout);
         return zelvane::fail(scriptPath + ":" + std::to_string(e.line) + ": " + e.what());
     }
+    // The picture at the time asked for, when the script ended before it.
+    if (at > clock.now())
+        pf::Driver::advance(at - clock.now());
     if (tree)
         printed += pf::Driver::dumpTree();
     std::fputs(printed.c_str(), stdout);
@@ -74,7 +92,7 @@ int runUiSnapshot(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerUiSnapshot({"ui-snapshot", "SCRIPT OUT.png [--scale S] [--tree]",
+zelvane::VerbRegistrar registerUiSnapshot({"ui-snapshot", "SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree]",
                                            "draw the screen a UI script builds into a PNG", runUiSnapshot});
 
 } // namespace

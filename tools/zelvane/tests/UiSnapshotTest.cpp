@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "foundation/base/tests/TestTools.h"
@@ -45,7 +47,21 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 nan 10\n", "1: bad number 'nan'"},
         {"view a frame 1 2 3\n", "1: missing height"},
         {"remove window\n", "1: the window cannot be moved"},
-        {"print frames\n", "1: print tree or print frame ID, not 'frames'"},
+        {"print frames\n", "1: print tree, log, frame ID or value ID KEY, not 'frames'"},
+        {"touch down 10 5 5\n", "1: unknown finger '10' (0 to 9)"},
+        {"touch down x 5 5\n", "1: unknown finger 'x' (0 to 9)"},
+        {"touch move 1 5 5\n", "1: move without down of finger 1"},
+        {"touch down 1 5 5\ntouch down 1 6 6\n", "2: finger 1 is already down"},
+        {"tick -1\n", "1: negative seconds"},
+        {"tick nan\n", "1: bad number 'nan'"},
+        {"tick inf\n", "1: bad number 'inf'"},
+        {"tick 3601\n", "1: seconds over one hour"},
+        {"key Hyper\n", "1: unknown key 'Hyper'"},
+        {"app sleep\n", "1: unknown application event 'sleep'"},
+        {"view a frame 0 0 9 9\ngesture wave on a\n", "2: unknown gesture 'wave'"},
+        {"view a frame 0 0 9 9\nanimate 1 set a alpha 0\n", "2: unknown animation option 'set'"},
+        {"view a frame 0 0 9 9\nanimate 1 :\n", "2: 'set ID ...' expected after ':'"},
+        {"view a frame 0 0 9 9\nprint value a colour\n", "2: unknown key 'colour'"},
     };
     for (const Case& c : cases)
     {
@@ -123,6 +139,138 @@ TEST(UiSnapshot, ScenesMatchAnIndependentRedrawing)
         EXPECT_EQ(r.status, 0) << scene << r.out << r.err;
         ++n;
     }
+}
+
+TEST(UiSnapshot, TimingCurvesMatchAnIndependentSolution)
+{
+    // The view moves from x 5 to 105 in one second on each curve; its
+    // shown centre at 20 times is compared with timing_check.py's own
+    // cubic-Bezier solution.
+    ZV_REQUIRE_TOOL("python3");
+    pgtest::TempDir dir;
+    const std::string check = ZV_SOURCE_DIR "/platform/ui/tests/timing_check.py";
+    for (const char* curve : {"0", "1", "2", "3"})
+    {
+        HostResult r = runProgram(ZV_PYTHON, {check, "script", curve});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string script = writeScript(dir.path, "curve.ui", r.out);
+        r = runHost({"ui-snapshot", script, dir.path + "/curve.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string values = writeScript(dir.path, "values.txt", r.out);
+        r = runProgram(ZV_PYTHON, {check, "check", curve, values});
+        EXPECT_EQ(r.status, 0) << "curve " << curve << ": " << r.out;
+        EXPECT_EQ(r.out, "ok 20\n");
+    }
+}
+
+TEST(UiSnapshot, EventsLogAndReplayTheSame)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "events.ui",
+                                           "view a frame 0 0 320 200 bg #FF0000\n"
+                                           "view b frame 0 220 320 200 bg #0000FF\n"
+                                           "responder r frame 10 430 100 40 bg #CCCCCC\n"
+                                           "gesture tap on a taps 2\n"
+                                           "gesture pan on b\n"
+                                           "tap 50 50 count 2\n"
+                                           "drag 100 300 130 300 steps 2 time 0.2\n"
+                                           "tap 20 440\n"
+                                           "type \"h\u00e9\"\n"
+                                           "key Backspace\n"
+                                           "key Left ctrl shift\n"
+                                           "mark \"ka\" 0 2\n"
+                                           "unmark\n"
+                                           "shake\n"
+                                           "tick 0.3\n"
+                                           "app background\n"
+                                           "app foreground\n"
+                                           "animate 1 curve easein : set a alpha 0.5 bg #00FF00\n");
+    // The double tap holds the first tap's end back, then cancels both.
+    const char* expected = "a began 50 50 taps 1\n"
+                           "a began 50 50 taps 2\n"
+                           "a tap ended at 50 50\n"
+                           "a cancelled 50 50\n"
+                           "a cancelled 50 50\n"
+                           "b began 100 80 taps 1\n"
+                           "b pan began translation 15 0\n"
+                           "b cancelled 115 80\n"
+                           "b pan changed translation 30 0\n"
+                           "b pan ended translation 30 0\n"
+                           "r began 10 10 taps 1\n"
+                           "r ended 10 10\n"
+                           "notification KeyboardWillShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+                           "r first\n"
+                           "r insert \"h\"\n"
+                           "r insert \"\\u00E9\"\n"
+                           "r delete\n"
+                           "r key Left ctrl shift\n"
+                           "r mark \"ka\" 0 2\n"
+                           "r unmark\n"
+                           "r motion began shake\n"
+                           "r motion ended shake\n"
+                           "notification KeyboardDidShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+                           "notification ApplicationWillResignActive\n"
+                           "notification ApplicationDidEnterBackground\n"
+                           "notification ApplicationWillEnterForeground\n"
+                           "notification ApplicationDidBecomeActive\n"
+                           "a animation finished\n";
+    std::string firstPng;
+    for (int run = 0; run < 2; ++run)
+    {
+        const std::string out = dir.path + "/events" + std::to_string(run) + ".png";
+        const HostResult r = runHost({"ui-snapshot", script, out, "--log", "--at", "0.8"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        // Run at 0.8 s: the animation (from 0.3 s) has not ended.
+        EXPECT_EQ(r.out, std::string(expected).substr(0, std::string(expected).rfind("a animation")));
+        std::ifstream in(out, std::ios::binary);
+        const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (run == 0)
+            firstPng = png;
+        else
+            EXPECT_TRUE(png == firstPng) << "the same script draws the same picture";
+    }
+    const HostResult done = runHost({"ui-snapshot", script, dir.path + "/end.png", "--log", "--at", "2"});
+    EXPECT_EQ(done.out, expected);
+}
+
+TEST(UiSnapshot, MidAnimationPixelsSitWhereTheCurvesPutThem)
+{
+    // A 10-point square moves from x 0 to x 100 (its left edge) in one
+    // second; at 0.3 s and 0.6 s its left edge is where the curve's own
+    // solution puts it.
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string check = ZV_SOURCE_DIR "/platform/ui/tests/timing_check.py";
+    for (const char* curve : {"0", "1", "2"})
+        for (const char* at : {"0.3", "0.6"})
+        {
+            const std::string script =
+                writeScript(dir.path, "move.ui",
+                            std::string("screen 120 20\nview v frame 0 5 10 10 bg #0000FF\nanimate 1 curve ") + curve +
+                                " : set v center 105 10\n");
+            const std::string png = dir.path + "/move.png";
+            HostResult r = runHost({"ui-snapshot", script, png, "--at", at});
+            ASSERT_EQ(r.status, 0) << r.err;
+            r = runProgram(ZV_PYTHON, {check, "progress", curve, at});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const double left = 100 * std::stod(r.out);
+            // The first and last pixels wholly inside the square, and the
+            // nearest ones wholly outside it.
+            const std::string probe =
+                "from PIL import Image\n"
+                "im = Image.open('" + png + "').convert('RGB')\n"
+                "import sys\n"
+                "for x in sys.argv[1:]: print(im.getpixel((int(x), 10)))\n";
+            const int first = int(std::ceil(left)), last = int(std::floor(left)) + 9;
+            r = runProgram(ZV_PYTHON, {"-c", probe, std::to_string(first), std::to_string(last),
+                                       std::to_string(int(std::floor(left)) - 1), std::to_string(first + 10)});
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, "(0, 0, 255)\n(0, 0, 255)\n(255, 255, 255)\n(255, 255, 255)\n")
+                << "curve " << curve << " at " << at << ": left edge " << left;
+        }
 }
 
 } // namespace ui_snapshot_test

@@ -1,0 +1,601 @@
+#include "platform/ui/PfApplication.h"
+
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfEvent.h"
+#include "platform/ui/PfGestureRecognizer.h"
+#include "platform/ui/PfView.h"
+#include "platform/ui/PfWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pf {
+
+const char* const ApplicationWillResignActiveNotification = "ApplicationWillResignActiveNotification";
+const char* const ApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackgroundNotification";
+const char* const ApplicationWillEnterForegroundNotification = "ApplicationWillEnterForegroundNotification";
+const char* const ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
+const char* const ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
+const char* const ApplicationDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
+
+namespace {
+// Taps count up for downs this close in time and place to the previous up.
+constexpr double kTapInterval = 0.35;
+constexpr double kTapDistance = 10;
+
+double distance(pg::Point a, pg::Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+} // namespace
+
+// A touch down and what its view has been given of it. Views see a touch's
+// begin at once, or once the recognizers that delay begins have failed;
+// its end once no recognizer that delays ends may still recognize. A
+// recognizer that recognizes with cancelsTouchesInView takes the touch
+// from the view (touchesCancelled when the view had its begin).
+struct Application::Impl
+{
+    enum class ViewState
+    {
+        None,      // no view gets it (exclusive touch, interaction ignored)
+        Pending,   // began in this event, not yet decided
+        Held,      // its begin waits for recognizers
+        Delivered, // the view has its begin
+        Done,      // the view has its end, or never will
+    };
+    struct Tracked
+    {
+        Ref<Touch> touch;
+        ViewState viewState = ViewState::None;
+        bool endHeld = false; // its end (or cancel) waits
+        bool taken = false;   // a recognizer took it from the view
+    };
+    std::vector<Tracked> tracked; // down, or ended with an end still held
+    double lastUpTime = -std::numeric_limits<double>::infinity();
+    pg::Point lastUpPoint;
+    int lastTapCount = 0;
+    int delivering = 0;
+    std::vector<Weak<GestureRecognizer>> toReset;
+
+    Tracked* find(const Touch* t)
+    {
+        for (auto& k : tracked)
+            if (k.touch.get() == t)
+                return &k;
+        return nullptr;
+    }
+    Tracked* findDown(int finger)
+    {
+        for (auto& k : tracked)
+            if (k.touch->finger() == finger && k.touch->phase() != Touch::Phase::Ended &&
+                k.touch->phase() != Touch::Phase::Cancelled)
+                return &k;
+        return nullptr;
+    }
+
+    static std::vector<Ref<GestureRecognizer>> recognizersOf(const Touch& t)
+    {
+        std::vector<Ref<GestureRecognizer>> list;
+        for (const auto& w : t.m_recognizers)
+            if (Ref<GestureRecognizer> r = w.lock())
+                list.push_back(r);
+        return list;
+    }
+    bool delaysBegin(const Touch& t)
+    {
+        for (const auto& r : recognizersOf(t))
+            if (r->delaysTouchesBegan() && r->state() == GestureRecognizer::State::Possible && r->tracks(&t))
+                return true;
+        return false;
+    }
+    bool delaysEnd(const Touch& t)
+    {
+        for (const auto& r : recognizersOf(t))
+            if (r->delaysTouchesEnded() && r->state() == GestureRecognizer::State::Possible && r->tracks(&t))
+                return true;
+        return false;
+    }
+
+    // Delivers to views, grouped by view and phase in the order given.
+    static void deliver(const std::vector<std::pair<Ref<Touch>, int>>& list, Event& event)
+    {
+        size_t i = 0;
+        while (i < list.size())
+        {
+            View* view = list[i].first->view();
+            const int phase = list[i].second;
+            TouchSet set;
+            size_t j = i;
+            while (j < list.size() && list[j].first->view() == view && list[j].second == phase)
+                set.push_back(list[j++].first);
+            i = j;
+            if (!view)
+                continue;
+            Ref<Object> keep = view->weak_from_this().lock();
+            switch (Touch::Phase(phase))
+            {
+            case Touch::Phase::Began: view->touchesBegan(set, &event); break;
+            case Touch::Phase::Moved:
+            case Touch::Phase::Stationary: view->touchesMoved(set, &event); break;
+            case Touch::Phase::Ended: view->touchesEnded(set, &event); break;
+            case Touch::Phase::Cancelled: view->touchesCancelled(set, &event); break;
+            }
+        }
+    }
+
+    // Releases held begins and ends whose recognizers have decided.
+    void settle(Event& event)
+    {
+        std::vector<std::pair<Ref<Touch>, int>> out;
+        for (auto& k : tracked)
+        {
+            const Touch& t = *k.touch;
+            if (k.viewState == ViewState::Held && !delaysBegin(t))
+            {
+                if (k.taken)
+                    k.viewState = ViewState::Done;
+                else
+                {
+                    k.viewState = ViewState::Delivered;
+                    out.emplace_back(k.touch, int(Touch::Phase::Began));
+                }
+            }
+            if (k.viewState == ViewState::Delivered && k.endHeld && !delaysEnd(t))
+            {
+                k.endHeld = false;
+                k.viewState = ViewState::Done;
+                out.emplace_back(k.touch, int(k.taken ? Touch::Phase::Cancelled : t.phase()));
+            }
+        }
+        deliver(out, event);
+    }
+
+    Ref<Event> makeEvent()
+    {
+        Ref<Event> e = make<Event>(Event::Type::Touches, Clock::current().now());
+        for (const auto& k : tracked)
+            if (k.touch->phase() != Touch::Phase::Ended && k.touch->phase() != Touch::Phase::Cancelled)
+                e->m_touches.push_back(k.touch);
+        return e;
+    }
+
+    void flushResets()
+    {
+        std::vector<Weak<GestureRecognizer>> list;
+        list.swap(toReset);
+        for (const auto& w : list)
+            if (Ref<GestureRecognizer> r = w.lock())
+                if (r->isFinished())
+                {
+                    // It sees none of the touches still down again.
+                    for (auto& k : tracked)
+                    {
+                        auto& rs = k.touch->m_recognizers;
+                        rs.erase(std::remove_if(rs.begin(), rs.end(),
+                                                [&](const Weak<GestureRecognizer>& x) { return x.lock() == r; }),
+                                 rs.end());
+                    }
+                    r->resetAfterDelivery();
+                }
+    }
+
+    void dropFinished()
+    {
+        tracked.erase(std::remove_if(tracked.begin(), tracked.end(),
+                                     [](const Tracked& k) {
+                                         const Touch::Phase p = k.touch->phase();
+                                         return (p == Touch::Phase::Ended || p == Touch::Phase::Cancelled) &&
+                                                !k.endHeld && k.viewState != ViewState::Held;
+                                     }),
+                      tracked.end());
+    }
+};
+
+Application::Application() : m_impl(new Impl) {}
+
+Application::~Application()
+{
+    delete m_impl;
+}
+
+Application& Application::shared()
+{
+    static Application* app = new Application(); // lives as long as the program
+    return *app;
+}
+
+void Application::post(const char* name)
+{
+    NotificationCenter::defaultCenter().post(name, this);
+}
+
+void Application::beginIgnoringInteractionEvents()
+{
+    RunLoop::checkMainThread();
+    ++m_ignoring;
+}
+
+void Application::endIgnoringInteractionEvents()
+{
+    RunLoop::checkMainThread();
+    if (m_ignoring > 0)
+        --m_ignoring;
+}
+
+void Application::resignActive()
+{
+    RunLoop::checkMainThread();
+    if (m_state != State::Active)
+        return;
+    m_state = State::Inactive;
+    post(ApplicationWillResignActiveNotification);
+}
+
+void Application::enterBackground()
+{
+    RunLoop::checkMainThread();
+    if (m_state == State::Background)
+        return;
+    resignActive();
+    m_state = State::Background;
+    post(ApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground()
+{
+    RunLoop::checkMainThread();
+    if (m_state != State::Background)
+        return;
+    m_state = State::Inactive;
+    post(ApplicationWillEnterForegroundNotification);
+}
+
+void Application::becomeActive()
+{
+    RunLoop::checkMainThread();
+    if (m_state == State::Active)
+        return;
+    if (m_state == State::Background)
+        enterForeground();
+    m_state = State::Active;
+    post(ApplicationDidBecomeActiveNotification);
+}
+
+void Application::terminate()
+{
+    RunLoop::checkMainThread();
+    post(ApplicationWillTerminateNotification);
+}
+
+void Application::memoryWarning()
+{
+    RunLoop::checkMainThread();
+    post(ApplicationDidReceiveMemoryWarningNotification);
+}
+
+bool Application::isFingerDown(int finger) const
+{
+    return m_impl->findDown(finger) != nullptr;
+}
+
+void Application::reset()
+{
+    m_state = State::Active;
+    m_ignoring = 0;
+    m_impl->tracked.clear();
+    m_impl->toReset.clear();
+    m_impl->lastTapCount = 0;
+    m_impl->lastUpTime = -std::numeric_limits<double>::infinity();
+}
+
+namespace {
+View* hitView(pg::Point screenPoint, Window*& window, pg::Point& inWindow)
+{
+    const std::vector<Window*> list = Window::windows();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+    {
+        const pg::Point p = (*it)->layer().convertPointFrom(screenPoint, nullptr);
+        if (View* v = (*it)->hitTest(p))
+        {
+            window = *it;
+            inWindow = p;
+            return v;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+bool Application::sendTouches(const std::vector<TouchChange>& changes)
+{
+    RunLoop::checkMainThread();
+    Impl& d = *m_impl;
+    // Every change must fit the fingers down.
+    for (size_t i = 0; i < changes.size(); ++i)
+    {
+        const bool down = d.findDown(changes[i].finger) != nullptr;
+        if ((changes[i].phase == int(Touch::Phase::Began)) == down)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (changes[j].finger == changes[i].finger)
+                return false;
+    }
+    const double now = Clock::current().now();
+    TouchSet changed;
+    for (const TouchChange& c : changes)
+    {
+        if (c.phase != int(Touch::Phase::Began))
+        {
+            Impl::Tracked* k = d.findDown(c.finger);
+            Touch& t = *k->touch;
+            t.m_previous = t.m_location;
+            if (t.m_window)
+                t.m_location = t.m_window->layer().convertPointFrom(c.point, nullptr);
+            else
+                t.m_location = c.point;
+            t.m_phase = Touch::Phase(c.phase);
+            t.m_timestamp = now;
+            changed.push_back(k->touch);
+            if (t.m_phase == Touch::Phase::Ended)
+            {
+                d.lastUpTime = now;
+                d.lastUpPoint = c.point;
+                d.lastTapCount = t.m_tapCount;
+            }
+            continue;
+        }
+        Ref<Touch> t = make<Touch>();
+        t->m_finger = c.finger;
+        t->m_timestamp = now;
+        t->m_phase = Touch::Phase::Began;
+        Window* window = nullptr;
+        pg::Point p = c.point;
+        View* view = hitView(c.point, window, p);
+        t->m_location = t->m_previous = p;
+        Impl::Tracked k;
+        k.touch = t;
+        if (now - d.lastUpTime <= kTapInterval && distance(c.point, d.lastUpPoint) <= kTapDistance)
+            t->m_tapCount = d.lastTapCount + 1;
+        bool dropped = view == nullptr || m_ignoring > 0;
+        // An exclusive-touch view tracking a touch keeps every other view
+        // from getting one, and gets none while another view tracks one.
+        for (const auto& o : d.tracked)
+        {
+            View* ov = o.touch->view();
+            if (!ov || o.viewState == Impl::ViewState::Done || o.viewState == Impl::ViewState::None ||
+                o.touch->phase() == Touch::Phase::Ended || o.touch->phase() == Touch::Phase::Cancelled)
+                continue;
+            if (ov != view && (ov->isExclusiveTouch() || (view && view->isExclusiveTouch())))
+                dropped = true;
+        }
+        if (!dropped)
+        {
+            t->m_view = std::dynamic_pointer_cast<View>(view->weak_from_this().lock());
+            t->m_window = std::dynamic_pointer_cast<Window>(window->weak_from_this().lock());
+            dropped = !t->m_view || !t->m_window;
+        }
+        if (!dropped)
+        {
+            // Recognizers of the view and its ancestors, nearest first.
+            for (View* v = view; v; v = v->superview())
+                for (const auto& r : v->gestureRecognizers())
+                {
+                    if (!r->isEnabled() || r->isFinished())
+                        continue;
+                    t->m_recognizers.push_back(r);
+                }
+            // A view that takes one touch at a time gets no second one.
+            bool second = false;
+            if (!view->isMultipleTouchEnabled())
+                for (const auto& o : d.tracked)
+                    if (o.touch->view() == view && o.viewState != Impl::ViewState::None &&
+                        o.touch->phase() != Touch::Phase::Ended && o.touch->phase() != Touch::Phase::Cancelled)
+                        second = true;
+            k.viewState = second ? Impl::ViewState::None : Impl::ViewState::Pending;
+        }
+        d.tracked.push_back(k);
+        changed.push_back(t);
+    }
+
+    ++d.delivering;
+    Ref<Event> event = d.makeEvent();
+    for (const auto& t : changed)
+        if (t->phase() == Touch::Phase::Ended || t->phase() == Touch::Phase::Cancelled)
+            event->m_touches.push_back(t);
+
+    // Recognizers first, nearest view's first.
+    std::vector<Ref<GestureRecognizer>> recognizers;
+    for (const auto& t : changed)
+        for (const auto& r : Impl::recognizersOf(*t))
+            if (std::find(recognizers.begin(), recognizers.end(), r) == recognizers.end())
+                recognizers.push_back(r);
+    for (const auto& r : recognizers)
+    {
+        for (int phase = 0; phase <= int(Touch::Phase::Cancelled); ++phase)
+        {
+            if (!r->isEnabled() || r->isFinished())
+                break;
+            TouchSet set;
+            for (const auto& t : changed)
+            {
+                if (int(t->phase()) != phase || r->ignores(t.get()))
+                    continue;
+                auto rs = Impl::recognizersOf(*t);
+                if (std::find(rs.begin(), rs.end(), r) == rs.end())
+                    continue;
+                if (phase == int(Touch::Phase::Began))
+                {
+                    if (Ref<GestureRecognizerDelegate> del = r->delegateRef())
+                        if (!del->gestureRecognizerShouldReceiveTouch(*r, *t))
+                        {
+                            r->ignoreTouch(*t);
+                            continue;
+                        }
+                    r->addTouch(t);
+                }
+                else if (!r->tracks(t.get()))
+                    continue;
+                set.push_back(t);
+            }
+            if (set.empty())
+                continue;
+            switch (Touch::Phase(phase))
+            {
+            case Touch::Phase::Began: r->touchesBegan(set, event.get()); break;
+            case Touch::Phase::Moved:
+            case Touch::Phase::Stationary: r->touchesMoved(set, event.get()); break;
+            case Touch::Phase::Ended: r->touchesEnded(set, event.get()); break;
+            case Touch::Phase::Cancelled: r->touchesCancelled(set, event.get()); break;
+            }
+        }
+    }
+
+    // Then the views.
+    std::vector<std::pair<Ref<Touch>, int>> out;
+    for (const auto& t : changed)
+    {
+        Impl::Tracked* k = d.find(t.get());
+        if (!k)
+            continue;
+        switch (t->phase())
+        {
+        case Touch::Phase::Began:
+            if (k->viewState != Impl::ViewState::Pending)
+                break;
+            if (k->taken)
+                k->viewState = Impl::ViewState::Done;
+            else if (d.delaysBegin(*t))
+                k->viewState = Impl::ViewState::Held;
+            else
+            {
+                k->viewState = Impl::ViewState::Delivered;
+                out.emplace_back(t, int(Touch::Phase::Began));
+            }
+            break;
+        case Touch::Phase::Moved:
+        case Touch::Phase::Stationary:
+            if (k->viewState == Impl::ViewState::Delivered)
+                out.emplace_back(t, int(Touch::Phase::Moved));
+            break;
+        case Touch::Phase::Ended:
+        case Touch::Phase::Cancelled:
+            if (k->viewState == Impl::ViewState::Held)
+                k->endHeld = true;
+            else if (k->viewState == Impl::ViewState::Delivered && k->taken)
+            {
+                k->viewState = Impl::ViewState::Done;
+                out.emplace_back(t, int(Touch::Phase::Cancelled));
+            }
+            else if (k->viewState == Impl::ViewState::Delivered)
+            {
+                if (t->phase() == Touch::Phase::Ended && d.delaysEnd(*t))
+                    k->endHeld = true;
+                else
+                {
+                    k->viewState = Impl::ViewState::Done;
+                    out.emplace_back(t, int(t->phase()));
+                }
+            }
+            break;
+        }
+    }
+    Impl::deliver(out, *event);
+    d.settle(*event);
+    --d.delivering;
+    d.flushResets();
+    // Recognizers left possible with every touch up start afresh.
+    for (const auto& r : recognizers)
+        if (r->isIdle())
+            r->resetAfterDelivery();
+    d.dropFinished();
+    return true;
+}
+
+void Application::recognizerRecognized(GestureRecognizer& recognizer)
+{
+    Impl& d = *m_impl;
+    // Recognizers sharing a touch with it fail, unless one of the pair
+    // agrees to recognize with the other.
+    std::vector<Ref<GestureRecognizer>> others;
+    for (const auto& t : recognizer.touches())
+        for (const auto& r : Impl::recognizersOf(*t))
+            if (r.get() != &recognizer && std::find(others.begin(), others.end(), r) == others.end())
+                others.push_back(r);
+    for (const auto& o : others)
+        if (o->state() == GestureRecognizer::State::Possible && recognizer.canPreventOrBePrevented(*o))
+            o->setState(GestureRecognizer::State::Failed);
+    if (recognizer.cancelsTouchesInView())
+    {
+        Ref<Event> event = d.makeEvent();
+        std::vector<std::pair<Ref<Touch>, int>> out;
+        for (const auto& t : recognizer.touches())
+        {
+            Impl::Tracked* k = d.find(t.get());
+            if (!k || k->taken)
+                continue;
+            k->taken = true;
+            if (k->viewState == Impl::ViewState::Held || k->viewState == Impl::ViewState::Pending)
+            {
+                k->viewState = Impl::ViewState::Done;
+                k->endHeld = false;
+            }
+            else if (k->viewState == Impl::ViewState::Delivered)
+            {
+                const Touch::Phase p = t->phase();
+                // An end not yet given to the view becomes a cancel when
+                // the view's turn comes in this event.
+                if ((p == Touch::Phase::Ended || p == Touch::Phase::Cancelled) && !k->endHeld)
+                    continue;
+                k->endHeld = false;
+                k->viewState = Impl::ViewState::Done;
+                out.emplace_back(t, int(Touch::Phase::Cancelled));
+            }
+        }
+        Impl::deliver(out, *event);
+    }
+    if (!d.delivering)
+    {
+        Ref<Event> event = d.makeEvent();
+        d.settle(*event);
+        d.dropFinished();
+    }
+}
+
+void Application::recognizerFailed(GestureRecognizer& recognizer)
+{
+    (void)recognizer;
+    Impl& d = *m_impl;
+    if (d.delivering)
+        return; // settled at the end of the delivery
+    Ref<Event> event = d.makeEvent();
+    d.settle(*event);
+    d.dropFinished();
+}
+
+void Application::recognizerFinished(GestureRecognizer& recognizer)
+{
+    Impl& d = *m_impl;
+    d.toReset.push_back(std::dynamic_pointer_cast<GestureRecognizer>(recognizer.weak_from_this().lock()));
+    if (!d.delivering)
+        RunLoop::main().perform([] { Application::shared().m_impl->flushResets(); });
+}
+
+void Application::sendMotion(MotionType motion)
+{
+    RunLoop::checkMainThread();
+    Responder* r = Responder::firstResponder();
+    if (!r)
+        r = Window::keyWindow();
+    if (!r)
+        r = this;
+    Ref<Event> event = make<Event>(Event::Type::Motion, Clock::current().now());
+    Ref<Object> keep = r->weak_from_this().lock();
+    r->motionBegan(motion, event.get());
+    r->motionEnded(motion, event.get());
+}
+
+} // namespace pf

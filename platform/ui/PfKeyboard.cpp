@@ -1,0 +1,146 @@
+#include "platform/ui/PfKeyboard.h"
+
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfResponder.h"
+#include "platform/ui/PfView.h"
+#include "platform/ui/PfWindow.h"
+
+namespace pf {
+
+const char* const KeyboardWillShowNotification = "KeyboardWillShowNotification";
+const char* const KeyboardDidShowNotification = "KeyboardDidShowNotification";
+const char* const KeyboardWillHideNotification = "KeyboardWillHideNotification";
+const char* const KeyboardDidHideNotification = "KeyboardDidHideNotification";
+const char16_t* const KeyboardFrameBeginUserInfoKey = u"KeyboardFrameBeginUserInfoKey";
+const char16_t* const KeyboardFrameEndUserInfoKey = u"KeyboardFrameEndUserInfoKey";
+const char16_t* const KeyboardAnimationDurationUserInfoKey = u"KeyboardAnimationDurationUserInfoKey";
+const char16_t* const KeyboardAnimationCurveUserInfoKey = u"KeyboardAnimationCurveUserInfoKey";
+
+namespace {
+constexpr double kSlideSeconds = 0.25;
+// Above every other window.
+constexpr double kKeyboardLevel = 10000;
+} // namespace
+
+Value valueWithRect(const pg::Rect& r)
+{
+    return Value(Value::Array{Value(r.x), Value(r.y), Value(r.w), Value(r.h)});
+}
+
+pg::Rect rectValue(const Value& v)
+{
+    const Value::Array& a = v.array();
+    if (a.size() != 4)
+        return pg::Rect{};
+    return pg::Rect{a[0].toReal(), a[1].toReal(), a[2].toReal(), a[3].toReal()};
+}
+
+Keyboard& Keyboard::shared()
+{
+    static Keyboard* keyboard = new Keyboard(); // lives as long as the program
+    return *keyboard;
+}
+
+Window* Keyboard::window() const
+{
+    return m_window.get();
+}
+
+double Keyboard::standardHeight()
+{
+    const Screen& s = Screen::main();
+    const bool landscape = s.size().w > s.size().h;
+    if (s.idiom() == Screen::Idiom::Tablet)
+        return landscape ? 352 : 264;
+    return landscape ? 162 : 216;
+}
+
+void Keyboard::slide(const pg::Rect& from, const pg::Rect& to, const char* will, const char* did, bool hideAtEnd)
+{
+    Value::Dictionary info;
+    info[KeyboardFrameBeginUserInfoKey] = valueWithRect(from);
+    info[KeyboardFrameEndUserInfoKey] = valueWithRect(to);
+    info[KeyboardAnimationDurationUserInfoKey] = Value(kSlideSeconds);
+    info[KeyboardAnimationCurveUserInfoKey] = Value(int(View::AnimationCurve::EaseInOut));
+    const Value userInfo(info);
+    NotificationCenter::defaultCenter().post(will, nullptr, userInfo);
+    Ref<Window> window = m_window;
+    window->setFrame(from);
+    window->setHidden(false);
+    const std::string didName = did;
+    const unsigned generation = m_generation;
+    View::animate(kSlideSeconds, 0, View::AnimationOptionCurveEaseInOut, [&] { window->setFrame(to); },
+                  [this, window, didName, userInfo, hideAtEnd, generation](bool) {
+                      if (generation != m_generation)
+                          return;
+                      if (hideAtEnd && !m_visible)
+                          window->setHidden(true);
+                      NotificationCenter::defaultCenter().post(didName, nullptr, userInfo);
+                  });
+}
+
+void Keyboard::update()
+{
+    Responder* r = Responder::firstResponder();
+    Ref<View> input = r ? r->inputView() : nullptr;
+    const bool wants = r && (dynamic_cast<KeyInput*>(r) || input);
+    const Size screen = Screen::main().size();
+    if (!m_window)
+    {
+        m_window = Window::create(pg::Rect{0, screen.h, screen.w, standardHeight()});
+        m_window->setIdentifier("keyboard");
+        m_window->setWindowLevel(kKeyboardLevel);
+        m_window->setBackgroundColor(Color{0.82, 0.84, 0.86, 1});
+        m_keys = View::create(pg::Rect{0, 0, screen.w, standardHeight()});
+        m_keys->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        m_keys->setBackgroundColor(Color{0.82, 0.84, 0.86, 1});
+        m_window->addSubview(m_keys);
+        m_window->makeVisible();
+        m_window->setHidden(true);
+    }
+    const double h = input ? input->frame().h : standardHeight();
+    const pg::Rect shown{0, screen.h - h, screen.w, h}, hidden{0, screen.h, screen.w, h};
+    if (wants && (!m_visible || input != m_input || shown.h != m_frame.h || shown.w != m_frame.w))
+    {
+        const pg::Rect from = m_visible ? m_frame : hidden;
+        // The input view, or the keys, fills the keyboard.
+        if (input != m_input)
+        {
+            if (m_input)
+                m_input->removeFromSuperview();
+            m_keys->setHidden(bool(input));
+            if (input)
+            {
+                input->setFrame(pg::Rect{0, 0, screen.w, h});
+                m_window->addSubview(input);
+            }
+            m_input = input;
+        }
+        m_visible = true;
+        m_frame = shown;
+        slide(from, shown, KeyboardWillShowNotification, KeyboardDidShowNotification, false);
+    }
+    else if (!wants && m_visible)
+    {
+        m_visible = false;
+        const pg::Rect from = m_frame;
+        slide(from, pg::Rect{0, screen.h, from.w, from.h}, KeyboardWillHideNotification, KeyboardDidHideNotification,
+              true);
+    }
+}
+
+void Keyboard::reset()
+{
+    ++m_generation;
+    if (m_window)
+        m_window->layer().removeAllAnimations();
+    m_visible = false;
+    m_frame = pg::Rect{};
+    if (m_input)
+        m_input->removeFromSuperview();
+    m_input.reset();
+    m_keys.reset();
+    m_window.reset();
+}
+
+} // namespace pf

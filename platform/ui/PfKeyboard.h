@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/graphics/PgTypes.h"
+#include "platform/runtime/PfObject.h"
+#include "platform/runtime/PfValue.h"
+
+namespace pf {
+
+class View;
+class Window;
+
+extern const char* const KeyboardWillShowNotification;
+extern const char* const KeyboardDidShowNotification;
+extern const char* const KeyboardWillHideNotification;
+extern const char* const KeyboardDidHideNotification;
+// Keys of the notifications' user info: the keyboard's frames before and
+// after the slide in screen coordinates, the slide's seconds and its curve
+// (a view animation curve).
+extern const char16_t* const KeyboardFrameBeginUserInfoKey;
+extern const char16_t* const KeyboardFrameEndUserInfoKey;
+extern const char16_t* const KeyboardAnimationDurationUserInfoKey;
+extern const char16_t* const KeyboardAnimationCurveUserInfoKey;
+
+// A rectangle in a value (an array of x, y, width and height) and back.
+Value valueWithRect(const pg::Rect& r);
+pg::Rect rectValue(const Value& v);
+
+// The virtual keyboard: its own window at the bottom of the screen, shown
+// while the first responder takes key input or has an input view (which
+// replaces the keys), sliding in and out in 0.25 s (ease in and out) with
+// the will and did show and hide notifications. Moving the first
+// responder between two such responders keeps it up.
+class Keyboard
+{
+public:
+    static Keyboard& shared();
+    bool isVisible() const { return m_visible; }
+    // Where it is (or goes) on the screen when shown.
+    pg::Rect frame() const { return m_frame; }
+    Window* window() const;
+    // The height of the keys for the screen: 216 (phone, portrait), 162
+    // (phone, landscape), 264 (tablet, portrait), 352 (tablet, landscape).
+    static double standardHeight();
+    // Follows the first responder.
+    void update();
+    // Hidden at once, without notifications (between tests).
+    void reset();
+
+private:
+    void slide(const pg::Rect& from, const pg::Rect& to, const char* will, const char* did, bool hideAtEnd);
+    bool m_visible = false;
+    pg::Rect m_frame;
+    Ref<Window> m_window;
+    Ref<View> m_input;
+    Ref<View> m_keys;
+    unsigned m_generation = 0; // a slide's end after a reset is not heard
+};
+
+} // namespace pf

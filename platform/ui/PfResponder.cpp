@@ -1,0 +1,122 @@
+#include "platform/ui/PfResponder.h"
+
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfKeyboard.h"
+
+namespace pf {
+
+namespace {
+// The first responder, weakly: a responder that goes away stops being it.
+Weak<Object> g_first;
+Responder* g_firstRaw = nullptr;
+// Set while the first responder changes hands, so that the keyboard
+// follows once, at the end.
+bool g_switching = false;
+} // namespace
+
+Responder* Responder::firstResponder()
+{
+    return g_first.expired() ? nullptr : g_firstRaw;
+}
+
+bool Responder::isFirstResponder() const
+{
+    return firstResponder() == this;
+}
+
+bool Responder::becomeFirstResponder()
+{
+    RunLoop::checkMainThread();
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    Weak<Object> self = weak_from_this();
+    if (self.expired())
+        return false; // only shared objects can be first
+    if (Responder* current = firstResponder())
+    {
+        if (!current->canResignFirstResponder())
+            return false;
+        Ref<Object> keep = current->weak_from_this().lock();
+        g_switching = true;
+        current->resignFirstResponder();
+        g_switching = false;
+        if (firstResponder())
+            return false;
+    }
+    g_first = self;
+    g_firstRaw = this;
+    Keyboard::shared().update();
+    return true;
+}
+
+bool Responder::resignFirstResponder()
+{
+    RunLoop::checkMainThread();
+    if (!isFirstResponder())
+        return true;
+    if (!canResignFirstResponder())
+        return false;
+    g_first.reset();
+    g_firstRaw = nullptr;
+    if (!g_switching)
+        Keyboard::shared().update();
+    return true;
+}
+
+namespace {
+template <class F> void passOn(const Responder* self, F&& call)
+{
+    if (Responder* next = self->nextResponder())
+    {
+        Weak<Object> alive = next->weak_from_this();
+        Ref<Object> keep = alive.lock();
+        call(*next);
+    }
+}
+} // namespace
+
+void Responder::touchesBegan(const TouchSet& touches, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.touchesBegan(touches, event); });
+}
+
+void Responder::touchesMoved(const TouchSet& touches, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.touchesMoved(touches, event); });
+}
+
+void Responder::touchesEnded(const TouchSet& touches, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.touchesEnded(touches, event); });
+}
+
+void Responder::touchesCancelled(const TouchSet& touches, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.touchesCancelled(touches, event); });
+}
+
+void Responder::motionBegan(MotionType motion, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.motionBegan(motion, event); });
+}
+
+void Responder::motionEnded(MotionType motion, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.motionEnded(motion, event); });
+}
+
+void Responder::motionCancelled(MotionType motion, Event* event)
+{
+    passOn(this, [&](Responder& r) { r.motionCancelled(motion, event); });
+}
+
+bool Responder::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    bool handled = false;
+    passOn(this, [&](Responder& r) { handled = r.performKeyCommand(key, modifiers); });
+    return handled;
+}
+
+} // namespace pf

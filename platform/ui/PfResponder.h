@@ -1,0 +1,81 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/runtime/PfObject.h"
+
+namespace pf {
+
+class Event;
+class Touch;
+class View;
+
+using TouchSet = std::vector<Ref<Touch>>;
+
+enum class MotionType
+{
+    Shake,
+};
+
+// Modifier bits of a key command.
+enum KeyModifier : unsigned
+{
+    KeyModifierShift = 1,
+    KeyModifierControl = 2,
+};
+
+// An object of the responder chain: touches, motions and key commands it
+// does not handle go on to its next responder (a view's superview, a
+// window's application). One responder at a time is the first responder,
+// the one that key input and motions go to first.
+class Responder : public Object
+{
+public:
+    virtual Responder* nextResponder() const { return nullptr; }
+
+    virtual void touchesBegan(const TouchSet& touches, Event* event);
+    virtual void touchesMoved(const TouchSet& touches, Event* event);
+    virtual void touchesEnded(const TouchSet& touches, Event* event);
+    virtual void touchesCancelled(const TouchSet& touches, Event* event);
+    virtual void motionBegan(MotionType motion, Event* event);
+    virtual void motionEnded(MotionType motion, Event* event);
+    virtual void motionCancelled(MotionType motion, Event* event);
+    // A key that is not text (arrows, Home, End, Escape, letters with
+    // Control): true when this responder or one after it handled it.
+    virtual bool performKeyCommand(const std::string& key, unsigned modifiers);
+
+    virtual bool canBecomeFirstResponder() const { return false; }
+    virtual bool canResignFirstResponder() const { return true; }
+    // False when this responder cannot become first or the current first
+    // responder refuses to resign.
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
+    bool isFirstResponder() const;
+    // A view shown in place of the keyboard while this responder is first
+    // (a 1 x 1 view makes a placeholder keyboard); null: the keyboard.
+    virtual Ref<View> inputView() const { return nullptr; }
+
+    static Responder* firstResponder();
+};
+
+// What a responder that takes typed text implements; the keyboard is shown
+// while such a responder is first.
+class KeyInput
+{
+public:
+    virtual ~KeyInput() = default;
+    virtual bool hasText() const = 0;
+    virtual void insertText(const std::u16string& text) = 0;
+    virtual void deleteBackward() = 0;
+    // Text being composed by an input method, with its selection (in
+    // UTF-16 units); unmarkText commits it. Ignored by default.
+    virtual void setMarkedText(const std::u16string& text, size_t selectionStart, size_t selectionLength)
+    {
+        (void)text;
+        (void)selectionStart;
+        (void)selectionLength;
+    }
+    virtual void unmarkText() {}
+};
+
+} // namespace pf
