@@ -50,9 +50,11 @@ RunLoop::~RunLoop()
 
 void RunLoop::perform(Task fn)
 {
+    Task hook;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_posted.push_back(std::move(fn));
+        hook = m_wakeHook;
     }
     if (m_wakeFd >= 0)
     {
@@ -60,6 +62,14 @@ void RunLoop::perform(Task fn)
         ssize_t n = write(m_wakeFd, &one, sizeof one);
         (void)n; // a full counter already wakes the loop
     }
+    if (hook)
+        hook();
+}
+
+void RunLoop::setWakeHook(Task hook)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wakeHook = std::move(hook);
 }
 
 void RunLoop::performAfter(double seconds, Task fn)

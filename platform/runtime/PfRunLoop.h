@@ -34,6 +34,9 @@ public:
 
     // From any thread: runs fn on the main thread on a later turn.
     void perform(Task fn);
+    // Called (from the posting thread) after each perform, for a loop that
+    // sleeps elsewhere than in runOnce (a windowed front end's event wait).
+    void setWakeHook(Task hook);
     // From any thread: runs fn on the main thread once the delay has passed,
     // never inline (a delay of 0 runs on a later turn).
     void performAfter(double seconds, Task fn);
@@ -94,6 +97,7 @@ private:
 
     mutable std::mutex m_mutex; // guards m_posted
     std::deque<Task> m_posted;
+    Task m_wakeHook; // guarded by m_mutex
     int m_wakeFd = -1;
     std::map<TimerKey, Ref<Timer>> m_timers;
     std::map<int, Source> m_sources;

@@ -1,0 +1,255 @@
+#include "platform/frontend/PfSdlFrontEnd.h"
+
+#include "platform/frontend/PfSdlEventMap.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfLayer.h"
+#include "platform/ui/PfResponder.h"
+#include "platform/ui/PfWindow.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace pf {
+
+namespace {
+constexpr double kFrameInterval = 1.0 / 60;
+// An event of our own that wakes the event wait when a task is posted.
+Uint32 g_wakeEvent = 0;
+} // namespace
+
+struct SdlFrontEnd::Impl
+{
+    Options options;
+    SDL_Window* window = nullptr;
+    DriverSink sink;
+    SdlEventMap map{sink};
+    std::vector<uint32_t> previous; // the last picture shown
+    int pictureW = 0, pictureH = 0;
+    bool textInput = false;
+    double lastFrame = -1;
+    bool sdlStarted = false;
+
+    // The screen's picture in the window, letterboxed.
+    SDL_Rect placement() const
+    {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const double zw = pictureW * options.zoom, zh = pictureH * options.zoom;
+        const double fit = std::min(1.0, std::min(ww / std::max(zw, 1.0), wh / std::max(zh, 1.0)));
+        SDL_Rect r;
+        r.w = int(std::lround(zw * fit));
+        r.h = int(std::lround(zh * fit));
+        r.x = (ww - r.w) / 2;
+        r.y = (wh - r.h) / 2;
+        return r;
+    }
+
+    void updateGeometry()
+    {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        const SDL_Rect r = placement();
+        map.setGeometry(Size{double(ww), double(wh)}, pg::Rect{double(r.x), double(r.y), double(r.w), double(r.h)},
+                        Screen::main().size());
+    }
+
+    // Text input only while a responder that takes key input is first, so
+    // that letters typed elsewhere make no text events.
+    void followTextInput()
+    {
+        const bool wants = dynamic_cast<KeyInput*>(Responder::firstResponder()) != nullptr;
+        if (wants && !textInput)
+            SDL_StartTextInput();
+        else if (!wants && textInput)
+            SDL_StopTextInput();
+        textInput = wants;
+    }
+
+    void present(bool full)
+    {
+        const double scale = Screen::main().scale();
+        std::unique_ptr<pg::Context> c = Compositor::compose(scale);
+        if (!c)
+            return;
+        cairo_surface_t* surface = cairo_get_target(c->cairo());
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (!data)
+            return;
+        if (w != pictureW || h != pictureH)
+        {
+            pictureW = w;
+            pictureH = h;
+            previous.clear();
+            full = true;
+            updateGeometry();
+        }
+        // What changed since the last picture shown: a band of rows and
+        // columns.
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        if (full || previous.size() != size_t(w) * h)
+        {
+            x0 = y0 = 0;
+            x1 = w - 1;
+            y1 = h - 1;
+            previous.assign(size_t(w) * h, 0);
+        }
+        else
+            for (int y = 0; y < h; ++y)
+            {
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+                const uint32_t* old = previous.data() + size_t(y) * w;
+                if (std::memcmp(row, old, size_t(w) * 4) == 0)
+                    continue;
+                int a = 0, b = w - 1;
+                while (row[a] == old[a])
+                    ++a;
+                while (row[b] == old[b])
+                    --b;
+                x0 = std::min(x0, a);
+                x1 = std::max(x1, b);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        if (x1 < 0)
+            return;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(previous.data() + size_t(y) * w, data + size_t(y) * stride, size_t(w) * 4);
+
+        // The composited bitmap is opaque, so its premultiplied pixels are
+        // ARGB8888 as they are: the window surface gets them by a blit over
+        // the same memory.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* target = SDL_GetWindowSurface(window);
+        if (!source || !target)
+        {
+            SDL_FreeSurface(source);
+            return;
+        }
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+        const SDL_Rect place = placement();
+        if (full)
+            SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        const double fx = double(place.w) / w, fy = double(place.h) / h;
+        SDL_Rect from{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+        SDL_Rect to;
+        to.x = place.x + int(std::floor(from.x * fx));
+        to.y = place.y + int(std::floor(from.y * fy));
+        to.w = place.x + int(std::ceil((from.x + from.w) * fx)) - to.x;
+        to.h = place.y + int(std::ceil((from.y + from.h) * fy)) - to.y;
+        if (place.w == w && place.h == h)
+            SDL_BlitSurface(source, &from, target, &to);
+        else
+            SDL_BlitScaled(source, &from, target, &to);
+        SDL_FreeSurface(source);
+        if (full)
+            SDL_UpdateWindowSurface(window);
+        else
+            SDL_UpdateWindowSurfaceRects(window, &to, 1);
+    }
+};
+
+SdlFrontEnd::SdlFrontEnd() : m_impl(new Impl) {}
+
+SdlFrontEnd::~SdlFrontEnd()
+{
+    RunLoop::main().setWakeHook(nullptr);
+    if (m_impl->window)
+        SDL_DestroyWindow(m_impl->window);
+    if (m_impl->sdlStarted)
+        SDL_Quit();
+}
+
+bool SdlFrontEnd::open(const Options& options, std::string& error)
+{
+    Impl& d = *m_impl;
+    d.options = options;
+    if (!(d.options.zoom > 0))
+        d.options.zoom = 1;
+    // SDL loads the X client libraries itself and unloads them at SDL_Quit;
+    // kept loaded, the leak check at exit can still name them for the
+    // allocations they keep for the life of the process.
+    for (const char* name : {"libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXi.so.6", "libXrandr.so.2",
+                             "libXfixes.so.3", "libXss.so.1", "libXinerama.so.1", "libxkbcommon.so.0"})
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+    // The window surface is a plain framebuffer: SDL would otherwise keep
+    // it in a texture of an OpenGL renderer (software OpenGL under Xvfb).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Video and events only: no audio device is opened.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    d.sdlStarted = true;
+    g_wakeEvent = SDL_RegisterEvents(1);
+    const Size s = Screen::main().size();
+    const double scale = Screen::main().scale();
+    const int w = int(std::ceil(s.w * scale * d.options.zoom - 1e-9)),
+              h = int(std::ceil(s.h * scale * d.options.zoom - 1e-9));
+    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                SDL_WINDOW_RESIZABLE);
+    if (!d.window)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_StopTextInput();
+    // A perform from any thread wakes the event wait (SDL_PushEvent may be
+    // called from any thread).
+    RunLoop::main().setWakeHook([] {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = g_wakeEvent;
+        SDL_PushEvent(&e);
+    });
+    return true;
+}
+
+void SdlFrontEnd::run()
+{
+    Impl& d = *m_impl;
+    RunLoop& loop = RunLoop::main();
+    bool quit = false;
+    d.present(true);
+    while (!quit)
+    {
+        // Sleep until the next timer, animation frame, pinch end or posted
+        // task, or an event.
+        const double now = Clock::current().now();
+        double next = std::min(loop.nextFireDate(), d.map.nextDeadline());
+        if (Layer::runningAnimations() > 0)
+            next = std::min(next, d.lastFrame + kFrameInterval);
+        double wait = loop.hasPendingTasks() ? 0 : next - now;
+        wait = std::max(0.0, std::min(wait, 1.0));
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, int(std::ceil(wait * 1000))))
+        {
+            do
+            {
+                if (e.type != g_wakeEvent)
+                    quit = d.map.handle(e, Clock::current().now()) || quit;
+            } while (!quit && SDL_PollEvent(&e));
+        }
+        d.map.tick(Clock::current().now());
+        Driver::runUntilIdle();
+        d.followTextInput();
+        if (!quit)
+        {
+            d.present(d.map.takeFullRedraw());
+            d.lastFrame = Clock::current().now();
+        }
+    }
+}
+
+} // namespace pf

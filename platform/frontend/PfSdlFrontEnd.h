@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace pf {
+
+// The real front end: one SDL2 window showing the composited screen (its
+// pixels x zoom, letterboxed when the window is resized), fed by the
+// window's input through SdlEventMap and pf::Driver, on the system's
+// monotonic clock. Only SDL's video and event subsystems are started, and
+// the window surface is blitted without OpenGL, so it runs under Xvfb.
+class SdlFrontEnd
+{
+public:
+    struct Options
+    {
+        double zoom = 1;
+        std::string title = "Zelvane";
+    };
+    SdlFrontEnd();
+    ~SdlFrontEnd();
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+
+    // False with SDL's reason when the window cannot be made.
+    bool open(const Options& options, std::string& error);
+    // Shows the screen and feeds events until the window is closed or the
+    // program gets SIGINT or SIGTERM (terminate has been sent then).
+    void run();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace pf

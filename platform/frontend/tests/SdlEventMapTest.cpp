@@ -1,0 +1,233 @@
+// The event map without a display: synthetic SDL events against the calls a
+// recording sink receives, in order; and the command-line host links no
+// SDL2.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/frontend/PfSdlEventMap.h"
+#include "platform/ui/PfResponder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace sdl_event_map_test {
+
+std::string fmt(double v)
+{
+    std::ostringstream o;
+    o << v;
+    return o.str();
+}
+
+class Recorder : public pf::InputSink
+{
+public:
+    std::string log;
+    void add(const std::string& l) { log += l + ";"; }
+    void touch(const char* what, int finger, pg::Point p)
+    {
+        add(std::string(what) + " " + std::to_string(finger) + " " + fmt(p.x) + "," + fmt(p.y));
+    }
+    void touchDown(int f, pg::Point p) override { touch("down", f, p); }
+    void touchMove(int f, pg::Point p) override { touch("move", f, p); }
+    void touchUp(int f, pg::Point p) override { touch("up", f, p); }
+    void touchCancel(int f, pg::Point p) override { touch("cancel", f, p); }
+    void text(const std::u16string& t) override { add("text " + std::string(t.begin(), t.end())); }
+    void markedText(const std::u16string& t, size_t s, size_t l) override
+    {
+        add("mark " + std::string(t.begin(), t.end()) + " " + std::to_string(s) + " " + std::to_string(l));
+    }
+    void unmarkText() override { add("unmark"); }
+    void key(const std::string& name, unsigned m) override { add("key " + name + " " + std::to_string(m)); }
+    void shake() override { add("shake"); }
+    void resignActive() override { add("resign"); }
+    void becomeActive() override { add("active"); }
+    void enterBackground() override { add("background"); }
+    void enterForeground() override { add("foreground"); }
+    void terminate() override { add("terminate"); }
+    void rotate(int q) override { add("rotate " + std::to_string(q)); }
+};
+
+SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event motion(int x, int y, Uint32 which = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(Uint32 type, SDL_Keycode code, Uint16 mod = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+SDL_Event wheel(int y)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = y;
+    return e;
+}
+
+SDL_Event text(Uint32 type, const char* t, int start = 0, int length = 0)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    if (type == SDL_TEXTINPUT)
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+    else
+    {
+        std::snprintf(e.edit.text, sizeof e.edit.text, "%s", t);
+        e.edit.start = start;
+        e.edit.length = length;
+    }
+    return e;
+}
+
+SDL_Event window(Uint8 event)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    return e;
+}
+
+TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
+{
+    Recorder sink;
+    pf::SdlEventMap map(sink);
+    // A 320 x 480 screen at scale 1 shown at zoom 2 in a 640 x 960 window.
+    map.setGeometry(pf::Size{640, 960}, pg::Rect{0, 0, 640, 960}, pf::Size{320, 480});
+    struct Step
+    {
+        SDL_Event event;
+        double time;
+        bool ends;
+    } steps[] = {
+        {motion(20, 20), 0, false},                                 // no button: nothing
+        {button(SDL_MOUSEBUTTONDOWN, 20, 40), 0, false},            // finger 0 down at (10, 20)
+        {motion(40, 40), 0, false},                                 // moves while down
+        {button(SDL_MOUSEBUTTONUP, 40, 40), 0, false},              // up
+        {button(SDL_MOUSEBUTTONDOWN, 2, 2, SDL_TOUCH_MOUSEID), 0, false}, // a touch's mouse copy
+        {finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f), 0, false},        // touch screen: finger 10
+        {finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f), 0, false},
+        {finger(SDL_FINGERUP, 77, 0.5f, 0.5f), 0, false},
+        {wheel(1), 0, false},                                       // no Ctrl: no pinch
+        {key(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL), 0, false},
+        {motion(200, 200), 1, false},
+        {wheel(1), 1, false},                                       // pinch about (100, 100)
+        {wheel(-1), 1.1, false},
+        {key(SDL_KEYUP, SDLK_LCTRL), 1.1, false},
+        {text(SDL_TEXTINPUT, "ab"), 1.3, false},                    // pinch ended at 1.25 by tick
+        {text(SDL_TEXTEDITING, "ka", 1, 1), 1.3, false},
+        {text(SDL_TEXTEDITING, ""), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_a), 1.3, false},                     // typed letters come as text
+        {key(SDL_KEYDOWN, SDLK_BACKSPACE), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_RETURN), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_TAB), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_LEFT, KMOD_SHIFT), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_RIGHT), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_UP), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_DOWN), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_HOME), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_END), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_ESCAPE), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_RIGHT, KMOD_LCTRL), 1.3, false},
+        {window(SDL_WINDOWEVENT_SHOWN), 1.3, false}, // before the first expose: nothing
+        {window(SDL_WINDOWEVENT_HIDDEN), 1.3, false},
+        {window(SDL_WINDOWEVENT_FOCUS_GAINED), 1.3, false},
+        {window(SDL_WINDOWEVENT_SHOWN), 1.3, false},
+        {window(SDL_WINDOWEVENT_EXPOSED), 1.3, false},
+        {window(SDL_WINDOWEVENT_FOCUS_LOST), 1.3, false},
+        {window(SDL_WINDOWEVENT_FOCUS_GAINED), 1.3, false},
+        {window(SDL_WINDOWEVENT_HIDDEN), 1.3, false},
+        {window(SDL_WINDOWEVENT_SHOWN), 1.3, false},
+        {window(SDL_WINDOWEVENT_MINIMIZED), 1.3, false},
+        {window(SDL_WINDOWEVENT_RESTORED), 1.3, false},
+        {window(SDL_WINDOWEVENT_CLOSE), 1.3, true},
+    };
+    for (auto& s : steps)
+    {
+        map.tick(s.time);
+        EXPECT_EQ(map.handle(s.event, s.time), s.ends);
+    }
+    SDL_Event quit;
+    std::memset(&quit, 0, sizeof quit);
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(map.handle(quit, 2)) << "terminates once";
+    EXPECT_EQ(sink.log, "down 0 10,20;move 0 20,20;up 0 20,20;"
+                        "down 10 160,120;move 10 160,240;up 10 160,240;"
+                        "down 900 50,100;down 901 150,100;move 900 45,100;move 901 155,100;"
+                        "move 900 50,100;move 901 150,100;up 900 50,100;up 901 150,100;"
+                        "text ab;mark ka 1 1;unmark;"
+                        "key Backspace 0;key Return 0;key Tab 0;key Left 1;key Right 0;key Up 0;key Down 0;"
+                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;shake;rotate 1;"
+                        "resign;active;background;foreground;active;background;foreground;active;terminate;");
+}
+
+TEST(SdlEventMap, LetterboxedPointerPositions)
+{
+    Recorder sink;
+    pf::SdlEventMap map(sink);
+    // The window was widened: the 320 x 480 picture sits centred in 800 x 480.
+    map.setGeometry(pf::Size{800, 480}, pg::Rect{240, 0, 320, 480}, pf::Size{320, 480});
+    map.handle(button(SDL_MOUSEBUTTONDOWN, 250, 30), 0);
+    map.handle(button(SDL_MOUSEBUTTONUP, 250, 30), 0);
+    EXPECT_EQ(sink.log, "down 0 10,30;up 0 10,30;");
+}
+
+TEST(SdlEventMap, TheCommandLineHostLinksNoSdl)
+{
+    ZV_REQUIRE_TOOL("readelf");
+    FILE* p = popen("readelf -d '" ZV_ZELVANE "'", "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    ASSERT_EQ(pclose(p), 0);
+    EXPECT_NE(out.find("NEEDED"), std::string::npos) << "a dynamic section was read";
+    EXPECT_EQ(out.find("libSDL2"), std::string::npos);
+}
+
+} // namespace sdl_event_map_test

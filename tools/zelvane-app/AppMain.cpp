@@ -1,0 +1,128 @@
+// zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2]
+//             [--zoom Z] [--log] [--title T]: the windowed host. It builds the
+// screen a UI script describes and shows it in one window, live on the
+// monotonic clock, taking the window's input as touches, keys and the
+// application's states.
+#include "platform/frontend/PfSdlFrontEnd.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "zelvane-app: %s\n", message.c_str());
+    return 2;
+}
+
+const char* const kUsage =
+    "usage: zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] [--title T]";
+
+bool parseNumber(const char* text, double low, double high, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && end != text && !*end && out >= low && out <= high;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string scriptPath, title = "Zelvane";
+    pf::Size screen{320, 480};
+    double scale = 1, zoom = 1;
+    bool log = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--log")
+            log = true;
+        else if (a == "--script" && hasValue)
+            scriptPath = argv[++i];
+        else if (a == "--title" && hasValue)
+            title = argv[++i];
+        else if (a == "--scale" && hasValue)
+        {
+            const std::string v = argv[++i];
+            if (v != "1" && v != "2")
+                return fail("--scale takes 1 or 2");
+            scale = v == "1" ? 1 : 2;
+        }
+        else if (a == "--zoom" && hasValue)
+        {
+            if (!parseNumber(argv[++i], 0.25, 4, zoom))
+                return fail("--zoom takes a number from 0.25 to 4");
+        }
+        else if (a == "--screen" && hasValue)
+        {
+            const std::string v = argv[++i];
+            const size_t x = v.find('x');
+            if (v == "phone")
+                screen = pf::Size{320, 480};
+            else if (v == "tablet")
+                screen = pf::Size{768, 1024};
+            else if (x == std::string::npos || !parseNumber(v.substr(0, x).c_str(), 1, 4096, screen.w) ||
+                     !parseNumber(v.substr(x + 1).c_str(), 1, 4096, screen.h))
+                return fail("--screen takes phone, tablet or WxH (1 to 4096 points)");
+        }
+        else
+            return fail(kUsage);
+    }
+    if (scriptPath.empty())
+        return fail("no application yet; give --script FILE");
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in)
+        return fail(scriptPath + ": cannot read");
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (script.size() > (16u << 20))
+        return fail(scriptPath + ": larger than 16 MiB");
+
+    pf::Screen::main().configure(screen, scale);
+    int status = 0;
+    {
+        zelvane::UiScene scene;
+        if (log)
+            scene.setLogSink([](const std::string& line) {
+                std::fputs(line.c_str(), stdout);
+                std::fputc('\n', stdout);
+                std::fflush(stdout);
+            });
+        zelvane::UiScriptOptions options;
+        const size_t slash = scriptPath.rfind('/');
+        options.baseFolder = slash == std::string::npos ? "." : scriptPath.substr(0, slash);
+        std::string printed;
+        try
+        {
+            scene.run(script, options, printed);
+        }
+        catch (const zelvane::UiScriptError& e)
+        {
+            std::fputs(printed.c_str(), stdout);
+            std::fflush(stdout);
+            return fail(scriptPath + ":" + std::to_string(e.line) + ": " + e.what());
+        }
+        std::fputs(printed.c_str(), stdout);
+        std::fflush(stdout);
+        pf::SdlFrontEnd frontEnd;
+        pf::SdlFrontEnd::Options o;
+        o.zoom = zoom;
+        o.title = title;
+        std::string error;
+        if (!frontEnd.open(o, error))
+            status = fail("cannot open a window: " + error);
+        else
+            frontEnd.run();
+    }
+    std::fflush(stdout);
+    return status;
+}
