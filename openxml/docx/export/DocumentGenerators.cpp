@@ -105,6 +105,12 @@ public:
         for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
         {
             const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+            // A .doc's field codes and custom XML ranges have no place here
+            // yet (a field's result stays as text): counted.
+            if (context.notes && run.DataTypeId() == eOpaqueDocField)
+                ++context.notes->fields;
+            if (context.notes && static_cast<int>(run.DataTypeId()) == 5)
+                ++context.notes->xmlRanges;
             if (run.DataTypeId() != eOpaqueDocxKept)
                 continue;
             if (const KeptElement* e = KeptElementOf(run))
@@ -287,6 +293,7 @@ std::string ExportNotes::Warning() const
     add(tables, "table (its text kept as paragraphs)", "tables (their text kept as paragraphs)");
     add(sections, "section break", "section breaks");
     add(lists, "list paragraph's numbering", "list paragraphs' numbering");
+    add(xmlRanges, "custom XML range", "custom XML ranges");
     add(controls, "control character", "control characters");
     return out;
 }

@@ -22,6 +22,7 @@ struct ExportNotes
     uint32_t sections = 0;       // section breaks inside the document
     uint32_t lists = 0;          // list paragraphs written without numbering
     uint32_t controls = 0;       // other control characters without their object
+    uint32_t xmlRanges = 0;      // custom XML ranges of a .doc
 
     // "zelvane: left out of the .docx: 2 notes, 1 picture"; empty when nothing was.
     std::string Warning() const;

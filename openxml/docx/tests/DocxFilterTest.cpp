@@ -450,12 +450,17 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "R 4 b=- i=- u=- strike=1 size=- color=- font=- \"F04X\""},
          nullptr},
         {"lists.doc", {}, "list paragraphs' numbering"},
+        {"stories.doc", {}, "3 notes and comments, 1 picture or shape, 1 section break"},
+        {"tables.doc", {}, "2 tables (their text kept as paragraphs)"},
+        {"fields.doc", {}, "field codes"},
     };
     for (const Case& c : cases)
     {
         std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + c.file);
         ASSERT_TRUE(document) << c.file;
-        const std::string out = dir + "/" + c.file + "x";
+        std::string stem = c.file;
+        stem = stem.substr(0, stem.find('.'));
+        const std::string out = dir + "/" + stem + ".docx";
         std::vector<std::string> warnings;
         Save(*document, out, std::string(), DocxKind::Document, &warnings);
         if (c.warning)
@@ -498,6 +503,19 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
             << c.file << ": " << zvtest::readFile(valid);
     }
+    // LibreOffice reads the same text from a .doc and the .docx it was saved
+    // as (normalised as the .doc checks do).
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string chars = dir + "/chars-copy.doc";
+    ASSERT_EQ(0, zvtest::runCommand({"cp", word + "chars.doc", chars}));
+    const std::vector<std::string> texts =
+        zvtest::convertAllWithLibreOffice({chars, dir + "/chars.docx"}, "txt:Text", dir + "/lo");
+    ASSERT_EQ(2u, texts.size());
+    const std::string normalise = ZV_SOURCE_DIR "/formats/word/tests/normalise_text.py";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, normalise, "lo", texts[0]}, dir + "/a.text"));
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, normalise, "lo", texts[1]}, dir + "/b.text"));
+    EXPECT_EQ(zvtest::readFile(dir + "/a.text"), zvtest::readFile(dir + "/b.text"));
+    EXPECT_NE("", zvtest::readFile(dir + "/a.text"));
 }
 
 // Control characters are elements (tab, page, column and line breaks) or
