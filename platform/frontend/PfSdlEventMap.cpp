@@ -234,7 +234,7 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
             break;
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0, shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         m_ctrl = ctrl;
-        const unsigned modifiers = (ctrl ? KeyModifierControl : 0) | (shift ? KeyModifierShift : 0);
+        const unsigned modifiers = (ctrl ? unsigned(KeyModifierControl) : 0u) | (shift ? unsigned(KeyModifierShift) : 0u);
         static const struct
         {
             SDL_Keycode code;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/wait.h>
 #include <cstring>
 #include <sstream>
 
@@ -213,6 +214,53 @@ TEST(SdlEventMap, LetterboxedPointerPositions)
     map.handle(button(SDL_MOUSEBUTTONDOWN, 250, 30), 0);
     map.handle(button(SDL_MOUSEBUTTONUP, 250, 30), 0);
     EXPECT_EQ(sink.log, "down 0 10,30;up 0 10,30;");
+}
+
+std::string runApp(const std::string& args, int& status)
+{
+    // Each of these ends before a window is opened: no display is needed.
+    FILE* p = popen(("'" ZV_ZELVANE_APP "' " + args + " 2>&1").c_str(), "r");
+    std::string out;
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    status = pclose(p);
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+TEST(SdlEventMap, TheWindowedHostRefusesBadArgumentsAndScripts)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-app");
+    ASSERT_FALSE(dir.empty());
+    const std::string bad = dir + "/bad.ui";
+    FILE* f = std::fopen(bad.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("view a frame 0 0 10 10\njump a\n", f);
+    std::fclose(f);
+    struct Case
+    {
+        std::string args, out;
+    } cases[] = {
+        {"", "zelvane-app: no application yet; give --script FILE\n"},
+        {"--log", "zelvane-app: no application yet; give --script FILE\n"},
+        {"--script " + bad, "zelvane-app: " + bad + ":2: unknown command 'jump'\n"},
+        {"--script " + dir + "/none.ui", "zelvane-app: " + dir + "/none.ui: cannot read\n"},
+        {"--scale 3 --script " + bad, "zelvane-app: --scale takes 1 or 2\n"},
+        {"--zoom 9 --script " + bad, "zelvane-app: --zoom takes a number from 0.25 to 4\n"},
+        {"--screen 10 --script " + bad, "zelvane-app: --screen takes phone, tablet or WxH (1 to 4096 points)\n"},
+        {"--frobnicate", "zelvane-app: usage: zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2] "
+                         "[--zoom Z] [--log] [--title T]\n"},
+    };
+    for (const Case& c : cases)
+    {
+        int status = 0;
+        EXPECT_EQ(runApp(c.args, status), c.out) << c.args;
+        EXPECT_EQ(status, 2) << c.args;
+    }
 }
 
 TEST(SdlEventMap, TheCommandLineHostLinksNoSdl)
