@@ -65,12 +65,32 @@ struct SdlFrontEnd::Impl
     // that letters typed elsewhere make no text events.
     void followTextInput()
     {
-        const bool wants = dynamic_cast<KeyInput*>(Responder::firstResponder()) != nullptr;
+        Responder* first = Responder::firstResponder();
+        KeyInput* input = dynamic_cast<KeyInput*>(first);
+        const bool wants = input != nullptr;
         if (wants && !textInput)
             SDL_StartTextInput();
         else if (!wants && textInput)
             SDL_StopTextInput();
         textInput = wants;
+        // The caret, when the responder shows one, is where an input
+        // method places its window: from the view's coordinates to the
+        // screen's points, then to the window's.
+        pg::Rect caret;
+        View* view = dynamic_cast<View*>(first);
+        if (!input || !view || !view->window() || !input->caretRect(caret))
+            return;
+        const pg::Rect inWindow = view->convertRectToView(caret, nullptr);
+        const pg::Rect onScreen = view->window()->layer().convertRectTo(inWindow, nullptr);
+        const SDL_Rect place = placement();
+        const Size screen = Screen::main().size();
+        const double fx = place.w / std::max(1.0, screen.w), fy = place.h / std::max(1.0, screen.h);
+        SDL_Rect r;
+        r.x = place.x + int(std::floor(onScreen.x * fx));
+        r.y = place.y + int(std::floor(onScreen.y * fy));
+        r.w = std::max(1, int(std::ceil(onScreen.w * fx)));
+        r.h = std::max(1, int(std::ceil(onScreen.h * fy)));
+        SDL_SetTextInputRect(&r);
     }
 
     void present(bool full)

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/PgTypes.h"
 #include "platform/runtime/PfObject.h"
 
 namespace pf {
@@ -76,6 +77,14 @@ public:
         (void)selectionLength;
     }
     virtual void unmarkText() {}
+    // Where the caret is, in the responder's own coordinates (a view's
+    // bounds), for an input method to place its window near; false when
+    // the responder shows none.
+    virtual bool caretRect(pg::Rect& rect) const
+    {
+        (void)rect;
+        return false;
+    }
 };
 
 } // namespace pf

@@ -189,6 +189,13 @@ public:
         logger->line(identifier() + " mark " + quoted(t) + " " + std::to_string(start) + " " + std::to_string(length));
     }
     void unmarkText() override { logger->line(identifier() + " unmark"); }
+    // A caret at the field's left, inside its margins.
+    bool caretRect(pg::Rect& rect) const override
+    {
+        const pg::Rect b = bounds();
+        rect = pg::Rect{b.x + 4, b.y + 4, 2, std::max(1.0, b.h - 8)};
+        return true;
+    }
     bool performKeyCommand(const std::string& key, unsigned modifiers) override
     {
         std::string l = identifier() + " key " + key;
