@@ -1,6 +1,7 @@
 #include "openxml/docx/export/RunGenerators.h"
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -87,6 +88,13 @@ ORX::ObjectOrNothing<bool> Toggle(bool overridden, SCEngine::PropsModifier_t val
     return value == SCEngine::kPropsOn;
 }
 
+// A toggle of the wrapped Word properties, written only when set outright.
+#define WORD_TOGGLE(name)                                                                                      \
+    (m_properties.getVeltrixObject()                                                                           \
+         ? Toggle(m_properties.getVeltrixObject()->getOverridden().name != 0,                                  \
+                  static_cast<SCEngine::PropsModifier_t>(m_properties.getVeltrixObject()->get##name()))        \
+         : ORX::ObjectOrNothing<bool>())
+
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
 public:
@@ -111,13 +119,38 @@ public:
     {
         return Toggle(m_properties.BoldOverridden(), m_properties.GetBold());
     }
+    ORX::ObjectOrNothing<bool> Get_bCs_Leaf() override { return WORD_TOGGLE(BoldBi); }
     ORX::ObjectOrNothing<bool> Get_i_Leaf() override
     {
         return Toggle(m_properties.ItalicOverridden(), m_properties.GetItalic());
     }
+    ORX::ObjectOrNothing<bool> Get_iCs_Leaf() override { return WORD_TOGGLE(ItalicBi); }
+    ORX::ObjectOrNothing<bool> Get_caps_Leaf() override { return WORD_TOGGLE(Caps); }
+    ORX::ObjectOrNothing<bool> Get_smallCaps_Leaf() override { return WORD_TOGGLE(SmallCaps); }
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override
     {
         return Toggle(m_properties.StrikethroughOverridden(), m_properties.GetStrikethrough());
+    }
+    ORX::ObjectOrNothing<bool> Get_dstrike_Leaf() override
+    {
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        if (!word || !word->getOverridden().DoubleStrikethrough)
+            return ORX::ObjectOrNothing<bool>();
+        return word->getDoubleStrikethrough() != 0;
+    }
+    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return WORD_TOGGLE(Outline); }
+    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return WORD_TOGGLE(Shadow); }
+    ORX::ObjectOrNothing<bool> Get_emboss_Leaf() override { return WORD_TOGGLE(Embossed); }
+    ORX::ObjectOrNothing<bool> Get_imprint_Leaf() override { return WORD_TOGGLE(Engraved); }
+    ORX::ObjectOrNothing<ST_HighlightColor::Values> Get_highlight_Leaf() override
+    {
+        if (!m_properties.HighlightedOverridden())
+            return ORX::ObjectOrNothing<ST_HighlightColor::Values>();
+        // Word 97 colour indexes 1 to 16 are the values black to light grey.
+        const uint32_t index = static_cast<uint32_t>(m_properties.GetHighlight());
+        if (!m_properties.GetHighlighted() || index < 1 || index > 16)
+            return ST_HighlightColor::none;
+        return static_cast<ST_HighlightColor::Values>(index - 1);
     }
     ORX::ObjectOrNothing<bool> Get_vanish_Leaf() override
     {
@@ -307,6 +340,8 @@ private:
     ORX::zvstring m_text;
     size_t m_at = 0;
 };
+
+#undef WORD_TOGGLE
 
 } // namespace
 

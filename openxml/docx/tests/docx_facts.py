@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Prints what python3-docx reads of a package's main story, one fact a line:
   P INDEX ALIGN left=L right=R first=F before=B after=A line=N "TEXT"
-  R INDEX b=0|1|- i=0|1|- u=0|1|- strike=0|1|- size=HALFPOINTS|- color=RRGGBB|- font=NAME|- "TEXT"
+  R INDEX b=0|1|- i=0|1|- u=0|1|- strike=0|1|- size=HALFPOINTS|- color=RRGGBB|- font=NAME|-
+    caps=0|1|- smallcaps=0|1|- dstrike=0|1|- sup=0|1|- sub=0|1|- "TEXT"
 (lengths in twips, "-" for a value the run or paragraph does not set).
 Usage: docx_facts.py PACKAGE"""
 import sys
@@ -31,9 +32,11 @@ def main():
             font = r.font
             size = "-" if font.size is None else str(int(round(font.size.pt * 2)))
             color = "-" if font.color is None or font.color.type is None else str(font.color.rgb)
-            print('R %d b=%s i=%s u=%s strike=%s size=%s color=%s font=%s "%s"' % (
-                i, flag(r.bold), flag(r.italic), flag(r.underline), flag(font.strike), size, color,
-                font.name or "-", r.text))
+            print('R %d b=%s i=%s u=%s strike=%s size=%s color=%s font=%s caps=%s smallcaps=%s dstrike=%s '
+                  'sup=%s sub=%s "%s"' % (
+                      i, flag(r.bold), flag(r.italic), flag(r.underline), flag(font.strike), size, color,
+                      font.name or "-", flag(font.all_caps), flag(font.small_caps), flag(font.double_strike),
+                      flag(font.superscript), flag(font.subscript), r.text))
 
 
 if __name__ == "__main__":
