@@ -453,10 +453,35 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     {
         Line& line = *lp;
         const int32_t align = m_paraRuns[line.paragraph]->GetParagraphFormat().m_alignment;
-        if (align == MfGdiParagraphRun::ALIGN_RIGHT)
-            line.x = toInt(double(line.x) + w - double(line.width));
-        else if (align == MfGdiParagraphRun::ALIGN_CENTRE)
-            line.x = toInt(double(line.x) + w / 2.0 - double(line.width / 2));
+        if (align == MfGdiParagraphRun::ALIGN_RIGHT || align == MfGdiParagraphRun::ALIGN_CENTRE)
+        {
+            // The spaces a line wrapped at ends with take no room when it
+            // is aligned, as LibreOffice aligns it (before a paragraph end
+            // or a line break they count).
+            double trailing = 0;
+            const uint32_t last = line.boxes.empty() ? 0 : line.boxes.back()->end;
+            const bool wrapped =
+                last > 0 && last < m_text.m_ulCount && !endsSegment(m_text.m_pBuffer[last - 1]);
+            for (auto it = line.boxes.rbegin(); wrapped && it != line.boxes.rend(); ++it)
+            {
+                const CharRunInfo& box = **it;
+                const uint32_t end = std::min(box.end, m_text.m_ulCount);
+                uint32_t first = end;
+                while (first > box.start && m_text.m_pBuffer[first - 1] == 0x20)
+                    --first;
+                int32_t shift = 0;
+                const MfGdiFont* font = first < end ? FontOfRun(box.run, shift) : nullptr;
+                if (font)
+                    trailing += measure(*font, m_text.m_pBuffer + first, end - first);
+                if (first > box.start)
+                    break;
+            }
+            const double visible = std::max(0.0, double(line.width) - trailing);
+            if (align == MfGdiParagraphRun::ALIGN_RIGHT)
+                line.x = toInt(double(line.x) + w - visible);
+            else
+                line.x = toInt(double(line.x) + w / 2.0 - double(uint32_t(visible) / 2));
+        }
         L = IncludeBulletsPos(L, line);
         for (const auto& bp : line.boxes)
         {

@@ -136,6 +136,18 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(moved.line(1).first, 3u); // the word moves whole to the next line
     }
     {
+        SCOPED_TRACE("centred lines: the space a wrapped line ends with takes no room, one before a break does");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT centred = para();
+        centred.m_alignment = MfGdiParagraphRun::ALIGN_CENTRE;
+        const int32_t w = int32_t(widthOf("abcd efg", 20)) - 2;
+        FlowRun wrapped("abcd efgh", {{9, centred}}, {{9, chars(20)}}, CsRect<int32_t>(0, 0, w, 1000));
+        ASSERT_EQ(wrapped.flow().Lines().size(), 2u);
+        EXPECT_NEAR(wrapped.line(0).x, (w - widthOf("abcd", 20)) / 2, 1.01);
+        FlowRun broken("abcd \x0b" "efgh", {{10, centred}}, {{10, chars(20)}}, CsRect<int32_t>(0, 0, w, 1000));
+        ASSERT_EQ(broken.flow().Lines().size(), 2u);
+        EXPECT_NEAR(broken.line(0).x, (w - widthOf("abcd ", 20)) / 2, 1.01);
+    }
+    {
         SCOPED_TRACE("tabs");
         FlowRun tab("a\tb", {{3, para()}}, {{3, chars(20)}}, wide);
         ASSERT_EQ(tab.flow().Lines().size(), 1u);
