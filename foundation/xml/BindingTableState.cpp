@@ -413,8 +413,8 @@ void BindingTableState::StartChild(const BindingType& type, Builder* builder, Pa
         EnterAlternateContent(parent, builder, name, attributes);
         return;
     }
-    if (type.unknown)
-        if (XmlNode* node = type.unknown(builder, name))
+    if (type.flags & kBindingUnknown)
+        if (XmlNode* node = builder->GetUnknownChildNode(name))
         {
             parent.changeToOpaqueState(*node, nullptr)->Initialize(name, attributes);
             return;

@@ -48,9 +48,6 @@ struct BindingValue
 typedef Builder* (*BindingCall)(Builder* builder, unsigned int slot, const BindingValue& value);
 // NewL of a state class, taking no builder yet.
 typedef BindingTableState* (*BindingFactory)(ParsingHandler* handler, ParsingState* parent);
-// Offers a child that the type does not know to the builder: the node it
-// gives records the element, null has it skipped.
-typedef XmlNode* (*BindingUnknownCall)(Builder* builder, const XmlName& name);
 
 // One attribute of a type, in the order of the type's setters (a row that is
 // another name of a row follows it). With a prefix
@@ -114,6 +111,10 @@ enum BindingTypeFlag : uint8_t
 {
     // An mc:AlternateContent child is read by its fallback (AlternateContent.h).
     kBindingAlternate = 1,
+    // A child the type does not know is offered to the builder
+    // (Builder::GetUnknownChildNode): the node it gives records the element,
+    // null has it skipped. Without the flag such children are skipped.
+    kBindingUnknown = 2,
 };
 
 struct BindingType
@@ -124,7 +125,6 @@ struct BindingType
     uint16_t attributeCount;
     const BindingChild* children;
     uint16_t childCount;
-    BindingUnknownCall unknown;  // null: unknown children are skipped
     uint8_t flags;               // BindingTypeFlag bits
 };
 
@@ -255,8 +255,8 @@ private:
 
 // Their definitions in the generated <Family>States_<n>.cpp, over the type's
 // attribute rows A (NA of them), child rows C (NC), slot function Call<T>,
-// unknown-child hook U (null for none) and BindingTypeFlag bits F.
-#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC, U, F)                                                        \
+// and BindingTypeFlag bits F.
+#define ZV_BINDING_STATE_DEFINE(T, A, NA, C, NC, F)                                                        \
     namespace {                                                                                             \
     ::ORX::OfficeOpenXML::BindingTableState* New##T(::ORX::OfficeOpenXML::ParsingHandler* h,               \
                                                     ::ORX::OfficeOpenXML::ParsingState* p)                 \
@@ -264,7 +264,7 @@ private:
         return T##_State::NewL(h, p);                                                                       \
     }                                                                                                       \
     }                                                                                                       \
-    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC, U, F};         \
+    const ::ORX::OfficeOpenXML::BindingType T##_State::Type = {New##T, Call##T, A, NA, C, NC, F};         \
     T##_State::T##_State(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p)   \
         : BindingTableState(h, p, Type) {}                                                                  \
     T##_State* T##_State::NewL(::ORX::OfficeOpenXML::ParsingHandler* h, ::ORX::OfficeOpenXML::ParsingState* p) \

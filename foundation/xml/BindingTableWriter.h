@@ -190,6 +190,19 @@ private:
     GeneratorBase* m_generator;
 };
 
+// The base of a generated choice group's visitor G_Visitor: the output its
+// items are written to.
+class BindingVisitorBase
+{
+public:
+    explicit BindingVisitorBase(ExtendedSyOutputHandler& handler) : m_handler(handler) {}
+    // The output, for items that write their element themselves.
+    ExtendedSyOutputHandler& Handler() { return m_handler; }
+
+protected:
+    ExtendedSyOutputHandler& m_handler;
+};
+
 } } // namespace ORX::OfficeOpenXML
 
 // The writer class of a generated type CT_X, declared in the generated

@@ -29,6 +29,22 @@ struct EnumTable
     const EnumAlias* aliases;
 };
 
+// An enumerated type of a generated binding: struct T with its values
+// (a fixed underlying type: a value outside the table, one a generator gives
+// by mistake, is still a value of the type, which the writer refuses with an
+// error), their texts (Strings) and its EnumTable (Table).
+#define ZV_BINDING_ENUM(T, ...)                                                                            \
+    struct T                                                                                               \
+    {                                                                                                      \
+        enum Values : int { __VA_ARGS__ };                                                                 \
+        static const wchar_t* const* const Strings;                                                        \
+        static const ::ORX::OfficeOpenXML::EnumTable Table;                                                \
+    }
+// Their definitions over the text array k<T> and the aliases A (or nullptr).
+#define ZV_BINDING_ENUM_DEFINE(T, A)                                                                       \
+    const wchar_t* const* const T::Strings = k##T;                                                         \
+    const ::ORX::OfficeOpenXML::EnumTable T::Table = {k##T, A};
+
 // An enumeration's table with the name of its type.
 struct NamedEnumTable
 {

@@ -332,14 +332,28 @@ public:                                                                         
         m_echo.BeginFallback(n, b);                                                                     \
     }                                                                                                   \
     void EndFallback() override { m_echo.EndFallback(); }                                               \
+    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& n) override \
+    {                                                                                                   \
+        return m_echo.Unknown(n);                                                                       \
+    }                                                                                                   \
     ::ORX::OfficeOpenXML::EchoLink m_echo;
 
 // The head of the generated recording builder Echo<T> of the interface
-// i<T>_Builder, over the operation names kN<T>; its operations and "};"
-// follow.
-#define ZV_ECHO_BUILDER_CLASS(T)                                                                        \
+// i<T>_Builder, over the operation names that follow T (kN<T>, the type's
+// name first); its operations and "};" follow.
+#define ZV_ECHO_BUILDER_CLASS(T, ...)                                                                   \
+    const char* const kN##T[] = {#T, __VA_ARGS__};                                                      \
     class Echo##T final : public i##T##_Builder                                                         \
     {                                                                                                   \
         ZV_ECHO_BUILDER(Echo##T, kN##T)
+
+// The declarations of a type's recording builder EchoNew<T>, and of a written
+// type's tree generator EchoGenerator<T> too, in the binding's namespace.
+#define ZV_ECHO_DECLARE(T)                                                                              \
+    ::ORX::OfficeOpenXML::Builder* EchoNew##T(::ORX::OfficeOpenXML::EchoContext& c,                     \
+                                              ::ORX::OfficeOpenXML::EchoTree& n)
+#define ZV_ECHO_DECLARE_WRITTEN(T)                                                                      \
+    ZV_ECHO_DECLARE(T);                                                                                 \
+    i##T##_Generator* EchoGenerator##T(const ::ORX::OfficeOpenXML::EchoTree& n)
 
 } } // namespace ORX::OfficeOpenXML

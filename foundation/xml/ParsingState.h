@@ -58,6 +58,9 @@ public:
     virtual void InitializeElement(const XmlName& /*name*/) {}
     virtual void FinishChildren(const XmlName& /*name*/) {}
     virtual void Contents(const ORX::zvstring& /*text*/) {}
+    // A child the builder's type does not know, offered where the type's
+    // table asks for it: a node to record the element into, or null to skip it.
+    virtual XmlNode* GetUnknownChildNode(const XmlName& /*name*/) { return nullptr; }
     // A markup-compatibility block (mc:AlternateContent) met among the
     // element's children, recorded whole under its name: the children of its
     // mc:Fallback follow as if they stood in its place, then EndFallback.

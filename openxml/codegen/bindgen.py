@@ -727,6 +727,17 @@ def group_members(family, group):
     return out
 
 
+def packed(decls, width=118):
+    """Declarations joined into lines of at most width characters."""
+    lines = []
+    for d in decls:
+        if lines and len(lines[-1]) + 1 + len(d) <= width:
+            lines[-1] += " " + d
+        else:
+            lines.append(d)
+    return lines
+
+
 def choice_names(group):
     owner = group[:-len("_Choice")] if group.endswith("_Choice") else group
     return owner + "_Choice", owner + "_Visitor"
@@ -929,42 +940,35 @@ class Writer:
         return KINDS[row.kind][0]
 
     def forward(self):
+        """One line per type (its builder and state, its generator and writer
+        when written), the enumerations and each choice group's classes
+        packed into lines."""
         out = [self.banner, "#pragma once", "", self.ns_open]
-        out += ["struct %s;" % e for e in self.f.enum_order]
+        out += packed(["struct %s;" % e for e in self.f.enum_order])
+        written = set(self.written())
         for t in self.f.type_order:
-            out.append("class i%s_Builder;" % t)
-            out.append("class %s_State;" % t)
-        for t in self.written():
-            out.append("class i%s_Generator;" % t)
-            out.append("class %s_Writer;" % t)
+            line = "class i%s_Builder; class %s_State;" % (t, t)
+            if t in written:
+                line += " class i%s_Generator; class %s_Writer;" % (t, t)
+            out.append(line)
         for _, root, type_name in self.f.roots:
-            out.append("class i%s_Builder;" % root)
-            out.append("class %s_State;" % root)
+            line = "class i%s_Builder; class %s_State;" % (root, root)
             if self.f.types[type_name].write:
-                out.append("class i%s_Generator;" % root)
-                out.append("class %s_Writer;" % root)
+                line += " class i%s_Generator; class %s_Writer;" % (root, root)
+            out.append(line)
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
-            out.append("class %s;" % base)
-            out.append("class %s;" % visitor)
-            out += ["class %s_%s;" % (base, m.local) for m in self.f.choices[group]]
+            out += packed(["class %s;" % base, "class %s;" % visitor]
+                          + ["class %s_%s;" % (base, m.local) for m in self.f.choices[group]])
         out += [self.ns_close, ""]
         return out
 
     def types_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/DescriptorConverter.h"', "",
                self.ns_open, ""]
+        # struct ST_X { enum Values : int {...}; Strings; Table; }
         for e in self.f.enum_order:
-            texts = self.f.enums[e][0]
-            out.append("struct %s" % e)
-            out.append("{")
-            # A fixed underlying type: a value outside the table (one a
-            # generator gives by mistake) is still a value of the type, which
-            # the writer refuses with an error.
-            out.append("    enum Values : int { %s };" % ", ".join(enumerators(texts)))
-            out.append("    static const wchar_t* const* const Strings;")
-            out.append("    static const ::ORX::OfficeOpenXML::EnumTable Table;")
-            out.append("};")
+            out.append("ZV_BINDING_ENUM(%s, %s);" % (e, ", ".join(enumerators(self.f.enums[e][0]))))
         out += [""] + self.scope_open() + [
                 "// Every enumeration of the binding, by name.",
                 "extern const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[];",
@@ -988,9 +992,7 @@ class Writer:
         out += ["", "} // namespace", ""]
         for e in self.f.enum_order:
             aliases = self.f.enums[e][1]
-            out.append("const wchar_t* const* const %s::Strings = k%s;" % (e, e))
-            out.append("const ::ORX::OfficeOpenXML::EnumTable %s::Table = {k%s, %s};"
-                       % (e, e, ("kAliases" + e) if aliases else "nullptr"))
+            out.append("ZV_BINDING_ENUM_DEFINE(%s, %s)" % (e, ("kAliases" + e) if aliases else "nullptr"))
         out += [""] + self.scope_open() + ["const ::ORX::OfficeOpenXML::NamedEnumTable EnumTables[] = {"]
         out += ['    {"%s", &%s::Table},' % (e, e) for e in self.f.enum_order]
         if not self.f.enum_order:
@@ -1017,10 +1019,6 @@ class Writer:
                                % (self.qual(row.family, "i%s_Builder" % row.type_name), row.operation()))
                 else:
                     out.append("    virtual void %s(%s value) = 0;" % (row.operation(), self.param(row)))
-            if self.reads_unknown(t):
-                out.append("    // A child this type does not know: a node to record it into, or null to skip it.")
-                out.append("    virtual ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName&)"
-                           " { return nullptr; }")
             out.append("};")
             if t.nullbuilder:
                 out.append("// Takes every value and gives no child builder.")
@@ -1124,18 +1122,16 @@ class Writer:
                 out.append("} return nullptr; }")
             else:
                 out.append("Builder* Call%s(Builder*, unsigned int, const BindingValue&) { return nullptr; }" % name)
-            if self.reads_unknown(t):
-                out.append("XmlNode* Unknown%s(Builder* b, const XmlName& n) "
-                           "{ return static_cast<i%s_Builder*>(b)->GetUnknownChildNode(n); }" % (name, name))
             out.append("")
         out += ["} // namespace", ""]
         for name in names:
             t = self.f.types[name]
-            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d, %s, %s)"
+            flags = (["kBindingAlternate"] if self.f.alternate else []) + \
+                (["kBindingUnknown"] if self.reads_unknown(t) else [])
+            out.append("ZV_BINDING_STATE_DEFINE(%s, %s, %d, %s, %d, %s)"
                        % (name, ("kA" + name) if t.attrs else "nullptr", len(t.attrs) + len(t.aliases),
                           ("kC" + name) if t.children else "nullptr", len(t.children) + len(t.child_aliases),
-                          ("Unknown" + name) if self.reads_unknown(t) else "nullptr",
-                          "kBindingAlternate" if self.f.alternate else "0"))
+                          " | ".join(flags) or "0"))
         for _, root, type_name in self.f.roots if first else []:
             out += ["",
                     "namespace {",
@@ -1201,15 +1197,13 @@ class Writer:
                     "// no writer of its own here or in the imported tables (the captured types",
                     "// too), so that what was read can all be written back.",
                     "void CaptureUnwritten(::ORX::OfficeOpenXML::EchoContext& context);"]
-        out += self.scope_close() + ["", "// The recording builder of each type."]
+        out += self.scope_close() + ["", "// The recording builder of each type (EchoNew<T>), and the tree generator of each",
+                                     "// written type (EchoGenerator<T>): it gives back what the recording builders",
+                                     "// stored in the node, which must outlive it."]
+        written = set(self.written())
         for name in self.f.type_order:
-            out.append("::ORX::OfficeOpenXML::Builder* EchoNew%s(::ORX::OfficeOpenXML::EchoContext& c, "
-                       "::ORX::OfficeOpenXML::EchoTree& n);" % name)
-        if self.written():
-            out += ["", "// The tree generator of each written type: it gives back what the recording",
-                    "// builders stored in the node, which must outlive it."]
+            out.append("ZV_ECHO_DECLARE%s(%s);" % ("_WRITTEN" if name in written else "", name))
         for name in self.written():
-            out.append("i%s_Generator* EchoGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);" % (name, name))
             if self.f.root_declares.get(name):
                 out.append("// The same as a document element, declaring the family's prefixes.")
                 out.append("i%s_Generator* EchoDocumentGenerator%s(const ::ORX::OfficeOpenXML::EchoTree& n);"
@@ -1237,9 +1231,8 @@ class Writer:
         for name in names:
             t = self.f.types[name]
             rows = t.attrs + t.children
-            out.append("const char* const kN%s[] = {%s};"
-                       % (name, ", ".join('"%s"' % s for s in [name] + [r.operation() for r in rows])))
-            out.append("ZV_ECHO_BUILDER_CLASS(%s)" % name)
+            out.append("ZV_ECHO_BUILDER_CLASS(%s)"
+                       % ", ".join([name] + ['"%s"' % r.operation() for r in rows]))
             for row in rows:
                 op = row.operation()
                 if row.what == "child":
@@ -1252,8 +1245,6 @@ class Writer:
                 else:
                     out.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
                                % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
-            if self.reads_unknown(t):
-                out.append("    XmlNode* GetUnknownChildNode(const XmlName& n) override { return m_echo.Unknown(n); }")
             out.append("};")
         for name in names:
             out += self.tree_generator(name)
@@ -1458,18 +1449,12 @@ class Writer:
             owner = base[:-len("_Choice")]
             for m in items:
                 out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, i%s_Generator);" % (owner, m.local, m.type_name))
-            out += ["class %s" % visitor,
-                    "{",
-                    "public:",
-                    "    explicit %s(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler) : m_handler(handler) {}" % visitor,
-                    "    // The output, for items that write their element themselves.",
-                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& Handler() { return m_handler; }"]
+            out += ["class %s : public ::ORX::OfficeOpenXML::BindingVisitorBase { public:" % visitor,
+                    "    using BindingVisitorBase::BindingVisitorBase;"]
             for m in items:
                 out.append("    void visit(%s_%s& item);" % (base, m.local))
             out += ["    // Writes an item of the group through a visitor.",
                     "    static void Accept(::ORX::OfficeOpenXML::BindingChoice& item, ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler);",
-                    "private:",
-                    "    ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& m_handler;",
                     "};", ""]
         out += [self.ns_close, ""]
         return out
@@ -1578,11 +1563,13 @@ class Writer:
                 out.append("};")
             if t.writer:
                 out.append("bool WCall%s(GeneratorBase* g, unsigned int slot, BindingSlot& r)" % name)
-                out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g);" % (name, name))
                 if t.unknown:
+                    out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g);" % (name, name))
                     out.append("    if (slot >= %du) return r.Node(o->Get_unknown_Node(static_cast<int>(slot) - %d));"
                                % (UNKNOWN_SLOTS, UNKNOWN_SLOTS + 1))
-                out.append("    switch (slot) {")
+                    out.append("    switch (slot) {")
+                else:
+                    out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {" % (name, name))
                 for e in t.writer:
                     if e.what == "child":
                         call = "r.Child(o->Get_%s_Generator())" % e.row.local

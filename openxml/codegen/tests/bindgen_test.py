@@ -195,8 +195,9 @@ class Bindgen(unittest.TestCase):
             builders = f.read()
         # Every type reads blocks by their fallback and offers unknown children.
         for t in ("CT_A", "CT_B"):
-            self.assertRegex(states, r"ZV_BINDING_STATE_DEFINE\(%s, .*, Unknown%s, kBindingAlternate\)" % (t, t))
-        self.assertEqual(2, builders.count("GetUnknownChildNode"))
+            self.assertRegex(states, r"ZV_BINDING_STATE_DEFINE\(%s, .*, kBindingAlternate \| kBindingUnknown\)" % t)
+        # The builder base declares it once: no interface repeats it.
+        self.assertNotIn("GetUnknownChildNode", builders)
         with open(os.path.join(folder, "BadWriters_1.cpp")) as f:
             self.assertIn("<= 0xFFu ? 2 :", f.read())
         # An alias row follows its row, with its slot and the row's code.
@@ -226,7 +227,7 @@ class Bindgen(unittest.TestCase):
         _, out, p = self.run_table("type CT_A a\n    attr tint hex2\n")
         self.assertEqual(0, p.returncode, p.stderr)
         with open(os.path.join(out, "openxml", "bad", "BadStates_1.cpp")) as f:
-            self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 1, nullptr, 0, nullptr, 0)", f.read())
+            self.assertIn("ZV_BINDING_STATE_DEFINE(CT_A, kACT_A, 1, nullptr, 0, 0)", f.read())
 
 
 if __name__ == "__main__":
