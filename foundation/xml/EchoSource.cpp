@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
+#include <string>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -126,8 +128,44 @@ void AddPrefix(std::vector<std::pair<unsigned int, unsigned int>>& out, const Xm
     out.emplace_back(name.GetPrefix(), name.GetNamespace());
 }
 
-void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, const XmlNode::Child& element)
+bool IsBlank(unsigned short c)
 {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Calls f with each blank-separated token of the text.
+template <class F>
+void ForEachToken(const ORX::zvstring& text, F f)
+{
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        while (at < text.size() && IsBlank(text[at]))
+            ++at;
+        std::size_t end = at;
+        while (end < text.size() && !IsBlank(text[end]))
+            ++end;
+        if (end == at)
+            break;
+        f(text.substr(at, end - at));
+        at = end;
+    }
+}
+
+unsigned int TextCode(const char* text)
+{
+    const ORX::zvstring units(text, text + std::char_traits<char>::length(text));
+    return NameCode(units.data(), units.size());
+}
+
+// The prefixes of the element's names at every depth into out, and, with
+// required, the prefixes markup-compatibility choices below name in their
+// Requires attribute.
+void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, const XmlNode::Child& element,
+                     std::vector<ORX::zvstring>* required = nullptr)
+{
+    static const unsigned int kChoice = TextCode("Choice");
+    static const unsigned int kRequires = TextCode("Requires");
     // Walked with an explicit stack: recorded elements may nest as deep as
     // the parser lets them.
     std::vector<const XmlNode::Child*> pending(1, &element);
@@ -137,7 +175,12 @@ void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, co
         pending.pop_back();
         AddPrefix(out, e->first);
         for (const Attribute& a : e->second.Attributes())
+        {
             AddPrefix(out, a.first);
+            if (required && e->first.GetLocalName() == kChoice && a.first.GetLocalName() == kRequires &&
+                !a.first.GetPrefix())
+                ForEachToken(a.second, [&](const ORX::zvstring& token) { required->push_back(token); });
+        }
         for (const XmlNode::Child& c : e->second.Children())
             pending.push_back(&c);
     }
@@ -145,12 +188,13 @@ void CollectPrefixes(std::vector<std::pair<unsigned int, unsigned int>>& out, co
 
 } // namespace
 
-void EchoSource::CollectTree()
+void EchoSource::CollectTree(const EchoValue* ignorable)
 {
     if (m_collected)
         return;
     m_collected = true;
     std::vector<std::pair<unsigned int, unsigned int>> prefixes;
+    std::vector<ORX::zvstring> named;
     std::vector<const EchoTree*> pending(1, &m_node);
     while (!pending.empty())
     {
@@ -162,9 +206,9 @@ void EchoSource::CollectTree()
                 continue;
             const EchoTree& c = child.Node();
             if (c.Unknown())
-                CollectPrefixes(prefixes, *c.Unknown());
+                CollectPrefixes(prefixes, *c.Unknown(), &named);
             else if (c.Captured())
-                CollectPrefixes(prefixes, XmlNode::Child(c.name, *c.Captured()));
+                CollectPrefixes(prefixes, XmlNode::Child(c.name, *c.Captured()), &named);
             else
                 pending.push_back(&c);
         }
@@ -187,11 +231,38 @@ void EchoSource::CollectTree()
         {
         }
     }
+    // A prefix named only in a value (a choice's Requires, the element's
+    // mc:Ignorable) and used by no name kept here is declared as the document
+    // element read declared it, so that the value keeps its meaning.
+    if (ignorable && ignorable->kind == kValueText)
+        ForEachToken(ORX::zvstring(ignorable->units, ignorable->units + ignorable->length),
+                     [&](const ORX::zvstring& token) { named.push_back(token); });
+    for (const EchoValue* v = m_node.values; v && v->next; v = static_cast<const EchoValue*>(v->next))
+    {
+        if (v->slot != kEchoNamespaceSlot)
+            continue;
+        const EchoValue* u = static_cast<const EchoValue*>(v->next);
+        const ORX::zvstring prefix(v->units, v->units + v->length);
+        const ORX::zvstring uri(u->units, u->units + u->length);
+        v = u;
+        bool wanted = !prefix.empty() && !uri.empty();
+        wanted = wanted && std::find(named.begin(), named.end(), prefix) != named.end();
+        const unsigned int code = NameCode(prefix.data(), prefix.size());
+        for (const auto& p : prefixes)
+            wanted = wanted && p.first != code;
+        for (std::size_t i = 0; i < m_declarations.size() && wanted; i += 2)
+            wanted = m_declarations[i] != prefix;
+        if (wanted)
+        {
+            m_declarations.push_back(prefix);
+            m_declarations.push_back(uri);
+        }
+    }
 }
 
-ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextTreeDeclaration()
+ORX::ObjectOrNothing<NamespaceDecl> EchoSource::NextTreeDeclaration(const EchoValue* ignorable)
 {
-    CollectTree();
+    CollectTree(ignorable);
     if (m_declared >= m_declarations.size())
         return ORX::ObjectOrNothing<NamespaceDecl>();
     const ORX::zvstring& prefix = m_declarations[m_declared];
@@ -206,21 +277,9 @@ ORX::ObjectOrNothing<ORX::zvstring> EchoSource::DeclaredOnly(const EchoValue* li
     ORX::ObjectOrNothing<ORX::zvstring> given = EchoText(list);
     if (!given.hasValue())
         return given;
-    CollectTree();
-    const ORX::zvstring& text = *given.get();
+    CollectTree(list);
     ORX::zvstring kept;
-    std::size_t at = 0;
-    while (at < text.size())
-    {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
-            ++at;
-        std::size_t end = at;
-        while (end < text.size() && !(text[end] == ' ' || text[end] == '\t' || text[end] == '\n' || text[end] == '\r'))
-            ++end;
-        if (end == at)
-            break;
-        const ORX::zvstring token = text.substr(at, end - at);
-        at = end;
+    ForEachToken(*given.get(), [&](const ORX::zvstring& token) {
         bool declared = false;
         for (const wchar_t* f : fixed)
             declared = declared || token == ORX::zvstring(f);
@@ -232,7 +291,7 @@ ORX::ObjectOrNothing<ORX::zvstring> EchoSource::DeclaredOnly(const EchoValue* li
                 kept += ' ';
             kept += token;
         }
-    }
+    });
     if (kept.empty())
         return ORX::ObjectOrNothing<ORX::zvstring>();
     return kept;

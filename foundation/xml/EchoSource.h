@@ -43,7 +43,11 @@ public:
     // (captured and unknown ones), for a document element under which such
     // elements are written; a prefix met with two namespaces is left to the
     // elements that use it.
-    ORX::ObjectOrNothing<NamespaceDecl> NextTreeDeclaration();
+    // A prefix used by none of them but named by a markup-compatibility
+    // choice's Requires below or in the element's mc:Ignorable list (the
+    // value, or null) is declared as the document element read declared it
+    // (AddEchoNamespaces).
+    ORX::ObjectOrNothing<NamespaceDecl> NextTreeDeclaration(const EchoValue* ignorable = nullptr);
     // A markup-compatibility list of prefixes (mc:Ignorable) with only the
     // prefixes the document element declares: those of NextTreeDeclaration
     // and the fixed ones. Nothing when none is left.
@@ -73,7 +77,7 @@ private:
     std::vector<ORX::zvstring> m_declarations;  // prefix, namespace, ...; made on first use
     std::size_t m_declared = 0;
     bool m_collected = false;
-    void CollectTree();
+    void CollectTree(const EchoValue* ignorable);
 };
 
 class WritingState;

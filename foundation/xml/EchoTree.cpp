@@ -374,6 +374,28 @@ EchoTree& AddEchoRootChild(EchoTree& root)
     return *node;
 }
 
+void AddEchoNamespaces(EchoTree& root, const std::vector<ORX::zvstring>& declarations)
+{
+    if (!root.first || !root.first->IsNode())
+        return;
+    EchoTree& element = const_cast<EchoTree&>(root.first->Node());
+    EchoArena& arena = ArenaOf(root);
+    EchoItem* first = element.values;
+    EchoItem* last = nullptr;
+    for (const ORX::zvstring& text : declarations)
+    {
+        EchoValue* value = arena.NewValue();
+        value->slot = kEchoNamespaceSlot;
+        value->kind = kValueText;
+        value->number = 0;
+        value->units = arena.Copy(text.data(), text.size());
+        value->length = static_cast<uint32_t>(text.size());
+        AppendItem(first, last, *value);
+        last = value;
+    }
+    element.values = static_cast<EchoValue*>(first);
+}
+
 EchoLink::EchoLink(EchoContext& context, EchoTree& node, const char* const* names)
     : m_context(context), m_node(node), m_names(names),
       m_arena(context.madeNode == &node && context.madeIn ? *context.madeIn : ArenaOf(node))

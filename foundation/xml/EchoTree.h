@@ -149,6 +149,9 @@ inline const EchoTree& EchoItem::Node() const { return static_cast<const EchoTre
 inline const EchoValue& EchoItem::Value() const { return static_cast<const EchoValue&>(*this); }
 
 const uint16_t kEchoUnknownSlot = 0xFFFF;
+// Texts of a document element's namespace declarations (prefix, namespace,
+// ...), kept among its values by AddEchoNamespaces.
+const uint16_t kEchoNamespaceSlot = 0xFFFE;
 
 // What the builders of one parse share.
 class EchoContext
@@ -283,6 +286,11 @@ void ReleaseLargeBlockAhead();
 EchoArena& ArenaOf(EchoTree& root);
 // A new node at the end of the root's child list, in its arena.
 EchoTree& AddEchoRootChild(EchoTree& root);
+// Keeps the namespace declarations the parser met on the document element
+// (XmlBaseParser::DocumentNamespaces: prefix, namespace, ...) with the root's
+// first child, the element read, as text values of slot kEchoNamespaceSlot;
+// nothing without a child.
+void AddEchoNamespaces(EchoTree& root, const std::vector<ORX::zvstring>& declarations);
 
 struct BindingType;
 

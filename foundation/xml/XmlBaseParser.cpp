@@ -570,12 +570,21 @@ struct XmlParserCallbacks
         Run(user, [&](XmlBaseParser& p) { p.characterDataHandler(text, length); });
     }
 
-    // Declarations only invalidate what the name cache knows of addresses.
-    static void XMLCALL NamespaceStart(void* user, const XML_Char*, const XML_Char*)
+    // Declarations invalidate what the name cache knows of addresses; those
+    // of the document element are kept.
+    static void XMLCALL NamespaceStart(void* user, const XML_Char* prefix, const XML_Char* uri)
     {
         XmlBaseParser* self = static_cast<XmlBaseParser*>(user);
-        if (self && self->m_names)
+        if (!self)
+            return;
+        if (self->m_names)
             self->m_names->NamespacesChanged();
+        if (self->m_depth == 0 && self->m_skipStarts == 0 && self->m_handler)
+        {
+            for (const XML_Char* text : {prefix, uri})
+                self->m_documentNamespaces.emplace_back(text ? ORX::zvstring(text, text + UnitCount(text))
+                                                             : ORX::zvstring());
+        }
     }
 
     static void XMLCALL NamespaceEnd(void* user, const XML_Char*)
@@ -1851,6 +1860,7 @@ void XmlBaseParser::Parse()
     m_depth = 0;
     m_failure = nullptr;
     m_open.clear();
+    m_documentNamespaces.clear();
     m_chunkCount = 0;
     if (!m_names)
         m_names.reset(new NameCache);

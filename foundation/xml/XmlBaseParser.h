@@ -90,6 +90,13 @@ public:
     // the XML parser stopped; 0 before, or when the source failed.
     int32_t ErrorLine() const { return m_line; }
 
+    // After Parse: the namespace declarations the document element made, as
+    // prefix (empty for the default namespace), namespace, ... in document
+    // order; states see no declarations, so a writer that has to declare a
+    // prefix named only in an attribute value (mc:Ignorable, mc:Choice
+    // Requires) takes it from here. Kept by a part read on one thread only.
+    const std::vector<ORX::zvstring>& DocumentNamespaces() const { return m_documentNamespaces; }
+
     // Lets Parse read a large part on several threads: the part is read into
     // memory, cut before element starts into chunks, and each chunk is parsed
     // by an XML parser of its own on a worker thread inside copies of the
@@ -184,6 +191,7 @@ private:
     int32_t m_chunkCount = 0;
     // Start tags still to swallow: the reopened elements of a head.
     int32_t m_skipStarts = 0;
+    std::vector<ORX::zvstring> m_documentNamespaces;
 };
 
 } } // namespace ORX::OfficeOpenXML

@@ -1660,7 +1660,10 @@ class Writer:
                     "        static const ::ORX::zvstring kDecl[] = {%s};"
                     % ", ".join('L"%s", L"%s"' % (p, self.f.prefixes[p]) for p in declares),
                     "        if (m_declared >= %d)" % len(declares),
-                    "            return %s;" % ("m_source.NextTreeDeclaration()" if self.captured_list() else
+                    "            return %s;" % (("m_source.NextTreeDeclaration(%s)"
+                                              % ("m_source.Value(%d)" % reading[("attr", "mc:Ignorable")]
+                                                 if ("attr", "mc:Ignorable") in reading else ""))
+                                             if self.captured_list() else
                                             "m_source.NextUnknownDeclaration()" if t.unknown else "{}"),
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",

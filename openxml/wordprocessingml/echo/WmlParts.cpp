@@ -72,8 +72,9 @@ ParsingState* RootState(WmlPartKind kind, EchoContext& context, EchoTree& root)
     throw CsException(1);
 }
 
-// Parses the whole source into the states under the root (both taken).
-void Parse(XmlByteSource* source, ParsingState* root, int32_t* errorLine)
+// Parses the whole source into the states under the root (both taken); with
+// kept, the document element's namespace declarations go with it.
+void Parse(XmlByteSource* source, ParsingState* root, int32_t* errorLine, EchoTree* kept = nullptr)
 {
     std::unique_ptr<XmlByteSource> held(source);
     if (errorLine)
@@ -90,6 +91,8 @@ void Parse(XmlByteSource* source, ParsingState* root, int32_t* errorLine)
             *errorLine = parser.ErrorLine();
         throw;
     }
+    if (kept)
+        AddEchoNamespaces(*kept, parser.DocumentNamespaces());
 }
 
 // The element's local name as ASCII text, from the names the parser recorded;
@@ -216,7 +219,7 @@ void ReadWordprocessingMLPart(XmlByteSource* source, WmlPartKind kind, EchoConte
 {
     std::unique_ptr<XmlByteSource> held(source);
     ParsingState* state = RootState(kind, context, root);
-    Parse(held.release(), state, errorLine);
+    Parse(held.release(), state, errorLine, &root);
 }
 
 void ReadWordprocessingMLPart(::ORX::minizip::ZipInputStream* stream, WmlPartKind kind, EchoContext& context,

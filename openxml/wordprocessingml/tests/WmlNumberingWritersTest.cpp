@@ -161,4 +161,45 @@ TEST(WmlNumberingWriters, CustomFormatBlockAndPictureBullet)
         << zvtest::readFile(dir + "/lxml.log");
 }
 
+// LibreOffice's and Word's custom list format: the block requires w14, which
+// no element inside uses, and mc:Ignorable names w14 and w15, used nowhere.
+// The prefixes keep the declarations the document element read had, so the
+// list and the choice keep their meaning; one declared and named nowhere is
+// not repeated.
+TEST(WmlNumberingWriters, PrefixesNamedOnlyInValuesStayDeclared)
+{
+    const std::string in =
+        "<w:numbering xmlns:w='http://schemas.openxmlformats.org/wordprocessingml/2006/main'"
+        " xmlns:mc='http://schemas.openxmlformats.org/markup-compatibility/2006'"
+        " xmlns:w14='http://schemas.microsoft.com/office/word/2010/wordml'"
+        " xmlns:w15='http://schemas.microsoft.com/office/word/2012/wordml'"
+        " xmlns:wne='http://schemas.microsoft.com/office/word/2006/wordml' mc:Ignorable='w14 w15'>"
+        "<w:abstractNum w:abstractNumId='1'><w:lvl w:ilvl='0'><w:start w:val='1'/>"
+        "<mc:AlternateContent><mc:Choice Requires='w14'><w:numFmt w:val='custom' w:format='001, 002, 003, ...'/>"
+        "</mc:Choice><mc:Fallback><w:numFmt w:val='decimal'/></mc:Fallback></mc:AlternateContent>"
+        "<w:lvlText w:val='%1.'/></w:lvl></w:abstractNum>"
+        "<w:num w:numId='1'><w:abstractNumId w:val='1'/></w:num></w:numbering>";
+    const std::string out = Echo(in);
+    EXPECT_NE(std::string::npos, out.find(" xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\"")) << out;
+    EXPECT_NE(std::string::npos, out.find(" xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\"")) << out;
+    EXPECT_NE(std::string::npos, out.find(" mc:Ignorable=\"w14 w15\"")) << out;
+    EXPECT_EQ(std::string::npos, out.find("xmlns:wne")) << out;
+    EXPECT_NE(std::string::npos, out.find("<mc:Choice Requires=\"w14\">")) << out;
+    EXPECT_EQ(out, Echo(out));
+
+    // Every prefix the values name resolves for a reader of namespaces.
+    const std::string dir = zvtest::makeTempDir("wmlrequires");
+    std::ofstream(dir + "/numbering.xml", std::ios::binary) << out;
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys; from lxml import etree; r = etree.parse(sys.argv[1]).getroot(); "
+                                     "mc = 'http://schemas.openxmlformats.org/markup-compatibility/2006'; "
+                                     "names = r.get('{%s}Ignorable' % mc).split() + "
+                                     "[p for c in r.iter('{%s}Choice' % mc) for p in c.get('Requires').split()]; "
+                                     "sys.exit(0 if all(c.nsmap.get(p) for c in r.iter('{%s}Choice' % mc) "
+                                     "for p in names) else 1)",
+                                     dir + "/numbering.xml"},
+                                    dir + "/lxml.log"))
+        << zvtest::readFile(dir + "/lxml.log");
+}
+
 } // namespace wml_numbering_writers_test

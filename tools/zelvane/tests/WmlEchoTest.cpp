@@ -83,7 +83,8 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
 // What the writers keep and how: revision ids eight digits, on/off "1",
 // empty paragraphs and breaks, tabs, spaces preserved, an empty text, a
 // w14 element and a drawing block in place, the ignorable list reduced to
-// the prefixes still declared, tracked changes with their runs.
+// the prefixes still declared (wp14, named there only, declared as read; w15,
+// declared nowhere, left out), tracked changes with their runs.
 TEST(WmlEcho, WordStylePartWrittenExactly)
 {
     const std::string in =
@@ -91,7 +92,7 @@ TEST(WmlEcho, WordStylePartWrittenExactly)
         " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
         " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""
         " xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\""
-        " mc:Ignorable=\"w14 wp14\"><w:body>"
+        " mc:Ignorable=\"w14 wp14 w15\"><w:body>"
         "<w:p w:rsidR=\"00FF\" w14:paraId=\"1A2B3C4D\"><w:r w:rsidRPr=\"ab\"><w:t xml:space=\"preserve\"> a </w:t>"
         "<w:tab/><w:br/><w:br w:type=\"page\"/><w:t></w:t><w:t>b </w:t></w:r></w:p>"
         "<w:p/>"
@@ -105,7 +106,9 @@ TEST(WmlEcho, WordStylePartWrittenExactly)
     EXPECT_EQ(kDecl + "<w:document " + kW +
                   " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
                   " xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""
-                  " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" mc:Ignorable=\"w14\">\n"
+                  " xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\""
+                  " xmlns:wp14=\"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing\""
+                  " mc:Ignorable=\"w14 wp14\">\n"
                   "<w:body>\n<w:p w:rsidR=\"000000FF\">\n<w:r w:rsidRPr=\"000000AB\">\n"
                   "<w:t xml:space=\"preserve\"> a </w:t>\n<w:tab></w:tab>\n<w:br></w:br>\n<w:br w:type=\"page\"></w:br>\n"
                   "<w:t></w:t>\n<w:t xml:space=\"preserve\">b </w:t></w:r></w:p>\n<w:p></w:p>\n"
