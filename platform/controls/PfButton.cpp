@@ -192,8 +192,12 @@ void Button::drawRect(const pg::Rect&)
         if (m_shadowColors.find(s) && shadow.a > 0)
             TextDrawing::draw(*c, title, pg::Rect{tr.x + offset.w, tr.y + offset.h, tr.w, tr.h}, font, shadow,
                               m_titleLabel->lineBreakMode(), TextAlignment::Center, 1);
-        TextDrawing::draw(*c, title, tr, font, currentTitleColor(), m_titleLabel->lineBreakMode(),
-                          TextAlignment::Center, 1);
+        // A disabled button without a colour of its own for the state
+        // dims its title.
+        Color color = currentTitleColor();
+        if (!isEnabled() && !m_titleColors.own(s))
+            color = color.withAlpha(color.a * 0.44);
+        TextDrawing::draw(*c, title, tr, font, color, m_titleLabel->lineBreakMode(), TextAlignment::Center, 1);
     }
     if (m_showsTouch && isHighlighted())
     {

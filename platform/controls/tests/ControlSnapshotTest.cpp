@@ -1,0 +1,183 @@
+// Pictures of the controls in their states at scales 1 and 2, compared with
+// the committed references in platform/controls/tests/data/snapshots/
+// (ZV_UPDATE_SNAPSHOTS=1 rewrites them for review).
+#include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfButton.h"
+#include "platform/controls/PfImageView.h"
+#include "platform/controls/PfLabel.h"
+#include "platform/controls/PfSwitch.h"
+#include "platform/controls/PfTextField.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace control_snapshot_test {
+
+class ControlSnapshotTest : public ::testing::TestWithParam<int>
+{
+public:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 640}, GetParam());
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        window = pf::Window::create(pg::Rect{0, 0, 320, 640});
+        window->setBackgroundColor(pf::Color::white(0.93));
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        if (pf::Responder* r = pf::Responder::firstResponder())
+            r->resignFirstResponder();
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    template <class T> pf::Ref<T> add(pf::Ref<T> v, const pg::Rect& frame)
+    {
+        v->setFrame(frame);
+        window->addSubview(v);
+        return v;
+    }
+    void check(const std::string& name)
+    {
+        const std::string file = name + "-" + std::to_string(GetParam()) + "x";
+        const std::string reference =
+            std::string(ZV_SOURCE_DIR) + "/platform/controls/tests/data/snapshots/" + file + ".png";
+        const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+        if (update && std::string(update) == "1")
+        {
+            ASSERT_TRUE(pf::Driver::savePng(reference, GetParam()));
+            return;
+        }
+        pg::ImageRef got = pf::Driver::snapshot(GetParam());
+        pg::ImageRef want = pf::test::readPng(reference);
+        ASSERT_TRUE(want) << "no reference " << reference;
+        const pf::test::ImageDifference d = pf::test::compareImages(*got, *want, 40);
+        if (!pf::test::withinLimits(d, pf::test::CompareLimits()))
+        {
+            const std::string written = std::string(ZV_BINARY_DIR) + "/platform/controls-snapshot-" + file + ".png";
+            pf::Driver::savePng(written, GetParam());
+            ADD_FAILURE() << file << " differs: mean " << d.mad[0] << "/" << d.mad[1] << "/" << d.mad[2]
+                          << ", within " << d.within << "; actual in " << written;
+        }
+    }
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+};
+
+TEST_P(ControlSnapshotTest, ControlsInTheirStates)
+{
+    // Buttons: normal, highlighted, disabled, selected with its own title.
+    const char16_t* titles[] = {u"Normal", u"Held", u"Disabled", u"Selected"};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto b = add(pf::Button::buttonWithType(pf::Button::Type::RoundedRect), pg::Rect{10, 10 + 44.0 * i, 140, 37});
+        b->setTitle(titles[0], pf::ControlStateNormal);
+        b->setTitle(titles[3], pf::ControlStateSelected);
+        b->setHighlighted(i == 1);
+        b->setEnabled(i != 2);
+        b->setSelected(i == 3);
+        if (i == 1)
+            b->setShowsTouchWhenHighlighted(true);
+    }
+    add(pf::Button::buttonWithType(pf::Button::Type::ContactAdd), pg::Rect{160, 10, 22, 22});
+    add(pf::Button::buttonWithType(pf::Button::Type::InfoDark), pg::Rect{190, 10, 22, 22});
+    add(pf::Button::buttonWithType(pf::Button::Type::DetailDisclosure), pg::Rect{220, 10, 22, 22});
+    // Labels: shrunk to fit, wrapped, shadowed.
+    auto shrink = add(pf::make<pf::Label>(), pg::Rect{160, 40, 150, 24});
+    shrink->setText(u"A label shrunk to its width");
+    shrink->setAdjustsFontSizeToFitWidth(true);
+    shrink->setMinimumFontSize(10);
+    auto wrap = add(pf::make<pf::Label>(), pg::Rect{160, 66, 150, 60});
+    wrap->setText(u"A label of several lines that wraps at words");
+    wrap->setNumberOfLines(0);
+    wrap->setFont(pf::Font::systemFontOfSize(14));
+    wrap->setTextAlignment(pf::TextAlignment::Center);
+    auto shadow = add(pf::make<pf::Label>(), pg::Rect{160, 130, 150, 24});
+    shadow->setText(u"Shadowed");
+    shadow->setShadowColor(pf::Color{1, 1, 1, 1});
+    shadow->setShadowOffset(pf::Size{0, 1});
+    // Switches off, on and disabled; a slider; progress.
+    auto off = add(pf::make<pf::Switch>(), pg::Rect{10, 190, 94, 27});
+    auto on = add(pf::make<pf::Switch>(), pg::Rect{110, 190, 94, 27});
+    on->setOn(true);
+    auto disabled = add(pf::make<pf::Switch>(), pg::Rect{210, 190, 94, 27});
+    disabled->setEnabled(false);
+    auto slider = add(pf::View::create<pf::Slider>(), pg::Rect{10, 225, 300, 23});
+    slider->setValue(0.3);
+    auto progress = add(pf::make<pf::ProgressView>(), pg::Rect{10, 258, 300, 9});
+    progress->setProgress(0.6);
+    auto bar = add(pf::make<pf::ProgressView>(pf::ProgressView::Style::Bar), pg::Rect{10, 272, 300, 11});
+    bar->setProgress(0.25);
+    auto large = pf::ActivityIndicatorView::createWithStyle(pf::ActivityIndicatorView::Style::WhiteLarge);
+    large->setCenter({40, 310});
+    large->setBackgroundColor(pf::Color::white(0.3));
+    window->addSubview(large);
+    large->startAnimating();
+    auto gray = pf::ActivityIndicatorView::createWithStyle(pf::ActivityIndicatorView::Style::Gray);
+    gray->setCenter({90, 310});
+    window->addSubview(gray);
+    gray->startAnimating();
+    // Text fields (above the keyboard): each border, a placeholder, secure, editing with a
+    // composition and a clear button.
+    const pf::TextField::BorderStyle borders[] = {pf::TextField::BorderStyle::None, pf::TextField::BorderStyle::Line,
+                                                  pf::TextField::BorderStyle::Bezel,
+                                                  pf::TextField::BorderStyle::RoundedRect};
+    for (int i = 0; i < 4; ++i)
+    {
+        auto f = add(pf::make<pf::TextField>(), pg::Rect{10 + 150.0 * (i % 2), 340 + 38.0 * (i / 2), 140, 31});
+        f->setBorderStyle(borders[i]);
+        if (i == 0)
+            f->setPlaceholder(u"Placeholder");
+        else if (i == 1)
+            f->setText(u"Plain text");
+        else if (i == 2)
+        {
+            f->setSecureTextEntry(true);
+            f->setText(u"secret");
+        }
+        else
+        {
+            f->setClearButtonMode(pf::TextField::ViewMode::Always);
+            f->setText(u"Edit");
+            f->becomeFirstResponder();
+            pf::Driver::markedText(u"ing", 3, 0);
+        }
+    }
+    clock.advance(0.25); // the spinners three spokes on
+    check("controls");
+}
+
+TEST_P(ControlSnapshotTest, AlertAndSheet)
+{
+    auto alert = pf::make<pf::AlertView>(u"Delete the file?", u"It cannot be brought back.",
+                                         pf::Weak<pf::AlertViewDelegate>(), u"Cancel",
+                                         std::vector<std::u16string>{u"Delete"});
+    alert->show();
+    clock.advance(1);
+    check("alert");
+    alert->dismissWithClickedButtonIndex(0, false);
+    auto sheet = pf::make<pf::ActionSheet>(u"Choose", pf::Weak<pf::ActionSheetDelegate>(), u"Cancel", u"Delete",
+                                           std::vector<std::u16string>{u"Copy"});
+    sheet->showInView(window.get());
+    clock.advance(1);
+    check("sheet");
+    sheet->dismissWithClickedButtonIndex(0, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ControlSnapshotTest, ::testing::Values(1, 2));
+
+} // namespace control_snapshot_test
