@@ -2,6 +2,7 @@
 // the committed references in platform/controls/tests/data/snapshots/
 // (ZV_UPDATE_SNAPSHOTS=1 rewrites them for review).
 #include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfBars.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfImageView.h"
 #include "platform/controls/PfLabel.h"
@@ -176,6 +177,37 @@ TEST_P(ControlSnapshotTest, AlertAndSheet)
     clock.advance(1);
     check("sheet");
     sheet->dismissWithClickedButtonIndex(0, false);
+}
+
+TEST_P(ControlSnapshotTest, Bars)
+{
+    auto nav = add(pf::make<pf::NavigationBar>(), pg::Rect{0, 20, 320, 44});
+    nav->pushNavigationItem(pf::make<pf::NavigationItem>(u"Files"));
+    auto top = pf::make<pf::NavigationItem>(u"Report");
+    top->setRightBarButtonItem(pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Edit, nullptr, nullptr));
+    nav->pushNavigationItem(top);
+    auto black = add(pf::make<pf::NavigationBar>(), pg::Rect{0, 70, 320, 44});
+    black->setBarStyle(pf::BarStyle::Black);
+    black->pushNavigationItem(pf::make<pf::NavigationItem>(u"A title long enough to be shrunk to fit"));
+    const pf::SegmentedControl::Style styles[] = {pf::SegmentedControl::Style::Plain,
+                                                  pf::SegmentedControl::Style::Bar};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto s = add(pf::make<pf::SegmentedControl>(std::vector<std::u16string>{u"One", u"Two", u"Three"}),
+                     pg::Rect{10, 130 + 54.0 * i, 300, 44});
+        s->setSegmentedControlStyle(styles[i]);
+        s->setSelectedSegmentIndex(i);
+        s->setEnabledForSegmentAtIndex(false, 2);
+    }
+    auto bar = add(pf::make<pf::Toolbar>(), pg::Rect{0, 596, 320, 44});
+    auto flex = [] {
+        return pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::FlexibleSpace, nullptr, nullptr);
+    };
+    bar->setItems({pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Trash, nullptr, nullptr), flex(),
+                   pf::make<pf::BarButtonItem>(u"Middle", pf::BarButtonItem::Style::Bordered, nullptr, nullptr), flex(),
+                   pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Done, nullptr, nullptr)});
+    clock.advance(0.1);
+    check("bars");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlSnapshotTest, ::testing::Values(1, 2));
