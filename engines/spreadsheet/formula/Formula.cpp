@@ -216,7 +216,8 @@ class ReadingOnlyTokens : public FormulaEvaluation::TokenVisitor
 {
 public:
     explicit ReadingOnlyTokens(FormulaEvaluation::FormulaEvaluatorVisitor& evaluator) : m_evaluator(evaluator) {}
-    bool refused() const { return m_refused; }
+    bool refused() const { return m_refused || m_evaluator.Refused(); }
+    bool Stopped() const override { return refused(); }
 
 #define ZV_PASSED(T)                                                                                                   \
     void visit(const FormulaEvaluation::T& token) override                                                             \
@@ -335,25 +336,31 @@ void Formula::Evaluate(ISpreadSheet& sheet, TCellRef& cell, TCellData& result) c
         const FormulaInfoProvider provider(cell, sheet);
         FormulaEvaluation::FormulaEvaluatorVisitor evaluator(provider);
         Accept(evaluator, sheet.Workbook().Functions());
-        result = evaluator.getResult();
-        return;
+        if (!evaluator.Refused())
+        {
+            result = evaluator.getResult();
+            return;
+        }
     }
     catch (const CsException& e)
     {
-        if (e.m_code == 22540)
+        if (e.m_code != 22540)
         {
-            TCell held(cell);
-            if (sheet.GetCellCopy(held) && !held.value.IsEmpty())
-                result = held.value;
-            else
-                result = TCellData::Error(TCellData::EName);
+            result = TCellData::Error(TCellData::EGenericError);
             return;
         }
     }
     catch (...)
     {
+        result = TCellData::Error(TCellData::EGenericError);
+        return;
     }
-    result = TCellData::Error(TCellData::EGenericError);
+    // Refused: the value the cell holds, #NAME? without one.
+    TCell held(cell);
+    if (sheet.GetCellCopy(held) && !held.value.IsEmpty())
+        result = held.value;
+    else
+        result = TCellData::Error(TCellData::EName);
 }
 
 } // namespace TB_Engine

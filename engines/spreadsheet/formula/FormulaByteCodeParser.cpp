@@ -166,6 +166,8 @@ void FormulaByteCodeParser::visitByteCode(const ByteVector& tokens, const ByteVe
                 throw CsException(22541);
             break;
         }
+        if (visitor.Stopped())
+            return;
     }
 }
 

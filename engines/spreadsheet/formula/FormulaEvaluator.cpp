@@ -253,9 +253,11 @@ void FormulaEvaluatorVisitor::pushClone(const OperandToken& token)
     push(token.clone());
 }
 
+// Noted rather than thrown: a workbook may hold thousands of calls of a
+// function the engine does not calculate, and each would unwind the walk.
 void FormulaEvaluatorVisitor::refuse()
 {
-    throw CsException(22540);
+    m_refused = true;
 }
 
 void FormulaEvaluatorVisitor::runOp(int opType)
@@ -291,7 +293,7 @@ void FormulaEvaluatorVisitor::unary(int kind)
 void FormulaEvaluatorVisitor::call(const BuiltInFunction* function, int argCount)
 {
     if (!function || !function->isSupported() || argCount < 0)
-        refuse();
+        return refuse();
     if (static_cast<size_t>(argCount) > m_stack.size())
         throw CsException(22541);
     OperandToken* const* last = m_stack.data() + m_stack.size();
@@ -324,7 +326,7 @@ void FormulaEvaluatorVisitor::visit(const tRef3d& token)
 {
     const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
     if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
-        refuse();
+        return refuse();
     pushClone(token);
 }
 
@@ -332,7 +334,7 @@ void FormulaEvaluatorVisitor::visit(const tArea3d& token)
 {
     const BookLinkTable& links = m_provider.sheet.Workbook().LinkTable();
     if (links.IsValid(token.getExternalLinkRef()) && !links.IsInternalToBook(token.getExternalLinkRef()))
-        refuse();
+        return refuse();
     pushClone(token);
 }
 

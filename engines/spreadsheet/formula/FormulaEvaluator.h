@@ -118,6 +118,10 @@ public:
     const OperandToken& getTokenResult() const;
     TCellData getResult();
     size_t depth() const { return m_stack.size(); }
+    // A token or function that cannot be evaluated here was met: the
+    // evaluation stops there, and the cell keeps the value it holds.
+    bool Refused() const { return m_refused; }
+    bool Stopped() const override { return m_refused; }
 
     // Binary operators by BinaryOpFunctor::OpType, reference operators by
     // ReferenceBinaryOpFunctor::OpType.
@@ -136,6 +140,7 @@ private:
 
     const FormulaInfoProvider& m_provider;
     std::vector<OperandToken*> m_stack;
+    bool m_refused = false;
 };
 
 } // namespace FormulaEvaluation

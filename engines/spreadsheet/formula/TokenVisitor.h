@@ -26,6 +26,9 @@ public:
 #define ZV_PURE_VISIT(T) virtual void visit(const T& token) = 0;
     ZV_FORMULA_TOKEN_CLASSES(ZV_PURE_VISIT)
 #undef ZV_PURE_VISIT
+    // True once the visitor wants no more tokens: the walk of a formula's
+    // bytes ends after the token that made it so.
+    virtual bool Stopped() const { return false; }
     virtual ~TokenVisitor() {}
 };
 

@@ -237,6 +237,10 @@ void NameLinkTable::visitResolvedLink(unsigned index, FormulaEvaluation::TokenVi
     NestingGuard guard;
     FormulaEvaluatorVisitor evaluator(provider);
     FormulaByteCodeParser::visitByteCode(tokens, extra, evaluator, provider.sheet.Workbook().Functions());
+    // A definition that cannot be evaluated here refuses the formula that
+    // names it.
+    if (evaluator.Refused())
+        throw CsException(22540);
     evaluator.getTokenResult().accept(visitor);
 }
 

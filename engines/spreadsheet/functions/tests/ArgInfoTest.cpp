@@ -171,7 +171,8 @@ TEST(BuiltInFunctionTable, FormulasUseTheRegisteredCounts)
     sqrt.Evaluate(book.sheet(0), at, value);
     ASSERT_EQ(TCellData::ENumber, value.type);
     EXPECT_EQ(4, value.GetNumber());
-    // LOOKUP (28) has no body: decoding its call gives 22540, shown as #NAME?.
+    // LOOKUP (28) has no body: its call is refused, and the cell without a
+    // value shows #NAME?.
     Formula match({0x1E, 1, 0, 0x1E, 1, 0, 0x22, 2, 28, 0}, {});
     TCellData none;
     match.Evaluate(book.sheet(0), at, none);

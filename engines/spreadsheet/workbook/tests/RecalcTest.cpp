@@ -140,6 +140,41 @@ TEST(DependencyGraph, TableReadByManyFormulas)
     EXPECT_EQ(graphText(c.engine), rebuilt(c));
 }
 
+// A call of a function the engine does not calculate, directly or in a
+// name's definition, leaves the cell the value it holds (#NAME? without
+// one); the formulas around it are calculated.
+TEST(Recalculation, RefusedCallsKeepTheCellsValue)
+{
+    Calc c;
+    const std::vector<unsigned char> lookup = {0x1E, 1, 0, 0x1E, 1, 0, 0x42, 2, 28, 0}; // LOOKUP(1,1)
+    setNames(c.book(), {lookup});
+    std::vector<unsigned char> plusTwo = lookup;
+    plusTwo.insert(plusTwo.end(), {0x1E, 2, 0, 0x03});
+    c.paste("A1", plusTwo);                                // LOOKUP(1,1)+2
+    c.paste("A2", {0x23, 1, 0, 0, 0, 0x1E, 1, 0, 0x03}); // name 1 + 1
+    c.paste("A3", {0x1E, 5, 0, 0x1E, 1, 0, 0x03});       // 5+1
+    c.paste("A4", {0x24, 0, 0, 0, 0xC0, 0x1E, 1, 0, 0x03}); // A1+1
+    for (const char* cell : {"A1", "A2"})
+    {
+        ASSERT_EQ(TCellData::EError, c.data(cell).type) << cell;
+        EXPECT_EQ(TCellData::EName, c.data(cell).GetErrorKind()) << cell;
+    }
+    EXPECT_EQ(6, c.num("A3"));
+    for (const char* cell : {"A1", "A2"})
+    {
+        TCell held(c.ref(cell).row, c.ref(cell).col);
+        ASSERT_TRUE(c.sheet(0)->GetCellCopy(held));
+        held.value = TCellData::Number(7);
+        c.sheet(0)->SetCellL(held);
+    }
+    c.engine.Init(c.book());
+    c.engine.GlobalRecalculate(c.book());
+    EXPECT_EQ(7, c.num("A1"));
+    EXPECT_EQ(7, c.num("A2"));
+    EXPECT_EQ(6, c.num("A3"));
+    EXPECT_EQ(8, c.num("A4"));
+}
+
 // A graph past the node table's first megabyte (its later memory comes in
 // large pieces, readers' lists included, made ahead of the build when the
 // graph needs more than one; the sheets' references collected side by side):
