@@ -36,16 +36,43 @@ void drawBar(pg::Context& c, const pg::Rect& b, BarStyle style, const Color& tin
     c.restore();
 }
 
-// A bordered bar button: white title on a darker rounded body.
-Ref<Button> makeBarButton(const std::u16string& title, const ImageRef& image, bool done, bool back)
+// A bar's button: a white title on a darker rounded body (bluer for
+// done), none for a plain item.
+class BarButton : public Button
 {
-    Ref<Button> b = make<Button>();
+public:
+    bool bordered = true;
+    bool done = false;
+    void drawRect(const pg::Rect& r) override
+    {
+        pg::Context* c = pg::currentContext();
+        if (c && bordered)
+        {
+            const pg::Rect b = bounds();
+            c->save();
+            c->beginPath();
+            controldrawing::addRoundedRect(*c, pg::Rect{b.x + 0.5, b.y + 0.5, b.w - 1, b.h - 1}, 5);
+            c->setFillColor(done ? pg::Rgba{0.15, 0.35, 0.8, 1}
+                                 : (isHighlighted() ? pg::Rgba{0, 0, 0, 0.45} : pg::Rgba{0, 0, 0, 0.22}));
+            c->setStrokeColor(pg::Rgba{0, 0, 0, 0.45});
+            c->setLineWidth(1);
+            c->drawPath(pg::DrawMode::FillStroke);
+            c->restore();
+        }
+        Button::drawRect(r);
+    }
+};
+
+Ref<Button> makeBarButton(const std::u16string& title, const ImageRef& image, bool done, bool back, bool bordered = true)
+{
+    Ref<BarButton> b = make<BarButton>();
+    b->done = done;
+    b->bordered = bordered;
     b->setTitle(title, ControlStateNormal);
     if (image)
         b->setImage(image, ControlStateNormal);
     b->titleLabel().setFont(Font::boldSystemFontOfSize(12));
     b->setIdentifier(back ? "back" : "item");
-    (void)done;
     return b;
 }
 
@@ -321,7 +348,7 @@ Ref<View> viewForBarItem(const Ref<BarButtonItem>& item)
     if (item->isSpace())
         return nullptr;
     Ref<Button> b = makeBarButton(item->displayTitle(), item->image(), item->style() == BarButtonItem::Style::Done,
-                                  false);
+                                  false, item->style() != BarButtonItem::Style::Plain);
     b->setEnabled(item->isEnabled());
     b->addTarget(item, "send", [](Object& t, Control&, Event*) { static_cast<BarButtonItem&>(t).send(); },
                  ControlEventTouchUpInside);

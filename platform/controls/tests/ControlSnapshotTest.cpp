@@ -6,6 +6,7 @@
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfImageView.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/controls/PfSearchBar.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfTextField.h"
 #include "platform/graphics/PgImage.h"
@@ -199,6 +200,11 @@ TEST_P(ControlSnapshotTest, Bars)
         s->setSelectedSegmentIndex(i);
         s->setEnabledForSegmentAtIndex(false, 2);
     }
+    auto search = add(pf::make<pf::SearchBar>(), pg::Rect{0, 250, 320, 44});
+    search->setPlaceholder(u"Search");
+    auto searching = add(pf::make<pf::SearchBar>(), pg::Rect{0, 300, 320, 44});
+    searching->setShowsCancelButton(true);
+    searching->setText(u"report");
     auto bar = add(pf::make<pf::Toolbar>(), pg::Rect{0, 596, 320, 44});
     auto flex = [] {
         return pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::FlexibleSpace, nullptr, nullptr);
