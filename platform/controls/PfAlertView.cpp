@@ -76,9 +76,10 @@ void ModalPanel::makeButtons()
         b->setTitle(m_buttonTitles[size_t(i)], ControlStateNormal);
         b->setIdentifier("button " + std::to_string(i));
         styleButton(*b, i);
-        b->addTarget(shared_from_this(), "buttonClicked", [i](Object& self, Control&, Event*) {
-            static_cast<ModalPanel&>(self).click(i);
-        }, ControlEventTouchUpInside);
+        if (Ref<Object> self = weak_from_this().lock())
+            b->addTarget(self, "buttonClicked", [i](Object& panel, Control&, Event*) {
+                static_cast<ModalPanel&>(panel).click(i);
+            }, ControlEventTouchUpInside);
         addSubview(b);
         m_buttons.push_back(b);
     }
@@ -86,7 +87,9 @@ void ModalPanel::makeButtons()
 
 void ModalPanel::present()
 {
-    if (m_visible)
+    // A panel shows only when shared (its window keeps it while shown).
+    Ref<View> self = std::static_pointer_cast<View>(weak_from_this().lock());
+    if (m_visible || !self)
         return;
     if (m_buttons.size() != m_buttonTitles.size())
         makeButtons();
@@ -99,7 +102,7 @@ void ModalPanel::present()
     m_backdrop = View::create(pg::Rect{0, 0, screen.w, screen.h});
     m_backdrop->setBackgroundColor(Color{0, 0, 0, 0.4});
     m_window->addSubview(m_backdrop);
-    m_window->addSubview(std::static_pointer_cast<View>(shared_from_this()));
+    m_window->addSubview(self);
     m_window->makeVisible();
     m_visible = true;
     m_dismissing = false;
@@ -108,7 +111,7 @@ void ModalPanel::present()
     notifyWillPresent();
     m_window->setAlpha(0);
     View::animate(kDuration, [w = m_window] { w->setAlpha(1); });
-    Weak<Object> weak = shared_from_this();
+    Weak<Object> weak = weak_from_this();
     RunLoop::main().performAfter(kDuration, [weak] {
         if (Ref<Object> o = weak.lock())
         {
@@ -123,7 +126,7 @@ void ModalPanel::click(int index)
 {
     if (!m_visible || m_dismissing)
         return;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     notifyClicked(index);
     if (!m_visible || m_dismissing)
         return; // the delegate dismissed it itself
@@ -141,7 +144,7 @@ void ModalPanel::dismissWithClickedButtonIndex(int index, bool animated)
 {
     if (!m_visible || m_dismissing)
         return;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     m_dismissing = true;
     notifyWillDismiss(index);
     if (!animated)
@@ -167,7 +170,7 @@ void ModalPanel::dismissWithoutDelegateCall(bool animated)
         finishDismiss(-1, false);
         return;
     }
-    Weak<Object> weak = shared_from_this();
+    Weak<Object> weak = weak_from_this();
     View::animate(kDuration, [w = m_window] { w->setAlpha(0); });
     RunLoop::main().performAfter(kDuration, [weak] {
         if (Ref<Object> o = weak.lock())
@@ -179,7 +182,7 @@ void ModalPanel::finishDismiss(int index, bool notify)
 {
     if (!m_visible)
         return;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     m_visible = false;
     m_dismissing = false;
     removeFromSuperview();

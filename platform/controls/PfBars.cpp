@@ -193,7 +193,7 @@ int SegmentedControl::segmentAtPoint(pg::Point p) const
 void SegmentedControl::touchesEnded(const TouchSet& touches, Event* event)
 {
     const int index = touches.empty() ? kNoSegment : segmentAtPoint(touches.front()->locationInView(this));
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     if (index != kNoSegment && isEnabledForSegmentAtIndex(index) && (index != m_selected || m_momentary))
     {
         m_selected = index;
@@ -302,7 +302,7 @@ bool BarButtonItem::send()
     Ref<Object> t = m_target.lock();
     if (!t || !m_action || !m_enabled)
         return false;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     m_action(*t, *this);
     return true;
 }
@@ -479,7 +479,7 @@ void NavigationBar::pushNavigationItem(const Ref<NavigationItem>& item, bool)
 {
     if (!item)
         return;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     Ref<NavigationBarDelegate> d = m_delegate.lock();
     if (d && !d->navigationBarShouldPushItem(*this, *item))
         return;
@@ -493,7 +493,7 @@ Ref<NavigationItem> NavigationBar::popNavigationItemAnimated(bool)
 {
     if (m_items.size() < 2)
         return nullptr;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     Ref<NavigationItem> top = m_items.back();
     Ref<NavigationBarDelegate> d = m_delegate.lock();
     if (d && !d->navigationBarShouldPopItem(*this, *top))
@@ -543,9 +543,10 @@ void NavigationBar::rebuild()
         if (title.empty())
             title = u"Back";
         m_backButton = makeBarButton(title, nullptr, false, true);
-        m_backButton->addTarget(shared_from_this(), "back", [](Object& bar, Control&, Event*) {
-            static_cast<NavigationBar&>(bar).popNavigationItemAnimated(true);
-        }, ControlEventTouchUpInside);
+        if (Ref<Object> self = weak_from_this().lock())
+            m_backButton->addTarget(self, "back", [](Object& bar, Control&, Event*) {
+                static_cast<NavigationBar&>(bar).popNavigationItemAnimated(true);
+            }, ControlEventTouchUpInside);
         const Size s = m_backButton->sizeThatFits(Size{});
         m_backButton->setFrame(pg::Rect{0, 0, std::min(120.0, s.w + 24), 30});
         addSubview(m_backButton);

@@ -139,7 +139,7 @@ std::vector<std::string> Control::actionsForTarget(const Object* target, unsigne
 void Control::sendEvents(unsigned events, Event* event)
 {
     // Keep this control alive while actions run: one may remove it.
-    Ref<Object> self = shared_from_this();
+    Ref<Object> self = weak_from_this().lock();
     for (unsigned bit = 1; bit != 0 && bit <= events; bit <<= 1)
     {
         if (!(events & bit))

@@ -109,8 +109,10 @@ MenuController::MenuController() = default;
 
 MenuController& MenuController::shared()
 {
-    static MenuController menu;
-    return menu;
+    // Never destroyed: its window must not outlive the list of windows at
+    // exit.
+    static MenuController* menu = new MenuController;
+    return *menu;
 }
 
 void MenuController::setMenuItems(const std::vector<MenuItem>& items)

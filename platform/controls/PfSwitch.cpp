@@ -377,7 +377,7 @@ void ActivityIndicatorView::startAnimating()
     if (m_timer)
         return;
     setHidden(false);
-    Weak<Object> weak = shared_from_this();
+    Weak<Object> weak = weak_from_this();
     // Twelve steps a second: one turn a second.
     m_timer = Timer::scheduled(1.0 / 12, true, [weak](Timer&) {
         if (Ref<Object> o = weak.lock())

@@ -362,7 +362,7 @@ void TextField::insertText(const std::u16string& text)
     {
         // The return key: the delegate decides; then editing ends on exit,
         // which ends editing when anyone listens for it.
-        Ref<Object> keep = shared_from_this();
+        Ref<Object> keep = weak_from_this().lock();
         if (Ref<TextFieldDelegate> d = m_delegate.lock())
             if (!d->textFieldShouldReturn(*this))
                 return;
@@ -489,7 +489,7 @@ bool TextField::resignFirstResponder()
     if (Ref<TextFieldDelegate> d = m_delegate.lock())
         if (!d->textFieldShouldEndEditing(*this))
             return false;
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     if (!Control::resignFirstResponder())
         return false;
     unmarkText();
@@ -506,7 +506,7 @@ void TextField::touchesEnded(const TouchSet& touches, Event* event)
 {
     const bool inside = !touches.empty() && isNear(touches.front()->locationInView(this));
     const pg::Point p = touches.empty() ? pg::Point{} : touches.front()->locationInView(this);
-    Ref<Object> keep = shared_from_this();
+    Ref<Object> keep = weak_from_this().lock();
     Control::touchesEnded(touches, event);
     if (!inside || !isEnabled())
         return;

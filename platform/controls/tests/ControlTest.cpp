@@ -200,6 +200,13 @@ TEST_F(ControlTest, TargetsAreAddedRemovedAndSentByCode)
     button->removeTarget(nullptr, "", pf::ControlEventAllEvents);
     EXPECT_EQ(0u, button->allControlEvents());
 
+    // A control no reference owns still sends its actions.
+    pf::Button loose;
+    loose.addTarget(recorder, "loose", log("loose"), pf::ControlEventValueChanged);
+    recorder->log.clear();
+    loose.sendActionsForControlEvents(pf::ControlEventValueChanged);
+    EXPECT_EQ("loose;", recorder->log);
+
     // A target that is gone is not called.
     button->addTarget(other, "c", log("c"), pf::ControlEventTouchUpInside);
     other.reset();
