@@ -26,6 +26,8 @@ unsigned int McNamespace()
     return code;
 }
 
+} // namespace
+
 // One block whose fallback is being handed to the states: the block, the
 // builder told of it, and where the walk through the fallback stands (the
 // next child of the fallback, and each element started and not yet ended
@@ -38,8 +40,6 @@ struct FallbackFrame
     std::size_t next;
     std::vector<std::pair<const XmlNode::Child*, std::size_t>> open;
 };
-
-} // namespace
 
 // The blocks being replayed, innermost last: each was met while the one
 // before it was replayed.
