@@ -108,6 +108,11 @@ void ModalPanel::present()
     m_dismissing = false;
     setNeedsLayout();
     layoutIfNeeded();
+    // Keys come here while shown (the first responder outside resigns).
+    Responder* first = Responder::firstResponder();
+    View* firstView = dynamic_cast<View*>(first);
+    if (!firstView || !firstView->isDescendantOfView(this))
+        becomeFirstResponder();
     notifyWillPresent();
     m_window->setAlpha(0);
     View::animate(kDuration, [w = m_window] { w->setAlpha(1); });
@@ -120,6 +125,17 @@ void ModalPanel::present()
                 self.notifyDidPresent();
         }
     });
+}
+
+bool ModalPanel::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (m_visible && modifiers == 0 && key == "Escape" && m_cancelIndex >= 0)
+    {
+        if (size_t(m_cancelIndex) < m_buttons.size())
+            m_buttons[size_t(m_cancelIndex)]->sendActionsForControlEvents(ControlEventTouchUpInside);
+        return true;
+    }
+    return View::performKeyCommand(key, modifiers);
 }
 
 void ModalPanel::click(int index)
@@ -185,6 +201,8 @@ void ModalPanel::finishDismiss(int index, bool notify)
     Ref<Object> keep = weak_from_this().lock();
     m_visible = false;
     m_dismissing = false;
+    if (isFirstResponder())
+        resignFirstResponder();
     removeFromSuperview();
     if (m_backdrop)
         m_backdrop->removeFromSuperview();

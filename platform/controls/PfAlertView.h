@@ -64,6 +64,10 @@ public:
     void dismissWithClickedButtonIndex(int index, bool animated);
     // For subclasses: goes without any delegate call.
     void dismissWithoutDelegateCall(bool animated);
+    // Escape taps the cancel button. A shown panel takes the keys unless a
+    // responder inside it is first.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
+    bool canBecomeFirstResponder() const override { return m_visible; }
 
 protected:
     // The window the panel shows in; the panel is centred or at the bottom

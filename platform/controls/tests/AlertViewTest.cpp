@@ -110,6 +110,14 @@ TEST_F(AlertViewTest, CallbackOrderAndTimes)
     alert->dismissWithClickedButtonIndex(0, true);
     clock.advance(1);
     EXPECT_EQ("3.1 will present;3.3 did present;4.1 will dismiss 0;4.3 did dismiss 0;", delegate->log);
+    // Escape taps the cancel button.
+    alert->show();
+    clock.advance(1);
+    delegate->log.clear();
+    pf::Driver::key("Escape", 0);
+    clock.advance(1);
+    EXPECT_EQ("6.1 clicked 0;6.1 will dismiss 0;6.3 did dismiss 0;", delegate->log);
+    EXPECT_EQ(nullptr, pf::Responder::firstResponder());
     // The variant for subclasses calls nobody.
     alert->show();
     clock.advance(1);
