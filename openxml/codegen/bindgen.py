@@ -94,7 +94,9 @@ group, indented it uses one:
                                    its own family's prefix)
     leaf NAME KIND [plain] [repeat] [code 0xHHHHHHHH] [bits ATTR=0xH...]
                                    a child element whose value is its 'val'
-                                   attribute (KIND 'text': its text); a bool
+                                   attribute (KIND 'text': its text; another
+                                   KIND followed by 'text': its text
+                                   converted, for read-only types); a bool
                                    leaf without 'val' gives true, an enum leaf
                                    its type's 'leaf-default' text, others
                                    nothing. A 'plain' text leaf is written as
@@ -522,12 +524,16 @@ def read_table(path, seen=None):
                         fail(where, "expected 'code 0xHHHHHHHH'")
                     code = int(rest[1], 16)
                     rest = []
+                # A leaf of another kind may take its value from its text.
+                by_text = rest == ["text"] and kind != "text"
+                if by_text:
+                    rest = []
                 if any(w not in ("plain", "repeat") for w in rest) or (rest and kind != "text") or \
                         ("repeat" in rest and "plain" not in rest):
                     fail(where, "unexpected %r" % " ".join(rest))
                 check_qname(where, words[1])
                 row = Row(where, "leaf", words[1], kind, enum)
-                row.flags = set(rest)
+                row.flags = set(rest) | ({"text"} if by_text else set())
                 row.explicit_code = code
                 row.bits = bits
                 rows.append(row)
@@ -796,6 +802,9 @@ def resolve_writing(family):
                 elif row.local in norows or row.explicit_code is not None:
                     continue
                 elif row.what == "leaf":
+                    if "text" in row.flags:
+                        fail(row.where, "leaf %s of written type %s: a value read from the text has no writer"
+                             % (row.local, name))
                     kids.append(("leaf", row))
                 else:
                     owner = find_type(family, row.type_name)
@@ -1096,7 +1105,7 @@ class Writer:
                         out.append("    {0x%08xu, %d, kChildState, kValueText, &%s, nullptr, -1, nullptr, 0},"
                                    % (row.code, row.slot, self.qual(row.family, row.type_name + "_State::Type")))
                     else:
-                        leaf = "kChildTextLeaf" if row.kind == "text" else "kChildValueLeaf"
+                        leaf = "kChildTextLeaf" if row.kind == "text" or "text" in row.flags else "kChildValueLeaf"
                         kind = "kValueEnum" if row.kind == "enum" else KINDS[row.kind][1]
                         values = "&%s::Table" % self.qenum(row.enum) if row.kind == "enum" else "nullptr"
                         bits = ("kB%s_%s, %d" % (name, row.alias_of or row.local, len(row.bits))

@@ -52,7 +52,11 @@ border, line numbering, first-page and default headers and a footer with a
 page field, then a landscape section in two columns; an external link and
 one to a bookmark, a text form field, a date field, a footnote and a list
 numbered "001, 002, 003, ..." (a level format Word writes in a
-markup-compatibility block).
+markup-compatibility block). python-docx-pictures.docx: inline pictures of
+three sizes, one in a table cell (python3-docx). libreoffice-drawings.docx:
+the text document libreoffice-drawings.fodt (written here) converted by
+LibreOffice: an inline picture, and anchored pictures with square, tight
+(with a wrap polygon) and top-and-bottom wrapping.
 """
 import os
 import sys
@@ -646,6 +650,22 @@ def tiny_png():
             chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def python_docx_pictures(path):
+    """Inline pictures of three sizes, one in a table cell."""
+    import io
+    import docx
+    from docx.shared import Emu, Inches
+
+    document = docx.Document()
+    document.add_paragraph("Pictures")
+    document.add_picture(io.BytesIO(tiny_png()), width=Inches(1.25))
+    run = document.add_paragraph("Beside text: ").add_run()
+    run.add_picture(io.BytesIO(tiny_png()), width=Emu(457200), height=Emu(914400))
+    cell = document.add_table(rows=1, cols=1).cell(0, 0)
+    cell.paragraphs[0].add_run().add_picture(io.BytesIO(tiny_png()), height=Inches(0.3))
+    document.save(path)
+
+
 def python_docx_controls(path):
     import io
     import docx
@@ -824,6 +844,59 @@ def package(path, base, target, document):
         z.writestr("word/document.xml", document)
 
 
+DRAWINGS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:styles>
+  <style:style style:name="Standard" style:family="paragraph"/>
+  <style:style style:name="Graphics" style:family="graphic">
+   <style:graphic-properties text:anchor-type="paragraph" svg:x="0in" svg:y="0in" style:wrap="none"
+    style:vertical-pos="top" style:vertical-rel="paragraph" style:horizontal-pos="center"
+    style:horizontal-rel="paragraph"/>
+  </style:style>
+ </office:styles>
+ <office:automatic-styles>
+  <style:style style:name="Inline" style:family="graphic" style:parent-style-name="Graphics">
+   <style:graphic-properties draw:stroke="none" draw:fill="none" style:vertical-pos="top" style:vertical-rel="baseline"/>
+  </style:style>
+  <style:style style:name="Square" style:family="graphic" style:parent-style-name="Graphics">
+   <style:graphic-properties draw:stroke="none" draw:fill="none" style:wrap="parallel" fo:margin-left="0.1in" fo:margin-right="0.1in"
+    style:horizontal-pos="from-left" style:horizontal-rel="paragraph"
+    style:vertical-pos="from-top" style:vertical-rel="paragraph"/>
+  </style:style>
+  <style:style style:name="Tight" style:family="graphic" style:parent-style-name="Graphics">
+   <style:graphic-properties draw:stroke="none" draw:fill="none" style:wrap="dynamic" style:wrap-contour="true" style:wrap-contour-mode="outside"
+    style:horizontal-pos="right" style:horizontal-rel="page-content"
+    style:vertical-pos="from-top" style:vertical-rel="page"/>
+  </style:style>
+  <style:style style:name="TopBottom" style:family="graphic" style:parent-style-name="Graphics">
+   <style:graphic-properties draw:stroke="none" draw:fill="none" style:wrap="none" fo:margin-top="0.05in" fo:margin-bottom="0.05in"
+    style:horizontal-pos="center" style:horizontal-rel="paragraph"
+    style:vertical-pos="top" style:vertical-rel="paragraph"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <text:p text:style-name="Standard">An inline picture <draw:frame draw:style-name="Inline" draw:name="Inline picture"
+    text:anchor-type="as-char" svg:width="1in" svg:height="0.5in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image><svg:desc>a red square</svg:desc></draw:frame> in a line.</text:p>
+   <text:p text:style-name="Standard"><draw:frame draw:style-name="Square" draw:name="Square picture"
+    text:anchor-type="paragraph" svg:x="0.5in" svg:y="-0.1in" svg:width="1.5in" svg:height="1in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image></draw:frame>Text flows beside a picture on both sides of it, line after line, so that the wrapping has something to wrap.</text:p>
+   <text:p text:style-name="Standard"><draw:frame draw:style-name="Tight" draw:name="Tight picture"
+    text:anchor-type="paragraph" svg:y="3in" svg:width="1in" svg:height="1in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image><draw:contour-polygon svg:width="1in" svg:height="1in" svg:viewBox="0 0 1000 1000" draw:points="500,0 1000,500 500,1000 0,500"/></draw:frame>Text runs round the outline of a picture turned into a diamond.</text:p>
+   <text:p text:style-name="Standard"><draw:frame draw:style-name="TopBottom" draw:name="Top and bottom picture"
+    text:anchor-type="paragraph" svg:width="2in" svg:height="0.75in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image></draw:frame>Text above and below a picture only.</text:p>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
 STRICT_DOCUMENT = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <w:document xmlns:w="http://purl.oclc.org/ooxml/wordprocessingml/main" w:conformance="strict">\
 <w:body><w:p><w:r><w:t>strict</w:t></w:r></w:p></w:body></w:document>"""
@@ -861,9 +934,14 @@ def main(argv):
     sections_fodt = os.path.join(out, "libreoffice-sections.fodt")
     with open(sections_fodt, "w", encoding="utf-8") as f:
         f.write(SECTIONS_FODT)
+    drawings_fodt = os.path.join(out, "libreoffice-drawings.fodt")
+    with open(drawings_fodt, "w", encoding="utf-8") as f:
+        import base64
+        f.write(DRAWINGS_FODT % {"png": base64.b64encode(tiny_png()).decode("ascii")})
+    python_docx_pictures(os.path.join(out, "python-docx-pictures.docx"))
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, sections_fodt], "docx:MS Word 2007 XML",
-                        out)
+    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, sections_fodt, drawings_fodt],
+                        "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",
             "word/document.xml", STRICT_DOCUMENT)

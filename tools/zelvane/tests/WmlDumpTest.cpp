@@ -84,6 +84,28 @@ TEST(WmlDump, ControlsAndPicturesAgainstLxml)
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 
+// Inline pictures python3-docx added, and LibreOffice's inline and anchored
+// pictures with square, tight (a polygon) and top-and-bottom wrapping:
+// attributes, extents, positions, wraps and vertices against lxml.
+TEST(WmlDump, DrawingsAgainstLxml)
+{
+    const struct
+    {
+        const char* name;
+        const char* inline_;
+        const char* anchored;
+    } files[] = {{"python-docx-pictures.docx", "3", "0"},
+                 {"libreoffice-drawings.docx", "1", "3"},
+                 {"python-docx-controls.docx", "1", "0"}};
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        const HostResult check = runProgram(ZV_PYTHON, {Source("drawing_check.py"), hostProgram(),
+                                                        Source(std::string("data/") + f.name), f.inline_, f.anchored});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+}
+
 // Tables with merges both ways, nested tables, widths of every kind, row
 // heights of each rule, header rows, floating tables and property changes
 // against python3-docx and lxml.

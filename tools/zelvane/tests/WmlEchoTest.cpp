@@ -47,7 +47,8 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
 {
     for (const char* name : {"python-docx.docx", "python-docx-story.docx", "python-docx-styles.docx",
                              "python-docx-tables.docx", "python-docx-controls.docx", "libreoffice.docx",
-                             "libreoffice-story.docx", "libreoffice-lists.docx", "libreoffice-tables.docx"})
+                             "libreoffice-story.docx", "libreoffice-lists.docx", "libreoffice-tables.docx",
+                             "python-docx-pictures.docx", "libreoffice-drawings.docx"})
     {
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
