@@ -783,7 +783,7 @@ def resolve_writing(family):
                         for member in group_members(family, row.name):
                             if "item" in member.flags and member not in items:
                                 owner = find_type(family, member.type_name)
-                                if owner is not family or not family.types[member.type_name].write:
+                                if owner is None or not owner.types[member.type_name].write:
                                     fail(member.where, "item %s: type %s has no writer"
                                          % (member.local, member.type_name))
                                 items.append(member)
@@ -1448,7 +1448,7 @@ class Writer:
 
     def choice_h(self):
         out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
-               self.inc(self.f, "Forward"), "", self.ns_open, ""]
+               self.inc(self.f, "Forward")] + self.item_includes("Forward") + ["", self.ns_open, ""]
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
             items = self.f.choices[group]
@@ -1457,7 +1457,8 @@ class Writer:
                        % (base, visitor))
             owner = base[:-len("_Choice")]
             for m in items:
-                out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, i%s_Generator);" % (owner, m.local, m.type_name))
+                out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, %s);"
+                           % (owner, m.local, self.qual(find_type(self.f, m.type_name), "i%s_Generator" % m.type_name)))
             out += ["class %s : public ::ORX::OfficeOpenXML::BindingVisitorBase { public:" % visitor,
                     "    using BindingVisitorBase::BindingVisitorBase;"]
             for m in items:
@@ -1468,15 +1469,27 @@ class Writer:
         out += [self.ns_close, ""]
         return out
 
+    def item_includes(self, what):
+        """The headers of the imported families whose types are items here."""
+        owners = []
+        for items in self.f.choices.values():
+            for m in items:
+                owner = find_type(self.f, m.type_name)
+                if owner is not self.f and owner not in owners:
+                    owners.append(owner)
+        return [self.inc(o, what) for o in owners]
+
     def choice_cpp(self):
-        out = [self.banner, self.inc(self.f, "Choice"), self.inc(self.f, "Generators"), self.inc(self.f, "Writers"),
-               "", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", ""]
+        out = [self.banner, self.inc(self.f, "Choice"), self.inc(self.f, "Generators"), self.inc(self.f, "Writers")]
+        out += self.item_includes("Generators") + self.item_includes("Writers")
+        out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", ""]
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
             owner = base[:-len("_Choice")]
             for m in self.f.choices[group]:
-                out.append('ZV_BINDING_CHOICE_ITEM_DEFINE(%s, %s, %s_Writer, L"%s", %s, %s)'
-                           % (owner, m.local, m.type_name, m.local, "true" if "declare" in m.flags else "false",
+                out.append('ZV_BINDING_CHOICE_ITEM_DEFINE(%s, %s, %s, L"%s", %s, %s)'
+                           % (owner, m.local, self.qual(find_type(self.f, m.type_name), m.type_name + "_Writer"),
+                              m.local, "true" if "declare" in m.flags else "false",
                               "true" if "start" in m.flags else "false"))
             out.append("void %s::Accept(BindingChoice& item, ExtendedSyOutputHandler& handler) "
                        "{ %s v(handler); static_cast<%s&>(item).accept(v); }" % (visitor, visitor, base))
@@ -1732,8 +1745,9 @@ class Writer:
                 out.append("    {")
                 out.append("        const EchoTree* c = m_source.Next(%d, {%s});" % (e.slot, ", ".join(str(x) for x in slots)))
                 for m, slot in zip(items, slots):
-                    out.append("        if (c && c->slot == %d) return new %s_%s(EchoGenerator%s(*c));"
-                               % (slot, base, m.local, m.type_name))
+                    out.append("        if (c && c->slot == %d) return new %s_%s(%s(*c));"
+                               % (slot, base, m.local,
+                                  self.qual(find_type(self.f, m.type_name), "EchoGenerator" + m.type_name)))
                 out.append("        return nullptr;")
                 out.append("    }")
             else:

@@ -22,7 +22,7 @@ unsigned int Code(const char* ascii)
 } // namespace
 
 WPD_WritingState::WPD_WritingState()
-    : WritingState(true, Code("wp"), Code("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"))
+    : BindingTableWriter(true, Code("wp"), Code("http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"))
 {
     // The texts of wp, a and their namespaces, for spelling their codes.
     ::DML::DrawMain::DML_WritingState::RecordNames();

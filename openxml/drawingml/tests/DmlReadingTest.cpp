@@ -666,11 +666,11 @@ TEST(DmlReading, DrawingObjectProperties)
          "set_noChangeShapeType_Attribute 1\nFinishAttributes\nFinishChildren\nGetstCxnBuilder\nInitializeElement\n"
          "set_id_Attribute -3\nset_idx_Attribute 4\nFinishAttributes\nFinishChildren\nGetendCxnBuilder\n"
          "InitializeElement\nset_idx_Attribute 0\nFinishAttributes\nFinishChildren\nFinishChildren\n", 0, {}},
-        {"graphic data: a table read, other content skipped whole",
+        {"graphic data: a table read, other content offered whole",
          "<graphic><graphicData uri='urn:t'><c:chart xmlns:c='urn:c'><tbl/></c:chart><tbl/></graphicData></graphic>",
          CT_GraphicalObject_State::Type,
          "InitializeElement\nFinishAttributes\nGetgraphicDataBuilder\nInitializeElement\nset_uri_Attribute \"urn:t\"\n"
-         "FinishAttributes\nGettblBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n"
+         "FinishAttributes\nGetUnknownChildNode c:chart\nGettblBuilder\nInitializeElement\nFinishAttributes\nFinishChildren\nFinishChildren\n"
          "FinishChildren\n", 0, {}},
         {"group shape properties: both fills in document order", "<grpSpPr bwMode='gray'><solidFill/><noFill/></grpSpPr>",
          CT_GroupShapeProperties_State::Type,

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -280,8 +281,8 @@ TEST(DmlTableWriting, TableReadIsWrittenBackAndValidates)
     CT_GraphicalObject_Writer writer(EchoGeneratorCT_GraphicalObject(tree.Children().at(0).Node()));
     const std::string written = dmltest::Write(writer, "graphic");
     // Written in the writers' order (txBody before tcPr); what has no item or
-    // no row (the style identifier, the bullet colour, runs, other graphic
-    // data) is left out, empty elements stay.
+    // no row (the style identifier, the bullet colour, runs) is left out,
+    // empty elements stay; graphic data of another kind is kept in its place.
     EXPECT_EQ("<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
               "uri=\"http://schemas.openxmlformats.org/drawingml/2006/table\"><a:tbl><a:tblPr firstRow=\"1\" "
               "bandRow=\"1\"></a:tblPr><a:tblGrid><a:gridCol w=\"3048000\"></a:gridCol><a:gridCol w=\"914400\">"
@@ -292,12 +293,15 @@ TEST(DmlTableWriting, TableReadIsWrittenBackAndValidates)
               "<a:schemeClr val=\"accent1\"></a:schemeClr></a:solidFill></a:lnL><a:cell3D prstMaterial=\"clear\">"
               "<a:bevel w=\"1\"></a:bevel></a:cell3D></a:tcPr></a:tc><a:tc rowSpan=\"1\" hMerge=\"1\" "
               "vMerge=\"0\"><a:txBody><a:bodyPr></a:bodyPr><a:p></a:p></a:txBody></a:tc></a:tr><a:tr h=\"0\"></a:tr>"
-              "</a:tbl></a:graphicData></a:graphic>",
+              "</a:tbl><x:chart xmlns:x=\"urn:x\"></x:chart></a:graphicData></a:graphic>",
               written);
+    // The kept element's namespace has no schema: the table is validated.
+    std::string table = written;
+    table.erase(table.find("<x:chart"), std::strlen("<x:chart xmlns:x=\"urn:x\"></x:chart>"));
 
     ZV_REQUIRE_TOOL("xmllint");
     const std::string dir = zvtest::makeTempDir("dmltbl");
-    std::ofstream(dir + "/graphic.xml") << written;
+    std::ofstream(dir + "/graphic.xml") << table;
     const std::string schema = std::string(ZV_SOURCE_DIR) + "/openxml/codegen/xsd/dml-main.xsd";
     EXPECT_EQ(0, zvtest::runCommand({"xmllint", "--noout", "--schema", schema, dir + "/graphic.xml"}, dir + "/log"))
         << zvtest::readFile(dir + "/log");
@@ -372,7 +376,13 @@ TEST(DmlTableWriting, ManyCellsAndUnknownDataReadNormally)
     EchoContext unknown;
     EchoTree dataTree;
     dmltest::Read(data, CT_GraphicalObjectData_State::Type, unknown, dataTree);
-    EXPECT_EQ("InitializeElement\nset_uri_Attribute \"u\"\nFinishAttributes\nFinishChildren\n", unknown.journal);
+    // Graphic data of another kind is offered to the builder, each element
+    // once, its content unread.
+    std::string offered;
+    for (int i = 0; i < 10000; ++i)
+        offered += "GetUnknownChildNode x:y\n";
+    EXPECT_EQ("InitializeElement\nset_uri_Attribute \"u\"\nFinishAttributes\n" + offered + "FinishChildren\n",
+              unknown.journal);
 }
 
 }  // namespace dml_table_writing_test

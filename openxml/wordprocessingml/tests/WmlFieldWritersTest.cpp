@@ -1,7 +1,8 @@
 // The writers of hyperlinks, simple and complex fields, bookmarks, comment
 // ranges and references, note references, objects, pictures, controls and
 // drawings: attributes read in another order written in the schema's, form
-// field data, VML and drawings written as read, elements of other namespaces
+// field data, VML and anchored drawings written as read, inline drawings
+// through their writers, elements of other namespaces
 // in pictures and objects kept in their places (through the tree
 // generators); attribute orders, a hyperlink opened by its content and a
 // field character's choice asked once (hand-written generators).
@@ -143,7 +144,10 @@ TEST(WmlFieldWriters, EchoedInTheSchemasOrder)
         "<a:graphic><a:graphicData uri='urn:x'/></a:graphic></wp:inline></w:drawing></w:r>"
         "</w:p><w:sectPr/></w:body></w:document>";
     const std::string out = wml_test::EchoDocument(in);
-    EXPECT_EQ(kDecl + "<w:document" + kW + kR + kWp + kA + kV + kO + ">\n<w:body>" +
+    // The inline drawing is written by its writers, which declare wp and a
+    // where they are used; the document element keeps the declarations of
+    // what is written as read.
+    EXPECT_EQ(kDecl + "<w:document" + kW + kR + kV + kO + ">\n<w:body>" +
                   E("bookmarkStart", " w:id=\"0\" w:colFirst=\"1\" w:colLast=\"2\" w:name=\"top\"") +
                   E("p", "",
                     E("hyperlink", " w:tgtFrame=\"_blank\" w:tooltip=\"tip\" w:docLocation=\"d\" w:history=\"1\" w:anchor=\"x\" r:id=\"rId5\"",
@@ -164,8 +168,9 @@ TEST(WmlFieldWriters, EchoedInTheSchemasOrder)
                               "</v:imagedata></v:shape>\n<o:OLEObject Type=\"Embed\" ProgID=\"Equation.3\" r:id=\"rId8\"></o:OLEObject>")) +
                         R(E("pict", "", "\n<v:rect style=\"width:10pt;height:10pt\"></v:rect>\n<v:shape id=\"s2\"></v:shape>")) +
                         R(E("drawing", "",
-                              "\n<wp:inline distT=\"0\">\n<wp:extent cx=\"1\" cy=\"1\"></wp:extent>\n<wp:docPr id=\"1\" name=\"P\">"
-                              "</wp:docPr>\n<a:graphic>\n<a:graphicData uri=\"urn:x\"></a:graphicData></a:graphic></wp:inline>"))) +
+                              "\n<wp:inline" + kWp + " distT=\"0\">\n<wp:extent" + kA + " cx=\"1\" cy=\"1\"></wp:extent>\n"
+                              "<wp:docPr" + kA + " id=\"1\" name=\"P\"></wp:docPr>\n<a:graphic" + kA + ">\n"
+                              "<a:graphicData uri=\"urn:x\"></a:graphicData></a:graphic></wp:inline>"))) +
                   "</w:body></w:document>",
               out);
     // Written again, the same.

@@ -1,8 +1,9 @@
-// The DrawingML elements of an inline drawing written under the prefix wp:
-// their attributes and children are the DrawingML writers' own, only the
-// start tag takes wp, and the prefix a is declared on it while no ancestor
-// has declared it.
-#include "openxml/wordprocessingml/WpdDrawMainWriters.h"
+// The inline drawing's writer: its distances, its effect extent, and the
+// DrawingML elements it holds under the prefix wp, whose attributes and
+// children are the DrawingML writers' own, only the start tag takes wp, and
+// the prefix a is declared on it while no ancestor has declared it.
+#include "openxml/wordprocessingml/WpdGenerators.h"
+#include "openxml/wordprocessingml/WpdWriters.h"
 
 #include "openxml/drawingml/DmlGenerators.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
@@ -19,7 +20,6 @@ namespace wpd_drawing_test {
 
 using namespace ORX::OfficeOpenXML;
 using namespace DML::DrawMain;
-using ZavO::WPD::WPD_WritingState;
 
 namespace {
 
@@ -105,44 +105,51 @@ struct Content
 {
     bool extent, docPr, framePr, emptyFramePr, graphic, declareA;
     bool picture = false;  // the graphic is the picture of the picture generator set
+    bool distances = false;   // distT 0, distB 1, distL 2, distR 3
+    bool effectExtent = false;  // l -19050, b 7
 };
 
-// A wp:inline, as the document's drawing writes it: each DrawingML child
-// through its wrapper (a:graphic with its own prefix), each declaring its
-// prefix when the output lacks it; optionally declaring a itself.
-class Inline : public WPD_WritingState
+struct EffectExtent : Counted<ZavO::WPD::iCT_EffectExtent_Generator>
+{
+    ORX::ObjectOrNothing<int> Get_l_Attribute() override { return -19050; }
+    ORX::ObjectOrNothing<int> Get_b_Attribute() override { return 7; }
+};
+
+// A wp:inline's generator as the document's drawing gives it; optionally
+// declaring a itself.
+class Inline : public Counted<ZavO::WPD::iCT_Inline_Generator>
 {
 public:
     explicit Inline(const Content& content) : m_content(content) {}
 
-    void DoWrite(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    iCT_PositiveSize2D_Generator* Get_extent_Generator() override
     {
-        if (m_content.extent)
-        {
-            ZavO::WPD::WPD_Extent_Writer child(new Extent);
-            WriteChild(handler, this, name, declare, child, Z("extent"), true);
-        }
-        if (m_content.docPr)
-        {
-            ZavO::WPD::WPD_DocPr_Writer child(new DocPr);
-            WriteChild(handler, this, name, declare, child, Z("docPr"), true);
-        }
-        if (m_content.framePr || m_content.emptyFramePr)
-        {
-            ZavO::WPD::WPD_GraphicFramePr_Writer child(m_content.framePr
-                                                           ? static_cast<iCT_NonVisualGraphicFrameProperties_Generator*>(
-                                                                 new FramePr)
-                                                           : new EmptyFramePr);
-            WriteChild(handler, this, name, declare, child, Z("cNvGraphicFramePr"), true);
-        }
-        if (m_content.graphic)
-        {
-            CT_GraphicalObject_Writer child(m_content.picture
-                                                ? static_cast<iCT_GraphicalObject_Generator*>(new picgen::Graphic)
-                                                : new Graphic);
-            WriteChild(handler, this, name, declare, child, Z("graphic"), true);
-        }
+        return m_content.extent ? new Extent : nullptr;
     }
+    ZavO::WPD::iCT_EffectExtent_Generator* Get_effectExtent_Generator() override
+    {
+        return m_content.effectExtent ? new EffectExtent : nullptr;
+    }
+    iCT_NonVisualDrawingProps_Generator* Get_docPr_Generator() override
+    {
+        return m_content.docPr ? new DocPr : nullptr;
+    }
+    iCT_NonVisualGraphicFrameProperties_Generator* Get_cNvGraphicFramePr_Generator() override
+    {
+        if (m_content.framePr)
+            return new FramePr;
+        return m_content.emptyFramePr ? new EmptyFramePr : nullptr;
+    }
+    iCT_GraphicalObject_Generator* Get_graphic_Generator() override
+    {
+        if (!m_content.graphic)
+            return nullptr;
+        return m_content.picture ? static_cast<iCT_GraphicalObject_Generator*>(new picgen::Graphic) : new Graphic;
+    }
+    ORX::ObjectOrNothing<unsigned int> Get_distT_Attribute() override { return Distance(0); }
+    ORX::ObjectOrNothing<unsigned int> Get_distB_Attribute() override { return Distance(1); }
+    ORX::ObjectOrNothing<unsigned int> Get_distL_Attribute() override { return Distance(2); }
+    ORX::ObjectOrNothing<unsigned int> Get_distR_Attribute() override { return Distance(3); }
 
     ORX::ObjectOrNothing<NamespaceDecl> getNamespaceDecl() override
     {
@@ -158,6 +165,11 @@ public:
     }
 
 private:
+    ORX::ObjectOrNothing<unsigned int> Distance(unsigned int value)
+    {
+        return m_content.distances ? ORX::ObjectOrNothing<unsigned int>(value) : ORX::ObjectOrNothing<unsigned int>();
+    }
+
     Content m_content;
     bool m_declared = false;
 };
@@ -194,6 +206,12 @@ TEST(WpdDrawing, DrawingMLChildrenUnderThePrefixWp)
          "<wp:inline" + kWp + "><a:graphic" + kA + "><a:graphicData uri=\"urn:data\"></a:graphicData></a:graphic>"
          "</wp:inline>"},
         {"nothing", {false, false, false, true, false, false}, ""},
+        // Attributes first, in the order distT, distB, distL, distR; the
+        // effect extent after the extent, signed, with no declaration.
+        {"distances, extent and a negative effect extent",
+         {true, false, false, false, false, false, false, true, true},
+         "<wp:inline" + kWp + " distT=\"0\" distB=\"1\" distL=\"2\" distR=\"3\">" + extent +
+         "<wp:effectExtent l=\"-19050\" b=\"7\"></wp:effectExtent></wp:inline>"},
     };
     for (const Case& c : cases)
     {
@@ -202,7 +220,7 @@ TEST(WpdDrawing, DrawingMLChildrenUnderThePrefixWp)
         for (std::size_t at; (at = expected.find("%A")) != std::string::npos;)
             expected.replace(at, 2, declaration);
         {
-            Inline writer(c.content);
+            ZavO::WPD::CT_Inline_Writer writer(new Inline(c.content));
             EXPECT_EQ(expected, dmltest::Write(writer, "inline")) << c.what;
         }
         EXPECT_EQ(0, g_live) << c.what;
@@ -220,7 +238,7 @@ TEST(WpdDrawing, PictureInADocumentShowsInOtherReaders)
     content.picture = true;
     std::string inline_;
     {
-        Inline writer(content);
+        ZavO::WPD::CT_Inline_Writer writer(new Inline(content));
         inline_ = dmltest::Write(writer, "inline");
     }
     EXPECT_EQ(0, g_live);

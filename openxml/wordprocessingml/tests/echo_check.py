@@ -8,7 +8,7 @@ Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents and
 numbering parts of IN and OUT equal; every other member is byte-identical;
 each of OUT's written parts validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
 wml.xsd imports without a location); python3-docx reads the same paragraph
-texts and style names from both; with --office, LibreOffice's text export of
+texts and style names and the same inline shapes (width, height) from both; with --office, LibreOffice's text export of
 both is identical; with --format, python3-docx reads the same paragraph
 formats and run fonts from both; with --styles, LibreOffice converts both to
 .odt with the same automatic paragraph and text styles (content.xml, the
@@ -65,7 +65,8 @@ def validate(part, work):
 def docx_view(path):
     import docx
     d = docx.Document(path)
-    return [(p.text, p.style.name if p.style is not None else None) for p in d.paragraphs]
+    return [(p.text, p.style.name if p.style is not None else None) for p in d.paragraphs] + \
+        [("inline shape", s.width, s.height) for s in d.inline_shapes]
 
 
 PARAGRAPH_FORMAT = ("alignment", "first_line_indent", "keep_together", "keep_with_next", "left_indent",
