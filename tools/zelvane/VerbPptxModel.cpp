@@ -1,5 +1,8 @@
-// zelvane pptx-model FILE [--view]: reads a .pptx package into the open-XML
-// presentation model and prints the presentation: its part and attributes,
+// zelvane pptx-model FILE [--password P] [--view]: reads a .pptx package
+// (an encrypted one decrypted with the password, or the format's fixed one)
+// into the open-XML presentation model and prints the line "restrictions
+// write-reserved=0|1 read-only-recommended=0|1", then the presentation: its
+// part and attributes,
 // the slide and notes sizes, the show settings, and the parts of the slide
 // masters, notes masters and slides in the order of its id lists. With
 // --view it prints the view settings instead: a line "view" with the active
@@ -14,7 +17,9 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
 #include "tools/zelvane/PptxFailure.h"
+#include "tools/zelvane/VerbPassword.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -141,11 +146,18 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
 
 int runPptxModel(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane pptx-model FILE [--view]";
+    const char* usage = "usage: zelvane pptx-model FILE [--password P] [--view]";
     std::string path;
     bool view = false;
-    for (const std::string& a : args)
+    zelvane::VerbPassword password;
+    for (size_t i = 0; i < args.size(); ++i)
     {
+        const std::string& a = args[i];
+        const zelvane::VerbPassword::Take taken = password.take(args, i);
+        if (taken == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (taken == zelvane::VerbPassword::kTaken)
+            continue;
         if (a == "--view")
             view = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
@@ -155,19 +167,44 @@ int runPptxModel(const std::vector<std::string>& args)
     }
     if (path.empty())
         return zelvane::fail(usage);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
 
     FILE* source = zelvane::openInput(path);
     if (!source)
         return zelvane::kExitFailure;
-    std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
     std::string out;
     try
     {
+        // The filter decrypts an encrypted package into a file that
+        // replaces source.
+        std::unique_ptr<ORX::PZX_Filter::PzmXFilter> filter(ORX::PZX_Filter::PzmXFilter::NewPptxL());
+        filter->SetOpenPassword(password.units());
+        bool writeReserved = false, readOnlyRecommended = false;
+        int status = 0;
+        try
+        {
+            status = filter->CheckRestrictions(&source, writeReserved, readOnlyRecommended);
+        }
+        catch (...)
+        {
+            std::fclose(source);
+            throw;
+        }
+        std::unique_ptr<FILE, int (*)(FILE*)> sourceHolder(source, std::fclose);
+        if (status < 0)
+        {
+            const std::string refusal = zelvane::passwordRefusal(path, status);
+            return zelvane::fail("pptx-model: " + (refusal.empty() ? path + ": unsupported encryption" : refusal));
+        }
         std::unique_ptr<PZX_Presentation> presentation(new PZX_Presentation);
         std::vector<std::string> warnings;
         ORX::PZX_Filter::PptxPackageParts parts;
         ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
-        out = view ? ViewListing(presentation->GetViewProps()) : PresentationListing(*presentation, parts);
+        out = view ? ViewListing(presentation->GetViewProps())
+                   : "restrictions write-reserved=" + Flag(writeReserved) +
+                         " read-only-recommended=" + Flag(readOnlyRecommended) + "\n" +
+                         PresentationListing(*presentation, parts);
         for (const std::string& w : warnings)
             out += "warning " + w + "\n";
     }
@@ -185,7 +222,7 @@ int runPptxModel(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--view]",
+zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--password P] [--view]",
                                           "read a .pptx into the presentation model and print the presentation "
                                           "(or its view settings)",
                                           runPptxModel});

@@ -35,10 +35,11 @@ void iPZMFilter::wipe()
     zero(m_passwordBytes, sizeof m_passwordBytes);
 }
 
-void iPZMFilter::CheckRestrictions(FILE**, bool& readOnly, bool& restricted)
+int iPZMFilter::CheckRestrictions(FILE**, bool& readOnly, bool& restricted)
 {
     readOnly = false;
     restricted = false;
+    return 0;
 }
 
 bool iPZMFilter::ModifyAllowed(FILE*, const zvstring&)

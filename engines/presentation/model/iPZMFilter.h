@@ -52,8 +52,9 @@ public:
     // or null.
     virtual Smart_ptr<Reconnector> SaveFile(FILE* target, FILE* source, PZ_Presentation& presentation,
                                             iPZMFilterProgress& progress) = 0;
-    // Clears both flags.
-    virtual void CheckRestrictions(FILE** file, bool& readOnly, bool& restricted);
+    // Clears both flags and answers 0; a filter of an encrypted format
+    // answers -1 when a password is needed, -2 when the one set is wrong.
+    virtual int CheckRestrictions(FILE** file, bool& readOnly, bool& restricted);
     // True whatever the file and password.
     virtual bool ModifyAllowed(FILE* file, const zvstring& password);
 

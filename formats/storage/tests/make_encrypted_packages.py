@@ -14,6 +14,10 @@ tests need neither python3-cryptography nor msoffcrypto-tool; the random
 parts come from a seeded generator, so a new run writes the same content
 (gsf's time stamps aside).
 Run with Debian's /usr/bin/python3: make_encrypted_packages.py [OUTDIR]
+
+make_encrypted_packages.py --encrypt PLAIN OUT PASSWORD encrypts the package
+PLAIN with Standard Encryption into OUT, its msoffcrypto-tool decryption
+beside it as OUT.msoff (for the fixtures of other formats' filters).
 """
 import hashlib
 import io
@@ -27,7 +31,9 @@ import zipfile
 
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
-out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
+encrypt_one = len(sys.argv) == 5 and sys.argv[1] == "--encrypt"
+out = os.path.dirname(os.path.abspath(sys.argv[3])) if encrypt_one else \
+    sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "data",
                                                            "packages")
 os.makedirs(out, exist_ok=True)
 rng = random.Random(20240602)
@@ -120,6 +126,14 @@ def msoffcrypto_decrypt(name, password):
         with open(os.path.join(out, name + ".msoff"), "wb") as o:
             office.decrypt(o)
 
+
+if encrypt_one:
+    with open(sys.argv[2], "rb") as f:
+        data = f.read()
+    info, key = standard_info(sys.argv[4])
+    assemble(os.path.basename(sys.argv[3]), info, standard_package(key, data))
+    msoffcrypto_decrypt(os.path.basename(sys.argv[3]), sys.argv[4])
+    sys.exit(0)
 
 data = small_zip()
 with open(os.path.join(out, "plain.zip"), "wb") as f:

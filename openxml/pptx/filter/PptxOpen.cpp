@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/PptxOpen.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "foundation/base/ChAutoPtr.h"
@@ -57,6 +58,19 @@ void ParsePart(XmlByteSource* source, RootBuilder* builder)
     XmlBaseParser parser(state.release());
     parser.openSource(heldSource.releaseValue());
     parser.Parse();
+}
+
+// A copy of the divisor whose current and total are k times the original's;
+// for k 0 or a product past 32 bits an unchanged copy (progress never wraps).
+ProgressDivisor Scaled(const ProgressDivisor& divisor, uint64_t k)
+{
+    ProgressDivisor copy = divisor;
+    if (k != 0 && uint64_t(divisor.m_current) * k <= UINT32_MAX && uint64_t(divisor.m_total) * k <= UINT32_MAX)
+    {
+        copy.m_current = static_cast<uint32_t>(divisor.m_current * k);
+        copy.m_total = static_cast<uint32_t>(divisor.m_total * k);
+    }
+    return copy;
 }
 
 } // namespace
@@ -132,14 +146,21 @@ public:
     {
     }
 
-    void ReadMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    void ReadMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source,
+                     const ProgressDivisor& quarter)
     {
         Repeats masterRepeats;
+        ProgressDivisor perMaster = Scaled(quarter, entries.size());
         for (const boost::shared_ptr<SlideInfo>& entry : entries)
         {
             const zvstring part = EntryPart(*entry, rels, "slideMaster", source);
             if (part.empty() || masterRepeats.Again(part))
+            {
+                perMaster.increment(1);
                 continue;
+            }
+            // A quarter after the master (its theme), three for its layouts.
+            ProgressDivisor master4 = Scaled(perMaster, 4);
             boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
             MsoxRelationshipList own;
             ReadRels(part, own);
@@ -148,42 +169,60 @@ public:
                 part, new slideMaster_Builder(*master, layouts));
             m_presentation.slideMasters.Append(master);
             Name(master.get(), part);
+            master4.increment(1);
+            ProgressDivisor perLayout = master4;
+            perLayout.multiply(3);
+            perLayout = Scaled(perLayout, layouts.size());
             Repeats layoutRepeats;
             for (const boost::shared_ptr<SlideInfo>& layoutEntry : layouts)
             {
                 const zvstring layoutPart = EntryPart(*layoutEntry, own, "slideLayout", part);
                 if (layoutPart.empty() || layoutRepeats.Again(layoutPart))
+                {
+                    perLayout.increment(1);
                     continue;
+                }
                 boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
                 Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(layoutPart,
                                                                                 new slideLayout_Builder(*layout));
                 master->layouts.push_back(layout);
                 m_layouts[layoutPart] = layout.get();
                 Name(layout.get(), layoutPart);
+                perLayout.increment(1);
             }
             layoutRepeats.Warn("slideLayout", m_warnings);
+            master4.increment(3);
+            perMaster.increment(1);
         }
         masterRepeats.Warn("slideMaster", m_warnings);
     }
 
-    void ReadNotesMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    void ReadNotesMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source,
+                          const ProgressDivisor& quarter)
     {
+        ProgressDivisor perMaster = Scaled(quarter, entries.size());
         for (const boost::shared_ptr<SlideInfo>& entry : entries)
         {
             const zvstring part = EntryPart(*entry, rels, "notesMaster", source);
             if (!part.empty())
                 m_presentation.notesMasters.Append(NotesMaster(part));
+            perMaster.increment(1);
         }
     }
 
-    void ReadSlides(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source)
+    void ReadSlides(const SlideInfoList& entries, const MsoxRelationshipList& rels, const zvstring& source,
+                    const ProgressDivisor& quarter)
     {
         Repeats slideRepeats;
+        ProgressDivisor perSlide = Scaled(quarter, entries.size());
         for (const boost::shared_ptr<SlideInfo>& entry : entries)
         {
             const zvstring part = EntryPart(*entry, rels, "slide", source);
             if (part.empty() || slideRepeats.Again(part))
+            {
+                perSlide.increment(1);
                 continue;
+            }
             MsoxRelationshipList own;
             ReadRels(part, own);
             const zvstring layoutPart = FindTarget(own, "slideLayout", part);
@@ -199,6 +238,7 @@ public:
             const zvstring notesPart = FindTarget(own, "notesSlide", part);
             if (!notesPart.empty())
                 slide->notes = Notes(notesPart, *slide);
+            perSlide.increment(1);
         }
         slideRepeats.Warn("slide", m_warnings);
     }
@@ -333,8 +373,14 @@ private:
 } // namespace
 
 void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std::string>& warnings,
-                     PptxPackageParts* parts)
+                     PptxPackageParts* parts, const ProgressDivisor* divisor)
 {
+    const ProgressDivisor read = divisor ? *divisor : ProgressDivisor{nullptr, 1, 0, 1};
+    // Quarters of the read: the presentation-level parts (in 28ths of the
+    // read), the masters, the notes masters, the slides.
+    ProgressDivisor quarters = Scaled(read, 4);
+    ProgressDivisor presentationLevel = Scaled(quarters, 7);
+    presentationLevel.increment(1);
     MsXmlArchive package;
     package.InitReading(file);
     const zvstring main = FindTarget(package.m_packageRelationships, "officeDocument", zvstring());
@@ -342,6 +388,7 @@ void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std
         throw CsException(23553);
     PptXPresentationBuilder builder(presentation, package);
     builder.BuildPresentation(main);
+    presentationLevel.increment(1);
     const MsoxRelationshipList& own = builder.GetRelationships();
 
     // The properties parts: a failure leaves their settings at the defaults.
@@ -356,6 +403,7 @@ void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std
         presentation.props.showPr.reset();
         warnings.push_back("presentation properties ignored: " + std::to_string(e.m_code));
     }
+    presentationLevel.increment(1);
     try
     {
         const zvstring view = FindTarget(own, "viewProps", main);
@@ -367,13 +415,18 @@ void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std
         presentation.GetViewProps() = PZX_PresentationViewProps();
         warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
     }
+    presentationLevel.increment(3);
+    quarters.increment(1);
 
     PptxSlideReader reader(presentation, package, warnings, parts);
     if (parts)
         parts->presentation = main;
-    reader.ReadMasters(builder.GetMasters(), own, main);
-    reader.ReadNotesMasters(builder.GetNotesMasters(), own, main);
-    reader.ReadSlides(builder.GetSlides(), own, main);
+    reader.ReadMasters(builder.GetMasters(), own, main, quarters);
+    quarters.increment(1);
+    reader.ReadNotesMasters(builder.GetNotesMasters(), own, main, quarters);
+    quarters.increment(1);
+    reader.ReadSlides(builder.GetSlides(), own, main, quarters);
+    quarters.increment(1);
 }
 
 } // namespace PZX_Filter

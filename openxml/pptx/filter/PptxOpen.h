@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/zvstring.h"
 
 namespace ORX {
@@ -38,8 +39,13 @@ struct PptxPackageParts
 // view settings, and the show settings have sound defaults). A file that is
 // no zip package throws CsException -20; the presentation part's failures
 // throw their codes. The parts found go to *parts when given.
+// Progress goes to copies of *divisor (which itself never advances): a
+// quarter for the presentation-level parts (in 28ths), one each for the
+// masters with their layouts, the notes masters and the slides, each shared
+// by the entries of its list; an empty list, or a scaling past 32 bits,
+// scales nothing.
 void ReadPptxPackage(FILE* file, PZX_Engine::PZX_Presentation& presentation, std::vector<std::string>& warnings,
-                     PptxPackageParts* parts = nullptr);
+                     PptxPackageParts* parts = nullptr, const ProgressDivisor* divisor = nullptr);
 
 // Reads one view-properties part (its document element viewPr) into the
 // presentation's view settings; takes the source. Throws on the first

@@ -2,7 +2,7 @@
 // wrote (it writes no view-properties part: the defaults) and of copies with
 // a view part added, against a python3-lxml reading of the part; a view part
 // that cannot be read gives the defaults and one warning line; bad packages
-// one error line.
+// one error line; encrypted packages with and without their password.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace pptx_model_test {
 
@@ -83,7 +84,8 @@ TEST(PptxModel, PresentationAgainstLxml)
     };
     for (const std::string& deck :
          {kPml + "deck-4x3.pptx", kPml + "deck-16x9.pptx", kPml + "deck-shapes.pptx", kPml + "deck-props.pptx",
-          kPml + "deck-variant.pptx", dir + "/pres-attrs.pptx", dir + "/pres-no-size.pptx"})
+          kPml + "deck-variant.pptx", dir + "/pres-attrs.pptx", dir + "/pres-no-size.pptx",
+          dir + "/pres-modify-verifier.pptx"})
     {
         SCOPED_TRACE(deck);
         const HostResult r = runHost({"pptx-model", deck});
@@ -91,6 +93,11 @@ TEST(PptxModel, PresentationAgainstLxml)
         EXPECT_EQ("", r.err);
         EXPECT_EQ(lxml(deck), r.out);
     }
+    // A modify verifier reserves writing; nothing else does.
+    EXPECT_EQ(0u, runHost({"pptx-model", dir + "/pres-modify-verifier.pptx"})
+                      .out.find("restrictions write-reserved=1 read-only-recommended=0\npresentation /"));
+    EXPECT_EQ(0u, runHost({"pptx-model", kPml + "deck-4x3.pptx"})
+                      .out.find("restrictions write-reserved=0 read-only-recommended=0\npresentation /"));
     // The largest slide height, the model's 16:9 number, loop alone.
     const HostResult attrs = runHost({"pptx-model", dir + "/pres-attrs.pptx"});
     EXPECT_NE(std::string::npos, attrs.out.find("\nsldSz 914400,51206400 type=13\n")) << attrs.out;
@@ -217,6 +224,47 @@ TEST(PptxModel, BadPackagesGiveOneLine)
     }
     const HostResult usage = runHost({"pptx-model", kPml + "deck-4x3.pptx", "--bogus"});
     EXPECT_EQ(2, usage.status);
+}
+
+} // namespace pptx_model_test
+
+namespace pptx_model_test {
+
+// Standard-encrypted packages made by the project's tooling (their
+// msoffcrypto-tool decryptions are the plain decks byte for byte): the
+// right password, or the format's fixed one, reads as the plain deck; a
+// missing or wrong password is one line and exit 2.
+TEST(PptxModel, EncryptedPackages)
+{
+    const std::string data = kTests + "data/";
+    const HostResult plain = runHost({"pptx-model", data + "masters-4x3.pptx"});
+    ASSERT_EQ(0, plain.status) << plain.err;
+    const HostResult right =
+        runHost({"pptx-model", data + "masters-4x3-encrypted.pptx", "--password", "Deck-Password_1"});
+    EXPECT_EQ(0, right.status) << right.err;
+    EXPECT_EQ(plain.out, right.out);
+    const HostResult fixed = runHost({"pptx-model", data + "masters-16x9-fixed.pptx"});
+    EXPECT_EQ(0, fixed.status) << fixed.err;
+    EXPECT_EQ(runHost({"pptx-model", data + "masters-16x9.pptx"}).out, fixed.out);
+
+    const std::string locked = data + "masters-4x3-encrypted.pptx";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } refusals[] = {
+        {{"pptx-model", locked}, "zelvane: pptx-model: " + locked + ": password needed\n"},
+        {{"pptx-model", locked, "--password", "deck-password_1"}, "zelvane: pptx-model: " + locked + ": wrong password\n"},
+        {{"pptx-model", locked, "--password"}, "zelvane: usage: zelvane pptx-model FILE [--password P] [--view]\n"},
+    };
+    for (const auto& c : refusals)
+    {
+        SCOPED_TRACE(c.err);
+        const HostResult r = runHost(c.args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(c.err, r.err);
+    }
 }
 
 } // namespace pptx_model_test

@@ -153,7 +153,7 @@ TEST(PptFilter, PasswordForms)
     FILE* file = reinterpret_cast<FILE*>(&filter);
     FILE* kept = file;
     bool readOnly = true, restricted = true;
-    filter->CheckRestrictions(&file, readOnly, restricted);
+    EXPECT_EQ(0, filter->CheckRestrictions(&file, readOnly, restricted));
     EXPECT_FALSE(readOnly);
     EXPECT_FALSE(restricted);
     EXPECT_EQ(kept, file);

@@ -69,6 +69,16 @@ def edit_presentation(case, data):
         root.set('bookmarkIdSeed', '0')
     elif case == 'pres-no-rid':
         etree.SubElement(slides, P + 'sldId', {'id': '300'})
+    elif case == 'pres-modify-verifier':
+        # A modify password: the verifier goes before extLst, as the schema
+        # orders the presentation's children.
+        verifier = etree.Element(P + 'modifyVerifier', {
+            'algorithmName': 'SHA-512', 'hashValue': 'AAAA', 'saltValue': 'AAAA', 'spinValue': '100000'})
+        ext = root.find(P + 'extLst')
+        if ext is not None:
+            ext.addprevious(verifier)
+        else:
+            root.append(verifier)
     return xml(root)
 
 
@@ -82,7 +92,7 @@ def edit_relationships(case, data):
 
 
 CASES = ['pres-attrs', 'pres-no-size', 'pres-bad-rid', 'pres-bad-props', 'pres-many', 'pres-cy-over',
-         'pres-no-cx', 'pres-seed-zero', 'pres-no-rid', 'pres-no-main']
+         'pres-no-cx', 'pres-seed-zero', 'pres-no-rid', 'pres-no-main', 'pres-modify-verifier']
 
 
 def main(argv):

@@ -173,7 +173,8 @@ def main():
     for name, default in ATTRIBUTES:
         value = root.get(name, default)
         values.append('%s=%s' % (name, BOOLS.get(value, value)))
-    out = ['presentation /%s %s' % (main_part, ' '.join(values))]
+    out = ['restrictions write-reserved=%d read-only-recommended=0' % (root.find('{%s}modifyVerifier' % P) is not None),
+           'presentation /%s %s' % (main_part, ' '.join(values))]
     size = root.find('{%s}sldSz' % P)
     if size is None:
         out.append('sldSz 914400,914400 type=6')

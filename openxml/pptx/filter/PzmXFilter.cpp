@@ -1,0 +1,262 @@
+#include "openxml/pptx/filter/PzmXFilter.h"
+
+#include <cstring>
+
+#include "engines/presentation/ppt/PptFilter.h"
+#include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/package/MsXmlArchive.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+using OfficeOpenXML::MsXmlArchive;
+using OfficeOpenXML::XmlName;
+
+namespace {
+
+const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+unsigned int Code(const char* ascii)
+{
+    unsigned short units[96];
+    std::size_t n = 0;
+    for (; ascii[n] && n < sizeof units / sizeof units[0]; ++n)
+        units[n] = static_cast<unsigned char>(ascii[n]);
+    return OfficeOpenXML::NameCode(units, n);
+}
+
+// True when the path's extension (after its last ".") is one of the texts,
+// in any letter case.
+bool HasExtension(const char* path, std::initializer_list<const char*> extensions)
+{
+    const char* dot = path ? std::strrchr(path, '.') : nullptr;
+    if (!dot)
+        return false;
+    for (const char* e : extensions)
+        if (BASE::stricmp(dot + 1, e) == 0)
+            return true;
+    return false;
+}
+
+// Notes whether a PresentationML modifyVerifier element occurs.
+class ModifyVerifierProbe : public OfficeOpenXML::ParsingState
+{
+public:
+    explicit ModifyVerifierProbe(bool& found) : ParsingState(nullptr, nullptr), m_found(found) {}
+    void Initialize(const XmlName&, const OfficeOpenXML::AttributeList&) override {}
+    void StartElement(const XmlName& name, const OfficeOpenXML::AttributeList&) override
+    {
+        static const unsigned int transitional = Code("http://schemas.openxmlformats.org/presentationml/2006/main"),
+                                  strict = Code("http://purl.oclc.org/ooxml/presentationml/main"),
+                                  element = Code("modifyVerifier");
+        if (name.GetLocalName() == element && (name.GetNamespace() == transitional || name.GetNamespace() == strict))
+            m_found = true;
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const zvstring&) override {}
+
+private:
+    bool& m_found;
+};
+
+} // namespace
+
+void PZMProgressAdapter::updateProgress(double fraction)
+{
+    if (fraction >= m_threshold || fraction == m_last)
+    {
+        m_progress.Update(static_cast<unsigned int>(fraction * 100));
+        m_threshold = fraction + 0.001;
+    }
+    m_last = fraction;
+}
+
+PzmXFilter* PzmXFilter::NewPptxL()
+{
+    return new PzmXFilter;
+}
+
+bool PzmXFilter::isFileSupported(const char* path)
+{
+    unsigned char head[4] = {};
+    if (!path || BASE::IsShortFile(path, head, 4))
+        return false;
+    if (BASE::IsNotZipFile(head, 4))
+    {
+        FILE* f = std::fopen(path, "rb");
+        if (!f)
+            return false;
+        bool encrypted = false;
+        try
+        {
+            encrypted = BASE::ProtectionUtil::CheckIf2007EncryptedL(f);
+        }
+        catch (const CsException&)
+        {
+            encrypted = false;
+        }
+        std::fclose(f);
+        if (!encrypted)
+            return false;
+    }
+    return HasExtension(path, {"pptx", "ppsx"});
+}
+
+void PzmXFilter::LoadFile(FILE* file, PZEngine::PZ_Presentation& presentation, iPZMFilterProgress& progress,
+                          bool& passwordNeeded)
+{
+    passwordNeeded = false;
+    // The blank load reports nothing.
+    class EmptyProgress : public ProgressUpdater, public iPZMFilterProgress
+    {
+    public:
+        void updateProgress(double) override {}
+        void Update(unsigned int) override {}
+        ProgressUpdater& getProgressUpdate() override { return *this; }
+        void Warn(const CsString&) override {}
+    } empty;
+    LoadBlankFileToPptDom(presentation, empty);
+
+    PZMProgressAdapter adapter(progress);
+    ProgressDivisor divisor = {&adapter, 1, 0, 4};
+    // 4 is not divisible by 3: the weight becomes 3, so the read's quarter
+    // steps end at 3 of 4.
+    divisor.multiply(3);
+    std::vector<std::string> warnings;
+    std::unique_ptr<PZX_Engine::PZX_Presentation> model = LoadFileToPptxDom(file, divisor, warnings);
+    for (const std::string& w : warnings)
+    {
+        CsString line;
+        line.append(w.c_str());
+        progress.Warn(line);
+    }
+    divisor.increment(1);
+    // The conversion owns the last quarter.
+    divisor.m_current *= 3;
+    divisor.m_total *= 3;
+    ConvertPptxDomToPptDom(presentation, model, divisor);
+    divisor.increment(1);
+    progress.Update(100);
+}
+
+Smart_ptr<PZEngine::iPZMFilter::Reconnector> PzmXFilter::SaveFile(FILE*, FILE*, PZEngine::PZ_Presentation&,
+                                                                  iPZMFilterProgress&)
+{
+    // Writing nothing and reporting success would let the caller put an
+    // empty file in place of the user's presentation.
+    throw CsException(23560);
+}
+
+int PzmXFilter::CheckRestrictions(FILE** file, bool& writeReserved, bool& readOnlyRecommended)
+{
+    writeReserved = false;
+    readOnlyRecommended = false;
+    if (!file || !*file)
+        throw CsException(1003);
+    const bool given = !GetOpenPassword().empty();
+    unsigned char head[8] = {};
+    std::fseek(*file, 0, SEEK_SET);
+    const size_t got = std::fread(head, 1, sizeof head, *file);
+    std::fseek(*file, 0, SEEK_SET);
+    const bool compound = got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0;
+    const int r = compound ? BASE::ProtectionUtil::CheckIf2007EncryptedL(file, GetOpenPassword(),
+                                                                          BASE::ProtectionUtil::kEncFileUnknown)
+                           : 0;
+    if (r < 0)
+        // A wrong password given is wrong, not missing.
+        return given && r == -1 ? -2 : r;
+    if (compound && r == 0)
+    {
+        // A compound file still there is an encryption this filter cannot
+        // open.
+        std::fseek(*file, 0, SEEK_SET);
+        const size_t again = std::fread(head, 1, sizeof head, *file);
+        std::fseek(*file, 0, SEEK_SET);
+        if (again == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0)
+            return -46;
+    }
+    writeReserved = PptxHasModifyVerifier(*file);
+    return 0;
+}
+
+bool PzmXFilter::ModifyAllowed(FILE* file, const zvstring&)
+{
+    if (!file)
+        return false;
+    try
+    {
+        return !PptxHasModifyVerifier(file);
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
+
+void PzmXFilter::LoadBlankFileToPptDom(PZEngine::PZ_Presentation&, iPZMFilterProgress&)
+{
+    // The blank presentation the conversion fills is not built in yet; the
+    // conversion refuses until both exist.
+}
+
+std::unique_ptr<PZX_Engine::PZX_Presentation> PzmXFilter::LoadFileToPptxDom(FILE* file, ProgressDivisor& divisor,
+                                                                            std::vector<std::string>& warnings)
+{
+    std::unique_ptr<PZX_Engine::PZX_Presentation> model(new PZX_Engine::PZX_Presentation);
+    std::fseek(file, 0, SEEK_SET);
+    ReadPptxPackage(file, *model, warnings, nullptr, &divisor);
+    return model;
+}
+
+void PzmXFilter::ConvertPptxDomToPptDom(PZEngine::PZ_Presentation&, std::unique_ptr<PZX_Engine::PZX_Presentation>&,
+                                        ProgressDivisor&)
+{
+    throw CsException(1006);
+}
+
+bool PptxHasModifyVerifier(FILE* file)
+{
+    bool found = false;
+    MsXmlArchive package;
+    std::fseek(file, 0, SEEK_SET);
+    package.InitReading(file);
+    zvstring main;
+    for (const OfficeOpenXML::MsoxRelationshipPtr& r : package.m_packageRelationships)
+    {
+        if (r->getTargetMode() != OfficeOpenXML::MsoxRelationship::Internal || !r->getType() || !r->getTarget())
+            continue;
+        const std::string type = ToUtf8(*r->getType());
+        if (type == "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" ||
+            type == "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument")
+        {
+            main = ResolvePptxTarget(zvstring(), *r->getTarget());
+            break;
+        }
+    }
+    if (!main.empty())
+        if (minizip::ZipInputStream* stream = package.getReaderStream(main, false))
+            OfficeOpenXML::ReadXmlPart(stream, new ModifyVerifierProbe(found));
+    std::fseek(file, 0, SEEK_SET);
+    return found;
+}
+
+PZEngine::iPZMFilter* CreatePresentationFilter(const char* path)
+{
+    if (PzmXFilter::isFileSupported(path))
+        return PzmXFilter::NewPptxL();
+    unsigned char head[8] = {};
+    if (path && !BASE::IsShortFile(path, head, 8) && std::memcmp(head, kCompound, sizeof head) == 0 &&
+        HasExtension(path, {"ppt", "pps", "pot"}))
+        return PptFilter::PptFilter::NewPptL();
+    throw CsException(1006);
+}
+
+} // namespace PZX_Filter
+} // namespace ORX
