@@ -10,6 +10,8 @@
 #include "foundation/zip/ZipReader.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/XmlPartReader.h"
 #include "openxml/presentationml/PmlStates.h"
 #include "openxml/pptx/filter/PptxPresentationBuilders.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
@@ -73,7 +75,64 @@ ProgressDivisor Scaled(const ProgressDivisor& divisor, uint64_t k)
     return copy;
 }
 
+// Ends the probe of a document element.
+struct DocumentElementSeen
+{
+};
+
+// Records the local name of the document element and stops the parse.
+class DocumentElementProbe : public ParsingState
+{
+public:
+    explicit DocumentElementProbe(unsigned int& local) : ParsingState(nullptr, nullptr), m_local(local) {}
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList&) override
+    {
+        m_local = name.GetLocalName();
+        throw DocumentElementSeen();
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const zvstring&) override {}
+
+private:
+    unsigned int& m_local;
+};
+
+// True when the member's document element has the local name (the root
+// states skip any other, which would leave the part's object empty without a
+// word); a missing member passes (its read says so). Only the start of the
+// member is parsed.
+bool DocumentElementIs(MsXmlArchive& package, const zvstring& part, const char* local)
+{
+    minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+    if (!stream)
+        return true;
+    unsigned int seen = 0;
+    try
+    {
+        ReadXmlPart(stream, new DocumentElementProbe(seen));
+    }
+    catch (const DocumentElementSeen&)
+    {
+    }
+    return seen == PptxNameCode(local);
+}
+
+// The warning for a part read as empty.
+std::string ForeignElement(const char* kind, const zvstring& part, const char* local)
+{
+    return std::string(kind) + " /" + ToUtf8(part) + ": document element is not " + local + ": read as empty";
+}
+
 } // namespace
+
+unsigned int PptxNameCode(const char* ascii)
+{
+    std::vector<unsigned short> units;
+    for (const char* c = ascii; *c; ++c)
+        units.push_back(static_cast<unsigned char>(*c));
+    return NameCode(units.data(), units.size());
+}
 
 zvstring ResolvePptxTarget(const zvstring& sourcePart, const zvstring& target)
 {
@@ -166,7 +225,7 @@ public:
             ReadRels(part, own);
             SlideInfoList layouts;
             Parse<PptX::PML::sldMaster_State, PptX::PML::isldMaster_Builder>(
-                part, new slideMaster_Builder(*master, layouts));
+                part, new slideMaster_Builder(*master, layouts), "slideMaster", "sldMaster");
             m_presentation.slideMasters.Append(master);
             Name(master.get(), part);
             master4.increment(1);
@@ -183,8 +242,8 @@ public:
                     continue;
                 }
                 boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
-                Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(layoutPart,
-                                                                                new slideLayout_Builder(*layout));
+                Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(
+                    layoutPart, new slideLayout_Builder(*layout), "slideLayout", "sldLayout");
                 master->layouts.push_back(layout);
                 m_layouts[layoutPart] = layout.get();
                 Name(layout.get(), layoutPart);
@@ -232,7 +291,7 @@ public:
             if (layout == m_layouts.end())
                 throw CsException(23555);
             boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout->second));
-            Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide));
+            Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide), "slide", "sld");
             m_presentation.slides.Append(slide);
             Name(slide.get(), part);
             const zvstring notesPart = FindTarget(own, "notesSlide", part);
@@ -311,9 +370,14 @@ private:
     }
 
     template <class State, class RootBuilder>
-    void Parse(const zvstring& part, RootBuilder* builder)
+    void Parse(const zvstring& part, RootBuilder* builder, const char* kind, const char* local)
     {
         std::unique_ptr<RootBuilder> held(builder);
+        if (!DocumentElementIs(m_package, part, local))
+        {
+            m_warnings.push_back(ForeignElement(kind, part, local));
+            return;
+        }
         minizip::ZipInputStream* stream = m_package.getReaderStream(part, false);
         if (!stream)
             throw CsException(27649);
@@ -327,7 +391,8 @@ private:
         if (cached != m_notesMasters.end())
             return cached->second;
         boost::shared_ptr<PZX_NotesMaster> master(new PZX_NotesMaster);
-        Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(part, new notesMaster_Builder(*master));
+        Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(part, new notesMaster_Builder(*master),
+                                                                            "notesMaster", "notesMaster");
         m_notesMasters[part] = master;
         Name(master.get(), part);
         return master;
@@ -351,7 +416,7 @@ private:
         boost::shared_ptr<PZX_SlideNotes> notes(new PZX_SlideNotes(master.get(), &slide));
         notes->showMasterSp = true;
         notes->showMasterPhAnim = true;
-        Parse<PptX::PML::notes_State, PptX::PML::inotes_Builder>(part, new notes_Builder(*notes));
+        Parse<PptX::PML::notes_State, PptX::PML::inotes_Builder>(part, new notes_Builder(*notes), "notes", "notes");
         Name(notes.get(), part);
         return notes;
     }
@@ -387,7 +452,10 @@ void ReadPptxPackage(FILE* file, PZX_Presentation& presentation, std::vector<std
     if (main.empty())
         throw CsException(23553);
     PptXPresentationBuilder builder(presentation, package);
-    builder.BuildPresentation(main);
+    if (DocumentElementIs(package, main, "presentation"))
+        builder.BuildPresentation(main);
+    else
+        warnings.push_back(ForeignElement("presentation", main, "presentation"));
     presentationLevel.increment(1);
     const MsoxRelationshipList& own = builder.GetRelationships();
 

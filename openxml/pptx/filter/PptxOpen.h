@@ -32,7 +32,9 @@ struct PptxPackageParts
 // no listed master has 23555; notes without a notesMaster relationship
 // throw 23556, and 23557 when that part cannot be found. An id-list entry
 // whose r:id names no part of its kind, or names a part the package lacks,
-// is skipped with a warning.
+// is skipped with a warning. A part whose document element is not the one
+// of its kind is read as empty, with the warning "KIND /PART: document
+// element is not ELEMENT: read as empty".
 // A properties part that cannot be read leaves its settings at their
 // defaults and adds the warning "presentation properties ignored: CODE" or
 // "view properties ignored: CODE" (nothing that shows the slides reads the
@@ -52,6 +54,9 @@ void ReadPptxPackage(FILE* file, PZX_Engine::PZX_Presentation& presentation, std
 // failure (1 malformed XML or a bad value, 1003 missing required content,
 // 1004 a value out of range); what was read before stays.
 void ReadPptxViewProperties(OfficeOpenXML::XmlByteSource* source, PZX_Engine::PZX_Presentation& presentation);
+
+// The name code of an ASCII local name or namespace (as XmlName holds them).
+unsigned int PptxNameCode(const char* ascii);
 
 // A relationship target as a part name, resolved against the folder of the
 // part it belongs to: a leading "/" from the package root, "." and ".." as

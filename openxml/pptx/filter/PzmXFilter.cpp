@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/PzmXFilter.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engines/presentation/ppt/PptFilter.h"
 #include "formats/storage/ProtectionUtil.h"
@@ -23,15 +24,6 @@ namespace {
 
 const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-unsigned int Code(const char* ascii)
-{
-    unsigned short units[96];
-    std::size_t n = 0;
-    for (; ascii[n] && n < sizeof units / sizeof units[0]; ++n)
-        units[n] = static_cast<unsigned char>(ascii[n]);
-    return OfficeOpenXML::NameCode(units, n);
-}
-
 // True when the path's extension (after its last ".") is one of the texts,
 // in any letter case.
 bool HasExtension(const char* path, std::initializer_list<const char*> extensions)
@@ -53,9 +45,9 @@ public:
     void Initialize(const XmlName&, const OfficeOpenXML::AttributeList&) override {}
     void StartElement(const XmlName& name, const OfficeOpenXML::AttributeList&) override
     {
-        static const unsigned int transitional = Code("http://schemas.openxmlformats.org/presentationml/2006/main"),
-                                  strict = Code("http://purl.oclc.org/ooxml/presentationml/main"),
-                                  element = Code("modifyVerifier");
+        static const unsigned int transitional = PptxNameCode("http://schemas.openxmlformats.org/presentationml/2006/main"),
+                                  strict = PptxNameCode("http://purl.oclc.org/ooxml/presentationml/main"),
+                                  element = PptxNameCode("modifyVerifier");
         if (name.GetLocalName() == element && (name.GetNamespace() == transitional || name.GetNamespace() == strict))
             m_found = true;
     }

@@ -182,6 +182,12 @@ TEST(PptxModel, SlidesMastersAndNotesAgainstLxml)
                                                    "warning slide rId9 names /ppt/slides/slide9.xml, which the "
                                                    "package lacks\n",
               missing.out);
+    // A slide whose document element is another one: read as empty, warned.
+    const HostResult foreign = runHost({"pptx-model", dir + "/slide-foreign.pptx"});
+    EXPECT_EQ(0, foreign.status);
+    EXPECT_EQ(lxml(dir + "/slide-foreign.pptx") +
+                  "warning slide /ppt/slides/slide3.xml: document element is not sld: read as empty\n",
+              foreign.out);
 
     const struct
     {

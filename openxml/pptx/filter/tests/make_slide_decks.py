@@ -79,6 +79,8 @@ def edit_part(case, name, root):
         root.remove(root.find(P + 'cSld'))
     elif case == 'slide-empty-ovr' and name == 'ppt/slides/slide1.xml':
         clr_map_ovr(root, None)
+    elif case == 'slide-foreign' and name == 'ppt/slides/slide3.xml':
+        root.tag = P + 'slideX'
     return root
 
 
@@ -108,7 +110,7 @@ def edit_rels(case, name, root):
 
 
 CASES = ['slide-edits', 'slide-missing', 'slide-no-layout', 'slide-layout-away', 'notes-no-master',
-         'notes-master-away', 'master-no-clrmap', 'slide-no-csld', 'slide-empty-ovr']
+         'notes-master-away', 'master-no-clrmap', 'slide-no-csld', 'slide-empty-ovr', 'slide-foreign']
 
 
 def main(argv):
