@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -142,7 +144,14 @@ TEST(ZVFileAttributes, RoundTripsAndTheOlderMimeAttribute)
     auto attributes = ZVFileAttributes::fileAttributesWithPath(file);
     ASSERT_TRUE(attributes);
     if (::setxattr(file.c_str(), "user.probe", "", 0, 0) != 0)
-        GTEST_SKIP() << "no user attributes on this file system";
+    {
+        // The attributes are what is tested: under CI a file system without
+        // them fails the check rather than passing it unseen.
+        const std::string reason = std::strerror(errno);
+        if (zvtest::underCi())
+            FAIL() << "no user attributes on this file system: " << reason;
+        GTEST_SKIP() << "no user attributes on this file system: " << reason;
+    }
     ::removexattr(file.c_str(), "user.probe");
 
     attributes->setStringForUtf8Key(std::string("abc"), "user.test");
