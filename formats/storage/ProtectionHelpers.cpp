@@ -1,4 +1,7 @@
 #include "formats/storage/ProtectionUtil.h"
+#include "foundation/base/CsException.h"
+
+#include <cstdio>
 
 namespace BASE {
 
@@ -44,6 +47,31 @@ bool IsShortFile(const char* path, unsigned char* head, int n)
         got = std::fread(head, 1, size_t(n), f);
     std::fclose(f);
     return n > 0 && got < size_t(n);
+}
+
+bool IsPackageFile(const char* path)
+{
+    unsigned char head[4] = {};
+    if (!path || IsShortFile(path, head, 4))
+        return false;
+    // IsShortFile answers false for a file it cannot open: look again.
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    bool ours = !IsNotZipFile(head, 4);
+    if (!ours)
+    {
+        try
+        {
+            ours = ProtectionUtil::CheckIf2007EncryptedL(f);
+        }
+        catch (const CsException&)
+        {
+            ours = false;
+        }
+    }
+    std::fclose(f);
+    return ours;
 }
 
 } // namespace BASE

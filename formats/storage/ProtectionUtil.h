@@ -130,4 +130,9 @@ bool IsNotZipFile(const unsigned char* head, int n);
 // than n were there. A file that cannot be opened gives false.
 bool IsShortFile(const char* path, unsigned char* head, int n);
 
+// Whether the file at path holds an Office Open XML package: a zip package
+// ("PK\3\4" at its start) or a package inside an encrypted compound file. A
+// file shorter than 4 bytes or one that cannot be opened holds none.
+bool IsPackageFile(const char* path);
+
 } // namespace BASE

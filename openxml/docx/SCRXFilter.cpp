@@ -247,26 +247,7 @@ bool SCRXFilter::KindOfPath(const char* path, DocxKind& kind)
 
 bool SCRXFilter::isFileSupported(const char* path, bool& macroEnabled)
 {
-    unsigned char head[4];
-    if (!path || BASE::IsShortFile(path, head, 4))
-        return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    bool ours = !BASE::IsNotZipFile(head, 4);
-    if (!ours)
-    {
-        try
-        {
-            ours = BASE::ProtectionUtil::CheckIf2007EncryptedL(f);
-        }
-        catch (const CsException&)
-        {
-            ours = false;
-        }
-    }
-    std::fclose(f);
-    if (!ours)
+    if (!BASE::IsPackageFile(path))
         return false;
     macroEnabled = false;
     DocxKind kind;

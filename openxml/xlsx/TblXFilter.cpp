@@ -62,27 +62,7 @@ bool TblXFilter::KindOfPath(const char* path, XlsxKind& kind)
 
 bool TblXFilter::isFileSupported(const char* path, bool& macroEnabled)
 {
-    unsigned char head[4];
-    if (!path || BASE::IsShortFile(path, head, 4))
-        return false;
-    // IsShortFile answers false for a file it cannot open: look again.
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    bool ours = !BASE::IsNotZipFile(head, 4);
-    if (!ours)
-    {
-        try
-        {
-            ours = BASE::ProtectionUtil::CheckIf2007EncryptedL(f);
-        }
-        catch (const CsException&)
-        {
-            ours = false;
-        }
-    }
-    std::fclose(f);
-    if (!ours)
+    if (!BASE::IsPackageFile(path))
         return false;
     macroEnabled = false;
     XlsxKind kind;

@@ -77,27 +77,8 @@ PzmXFilter* PzmXFilter::NewPptxL()
 
 bool PzmXFilter::isFileSupported(const char* path)
 {
-    unsigned char head[4] = {};
-    if (!path || BASE::IsShortFile(path, head, 4))
+    if (!BASE::IsPackageFile(path))
         return false;
-    if (BASE::IsNotZipFile(head, 4))
-    {
-        FILE* f = std::fopen(path, "rb");
-        if (!f)
-            return false;
-        bool encrypted = false;
-        try
-        {
-            encrypted = BASE::ProtectionUtil::CheckIf2007EncryptedL(f);
-        }
-        catch (const CsException&)
-        {
-            encrypted = false;
-        }
-        std::fclose(f);
-        if (!encrypted)
-            return false;
-    }
     return HasExtension(path, {"pptx", "ppsx"});
 }
 
