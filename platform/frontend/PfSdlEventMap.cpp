@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -89,6 +90,38 @@ void DriverSink::enterForeground()
 void DriverSink::terminate()
 {
     Driver::terminate();
+}
+
+double SdlWindowGeometry::scaleForDensity(double density)
+{
+    return density >= 1.5 ? 2 : 1;
+}
+
+void SdlWindowGeometry::windowPoints(Size screen, double scale, double zoom, double density, int& w, int& h)
+{
+    if (!(density > 0))
+        density = 1;
+    const double f = std::max(scale, density) * zoom / density;
+    w = std::max(1, int(std::ceil(screen.w * f - 1e-9)));
+    h = std::max(1, int(std::ceil(screen.h * f - 1e-9)));
+}
+
+pg::Rect SdlWindowGeometry::placement(int pictureW, int pictureH, double scale, double zoom, double density,
+                                      int drawableW, int drawableH)
+{
+    if (!(density > 0))
+        density = 1;
+    if (!(scale > 0))
+        scale = 1;
+    const double enlarge = zoom * std::max(1.0, density / scale);
+    const double zw = std::max(1.0, pictureW * enlarge), zh = std::max(1.0, pictureH * enlarge);
+    const double fit = std::min(1.0, std::min(drawableW / zw, drawableH / zh));
+    pg::Rect r;
+    r.w = double(std::lround(zw * fit));
+    r.h = double(std::lround(zh * fit));
+    r.x = double((drawableW - int(r.w)) / 2);
+    r.y = double((drawableH - int(r.h)) / 2);
+    return r;
 }
 
 void SdlEventMap::setGeometry(Size window, const pg::Rect& picture, Size screen)

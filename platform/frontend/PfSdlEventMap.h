@@ -56,6 +56,27 @@ public:
     void terminate() override;
 };
 
+// How the screen's picture meets a window on a display of some density
+// (drawable pixels per window point: 1 on X11, 2 on a high-density display
+// of a desktop that scales its windows).
+struct SdlWindowGeometry
+{
+    // The screen's scale when none is asked for: 2 from a density of 1.5
+    // up, else 1.
+    static double scaleForDensity(double density);
+    // The window's size in its own points for a screen of `screen` points
+    // at `scale`, shown at `zoom`: one drawable pixel per picture pixel
+    // where the display is no denser than the picture, else the screen's
+    // points x zoom, so the picture never shrinks below its size in points.
+    static void windowPoints(Size screen, double scale, double zoom, double density, int& w, int& h);
+    // Where the picture (pictureW x pictureH pixels at `scale`) lies in a
+    // drawable of drawableW x drawableH pixels: its pixels x zoom, enlarged
+    // by density / scale where the display is denser than the picture,
+    // shrunk to fit, centred.
+    static pg::Rect placement(int pictureW, int pictureH, double scale, double zoom, double density, int drawableW,
+                              int drawableH);
+};
+
 // Turns SDL's events into the sink's calls: the left button (finger 0) and
 // touch-screen fingers into touches in screen points, Ctrl + wheel into a
 // pinch of two fingers about the pointer (ended 150 ms after the last wheel

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -37,27 +38,33 @@ struct SdlFrontEnd::Impl
     double lastFrame = -1;
     bool sdlStarted = false;
 
-    // The screen's picture in the window, letterboxed.
-    SDL_Rect placement() const
+    // Drawable pixels per window point (1 on X11), as the window now has.
+    double density() const
     {
-        int ww = 0, wh = 0;
+        int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window, &ww, &wh);
-        const double zw = pictureW * options.zoom, zh = pictureH * options.zoom;
-        const double fit = std::min(1.0, std::min(ww / std::max(zw, 1.0), wh / std::max(zh, 1.0)));
-        SDL_Rect r;
-        r.w = int(std::lround(zw * fit));
-        r.h = int(std::lround(zh * fit));
-        r.x = (ww - r.w) / 2;
-        r.y = (wh - r.h) / 2;
-        return r;
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        return ww > 0 && pw > 0 ? double(pw) / ww : 1.0;
     }
 
+    // The screen's picture in the drawable's pixels, letterboxed.
+    SDL_Rect placement() const
+    {
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(window, &pw, &ph);
+        const pg::Rect r = SdlWindowGeometry::placement(pictureW, pictureH, Screen::main().scale(), options.zoom,
+                                                        density(), pw, ph);
+        return SDL_Rect{int(r.x), int(r.y), int(r.w), int(r.h)};
+    }
+
+    // Pointer events come in window points: the picture's place in them.
     void updateGeometry()
     {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(window, &ww, &wh);
         const SDL_Rect r = placement();
-        map.setGeometry(Size{double(ww), double(wh)}, pg::Rect{double(r.x), double(r.y), double(r.w), double(r.h)},
+        const double d = density();
+        map.setGeometry(Size{double(ww), double(wh)}, pg::Rect{r.x / d, r.y / d, r.w / d, r.h / d},
                         Screen::main().size());
     }
 
@@ -82,12 +89,14 @@ struct SdlFrontEnd::Impl
             return;
         const pg::Rect inWindow = view->convertRectToView(caret, nullptr);
         const pg::Rect onScreen = view->window()->layer().convertRectTo(inWindow, nullptr);
-        const SDL_Rect place = placement();
+        const SDL_Rect pixels = placement();
+        const double d = density();
+        const pg::Rect place{pixels.x / d, pixels.y / d, pixels.w / d, pixels.h / d};
         const Size screen = Screen::main().size();
         const double fx = place.w / std::max(1.0, screen.w), fy = place.h / std::max(1.0, screen.h);
         SDL_Rect r;
-        r.x = place.x + int(std::floor(onScreen.x * fx));
-        r.y = place.y + int(std::floor(onScreen.y * fy));
+        r.x = int(std::floor(place.x + onScreen.x * fx));
+        r.y = int(std::floor(place.y + onScreen.y * fy));
         r.w = std::max(1, int(std::ceil(onScreen.w * fx)));
         r.h = std::max(1, int(std::ceil(onScreen.h * fy)));
         SDL_SetTextInputRect(&r);
@@ -112,8 +121,10 @@ struct SdlFrontEnd::Impl
             pictureH = h;
             previous.clear();
             full = true;
-            updateGeometry();
         }
+        // A resize moves the picture in the window: pointers follow it.
+        if (full)
+            updateGeometry();
         // What changed since the last picture shown: a band of rows and
         // columns.
         int x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -190,12 +201,11 @@ SdlFrontEnd::~SdlFrontEnd()
         SDL_Quit();
 }
 
-bool SdlFrontEnd::open(const Options& options, std::string& error)
+namespace {
+
+// Starts SDL's video and events (no audio device is opened).
+bool startSdl(std::string& error)
 {
-    Impl& d = *m_impl;
-    d.options = options;
-    if (!(d.options.zoom > 0))
-        d.options.zoom = 1;
     // SDL loads the X client libraries itself and unloads them at SDL_Quit;
     // kept loaded, the leak check at exit can still name them for the
     // allocations they keep for the life of the process.
@@ -205,24 +215,73 @@ bool SdlFrontEnd::open(const Options& options, std::string& error)
     // The window surface is a plain framebuffer: SDL would otherwise keep
     // it in a texture of an OpenGL renderer (software OpenGL under Xvfb).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // Video and events only: no audio device is opened.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         error = SDL_GetError();
         return false;
     }
+    return true;
+}
+
+constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+
+} // namespace
+
+double SdlFrontEnd::displayDensity()
+{
+    // A hidden window tells how many drawable pixels a window point has
+    // where windows open; SDL is stopped again, so a program that fails
+    // before its window opens leaves nothing started.
+    // Without a display to ask (no X or Wayland display named and no
+    // driver chosen) there is nothing to measure, and SDL would print its
+    // complaints about each driver it tries.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return 1;
+    std::string error;
+    if (!startSdl(error))
+        return 1;
+    double density = 1;
+    if (SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 100, 100,
+                                             kWindowFlags | SDL_WINDOW_HIDDEN))
+    {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(probe, &ww, &wh);
+        SDL_GetWindowSizeInPixels(probe, &pw, &ph);
+        if (ww > 0 && pw > 0)
+            density = double(pw) / ww;
+        SDL_DestroyWindow(probe);
+    }
+    SDL_Quit();
+    return density;
+}
+
+bool SdlFrontEnd::open(const Options& options, std::string& error)
+{
+    Impl& d = *m_impl;
+    d.options = options;
+    if (!(d.options.zoom > 0))
+        d.options.zoom = 1;
+    if (!startSdl(error))
+        return false;
     d.sdlStarted = true;
     g_wakeEvent = SDL_RegisterEvents(1);
-    const Size s = Screen::main().size();
     const double scale = Screen::main().scale();
-    const int w = int(std::ceil(s.w * scale * d.options.zoom - 1e-9)),
-              h = int(std::ceil(s.h * scale * d.options.zoom - 1e-9));
+    // The window is made for a density of 1 (X11 always has it); on a
+    // denser display it is resized once its density is known.
+    int w = 0, h = 0;
+    SdlWindowGeometry::windowPoints(Screen::main().size(), scale, d.options.zoom, 1, w, h);
     d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
-                                SDL_WINDOW_RESIZABLE);
+                                kWindowFlags);
     if (!d.window)
     {
         error = SDL_GetError();
         return false;
+    }
+    const double density = d.density();
+    if (density != 1)
+    {
+        SdlWindowGeometry::windowPoints(Screen::main().size(), scale, d.options.zoom, density, w, h);
+        SDL_SetWindowSize(d.window, w, h);
     }
     SDL_StopTextInput();
     // A perform from any thread wakes the event wait (SDL_PushEvent may be

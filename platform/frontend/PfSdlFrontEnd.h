@@ -22,6 +22,10 @@ public:
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
 
+    // Drawable pixels per window point where windows open (1 on X11, 2 on
+    // a high-density display whose desktop scales windows); 1 when no
+    // display can be reached.
+    static double displayDensity();
     // False with SDL's reason when the window cannot be made.
     bool open(const Options& options, std::string& error);
     // Shows the screen and feeds events until the window is closed or the

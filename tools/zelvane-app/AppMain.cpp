@@ -3,6 +3,7 @@
 // screen a UI script describes and shows it in one window, live on the
 // monotonic clock, taking the window's input as touches, keys and the
 // application's states.
+#include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScript.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 {
     std::string scriptPath, title = "Zelvane";
     pf::Size screen{320, 480};
-    double scale = 1, zoom = 1;
+    double scale = 0, zoom = 1; // scale 0: from the display's density
     bool log = false;
     for (int i = 1; i < argc; ++i)
     {
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
     if (script.size() > (16u << 20))
         return fail(scriptPath + ": larger than 16 MiB");
 
+    // Without --scale, a high-density display (two drawable pixels per
+    // window point) gets the screen at scale 2, any other at scale 1.
+    if (scale == 0)
+        scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     pf::Screen::main().configure(screen, scale);
     int status = 0;
     {

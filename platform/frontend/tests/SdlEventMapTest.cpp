@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <sys/wait.h>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -214,6 +215,61 @@ TEST(SdlEventMap, LetterboxedPointerPositions)
     map.handle(button(SDL_MOUSEBUTTONDOWN, 250, 30), 0);
     map.handle(button(SDL_MOUSEBUTTONUP, 250, 30), 0);
     EXPECT_EQ(sink.log, "down 0 10,30;up 0 10,30;");
+}
+
+std::string rectText(const pg::Rect& r)
+{
+    std::ostringstream o;
+    o << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    return o.str();
+}
+
+TEST(SdlEventMap, HighDensityDisplays)
+{
+    // density: drawable pixels per window point; 0 scale = none asked for.
+    EXPECT_EQ(pf::SdlWindowGeometry::scaleForDensity(1), 1);
+    EXPECT_EQ(pf::SdlWindowGeometry::scaleForDensity(1.25), 1);
+    EXPECT_EQ(pf::SdlWindowGeometry::scaleForDensity(1.5), 2);
+    EXPECT_EQ(pf::SdlWindowGeometry::scaleForDensity(2), 2);
+    EXPECT_EQ(pf::SdlWindowGeometry::scaleForDensity(3), 2);
+    struct Case
+    {
+        double scale, zoom, density;
+        int windowW, windowH; // window points for a 320 x 480 screen
+        std::string picture;  // in the drawable the window then has
+    } cases[] = {
+        {1, 1, 1, 320, 480, "0,0 320x480"},
+        {2, 1, 1, 640, 960, "0,0 640x960"},      // X11 at scale 2: a pixel per pixel
+        {2, 1, 2, 320, 480, "0,0 640x960"},      // dense display: same pixels, half the points
+        {1, 1, 2, 320, 480, "0,0 640x960"},      // scale 1 there: enlarged, not postage-stamp small
+        {2, 1.5, 2, 480, 720, "0,0 960x1440"},   // zoom on top
+        {1, 1, 1.25, 320, 480, "0,0 400x600"},   // fractional desktop scaling
+        {2, 0.5, 1, 320, 480, "0,0 320x480"},
+    };
+    for (const Case& c : cases)
+    {
+        int w = 0, h = 0;
+        pf::SdlWindowGeometry::windowPoints(pf::Size{320, 480}, c.scale, c.zoom, c.density, w, h);
+        EXPECT_EQ(w, c.windowW) << c.scale << " " << c.zoom << " " << c.density;
+        EXPECT_EQ(h, c.windowH) << c.scale << " " << c.zoom << " " << c.density;
+        const int dw = int(std::lround(w * c.density)), dh = int(std::lround(h * c.density));
+        const pg::Rect r =
+            pf::SdlWindowGeometry::placement(int(320 * c.scale), int(480 * c.scale), c.scale, c.zoom, c.density, dw, dh);
+        EXPECT_EQ(rectText(r), c.picture) << c.scale << " " << c.zoom << " " << c.density;
+    }
+    // A window widened on a dense display: the picture centred in the
+    // drawable's pixels, and pointers, in window points, reach the same
+    // screen point as on a plain display.
+    const pg::Rect r = pf::SdlWindowGeometry::placement(640, 960, 2, 1, 2, 1600, 960);
+    EXPECT_EQ(rectText(r), "480,0 640x960");
+    Recorder sink;
+    pf::SdlEventMap map(sink);
+    map.setGeometry(pf::Size{800, 480}, pg::Rect{r.x / 2, r.y / 2, r.w / 2, r.h / 2}, pf::Size{320, 480});
+    map.handle(button(SDL_MOUSEBUTTONDOWN, 250, 30), 0);
+    map.handle(button(SDL_MOUSEBUTTONUP, 250, 30), 0);
+    EXPECT_EQ(sink.log, "down 0 10,30;up 0 10,30;");
+    // A picture shrunk into a small window keeps its proportions.
+    EXPECT_EQ(rectText(pf::SdlWindowGeometry::placement(320, 480, 1, 1, 1, 160, 480)), "0,120 160x240");
 }
 
 std::string runApp(const std::string& args, int& status)

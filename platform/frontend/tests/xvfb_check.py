@@ -5,8 +5,8 @@ Starts zelvane-app on a scene, clicks a view and a text-taking view, types
 "abc" and BackSpace, unmaps and maps the window, takes its picture with
 ImageMagick's import and ends the program with SIGTERM; then runs zelvane
 ui-snapshot on the same scene with the same events scripted. The logs must be
-equal and the pictures exactly equal (tools/imgdiff --exact), at scale 1 and
-at scale 2.
+equal and the pictures exactly equal (tools/imgdiff --exact), at scale 1 (the
+scale the display's density gives) and at scale 2.
 
   xvfb_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
@@ -99,7 +99,10 @@ def check(args, scale, work):
     with open(scene, "w") as f:
         f.write(SCENE)
     title = "zelvane-xvfb-%d-%d" % (os.getpid(), scale)
-    app = App([args.app, "--script", scene, "--title", title, "--log", "--scale", str(scale)])
+    # Scale 1 is not asked for: the program takes it from the display's
+    # density, which is 1 under Xvfb.
+    scale_args = ["--scale", str(scale)] if scale != 1 else []
+    app = App([args.app, "--script", scene, "--title", title, "--log"] + scale_args)
     window = xdo("search", "--sync", "--name", title).split()[0]
     xdo("windowfocus", "--sync", window)
     xdo("mousemove", "--window", window, 40 * scale, 40 * scale, "click", 1)
