@@ -22,6 +22,14 @@ public:
     virtual void didPresentAlertView(AlertView& alert) { (void)alert; }
     virtual void alertViewWillDismissWithButtonIndex(AlertView& alert, int index) { (void)alert, (void)index; }
     virtual void alertViewDidDismissWithButtonIndex(AlertView& alert, int index) { (void)alert, (void)index; }
+    // Whether the delegate implements the call of that selector
+    // ("alertView:clickedButtonAtIndex:"), for callers that send a call only
+    // to a delegate that implements it.
+    virtual bool responds(const char* selector) const
+    {
+        (void)selector;
+        return false;
+    }
 };
 
 class ActionSheetDelegate
@@ -34,6 +42,12 @@ public:
     virtual void didPresentActionSheet(ActionSheet& sheet) { (void)sheet; }
     virtual void actionSheetWillDismissWithButtonIndex(ActionSheet& sheet, int index) { (void)sheet, (void)index; }
     virtual void actionSheetDidDismissWithButtonIndex(ActionSheet& sheet, int index) { (void)sheet, (void)index; }
+    // As AlertViewDelegate::responds ("actionSheet:clickedButtonAtIndex:").
+    virtual bool responds(const char* selector) const
+    {
+        (void)selector;
+        return false;
+    }
 };
 
 // What alerts and action sheets share: a title, buttons by index (cancel
@@ -110,6 +124,7 @@ public:
     const std::u16string& message() const { return m_message; }
     void setMessage(const std::u16string& m);
     void setDelegate(const Weak<AlertViewDelegate>& d) { m_delegate = d; }
+    const Weak<AlertViewDelegate>& delegate() const { return m_delegate; }
     int firstOtherButtonIndex() const;
     void show();
     void layoutSubviews() override;
@@ -149,6 +164,7 @@ public:
     void setDestructiveButtonIndex(int i);
     int firstOtherButtonIndex() const;
     void setDelegate(const Weak<ActionSheetDelegate>& d) { m_delegate = d; }
+    const Weak<ActionSheetDelegate>& delegate() const { return m_delegate; }
     void showInView(View* view);
     void layoutSubviews() override;
     void drawRect(const pg::Rect& r) override;

@@ -176,9 +176,17 @@ Pattern::~Pattern()
 
 std::unique_ptr<Context> Context::createBitmap(int width, int height)
 {
+    return createBitmapOver(nullptr, width, height, 0);
+}
+
+std::unique_ptr<Context> Context::createBitmapOver(unsigned char* data, int width, int height, int stride)
+{
     if (width < 1 || height < 1 || width > 32767 || height > 32767)
         return nullptr;
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (data && (stride % 4 != 0 || stride / 4 < width))
+        return nullptr;
+    cairo_surface_t* s = data ? cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride)
+                              : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS)
     {
         cairo_surface_destroy(s);
@@ -792,15 +800,17 @@ void Context::endEffects()
     }
     if (shadow)
     {
-        // The group's pixel (0, 0) lies at device (-ox, -oy).
-        cairo_pattern_t* drawnSource = cairo_pattern_reference(cairo_get_source(m_cr));
+        // The group's pixel (0, 0) lies at device (-ox, -oy). The drawing's
+        // source comes back by the restore, locked to the transform it was
+        // set under (set again here, under the identity, a drawing made
+        // under any other transform would land elsewhere).
+        cairo_save(m_cr);
         cairo_set_source_surface(m_cr, shadow, -ox + s.shadow->dx, -oy + s.shadow->dy);
         if (s.mask)
             cairo_mask_surface(m_cr, s.mask->surface, 0, 0);
         else
             cairo_paint(m_cr);
-        cairo_set_source(m_cr, drawnSource);
-        cairo_pattern_destroy(drawnSource);
+        cairo_restore(m_cr);
         cairo_surface_destroy(shadow);
     }
     if (s.mask)
@@ -932,7 +942,7 @@ void Context::drawRadialGradient(const Gradient& g, Point centre, double radius)
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_save(m_cr);
     cairo_set_source(m_cr, pat);
-    cairo_paint(m_cr);
+    cairo_paint_with_alpha(m_cr, m_states.back().alpha);
     cairo_restore(m_cr);
     cairo_pattern_destroy(pat);
 }
@@ -1036,7 +1046,7 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool
         cairo_clip(m_cr);
     }
     cairo_set_source(m_cr, pat);
-    cairo_paint(m_cr);
+    cairo_paint_with_alpha(m_cr, m_states.back().alpha);
     cairo_restore(m_cr);
     cairo_pattern_destroy(pat);
     cairo_new_path(m_cr);

@@ -70,6 +70,11 @@ class Context
 public:
     // Null for a side outside 1..32767 or when memory is refused.
     static std::unique_ptr<Context> createBitmap(int width, int height);
+    // Over pixel memory of the caller (premultiplied ARGB32 in native order,
+    // rows `stride` bytes apart, a multiple of 4 and at least 4 x width),
+    // which must outlive the context. Null as createBitmap, or for a bad
+    // stride.
+    static std::unique_ptr<Context> createBitmapOver(unsigned char* data, int width, int height, int stride);
     ~Context();
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
@@ -105,7 +110,8 @@ public:
     void setFillPattern(const PatternRef& p);
     void setShouldAntialias(bool on);
     // A global alpha (0..1, part of the saved state) that multiplies fills,
-    // strokes, images, text and the transparency layers ended under it.
+    // strokes, images, text, linear and radial gradients and the
+    // transparency layers ended under it.
     void setAlpha(double alpha);
     double alpha() const;
     // A shadow under what is drawn from now on (fills, strokes, images, text,

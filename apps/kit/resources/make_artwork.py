@@ -1,0 +1,52 @@
+#!/usr/bin/python3
+"""Draws the shared resource bundle's artwork (our own pictures) into
+SharedRes.bundle: the progress panel's cancel button at scales 1 and 2 and
+the screens' generic background.
+
+  make_artwork.py [FOLDER]    (default: SharedRes.bundle beside this script)
+
+Run it again after changing a picture here and commit its output with it."""
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+
+def cancel_button(scale):
+    """A dark disc with a white ring and a white cross, 35 points."""
+    side = 35 * scale
+    big = Image.new("RGBA", (side * 4, side * 4), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    s = side * 4
+    d.ellipse((2 * 4 * scale, 2 * 4 * scale, s - 2 * 4 * scale, s - 2 * 4 * scale), fill=(40, 40, 44, 255),
+              outline=(255, 255, 255, 255), width=3 * 4 * scale)
+    a, b = int(s * 0.33), int(s * 0.67)
+    d.line((a, a, b, b), fill=(255, 255, 255, 255), width=4 * 4 * scale)
+    d.line((a, b, b, a), fill=(255, 255, 255, 255), width=4 * 4 * scale)
+    return big.resize((side, side), Image.LANCZOS)
+
+
+def generic_background():
+    """A quiet vertical blue-grey gradient with a fine diagonal weave."""
+    w, h = 320, 480
+    img = Image.new("RGB", (w, h))
+    px = img.load()
+    for y in range(h):
+        t = y / (h - 1)
+        base = (int(92 + 40 * t), int(104 + 38 * t), int(122 + 34 * t))
+        for x in range(w):
+            k = 6 if (x + y) % 8 < 4 else 0
+            px[x, y] = (base[0] + k, base[1] + k, base[2] + k)
+    return img
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                "SharedRes.bundle")
+    os.makedirs(folder, exist_ok=True)
+    cancel_button(1).save(os.path.join(folder, "cancel_button.png"), optimize=True)
+    cancel_button(2).save(os.path.join(folder, "cancel_button@2x.png"), optimize=True)
+    generic_background().save(os.path.join(folder, "GenericBackground.jpg"), quality=88)
+
+
+main()
