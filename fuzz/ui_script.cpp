@@ -16,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool fonts = setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
     (void)fonts;
+    // Copies and pastes go to a pasteboard in a folder of the run's own.
+    static const bool home = [] {
+        char folder[] = "/tmp/zv-fuzz-ui-XXXXXX";
+        return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
+    }();
+    (void)home;
     if (size > (1u << 16))
         return 0;
     pf::VirtualClock clock;

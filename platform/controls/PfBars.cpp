@@ -605,4 +605,9 @@ void NavigationBar::drawRect(const pg::Rect&)
         drawBar(*c, bounds(), m_barStyle, m_tint);
 }
 
+std::string SegmentedControl::describeState() const
+{
+    return Control::describeState() + " segment " + std::to_string(m_selected);
+}
+
 } // namespace pf

@@ -33,6 +33,7 @@ public:
     SegmentedControl() = default;
     explicit SegmentedControl(const std::vector<std::u16string>& titles);
     const char* className() const override { return "SegmentedControl"; }
+    std::string describeState() const override;
     int numberOfSegments() const { return int(m_segments.size()); }
     void insertSegmentWithTitle(const std::u16string& title, int index);
     void insertSegmentWithImage(const ImageRef& image, int index);

@@ -231,4 +231,13 @@ Size Button::sizeThatFits(Size) const
     return Size{w, h};
 }
 
+std::string Button::describeState() const
+{
+    std::string s = Control::describeState();
+    const std::u16string title = currentTitle();
+    if (!title.empty())
+        s += " title " + quotedForDump(title);
+    return s;
+}
+
 } // namespace pf

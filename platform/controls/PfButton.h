@@ -29,6 +29,7 @@ public:
     Button();
     static Ref<Button> buttonWithType(Type type);
     const char* className() const override { return "Button"; }
+    std::string describeState() const override;
     Type buttonType() const { return m_type; }
 
     void setTitle(const std::u16string& title, unsigned state);

@@ -2,6 +2,8 @@
 
 #include "platform/ui/PfEvent.h"
 
+#include <cstdio>
+
 namespace pf {
 
 namespace {
@@ -36,6 +38,41 @@ std::string controlEventName(unsigned event)
     case ControlEventEditingDidEndOnExit: return "editing did end on exit";
     default: return std::string();
     }
+}
+
+std::string quotedForDump(const std::u16string& text)
+{
+    std::string out = "\"";
+    for (char16_t c : text)
+    {
+        if (c == '"' || c == '\\')
+            out += '\\', out += char(c);
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c >= 0x20 && c < 0x7F)
+            out += char(c);
+        else
+        {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Control::describeState() const
+{
+    std::string s;
+    if (!m_enabled)
+        s += " disabled";
+    if (m_selected)
+        s += " selected";
+    if (m_highlighted)
+        s += " highlighted";
+    return s;
 }
 
 void Control::setActionObserver(ActionObserver observer)

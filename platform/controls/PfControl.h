@@ -43,6 +43,10 @@ enum ControlEvents : unsigned
 // several events.
 std::string controlEventName(unsigned event);
 
+// A text as tree dumps show it: in double quotes, with \" \\ \n \t and
+// \uXXXX escapes (ASCII only).
+std::string quotedForDump(const std::u16string& text);
+
 // A per-state value: the state's own, else the normal state's.
 template <class T> class StateValues
 {
@@ -106,6 +110,8 @@ public:
     virtual void cancelTrackingWithEvent(Event* event);
 
     View* hitTest(pg::Point p) override;
+    // " disabled", " selected", " highlighted" as they apply.
+    std::string describeState() const override;
     void touchesBegan(const TouchSet& touches, Event* event) override;
     void touchesMoved(const TouchSet& touches, Event* event) override;
     void touchesEnded(const TouchSet& touches, Event* event) override;

@@ -1,4 +1,5 @@
 #include "platform/controls/PfLabel.h"
+#include "platform/controls/PfControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,11 @@ Size Label::sizeThatFits(Size size) const
     Size s = TextDrawing::measure(m_text, m_font, width, m_lines == 1 ? LineBreakMode::Clip : LineBreakMode::WordWrap,
                                   m_lines);
     return Size{std::ceil(s.w), std::ceil(s.h)};
+}
+
+std::string Label::describeState() const
+{
+    return " text " + quotedForDump(m_text);
 }
 
 } // namespace pf

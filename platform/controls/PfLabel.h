@@ -14,6 +14,7 @@ class Label : public View
 public:
     Label();
     const char* className() const override { return "Label"; }
+    std::string describeState() const override;
 
     const std::u16string& text() const { return m_text; }
     void setText(const std::u16string& t);

@@ -23,6 +23,16 @@ public:
     virtual bool performAction(const std::string& action, Object* sender) = 0;
 };
 
+class Responder;
+
+// The edit action a keyboard shortcut stands for: Ctrl+C "copy", Ctrl+X
+// "cut", Ctrl+V "paste", Ctrl+A "selectAll", Ctrl+Z "undo" and
+// Ctrl+Shift+Z "redo"; empty for any other key.
+std::string editActionForShortcut(const std::string& key, unsigned modifiers);
+// Sends the shortcut's action to the first action responder of the chain
+// from `from` on that can perform it now; true when one did.
+bool performEditShortcut(Responder& from, const std::string& key, unsigned modifiers);
+
 struct MenuItem
 {
     std::u16string title;

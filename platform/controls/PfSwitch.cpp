@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/controls/PfControlDrawing.h"
 #include "platform/graphics/PgContext.h"
@@ -430,6 +431,35 @@ Size ActivityIndicatorView::sizeThatFits(Size) const
 {
     const double side = m_style == Style::WhiteLarge ? 37 : 20;
     return Size{side, side};
+}
+
+namespace {
+std::string dumpNumber(double v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+} // namespace
+
+std::string Switch::describeState() const
+{
+    return Control::describeState() + (m_on ? " on" : " off");
+}
+
+std::string Slider::describeState() const
+{
+    return Control::describeState() + " value " + dumpNumber(m_value);
+}
+
+std::string ProgressView::describeState() const
+{
+    return " progress " + dumpNumber(m_progress);
+}
+
+std::string ActivityIndicatorView::describeState() const
+{
+    return isAnimating() ? " animating" : "";
 }
 
 } // namespace pf

@@ -15,6 +15,7 @@ public:
     static constexpr double kHeight = 27;
     Switch();
     const char* className() const override { return "Switch"; }
+    std::string describeState() const override;
     bool isOn() const { return m_on; }
     // Sends nothing: a change by code is no user action.
     void setOn(bool on, bool animated = false);
@@ -38,6 +39,7 @@ class Slider : public Control
 public:
     Slider();
     const char* className() const override { return "Slider"; }
+    std::string describeState() const override;
     double value() const { return m_value; }
     void setValue(double v, bool animated = false);
     double minimumValue() const { return m_min; }
@@ -87,6 +89,7 @@ public:
     };
     explicit ProgressView(Style style = Style::Default);
     const char* className() const override { return "ProgressView"; }
+    std::string describeState() const override;
     Style progressViewStyle() const { return m_style; }
     void setProgressViewStyle(Style s);
     double progress() const { return m_progress; }
@@ -115,6 +118,7 @@ public:
     ~ActivityIndicatorView() override;
     static Ref<ActivityIndicatorView> createWithStyle(Style style);
     const char* className() const override { return "ActivityIndicatorView"; }
+    std::string describeState() const override;
     Style activityIndicatorViewStyle() const { return m_style; }
     void setActivityIndicatorViewStyle(Style s);
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }

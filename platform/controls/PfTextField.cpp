@@ -502,6 +502,18 @@ bool TextField::resignFirstResponder()
     return true;
 }
 
+bool TextField::performKeyCommand(const std::string& key, unsigned modifiers)
+{
+    if (performEditShortcut(*this, key, modifiers))
+        return true;
+    return Control::performKeyCommand(key, modifiers);
+}
+
+std::string TextField::describeState() const
+{
+    return Control::describeState() + " text " + quotedForDump(displayedText());
+}
+
 void TextField::touchesEnded(const TouchSet& touches, Event* event)
 {
     const bool inside = !touches.empty() && isNear(touches.front()->locationInView(this));

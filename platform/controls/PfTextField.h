@@ -176,8 +176,12 @@ public:
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
     void touchesEnded(const TouchSet& touches, Event* event) override;
+    // Ctrl+C, X, V, A, Z and Ctrl+Shift+Z go to the chain's edit actions.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     void drawRect(const pg::Rect& r) override;
     Size sizeThatFits(Size size) const override;
+    // The text as the tree dump shows it (bullets for secure entry).
+    std::string describeState() const override;
 
     // Key input.
     bool hasText() const override { return !m_text.empty(); }

@@ -297,9 +297,15 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
         // Letters with Control (copy, cut, paste, select all, undo, redo)
         // are key commands; typed letters come as text input.
         if (!done && ctrl && k >= SDLK_a && k <= SDLK_z)
+        {
+            // A paste takes what another program copied since.
+            if (k == SDLK_v)
+                m_sink.clipboardChanged();
             m_sink.key(std::string(1, char(k)), modifiers);
+        }
         break;
     }
+    case SDL_CLIPBOARDUPDATE: m_sink.clipboardChanged(); break;
     case SDL_WINDOWEVENT:
         // A new window is shown, hidden and shown again before it is first
         // exposed: the application starts active, so nothing before that

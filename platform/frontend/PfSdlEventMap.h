@@ -30,9 +30,10 @@ public:
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     virtual void terminate() = 0;
-    // Places for what later layers wire: turning the device a quarter turn
-    // (+1 clockwise, -1 counter-clockwise) and the desktop clipboard.
+    // Turning the device a quarter turn (+1 clockwise, -1 counter-clockwise).
     virtual void rotate(int quarterTurns) { (void)quarterTurns; }
+    // The desktop clipboard may hold another program's text: on SDL's
+    // clipboard update and before Ctrl+V is delivered.
     virtual void clipboardChanged() {}
 };
 

@@ -1,9 +1,12 @@
 #include "platform/frontend/PfSdlFrontEnd.h"
 
 #include "platform/frontend/PfSdlEventMap.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfPasteboard.h"
 #include "platform/ui/PfLayer.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
@@ -26,11 +29,85 @@ constexpr double kFrameInterval = 1.0 / 60;
 Uint32 g_wakeEvent = 0;
 } // namespace
 
+// Mirrors the general pasteboard's string with the desktop clipboard: each
+// change of ours goes onto the clipboard; a clipboard text that differs
+// from what we last put there (another program copied) becomes our one
+// item.
+class ClipboardBridge
+{
+public:
+    void start() { m_seen = Pasteboard::general().changeCount(); }
+    // After our changes (once a loop turn): a cheap check of the count.
+    void putOurs()
+    {
+        Pasteboard& board = Pasteboard::general();
+        const int64_t count = board.changeCount();
+        if (count == m_seen)
+            return;
+        m_seen = count;
+        const std::u16string text = board.string();
+        if (m_put && text == m_last)
+            return;
+        std::string bytes;
+        ORX::AppendUtf8(bytes, reinterpret_cast<const unsigned short*>(text.data()), text.size());
+        if (SDL_SetClipboardText(bytes.c_str()) == 0)
+        {
+            m_last = text;
+            m_put = true;
+        }
+    }
+    void takeTheirs()
+    {
+        if (!SDL_HasClipboardText())
+            return;
+        char* raw = SDL_GetClipboardText();
+        if (!raw)
+            return;
+        std::u16string text;
+        try
+        {
+            const ORX::zvstring s = ORX::FromUtf8(raw);
+            text.assign(s.begin(), s.end());
+        }
+        catch (const CsException&)
+        {
+            // Not UTF-8: not taken.
+            SDL_free(raw);
+            return;
+        }
+        SDL_free(raw);
+        if (text.empty() || (m_put && text == m_last))
+            return;
+        Pasteboard& board = Pasteboard::general();
+        if (board.string() != text)
+            board.setString(text);
+        m_last = text;
+        m_put = true;
+        m_seen = board.changeCount();
+    }
+
+private:
+    std::u16string m_last; // what we last put there or took from there
+    bool m_put = false;
+    int64_t m_seen = 0;
+};
+
+class FrontEndSink : public DriverSink
+{
+public:
+    explicit FrontEndSink(ClipboardBridge& clipboard) : m_clipboard(clipboard) {}
+    void clipboardChanged() override { m_clipboard.takeTheirs(); }
+
+private:
+    ClipboardBridge& m_clipboard;
+};
+
 struct SdlFrontEnd::Impl
 {
     Options options;
     SDL_Window* window = nullptr;
-    DriverSink sink;
+    ClipboardBridge clipboard;
+    FrontEndSink sink{clipboard};
     SdlEventMap map{sink};
     std::vector<uint32_t> previous; // the last picture shown
     int pictureW = 0, pictureH = 0;
@@ -284,6 +361,7 @@ bool SdlFrontEnd::open(const Options& options, std::string& error)
         SDL_SetWindowSize(d.window, w, h);
     }
     SDL_StopTextInput();
+    d.clipboard.start();
     // A perform from any thread wakes the event wait (SDL_PushEvent may be
     // called from any thread).
     RunLoop::main().setWakeHook([] {
@@ -322,6 +400,7 @@ void SdlFrontEnd::run()
         }
         d.map.tick(Clock::current().now());
         Driver::runUntilIdle();
+        d.clipboard.putOurs();
         d.followTextInput();
         if (!quit)
         {

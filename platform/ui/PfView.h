@@ -47,6 +47,10 @@ public:
     }
     // The class name shown by the tree dump.
     virtual const char* className() const { return "View"; }
+    // What the tree dump adds after the frame for this kind of view (a
+    // label's text, a control's value), starting with a space; empty for
+    // none.
+    virtual std::string describeState() const { return std::string(); }
 
     Layer& layer();
     const Ref<Layer>& layerRef();

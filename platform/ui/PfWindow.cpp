@@ -387,7 +387,7 @@ std::string Driver::describe(View& view)
     if (Window* w = dynamic_cast<Window*>(&view))
         if (w->isKeyWindow())
             line += " key";
-    return line;
+    return line + view.describeState();
 }
 
 namespace {

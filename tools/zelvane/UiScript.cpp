@@ -1,4 +1,6 @@
 #include "tools/zelvane/UiScript.h"
+#include "tools/zelvane/UiScriptControls.h"
+#include "tools/zelvane/UiScriptLine.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -26,47 +28,12 @@ namespace zelvane {
 
 namespace {
 
+std::string num(double v) { return scriptNumber(v); }
+std::string quoted(const std::u16string& text) { return scriptQuoted(text); }
+
 // Views nested deeper than this are refused (drawing and freeing a tree
 // walk it recursively).
 constexpr int kMaxDepth = 200;
-constexpr double kMaxCoordinate = 1e6;
-
-std::string num(double v)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
-
-std::string quoted(const std::u16string& text)
-{
-    std::string out = "\"";
-    for (char16_t c : text)
-    {
-        if (c == '"' || c == '\\')
-            out += '\\', out += char(c);
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c >= 0x20 && c < 0x7F)
-            out += char(c);
-        else
-        {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
 
 // The script's log: what views, responders, recognizers, animations and
 // notifications report, one line each, in order.
@@ -257,115 +224,16 @@ struct Item
     int depth = 0;
 };
 
-// The words of a line: bare words and quoted texts (kept with a leading
-// quote mark so that they are told apart).
-std::vector<std::string> splitWords(const std::string& line, int number)
-{
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size())
-    {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r')
-        {
-            ++i;
-            continue;
-        }
-        if (c == '#' && words.empty())
-            break; // a comment line
-        if (c == '"')
-        {
-            std::string text = "\"";
-            ++i;
-            bool closed = false;
-            while (i < line.size())
-            {
-                char d = line[i++];
-                if (d == '"')
-                {
-                    closed = true;
-                    break;
-                }
-                if (d != '\\')
-                {
-                    text += d;
-                    continue;
-                }
-                if (i >= line.size())
-                    break;
-                d = line[i++];
-                switch (d)
-                {
-                case '"': text += '"'; break;
-                case '\\': text += '\\'; break;
-                case 'n': text += '\n'; break;
-                case 't': text += '\t'; break;
-                case 'u':
-                {
-                    if (i + 4 > line.size())
-                        throw UiScriptError(number, "bad escape in text");
-                    unsigned v = 0;
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        const char h = line[i + k];
-                        const int digit = h >= '0' && h <= '9' ? h - '0'
-                                          : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                                          : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                                                                 : -1;
-                        if (digit < 0)
-                            throw UiScriptError(number, "bad escape in text");
-                        v = v * 16 + unsigned(digit);
-                    }
-                    i += 4;
-                    if (v >= 0xD800 && v <= 0xDFFF)
-                        throw UiScriptError(number, "bad escape in text");
-                    // As UTF-8.
-                    if (v < 0x80)
-                        text += char(v);
-                    else if (v < 0x800)
-                    {
-                        text += char(0xC0 | (v >> 6));
-                        text += char(0x80 | (v & 0x3F));
-                    }
-                    else
-                    {
-                        text += char(0xE0 | (v >> 12));
-                        text += char(0x80 | ((v >> 6) & 0x3F));
-                        text += char(0x80 | (v & 0x3F));
-                    }
-                    break;
-                }
-                default:
-                    throw UiScriptError(number, "bad escape in text");
-                }
-            }
-            if (!closed)
-                throw UiScriptError(number, "text without its closing quote");
-            words.push_back(text);
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '"')
-            ++end;
-        words.push_back(line.substr(i, end - i));
-        i = end;
-    }
-    return words;
-}
-
 } // namespace
 
-struct UiScene::Impl
+struct UiScene::Impl : ScriptLine
 {
     pf::Ref<pf::Window> window;
     std::map<std::string, Item> items;
-    std::vector<std::string> words;
-    size_t pos = 0;
-    int line = 0;
-    const UiScriptOptions* options = nullptr;
     bool transformStarted = false; // a rotate or scale came earlier on the line
     std::string* printed = nullptr;
     pf::Ref<Logger> logger = pf::make<Logger>();
+    std::unique_ptr<ScriptControls> controls;
     size_t events = 0;
 
     // Counts the touch steps a command will send.
@@ -376,99 +244,6 @@ struct UiScene::Impl
             error("more than " + std::to_string(options->maxEvents) + " touch events");
     }
     std::vector<pf::NotificationCenter::TokenRef> observers;
-
-    [[noreturn]] void error(const std::string& message) const { throw UiScriptError(line, message); }
-
-    bool more() const { return pos < words.size(); }
-    std::string next(const char* what)
-    {
-        if (!more())
-            error(std::string("missing ") + what);
-        return words[pos++];
-    }
-    bool accept(const char* word)
-    {
-        if (more() && words[pos] == word)
-        {
-            ++pos;
-            return true;
-        }
-        return false;
-    }
-    double number(const char* what)
-    {
-        const std::string w = next(what);
-        char* end = nullptr;
-        const double v = std::strtod(w.c_str(), &end);
-        if (w.empty() || w[0] == '"' || !end || *end || !std::isfinite(v))
-            error("bad number '" + w + "'");
-        if (std::fabs(v) > kMaxCoordinate)
-            error("number out of range '" + w + "'");
-        return v;
-    }
-    int integer(const char* what, int low, int high)
-    {
-        const std::string w = next(what);
-        char* end = nullptr;
-        const long v = std::strtol(w.c_str(), &end, 0);
-        if (w.empty() || !end || *end)
-            error("bad number '" + w + "'");
-        if (v < low || v > high)
-            error(std::string(what) + " out of range '" + w + "'");
-        return int(v);
-    }
-    double side(const char* what)
-    {
-        const double v = number(what);
-        if (v < 0)
-            error(std::string("negative ") + what);
-        if (v > options->maxSide)
-            error(std::string(what) + " above " + std::to_string(long(options->maxSide)));
-        return v;
-    }
-    pg::Rect rect()
-    {
-        pg::Rect r;
-        r.x = number("x");
-        r.y = number("y");
-        r.w = side("width");
-        r.h = side("height");
-        return r;
-    }
-    std::u16string text()
-    {
-        const std::string w = next("text");
-        if (w.empty() || w[0] != '"')
-            error("text in double quotes expected, not '" + w + "'");
-        try
-        {
-            const ORX::zvstring s = ORX::FromUtf8(w.substr(1));
-            return std::u16string(s.begin(), s.end());
-        }
-        catch (const CsException&)
-        {
-            error("text is not UTF-8");
-        }
-    }
-    pf::Color colour()
-    {
-        const std::string w = next("colour");
-        pf::Color c;
-        if (!pf::Color::parse(w, c))
-            error("bad colour '" + w + "'");
-        return c;
-    }
-    bool flag()
-    {
-        if (!more())
-            return true;
-        const std::string& w = words[pos];
-        if (w == "yes" || w == "on" || w == "1" || w == "true")
-            return ++pos, true;
-        if (w == "no" || w == "off" || w == "0" || w == "false")
-            return ++pos, false;
-        return true;
-    }
 
     Item& find(const std::string& id)
     {
@@ -564,9 +339,19 @@ struct UiScene::Impl
         }
         else if (auto* label = dynamic_cast<ScriptLabel*>(view))
             return labelOption(word, *label);
+        else if (view)
+            return controls->option(word, *view);
         else
             return false;
         return true;
+    }
+
+    pf::View& viewOf(const std::string& id)
+    {
+        Item& item = find(id);
+        if (!item.view)
+            error("'" + id + "' is a layer");
+        return *item.view;
     }
 
     bool labelOption(const std::string& word, ScriptLabel& label)
@@ -636,7 +421,7 @@ struct UiScene::Impl
         std::string parentId = "window";
         if (accept("in"))
             parentId = next("parent");
-        else if (kind != "view" && kind != "responder")
+        else if (kind == "label" || kind == "image" || kind == "layer")
             error(kind + " needs 'in PARENT'");
         auto parentIt = items.find(parentId);
         if (parentIt == items.end())
@@ -687,8 +472,10 @@ struct UiScene::Impl
             }
             else if (kind == "responder")
                 item.view = pf::View::create<ScriptResponder>(frame);
-            else
+            else if (kind == "view")
                 item.view = pf::View::create<ScriptView>(frame);
+            else
+                item.view = controls->make(kind, id, frame);
             if (auto* sv = dynamic_cast<ScriptView*>(item.view.get()))
                 sv->logger = logger;
             item.view->setIdentifier(id);
@@ -765,12 +552,6 @@ struct UiScene::Impl
             error("print tree, log, frame ID or value ID KEY, not '" + what + "'");
     }
 
-    pg::Point point()
-    {
-        const double x = number("x");
-        return pg::Point{x, number("y")};
-    }
-
     int finger()
     {
         const std::string w = next("finger");
@@ -779,20 +560,6 @@ struct UiScene::Impl
         if (w.empty() || !end || *end || f < 0 || f > 9)
             error("unknown finger '" + w + "' (0 to 9)");
         return int(f);
-    }
-
-    double seconds(const char* what)
-    {
-        const std::string w = next(what);
-        char* end = nullptr;
-        const double v = std::strtod(w.c_str(), &end);
-        if (w.empty() || w[0] == '"' || !end || *end || !std::isfinite(v))
-            error("bad number '" + w + "'");
-        if (v < 0)
-            error(std::string("negative ") + what);
-        if (v > 3600)
-            error(std::string(what) + " over one hour");
-        return v;
     }
 
     void printValue()
@@ -1156,6 +923,17 @@ struct UiScene::Impl
         return true;
     }
 
+    static bool isMaking(const std::string& cmd)
+    {
+        static const char* const kinds[] = {"view",     "label",     "image",    "layer",   "responder",
+                                            "button",   "textfield", "switch",   "slider",  "segmented",
+                                            "searchbar", "progress", "spinner",  "toolbar", "navbar"};
+        for (const char* k : kinds)
+            if (cmd == k)
+                return true;
+        return false;
+    }
+
     void command()
     {
         transformStarted = false;
@@ -1178,12 +956,15 @@ struct UiScene::Impl
                 if (open)
                     pf::Transaction::commit();
             }
-        } immediate(cmd == "set" || cmd == "view" || cmd == "label" || cmd == "image" || cmd == "layer" ||
-                    cmd == "responder" || cmd == "remove" || cmd == "front" || cmd == "back" || cmd == "resize");
+        } immediate(cmd == "set" || isMaking(cmd) || cmd == "remove" || cmd == "front" || cmd == "back" ||
+                    cmd == "resize");
         if (cmd == "screen")
             screen();
-        else if (cmd == "view" || cmd == "label" || cmd == "image" || cmd == "layer" || cmd == "responder")
+        else if (isMaking(cmd))
             make(cmd);
+        else if (controls->command(cmd, [this](const std::string& id) -> pf::View& { return viewOf(id); }))
+        {
+        }
         else if (eventCommand(cmd))
         {
         }
@@ -1287,7 +1068,8 @@ UiScene::UiScene() : m_impl(new Impl)
                 }
                 log->line(l);
             }));
-    m_impl->window = pf::Window::create(pf::Screen::main().bounds());
+    m_impl->controls = std::make_unique<ScriptControls>(*m_impl, [log](const std::string& l) { log->line(l); });
+    m_impl->window = m_impl->controls->makeWindow(pf::Screen::main().bounds());
     m_impl->window->setBackgroundColor(pf::Color{1, 1, 1, 1});
     m_impl->window->setIdentifier("window");
     m_impl->window->makeKeyAndVisible();
@@ -1303,6 +1085,7 @@ UiScene::~UiScene()
         r->resignFirstResponder();
     pf::Keyboard::shared().reset();
     pf::Application::shared().reset();
+    m_impl->controls.reset();
     // Children first would not matter: references keep what is in the tree.
     m_impl->items.clear();
 }
@@ -1331,7 +1114,7 @@ void UiScene::run(const std::string& script, const UiScriptOptions& options, std
             end = script.size();
         ++number;
         s.line = number;
-        s.words = splitWords(script.substr(start, end - start), number);
+        s.words = splitScriptWords(script.substr(start, end - start), number);
         s.pos = 0;
         if (!s.words.empty())
         {

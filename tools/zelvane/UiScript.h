@@ -63,6 +63,33 @@ public:
     //   animate SECONDS [delay D] [curve C] [repeat N] [autoreverse] : set ID ...
     //   gesture tap|longpress|pan|pinch|swipe [on] ID [taps N] [touches N]
     //           [direction D] [delays] [cancels no] [after KIND]
+    // Controls (made as views are, options after the frame):
+    //   button ID ... [type custom|rounded|detail|infolight|infodark|add]
+    //          title "..." [for STATE], titlecolor C [for STATE],
+    //          shadowcolor C [for STATE], font NAME SIZE, glow
+    //          (STATE: normal|highlighted|disabled|selected)
+    //   textfield ID ... text, placeholder "...", border none|line|bezel|
+    //          rounded, secure, clear never|editing|unless|always, return
+    //          default|go|next|search|send|done, font, color, align,
+    //          endonexit (Return ends editing)
+    //   switch ID ... on     slider ID ... min A max B value V continuous
+    //   segmented ID ... items "..." "..." style plain|bordered|bar
+    //          momentary segment N disable N tint C
+    //   searchbar ID ... text, placeholder, cancel, style, tint
+    //   progress ID ... [type default|bar] value P
+    //   spinner ID ... [type large|white|gray] animating hides
+    //   toolbar ID ... style default|black, tint, items ITEM... (last)
+    //   navbar ID ... push "...", pop, left ITEM, right ITEM, back "..."
+    //          (ITEM: "title" or done|cancel|edit|save|add|flexible|...)
+    // Controls also take enabled, selected and highlighted (yes or no).
+    //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
+    //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]
+    //   alert|sheet ID dismiss INDEX [animated]
+    //   menu show ID X Y W H [item "TITLE" ACTION]...   menu hide [animated]
+    //   menu item N                  (taps the Nth item shown)
+    //   undo [redo]                  (text fields' edits are undoable)
+    // Every action a control sends is logged ("ID EVENT", or "ID EVENT:
+    // ACTION" for actions of its own), and the panels' delegate calls.
     // Views also take interactive, exclusive and multitouch (yes or no).
     // Options: bg COLOUR, alpha A, hidden, clips, rotate DEG, scale SX SY,
     // autoresize MASK; of labels also font NAME SIZE, color C,

@@ -50,7 +50,16 @@ public:
     void enterForeground() override { add("foreground"); }
     void terminate() override { add("terminate"); }
     void rotate(int q) override { add("rotate " + std::to_string(q)); }
+    void clipboardChanged() override { add("clipboard"); }
 };
+
+SDL_Event plain(Uint32 type)
+{
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    return e;
+}
 
 SDL_Event button(Uint32 type, int x, int y, Uint32 which = 0)
 {
@@ -172,6 +181,8 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
         {key(SDL_KEYDOWN, SDLK_ESCAPE), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_v, KMOD_LCTRL), 1.3, false}, // the desktop's text first
+        {plain(SDL_CLIPBOARDUPDATE), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_RIGHT, KMOD_LCTRL), 1.3, false},
         {window(SDL_WINDOWEVENT_SHOWN), 1.3, false}, // before the first expose: nothing
@@ -202,7 +213,7 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
                         "move 900 50,100;move 901 150,100;up 900 50,100;up 901 150,100;"
                         "text ab;mark ka 1 1;unmark;"
                         "key Backspace 0;key Return 0;key Tab 0;key Left 1;key Right 0;key Up 0;key Down 0;"
-                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;shake;rotate 1;"
+                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;"
                         "resign;active;background;foreground;active;background;foreground;active;terminate;");
 }
 

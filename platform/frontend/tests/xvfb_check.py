@@ -6,7 +6,11 @@ Starts zelvane-app on a scene, clicks a view and a text-taking view, types
 ImageMagick's import and ends the program with SIGTERM; then runs zelvane
 ui-snapshot on the same scene with the same events scripted. The logs must be
 equal and the pictures exactly equal (tools/imgdiff --exact), at scale 1 (the
-scale the display's density gives) and at scale 2.
+scale the display's density gives) and at scale 2. Then the clipboard both
+ways: text copied in a text field (Ctrl+A, Ctrl+C) is what
+`xclip -selection clipboard -o` prints, and text put there by
+`xclip -selection clipboard -i` is what Ctrl+V inserts (copied back out with
+one more letter typed after it).
 
   xvfb_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
 
@@ -39,7 +43,9 @@ app background
 app foreground
 app terminate
 """
-TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
+TOOLS = ["xvfb-run", "xdotool", "import", "xauth", "xclip"]
+CLIPBOARD_SCENE = """textfield f frame 20 20 200 31
+"""
 
 
 def missing(what):
@@ -151,6 +157,66 @@ def check(args, scale, work):
     return failures
 
 
+def clipboard_out():
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True).stdout
+
+
+def clipboard_check(args, work):
+    scene = os.path.join(work, "clipboard.ui")
+    with open(scene, "w") as f:
+        f.write(CLIPBOARD_SCENE)
+    title = "zelvane-xvfb-clipboard-%d" % os.getpid()
+    app = App([args.app, "--script", scene, "--title", title, "--log"])
+    window = xdo("search", "--sync", "--name", title).split()[0]
+    xdo("windowfocus", "--sync", window)
+    xdo("mousemove", "--window", window, 60, 35, "click", 1)
+    app.wait_for("notification KeyboardDidShow")
+    failures = []
+
+    def copy_all():
+        # Select all, copy, and wait (bounded) for the clipboard to show it.
+        xdo("key", "ctrl+a")
+        xdo("key", "ctrl+c")
+        got = None
+        for _ in range(50):
+            got = clipboard_out()
+            if got == want:
+                break
+            time.sleep(0.1)
+        return got
+
+    xdo("type", "hello")
+    want = "hello"
+    got = copy_all()
+    if got != want:
+        failures.append("copied %r, xclip printed %r" % (want, got))
+    # Another program takes the clipboard with its own text (in the
+    # foreground, serving it until it is stopped).
+    other = subprocess.Popen(["xclip", "-selection", "clipboard", "-i", "-quiet"], stdin=subprocess.PIPE,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, text=True)
+    other.stdin.write("world")
+    other.stdin.close()
+    for _ in range(50):
+        if clipboard_out() == "world":
+            break
+        time.sleep(0.1)
+    xdo("key", "ctrl+v")
+    xdo("type", "!")
+    want = "world!"
+    got = copy_all()
+    if got != want:
+        failures.append("pasted from xclip and copied back %r, expected %r" % (got, want))
+    other.terminate()
+    other.wait()
+    app.proc.send_signal(signal.SIGTERM)
+    status = app.finish()
+    if status != 0:
+        failures.append("zelvane-app ended with status %d: %s" % (status, app.proc.stderr.read()))
+    if not failures:
+        print("clipboard: copied \"hello\" and pasted \"world\" through xclip")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
@@ -166,8 +232,10 @@ def main():
         sys.exit(subprocess.run(cmd, env=env).returncode)
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfb-") as work:
+        os.environ["ZELVANE_HOME"] = os.path.join(work, "home")
         for scale in (1, 2):
             failures += check(args, scale, work)
+        failures += clipboard_check(args, work)
     for f in failures:
         print(f)
     sys.exit(1 if failures else 0)

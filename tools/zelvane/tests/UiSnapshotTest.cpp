@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -62,6 +63,23 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 9 9\nanimate 1 set a alpha 0\n", "2: unknown animation option 'set'"},
         {"view a frame 0 0 9 9\nanimate 1 :\n", "2: 'set ID ...' expected after ':'"},
         {"view a frame 0 0 9 9\nprint value a colour\n", "2: unknown key 'colour'"},
+        {"button b frame 0 0 9 9 type oval\n",
+         "1: bad button type 'oval' (custom, rounded, detail, infolight, infodark, add)"},
+        {"button b frame 0 0 9 9 title \"x\" for pressed\n",
+         "1: bad state 'pressed' (normal, highlighted, disabled, selected)"},
+        {"textfield f frame 0 0 9 9 border thick\n", "1: bad border 'thick' (none, line, bezel, rounded)"},
+        {"switch s frame 0 0 9 9 value 1\n", "1: unknown option 'value'"},
+        {"segmented s frame 0 0 90 30 items\n", "1: missing segment titles"},
+        {"segmented s frame 0 0 90 30 items \"a\" segment 1\n", "1: segment out of range '1'"},
+        {"toolbar t frame 0 0 90 44 items \"a\" sparkle\n", "1: bad bar item 'sparkle' (done, cancel, edit, save, "
+         "add, flexible, fixed, compose, reply, action, organize, bookmarks, search, refresh, stop, camera, trash, "
+         "play, pause, rewind, forward, undo, redo)"},
+        {"navbar n frame 0 0 90 44 left done\n", "1: no item on 'n'"},
+        {"alert a title \"t\"\nalert a title \"u\"\n", "2: duplicate id 'a'"},
+        {"alert a cancel \"c\" destructive \"d\"\n", "1: unknown alert option 'destructive'"},
+        {"sheet s cancel \"c\"\nsheet s dismiss 1\n", "2: button index out of range '1'"},
+        {"view v frame 0 0 9 9\nmenu item 0\n", "2: the menu shows no item 0"},
+        {"menu show ghost 0 0 1 1\n", "1: unknown id 'ghost'"},
     };
     for (const Case& c : cases)
     {
@@ -233,6 +251,115 @@ TEST(UiSnapshot, EventsLogAndReplayTheSame)
     }
     const HostResult done = runHost({"ui-snapshot", script, dir.path + "/end.png", "--log", "--at", "2"});
     EXPECT_EQ(done.out, expected);
+}
+
+// The controls' commands: every action logged, the panels' delegate calls,
+// the edit menu by the responder chain, edit shortcuts and undo, and a
+// secure field that never shows its text.
+TEST(UiSnapshot, ControlsLogTheirActionsAndPanelsTheirCalls)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "controls.ui",
+                                           "navbar nb frame 0 0 320 44 push \"Root\" push \"Detail\"\n"
+                                           "button b frame 20 60 100 40 title \"Go\"\n"
+                                           "switch s frame 140 60 94 27\n"
+                                           "segmented seg frame 20 110 280 44 items \"A\" \"B\" segment 0\n"
+                                           "textfield f frame 20 170 200 31 text \"abc\"\n"
+                                           "textfield p frame 20 210 200 31 secure text \"pw\"\n"
+                                           "tap 70 80\n"
+                                           "drag 70 80 70 300 steps 2\n"
+                                           "tap 150 70\n"
+                                           "tap 250 130\n"
+                                           "tap 30 22\n"
+                                           "tap 100 185\n"
+                                           "key a ctrl\n"
+                                           "key c ctrl\n"
+                                           "menu show f 0 0 200 31 item \"Shout\" shout\n"
+                                           "menu item 4\n"
+                                           "tap 100 225\n"
+                                           "key a ctrl\n"
+                                           "key c ctrl\n"
+                                           "key v ctrl\n"
+                                           "type \"!\"\n"
+                                           "undo\n"
+                                           "key z ctrl\n"
+                                           "key z ctrl shift\n"
+                                           "focus none\n"
+                                           "alert a title \"Delete?\" cancel \"No\" buttons \"Yes\"\n"
+                                           "tick 0.3\n"
+                                           "key Escape\n"
+                                           "tick 0.3\n"
+                                           "sheet sh title \"Pick\" cancel \"Cancel\" destructive \"Erase\"\n"
+                                           "tick 0.1\n"
+                                           "sheet sh dismiss 1\n"
+                                           "print tree\n");
+    const std::string home = dir.path + "/home";
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/controls.png", "--log"}, nullptr,
+                                 [&] { setenv("ZELVANE_HOME", home.c_str(), 1); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The drag starts within a tap's time of the tap: a repeat. Ctrl+A and
+    // Ctrl+C on the secure field copy nothing; Ctrl+V pastes "abc" over
+    // its text, "!" is typed, two undos and a redo leave "abc" (three
+    // bullets). The sheet is dismissed before its appearance ends.
+    EXPECT_EQ(r.out,
+        "nb pushed \"Root\"\n"
+        "nb pushed \"Detail\"\n"
+        "b touch down\n"
+        "b touch up inside\n"
+        "b touch down\n"
+        "b touch down repeat\n"
+        "b touch drag exit\n"
+        "b touch drag outside\n"
+        "b touch up outside\n"
+        "s touch down\n"
+        "s value changed\n"
+        "s touch up inside\n"
+        "seg touch down\n"
+        "seg value changed\n"
+        "seg touch up inside\n"
+        "back touch up inside: back\n"
+        "nb popped \"Detail\"\n"
+        "f touch down\n"
+        "f touch up inside\n"
+        "notification KeyboardWillShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+        "f editing did begin\n"
+        "menu shown \"Cut\" \"Copy\" \"Paste\" \"Delete\" \"Shout\"\n"
+        "menu hidden\n"
+        "window shout\n"
+        "p touch down\n"
+        "p touch up inside\n"
+        "f editing did end\n"
+        "p editing did begin\n"
+        "p editing changed\n"
+        "p editing changed\n"
+        "undo did undo\n"
+        "undo did undo\n"
+        "undo did redo\n"
+        "notification KeyboardWillHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n"
+        "notification KeyboardDidShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+        "p editing did end\n"
+        "a will present\n"
+        "a did present\n"
+        "notification KeyboardDidHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n"
+        "button 0 touch up inside: buttonClicked\n"
+        "a clicked 0\n"
+        "a will dismiss 0\n"
+        "a did dismiss 0\n"
+        "sh will present\n"
+        "sh will dismiss 1\n"
+        "sh did dismiss 1\n"
+        "Window window frame 0 0 320 480 key\n"
+        "  NavigationBar nb frame 0 0 320 44\n"
+        "    Label frame 137 0 46 44 text \"Root\"\n"
+        "  Button b frame 20 60 100 40 title \"Go\"\n"
+        "  Switch s frame 140 60 94 27 on\n"
+        "  SegmentedControl seg frame 20 110 280 44 segment 1\n"
+        "  TextField f frame 20 170 200 31 text \"abc\"\n"
+        "  TextField p frame 20 210 200 31 text \"\\u2022\\u2022\\u2022\"\n"
+        "MenuWindow frame 0 0 320 480 hidden\n"
+        "Window keyboard frame 0 480 320 216 hidden\n"
+        "  View frame 0 0 320 216\n");
 }
 
 TEST(UiSnapshot, MidAnimationPixelsSitWhereTheCurvesPutThem)

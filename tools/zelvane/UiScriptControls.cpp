@@ -1,0 +1,732 @@
+#include "tools/zelvane/UiScriptControls.h"
+
+#include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
+#include "platform/controls/PfLabel.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/controls/PfSearchBar.h"
+#include "platform/controls/PfSwitch.h"
+#include "platform/controls/PfTextField.h"
+#include "platform/controls/PfUndoManager.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfFont.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+#include <map>
+
+namespace zelvane {
+
+namespace {
+
+std::string nameOf(const pf::View& view)
+{
+    return view.identifier().empty() ? std::string(view.className()) : view.identifier();
+}
+
+std::string utf8(const std::u16string& text)
+{
+    return scriptQuoted(text);
+}
+
+// The scene's window: the end of every responder chain of the script, so
+// the undo manager's actions and the edit menu's custom items land here.
+class ScriptWindow : public pf::Window, public pf::ActionResponder
+{
+public:
+    pf::Ref<pf::UndoManager> undo;
+    ScriptControls::Log log;
+
+    bool canPerformAction(const std::string& action, pf::Object*) const override
+    {
+        if (action == "undo")
+            return undo->canUndo();
+        if (action == "redo")
+            return undo->canRedo();
+        static const char* const standard[] = {"cut", "copy", "paste", "select", "selectAll", "delete"};
+        for (const char* s : standard)
+            if (action == s)
+                return false;
+        return !action.empty();
+    }
+    bool performAction(const std::string& action, pf::Object* sender) override
+    {
+        if (!canPerformAction(action, sender))
+            return false;
+        if (action == "undo")
+            undo->undo();
+        else if (action == "redo")
+            undo->redo();
+        else
+            log("window " + action);
+        return true;
+    }
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override
+    {
+        if (pf::performEditShortcut(*this, key, modifiers))
+            return true;
+        return pf::Window::performKeyCommand(key, modifiers);
+    }
+};
+
+// Logs the panels' and navigation bars' delegate calls.
+class PanelLog : public pf::Object,
+                 public pf::AlertViewDelegate,
+                 public pf::ActionSheetDelegate,
+                 public pf::NavigationBarDelegate
+{
+public:
+    ScriptControls::Log log;
+    void line(const pf::View& v, const std::string& what, int index)
+    {
+        log(nameOf(v) + " " + what + " " + std::to_string(index));
+    }
+    void line(const pf::View& v, const std::string& what) { log(nameOf(v) + " " + what); }
+
+    void alertViewClickedButtonAtIndex(pf::AlertView& a, int i) override { line(a, "clicked", i); }
+    void willPresentAlertView(pf::AlertView& a) override { line(a, "will present"); }
+    void didPresentAlertView(pf::AlertView& a) override { line(a, "did present"); }
+    void alertViewWillDismissWithButtonIndex(pf::AlertView& a, int i) override { line(a, "will dismiss", i); }
+    void alertViewDidDismissWithButtonIndex(pf::AlertView& a, int i) override { line(a, "did dismiss", i); }
+    void actionSheetClickedButtonAtIndex(pf::ActionSheet& s, int i) override { line(s, "clicked", i); }
+    void willPresentActionSheet(pf::ActionSheet& s) override { line(s, "will present"); }
+    void didPresentActionSheet(pf::ActionSheet& s) override { line(s, "did present"); }
+    void actionSheetWillDismissWithButtonIndex(pf::ActionSheet& s, int i) override { line(s, "will dismiss", i); }
+    void actionSheetDidDismissWithButtonIndex(pf::ActionSheet& s, int i) override { line(s, "did dismiss", i); }
+    void navigationBarDidPushItem(pf::NavigationBar& bar, pf::NavigationItem& item) override
+    {
+        log(nameOf(bar) + " pushed " + utf8(item.title()));
+    }
+    void navigationBarDidPopItem(pf::NavigationBar& bar, pf::NavigationItem& item) override
+    {
+        log(nameOf(bar) + " popped " + utf8(item.title()));
+    }
+};
+
+// Registers the undo of each change a script's text field makes: the text
+// before it comes back, and undoing registers the redo.
+class FieldUndo : public pf::Object
+{
+public:
+    pf::Weak<pf::UndoManager> undo;
+    std::u16string before;
+
+    void changed(pf::TextField& field)
+    {
+        record(field, before);
+        before = field.text();
+    }
+    void record(pf::TextField& field, const std::u16string& text)
+    {
+        pf::Ref<pf::UndoManager> u = undo.lock();
+        pf::Ref<pf::Object> target = field.weak_from_this().lock();
+        if (!u || !target)
+            return;
+        pf::Weak<FieldUndo> self = std::static_pointer_cast<FieldUndo>(shared_from_this());
+        u->registerUndoWithTarget(target, [self, text](pf::Object& t) {
+            auto& f = static_cast<pf::TextField&>(t);
+            if (pf::Ref<FieldUndo> me = self.lock())
+            {
+                me->record(f, f.text());
+                f.setText(text);
+                me->before = text;
+            }
+        });
+        u->setActionName("Typing");
+    }
+};
+
+const char* const kUndoNotifications[][2] = {
+    {pf::UndoManager::DidUndoChangeNotification, "did undo"},
+    {pf::UndoManager::DidRedoChangeNotification, "did redo"},
+};
+
+const char* const kMenuNotifications[][2] = {
+    {pf::MenuController::DidShowMenuNotification, "shown"},
+    {pf::MenuController::DidHideMenuNotification, "hidden"},
+};
+
+} // namespace
+
+struct ScriptControls::Impl
+{
+    ScriptLine& line;
+    Log log;
+    pf::Ref<pf::UndoManager> undo = pf::make<pf::UndoManager>();
+    pf::Ref<PanelLog> panelLog = pf::make<PanelLog>();
+    std::map<std::string, pf::Ref<pf::ModalPanel>> panels;
+    // The undo recorders of the script's text fields (controls hold their
+    // targets weakly).
+    std::map<const pf::TextField*, pf::Ref<FieldUndo>> undoers;
+    std::vector<pf::NotificationCenter::TokenRef> observers;
+
+    Impl(ScriptLine& l, Log lg) : line(l), log(std::move(lg)) { panelLog->log = log; }
+
+    unsigned state()
+    {
+        if (!line.accept("for"))
+            return pf::ControlStateNormal;
+        static const unsigned states[] = {pf::ControlStateNormal, pf::ControlStateHighlighted,
+                                          pf::ControlStateDisabled, pf::ControlStateSelected};
+        return states[line.choice("state", {"normal", "highlighted", "disabled", "selected"})];
+    }
+
+    pf::Font font()
+    {
+        const std::string name = line.name("font name");
+        const double size = line.number("font size");
+        if (!(size > 0) || size > 1000)
+            line.error("bad font size");
+        return pf::Font::fontWithName(name, size);
+    }
+
+    pf::TextAlignment alignment()
+    {
+        static const pf::TextAlignment a[] = {pf::TextAlignment::Left, pf::TextAlignment::Center,
+                                              pf::TextAlignment::Right};
+        return a[line.choice("alignment", {"left", "center", "right"})];
+    }
+
+    pf::BarStyle barStyle() { return line.choice("bar style", {"default", "black"}) ? pf::BarStyle::Black : pf::BarStyle::Default; }
+
+    // Texts in double quotes up to the first word that is not one.
+    std::vector<std::u16string> texts(const char* what)
+    {
+        std::vector<std::u16string> out;
+        while (line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"')
+            out.push_back(line.text());
+        if (out.empty())
+            line.error(std::string("missing ") + what);
+        return out;
+    }
+
+    // A bar button item from the next word: a text is a bordered item, a
+    // bare word a system item; a tap on it is logged with the bar's id.
+    pf::Ref<pf::BarButtonItem> barItem(const std::string& owner)
+    {
+        auto logItem = [log = log, owner](pf::Object&, pf::BarButtonItem& item) {
+            log(owner + " item " + utf8(item.displayTitle()));
+        };
+        if (line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"')
+            return pf::make<pf::BarButtonItem>(line.text(), pf::BarButtonItem::Style::Bordered, panelLog, logItem);
+        using S = pf::BarButtonItem::SystemItem;
+        static const S systems[] = {S::Done,    S::Cancel,  S::Edit,   S::Save,    S::Add,    S::FlexibleSpace,
+                                    S::FixedSpace, S::Compose, S::Reply, S::Action, S::Organize, S::Bookmarks,
+                                    S::Search,  S::Refresh, S::Stop,   S::Camera,  S::Trash,  S::Play,
+                                    S::Pause,   S::Rewind,  S::FastForward, S::Undo, S::Redo};
+        const int i = line.choice("bar item", {"done",     "cancel",  "edit",   "save",    "add",   "flexible",
+                                               "fixed",    "compose", "reply",  "action",  "organize", "bookmarks",
+                                               "search",   "refresh", "stop",   "camera",  "trash", "play",
+                                               "pause",    "rewind",  "forward", "undo",   "redo"});
+        return pf::make<pf::BarButtonItem>(systems[i], panelLog, logItem);
+    }
+
+    void watchField(pf::TextField& field)
+    {
+        auto undoer = pf::make<FieldUndo>();
+        undoer->undo = undo;
+        undoer->before = field.text();
+        undoers[&field] = undoer;
+        // Its action is the script's own, so the change is logged once.
+        field.addTarget(undoer, "script",
+                        [](pf::Object& t, pf::Control& c, pf::Event*) {
+                            static_cast<FieldUndo&>(t).changed(static_cast<pf::TextField&>(c));
+                        },
+                        pf::ControlEventEditingChanged);
+    }
+
+    bool controlOption(const std::string& w, pf::Control& c)
+    {
+        if (w == "enabled")
+            c.setEnabled(line.flag());
+        else if (w == "selected")
+            c.setSelected(line.flag());
+        else if (w == "highlighted")
+            c.setHighlighted(line.flag());
+        else
+            return false;
+        return true;
+    }
+
+    bool buttonOption(const std::string& w, pf::Button& b)
+    {
+        if (w == "title")
+        {
+            const std::u16string t = line.text();
+            b.setTitle(t, state());
+        }
+        else if (w == "titlecolor")
+        {
+            const pf::Color c = line.colour();
+            b.setTitleColor(c, state());
+        }
+        else if (w == "shadowcolor")
+        {
+            const pf::Color c = line.colour();
+            b.setTitleShadowColor(c, state());
+        }
+        else if (w == "font")
+            b.titleLabel().setFont(font());
+        else if (w == "glow")
+            b.setShowsTouchWhenHighlighted(line.flag());
+        else
+            return false;
+        b.setNeedsDisplay();
+        return true;
+    }
+
+    bool fieldOption(const std::string& w, pf::TextField& f)
+    {
+        using T = pf::TextField;
+        if (w == "text")
+        {
+            // Set by the script, not typed: nothing to undo.
+            f.setText(line.text());
+            if (auto it = undoers.find(&f); it != undoers.end())
+                it->second->before = f.text();
+        }
+        else if (w == "placeholder")
+            f.setPlaceholder(line.text());
+        else if (w == "border")
+        {
+            static const T::BorderStyle s[] = {T::BorderStyle::None, T::BorderStyle::Line, T::BorderStyle::Bezel,
+                                               T::BorderStyle::RoundedRect};
+            f.setBorderStyle(s[line.choice("border", {"none", "line", "bezel", "rounded"})]);
+        }
+        else if (w == "secure")
+            f.setSecureTextEntry(line.flag());
+        else if (w == "clear")
+        {
+            static const T::ViewMode m[] = {T::ViewMode::Never, T::ViewMode::WhileEditing, T::ViewMode::UnlessEditing,
+                                            T::ViewMode::Always};
+            f.setClearButtonMode(m[line.choice("clear button mode", {"never", "editing", "unless", "always"})]);
+        }
+        else if (w == "return")
+        {
+            static const T::ReturnKeyType r[] = {T::ReturnKeyType::Default, T::ReturnKeyType::Go,
+                                                 T::ReturnKeyType::Next,    T::ReturnKeyType::Search,
+                                                 T::ReturnKeyType::Send,    T::ReturnKeyType::Done};
+            f.setReturnKeyType(r[line.choice("return key", {"default", "go", "next", "search", "send", "done"})]);
+        }
+        else if (w == "font")
+            f.setFont(font());
+        else if (w == "color")
+            f.setTextColor(line.colour());
+        else if (w == "align")
+            f.setTextAlignment(alignment());
+        else if (w == "endonexit")
+        {
+            // A target for "editing ended on exit": Return then ends editing.
+            if (line.flag())
+                f.addTarget(panelLog, "exit", [](pf::Object&, pf::Control&, pf::Event*) {},
+                            pf::ControlEventEditingDidEndOnExit);
+            else
+                f.removeTarget(panelLog.get(), "exit", pf::ControlEventEditingDidEndOnExit);
+        }
+        else
+            return false;
+        return true;
+    }
+
+    bool segmentedOption(const std::string& w, pf::SegmentedControl& s)
+    {
+        using S = pf::SegmentedControl::Style;
+        if (w == "items")
+        {
+            s.removeAllSegments();
+            for (const std::u16string& t : texts("segment titles"))
+                s.insertSegmentWithTitle(t, s.numberOfSegments());
+        }
+        else if (w == "style")
+        {
+            static const S styles[] = {S::Plain, S::Bordered, S::Bar};
+            s.setSegmentedControlStyle(styles[line.choice("segmented style", {"plain", "bordered", "bar"})]);
+        }
+        else if (w == "momentary")
+            s.setMomentary(line.flag());
+        else if (w == "segment")
+            s.setSelectedSegmentIndex(line.integer("segment", -1, s.numberOfSegments() - 1));
+        else if (w == "disable")
+            s.setEnabledForSegmentAtIndex(false, line.integer("segment", 0, s.numberOfSegments() - 1));
+        else if (w == "tint")
+            s.setTintColor(line.colour());
+        else
+            return false;
+        return true;
+    }
+
+    bool navOption(const std::string& w, pf::NavigationBar& bar)
+    {
+        if (w == "push")
+        {
+            auto item = pf::make<pf::NavigationItem>();
+            item->setTitle(line.text());
+            bar.pushNavigationItem(item);
+        }
+        else if (w == "pop")
+            bar.popNavigationItemAnimated(false);
+        else if (w == "left" || w == "right" || w == "back")
+        {
+            pf::NavigationItem* top = bar.topItem();
+            if (!top)
+                line.error("no item on '" + nameOf(bar) + "'");
+            if (w == "back")
+                top->setBackBarButtonItem(pf::make<pf::BarButtonItem>(line.text(), pf::BarButtonItem::Style::Bordered,
+                                                                      nullptr, nullptr));
+            else if (w == "left")
+                top->setLeftBarButtonItem(barItem(nameOf(bar)));
+            else
+                top->setRightBarButtonItem(barItem(nameOf(bar)));
+            // The bar shows its top item's buttons again.
+            std::vector<pf::Ref<pf::NavigationItem>> items = bar.items();
+            bar.setItems(items);
+        }
+        else if (w == "style")
+            bar.setBarStyle(barStyle());
+        else if (w == "tint")
+            bar.setTintColor(line.colour());
+        else
+            return false;
+        return true;
+    }
+
+    void panel(const std::string& kind)
+    {
+        const std::string id = line.name("id");
+        auto it = panels.find(id);
+        if (it != panels.end())
+        {
+            // An existing panel: dismiss it by code.
+            if (!line.accept("dismiss"))
+                line.error("duplicate id '" + id + "'");
+            const int index = line.integer("button index", -1, it->second->numberOfButtons() - 1);
+            const bool animated = line.accept("animated");
+            it->second->dismissWithClickedButtonIndex(index, animated);
+            return;
+        }
+        std::u16string title, message, cancel, destructive;
+        std::vector<std::u16string> others;
+        while (line.more())
+        {
+            const std::string w = line.next("option");
+            if (w == "title")
+                title = line.text();
+            else if (w == "message" && kind == "alert")
+                message = line.text();
+            else if (w == "cancel")
+                cancel = line.text();
+            else if (w == "destructive" && kind == "sheet")
+                destructive = line.text();
+            else if (w == "buttons")
+            {
+                const auto t = texts("button titles");
+                others.insert(others.end(), t.begin(), t.end());
+            }
+            else
+                line.error("unknown " + kind + " option '" + w + "'");
+        }
+        if (others.size() + 2 > 64)
+            line.error("more than 62 buttons");
+        pf::Ref<pf::ModalPanel> p;
+        if (kind == "alert")
+        {
+            auto a = pf::make<pf::AlertView>(title, message, panelLog, cancel, others);
+            a->setIdentifier(id);
+            a->show();
+            p = a;
+        }
+        else
+        {
+            auto s = pf::make<pf::ActionSheet>(title, panelLog, cancel, destructive, others);
+            s->setIdentifier(id);
+            s->showInView(nullptr);
+            p = s;
+        }
+        panels[id] = p;
+    }
+
+    void menu(const std::function<pf::View&(const std::string&)>& viewOf)
+    {
+        pf::MenuController& m = pf::MenuController::shared();
+        const int what = line.choice("menu command", {"show", "hide", "item"});
+        if (what == 1)
+        {
+            m.setMenuVisible(false, line.accept("animated"));
+            return;
+        }
+        if (what == 2)
+        {
+            const int i = line.integer("item", 0, 1000);
+            if (size_t(i) >= m.visibleTitles().size())
+                line.error("the menu shows no item " + std::to_string(i));
+            m.performItem(size_t(i));
+            return;
+        }
+        const std::string id = line.name("id");
+        pf::View& view = viewOf(id);
+        const pg::Rect r = line.rect();
+        std::vector<pf::MenuItem> items;
+        while (line.accept("item"))
+        {
+            pf::MenuItem item;
+            item.title = line.text();
+            item.action = line.name("action");
+            items.push_back(item);
+        }
+        m.setMenuItems(items);
+        pf::Ref<pf::View> ref = std::static_pointer_cast<pf::View>(view.shared_from_this());
+        m.setTargetRectInView(r, ref);
+        m.setMenuVisible(true, false);
+    }
+};
+
+ScriptControls::ScriptControls(ScriptLine& line, Log log) : m_impl(new Impl(line, std::move(log)))
+{
+    Impl& d = *m_impl;
+    d.undo->setLevelsOfUndo(100);
+    Log sink = d.log;
+    pf::Control::setActionObserver([sink](pf::Control& c, const std::string& action, unsigned event) {
+        std::string l = nameOf(c) + " " + pf::controlEventName(event);
+        if (action != "script")
+            l += ": " + action;
+        sink(l);
+    });
+    for (const auto& n : kUndoNotifications)
+    {
+        const std::string what = n[1];
+        d.observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            n[0], d.undo.get(), [sink, what](const pf::Notification&) { sink("undo " + what); }));
+    }
+    pf::MenuController::shared().reset();
+    for (const auto& n : kMenuNotifications)
+    {
+        const std::string what = n[1];
+        d.observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            n[0], nullptr, [sink, what](const pf::Notification&) {
+                std::string l = "menu " + what;
+                if (what == "shown")
+                    for (const std::u16string& t : pf::MenuController::shared().visibleTitles())
+                        l += " " + utf8(t);
+                sink(l);
+            }));
+    }
+}
+
+ScriptControls::~ScriptControls()
+{
+    pf::Control::setActionObserver(nullptr);
+    for (const auto& o : m_impl->observers)
+        pf::NotificationCenter::defaultCenter().removeObserver(o);
+    for (auto& p : m_impl->panels)
+        if (p.second->isVisible())
+            p.second->dismissWithoutDelegateCall(false);
+    pf::MenuController::shared().reset();
+    m_impl->undo->removeAllActions();
+}
+
+pf::Ref<pf::Window> ScriptControls::makeWindow(const pg::Rect& frame)
+{
+    auto w = pf::View::create<ScriptWindow>(frame);
+    w->undo = m_impl->undo;
+    w->log = m_impl->log;
+    return w;
+}
+
+pf::Ref<pf::View> ScriptControls::make(const std::string& kind, const std::string& id, const pg::Rect& frame)
+{
+    Impl& d = *m_impl;
+    ScriptLine& line = d.line;
+    pf::Ref<pf::View> view;
+    if (kind == "button")
+    {
+        using T = pf::Button::Type;
+        T type = T::RoundedRect;
+        if (line.accept("type"))
+        {
+            static const T types[] = {T::Custom, T::RoundedRect, T::DetailDisclosure, T::InfoLight, T::InfoDark,
+                                      T::ContactAdd};
+            type = types[line.choice("button type", {"custom", "rounded", "detail", "infolight", "infodark", "add"})];
+        }
+        view = pf::Button::buttonWithType(type);
+    }
+    else if (kind == "textfield")
+    {
+        auto f = pf::make<pf::TextField>();
+        f->setBorderStyle(pf::TextField::BorderStyle::RoundedRect);
+        d.watchField(*f);
+        view = f;
+    }
+    else if (kind == "switch")
+        view = pf::make<pf::Switch>();
+    else if (kind == "slider")
+        view = pf::make<pf::Slider>();
+    else if (kind == "segmented")
+        view = pf::make<pf::SegmentedControl>();
+    else if (kind == "searchbar")
+    {
+        auto s = pf::make<pf::SearchBar>();
+        d.watchField(s->searchField());
+        view = s;
+    }
+    else if (kind == "progress")
+    {
+        const bool bar = line.accept("type") && line.choice("progress type", {"default", "bar"}) == 1;
+        view = pf::make<pf::ProgressView>(bar ? pf::ProgressView::Style::Bar : pf::ProgressView::Style::Default);
+    }
+    else if (kind == "spinner")
+    {
+        using S = pf::ActivityIndicatorView::Style;
+        S style = S::Gray;
+        if (line.accept("type"))
+        {
+            static const S styles[] = {S::WhiteLarge, S::White, S::Gray};
+            style = styles[line.choice("spinner type", {"large", "white", "gray"})];
+        }
+        view = pf::ActivityIndicatorView::createWithStyle(style);
+    }
+    else if (kind == "toolbar")
+        view = pf::make<pf::Toolbar>();
+    else if (kind == "navbar")
+    {
+        auto bar = pf::make<pf::NavigationBar>();
+        bar->setDelegate(d.panelLog);
+        view = bar;
+    }
+    else
+        return nullptr;
+    view->setIdentifier(id);
+    view->setFrame(frame);
+    if (auto* c = dynamic_cast<pf::Control*>(view.get()))
+    {
+        // Every event reaches the log through the action observer; a text
+        // field's "ended on exit" only when asked (a target for it makes
+        // Return end editing).
+        unsigned events = pf::ControlEventAllEvents;
+        if (kind == "textfield")
+            events &= ~unsigned(pf::ControlEventEditingDidEndOnExit | pf::ControlEventEditingChanged);
+        c->addTarget(d.panelLog, "script", [](pf::Object&, pf::Control&, pf::Event*) {}, events);
+    }
+    return view;
+}
+
+bool ScriptControls::option(const std::string& w, pf::View& view)
+{
+    Impl& d = *m_impl;
+    ScriptLine& line = d.line;
+    if (auto* f = dynamic_cast<pf::TextField*>(&view))
+        if (d.fieldOption(w, *f))
+            return true;
+    if (auto* b = dynamic_cast<pf::Button*>(&view))
+        if (d.buttonOption(w, *b))
+            return true;
+    if (auto* s = dynamic_cast<pf::SegmentedControl*>(&view))
+        if (d.segmentedOption(w, *s))
+            return true;
+    if (auto* s = dynamic_cast<pf::Switch*>(&view); s && w == "on")
+    {
+        s->setOn(line.flag());
+        return true;
+    }
+    if (auto* s = dynamic_cast<pf::Slider*>(&view))
+    {
+        if (w == "min")
+            s->setMinimumValue(line.number("minimum"));
+        else if (w == "max")
+            s->setMaximumValue(line.number("maximum"));
+        else if (w == "value")
+            s->setValue(line.number("value"));
+        else if (w == "continuous")
+            s->setContinuous(line.flag());
+        else
+            return d.controlOption(w, *s);
+        return true;
+    }
+    if (auto* c = dynamic_cast<pf::Control*>(&view))
+        return d.controlOption(w, *c);
+    if (auto* s = dynamic_cast<pf::SearchBar*>(&view))
+    {
+        if (w == "text")
+        {
+            s->setText(line.text());
+            if (auto it = d.undoers.find(&s->searchField()); it != d.undoers.end())
+                it->second->before = s->text();
+        }
+        else if (w == "placeholder")
+            s->setPlaceholder(line.text());
+        else if (w == "cancel")
+            s->setShowsCancelButton(line.flag());
+        else if (w == "style")
+            s->setBarStyle(d.barStyle());
+        else if (w == "tint")
+            s->setTintColor(line.colour());
+        else
+            return false;
+        return true;
+    }
+    if (auto* p = dynamic_cast<pf::ProgressView*>(&view); p && w == "value")
+    {
+        const double v = line.number("progress");
+        p->setProgress(v);
+        return true;
+    }
+    if (auto* s = dynamic_cast<pf::ActivityIndicatorView*>(&view))
+    {
+        if (w == "animating")
+            line.flag() ? s->startAnimating() : s->stopAnimating();
+        else if (w == "hides")
+            s->setHidesWhenStopped(line.flag());
+        else
+            return false;
+        return true;
+    }
+    if (auto* t = dynamic_cast<pf::Toolbar*>(&view))
+    {
+        if (w == "items")
+        {
+            std::vector<pf::Ref<pf::BarButtonItem>> items;
+            while (line.more())
+            {
+                if (items.size() >= 100)
+                    line.error("more than 100 bar items");
+                items.push_back(d.barItem(nameOf(view)));
+            }
+            t->setItems(items);
+        }
+        else if (w == "style")
+            t->setBarStyle(d.barStyle());
+        else if (w == "tint")
+            t->setTintColor(line.colour());
+        else
+            return false;
+        return true;
+    }
+    if (auto* n = dynamic_cast<pf::NavigationBar*>(&view))
+        return d.navOption(w, *n);
+    return false;
+}
+
+bool ScriptControls::command(const std::string& cmd, const std::function<pf::View&(const std::string&)>& viewOf)
+{
+    Impl& d = *m_impl;
+    if (cmd == "alert" || cmd == "sheet")
+        d.panel(cmd);
+    else if (cmd == "menu")
+        d.menu(viewOf);
+    else if (cmd == "undo")
+    {
+        // undo [redo]: as the window's edit actions do them.
+        const bool redo = d.line.accept("redo");
+        if (redo ? !d.undo->canRedo() : !d.undo->canUndo())
+            d.log(std::string("undo nothing to ") + (redo ? "redo" : "undo"));
+        else if (redo)
+            d.undo->redo();
+        else
+            d.undo->undo();
+    }
+    else
+        return false;
+    return true;
+}
+
+} // namespace zelvane
