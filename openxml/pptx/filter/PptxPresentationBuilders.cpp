@@ -64,13 +64,12 @@ const SlideSizeMapping::Pair kSlideSizeTypes[] = {
 
 } // namespace
 
-void PptXPresentationBuilder::BuildPresentation(const zvstring& part)
+void PptXPresentationBuilder::BuildPresentation(const zvstring& part, const TopLevelParameter& parameter)
 {
-    m_relationships.clear();
-    m_archive.ReadRelsFile(MsXmlArchive::RelationshipsPartOf(part), m_relationships);
     PresDefTextStyleFactoryImpl factory;
     ParseMember<PptX::PML::presentation_State, PptX::PML::ipresentation_Builder>(
-        m_archive, part, new presentation_Builder(m_presentation, m_masters, m_slides, m_notesMasters, factory));
+        m_archive, part,
+        new presentation_Builder(m_presentation, m_masters, m_slides, m_notesMasters, factory, parameter));
 }
 
 void PptXPresentationBuilder::BuildPresentationProps(const zvstring& part)
@@ -128,7 +127,7 @@ boost::shared_ptr<PZX_TextParaProps> PptXPresentationBuilder::BuildDefaultLevelT
 
 PptX::PML::iCT_Presentation_Builder* presentation_Builder::GetpresentationBuilder()
 {
-    return new CT_Presentation_Builder(m_presentation, m_masters, m_notesMasters, m_slides, m_factory);
+    return new CT_Presentation_Builder(m_presentation, m_masters, m_notesMasters, m_slides, m_factory, m_parameter);
 }
 
 void CT_Presentation_Builder::set_bookmarkIdSeed_Attribute(unsigned int value)

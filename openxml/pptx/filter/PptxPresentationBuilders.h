@@ -18,6 +18,8 @@ class PZX_TextParaProps;
 }
 namespace PZX_Filter {
 
+struct TopLevelParameter;
+
 // One entry of an id list: the relationship id that names its part.
 struct SlideInfo
 {
@@ -39,8 +41,9 @@ public:
     {
     }
 
-    // Throws what the part's reading throws; a missing member 27649.
-    void BuildPresentation(const zvstring& part);
+    // Throws what the part's reading throws; a missing member 27649. The
+    // parameter holds the part's relationships.
+    void BuildPresentation(const zvstring& part, const TopLevelParameter& parameter);
     void BuildPresentationProps(const zvstring& part);
     void BuildPresentationView(const zvstring& part);
 
@@ -53,7 +56,6 @@ public:
     // A margin above 51206400 throws 1004.
     static boost::shared_ptr<PZX_Engine::PZX_TextParaProps> BuildDefaultLevelTextParaprops(unsigned int marL);
 
-    const OfficeOpenXML::MsoxRelationshipList& GetRelationships() const { return m_relationships; }
     const SlideInfoList& GetSlides() const { return m_slides; }
     const SlideInfoList& GetMasters() const { return m_masters; }
     const SlideInfoList& GetNotesMasters() const { return m_notesMasters; }
@@ -61,7 +63,6 @@ public:
 private:
     PZX_Engine::PZX_Presentation& m_presentation;
     OfficeOpenXML::MsXmlArchive& m_archive;
-    OfficeOpenXML::MsoxRelationshipList m_relationships;
     SlideInfoList m_slides;
     SlideInfoList m_masters;
     SlideInfoList m_notesMasters;
@@ -89,9 +90,10 @@ class presentation_Builder : public PptX::PML::ipresentation_Builder
 {
 public:
     presentation_Builder(PZX_Engine::PZX_Presentation& presentation, SlideInfoList& masters, SlideInfoList& slides,
-                         SlideInfoList& notesMasters, const PresDefTextStyleFactory& factory)
+                         SlideInfoList& notesMasters, const PresDefTextStyleFactory& factory,
+                         const TopLevelParameter& parameter)
         : m_presentation(presentation), m_masters(masters), m_slides(slides), m_notesMasters(notesMasters),
-          m_factory(factory)
+          m_factory(factory), m_parameter(parameter)
     {
     }
     PptX::PML::iCT_Presentation_Builder* GetpresentationBuilder() override;
@@ -102,6 +104,7 @@ private:
     SlideInfoList& m_slides;
     SlideInfoList& m_notesMasters;
     const PresDefTextStyleFactory& m_factory;
+    const TopLevelParameter& m_parameter;
 };
 
 // Attributes go to the presentation at once; the sizes and the default text
@@ -111,9 +114,10 @@ class CT_Presentation_Builder : public PptX::PML::iCT_Presentation_Builder
 {
 public:
     CT_Presentation_Builder(PZX_Engine::PZX_Presentation& presentation, SlideInfoList& masters,
-                            SlideInfoList& notesMasters, SlideInfoList& slides, const PresDefTextStyleFactory& factory)
+                            SlideInfoList& notesMasters, SlideInfoList& slides, const PresDefTextStyleFactory& factory,
+                            const TopLevelParameter& parameter)
         : m_presentation(presentation), m_masters(masters), m_notesMasters(notesMasters), m_slides(slides),
-          m_factory(factory)
+          m_factory(factory), m_parameter(parameter)
     {
     }
     void set_serverZoom_Attribute(int value) override { m_presentation.serverZoom = value; }
@@ -155,6 +159,10 @@ private:
     PZX_Engine::ST_PositiveSize2D m_notesSz;
     PZX_Engine::ST_SlideSize m_sldSz;
     boost::shared_ptr<PZX_Engine::PZX_TextListStyle> m_defaultTextStyle;
+
+protected:
+    // For the child builders of the part.
+    const TopLevelParameter& m_parameter;
 };
 
 // The id lists: each entry's r:id (required, 1003) appended in document

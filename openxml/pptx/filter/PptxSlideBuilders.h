@@ -113,8 +113,9 @@ template <class I>
 class SlideLevel_Builder : public I, public PptxValidateObject
 {
 public:
-    explicit SlideLevel_Builder(PZX_Engine::PZX_CommonSlide& slide)
-        : PptxValidateObject(1), m_colorMapSetter(&slide, &PZX_Engine::PZX_CommonSlide::SetColorMap)
+    SlideLevel_Builder(PZX_Engine::PZX_CommonSlide& slide, const TopLevelParameter& parameter)
+        : PptxValidateObject(1), m_colorMapSetter(&slide, &PZX_Engine::PZX_CommonSlide::SetColorMap),
+          m_parameter(parameter)
     {
     }
     // The slide's content is not read yet: the element is passed over.
@@ -131,12 +132,17 @@ public:
 
 protected:
     PZ_Utils::SetterImpl<PZX_Engine::PZX_CommonSlide, PZX_Engine::PZX_ColorMap> m_colorMapSetter;
+    // For the child builders of the part.
+    const TopLevelParameter& m_parameter;
 };
 
 class CT_Slide_Builder : public SlideLevel_Builder<PptX::PML::iCT_Slide_Builder>
 {
 public:
-    explicit CT_Slide_Builder(PZX_Engine::PZX_Slide& slide) : SlideLevel_Builder(slide), m_slide(slide) {}
+    CT_Slide_Builder(PZX_Engine::PZX_Slide& slide, const TopLevelParameter& parameter)
+        : SlideLevel_Builder(slide, parameter), m_slide(slide)
+    {
+    }
     void set_showMasterSp_Attribute(bool v) override { m_slide.showMasterSp = v; }
     void set_showMasterPhAnim_Attribute(bool v) override { m_slide.showMasterPhAnim = v; }
     void set_show_Attribute(bool v) override { m_slide.show = v; }
@@ -152,7 +158,10 @@ private:
 class CT_SlideLayout_Builder : public SlideLevel_Builder<PptX::PML::iCT_SlideLayout_Builder>
 {
 public:
-    explicit CT_SlideLayout_Builder(PZX_Engine::PZX_SlideLayout& layout) : SlideLevel_Builder(layout), m_layout(layout) {}
+    CT_SlideLayout_Builder(PZX_Engine::PZX_SlideLayout& layout, const TopLevelParameter& parameter)
+        : SlideLevel_Builder(layout, parameter), m_layout(layout)
+    {
+    }
     void set_showMasterSp_Attribute(bool v) override { m_layout.showMasterSp = v; }
     void set_showMasterPhAnim_Attribute(bool) override {}
     void set_matchingName_Attribute(const zvstring& v) override { m_layout.matchingName = v; }
@@ -172,7 +181,10 @@ private:
 class CT_NotesSlide_Builder : public SlideLevel_Builder<PptX::PML::iCT_NotesSlide_Builder>
 {
 public:
-    explicit CT_NotesSlide_Builder(PZX_Engine::PZX_SlideNotes& notes) : SlideLevel_Builder(notes), m_notes(notes) {}
+    CT_NotesSlide_Builder(PZX_Engine::PZX_SlideNotes& notes, const TopLevelParameter& parameter)
+        : SlideLevel_Builder(notes, parameter), m_notes(notes)
+    {
+    }
     void set_showMasterSp_Attribute(bool v) override { m_notes.showMasterSp = v; }
     void set_showMasterPhAnim_Attribute(bool v) override { m_notes.showMasterPhAnim = v; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
@@ -186,8 +198,9 @@ private:
 class CT_SlideMaster_Builder : public PptX::PML::iCT_SlideMaster_Builder, public PptxValidateObject
 {
 public:
-    CT_SlideMaster_Builder(PZX_Engine::PZX_SlideMaster& master, SlideInfoList& layouts)
-        : PptxValidateObject(2), m_master(master), m_layouts(layouts)
+    CT_SlideMaster_Builder(PZX_Engine::PZX_SlideMaster& master, SlideInfoList& layouts,
+                           const TopLevelParameter& parameter)
+        : PptxValidateObject(2), m_parameter(parameter), m_master(master), m_layouts(layouts)
     {
     }
     void set_preserve_Attribute(bool v) override { m_master.preserve = v; }
@@ -201,6 +214,10 @@ public:
     PptX::PML::iCT_ExtensionListModify_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
+protected:
+    // For the child builders of the part.
+    const TopLevelParameter& m_parameter;
+
 private:
     PZX_Engine::PZX_SlideMaster& m_master;
     SlideInfoList& m_layouts;
@@ -213,13 +230,20 @@ private:
 class CT_NotesMaster_Builder : public PptX::PML::iCT_NotesMaster_Builder, public PptxValidateObject
 {
 public:
-    explicit CT_NotesMaster_Builder(PZX_Engine::PZX_NotesMaster& master) : PptxValidateObject(2), m_master(master) {}
+    CT_NotesMaster_Builder(PZX_Engine::PZX_NotesMaster& master, const TopLevelParameter& parameter)
+        : PptxValidateObject(2), m_parameter(parameter), m_master(master)
+    {
+    }
     PptX::PML::iCT_CommonSlideData_Builder* GetcSldBuilder() override;
     DML::DrawMain::iCT_ColorMapping_Builder* GetclrMapBuilder() override;
     PptX::PML::iCT_HeaderFooter_Builder* GethfBuilder() override;
     DML::DrawMain::iCT_TextListStyle_Builder* GetnotesStyleBuilder() override;
     PptX::PML::iCT_ExtensionListModify_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
+
+protected:
+    // For the child builders of the part.
+    const TopLevelParameter& m_parameter;
 
 private:
     PZX_Engine::PZX_NotesMaster& m_master;
@@ -228,58 +252,81 @@ private:
     boost::shared_ptr<PZX_Engine::PZX_HeaderFooter> m_hf;
 };
 
-// The part roots.
+// The part roots; each hands the part's parameter down.
 class slide_Builder : public PptX::PML::isld_Builder
 {
 public:
-    explicit slide_Builder(PZX_Engine::PZX_Slide& slide) : m_slide(slide) {}
-    PptX::PML::iCT_Slide_Builder* GetsldBuilder() override { return new CT_Slide_Builder(m_slide); }
+    slide_Builder(PZX_Engine::PZX_Slide& slide, const TopLevelParameter& parameter)
+        : m_slide(slide), m_parameter(parameter)
+    {
+    }
+    PptX::PML::iCT_Slide_Builder* GetsldBuilder() override { return new CT_Slide_Builder(m_slide, m_parameter); }
 
 private:
     PZX_Engine::PZX_Slide& m_slide;
+    const TopLevelParameter& m_parameter;
 };
 class slideLayout_Builder : public PptX::PML::isldLayout_Builder
 {
 public:
-    explicit slideLayout_Builder(PZX_Engine::PZX_SlideLayout& layout) : m_layout(layout) {}
-    PptX::PML::iCT_SlideLayout_Builder* GetsldLayoutBuilder() override { return new CT_SlideLayout_Builder(m_layout); }
+    slideLayout_Builder(PZX_Engine::PZX_SlideLayout& layout, const TopLevelParameter& parameter)
+        : m_layout(layout), m_parameter(parameter)
+    {
+    }
+    PptX::PML::iCT_SlideLayout_Builder* GetsldLayoutBuilder() override
+    {
+        return new CT_SlideLayout_Builder(m_layout, m_parameter);
+    }
 
 private:
     PZX_Engine::PZX_SlideLayout& m_layout;
+    const TopLevelParameter& m_parameter;
 };
 class slideMaster_Builder : public PptX::PML::isldMaster_Builder
 {
 public:
-    slideMaster_Builder(PZX_Engine::PZX_SlideMaster& master, SlideInfoList& layouts)
-        : m_master(master), m_layouts(layouts)
+    slideMaster_Builder(PZX_Engine::PZX_SlideMaster& master, SlideInfoList& layouts, const TopLevelParameter& parameter)
+        : m_master(master), m_layouts(layouts), m_parameter(parameter)
     {
     }
     PptX::PML::iCT_SlideMaster_Builder* GetsldMasterBuilder() override
     {
-        return new CT_SlideMaster_Builder(m_master, m_layouts);
+        return new CT_SlideMaster_Builder(m_master, m_layouts, m_parameter);
     }
 
 private:
     PZX_Engine::PZX_SlideMaster& m_master;
     SlideInfoList& m_layouts;
+    const TopLevelParameter& m_parameter;
 };
 class notes_Builder : public PptX::PML::inotes_Builder
 {
 public:
-    explicit notes_Builder(PZX_Engine::PZX_SlideNotes& notes) : m_notes(notes) {}
-    PptX::PML::iCT_NotesSlide_Builder* GetnotesBuilder() override { return new CT_NotesSlide_Builder(m_notes); }
+    notes_Builder(PZX_Engine::PZX_SlideNotes& notes, const TopLevelParameter& parameter)
+        : m_notes(notes), m_parameter(parameter)
+    {
+    }
+    PptX::PML::iCT_NotesSlide_Builder* GetnotesBuilder() override { return new CT_NotesSlide_Builder(m_notes, m_parameter); }
 
 private:
     PZX_Engine::PZX_SlideNotes& m_notes;
+    const TopLevelParameter& m_parameter;
 };
 class notesMaster_Builder : public PptX::PML::inotesMaster_Builder
 {
 public:
-    explicit notesMaster_Builder(PZX_Engine::PZX_NotesMaster& master) : m_master(master) {}
-    PptX::PML::iCT_NotesMaster_Builder* GetnotesMasterBuilder() override { return new CT_NotesMaster_Builder(m_master); }
+    notesMaster_Builder(PZX_Engine::PZX_NotesMaster& master, const TopLevelParameter& parameter)
+        : m_master(master), m_parameter(parameter)
+    {
+    }
+    PptX::PML::iCT_NotesMaster_Builder* GetnotesMasterBuilder() override
+    {
+        return new CT_NotesMaster_Builder(m_master, m_parameter);
+    }
 
 private:
     PZX_Engine::PZX_NotesMaster& m_master;
+    const TopLevelParameter& m_parameter;
 };
 
 } // namespace PZX_Filter

@@ -1,7 +1,9 @@
 #include "openxml/pptx/filter/PzmXFilter.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "engines/presentation/ppt/PptFilter.h"
 #include "formats/storage/ProtectionUtil.h"
@@ -11,6 +13,7 @@
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "openxml/pptx/filter/PptxBlankPresentation.h"
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -69,6 +72,10 @@ void PZMProgressAdapter::updateProgress(double fraction)
     }
     m_last = fraction;
 }
+
+PzmXFilter::PzmXFilter() : m_pptFilter(PptFilter::PptFilter::NewPptL()) {}
+
+PzmXFilter::~PzmXFilter() {}
 
 PzmXFilter* PzmXFilter::NewPptxL()
 {
@@ -173,10 +180,20 @@ bool PzmXFilter::ModifyAllowed(FILE* file, const zvstring&)
     }
 }
 
-void PzmXFilter::LoadBlankFileToPptDom(PZEngine::PZ_Presentation&, iPZMFilterProgress&)
+void PzmXFilter::LoadBlankFileToPptDom(PZEngine::PZ_Presentation& presentation, iPZMFilterProgress& progress)
 {
-    // The blank presentation the conversion fills is not built in yet; the
-    // conversion refuses until both exist.
+    // A copy of our own, read through a file in memory: no temporary file,
+    // and two filters share nothing. The blank holds nothing the .ppt
+    // reader leaves in the file to read later (pictures, sounds, fonts,
+    // opaque payloads), so the file may close when the load ends.
+    std::size_t size = 0;
+    const unsigned char* bytes = BlankPresentation(size);
+    std::vector<unsigned char> copy(bytes, bytes + size);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(copy.data(), copy.size(), "rb"), &std::fclose);
+    if (!file)
+        throw CsException(1);
+    bool passwordNeeded = false;
+    m_pptFilter->LoadFile(file.get(), presentation, progress, passwordNeeded);
 }
 
 std::unique_ptr<PZX_Engine::PZX_Presentation> PzmXFilter::LoadFileToPptxDom(FILE* file, ProgressDivisor& divisor,

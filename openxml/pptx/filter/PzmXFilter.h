@@ -11,6 +11,7 @@
 
 namespace ORX {
 namespace PZX_Engine { class PZX_Presentation; }
+namespace PptFilter { class PptFilter; }
 namespace PZX_Filter {
 
 // Forwards a read's fractions to the document's progress as percentages:
@@ -33,6 +34,7 @@ class PzmXFilter : public PZEngine::iPZMFilter
 public:
     // A new filter the caller owns.
     static PzmXFilter* NewPptxL();
+    ~PzmXFilter() override;
 
     // Whether the file at path is for this filter: at least 4 bytes, a zip
     // package or a compound file holding an encrypted package, and the
@@ -62,11 +64,13 @@ public:
     bool ModifyAllowed(FILE* file, const zvstring& password) override;
 
 protected:
-    PzmXFilter() {}
+    PzmXFilter();
 
     // The load's steps, in their order; tests override them.
-    // Fills the presentation with the blank presentation the conversion
-    // builds on; reports nothing.
+    // Fills the presentation with the built-in blank presentation the
+    // conversion builds on (one master, no slides, a 4:3 on-screen show),
+    // read by the .ppt filter from a copy of its bytes in memory; reports
+    // through the progress given (LoadFile's reports nothing).
     virtual void LoadBlankFileToPptDom(PZEngine::PZ_Presentation& presentation, iPZMFilterProgress& progress);
     // Reads the package into a new model, warnings to the list.
     virtual std::unique_ptr<PZX_Engine::PZX_Presentation> LoadFileToPptxDom(FILE* file, ProgressDivisor& divisor,
@@ -75,6 +79,10 @@ protected:
     // (.pptx cannot be shown yet) until the converter exists.
     virtual void ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
                                         std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor);
+
+private:
+    // Loads the blank presentation.
+    std::unique_ptr<PptFilter::PptFilter> m_pptFilter;
 };
 
 // Whether the presentation part of the zip package in file (found through

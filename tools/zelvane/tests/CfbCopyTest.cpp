@@ -149,6 +149,18 @@ TEST(CfbCopy, CopiesEveryEntryOfIndependentlyWrittenFiles)
         copyAndCompare(kStorageTests + "data/" + file, out + "/" + file);
     // Copying over an existing file replaces it.
     copyAndCompare(kStorageTests + "data/tiny.xls", out + "/tiny.doc");
+
+    // A stream named by --replace (control characters as they are) gets the
+    // file's bytes; the others stay.
+    std::ofstream(out + "/summary.bin") << "twelve bytes";
+    const std::string replaced = out + "/replaced.xls";
+    HostResult copy = runHost({"cfb-copy", kStorageTests + "data/tiny.xls", replaced, "--replace",
+                               "\x05SummaryInformation", out + "/summary.bin"});
+    ASSERT_EQ(copy.status, 0) << copy.err;
+    const std::string listing = runHost({"cfb-list", replaced}).out;
+    EXPECT_NE(listing.find("stream\t12\t"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("\t\\x05SummaryInformation\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("stream\t1786\t"), std::string::npos) << listing;
     runProgram("/bin/rm", {"-rf", out});
 }
 
@@ -179,7 +191,9 @@ TEST(CfbCopy, BadInputEndsWithItsCodeAndLeavesOutAlone)
         {{"cfb-copy", ZV_SOURCE_DIR "/README.md", kept}, ZV_SOURCE_DIR "/README.md: not a compound file"},
         {{"cfb-copy", main, out + "/missing/x.cfb"}, out + "/missing/x.cfb: cannot write: No such file or directory"},
         {{"cfb-copy", main, out}, out + ": cannot write: Is a directory"},
-        {{"cfb-copy", main}, "usage: zelvane cfb-copy IN OUT"},
+        {{"cfb-copy", main}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
+        {{"cfb-copy", main, kept, "--replace", "/Workbook"}, "usage: zelvane cfb-copy IN OUT [--replace STREAM FILE]..."},
+        {{"cfb-copy", main, kept, "--replace", "/Workbook", out + "/none.bin"}, out + "/none.bin: cannot open"},
     };
     for (const Case& c : cases)
     {

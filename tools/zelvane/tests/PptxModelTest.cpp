@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,58 @@ TEST(PptxModel, BadPackagesGiveOneLine)
     }
     const HostResult usage = runHost({"pptx-model", kPml + "deck-4x3.pptx", "--bogus"});
     EXPECT_EQ(2, usage.status);
+
+    // A presentation part that declares 4 GiB over a few bytes: read as it
+    // comes, refused at its end, one line.
+    const HostResult made =
+        runProgram(ZV_PYTHON, {kTests + "make_picture_decks.py", kTests + "data/masters-4x3.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const HostResult huge = runHost({"pptx-model", dir + "/huge-presentation.pptx"});
+    EXPECT_EQ(2, huge.status);
+    EXPECT_EQ("", huge.out);
+    EXPECT_EQ("zelvane: pptx-model: " + dir +
+                  "/huge-presentation.pptx: a damaged member or one too large to read (27648)\n",
+              huge.err);
+}
+
+// The blank presentation a .pptx load starts from holds what the conversion
+// builds on: the document atom, the environment, a master list of one
+// master and a slide list without slides.
+TEST(PptxModel, BlankPresentationRecords)
+{
+    const HostResult r =
+        runHost({"ppt-records", std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/data/blank.ppt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // Type and instance of the document's children and grandchildren.
+    std::vector<std::string> document;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const size_t depth = line.find_first_not_of(' ') / 2;
+        std::istringstream fields(line);
+        std::string offset, type, instance;
+        fields >> offset >> type >> instance;
+        if (depth == 1 || depth == 2)
+            document.push_back(std::string(depth, '+') + type + "/" + instance);
+    }
+    const auto has = [&](const std::string& entry) {
+        return std::find(document.begin(), document.end(), entry) != document.end();
+    };
+    EXPECT_TRUE(has("+0x03E9/0")) << r.out; // document atom
+    EXPECT_TRUE(has("+0x03F2/0")) << r.out; // environment
+    // The master list: one slide persist atom; the slide list: none.
+    const auto masters = std::find(document.begin(), document.end(), "+0x0FF0/1");
+    ASSERT_NE(document.end(), masters) << r.out;
+    ASSERT_NE(document.end(), masters + 1);
+    EXPECT_EQ("++0x03F3/0", *(masters + 1));
+    EXPECT_TRUE(masters + 2 == document.end() || (masters + 2)->compare(0, 2, "++") != 0) << r.out;
+    const auto slides = std::find(document.begin(), document.end(), "+0x0FF0/0");
+    EXPECT_TRUE(slides == document.end() || slides + 1 == document.end() || (slides + 1)->compare(0, 2, "++") != 0)
+        << r.out;
+    const HostResult open = runHost({"ppt-open", std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/data/blank.ppt"});
+    EXPECT_EQ(0u, open.out.find("size 5760 4320\nmaster ")) << open.out;
+    EXPECT_EQ(std::string::npos, open.out.find("\nslide ")) << open.out;
 }
 
 } // namespace pptx_model_test

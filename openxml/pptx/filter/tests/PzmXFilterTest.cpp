@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_SoundList.h"
+#include "engines/presentation/objects/PZ_Object.h"
 #include "engines/presentation/ppt/PptFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -191,6 +195,52 @@ TEST(PzmXFilter, LoadStepsAndProgress)
     for (unsigned int step : progress.steps)
         EXPECT_GT(75u, step);
     std::fclose(cut);
+}
+
+// The blank presentation every load starts from: one master, no slides, a
+// 4:3 on-screen show, and nothing the .ppt reader leaves in the file to read
+// later (the file in memory is gone once the load ends). Two filters load it
+// side by side.
+class BlankFilter : public PzmXFilter
+{
+public:
+    void LoadBlank(PZEngine::PZ_Presentation& presentation, iPZMFilterProgress& progress)
+    {
+        LoadBlankFileToPptDom(presentation, progress);
+    }
+};
+
+size_t ReadLater(const PZEngine::PZ_ConstObjectContainer& container)
+{
+    size_t n = 0;
+    for (uint32_t i = 0; i < container.NumChildren(); ++i)
+    {
+        const PZEngine::PZ_Object& child = *container.GetChild(i);
+        n += (child.getBinaryDataRetriever() ? 1 : 0) + ReadLater(child);
+    }
+    return n;
+}
+
+TEST(PzmXFilter, BlankPresentation)
+{
+    BlankFilter first, second;
+    PZEngine::PZ_Presentation a, b;
+    Progress progress;
+    first.LoadBlank(a, progress);
+    second.LoadBlank(b, progress);
+    for (PZEngine::PZ_Presentation* p : {&a, &b})
+    {
+        EXPECT_EQ(1u, p->MasterSlideCount());
+        EXPECT_EQ(0u, p->SlideCount());
+        EXPECT_EQ(5760, p->SlideWidth());
+        EXPECT_EQ(4320, p->SlideHeight());
+        ASSERT_NE(nullptr, p->GetDocument());
+        EXPECT_EQ(0u, ReadLater(*p->GetDocument()));
+        EXPECT_EQ(0u, ReadLater(*p->MasterSlide(0)));
+        EXPECT_TRUE(p->GetImageList().getImages().empty());
+        EXPECT_TRUE(p->GetSoundList().getSounds().empty());
+    }
+    EXPECT_EQ(0, progress.warnings);
 }
 
 // The adapter reports at 0.1 % steps, and a fraction received twice in a

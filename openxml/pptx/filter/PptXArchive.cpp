@@ -1,0 +1,575 @@
+#include "openxml/pptx/filter/PptXArchive.h"
+
+#include <cstring>
+#include <memory>
+
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "foundation/xml/XmlName.h"
+#include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/ZipLimits.h"
+#include "foundation/zip/ZipReader.h"
+#include "openxml/presentationml/PmlStates.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/filter/PptxPresentationBuilders.h"
+#include "openxml/pptx/filter/PptxSlideBuilders.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+using namespace OfficeOpenXML;
+using namespace PZX_Engine;
+
+namespace {
+
+// The zip reader's code for a member the package lacks.
+const int32_t kMemberMissing = 27649;
+// Its code for a member it cannot read.
+const int32_t kMemberDamaged = 27648;
+
+// True for an internal relationship whose type is the transitional or strict
+// relationship type ending in the segment.
+bool IsRelationship(const MsoxRelationship& r, const char* segment)
+{
+    if (r.getTargetMode() != MsoxRelationship::Internal || !r.getType() || !r.getTarget())
+        return false;
+    const std::string type = ToUtf8(*r.getType());
+    for (const char* base : {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/",
+                             "http://purl.oclc.org/ooxml/officeDocument/relationships/"})
+        if (type == std::string(base) + segment)
+            return true;
+    return false;
+}
+
+// The target of the first relationship of the kind in a resolved list;
+// empty when none.
+zvstring FindTarget(const MsoxRelationshipList& list, const char* segment)
+{
+    for (const MsoxRelationshipPtr& r : list)
+        if (IsRelationship(*r, segment))
+            return *r->getTarget();
+    return zvstring();
+}
+
+// A copy of the divisor whose current and total are k times the original's;
+// for k 0 or a product past 32 bits an unchanged copy (progress never wraps).
+ProgressDivisor Scaled(const ProgressDivisor& divisor, uint64_t k)
+{
+    ProgressDivisor copy = divisor;
+    if (k != 0 && uint64_t(divisor.m_current) * k <= UINT32_MAX && uint64_t(divisor.m_total) * k <= UINT32_MAX)
+    {
+        copy.m_current = static_cast<uint32_t>(divisor.m_current * k);
+        copy.m_total = static_cast<uint32_t>(divisor.m_total * k);
+    }
+    return copy;
+}
+
+// Parses the source from a root state of the kind holding the root builder.
+template <class State, class RootBuilder>
+void ParseSource(XmlByteSource* source, RootBuilder* builder)
+{
+    ChAutoPtr<XmlByteSource> heldSource(source);
+    std::unique_ptr<RootBuilder> heldBuilder(builder);
+    std::unique_ptr<State> state(new State(nullptr, nullptr));
+    state->SetBuilder(heldBuilder.release());
+    XmlBaseParser parser(state.release());
+    parser.openSource(heldSource.releaseValue());
+    parser.Parse();
+}
+
+// Ends the probe of a document element.
+struct DocumentElementSeen
+{
+};
+
+// Records the local name of the document element and stops the parse.
+class DocumentElementProbe : public ParsingState
+{
+public:
+    explicit DocumentElementProbe(unsigned int& local) : ParsingState(nullptr, nullptr), m_local(local) {}
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList&) override
+    {
+        m_local = name.GetLocalName();
+        throw DocumentElementSeen();
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const zvstring&) override {}
+
+private:
+    unsigned int& m_local;
+};
+
+// True when the member's document element has the local name (the root
+// states skip any other, which would leave the part's object empty without a
+// word); a missing member passes (its read says so). Only the start of the
+// member is parsed.
+bool DocumentElementIs(MsXmlArchive& package, const zvstring& part, const char* local)
+{
+    minizip::ZipInputStream* stream = package.getReaderStream(part, false);
+    if (!stream)
+        return true;
+    unsigned int seen = 0;
+    try
+    {
+        ReadXmlPart(stream, new DocumentElementProbe(seen));
+    }
+    catch (const DocumentElementSeen&)
+    {
+    }
+    return seen == PptxNameCode(local);
+}
+
+// The warning for a part read as empty.
+std::string ForeignElement(const char* kind, const zvstring& part, const char* local)
+{
+    return std::string(kind) + " /" + ToUtf8(part) + ": document element is not " + local + ": read as empty";
+}
+
+// Parts an id list names more than once: read at their first entry, the
+// later entries skipped with one warning per part (a damaged list that names
+// one slide 100,000 times is read as fast as a sound one).
+class Repeats
+{
+public:
+    bool Again(const zvstring& part)
+    {
+        auto inserted = m_counts.insert(std::make_pair(part, 0u));
+        if (inserted.second)
+            m_order.push_back(part);
+        return inserted.first->second++ != 0;
+    }
+    void Warn(const char* kind, std::vector<std::string>& warnings) const
+    {
+        for (const zvstring& part : m_order)
+        {
+            const unsigned more = m_counts.at(part) - 1;
+            if (more)
+                warnings.push_back(std::string(kind) + " /" + ToUtf8(part) + " listed " + std::to_string(more) +
+                                   " more time" + (more == 1 ? "" : "s") + ": read once");
+        }
+    }
+
+private:
+    std::map<zvstring, unsigned> m_counts;
+    std::vector<zvstring> m_order;
+};
+
+bool StartsWith(const unsigned char* bytes, std::size_t size, const char* signature, std::size_t n,
+                std::size_t at = 0)
+{
+    return size >= at + n && std::memcmp(bytes + at, signature, n) == 0;
+}
+
+// The text after the last "." of the name's last segment, in lower case;
+// empty without one.
+std::string Extension(const zvstring& part)
+{
+    const std::size_t slash = part.rfind('/');
+    const std::size_t dot = part.rfind('.');
+    if (dot == zvstring::npos || (slash != zvstring::npos && dot < slash))
+        return std::string();
+    std::string ext;
+    for (std::size_t i = dot + 1; i < part.size(); ++i)
+    {
+        const unsigned short c = part[i];
+        ext.push_back(c < 128 ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) : '?');
+    }
+    return ext;
+}
+
+} // namespace
+
+// Pictures.
+
+unsigned int PptXImageNameProviderBuilder::Build(const zvstring& part)
+{
+    const auto known = m_indices.find(part);
+    if (known != m_indices.end())
+        return known->second;
+    unsigned int index = kNoPicture;
+    try
+    {
+        boost::shared_ptr<PZX_PictureData> picture = PptXImageDataBuilder(m_archive).Build(part);
+        index = static_cast<unsigned int>(m_presentation.pictures.GetCount());
+        m_presentation.pictures.Append(picture);
+    }
+    catch (const CsException& e)
+    {
+        m_archive.Warnings().push_back("picture /" + ToUtf8(part) + " cannot be read (" + std::to_string(e.m_code) +
+                                       "): left out");
+    }
+    // A picture that cannot be read is tried once.
+    m_indices[part] = index;
+    return index;
+}
+
+PptXImageDataBuilder::~PptXImageDataBuilder()
+{
+    m_archive.Finish();
+}
+
+boost::shared_ptr<PZX_PictureData> PptXImageDataBuilder::Build(const zvstring& part)
+{
+    std::unique_ptr<minizip::ZipInputStream> stream(m_archive.getReaderStream(part, true));
+    if (!stream)
+        throw CsException(kMemberMissing);
+    // Read as the bytes come: a member may declare any size.
+    const uint64_t limit = ZipLimits::maxInMemoryMemberSize();
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (;;)
+    {
+        const int32_t n = stream->ReadBytes(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        if (bytes.size() + uint64_t(n) > limit || bytes.size() + uint64_t(n) > UINT32_MAX)
+            throw CsException(kMemberDamaged);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    stream.reset();
+    const int type = TypeOf(part, bytes.data(), bytes.size());
+    UpdatePicture(bytes, type);
+    boost::shared_ptr<PZX_PictureData> picture(new PZX_PictureData);
+    picture->type = static_cast<PZX_PictureData::BlipType>(type);
+    picture->data.reset(new PZ_Utils::Buf);
+    picture->data->Copy(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return picture;
+}
+
+int PptXImageDataBuilder::TypeOf(const zvstring& part, const unsigned char* bytes, std::size_t size)
+{
+    if (StartsWith(bytes, size, "\x89PNG\r\n\x1a\n", 8))
+        return PZX_PictureData::png;
+    if (StartsWith(bytes, size, "GIF87a", 6) || StartsWith(bytes, size, "GIF89a", 6))
+        return PZX_PictureData::gif;
+    if (StartsWith(bytes, size, "\xff\xd8\xff", 3))
+        return PZX_PictureData::jpeg;
+    if (StartsWith(bytes, size, "\x01\0\0\0", 4) && StartsWith(bytes, size, " EMF", 4, 40))
+        return PZX_PictureData::emf;
+    if (StartsWith(bytes, size, "\xd7\xcd\xc6\x9a", 4) || StartsWith(bytes, size, "\x01\0\x09\0", 4) ||
+        StartsWith(bytes, size, "\x02\0\x09\0", 4))
+        return PZX_PictureData::wmf;
+    if (StartsWith(bytes, size, "BM", 2))
+        return PZX_PictureData::bmp;
+    const std::string ext = Extension(part);
+    if (ext == "png")
+        return PZX_PictureData::png;
+    if (ext == "gif")
+        return PZX_PictureData::gif;
+    if (ext == "jpg" || ext == "jpeg")
+        return PZX_PictureData::jpeg;
+    if (ext == "emf")
+        return PZX_PictureData::emf;
+    if (ext == "wmf")
+        return PZX_PictureData::wmf;
+    if (ext == "bmp")
+        return PZX_PictureData::bmp;
+    return PZX_PictureData::unknown;
+}
+
+void PptXImageDataBuilder::UpdatePicture(std::vector<unsigned char>& bytes, int type)
+{
+    // The bitmap file header goes; the device-independent bitmap stays.
+    if (type == PZX_PictureData::bmp && bytes.size() > 13 && bytes[0] == 'B' && bytes[1] == 'M')
+        bytes.erase(bytes.begin(), bytes.begin() + std::min<std::size_t>(14, bytes.size()));
+}
+
+// The package.
+
+PptXArchive::PptXArchive(PZX_Presentation& presentation, const ProgressDivisor& divisor,
+                         std::vector<std::string>& warnings, PptxPackageParts* parts)
+    : m_presentation(presentation), m_progress(divisor), m_warnings(warnings), m_parts(parts)
+{
+}
+
+PptXArchive::~PptXArchive() {}
+
+boost::shared_ptr<PptXImageNameProviderBuilder> PptXArchive::GetImageNameProviderBuilder()
+{
+    return m_imageNames;
+}
+
+PZX_SlideLayout* PptXArchive::GetSlideLayoutPtrByFileName(const zvstring& part) const
+{
+    const auto found = m_layouts.find(part);
+    return found == m_layouts.end() ? nullptr : found->second;
+}
+
+void PptXArchive::ReadRelsFileByXMLFileName(const zvstring& part, MsoxRelationshipList& list)
+{
+    list.clear();
+    ReadRelsFile(RelationshipsPartOf(part), list);
+    for (const MsoxRelationshipPtr& r : list)
+        if (r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+            *r->getTarget() = ResolvePptxTarget(part, *r->getTarget());
+}
+
+void PptXArchive::Read(FILE* file)
+{
+    // Quarters of the read: the presentation-level parts (in 28ths of the
+    // read), the masters, the notes masters, the slides.
+    ProgressDivisor quarters = Scaled(m_progress, 4);
+    ProgressDivisor presentationLevel = Scaled(quarters, 7);
+    m_layouts.clear();
+    m_imageNames.reset(new PptXImageNameProviderBuilder(m_presentation, *this));
+    InitReading(file);
+    presentationLevel.increment(1);
+    zvstring main;
+    for (const MsoxRelationshipPtr& r : m_packageRelationships)
+        if (IsRelationship(*r, "officeDocument"))
+        {
+            main = ResolvePptxTarget(zvstring(), *r->getTarget());
+            break;
+        }
+    if (main.empty())
+        throw CsException(23553);
+    if (m_parts)
+        m_parts->presentation = main;
+    MsoxRelationshipList own;
+    ReadRelsFileByXMLFileName(main, own);
+    PptXPresentationBuilder builder(m_presentation, *this);
+    const TopLevelParameter mainParameter = {this, &own, &presentationLevel};
+    if (DocumentElementIs(*this, main, "presentation"))
+        builder.BuildPresentation(main, mainParameter);
+    else
+        m_warnings.push_back(ForeignElement("presentation", main, "presentation"));
+    presentationLevel.increment(1);
+
+    // The properties parts: a failure leaves their settings at the defaults.
+    try
+    {
+        const zvstring props = FindTarget(own, "presProps");
+        if (!props.empty())
+            builder.BuildPresentationProps(props);
+    }
+    catch (const CsException& e)
+    {
+        m_presentation.props.showPr.reset();
+        m_warnings.push_back("presentation properties ignored: " + std::to_string(e.m_code));
+    }
+    presentationLevel.increment(1);
+    try
+    {
+        const zvstring view = FindTarget(own, "viewProps");
+        if (!view.empty())
+            builder.BuildPresentationView(view);
+    }
+    catch (const CsException& e)
+    {
+        m_presentation.GetViewProps() = PZX_PresentationViewProps();
+        m_warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
+    }
+    presentationLevel.increment(3);
+    quarters.increment(1);
+
+    ReadMasters(builder.GetMasters(), own, quarters);
+    quarters.increment(1);
+    ReadNotesMasters(builder.GetNotesMasters(), own, quarters);
+    quarters.increment(1);
+    ReadSlides(builder.GetSlides(), own, quarters);
+    quarters.increment(1);
+}
+
+void PptXArchive::ReadMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels,
+                              const ProgressDivisor& quarter)
+{
+    Repeats repeats;
+    ProgressDivisor perMaster = Scaled(quarter, entries.size());
+    for (const boost::shared_ptr<SlideInfo>& entry : entries)
+    {
+        const zvstring part = EntryPart(*entry, rels, "slideMaster");
+        if (!part.empty() && !repeats.Again(part))
+            ReadSlideMaster(part, perMaster);
+        perMaster.increment(1);
+    }
+    repeats.Warn("slideMaster", m_warnings);
+}
+
+void PptXArchive::ReadSlideMaster(const zvstring& part, ProgressDivisor& perMaster)
+{
+    // A quarter after the master (its theme), three for its layouts.
+    ProgressDivisor master4 = Scaled(perMaster, 4);
+    boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+    MsoxRelationshipList own;
+    ReadRelsFileByXMLFileName(part, own);
+    SlideInfoList layouts;
+    const TopLevelParameter parameter = {this, &own, &master4};
+    Parse<PptX::PML::sldMaster_State, PptX::PML::isldMaster_Builder>(
+        part, new slideMaster_Builder(*master, layouts, parameter), "slideMaster", "sldMaster");
+    m_presentation.slideMasters.Append(master);
+    Name(master.get(), part);
+    master4.increment(1);
+    ProgressDivisor perLayout = master4;
+    perLayout.multiply(3);
+    perLayout = Scaled(perLayout, layouts.size());
+    Repeats repeats;
+    for (const boost::shared_ptr<SlideInfo>& layoutEntry : layouts)
+    {
+        const zvstring layoutPart = EntryPart(*layoutEntry, own, "slideLayout");
+        if (!layoutPart.empty() && !repeats.Again(layoutPart))
+        {
+            boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+            MsoxRelationshipList layoutRels;
+            ReadRelsFileByXMLFileName(layoutPart, layoutRels);
+            const TopLevelParameter layoutParameter = {this, &layoutRels, &perLayout};
+            Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(
+                layoutPart, new slideLayout_Builder(*layout, layoutParameter), "slideLayout", "sldLayout");
+            master->layouts.push_back(layout);
+            m_layouts[layoutPart] = layout.get();
+            Name(layout.get(), layoutPart);
+        }
+        perLayout.increment(1);
+    }
+    repeats.Warn("slideLayout", m_warnings);
+    master4.increment(3);
+}
+
+void PptXArchive::ReadNotesMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels,
+                                   const ProgressDivisor& quarter)
+{
+    ProgressDivisor perMaster = Scaled(quarter, entries.size());
+    for (const boost::shared_ptr<SlideInfo>& entry : entries)
+    {
+        const zvstring part = EntryPart(*entry, rels, "notesMaster");
+        if (!part.empty())
+            m_presentation.notesMasters.Append(ReadNotesMaster(part, perMaster));
+        perMaster.increment(1);
+    }
+}
+
+void PptXArchive::ReadSlides(const SlideInfoList& entries, const MsoxRelationshipList& rels,
+                             const ProgressDivisor& quarter)
+{
+    Repeats repeats;
+    ProgressDivisor perSlide = Scaled(quarter, entries.size());
+    for (const boost::shared_ptr<SlideInfo>& entry : entries)
+    {
+        const zvstring part = EntryPart(*entry, rels, "slide");
+        if (!part.empty() && !repeats.Again(part))
+            ReadSlide(part, perSlide);
+        perSlide.increment(1);
+    }
+    repeats.Warn("slide", m_warnings);
+}
+
+void PptXArchive::ReadSlide(const zvstring& part, ProgressDivisor& perSlide)
+{
+    MsoxRelationshipList own;
+    ReadRelsFileByXMLFileName(part, own);
+    const zvstring layoutPart = FindTarget(own, "slideLayout");
+    if (layoutPart.empty())
+        throw CsException(23554);
+    PZX_SlideLayout* layout = GetSlideLayoutPtrByFileName(layoutPart);
+    if (!layout)
+        throw CsException(23555);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout));
+    const TopLevelParameter parameter = {this, &own, &perSlide};
+    Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide, parameter), "slide", "sld");
+    m_presentation.slides.Append(slide);
+    Name(slide.get(), part);
+    const zvstring notesPart = FindTarget(own, "notesSlide");
+    if (!notesPart.empty())
+        slide->notes = ReadNotesSlide(notesPart, *slide, perSlide);
+}
+
+boost::shared_ptr<PZX_SlideNotes> PptXArchive::ReadNotesSlide(const zvstring& part, PZX_Slide& slide,
+                                                             ProgressDivisor& divisor)
+{
+    MsoxRelationshipList own;
+    ReadRelsFileByXMLFileName(part, own);
+    const zvstring masterPart = FindTarget(own, "notesMaster");
+    if (masterPart.empty())
+        throw CsException(23556);
+    if (!Exists(masterPart))
+        throw CsException(23557);
+    const bool listed = m_notesMasters.count(masterPart) != 0;
+    boost::shared_ptr<PZX_NotesMaster> master = ReadNotesMaster(masterPart, divisor);
+    // Notes point up to their notes master, which the presentation keeps
+    // alive: one its list did not name joins the list.
+    if (!listed)
+        m_presentation.notesMasters.Append(master);
+    boost::shared_ptr<PZX_SlideNotes> notes(new PZX_SlideNotes(master.get(), &slide));
+    notes->showMasterSp = true;
+    notes->showMasterPhAnim = true;
+    const TopLevelParameter parameter = {this, &own, &divisor};
+    Parse<PptX::PML::notes_State, PptX::PML::inotes_Builder>(part, new notes_Builder(*notes, parameter), "notes",
+                                                             "notes");
+    Name(notes.get(), part);
+    return notes;
+}
+
+boost::shared_ptr<PZX_NotesMaster> PptXArchive::ReadNotesMaster(const zvstring& part, ProgressDivisor& divisor)
+{
+    // Each notes-master part is read once; every owner shares it.
+    const auto cached = m_notesMasters.find(part);
+    if (cached != m_notesMasters.end())
+        return cached->second;
+    boost::shared_ptr<PZX_NotesMaster> master(new PZX_NotesMaster);
+    MsoxRelationshipList own;
+    ReadRelsFileByXMLFileName(part, own);
+    const TopLevelParameter parameter = {this, &own, &divisor};
+    Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(
+        part, new notesMaster_Builder(*master, parameter), "notesMaster", "notesMaster");
+    m_notesMasters[part] = master;
+    Name(master.get(), part);
+    return master;
+}
+
+zvstring PptXArchive::EntryPart(const SlideInfo& entry, const MsoxRelationshipList& rels, const char* kind)
+{
+    zvstring part;
+    for (const MsoxRelationshipPtr& r : rels)
+        if (r->getId() && *r->getId() == entry.rid && IsRelationship(*r, kind))
+        {
+            part = *r->getTarget();
+            break;
+        }
+    if (part.empty())
+        m_warnings.push_back(std::string(kind) + " " + ToUtf8(entry.rid) + " names no part");
+    else if (!Exists(part))
+    {
+        m_warnings.push_back(std::string(kind) + " " + ToUtf8(entry.rid) + " names /" + ToUtf8(part) +
+                             ", which the package lacks");
+        part.clear();
+    }
+    return part;
+}
+
+bool PptXArchive::Exists(const zvstring& part)
+{
+    minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return false;
+    delete stream;
+    return true;
+}
+
+template <class State, class RootBuilder>
+void PptXArchive::Parse(const zvstring& part, RootBuilder* builder, const char* kind, const char* local)
+{
+    std::unique_ptr<RootBuilder> held(builder);
+    if (!DocumentElementIs(*this, part, local))
+    {
+        m_warnings.push_back(ForeignElement(kind, part, local));
+        return;
+    }
+    minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        throw CsException(kMemberMissing);
+    ParseSource<State, RootBuilder>(new XmlZipMemberSource(stream), held.release());
+}
+
+void PptXArchive::Name(const PZX_CommonSlide* slide, const zvstring& part)
+{
+    if (m_parts)
+        m_parts->names[slide] = part;
+}
+
+} // namespace PZX_Filter
+} // namespace ORX

@@ -1,0 +1,167 @@
+// The package reader's lookups: pictures read once per part name with the
+// type their name or bytes give, relationship targets as part names, layouts
+// by part name; members that declare 4 GiB.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+
+namespace pptx_archive_test {
+
+using namespace ORX;
+using namespace ORX::PZX_Filter;
+using ORX::PZX_Engine::PZX_PictureData;
+
+const std::string kTests = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/tests/";
+
+// The decks of make_picture_decks.py, made once.
+const std::string& Decks()
+{
+    static const std::string dir = [] {
+        const std::string made = zvtest::makeTempDir("pptxpictures");
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_picture_decks.py",
+                                         kTests + "data/masters-4x3.pptx", made}));
+        return made;
+    }();
+    return dir;
+}
+
+zvstring Z(const char* s)
+{
+    return FromUtf8(s);
+}
+
+// Reads the deck, closing the file when done.
+struct ReadDeck
+{
+    explicit ReadDeck(const std::string& path)
+        : file(std::fopen(path.c_str(), "rb")), archive(presentation, ProgressDivisor{nullptr, 1, 0, 1}, warnings)
+    {
+        EXPECT_NE(nullptr, file);
+        archive.Read(file);
+    }
+    ~ReadDeck()
+    {
+        if (file)
+            std::fclose(file);
+    }
+    FILE* file;
+    PZX_Engine::PZX_Presentation presentation;
+    std::vector<std::string> warnings;
+    PptXArchive archive;
+};
+
+TEST(PptXArchive, PicturesOncePerPart)
+{
+    ReadDeck deck(Decks() + "/pictures.pptx");
+    ASSERT_EQ(0u, deck.warnings.size());
+    PptXImageNameProviderBuilder& names = *deck.archive.GetImageNameProviderBuilder();
+    const struct
+    {
+        const char* part;
+        int type;
+        uint32_t size;
+        unsigned char first;
+    } pictures[] = {
+        {"ppt/media/image1.JPEG", PZX_PictureData::jpeg, 33, 0xff},
+        {"ppt/media/image2", PZX_PictureData::unknown, 20, 'n'},
+        {"ppt/media/a..b.png", PZX_PictureData::png, 33, 0x89},
+        // 13 bytes: too short to hold a file header, kept whole.
+        {"ppt/media/small.bmp", PZX_PictureData::bmp, 13, 'B'},
+        // The file header goes; the bitmap's own header (40) comes first.
+        {"ppt/media/photo.bmp", PZX_PictureData::bmp, 40, 40},
+        {"ppt/media/plain.bmp", PZX_PictureData::bmp, 40, 40},
+        // The bytes decide over the name.
+        {"ppt/media/wrong.png", PZX_PictureData::gif, 26, 'G'},
+        // A "." in a folder's name is no extension.
+        {"ppt/media/dir.x/noext", PZX_PictureData::unknown, 27, 'n'},
+    };
+    unsigned int index = 0;
+    for (const auto& p : pictures)
+    {
+        SCOPED_TRACE(p.part);
+        EXPECT_EQ(index, names.Build(Z(p.part)));
+        ASSERT_EQ(index + 1, deck.presentation.pictures.GetCount());
+        const PZX_PictureData& picture = deck.presentation.pictures.Get(index);
+        EXPECT_EQ(p.type, picture.type);
+        ASSERT_TRUE(picture.data);
+        ASSERT_EQ(p.size, picture.data->GetSize());
+        EXPECT_EQ(p.first, picture.data->GetData()[0]);
+        ++index;
+    }
+    // Asked again (a layout and a slide showing one picture): the same
+    // index, nothing read again.
+    EXPECT_EQ(2u, names.Build(Z("ppt/media/a..b.png")));
+    EXPECT_EQ(0u, names.Build(Z("ppt/media/image1.JPEG")));
+    EXPECT_EQ(8u, deck.presentation.pictures.GetCount());
+
+    // A missing picture: no index and one warning however often it is asked.
+    EXPECT_EQ(PptXImageNameProviderBuilder::kNoPicture, names.Build(Z("ppt/media/none.png")));
+    EXPECT_EQ(PptXImageNameProviderBuilder::kNoPicture, names.Build(Z("ppt/media/none.png")));
+    EXPECT_EQ(std::vector<std::string>{"picture /ppt/media/none.png cannot be read (27649): left out"}, deck.warnings);
+    EXPECT_EQ(8u, deck.presentation.pictures.GetCount());
+}
+
+TEST(PptXArchive, TargetsAsPartNames)
+{
+    ReadDeck deck(kTests + "data/masters-4x3.pptx");
+    OfficeOpenXML::MsoxRelationshipList rels;
+    deck.archive.ReadRelsFileByXMLFileName(Z("ppt/slides/slide1.xml"), rels);
+    ASSERT_FALSE(rels.empty());
+    bool layout = false;
+    for (const OfficeOpenXML::MsoxRelationshipPtr& r : rels)
+    {
+        const std::string target = ToUtf8(*r->getTarget());
+        EXPECT_EQ(0u, target.find("ppt/")) << target;
+        EXPECT_EQ(std::string::npos, target.find("..")) << target;
+        if (target.find("ppt/slideLayouts/") == 0)
+        {
+            layout = true;
+            EXPECT_NE(nullptr, deck.archive.GetSlideLayoutPtrByFileName(*r->getTarget()));
+        }
+    }
+    EXPECT_TRUE(layout);
+    EXPECT_EQ(nullptr, deck.archive.GetSlideLayoutPtrByFileName(Z("ppt/slides/slide1.xml")));
+    // A part without relationships has none.
+    deck.archive.ReadRelsFileByXMLFileName(Z("ppt/presProps.xml"), rels);
+    EXPECT_TRUE(rels.empty());
+}
+
+// A member that declares 4 GiB and holds a few bytes: nothing is allocated
+// by the declared size; the picture is left out with a warning, the
+// presentation part fails the read with the zip reader's code.
+TEST(PptXArchive, MembersDeclaringFourGiB)
+{
+    ReadDeck deck(Decks() + "/huge-picture.pptx");
+    PptXImageNameProviderBuilder& names = *deck.archive.GetImageNameProviderBuilder();
+    EXPECT_EQ(PptXImageNameProviderBuilder::kNoPicture, names.Build(Z("ppt/media/a..b.png")));
+    EXPECT_EQ(std::vector<std::string>{"picture /ppt/media/a..b.png cannot be read (27648): left out"},
+              deck.warnings);
+    EXPECT_EQ(0u, names.Build(Z("ppt/media/image1.JPEG")));
+
+    FILE* file = std::fopen((Decks() + "/huge-presentation.pptx").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    PZX_Engine::PZX_Presentation presentation;
+    std::vector<std::string> warnings;
+    try
+    {
+        ReadPptxPackage(file, presentation, warnings);
+        ADD_FAILURE() << "read";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(27648, e.m_code);
+    }
+    std::fclose(file);
+}
+
+} // namespace pptx_archive_test
