@@ -1,0 +1,85 @@
+#include "apps/presentation/PZDocument.h"
+
+#include "engines/presentation/model/iPZMFilter.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
+
+namespace ORX {
+namespace PZ_App {
+
+namespace {
+
+// A save's progress goes nowhere: the document shows its own.
+class SilentProgress : public PZEngine::iPZMFilter::iPZMFilterProgress, public ProgressUpdater
+{
+public:
+    void Update(unsigned int) override {}
+    ProgressUpdater& getProgressUpdate() override { return *this; }
+    void updateProgress(double) override {}
+    void Warn(const CsString&) override {}
+};
+
+} // namespace
+
+PZDocument::PZDocument() {}
+
+PZDocument::~PZDocument() {}
+
+void PZDocument::DocumentCreateFilter(const char* path)
+{
+    DocumentReleaseFilter();
+    m_filter.reset(PZX_Filter::CreatePresentationFilter(path));
+    if (!m_filter)
+        throw CsException(1006);
+}
+
+void PZDocument::DocumentReleaseFilter()
+{
+    m_filter.reset();
+}
+
+int PZDocument::DocumentFilterCheckRestrictions(FILE** file, bool& writeReserved, bool& readOnlyRecommended)
+{
+    if (!m_filter)
+        throw CsException(1006);
+    return m_filter->CheckRestrictions(file, writeReserved, readOnlyRecommended);
+}
+
+bool PZDocument::DocumentFilterCreated() const
+{
+    return m_filter != nullptr;
+}
+
+bool PZDocument::DocumentFilterSave(FILE* target, FILE* source, PZEngine::PZ_Presentation& presentation,
+                                    std::string* message)
+{
+    try
+    {
+        if (!m_filter)
+            throw CsException(1006);
+        SilentProgress progress;
+        m_filter->SaveFile(target, source, presentation, progress);
+        return true;
+    }
+    catch (const CsException& e)
+    {
+        if (message)
+            *message = FailureText(e.m_code);
+        return false;
+    }
+}
+
+std::string PZDocument::FailureText(int code)
+{
+    switch (code)
+    {
+    case 23560: return "opens read-only: save a copy as .ppt";
+    case 1006: return "no filter for this document";
+    default: return "cannot save the presentation (" + std::to_string(code) + ")";
+    }
+}
+
+} // namespace PZ_App
+} // namespace ORX
