@@ -142,6 +142,10 @@ int recalculateFile(const char* path)
     }
     std::printf("file recalculation cpu s\t%.3f\n", bestCpu);
     std::printf("file recalculation s (best of 3)\t%.3f\n", best);
+    // More recalculations for a profiler to sample, when asked.
+    if (const char* loops = std::getenv("ZV_PROFILE_LOOPS"))
+        for (int run = std::atoi(loops); run > 0; --run)
+            engine.GlobalRecalculate(*book);
     // The nodes of the plain cells formulas read, which an open never needs,
     // made as the first change after it makes them.
     start = std::chrono::steady_clock::now();
