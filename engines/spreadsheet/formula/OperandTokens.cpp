@@ -219,9 +219,16 @@ const ErrorPair kErrors[] = {{kErrNull, kNullError},   {kErrDiv0, kDiv0Error}, {
 
 void tErr::throwError() const
 {
+    if (const int exception = exceptionCode())
+        throw CsException(exception);
+}
+
+int tErr::exceptionCode() const
+{
     for (const ErrorPair& e : kErrors)
         if (e.code == m_code)
-            throw CsException(e.exception);
+            return e.exception;
+    return 0;
 }
 
 tErr* tErr::createFromOrThrow(int code)

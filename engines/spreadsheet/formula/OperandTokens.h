@@ -174,6 +174,8 @@ public:
     // Throws the CsException of the token's code; returns for any code that
     // is not one of the eight error values.
     void throwError() const;
+    // The CsException code throwError throws; 0 for a code it returns on.
+    int exceptionCode() const;
     // The token of an error exception's code (22530-22537); any other code is
     // thrown again.
     static tErr* createFromOrThrow(int code);

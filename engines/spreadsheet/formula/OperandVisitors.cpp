@@ -60,14 +60,22 @@ void NumberVisitorBase::visit(const tStr& token)
 {
     double value = 0;
     if (!TB_CellUtil::ParseNumber(token.text(), value))
-        throw CsException(22529);
+    {
+        if (!m_errorCode)
+            throw CsException(22529);
+        *m_errorCode = 22529;
+        return;
+    }
     m_number = value;
     m_hasValue = true;
 }
 
 void NumberVisitorBase::visit(const tErr& token)
 {
-    token.throwError();
+    if (!m_errorCode)
+        token.throwError();
+    else if (const int code = token.exceptionCode())
+        *m_errorCode = code;
 }
 
 void NumberVisitorBase::visit(const tInt& token)

@@ -38,6 +38,14 @@ class NumberVisitorBase : public ValueVisitor
 {
 public:
     using ValueVisitor::ValueVisitor;
+    // With errorCode, the code of a text that is no number or of an error
+    // value goes there instead of being thrown, and no number is read: a
+    // workbook's IF branches not taken still read their errors by the
+    // thousand, and a throw costs more than the rest of the call.
+    NumberVisitorBase(const FormulaInfoProvider& provider, int* errorCode)
+        : ValueVisitor(provider), m_errorCode(errorCode)
+    {
+    }
     using ValueVisitor::visit;
     void visit(const tStr& token) override;
     void visit(const tErr& token) override;
@@ -51,6 +59,9 @@ public:
 protected:
     double m_number = 0;
     bool m_hasValue = false;
+
+private:
+    int* m_errorCode = nullptr;
 };
 
 // Reads one boolean; any text throws 22529.

@@ -54,9 +54,16 @@ OperandToken* DateTimeFunctions::dateImpl(ArgIterator args, const FormulaInfoPro
 {
     try
     {
-        const double year = TB_FunctionUtil::IntPart(numberArgument(args, 0, provider, 0));
-        const double month = std::floor(numberArgument(args, 1, provider, 0));
-        double day = std::floor(numberArgument(args, 2, provider, 0));
+        int failure = 0;
+        const double year = TB_FunctionUtil::IntPart(numberArgument(args, 0, provider, 0, failure));
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
+        const double month = std::floor(numberArgument(args, 1, provider, 0, failure));
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
+        double day = std::floor(numberArgument(args, 2, provider, 0, failure));
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
         if (!std::isfinite(year) || !std::isfinite(month) || std::isnan(day))
             return newNumError();
         if ((year == 0 && month <= 0) || year < 0 || year >= 10000 || (month < 0 && 12 * year - 2 + month < 0))
@@ -127,7 +134,10 @@ OperandToken* DateTimeFunctions::datePartsImpl(int code, ArgIterator args, const
 {
     try
     {
-        const double serial = numberArgument(args, 0, provider, 0);
+        int failure = 0;
+        const double serial = numberArgument(args, 0, provider, 0, failure);
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
         if (!(serial >= 0))
             return newNumError();
         if (serial < 1)
@@ -195,8 +205,13 @@ OperandToken* DateTimeFunctions::days360Impl(ArgIterator args, const FormulaInfo
 {
     try
     {
-        double start = numberArgument(args, 0, provider, 0);
-        double end = numberArgument(args, 1, provider, 0);
+        int failure = 0;
+        double start = numberArgument(args, 0, provider, 0, failure);
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
+        double end = numberArgument(args, 1, provider, 0, failure);
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
         bool european = false;
         if (args.size() > 2)
         {

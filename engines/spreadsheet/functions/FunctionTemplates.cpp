@@ -102,6 +102,14 @@ double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& pro
     return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy);
 }
 
+double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      int& errorCode, NumberPolicyKind policy)
+{
+    if (i < args.size())
+        return NumberVisitor::getResult(*args.begin()[i], provider, defaultValue, policy, errorCode);
+    return NumberVisitor::getResult(tMissArg(), provider, defaultValue, policy, errorCode);
+}
+
 const NumberPolicy& numberPolicy(NumberPolicyKind kind)
 {
     const unsigned index = static_cast<unsigned>(kind);
@@ -140,6 +148,20 @@ double NumberVisitor::getResult(const OperandToken& token, const FormulaInfoProv
     return visitor.hasValue() ? visitor.number() : 0;
 }
 
+double NumberVisitor::getResult(const OperandToken& token, const FormulaInfoProvider& provider, double defaultValue,
+                                NumberPolicyKind kind, int& errorCode)
+{
+    int code = 0;
+    NumberVisitor visitor(provider, numberPolicy(kind), defaultValue, &code);
+    token.accept(visitor);
+    if (code)
+    {
+        errorCode = code;
+        return 0;
+    }
+    return visitor.hasValue() ? visitor.number() : 0;
+}
+
 OperandToken* newNumError()
 {
     return new tErr(kErrNum);
@@ -150,7 +172,10 @@ OperandToken* oneArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double v = numberArgument(args, 0, provider, 0, policy);
+        int failure = 0;
+        const double v = numberArgument(args, 0, provider, 0, failure, policy);
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
         if (!accepts(v))
             return newNumError();
         return numberOrError(f(v));
@@ -166,9 +191,15 @@ OperandToken* twoArgCalc(ArgIterator args, const FormulaInfoProvider& provider, 
 {
     try
     {
-        const double a = numberArgument(args, 0, provider, 0, policy);
-        const double b =
-            args.size() > 1 ? NumberVisitor::getResult(*args.begin()[1], provider, optionalValue, policy) : optionalValue;
+        int failure = 0;
+        const double a = numberArgument(args, 0, provider, 0, failure, policy);
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
+        const double b = args.size() > 1
+                             ? NumberVisitor::getResult(*args.begin()[1], provider, optionalValue, policy, failure)
+                             : optionalValue;
+        if (failure)
+            return ValueVisitor::convertErrorToFormulaToken(failure);
         OperandToken* error = nullptr;
         if (!paramIsValid(1, a, error) || !paramIsValid(2, b, error))
             return error ? error : newNumError();

@@ -39,8 +39,9 @@ const NumberPolicy& numberPolicy(NumberPolicyKind kind);
 class NumberVisitor : public NumberVisitorBase
 {
 public:
-    NumberVisitor(const FormulaInfoProvider& provider, const NumberPolicy& policy, double defaultValue)
-        : NumberVisitorBase(provider), m_policy(policy), m_default(defaultValue)
+    NumberVisitor(const FormulaInfoProvider& provider, const NumberPolicy& policy, double defaultValue,
+                  int* errorCode = nullptr)
+        : NumberVisitorBase(provider, errorCode), m_policy(policy), m_default(defaultValue)
     {
     }
     using NumberVisitorBase::visit;
@@ -51,6 +52,10 @@ public:
     // The operand's number, or 0 when it gives no value.
     static double getResult(const OperandToken& token, const FormulaInfoProvider& provider, double defaultValue,
                             NumberPolicyKind kind = kConvertAll);
+    // The same with the conversion error's code in errorCode instead of
+    // thrown (left as it is when there is none); the result is then 0.
+    static double getResult(const OperandToken& token, const FormulaInfoProvider& provider, double defaultValue,
+                            NumberPolicyKind kind, int& errorCode);
 
 private:
     const NumberPolicy& m_policy;
@@ -77,6 +82,11 @@ OperandToken* numberOrError(double value);
 // argument. Conversion errors are thrown.
 double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
                       NumberPolicyKind policy = kConvertAll);
+// The same with the conversion error's code in errorCode instead of thrown
+// (left as it is when there is none), for frames that read several
+// arguments in turn and stop at the first error; the result is then 0.
+double numberArgument(ArgIterator args, size_t i, const FormulaInfoProvider& provider, double defaultValue,
+                      int& errorCode, NumberPolicyKind policy = kConvertAll);
 
 // Bounds of one-argument functions: accepts(v) says whether v is allowed;
 // every checker but the default refuses NaN. The checkers of two-argument

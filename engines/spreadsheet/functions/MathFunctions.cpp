@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -153,8 +154,51 @@ double powerOfTen(int n)
 
 // m to 15 significant digits (the digits a worksheet shows), so that a value
 // such as 1.005 × 100 = 100.49999999999999 rounds as the 100.5 it stands for.
+// The value is the one "%.14e" printed and read back gives. From 1e-8 to
+// 1e15 it is worked out without the text, which took most of ROUND's time:
+// m's exact binary value times 10^k, k = 14 - its decimal exponent, is
+// rounded to a whole number half to even as the C library rounds printed
+// digits, and that number divided by 10^k (both exact doubles) is rounded
+// once, as reading the digits back rounds them.
 double toFifteenDigits(double m)
 {
+    if (m >= 1e-8 && m < 1e15)
+    {
+        int binaryExponent = 0;
+        const double fraction = std::frexp(m, &binaryExponent);
+        const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+        const int shift = binaryExponent - 53; // m = mantissa × 2^shift
+        int k = 14 - static_cast<int>(std::floor(std::log10(m)));
+        for (int attempt = 0; attempt < 3 && k >= 0 && k <= 22; ++attempt)
+        {
+            // m × 10^k = mantissa × 5^k × 2^(shift + k): below 2^116.
+            unsigned __int128 scaled = mantissa;
+            for (int i = 0; i < k; ++i)
+                scaled *= 5;
+            const int s = shift + k;
+            unsigned __int128 whole;
+            bool roundUp = false;
+            if (s >= 0)
+                whole = s < 64 && (scaled >> (127 - s)) == 0 ? scaled << s : ~static_cast<unsigned __int128>(0);
+            else if (-s >= 127)
+                whole = 0;
+            else
+            {
+                whole = scaled >> -s;
+                const unsigned __int128 rest = scaled - (whole << -s);
+                const unsigned __int128 half = static_cast<unsigned __int128>(1) << (-s - 1);
+                roundUp = rest > half || (rest == half && (whole & 1) != 0);
+            }
+            // The decimal exponent guessed from the logarithm may be one off
+            // next to a power of ten.
+            if (whole < static_cast<unsigned __int128>(100000000000000ull))
+                ++k;
+            else if (whole >= static_cast<unsigned __int128>(1000000000000000ull))
+                --k;
+            else
+                return static_cast<double>(static_cast<uint64_t>(whole) + (roundUp ? 1 : 0)) / powerOfTen(k);
+        }
+    }
     char text[40];
     std::snprintf(text, sizeof text, "%.14e", m);
     return std::strtod(text, nullptr);
@@ -301,6 +345,11 @@ OperandToken* MathFunctions::degrees(ArgIterator args, const FormulaInfoProvider
 double MathFunctions::roundNumber(double x, double digits)
 {
     return roundTo(x, digits, kHalfAwayFromZero);
+}
+
+double MathFunctions::fifteenDigits(double m)
+{
+    return toFifteenDigits(m);
 }
 
 double MathFunctions::roundUp(double x, double digits)

@@ -43,6 +43,9 @@ struct MathFunctions
     static double roundNumber(double x, double digits);
     static double roundUp(double x, double digits);
     static double roundDown(double x, double digits);
+    // A positive finite m to 15 significant digits: the value that printing
+    // it with "%.14e" and reading the text back gives.
+    static double fifteenDigits(double m);
 
     // n! of the integer part of x (0 <= x < 171), as an exact product rounded
     // once to a double.

@@ -5,6 +5,7 @@
 #include "engines/spreadsheet/formula/FormulaEvaluator.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/formula/OperandTokens.h"
+#include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "formats/excel/XlName.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ORX {
 namespace TB_Engine {
@@ -82,9 +84,33 @@ XlName* duplicateNameRec(const XlName& name)
 struct NameLinkTable::Index
 {
     std::multimap<std::u16string, unsigned> byText;
+    // By index - 1: the definition's one token when it is a single 3-D
+    // reference or area (a named cell or table), decoded once. A workbook
+    // may name its lookup tables in thousands of formulas, and decoding the
+    // definition again for every use cost more than reading the table.
+    std::vector<std::unique_ptr<FormulaEvaluation::ReferenceToken3d>> references;
 };
 
 namespace {
+
+// The definition's token when it is one 3-D reference or area, decoded as
+// the formula decoder decodes it; null for any other definition.
+FormulaEvaluation::ReferenceToken3d* singleReference(const XlName& name)
+{
+    using namespace FormulaEvaluation;
+    if (!name.formula || name.cce < 1 || name.formulaLength < name.cce)
+        return nullptr;
+    const int type = name.formula[0];
+    if (type < 0x20 || type >= 0x80)
+        return nullptr;
+    const ByteVector bytes(name.formula, name.formula + name.cce);
+    unsigned position = 1;
+    if ((type & 0x1F) == 0x1A && name.cce == 7)
+        return new tRef3d(type, bytes, position);
+    if ((type & 0x1F) == 0x1B && name.cce == 11)
+        return new tArea3d(type, bytes, position);
+    return nullptr;
+}
 
 std::u16string LowerKey(const unsigned short* text, unsigned length)
 {
@@ -109,11 +135,13 @@ NameLinkTable::~NameLinkTable()
 void NameLinkTable::reindex()
 {
     std::unique_ptr<Index> index(new Index);
+    index->references.resize(m_table->records.count());
     for (uint32_t i = 0; i < m_table->records.count(); ++i)
     {
         const XlName* name = dynamic_cast<const XlName*>(m_table->records.at(i));
         if (!name)
             continue;
+        index->references[i].reset(singleReference(*name));
         CsString text;
         if (name->builtIn)
         {
@@ -216,13 +244,26 @@ void NameLinkTable::visitResolvedLink(unsigned index, FormulaEvaluation::TokenVi
                                       const FormulaInfoProvider& provider) const
 {
     using namespace FormulaEvaluation;
-    const int16_t length = m_table->getDefinitionLength(index);
+    const ReferenceToken3d* const reference =
+        index - 1 < m_index->references.size() ? m_index->references[index - 1].get() : nullptr;
+    const int16_t length = reference ? 1 : m_table->getDefinitionLength(index);
     if (g_nesting == 0)
         g_resolutions = 0;
     if (length < 1 || g_nesting >= kMaxNesting || ++g_resolutions > kMaxResolutions)
     {
         const tErr name(kErrName);
         visitor.visit(name);
+        return;
+    }
+    if (reference)
+    {
+        // As the evaluation of the definition would: a reference into
+        // another workbook refuses the formula, any other is the result.
+        const BookLinkTable& links = provider.sheet.Workbook().LinkTable();
+        if (links.IsValid(reference->getExternalLinkRef()) && !links.IsInternalToBook(reference->getExternalLinkRef()))
+            throw CsException(22540);
+        NestingGuard guard;
+        reference->accept(visitor);
         return;
     }
     const int16_t following = m_table->getFollowingDataLength(index);

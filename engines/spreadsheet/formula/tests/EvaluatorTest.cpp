@@ -232,6 +232,13 @@ TEST(FormulaEvaluator, ReferencesNamesAndFunctions)
     for (const Case& c : cases)
         EXPECT_EQ(c.value, book.eval(c.tokens, "", c.row, c.col)) << c.tokens;
 
+    // Names replaced are read as newly defined: 1 = C1:C3, 2 = the cell C2.
+    Bytes c1c3 = area3d;
+    c1c3[7] = c1c3[9] = 2;
+    setNames(book.workbook, {{11, c1c3}, {7, {0x3A, area3d[1], area3d[2], 1, 0, 2, 0}}});
+    EXPECT_EQ("60", book.eval("23 01 00 00 00 19 10 00 00", "", 9, 9));
+    EXPECT_EQ("20", book.eval("23 02 00 00 00", "", 9, 9));
+
     // A text result goes to the string table.
     const Formula text(hex("17 02 00 6F 6B"), Bytes());
     TCellRef cell(9, 9);

@@ -192,6 +192,40 @@ TEST(DateTimeFunctions, Days360)
                 });
 }
 
+// An error value or a text that is no number in a numeric argument is the
+// result, the first argument read deciding, in the frames of DAYS360, DATE,
+// the date parts and the one- and two-argument functions; an IF branch not
+// taken does not pass its error on.
+TEST(DateTimeFunctions, ArgumentErrorsInReadingOrder)
+{
+    zvfunctions::Sheet sheet(1900);
+    sheet.string(2, 0, "text");            // A3
+    sheet.error(4, 0, TCellData::ENA);     // A5
+    sheet.error(6, 0, TCellData::EDivZero); // A7
+    const Case cases[] = {
+        {"=DAYS360(A5,A7)", "#N/A"},
+        {"=DAYS360(1,A7)", "#DIV/0!"},
+        {"=DAYS360(A3,A5)", "#VALUE!"},
+        {"=DAYS360(\"x\",1)", "#VALUE!"},
+        {"=DAYS360(1,1/0)", "#DIV/0!"},
+        {"=DATE(A7,A5,1)", "#DIV/0!"},
+        {"=DATE(2024,A5,A7)", "#N/A"},
+        {"=DATE(2024,1,A7)", "#DIV/0!"},
+        {"=YEAR(A5)", "#N/A"},
+        {"=MONTH(\"x\")", "#VALUE!"},
+        {"=ROUND(A7,A5)", "#DIV/0!"},
+        {"=ROUND(1.5,A5)", "#N/A"},
+        {"=ROUND(\"x\",A5)", "#VALUE!"},
+        {"=ROUND(1/0,A5)", "#DIV/0!"},
+        {"=SQRT(A5)", "#N/A"},
+        {"=SQRT(\"4\")", "2"},
+        {"=IF(TRUE,1,DAYS360(A5,1))", "1"},
+        {"=IF(FALSE,ROUND(A7,0),YEAR(A5))", "#N/A"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, sheet.value(c.formula)) << c.formula;
+}
+
 TEST(DateTimeFunctions, DateAndTimeValues)
 {
     const std::vector<Case> common = {

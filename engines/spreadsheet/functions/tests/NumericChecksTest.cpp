@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -93,6 +94,47 @@ TEST(NumericChecks, RoundingEqualsDecimal)
     std::stringstream text;
     text << check.rdbuf();
     EXPECT_EQ(0u, text.str().rfind("mismatches 0\n", 0)) << text.str();
+}
+
+// The 15 digits rounding works with equal the text printed with "%.14e" and
+// read back, bit for bit: over random values of every magnitude rounding
+// meets, the values next to powers of ten, and exact halves between two
+// 15-digit numbers (which the text rounds to the even one).
+TEST(NumericChecks, FifteenDigitsEqualPrintedText)
+{
+    const auto viaText = [](double m) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.14e", m);
+        return std::strtod(text, nullptr);
+    };
+    std::vector<double> values;
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> exponent(-12, 17);
+    std::uniform_real_distribution<double> unit(1, 10);
+    for (int i = 0; i < 400000; ++i)
+        values.push_back(unit(random) * std::pow(10.0, std::floor(exponent(random))));
+    // Sums of decimals scaled as ROUND scales them, which land next to a
+    // fifteenth digit.
+    for (int i = 0; i < 20000; ++i)
+        values.push_back((i / 1000.0 + 0.005) * 100.0);
+    for (int e = -10; e <= 16; ++e)
+    {
+        const double p = std::pow(10.0, e);
+        values.push_back(p);
+        values.push_back(std::nextafter(p, 0.0));
+        values.push_back(std::nextafter(p, 1e300));
+    }
+    // Exact halves: 15 digits and a trailing 5, held exactly by a double.
+    for (const double base : {100000000000000.0, 100000000000001.0, 123456789012345.0, 999999999999999.0})
+        for (const double scale : {1.0, 0.5, 0.25, 0.125})
+            values.push_back((base + 0.5) * scale);
+    for (double m : values)
+        if (m > 0 && std::isfinite(m))
+        {
+            const double want = viaText(m);
+            const double got = MathFunctions::fifteenDigits(m);
+            ASSERT_EQ(0, std::memcmp(&want, &got, sizeof want)) << repr(m) << ": " << repr(got) << " for " << repr(want);
+        }
 }
 
 // AVERAGE, STDEV, VAR, STDEVP and VARP of 1,000 random samples within 1e-12
