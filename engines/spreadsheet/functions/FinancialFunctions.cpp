@@ -241,10 +241,45 @@ double FinancialFunctions::ipmt_ppmtImpl(double rate, double per, double nper, d
     if (t == 0)
         principal = valueAfter(per - 1) - valueAfter(per);
     else if (per == 1)
-        return interest ? 0 : payment;
+        principal = payment;
     else
         principal = valueAfter(per - 2) - valueAfter(per - 1);
-    return interest ? payment - principal : principal;
+    const double exact = interest ? payment - principal : principal;
+
+    // The closed form spreadsheet applications compute, whose last digits
+    // the values workbooks store carry: the payment from the growth over all
+    // periods as exp(nper log(1 + rate)); the interest as the rate times the
+    // value after the payments before the period (after per - 1 of them; with
+    // payments in advance after per - 2, less the payment), each growth there
+    // a power of 1 + rate; the principal the payment less the interest. Over
+    // long terms at high rates it subtracts numbers far larger than the
+    // result and loses every digit: where it strays from the exact value by
+    // more than 1e-9 (relative, absolute below 1), the exact value stands.
+    double closedPayment;
+    if (rate == 0)
+        closedPayment = (-pv - fv) / nper;
+    else
+    {
+        const double g = std::exp(nper * std::log1p(rate));
+        closedPayment = -(fv + pv * g) * rate / ((1 + rate * t) * (g - 1));
+    }
+    const auto futureValue = [&](double k, double flag) {
+        if (rate == 0)
+            return -(pv + closedPayment * k);
+        const double g = std::pow(1 + rate, k);
+        return -(pv * g + closedPayment * (1 + rate * flag) * (g - 1) / rate);
+    };
+    double closedInterest;
+    if (per == 1)
+        closedInterest = t == 0 ? -pv * rate : 0;
+    else if (t == 0)
+        closedInterest = futureValue(per - 1, 0) * rate;
+    else
+        closedInterest = (futureValue(per - 2, 1) - closedPayment) * rate;
+    const double closed = interest ? closedInterest : closedPayment - closedInterest;
+    if (std::fabs(closed - exact) <= 1e-9 * std::max(1.0, std::fabs(exact)))
+        return closed;
+    return exact;
 }
 
 double FinancialFunctions::PVIF(double rate, double n)
