@@ -44,6 +44,9 @@ public:
     virtual void Flow(const CsString& text) = 0;
     virtual void EndFlow() = 0;
     virtual void EndFlow(uint32_t& count, bool flag) = 0;
+    // Between StartFlow and EndFlow: a text taller than its first rectangle
+    // is drawn smaller until it fits (a device that cannot leaves it).
+    virtual void ShrinkFlowOnOverflow() {}
 
     // Arcs in the box l, t, r, b from the radial through (xs, ys) to the one
     // through (xe, ye), in the context's arc direction.

@@ -61,6 +61,14 @@ PptTextType drawnTextType(int32_t type)
     return static_cast<PptTextType>(type);
 }
 
+// Body text (of the body placeholders) shrinks when it overflows its box,
+// as LibreOffice shows the outline texts of slides; titles and other
+// texts overflow.
+bool shrinksOnOverflow(PptTextType type)
+{
+    return type == PptTextType_body || type == PptTextType_halfBody || type == PptTextType_quarterBody;
+}
+
 // Levels above 4 (from a file) are drawn as level 4.
 uint16_t drawnLevel(uint32_t level)
 {
@@ -85,13 +93,14 @@ CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_
 
 void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size)
 {
-    // Space before and after in percent is a share of a line of the
-    // paragraph's first font size (1.2 times the size, in points): in
-    // master units, 8 a point, stored below zero as the file stores
-    // lengths. Line spacing stays as the file gives it (the flow layout
-    // reads both forms).
+    // Space before and after in percent is a share of 1.25 times the
+    // paragraph's first font size (in points), as LibreOffice spaces
+    // paragraphs (measured on its pictures: 20 % of 24-point text is 6
+    // points): in master units, 8 a point, stored below zero as the file
+    // stores lengths. Line spacing stays as the file gives it (the flow
+    // layout reads both forms).
     auto convert = [size](int16_t value) {
-        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size * 96 / 1000));
+        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size / 10));
     };
     if (properties.m_spaceBefore > 0)
     {
@@ -250,6 +259,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
 
     const PptTextHeaderAtom* header = dynamic_cast<const PptTextHeaderAtom*>(records.at(headerIndex));
     const PptTextType type = drawnTextType(header ? header->m_textType : -1);
+    m_flow.setShrinkOnOverflow(shrinksOnOverflow(type));
     const int16_t instance = header ? header->getInstance() : 0;
     const PptStyleTextPropertyAtom* style =
         styleIndex == NoRecord ? nullptr : dynamic_cast<const PptStyleTextPropertyAtom*>(records.at(styleIndex));
@@ -281,8 +291,10 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     defaults(defaultPara, 0);
     // The runs of a .ppt text count the end of its last paragraph, which the
     // text record leaves out: it is given back, so that the last paragraph
-    // ends as every other does.
-    if (style)
+    // ends as every other does. A text that ends with a paragraph break
+    // ends there: the empty paragraph after it takes no line (LibreOffice
+    // lays out none).
+    if (style && !(text.m_ulCount > 0 && text.m_pBuffer[text.m_ulCount - 1] == 0x000D))
     {
         uint64_t covered = 0;
         for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
@@ -300,6 +312,10 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     {
         uint64_t start = 0, charStart = 0;
         uint32_t charIndex = 0;
+        // The size of the character run last appended: a paragraph that
+        // starts inside it (one run may span several paragraphs) is
+        // spaced by it, not by its level's size.
+        uint16_t runSize = 0;
         for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
         {
             const PptParaRun& run = style->getParaRun(i);
@@ -315,8 +331,9 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
             PptCharProperty base;
             defaults(base, level);
             const uint64_t end = start + run.m_length;
-            uint16_t firstSize = base.m_size;
-            bool first = true;
+            const bool inRun = charStart > start;
+            uint16_t firstSize = inRun ? runSize : base.m_size;
+            bool first = !inRun;
             while (charIndex < style->getCharRunCount() && charStart < end)
             {
                 const PptCharRun& characterRun = style->getCharRun(charIndex);
@@ -327,6 +344,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
                     firstSize = properties.m_size, first = false;
                 m_flow.appendRun(properties, characterRun.m_length, scheme);
                 charStart += characterRun.m_length;
+                runSize = properties.m_size;
                 ++charIndex;
             }
             adjustSpacing(para, firstSize);

@@ -5,7 +5,7 @@
 
 TlFlowLayout::TlFlowLayout()
     : m_rects(10), m_alignments(10), m_driver(nullptr), m_charRuns(10), m_paraRuns(10), m_defaultCharRun(nullptr),
-      m_defaultParaRun(nullptr), m_flowing(false)
+      m_defaultParaRun(nullptr), m_flowing(false), m_shrink(false)
 {
 }
 
@@ -24,6 +24,7 @@ void TlFlowLayout::reset()
     m_defaultCharRun = nullptr;
     delete m_defaultParaRun;
     m_defaultParaRun = nullptr;
+    m_shrink = false;
 }
 
 void TlFlowLayout::appendRectangle(const CsRect<int32_t>& rect, MfGdiParagraphRun::enVerticalAlignment alignment)
@@ -54,6 +55,8 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
         // more (or fewer) characters than the text.
         fitRunsTo(text.m_ulCount);
         m_driver->StartFlow(dc, m_rects, m_alignments, m_charRuns, m_paraRuns);
+        if (m_shrink)
+            m_driver->ShrinkFlowOnOverflow();
         m_flowing = true;
     }
     m_driver->Flow(text);

@@ -27,6 +27,9 @@ public:
     // Empties rectangles and runs and drops both defaults.
     virtual void reset();
     virtual void appendRectangle(const CsRect<int32_t>& rect, MfGdiParagraphRun::enVerticalAlignment alignment);
+    // A text taller than its rectangle is drawn smaller until it fits.
+    void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
+    bool getShrinkOnOverflow() const { return m_shrink; }
     // The first call after endFlow hands the rectangles and runs to the
     // driver (a default stands in for an empty run list, covering the text);
     // every call flows the text. Both defaults must be set before.
@@ -72,4 +75,5 @@ protected:
     MfGdiCharacterRun* m_defaultCharRun;
     MfGdiParagraphRun* m_defaultParaRun;
     bool m_flowing;
+    bool m_shrink;
 };

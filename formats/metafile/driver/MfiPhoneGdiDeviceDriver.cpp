@@ -1099,6 +1099,12 @@ void MfiPhoneGdiDeviceDriver::Flow(const CsString& text)
     m_flow->Flow(text);
 }
 
+void MfiPhoneGdiDeviceDriver::ShrinkFlowOnOverflow()
+{
+    if (m_flow)
+        m_flow->setShrinkOnOverflow(true);
+}
+
 void MfiPhoneGdiDeviceDriver::EndFlow()
 {
     uint32_t count = 0;

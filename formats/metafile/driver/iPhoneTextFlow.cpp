@@ -188,6 +188,87 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
     }
 }
 
+int64_t iPhoneTextFlow::TextHeight() const
+{
+    int64_t total = 0;
+    for (const auto& l : m_lines)
+        total = std::max<int64_t>(total, int64_t(l->y) + l->height);
+    return total;
+}
+
+void iPhoneTextFlow::ApplyScale(uint32_t percent)
+{
+    if (m_sizes.empty() && m_formats.empty())
+    {
+        for (const auto& r : m_charRuns)
+            m_sizes.push_back(r->m_format.m_size);
+        for (const auto& r : m_paraRuns)
+            m_formats.push_back(r->GetParagraphFormat());
+    }
+    auto scaled = [percent](int64_t v) { return std::llround(double(v) * percent / 100); };
+    for (size_t i = 0; i < m_charRuns.size(); ++i)
+    {
+        MfGdiCharacterRun::CHARACTER_FORMAT format = m_charRuns[i]->m_format;
+        format.m_size = static_cast<uint32_t>(scaled(m_sizes[i]));
+        m_charRuns[i]->SetCharacterFormat(format);
+        m_charRuns[i]->setFont(nullptr, 0);
+    }
+    // Spacing and indents shrink with the text; the rectangle does not.
+    for (size_t i = 0; i < m_paraRuns.size(); ++i)
+    {
+        MfGdiParagraphRun::PARAGRAPH_FORMAT format = m_formats[i];
+        format.m_spaceBefore = static_cast<int32_t>(scaled(format.m_spaceBefore));
+        format.m_spaceAfter = static_cast<int32_t>(scaled(format.m_spaceAfter));
+        format.m_leftIndent = static_cast<int32_t>(scaled(format.m_leftIndent));
+        format.m_firstLineOffset = static_cast<int32_t>(scaled(format.m_firstLineOffset));
+        format.m_rightIndent = static_cast<int32_t>(scaled(format.m_rightIndent));
+        if (format.m_lineSpacingRule == MfGdiParagraphRun::SPACING_EXACT)
+            format.m_lineSpacingValue = static_cast<int32_t>(scaled(format.m_lineSpacingValue));
+        m_paraRuns[i]->SetParagraphFormat(format);
+    }
+    m_scale = percent;
+}
+
+// The text is laid out again at a whole percentage of its size as
+// LibreOffice shrinks text on overflow: each try scales the last one by the
+// square root of the height there is over the height taken, rounded down,
+// never above 100 %; it ends when a percentage comes round again or after
+// ten tries, and the largest percentage tried that fitted is drawn (the
+// smallest tried when none did).
+void iPhoneTextFlow::FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const int kTries = 10;
+    uint32_t scale = 100, best = 0, smallest = 100;
+    std::vector<uint32_t> tried;
+    for (int i = 0; i < kTries; ++i)
+    {
+        const int64_t total = TextHeight();
+        const double factor = total > 0 ? std::sqrt(double(std::max(h, 0)) / double(total)) : 1.0;
+        if (factor >= 1.0)
+            best = std::max(best, scale);
+        if (std::find(tried.begin(), tried.end(), scale) != tried.end())
+            break;
+        tried.push_back(scale);
+        smallest = std::min(smallest, scale);
+        if (factor >= 1.0 && scale == 100)
+            break;
+        const uint32_t next =
+            std::max<uint32_t>(1, std::min<uint32_t>(100, static_cast<uint32_t>(double(scale) * factor)));
+        if (next != scale)
+        {
+            ApplyScale(next);
+            LayoutText(x, y, w, h);
+        }
+        scale = next;
+    }
+    const uint32_t chosen = best ? best : smallest;
+    if (chosen != m_scale)
+    {
+        ApplyScale(chosen);
+        LayoutText(x, y, w, h);
+    }
+}
+
 void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
 {
     const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[line.paragraph]->GetParagraphFormat();
@@ -432,11 +513,11 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     const int32_t x = r[0], y = r[1];
     const int32_t w = toInt(double(r[2]) - r[0]), h = toInt(double(r[3]) - r[1]);
     LayoutText(x, y, w, h);
+    if (m_shrink && TextHeight() > h)
+        FitToHeight(x, y, w, h);
     // The text's height: from the top to the bottom of its last line, with
     // the spacing between paragraphs and lines.
-    int64_t total = 0;
-    for (const auto& l : m_lines)
-        total = std::max<int64_t>(total, int64_t(l->y) + l->height);
+    const int64_t total = TextHeight();
     double top = y;
     const int32_t valign = m_alignments.m_count ? m_alignments.m_vector[0] : 0;
     if (valign == MfGdiParagraphRun::VA_MIDDLE)

@@ -76,6 +76,10 @@ public:
     // count receives the sum of the line heights.
     void EndFlow(pg::Context& context, uint32_t& count, bool flag);
     void setSelectionRange(const iPhoneTextRange& range) { m_selection = range; }
+    // A text taller than the rectangle is laid out again smaller until it
+    // fits (see FitToHeight); Scale gives the percentage drawn.
+    void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
+    uint32_t Scale() const { return m_scale; }
     MfGdiDeviceContext& GetContext() const { return *m_dc; }
 
     // Hit tests, in the rectangles' logical space.
@@ -95,6 +99,10 @@ public:
 private:
     iPhoneTextFlow() = default;
     void LayoutText(int32_t x, int32_t y, int32_t w, int32_t h);
+    // From the top to the bottom of the last line laid out.
+    int64_t TextHeight() const;
+    void FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h);
+    void ApplyScale(uint32_t percent);
     void LayoutParagraph(int32_t w, uint32_t start, uint32_t length, uint32_t paragraph, bool firstLine);
     uint32_t LayoutTextBox(float available, uint32_t pos, uint32_t& k, Line& line, bool breakAnywhere);
     void FinishLine(Line& line, uint32_t next, int32_t adj);
@@ -117,6 +125,11 @@ private:
     std::vector<std::shared_ptr<Line> > m_lines;
     pg::Rect m_frame;
     iPhoneTextRange m_selection;
+    bool m_shrink = false;
+    uint32_t m_scale = 100;
+    // The runs' own sizes and paragraph formats while a scale applies.
+    std::vector<uint32_t> m_sizes;
+    std::vector<MfGdiParagraphRun::PARAGRAPH_FORMAT> m_formats;
     // Layout cursor.
     int64_t m_y = 0;
     int64_t m_bottom = 0;

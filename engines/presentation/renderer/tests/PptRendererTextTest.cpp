@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
@@ -233,9 +235,9 @@ TEST(PptRendererText, FieldMarkersAreReplacedAndTheRunsFollow)
 
 TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
 {
-    // Space before and after in percent become master units, a share of a
-    // line of the font size (1.2 times it, 8 units a point); line spacing
-    // stays as it is.
+    // Space before and after in percent become master units, a share of
+    // 1.25 times the font size (8 units a point); line spacing stays as it
+    // is.
     const struct
     {
         int16_t before, after, line;
@@ -243,10 +245,10 @@ TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
         uint16_t size;
         int16_t before2, after2, line2;
     } spacing[] = {
-        {100, 50, 100, false, 24, -230, -115, 100},
-        {20, 30, 90, true, 32, -61, -92, 90},
+        {100, 50, 100, false, 24, -240, -120, 100},
+        {20, 30, 90, true, 32, -64, -96, 90},
         {-30, 0, -90, true, 18, -30, 0, -90},
-        {32767, 1, 100, false, 4000, -32768, -384, 100},
+        {32767, 1, 100, false, 4000, -32768, -400, 100},
     };
     for (const auto& row : spacing)
     {
@@ -359,6 +361,91 @@ TEST(PptRendererText, OddTextsDrawOrAreLeftOut)
         driver.log.clear();
         EXPECT_NO_THROW(renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false));
         EXPECT_EQ(row.drawn, driver.joined().find("Flow \"Hello\\u000D") != std::string::npos) << driver.joined();
+    }
+}
+
+// What a text box hands the driver: body texts (of the three body kinds)
+// ask to be shrunk when they overflow, titles and other texts do not; a
+// text that ends with a paragraph break ends there (no empty paragraph is
+// added after it); a paragraph starting inside a character run of another
+// paragraph is spaced by that run's size (20 % of 20 points: 40 master
+// units), not its level's.
+TEST(PptRendererText, BodyTextsShrinkAndEndAtTheirLastBreak)
+{
+    class ShrinkDriver : public RecordingDriver
+    {
+    public:
+        void StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t>>& rects,
+                       const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                       const ChVector<MfGdiCharacterRun*>& characterRuns,
+                       const ChVector<MfGdiParagraphRun*>& paragraphRuns) override
+        {
+            RecordingDriver::StartFlow(dc, rects, alignments, characterRuns, paragraphRuns);
+            before.clear();
+            for (uint32_t i = 0; i < paragraphRuns.m_count; ++i)
+                before.push_back(paragraphRuns.m_vector[i]->GetParagraphFormat().m_spaceBefore);
+        }
+        void ShrinkFlowOnOverflow() override { log.push_back("Shrink"); }
+        std::vector<int32_t> before;
+    };
+    const struct
+    {
+        int32_t type;
+        const char* text;
+        bool shrinks;
+        const char* flowed;
+    } rows[] = {
+        {0, "One\rTwo", false, "One\\u000DTwo\\u000D"},
+        {1, "One\rTwo", true, "One\\u000DTwo\\u000D"},
+        {7, "One\rTwo", true, "One\\u000DTwo\\u000D"},
+        {8, "One\rTwo", true, "One\\u000DTwo\\u000D"},
+        {4, "One\rTwo", false, "One\\u000DTwo\\u000D"},
+        {5, "One\rTwo", false, "One\\u000DTwo\\u000D"},
+        {1, "One\rTwo\r", true, "One\\u000DTwo\\u000D\""},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.type) + " " + row.text);
+        OneSlide b;
+        PptRenderer renderer(b.pictures, b.factory, b.presentation);
+        ShrinkDriver driver;
+        MfGdiDeviceContext dc;
+        dc.Init(driver);
+        renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+        renderer.renderSlide(driver, dc, *b.slide, nullptr);
+        std::unique_ptr<PZ_Object> box(renderertest::object(new PptContainer(0xF00D)));
+        PptTextHeaderAtom* header = new PptTextHeaderAtom;
+        header->m_textType = row.type;
+        renderertest::add(*box, header);
+        PptTextCharsAtom* chars = new PptTextCharsAtom;
+        chars->m_text.append(row.text);
+        renderertest::add(*box, chars);
+        // Two paragraph runs ("One\r" and the rest with the end), one
+        // character run of 20 points over both.
+        const uint32_t length = static_cast<uint32_t>(std::strlen(row.text)) + 1;
+        PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
+        PptParaRun para;
+        para.m_properties.m_spaceBefore = 20;
+        para.m_properties.m_mask |= PptParaProperty::SpaceBeforeDefined;
+        para.m_length = 4;
+        style->addParaRun(para);
+        para.m_length = length - 4;
+        style->addParaRun(para);
+        PptCharRun run;
+        run.m_length = length;
+        run.m_properties.m_size = 20;
+        run.m_properties.m_attributeMask |= PptCharProperty::SizeDefined;
+        style->addCharRun(run);
+        renderertest::add(*box, style);
+        PptShapeEshObjectIterator children(box.get());
+        CsRect<int32_t> anchor(100, 100, 2000, 600);
+        driver.log.clear();
+        renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false);
+        const std::string log = driver.joined();
+        EXPECT_EQ(row.shrinks, log.find("Shrink") != std::string::npos) << log;
+        EXPECT_NE(std::string::npos, log.find("Flow \"" + std::string(row.flowed))) << log;
+        ASSERT_EQ(2u, driver.before.size());
+        EXPECT_EQ(40, driver.before[1]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,7 @@ struct FlowRun
     Canvas canvas;
     uint32_t count = 0;
     FlowRun(const std::string& text, const std::vector<Para>& paras, const std::vector<Chars>& runs,
-            CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300)
+            CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300, bool shrink = false)
         : canvas(w, h)
     {
         ChVector<CsRect<int32_t> > rects;
@@ -79,6 +80,8 @@ struct FlowRun
         for (const Para& p : paras)
             pr.push_back(canvas.driver->CreateParagraphRun(p.count, p.format));
         canvas.driver->StartFlow(canvas.dc, rects, al, cr, pr);
+        if (shrink)
+            canvas.driver->ShrinkFlowOnOverflow();
         canvas.driver->Flow(str(text));
         canvas.driver->EndFlow(count, false);
         for (uint32_t i = 0; i < cr.m_count; ++i)
@@ -264,6 +267,56 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(r.flow().Lines().size(), 3u);
         FlowRun tabs("\t\t\t", {{3, para()}}, {{3, chars(20)}}, CsRect<int32_t>(0, 0, 5, 1000));
         EXPECT_LE(tabs.flow().Lines().size(), 3u);
+    }
+}
+
+// A flow asked to shrink on overflow lays a text taller than its rectangle
+// out again at a smaller whole percentage until it fits: sizes, spacing
+// and indents shrink, the rectangle does not. Ten paragraphs of one line
+// of 100-unit text, each 30 units below the last (1,500 units high): 1,450
+// units take two tries (98 % is still 1,460 high, 97 % fits); 800 units
+// take more; a text that fits and a flow not asked stay at 100 %; a
+// rectangle of no height ends at the smallest percentage tried.
+TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
+{
+    MfGdiParagraphRun::PARAGRAPH_FORMAT spaced = para(-100);
+    spaced.m_leftIndent = 200;
+    spaced.m_spaceBefore = 30;
+    spaced.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+    spaced.m_lineSpacingValue = 100;
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += i ? "\rline" : "line";
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const struct
+    {
+        int32_t height;
+        bool shrink;
+        uint32_t scale; // 0: below 90 %
+    } rows[] = {{1500, true, 100}, {1450, true, 97}, {800, true, 0},
+                {5000, true, 100}, {800, false, 100}, {0, true, 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.height) + (row.shrink ? " shrink" : ""));
+        FlowRun r(text, {{n, spaced}}, {{n, chars(100)}}, CsRect<int32_t>(0, 0, 10000, row.height), 0, 400, 300,
+                  row.shrink);
+        const uint32_t scale = r.flow().Scale();
+        if (row.scale)
+            EXPECT_EQ(row.scale, scale);
+        else
+            EXPECT_LT(scale, 90u);
+        EXPECT_GE(scale, 1u);
+        ASSERT_EQ(10u, r.flow().Lines().size());
+        const auto& last = *r.flow().Lines().back();
+        const int64_t bottom = int64_t(last.y) + last.height;
+        if (row.shrink && row.height > 0)
+            EXPECT_LE(bottom, row.height);
+        EXPECT_EQ(int64_t(r.count), bottom);
+        // Sizes, spacing and indents at the scale drawn.
+        auto at = [scale](int64_t v) { return static_cast<int32_t>(std::llround(double(v) * scale / 100)); };
+        EXPECT_EQ(at(100), last.size);
+        EXPECT_EQ(at(200) - at(100), r.line(1).x);
+        EXPECT_EQ(r.line(1).y - r.line(0).y, int32_t(r.line(0).height) + at(30));
     }
 }
 
