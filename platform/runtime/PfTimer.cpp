@@ -70,9 +70,12 @@ void Timer::fireScheduled(double now)
     {
         // The next multiple of the interval after now; the missed ones are
         // skipped. Moved before the callback so that it sees the next date.
+        // A multiple that rounding puts a hair after now is the one that
+        // fires now: without the tolerance a timer of 1/60 s fired twice at
+        // some of its times.
         double k = std::floor((now - m_start) / m_interval) + 1;
         double next = m_start + k * m_interval;
-        if (next <= now)
+        if (next <= now + m_interval * 1e-6)
             next += m_interval;
         loop.unschedule(this);
         m_fireDate = next;

@@ -74,6 +74,29 @@ TEST_F(RuntimeTest, RepeatingTimerSkipsMissedFires)
     }
     clock.install();
 
+    // An interval that is no binary fraction (a frame, 1/60 s) fires once
+    // at each multiple, however the advances fall: rounding once put a
+    // multiple a hair after the time it fired at, and it fired again.
+    {
+        pf::VirtualClock local;
+        local.install();
+        local.advance(0.2);
+        int count = 0;
+        double last = -1;
+        bool twice = false;
+        auto frames = pf::Timer::scheduled(1.0 / 60, true, [&](pf::Timer&) {
+            twice = twice || local.now() - last < 1.0 / 120;
+            last = local.now();
+            ++count;
+        });
+        local.advance(0.5);
+        local.advance(2.5);
+        EXPECT_EQ(count, 180);
+        EXPECT_FALSE(twice);
+        frames->invalidate();
+    }
+    clock.install();
+
     // A loop that comes late (the clock jumped without running it) fires
     // once, then at the next multiple: no burst.
     std::vector<double> fires;
