@@ -533,6 +533,12 @@ struct UiScene::Impl : ScriptLine
         }
         else if (what == "value")
             printValue();
+        else if (what == "offset" || what == "zoom")
+        {
+            pf::View& view = viewOf(next("id"));
+            pf::Driver::runUntilIdle();
+            controls->print(what, view, *printed);
+        }
         else if (what == "frame")
         {
             const std::string id = next("id");
@@ -549,7 +555,7 @@ struct UiScene::Impl : ScriptLine
             }
         }
         else
-            error("print tree, log, frame ID or value ID KEY, not '" + what + "'");
+            error("print tree, log, frame ID, value ID KEY, offset ID or zoom ID, not '" + what + "'");
     }
 
     int finger()
@@ -927,7 +933,8 @@ struct UiScene::Impl : ScriptLine
     {
         static const char* const kinds[] = {"view",     "label",     "image",    "layer",   "responder",
                                             "button",   "textfield", "switch",   "slider",  "segmented",
-                                            "searchbar", "progress", "spinner",  "toolbar", "navbar"};
+                                            "searchbar", "progress", "spinner",  "toolbar", "navbar",
+                                            "scroll"};
         for (const char* k : kinds)
             if (cmd == k)
                 return true;
@@ -962,7 +969,7 @@ struct UiScene::Impl : ScriptLine
             screen();
         else if (isMaking(cmd))
             make(cmd);
-        else if (controls->command(cmd, [this](const std::string& id) -> pf::View& { return viewOf(id); }))
+        else if (controls->command(cmd))
         {
         }
         else if (eventCommand(cmd))
@@ -1069,6 +1076,7 @@ UiScene::UiScene() : m_impl(new Impl)
                 log->line(l);
             }));
     m_impl->controls = std::make_unique<ScriptControls>(*m_impl, [log](const std::string& l) { log->line(l); });
+    m_impl->controls->setViewFinder([impl = m_impl.get()](const std::string& id) -> pf::View& { return impl->viewOf(id); });
     m_impl->window = m_impl->controls->makeWindow(pf::Screen::main().bounds());
     m_impl->window->setBackgroundColor(pf::Color{1, 1, 1, 1});
     m_impl->window->setIdentifier("window");

@@ -81,6 +81,13 @@ public:
     //   toolbar ID ... style default|black, tint, items ITEM... (last)
     //   navbar ID ... push "...", pop, left ITEM, right ITEM, back "..."
     //          (ITEM: "title" or done|cancel|edit|save|add|flexible|...)
+    //   scroll ID ... content W H, inset T L B R, paging, bounces,
+    //          alwaysbounce horizontal|vertical, lock, rate normal|fast,
+    //          scrolling, delays, cancels, indicators (yes or no), flash,
+    //          zoom MIN MAX, zoombounces, zoomview CHILD, zoomscale S
+    //          [animated], offset X Y [animated], visible X Y W H
+    //          [animated], zoomto X Y W H [animated], top
+    //          (its delegate's calls are logged; print offset|zoom ID)
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
     //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]

@@ -5,6 +5,7 @@
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfMenuController.h"
+#include "platform/controls/PfScrollView.h"
 #include "platform/controls/PfSearchBar.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfTextField.h"
@@ -137,6 +138,36 @@ public:
     }
 };
 
+// Logs a scroll view's delegate calls and answers its view for zooming.
+class ScrollLog : public pf::Object, public pf::ScrollViewDelegate
+{
+public:
+    ScriptControls::Log log;
+    std::string id;
+    pf::Weak<pf::View> zoomView;
+
+    void scrollViewDidScroll(pf::ScrollView& v) override
+    {
+        const pg::Point o = v.contentOffset();
+        log(id + " did scroll " + scriptNumber(o.x) + " " + scriptNumber(o.y));
+    }
+    void scrollViewWillBeginDragging(pf::ScrollView&) override { log(id + " will begin dragging"); }
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView&, bool decelerate) override
+    {
+        log(id + " did end dragging" + (decelerate ? " decelerate" : ""));
+    }
+    void scrollViewWillBeginDecelerating(pf::ScrollView&) override { log(id + " will begin decelerating"); }
+    void scrollViewDidEndDecelerating(pf::ScrollView&) override { log(id + " did end decelerating"); }
+    void scrollViewDidEndScrollingAnimation(pf::ScrollView&) override { log(id + " did end scrolling animation"); }
+    pf::View* viewForZoomingInScrollView(pf::ScrollView&) override { return zoomView.lock().get(); }
+    void scrollViewDidZoom(pf::ScrollView& v) override { log(id + " did zoom " + scriptNumber(v.zoomScale())); }
+    void scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView&, pf::View* view, double scale) override
+    {
+        log(id + " did end zooming " + (view ? nameOf(*view) : std::string("nothing")) + " " + scriptNumber(scale));
+    }
+    void scrollViewDidScrollToTop(pf::ScrollView&) override { log(id + " did scroll to top"); }
+};
+
 const char* const kUndoNotifications[][2] = {
     {pf::UndoManager::DidUndoChangeNotification, "did undo"},
     {pf::UndoManager::DidRedoChangeNotification, "did redo"},
@@ -156,6 +187,8 @@ struct ScriptControls::Impl
     pf::Ref<pf::UndoManager> undo = pf::make<pf::UndoManager>();
     pf::Ref<PanelLog> panelLog = pf::make<PanelLog>();
     std::map<std::string, pf::Ref<pf::ModalPanel>> panels;
+    std::map<const pf::ScrollView*, pf::Ref<ScrollLog>> scrollLogs;
+    std::function<pf::View&(const std::string&)> viewOf;
     // The undo recorders of the script's text fields (controls hold their
     // targets weakly).
     std::map<const pf::TextField*, pf::Ref<FieldUndo>> undoers;
@@ -391,6 +424,97 @@ struct ScriptControls::Impl
         return true;
     }
 
+    bool scrollOption(const std::string& w, pf::ScrollView& v)
+    {
+        if (w == "content")
+        {
+            const double cw = line.side("content width"), ch = line.side("content height");
+            v.setContentSize(pf::Size{cw, ch});
+        }
+        else if (w == "offset" || w == "visible" || w == "zoomto")
+        {
+            const pg::Point p = line.point();
+            if (w == "offset")
+                v.setContentOffset(p, line.accept("animated"));
+            else
+            {
+                const double rw = line.side("width"), rh = line.side("height");
+                const pg::Rect r{p.x, p.y, rw, rh};
+                const bool animated = line.accept("animated");
+                if (w == "visible")
+                    v.scrollRectToVisible(r, animated);
+                else
+                    v.zoomToRect(r, animated);
+            }
+        }
+        else if (w == "inset")
+        {
+            pf::EdgeInsets i;
+            i.top = line.number("top");
+            i.left = line.number("left");
+            i.bottom = line.number("bottom");
+            i.right = line.number("right");
+            v.setContentInset(i);
+        }
+        else if (w == "paging")
+            v.setPagingEnabled(line.flag());
+        else if (w == "bounces")
+            v.setBounces(line.flag());
+        else if (w == "alwaysbounce")
+        {
+            const int axis = line.choice("axis", {"horizontal", "vertical"});
+            const bool on = line.flag();
+            axis == 0 ? v.setAlwaysBounceHorizontal(on) : v.setAlwaysBounceVertical(on);
+        }
+        else if (w == "lock")
+            v.setDirectionalLockEnabled(line.flag());
+        else if (w == "rate")
+            v.setDecelerationRate(line.choice("deceleration rate", {"normal", "fast"}) == 0
+                                      ? pf::ScrollView::kDecelerationRateNormal
+                                      : pf::ScrollView::kDecelerationRateFast);
+        else if (w == "scrolling")
+            v.setScrollEnabled(line.flag());
+        else if (w == "delays")
+            v.setDelaysContentTouches(line.flag());
+        else if (w == "cancels")
+            v.setCanCancelContentTouches(line.flag());
+        else if (w == "indicators")
+        {
+            const bool on = line.flag();
+            v.setShowsHorizontalScrollIndicator(on);
+            v.setShowsVerticalScrollIndicator(on);
+        }
+        else if (w == "flash")
+            v.flashScrollIndicators();
+        else if (w == "zoom")
+        {
+            const double lo = line.number("minimum zoom"), hi = line.number("maximum zoom");
+            if (!(lo > 0) || hi < lo)
+                line.error("bad zoom limits");
+            v.setMinimumZoomScale(lo);
+            v.setMaximumZoomScale(hi);
+        }
+        else if (w == "zoombounces")
+            v.setBouncesZoom(line.flag());
+        else if (w == "zoomview")
+        {
+            pf::View& z = viewOf(line.name("id"));
+            if (z.superview() != &v)
+                line.error("'" + nameOf(z) + "' is not in '" + nameOf(v) + "'");
+            scrollLogs[&v]->zoomView = std::static_pointer_cast<pf::View>(z.shared_from_this());
+        }
+        else if (w == "zoomscale")
+        {
+            const double z = line.number("zoom scale");
+            v.setZoomScale(z, line.accept("animated"));
+        }
+        else if (w == "top")
+            v.scrollToTop();
+        else
+            return false;
+        return true;
+    }
+
     void panel(const std::string& kind)
     {
         const std::string id = line.name("id");
@@ -587,6 +711,16 @@ pf::Ref<pf::View> ScriptControls::make(const std::string& kind, const std::strin
     }
     else if (kind == "toolbar")
         view = pf::make<pf::Toolbar>();
+    else if (kind == "scroll")
+    {
+        auto v = pf::make<pf::ScrollView>();
+        auto delegate = pf::make<ScrollLog>();
+        delegate->log = d.log;
+        delegate->id = id;
+        d.scrollLogs[v.get()] = delegate;
+        v->setDelegate(delegate);
+        view = v;
+    }
     else if (kind == "navbar")
     {
         auto bar = pf::make<pf::NavigationBar>();
@@ -703,16 +837,52 @@ bool ScriptControls::option(const std::string& w, pf::View& view)
     }
     if (auto* n = dynamic_cast<pf::NavigationBar*>(&view))
         return d.navOption(w, *n);
+    if (auto* s = dynamic_cast<pf::ScrollView*>(&view))
+        return d.scrollOption(w, *s);
     return false;
 }
 
-bool ScriptControls::command(const std::string& cmd, const std::function<pf::View&(const std::string&)>& viewOf)
+bool ScriptControls::print(const std::string& what, pf::View& view, std::string& out)
+{
+    auto* s = dynamic_cast<pf::ScrollView*>(&view);
+    if (what != "offset" && what != "zoom")
+        return false;
+    if (!s)
+        m_impl->line.error("'" + nameOf(view) + "' is no scroll view");
+    if (what == "offset")
+    {
+        const pg::Point o = s->contentOffset();
+        out += nameOf(view) + " offset " + scriptNumber(o.x) + " " + scriptNumber(o.y);
+        if (s->isDragging())
+            out += " dragging";
+        if (s->isDecelerating())
+            out += " decelerating";
+        out += "\n";
+    }
+    else
+    {
+        out += nameOf(view) + " zoom " + scriptNumber(s->zoomScale());
+        if (s->isZooming())
+            out += " zooming";
+        if (s->isZoomBouncing())
+            out += " bouncing";
+        out += "\n";
+    }
+    return true;
+}
+
+void ScriptControls::setViewFinder(std::function<pf::View&(const std::string&)> viewOf)
+{
+    m_impl->viewOf = std::move(viewOf);
+}
+
+bool ScriptControls::command(const std::string& cmd)
 {
     Impl& d = *m_impl;
     if (cmd == "alert" || cmd == "sheet")
         d.panel(cmd);
     else if (cmd == "menu")
-        d.menu(viewOf);
+        d.menu(d.viewOf);
     else if (cmd == "undo")
     {
         // undo [redo]: as the window's edit actions do them.

@@ -17,7 +17,7 @@ struct ScriptLine;
 
 // The controls of a UI script: the views its creation commands make
 // (button, textfield, switch, slider, segmented, searchbar, progress,
-// spinner, toolbar, navbar), their options, and the commands of alerts,
+// spinner, toolbar, navbar, scroll), their options, and the commands of alerts,
 // action sheets, the edit menu and undo. Every action a control sends, the
 // panels' and the navigation bars' delegate calls, the menu's and the undo
 // manager's notifications go to the log.
@@ -39,9 +39,12 @@ public:
     pf::Ref<pf::View> make(const std::string& kind, const std::string& id, const pg::Rect& frame);
     // One option of a control made here; false when the word is none.
     bool option(const std::string& word, pf::View& view);
-    // alert, sheet, menu and undo; false for other commands. viewOf gives
-    // the view of an id (it fails the line for an unknown one).
-    bool command(const std::string& cmd, const std::function<pf::View&(const std::string&)>& viewOf);
+    // alert, sheet, menu and undo; false for other commands.
+    bool command(const std::string& cmd);
+    // print offset|zoom ID; false for other things to print.
+    bool print(const std::string& what, pf::View& view, std::string& out);
+    // Gives the view of an id (it fails the line for an unknown one).
+    void setViewFinder(std::function<pf::View&(const std::string&)> viewOf);
 
     struct Impl;
 

@@ -48,7 +48,7 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 nan 10\n", "1: bad number 'nan'"},
         {"view a frame 1 2 3\n", "1: missing height"},
         {"remove window\n", "1: the window cannot be moved"},
-        {"print frames\n", "1: print tree, log, frame ID or value ID KEY, not 'frames'"},
+        {"print frames\n", "1: print tree, log, frame ID, value ID KEY, offset ID or zoom ID, not 'frames'"},
         {"touch down 10 5 5\n", "1: unknown finger '10' (0 to 9)"},
         {"touch down x 5 5\n", "1: unknown finger 'x' (0 to 9)"},
         {"touch move 1 5 5\n", "1: move without down of finger 1"},
@@ -80,6 +80,10 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"sheet s cancel \"c\"\nsheet s dismiss 1\n", "2: button index out of range '1'"},
         {"view v frame 0 0 9 9\nmenu item 0\n", "2: the menu shows no item 0"},
         {"menu show ghost 0 0 1 1\n", "1: unknown id 'ghost'"},
+        {"scroll s frame 0 0 9 9 rate slow\n", "1: bad deceleration rate 'slow' (normal, fast)"},
+        {"scroll s frame 0 0 9 9 zoom 2 1\n", "1: bad zoom limits"},
+        {"scroll s frame 0 0 9 9\nview v frame 0 0 1 1\nset s zoomview v\n", "3: 'v' is not in 's'"},
+        {"view v frame 0 0 1 1\nprint offset v\n", "2: 'v' is no scroll view"},
     };
     for (const Case& c : cases)
     {
@@ -360,6 +364,65 @@ TEST(UiSnapshot, ControlsLogTheirActionsAndPanelsTheirCalls)
         "MenuWindow frame 0 0 320 480 hidden\n"
         "Window keyboard frame 0 480 320 216 hidden\n"
         "  View frame 0 0 320 216\n");
+}
+
+// A paging scroll view: a tap reaches the content at its lift, a drag
+// settles on the nearer page, an animated offset and an animated zoom end
+// with their calls; offsets printed on the way.
+TEST(UiSnapshot, ScrollViewsPageAnimateAndZoom)
+{
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "scroll.ui",
+                                           "scroll sv frame 0 0 320 400 content 640 800 paging\n"
+                                           "view page1 in sv frame 0 0 320 800 bg #FF8080\n"
+                                           "view page2 in sv frame 320 0 320 800 bg #8080FF\n"
+                                           "view pic in sv frame 0 0 10 10\n"
+                                           "tap 100 100\n"
+                                           "drag 300 100 100 100 steps 4 time 0.4\n"
+                                           "tick 0.1\n"
+                                           "print offset sv\n"
+                                           "tick 0.5\n"
+                                           "print offset sv\n"
+                                           "set sv offset 0 100 animated\n"
+                                           "tick 0.15\n"
+                                           "print offset sv\n"
+                                           "tick 0.5\n"
+                                           "set sv zoom 1 3 zoomview pic zoomscale 2 animated\n"
+                                           "tick 0.5\n"
+                                           "print zoom sv\n"
+                                           "print frame pic\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/scroll.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line, kept;
+    int scrolls = 0, zooms = 0;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind("sv did scroll ", 0) == 0)
+            ++scrolls;
+        else if (line.rfind("sv did zoom ", 0) == 0)
+            ++zooms;
+        else
+            kept += line + "\n";
+    }
+    EXPECT_EQ(kept, "page1 began 100 100 taps 1\n"
+                    "page1 ended 100 100\n"
+                    "sv will begin dragging\n"
+                    "sv did end dragging decelerate\n"
+                    "sv will begin decelerating\n"
+                    "sv did end decelerating\n"
+                    "sv did end scrolling animation\n"
+                    "sv did end zooming pic 2\n"
+                    "sv offset 258.602 0 decelerating\n"
+                    "sv offset 320 0\n"
+                    "sv offset 160 50\n"
+                    "sv zoom 2\n"
+                    "pic View pic frame 0 0 20 20\n");
+    // The drag's four moves, the settling's and the animation's frames
+    // (0.3 s each at 60 a second), and the zoom's first frame pulling the
+    // offset into the zoomed content; the zoom's frames.
+    EXPECT_EQ(scrolls, 4 + 18 + 18 + 1);
+    EXPECT_EQ(zooms, 18);
 }
 
 TEST(UiSnapshot, MidAnimationPixelsSitWhereTheCurvesPutThem)
