@@ -167,6 +167,8 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
     }
     for (uint16_t i = 0; i < m_type->childCount; ++i)
     {
+        if (m_type->unknown)
+            WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + i);
         const BindingWriterChild& c = m_type->children[i];
         BindingSlot first;
         const bool present = m_type->call(m_generator, c.slot, first);
@@ -185,17 +187,6 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
                 BindingSlot next;
                 m_type->call(m_generator, c.slot, next);
                 item = next.choice;
-            }
-            continue;
-        }
-        if (c.kind == kWriteNodes)
-        {
-            for (const NamedNode* node = first.node; node;)
-            {
-                WriteRecordedChild(handler, name, declareNamespaces, *node);
-                BindingSlot next;
-                m_type->call(m_generator, c.slot, next);
-                node = next.node;
             }
             continue;
         }
@@ -255,6 +246,22 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         GeneratorBase* generator = first.generator;
         while (generator)
             generator = c.write(step, generator);
+    }
+    if (m_type->unknown)
+        WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + m_type->childCount);
+}
+
+void BindingTableWriter::WriteUnknown(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,
+                                      bool declareNamespaces, unsigned int slot)
+{
+    BindingSlot first;
+    m_type->call(m_generator, slot, first);
+    for (const NamedNode* node = first.node; node;)
+    {
+        WriteRecordedChild(handler, name, declareNamespaces, *node);
+        BindingSlot next;
+        m_type->call(m_generator, slot, next);
+        node = next.node;
     }
 }
 

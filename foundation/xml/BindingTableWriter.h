@@ -130,7 +130,6 @@ enum BindingWriterChildKind : uint8_t
     kWriteLeaf,     // a value leaf: the slot's text as its "val"
     kWriteTextLeaf, // a text element: the slot's text, space-preserving
     kWriteCharData, // the element's own text, after its attributes
-    kWriteNodes,    // recorded elements, asked for until none is given
     kWritePlainTextLeaf,   // a text element written as it is, never with xml:space
     kWritePlainTextLeaves, // the same, asked again after each answer, at most kMaxTextLeaves times
     kWriteQualifiedLeaf,   // a value leaf whose "val" takes the element's prefix (w:val)
@@ -153,6 +152,10 @@ struct BindingWriterChild
     BindingChoiceAccept accept;
 };
 
+// The first slot of a type's recorded unknown elements: kBindingUnknownSlots
+// + i are the ones before child row i, + childCount those after the last row.
+const unsigned int kBindingUnknownSlots = 0x8000;
+
 struct BindingWriterType
 {
     BindingSlotCall call;
@@ -160,6 +163,7 @@ struct BindingWriterType
     uint16_t attributeCount;
     const BindingWriterChild* children;
     uint16_t childCount;
+    bool unknown;  // recorded elements are asked for around each child row, until none is given
 };
 
 // The base of generated writers: owns its generator (null allowed) and writes
@@ -185,6 +189,9 @@ protected:
 private:
     BindingTableWriter(const BindingTableWriter&) = delete;
     BindingTableWriter& operator=(const BindingTableWriter&) = delete;
+    // Writes the recorded unknown elements the generator gives for the slot.
+    void WriteUnknown(ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declareNamespaces,
+                      unsigned int slot);
 
     const BindingWriterType* m_type;
     GeneratorBase* m_generator;
@@ -219,10 +226,11 @@ protected:
     }
 
 // Their definitions in the generated <Family>Writers_<n>.cpp, over the
-// attribute rows A (NA of them), child rows C (NC) and slot function WCall<T>.
-#define ZV_BINDING_WRITER_DEFINE(T, A, NA, C, NC)                                                           \
+// attribute rows A (NA of them), child rows C (NC), slot function WCall<T>
+// and whether unknown elements are written back around the child rows (U).
+#define ZV_BINDING_WRITER_DEFINE(T, A, NA, C, NC, U)                                                        \
     namespace {                                                                                             \
-    const ::ORX::OfficeOpenXML::BindingWriterType kWriter##T = {WCall##T, A, NA, C, NC};                   \
+    const ::ORX::OfficeOpenXML::BindingWriterType kWriter##T = {WCall##T, A, NA, C, NC, U};                \
     }                                                                                                       \
     T##_Writer::T##_Writer(i##T##_Generator* generator) { SetTable(kWriter##T, generator); }              \
     ::ORX::OfficeOpenXML::GeneratorBase* T##_Writer::Step(::ORX::OfficeOpenXML::BindingWriteStep& step,    \

@@ -102,19 +102,52 @@ private:
     const EchoTree& m_node;
 };
 
+// What every generated tree generator answers from the node it is built on,
+// over the generator interface I it implements: an element kept whole in
+// place of its own content.
+template <class I>
+class EchoGeneratorBase : public I
+{
+public:
+    const XmlNode* GetOpaqueOverride() override { return m_source.Captured(); }
+
+protected:
+    explicit EchoGeneratorBase(const EchoTree& n) : m_source(n) {}
+    EchoSource m_source;
+};
+
 // The head of the generated tree generator EchoGen<T> of the interface
-// i<T>_Generator: it answers from the node it is built on, an element kept
-// whole in place of its own content, started when FORCE; its accessors and
-// "};" follow.
-#define ZV_ECHO_GENERATOR_CLASS(T, FORCE)                                                               \
-    class EchoGen##T final : public i##T##_Generator                                                    \
+// i<T>_Generator on the class BASE (an EchoGeneratorBase, or the accessors of
+// the type T extends), started when FORCE; its own accessors and
+// ZV_ECHO_GENERATOR_END(T) follow.
+#define ZV_ECHO_GENERATOR_FROM(T, BASE, FORCE)                                                          \
+    class EchoGen##T final : public BASE                                                                \
     {                                                                                                   \
-        ::ORX::OfficeOpenXML::EchoSource m_source;                                                      \
-                                                                                                        \
     public:                                                                                             \
-        explicit EchoGen##T(const ::ORX::OfficeOpenXML::EchoTree& n) : m_source(n) {}                   \
-        const ::ORX::OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return m_source.Captured(); } \
+        explicit EchoGen##T(const ::ORX::OfficeOpenXML::EchoTree& n) : BASE(n) {}                       \
         bool ForceStart() override { return FORCE; }
+#define ZV_ECHO_GENERATOR_CLASS(T, FORCE) \
+    ZV_ECHO_GENERATOR_FROM(T, ::ORX::OfficeOpenXML::EchoGeneratorBase<i##T##_Generator>, FORCE)
+
+// The head of EchoGenOps<T>, the accessors of the rows T adds to BASE, for
+// any interface I that extends i<T>_Generator, shared as ZV_ECHO_OPS_CLASS's
+// operations are. They use this->m_source; "};" follows.
+#define ZV_ECHO_GENERATOR_OPS_CLASS(T, BASE)                                                            \
+    template <class I>                                                                                  \
+    class EchoGenOps##T : public BASE                                                                   \
+    {                                                                                                   \
+    protected:                                                                                          \
+        explicit EchoGenOps##T(const ::ORX::OfficeOpenXML::EchoTree& n) : BASE(n) {}                    \
+                                                                                                        \
+    public:
+
+// Ends the class EchoGen<T> and defines the binding's EchoGenerator<T> beside
+// it, as ZV_ECHO_BUILDER_END does for EchoNew<T>.
+#define ZV_ECHO_GENERATOR_END(T)                                                                        \
+    };                                                                                                  \
+    }                                                                                                   \
+    i##T##_Generator* EchoGenerator##T(const ::ORX::OfficeOpenXML::EchoTree& n) { return new EchoGen##T(n); } \
+    namespace {
 
 // A whole document (declaration and one element) whose element the writer
 // writes under the name, with its namespaces declared, as the writers of a

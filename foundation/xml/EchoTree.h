@@ -325,35 +325,65 @@ private:
     Factory m_factory;
 };
 
-// The members every generated recording builder has: its link and the
-// operations of Builder.
-#define ZV_ECHO_BUILDER(Class, names)                                                                   \
-public:                                                                                                 \
-    Class(::ORX::OfficeOpenXML::EchoContext& c, ::ORX::OfficeOpenXML::EchoTree& n) : m_echo(c, n, names) {} \
-    ::ORX::OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return m_echo.Opaque(); }            \
-    void FinishAttributes() override { m_echo.Finish("FinishAttributes"); }                            \
-    void InitializeElement(const ::ORX::OfficeOpenXML::XmlName& n) override { m_echo.Initialize(n); }  \
-    void FinishChildren(const ::ORX::OfficeOpenXML::XmlName&) override { m_echo.Finish("FinishChildren"); } \
-    void Contents(const ::ORX::zvstring& t) override { m_echo.Contents(t); }                           \
-    void BeginFallback(const ::ORX::OfficeOpenXML::XmlName& n, const ::ORX::OfficeOpenXML::XmlNode& b) override \
-    {                                                                                                   \
-        m_echo.BeginFallback(n, b);                                                                     \
-    }                                                                                                   \
-    void EndFallback() override { m_echo.EndFallback(); }                                               \
-    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& n) override \
-    {                                                                                                   \
-        return m_echo.Unknown(n);                                                                       \
-    }                                                                                                   \
-    ::ORX::OfficeOpenXML::EchoLink m_echo;
+// The operations of Builder that every generated recording builder answers
+// through its link, over the builder interface I it implements.
+template <class I>
+class EchoBuilderBase : public I
+{
+public:
+    XmlNode* GetOpaqueOverride() override { return m_echo.Opaque(); }
+    void FinishAttributes() override { m_echo.Finish("FinishAttributes"); }
+    void InitializeElement(const XmlName& n) override { m_echo.Initialize(n); }
+    void FinishChildren(const XmlName&) override { m_echo.Finish("FinishChildren"); }
+    void Contents(const ORX::zvstring& t) override { m_echo.Contents(t); }
+    void BeginFallback(const XmlName& n, const XmlNode& b) override { m_echo.BeginFallback(n, b); }
+    void EndFallback() override { m_echo.EndFallback(); }
+    XmlNode* GetUnknownChildNode(const XmlName& n) override { return m_echo.Unknown(n); }
+
+protected:
+    EchoBuilderBase(EchoContext& c, EchoTree& n, const char* const* names) : m_echo(c, n, names) {}
+    EchoLink m_echo;
+};
 
 // The head of the generated recording builder Echo<T> of the interface
-// i<T>_Builder, over the operation names that follow T (kN<T>, the type's
-// name first); its operations and "};" follow.
-#define ZV_ECHO_BUILDER_CLASS(T, ...)                                                                   \
+// i<T>_Builder on the class BASE (an EchoBuilderBase, or the operations of
+// the type T extends), over the operation names that follow (kN<T>, the
+// type's name first); its own operations and ZV_ECHO_BUILDER_END(T) follow.
+#define ZV_ECHO_BUILDER_FROM(T, BASE, ...)                                                              \
     const char* const kN##T[] = {#T, __VA_ARGS__};                                                      \
-    class Echo##T final : public i##T##_Builder                                                         \
+    class Echo##T final : public BASE                                                                   \
     {                                                                                                   \
-        ZV_ECHO_BUILDER(Echo##T, kN##T)
+    public:                                                                                             \
+        Echo##T(::ORX::OfficeOpenXML::EchoContext& c, ::ORX::OfficeOpenXML::EchoTree& n) : BASE(c, n, kN##T) {}
+#define ZV_ECHO_BUILDER_CLASS(T, ...) \
+    ZV_ECHO_BUILDER_FROM(T, ::ORX::OfficeOpenXML::EchoBuilderBase<i##T##_Builder>, __VA_ARGS__)
+
+// The head of EchoOps<T>, the operations of the rows T adds to BASE, for any
+// interface I that extends i<T>_Builder: the recording builders of T and of
+// the types extending it share them. They use this->m_echo; "};" follows.
+#define ZV_ECHO_OPS_CLASS(T, BASE)                                                                      \
+    template <class I>                                                                                  \
+    class EchoOps##T : public BASE                                                                      \
+    {                                                                                                   \
+    protected:                                                                                          \
+        EchoOps##T(::ORX::OfficeOpenXML::EchoContext& c, ::ORX::OfficeOpenXML::EchoTree& n,             \
+                   const char* const* names)                                                            \
+            : BASE(c, n, names) {}                                                                      \
+                                                                                                        \
+    public:
+
+// Ends the class Echo<T>, written in the generated file's unnamed namespace,
+// and defines the binding's EchoNew<T> beside it: the unnamed namespace is
+// left for the definition and entered again.
+#define ZV_ECHO_BUILDER_END(T)                                                                          \
+    };                                                                                                  \
+    }                                                                                                   \
+    ::ORX::OfficeOpenXML::Builder* EchoNew##T(::ORX::OfficeOpenXML::EchoContext& c,                     \
+                                              ::ORX::OfficeOpenXML::EchoTree& n)                        \
+    {                                                                                                   \
+        return static_cast<i##T##_Builder*>(new Echo##T(c, n));                                         \
+    }                                                                                                   \
+    namespace {
 
 // The declarations of a type's recording builder EchoNew<T>, and of a written
 // type's tree generator EchoGenerator<T> too, in the binding's namespace.

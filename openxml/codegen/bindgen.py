@@ -1114,11 +1114,18 @@ class Writer:
                                    % (row.code, row.slot, leaf, kind, values, self.leaf_default(row), bits))
                 out.append("};")
             rows = t.attrs + t.children
+            inherited = self.inherited_slots(t, None, [(r.operation(), r.slot) for r in rows],
+                                             lambda b: [(r.operation(), r.slot) for r in b.attrs + b.children])
+            if inherited:
+                # The base's slot function reads the inherited rows.
+                rows = [r for r in rows if r.slot >= inherited]
             setters = [r for r in rows if r.what != "child"]
             if rows:
                 out.append("Builder* Call%s(Builder* b, unsigned int slot, const BindingValue&%s)"
-                           % (name, " v" if setters else ""))
-                out.append("{ i%s_Builder* o = static_cast<i%s_Builder*>(b); switch (slot) {" % (name, name))
+                           % (name, " v" if setters or inherited else ""))
+                out.append("{ %si%s_Builder* o = static_cast<i%s_Builder*>(b); switch (slot) {"
+                           % ("if (slot < %d) return %s_State::Type.call(b, slot, v); " % (inherited, t.extends)
+                              if inherited else "", name, name))
                 for row in rows:
                     if row.what == "child":
                         out.append("    case %d: return o->%s();" % (row.slot, row.operation()))
@@ -1129,9 +1136,11 @@ class Writer:
                             value = KINDS[row.kind][3]
                         out.append("    case %d: o->%s(%s); break;" % (row.slot, row.operation(), value))
                 out.append("} return nullptr; }")
+            elif inherited:
+                out.append("Builder* Call%s(Builder* b, unsigned int slot, const BindingValue& v) "
+                           "{ return %s_State::Type.call(b, slot, v); }" % (name, t.extends))
             else:
                 out.append("Builder* Call%s(Builder*, unsigned int, const BindingValue&) { return nullptr; }" % name)
-            out.append("")
         out += ["} // namespace", ""]
         for name in names:
             t = self.f.types[name]
@@ -1153,6 +1162,22 @@ class Writer:
                     "void %s_State::SetBuilder(i%s_Builder* b) { SetRootBuilder(b); }" % (root, root)]
         out += ["", self.ns_close, ""]
         return out
+
+    def inherited_slots(self, t, names, slots, base_slots):
+        """The number of slots a derived type's slot function leaves to its
+        base's: the base's slot count when every inherited row has the base's
+        slot and its own rows the slots after (and, with names, the base is
+        among them: in the same file); else 0."""
+        if not t.extends or names is not None and t.extends not in names:
+            return 0
+        base = dict(base_slots(self.f.types[t.extends]))
+        if not base:
+            return 0
+        count = len(base)
+        for key, slot in slots:
+            if key in base and base[key] != slot or key not in base and slot < count:
+                return 0
+        return count
 
     def entries(self):
         """The element names of the family that belong to exactly one of its
@@ -1237,44 +1262,57 @@ class Writer:
         for i in self.f.imports:
             out += ['#include "%s/echo/%sEcho.h"' % (i.folder, i.prefix), self.inc(i, "Builders")]
         out += ["", self.ns_open, "", "using namespace ::ORX::OfficeOpenXML;", "", "namespace {", ""]
+        # A type whose recording builder shares the operations of the type it
+        # extends (in this file, with the same slots) derives from them.
+        shared = {n: self.f.types[n].extends for n in names if self.echo_shares(n, names, False)}
         for name in names:
             t = self.f.types[name]
             rows = t.attrs + t.children
-            out.append("ZV_ECHO_BUILDER_CLASS(%s)"
-                       % ", ".join([name] + ['"%s"' % r.operation() for r in rows]))
-            for row in rows:
+            base = shared.get(name)
+            own = [r for r in rows if not base or not r.inherited]
+            ops = []
+            for row in own:
                 op = row.operation()
                 if row.what == "child":
                     iface = self.qual(row.family, "i%s_Builder" % row.type_name)
-                    out.append("    %s* %s() override { return static_cast<%s*>(m_echo.Child(%d, %s)); }"
+                    ops.append("    %s* %s() override { return static_cast<%s*>(m_echo.Child(%d, %s)); }"
                                % (iface, op, iface, row.slot, self.qual(row.family, "EchoNew" + row.type_name)))
                 elif row.kind == "enum":
-                    out.append("    void %s(%s::Values v) override { m_echo.Enum(%d, v, %s::Strings); }"
+                    ops.append("    void %s(%s::Values v) override { m_echo.Enum(%d, v, %s::Strings); }"
                                % (op, self.qenum(row.enum), row.slot, self.qenum(row.enum)))
                 else:
-                    out.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
+                    ops.append("    void %s(%s v) override { m_echo.%s(%d, v); }"
                                % (op, KINDS[row.kind][0], KINDS[row.kind][2], row.slot))
-            out.append("};")
+            head = ", ".join([name] + ['"%s"' % r.operation() for r in rows])
+            if name in shared.values():
+                out.append("ZV_ECHO_OPS_CLASS(%s, %s)"
+                           % (name, "EchoOps%s<I>" % base if base else "::ORX::OfficeOpenXML::EchoBuilderBase<I>"))
+                out += [o.replace("m_echo.", "this->m_echo.") for o in ops] + ["};"]
+                head = head.replace(name, "%s, EchoOps%s<i%s_Builder>" % (name, name, name), 1)
+                ops = []
+            elif base:
+                head = head.replace(name, "%s, EchoOps%s<i%s_Builder>" % (name, base, name), 1)
+            out.append(("ZV_ECHO_BUILDER_FROM(%s)" if name in shared.values() or base else "ZV_ECHO_BUILDER_CLASS(%s)")
+                       % head)
+            out += ops + ["ZV_ECHO_BUILDER_END(%s)" % name]
+        shared = {n: self.f.types[n].extends for n in names if self.echo_shares(n, names, True)}
         for name in names:
-            out += self.tree_generator(name)
+            out += self.tree_generator(name, shared)
         out += ["} // namespace", ""]
         for name in names:
-            if self.f.types[name].write:
+            if self.f.types[name].write and self.f.root_declares.get(name):
                 out.append("i%s_Generator* EchoGenerator%s(const EchoTree& n) { return new EchoGen%s(n); }"
                            % (name, name, name))
-                if self.f.root_declares.get(name):
-                    out.append("i%s_Generator* EchoDocumentGenerator%s(const EchoTree& n) "
-                               "{ return new EchoGen%s(n, true); }" % (name, name, name))
-        for name in names:
-            out.append("Builder* EchoNew%s(EchoContext& c, EchoTree& n) { return static_cast<i%s_Builder*>(new Echo%s(c, n)); }"
-                       % (name, name, name))
+                out.append("i%s_Generator* EchoDocumentGenerator%s(const EchoTree& n) "
+                           "{ return new EchoGen%s(n, true); }" % (name, name, name))
         for _, root, type_name in self.f.roots if index == 0 else []:
             out += ["",
                     "namespace {",
                     "const char* const kN_%s[] = {\"%s\", \"Get%sBuilder\"};" % (root, root, root),
-                    "class Echo_%s final : public i%s_Builder" % (root, root),
+                    "class Echo_%s final : public EchoBuilderBase<i%s_Builder>" % (root, root),
                     "{",
-                    "    ZV_ECHO_BUILDER(Echo_%s, kN_%s)" % (root, root),
+                    "public:",
+                    "    Echo_%s(EchoContext& c, EchoTree& n) : EchoBuilderBase(c, n, kN_%s) {}" % (root, root),
                     "    i%s_Builder* Get%sBuilder() override { return static_cast<i%s_Builder*>(m_echo.Child(0, EchoNew%s)); }"
                     % (type_name, root, type_name, type_name),
                     "};"]
@@ -1358,6 +1396,26 @@ class Writer:
             out += ["    return nullptr;", "}"] + self.scope_close()
         out += ["", self.ns_close, ""]
         return out
+
+    def echo_shares(self, name, names, writing):
+        """Whether the recording builder (the tree generator when writing) of
+        a type derives from the operations of the type it extends: the base
+        is in the same file and every inherited row has the base's slots."""
+        t = self.f.types[name]
+        if not t.extends or t.extends not in names:
+            return False
+        base = self.f.types[t.extends]
+        if not self.inherited_slots(t, None, [(r.operation(), r.slot) for r in t.attrs + t.children],
+                                    lambda b: [(r.operation(), r.slot) for r in b.attrs + b.children]):
+            return False
+        if not writing:
+            return True
+        if not t.write or not base.write or t.captured or base.captured or \
+                self.f.root_declares.get(name) or self.f.root_declares.get(t.extends):
+            return False
+        key = lambda e: (e.what, e.row.name)
+        return self.inherited_slots(t, None, [(key(e), e.slot) for e in t.writer],
+                                    lambda b: [(key(e), e.slot) for e in b.writer]) > 0
 
     def leaf_default(self, row):
         """What a value leaf without 'val' gives: true for bool leaves, the
@@ -1554,12 +1612,7 @@ class Writer:
                 out.append("};")
             if kids:
                 out.append("const BindingWriterChild kWC%s[] = {" % name)
-                nodes = "    {%d, kWriteNodes, nullptr, false, false, nullptr, nullptr},"
-                if t.unknown:
-                    out.append(nodes % UNKNOWN_SLOTS)
-                for k, e in enumerate(kids):
-                    if t.unknown and k:
-                        out.append(nodes % (UNKNOWN_SLOTS + k))
+                for e in kids:
                     if e.what == "child":
                         kind = "kWriteRepeated" if "repeat" in e.row.flags else "kWriteSingle"
                         step = ("Wrapped" + e.row.type_name if "wrap" in e.row.flags
@@ -1580,19 +1633,23 @@ class Writer:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
                         out.append("    {%d, %s, nullptr, false, false, nullptr, &%s::Accept},"
                                    % (e.slot, kind, choice_names(e.row.name)[1]))
-                if t.unknown:
-                    out.append(nodes % (UNKNOWN_SLOTS + len(kids)))
                 out.append("};")
+            key = lambda e: (e.what, e.row.name)
+            inherited = self.inherited_slots(t, names, [(key(e), e.slot) for e in t.writer],
+                                             lambda b: [(key(e), e.slot) for e in b.writer])
+            # The base's slot function writes the inherited rows.
+            delegate = "if (slot < %d) return WCall%s(g, slot, r); " % (inherited, t.extends) if inherited else ""
             if t.writer:
                 out.append("bool WCall%s(GeneratorBase* g, unsigned int slot, BindingSlot& r)" % name)
                 if t.unknown:
                     out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g);" % (name, name))
                     out.append("    if (slot >= %du) return r.Node(o->Get_unknown_Node(static_cast<int>(slot) - %d));"
                                % (UNKNOWN_SLOTS, UNKNOWN_SLOTS + 1))
-                    out.append("    switch (slot) {")
+                    out.append("    %sswitch (slot) {" % delegate)
                 else:
-                    out.append("{ i%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {" % (name, name))
-                for e in t.writer:
+                    out.append("{ %si%s_Generator* o = static_cast<i%s_Generator*>(g); switch (slot) {"
+                               % (delegate, name, name))
+                for e in t.writer[inherited:]:
                     if e.what == "child":
                         call = "r.Child(o->Get_%s_Generator())" % e.row.local
                     elif e.what == "choice":
@@ -1623,10 +1680,9 @@ class Writer:
             t = self.f.types[name]
             na = len([e for e in t.writer if e.what == "attr"])
             nc = len(t.writer) - na
-            if t.unknown:
-                nc = 2 * nc + 1
-            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d)"
-                       % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc))
+            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d, %s)"
+                       % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc,
+                          "true" if t.unknown else "false"))
         for _, root, type_name in self.written_roots() if first else []:
             out += ["",
                     "%s_Writer::%s_Writer(i%s_Generator* root) : m_root(root) {}" % (root, root, root),
@@ -1649,7 +1705,7 @@ class Writer:
         out += ["", self.ns_close, ""]
         return out
 
-    def tree_generator(self, name):
+    def tree_generator(self, name, shared):
         t = self.f.types[name]
         if not t.write:
             return []
@@ -1694,14 +1750,28 @@ class Writer:
             # The element was read, so it is written, empty or not: an empty
             # element the schema requires stays in place.
             out[5] = "    bool ForceStart() override { return true; }"
+        # The accessors of the rows the type inherits come from the base's
+        # when it shares them (echo_shares).
+        base = shared.get(name)
+        inherited = self.inherited_slots(t, None, [((e.what, e.row.name), e.slot) for e in t.writer],
+                                         lambda b: [((e.what, e.row.name), e.slot) for e in b.writer]) if base else 0
+        concrete = []
         if not declares:
             # The usual head in one line.
-            out = ["ZV_ECHO_GENERATOR_CLASS(%s, %s)"
-                   % (name, "true" if self.f.keep_empty else "m_source.Captured() != nullptr")]
+            force = "true" if self.f.keep_empty else "m_source.Captured() != nullptr"
+            if name in shared.values():
+                out = ["ZV_ECHO_GENERATOR_OPS_CLASS(%s, %s)"
+                       % (name, "EchoGenOps%s<I>" % base if base else "::ORX::OfficeOpenXML::EchoGeneratorBase<I>")]
+                concrete = ["};", "ZV_ECHO_GENERATOR_FROM(%s, EchoGenOps%s<i%s_Generator>, %s)" % (name, name, name, force)]
+            elif base:
+                out = ["ZV_ECHO_GENERATOR_FROM(%s, EchoGenOps%s<i%s_Generator>, %s)" % (name, base, name, force)]
+            else:
+                out = ["ZV_ECHO_GENERATOR_CLASS(%s, %s)" % (name, force)]
         if t.unknown:
-            out.append("    const NamedNode* Get_unknown_Node(int after) override { return m_source.Unknown(after, %d); }"
-                       % len(t.attrs))
-        for e in t.writer:
+            (concrete or out).append("    const NamedNode* Get_unknown_Node(int after) override "
+                                     "{ return m_source.Unknown(after, %d); }" % len(t.attrs))
+        first = len(out)
+        for e in t.writer[inherited:]:
             if e.what == "child":
                 y = e.row.type_name
                 out.append("    %s* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
@@ -1765,11 +1835,15 @@ class Writer:
                     value = "%s(%s)" % (helpers[e.row.kind], source)
                 out.append("    ::ORX::ObjectOrNothing<%s> %s() override { return %s; }"
                            % (self.value_type(e.row), self.attr_getter(e.row), value))
+        if concrete:
+            # The accessors in the template reach the source through this.
+            out[first:] = [o.replace("m_source.", "this->m_source.") for o in out[first:]]
+            out += concrete
         if declares:
             out += ["private:", "    EchoSource m_source;"]
             out.append("    unsigned int m_declared = %d;" % len(declares))
             out.append("    bool m_document = false;")
-        out += ["};"]
+        out += ["};" if declares else "ZV_ECHO_GENERATOR_END(%s)" % name]
         return out
 
     def files(self):

@@ -133,7 +133,7 @@ class Bindgen(unittest.TestCase):
         self.assertIn('{2, "w", "urn:w", "id"}', writers)
         self.assertIn("kWriteQualifiedLeaf", writers)
         self.assertIn("kWriteSpacePreservedData", writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_P, nullptr, 0, nullptr, 0)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_P, nullptr, 0, nullptr, 0, false)", writers)
         self.assertIn("class iCT_P_Generator : public ::ORX::OfficeOpenXML::GeneratorBase", generators)
         # The nested group's items are the choice's; unknown children and
         # captured members come back among them; the unwritten type is kept.
@@ -155,9 +155,9 @@ class Bindgen(unittest.TestCase):
         self.assertEqual(0, p.returncode, p.stderr)
         with open(os.path.join(out, "openxml", "bad", "BadWriters_1.cpp")) as f:
             writers = f.read()
-        self.assertEqual(4, writers.count("kWriteNodes"))
+        self.assertIn("r.Node(o->Get_unknown_Node(static_cast<int>(slot) - 32769))", writers)
         self.assertNotIn('"start"', writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 7)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 3, true)", writers)
 
     def test_bad_enumerations(self):
         cases = [
