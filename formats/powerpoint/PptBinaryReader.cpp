@@ -11,6 +11,7 @@
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParserVisitor.h"
 #include "formats/powerpoint/PptPersistDir.h"
+#include "formats/powerpoint/PptRecordTree.h"
 #include "formats/powerpoint/PptReferenceable.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -83,7 +84,7 @@ PptBinaryReader::~PptBinaryReader()
 void PptBinaryReader::initSkipConditions()
 {
     m_skipConditions.clear();
-    for (uint16_t type : {0x1772, 0x0FF5, 0x0FAB, 0x1773, 0x0428, 0x177A, 0x1788, 0x1789})
+    for (uint16_t type : PptRecordTree::kSkippedWhole)
         m_skipConditions[type] = SKIP_ALWAYS;
     for (uint16_t type : {0x03E8, 0x03EE, 0x03F8, 0x03F0, 0x0FC9})
         m_skipConditions[type] = SKIP_UNREFERENCED;

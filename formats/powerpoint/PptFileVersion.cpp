@@ -2,6 +2,7 @@
 
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
+#include "formats/storage/StreamRest.h"
 #include "foundation/base/CsException.h"
 
 #include <memory>
@@ -107,4 +108,21 @@ const char* PptFileVersionName(PptFileVersion version)
     default:
         return nullptr;
     }
+}
+
+bool PptReadDocumentStream(SsrwOORootStorage& root, std::vector<uint8_t>& out)
+{
+    SsrwOOStorage* storage = &root;
+    std::unique_ptr<SsrwOOStorage> dual;
+    if (root.findChild("PP97_DUALSTORAGE") == 0)
+    {
+        dual.reset(root.openStorage("PP97_DUALSTORAGE"));
+        storage = dual.get();
+    }
+    if (storage->findChild("PowerPoint Document") != 1)
+        return false;
+    std::unique_ptr<SsrwOOStgStream> stream(storage->openStream("PowerPoint Document"));
+    out = SsrwReadRest(*stream);
+    stream->close(true);
+    return true;
 }

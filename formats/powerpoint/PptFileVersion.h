@@ -5,7 +5,11 @@
 // and a "PowerPoint Document" stream; PowerPoint 95 has both streams but an
 // older Current User layout (a 32-bit length, then the data) and document
 // records; PowerPoint 4.0 keeps its document in a "PP40" stream.
+#include <cstdint>
 #include <cstdio>
+#include <vector>
+
+class SsrwOORootStorage;
 
 enum class PptFileVersion
 {
@@ -21,3 +25,10 @@ PptFileVersion PptIdentifyFileVersion(FILE* file);
 // "PowerPoint 95 presentation" and "PowerPoint 4.0 presentation"; null for
 // the others, which need no such name.
 const char* PptFileVersionName(PptFileVersion version);
+
+// The whole "PowerPoint Document" stream the .ppt reader reads: the one in
+// the "PP97_DUALSTORAGE" storage when the file has that storage (a
+// PowerPoint 95 file that carries a PowerPoint 97 copy), else the root's.
+// False when that storage holds no such stream; CsException from the
+// compound file passes through.
+bool PptReadDocumentStream(SsrwOORootStorage& root, std::vector<uint8_t>& out);

@@ -25,6 +25,16 @@ std::string PptRecordTree::Result::message() const
     return std::string();
 }
 
+const uint16_t PptRecordTree::kSkippedWhole[8] = {0x1772, 0x0FF5, 0x0FAB, 0x1773, 0x0428, 0x177A, 0x1788, 0x1789};
+
+bool PptRecordTree::isSkippedWhole(uint16_t type)
+{
+    for (uint16_t skipped : kSkippedWhole)
+        if (skipped == type)
+            return true;
+    return false;
+}
+
 PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t size,
                                           const std::function<void(const Entry&)>& onRecord)
 {
@@ -52,7 +62,8 @@ PptRecordTree::Result PptRecordTree::walk(const unsigned char* data, uint32_t si
         if (length < 0 || static_cast<uint32_t>(length) > ends[depth] - body)
             return Result{Status::RunsPast, p};
         const uint32_t end = body + static_cast<uint32_t>(length);
-        const bool container = entry.header.m_version == EshHeader::ContainerVersion;
+        const bool container =
+            entry.header.m_version == EshHeader::ContainerVersion && !isSkippedWhole(entry.header.m_recordType);
         if (container && depth == MaxDepth)
             return Result{Status::NestedTooDeep, p};
         onRecord(entry);

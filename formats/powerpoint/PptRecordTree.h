@@ -8,8 +8,9 @@
 
 // The record tree of a "PowerPoint Document" stream, walked from its 8-byte
 // record headers alone: a record of version 15 is a container whose body is
-// its children, any other record is an atom. Nothing is allocated by a length
-// from the stream: the walk keeps offsets into the bytes it is given.
+// its children, any other record (and any kind the .ppt reader skips whole,
+// whatever its version) is an atom. Nothing is allocated by a length from the
+// stream: the walk keeps offsets into the bytes it is given.
 class EshObject;
 class PptObjectFactory;
 class PptParserVisitor;
@@ -18,6 +19,13 @@ class PptRecordTree
 {
 public:
     enum : uint32_t { MaxDepth = 64 };
+
+    // The kinds the .ppt reader skips whole whatever their header says (the
+    // persist directory, user edits, round-trip copies of newer formats, ...):
+    // their bodies are never read as records. Some writers store a round-trip
+    // copy (0x0428, a zip package) with the container version.
+    static const uint16_t kSkippedWhole[8];
+    static bool isSkippedWhole(uint16_t type);
 
     struct Entry
     {

@@ -5,8 +5,10 @@
 // type and shape id.
 //
 // In a .ppt the drawings are the OfficeArt containers inside the
-// "PowerPoint Document" stream: 0xF000 inside record 0x040B and 0xF002 inside
-// 0x040C, found by walking the 8-byte record headers the two formats share.
+// "PowerPoint Document" stream the reader reads (in PP97_DUALSTORAGE when
+// there is one): 0xF000 inside record 0x040B and 0xF002 inside 0x040C, found
+// by walking the 8-byte record headers the two formats share (the kinds the
+// reader skips whole are not entered).
 // In an .xls they are the bodies of the drawing-group records (0x00EB) and of
 // each substream's drawing records (0x00EC), each with the CONTINUE records
 // that follow it, joined into one block per substream. In a .doc they are
@@ -17,6 +19,8 @@
 #include "formats/officeart/EshDrawingListing.h"
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshObjectFactory.h"
+#include "formats/powerpoint/PptFileVersion.h"
+#include "formats/powerpoint/PptRecordTree.h"
 #include "formats/storage/SsrwOOMemStream.h"
 #include "formats/storage/SsrwOORootStorage.h"
 #include "formats/storage/SsrwOOStgStream.h"
@@ -129,7 +133,7 @@ void walkPowerPoint(const Bytes& doc, std::string& out)
                 p = next;
             }
         }
-        else if (h.m_version == EshHeader::ContainerVersion)
+        else if (h.m_version == EshHeader::ContainerVersion && !PptRecordTree::isSkippedWhole(h.m_recordType))
         {
             if (ranges.size() >= 64)
                 throw Damaged{"PowerPoint records nested too deep at " + std::to_string(h.m_offset)};
@@ -272,7 +276,7 @@ int runOfficeArt(const std::vector<std::string>& args)
         Bytes bytes;
         if (root.findChild("WordDocument") == 1)
             word = true;
-        else if (readStream(root, "PowerPoint Document", bytes))
+        else if (PptReadDocumentStream(root, bytes))
             walkPowerPoint(bytes, out);
         else if (readStream(root, "Workbook", bytes))
             walkWorkbook(bytes, out);

@@ -1,5 +1,6 @@
 // zelvane ppt-records FILE [--classes | --clone | --parse]: the record tree
-// of the "PowerPoint Document" stream of a .ppt, one line per record: two
+// of the "PowerPoint Document" stream of a .ppt (the one the reader reads:
+// in PP97_DUALSTORAGE when there is one), one line per record: two
 // spaces per depth, stream offset, record type, instance, version and body
 // length. Records of version 15 are containers; their children follow them
 // one level deeper. --classes adds the class the record factory makes for the
@@ -11,6 +12,7 @@
 // atom's line ends in "same", "changed N HEX" (the first differing body
 // offset and the body written), "grown" or "shrunk". Nothing is written to disk.
 #include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptFileVersion.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptParserVisitor.h"
 #include "formats/powerpoint/PptRecordRewrite.h"
@@ -31,22 +33,6 @@
 #include <vector>
 
 namespace {
-
-const char kStreamName[] = "PowerPoint Document";
-
-bool readStream(SsrwOORootStorage& root, std::vector<unsigned char>& out)
-{
-    if (root.findChild(kStreamName) != 1)
-        return false;
-    std::unique_ptr<SsrwOOStgStream> s(root.openStream(kStreamName));
-    out.resize(s->getBytesAvailableToRead());
-    uint32_t n = static_cast<uint32_t>(out.size());
-    if (n)
-        s->read(out.data(), &n);
-    out.resize(n);
-    s->close(true);
-    return true;
-}
 
 std::u16string unitsOf(const CsString& text)
 {
@@ -116,7 +102,7 @@ int runPptRecords(const std::vector<std::string>& args)
     {
         root.openInStream(f, STG_READ);
         std::vector<unsigned char> bytes;
-        if (!readStream(root, bytes))
+        if (!PptReadDocumentStream(root, bytes))
             error = path + ": no PowerPoint Document stream";
         else
         {

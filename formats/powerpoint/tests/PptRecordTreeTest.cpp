@@ -69,6 +69,23 @@ TEST(PptRecordTree, ListsContainersBeforeTheirChildren)
     EXPECT_EQ(r.status, PptRecordTree::Status::Complete);
 }
 
+// A kind the reader skips whole is an atom even with the container version:
+// a round-trip copy (0x0428) holding a zip package's first bytes is listed
+// alone, where a document container of the same body runs past itself.
+TEST(PptRecordTree, KindsTheReaderSkipsWholeAreAtoms)
+{
+    const Bytes package{'P', 'K', 3, 4, 0x14, 0, 6, 0, 0, 0, 0, 0};
+    PptRecordTree::Result r;
+    EXPECT_EQ(listing(header(0xF, 0, 0x0428, 12) + package + header(0, 0, 0x03E9, 0), &r),
+              "0 0x0428 0 15 12\n20 0x03E9 0 0 0\n");
+    EXPECT_EQ(r.status, PptRecordTree::Status::Complete);
+    listing(header(0xF, 0, 0x03E8, 12) + package, &r);
+    EXPECT_EQ(r.message(), "record at offset 8 runs past its container");
+    for (uint16_t type : PptRecordTree::kSkippedWhole)
+        EXPECT_TRUE(PptRecordTree::isSkippedWhole(type)) << type;
+    EXPECT_FALSE(PptRecordTree::isSkippedWhole(0x03E8));
+}
+
 TEST(PptRecordTree, DamagedStreamsStopAtTheRecordAtFault)
 {
     struct Case

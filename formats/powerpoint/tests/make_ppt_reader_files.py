@@ -17,6 +17,13 @@ together with `gsf createole`:
   pictures8.ppt     a "Pictures" stream of 8 bytes
   all_skipped.ppt   a document of nothing but a user edit and its directory
   container5003.ppt one 0x138B record (stored as an atom) holding one atom
+  dual95.ppt        dual.ppt with root streams of another layout beside the
+                    storage (as PowerPoint 95 files that carry a PowerPoint 97
+                    copy keep them): a document stream whose one record runs
+                    past its end
+  opaque0428.ppt    a 0x0428 round-trip record stored as a container, holding
+                    a zip package's first bytes (read as a header, its length
+                    runs past the record)
 
 Usage: /usr/bin/python3 formats/powerpoint/tests/make_ppt_reader_files.py"""
 import os
@@ -66,6 +73,10 @@ def main():
     files["all_skipped.ppt"] = tiny([])
     inner = header(0, 0, 0x0FBA, 4) + b"abcd"
     files["container5003.ppt"] = tiny([header(0, 0, 0x138B, len(inner)) + inner])
+    files["dual95.ppt"] = {"PP97_DUALSTORAGE": dict(base), CURRENT_USER: struct.pack("<I", 4) + b"user",
+                           DOCUMENT: header(0, 0, 0x0FA0, 1000) + b"PowerPoint 95"}
+    package = b"PK\x03\x04\x14\x00\x06\x00" + b"\x00" * 40
+    files["opaque0428.ppt"] = tiny([header(0xF, 0, 0x0428, len(package)) + package])
     assert with_current_edit(cu, struct.unpack_from("<I", cu, 16)[0]) == cu
     for name, tree in files.items():
         write_cfb(os.path.join(OUT, name), tree)

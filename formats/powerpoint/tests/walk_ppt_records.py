@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Lists the record tree of the "PowerPoint Document" stream of a .ppt, one
-line per record: two spaces per depth, offset, type, instance, version and
-body length. Records of version 0xF are containers and are entered. With
---names each line ends with the record type's [MS-PPT] name (- for none).
+"""Lists the record tree of the "PowerPoint Document" stream of a .ppt (the
+one in the PP97_DUALSTORAGE storage when the file has it), one line per
+record: two spaces per depth, offset, type, instance, version and body
+length. Records of version 0xF are containers and are entered, but for the
+kinds a reader skips whole (persist directories, user edits, round-trip
+copies of newer formats). With --names each line ends with the record
+type's [MS-PPT] name (- for none).
 
 Usage: walk_ppt_records.py FILE [--names]"""
 import struct
@@ -13,6 +16,7 @@ import olefile
 from ppt_record_names import NAMES
 
 SHOW_NAMES = "--names" in sys.argv[2:]
+SKIPPED_WHOLE = {0x1772, 0x0FF5, 0x0FAB, 0x1773, 0x0428, 0x177A, 0x1788, 0x1789}
 
 
 def walk(data, start, end, depth, out):
@@ -24,13 +28,14 @@ def walk(data, start, end, depth, out):
         if SHOW_NAMES:
             line += " " + NAMES.get(rtype, "-")
         out.append(line)
-        if ver == 0xF:
+        if ver == 0xF and rtype not in SKIPPED_WHOLE:
             walk(data, p + 8, p + 8 + length, depth + 1, out)
         p += 8 + length
 
 
 ole = olefile.OleFileIO(sys.argv[1])
-data = ole.openstream("PowerPoint Document").read()
+dual = "PP97_DUALSTORAGE/PowerPoint Document"
+data = ole.openstream(dual if ole.exists(dual) else "PowerPoint Document").read()
 lines = []
 walk(data, 0, len(data), 0, lines)
 print("\n".join(lines))

@@ -79,6 +79,18 @@ TEST(OfficeArtVerb, ListingsAgreeWithAnIndependentWalker)
     EXPECT_NE(sheet.find("kind 7 shape-type 1 "), std::string::npos);
     EXPECT_NE(sheet.find("kind 7 shape-type 3 "), std::string::npos);
     EXPECT_NE(sheet.find("F007 v2 i6"), std::string::npos);
+
+    // The drawings of the document stream the .ppt reader reads (in
+    // PP97_DUALSTORAGE, beside root streams of another layout), and a
+    // round-trip copy stored as a container passed over whole.
+    const std::string reader = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/reader/";
+    const HostResult dual = runHost({"officeart", reader + "dual95.ppt"});
+    EXPECT_EQ(dual.status, 0) << dual.err;
+    EXPECT_EQ(dual.out, runHost({"officeart", reader + "base.ppt"}).out);
+    EXPECT_NE(dual.out.find("drawing in \"PowerPoint Document\" record 040C"), std::string::npos);
+    const HostResult opaque = runHost({"officeart", reader + "opaque0428.ppt"});
+    EXPECT_EQ(opaque.status, 0) << opaque.err;
+    EXPECT_EQ(opaque.out, "");
 }
 
 TEST(OfficeArtVerb, BadInputIsOneLineAndStatusTwo)

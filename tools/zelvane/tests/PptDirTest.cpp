@@ -43,7 +43,8 @@ TEST(PptDirVerb, ListingsAgreeWithAnIndependentWalker)
     for (const std::string& path :
          {kTests + "data/records.ppt", kTests + "data/factory.ppt", kTests + "data/text.ppt",
           kTests + "data/animations.ppt", kOfficeArtData + "groups.ppt", kTests + "data/reader/dual.ppt",
-          kTests + "data/reader/vba.ppt", kTests + "data/reader/saved3.ppt", kTests + "data/reader/no_user_name.ppt"})
+          kTests + "data/reader/vba.ppt", kTests + "data/reader/saved3.ppt", kTests + "data/reader/no_user_name.ppt",
+          kTests + "data/reader/dual95.ppt"})
     {
         const HostResult ours = runHost({"ppt-dir", path, "--pictures", "--macros"});
         ASSERT_EQ(ours.status, 0) << path << ": " << ours.err;

@@ -19,8 +19,9 @@ const std::string kOfficeArtData = ZV_SOURCE_DIR "/formats/officeart/tests/data/
 
 TEST(PptRecordsVerb, ListingsAgreeWithAnIndependentWalker)
 {
-    for (const std::string& path : {kOfficeArtData + "drawing.ppt", kOfficeArtData + "groups.ppt",
-                                    kOfficeArtData + "shape_samples.ppt", kTests + "data/records.ppt"})
+    for (const std::string& path :
+         {kOfficeArtData + "drawing.ppt", kOfficeArtData + "groups.ppt", kOfficeArtData + "shape_samples.ppt",
+          kTests + "data/records.ppt", kTests + "data/reader/dual95.ppt", kTests + "data/reader/opaque0428.ppt"})
     {
         const HostResult ours = runHost({"ppt-records", path});
         ASSERT_EQ(ours.status, 0) << path << ": " << ours.err;
@@ -32,6 +33,13 @@ TEST(PptRecordsVerb, ListingsAgreeWithAnIndependentWalker)
     const std::string records = runHost({"ppt-records", kTests + "data/records.ppt"}).out;
     EXPECT_EQ(records.rfind("0 0x03E8 0 15 ", 0), 0u);
     EXPECT_NE(records.find("\n  8 0x03E9 0 1 40\n"), std::string::npos);
+    // The document stream the reader reads: the one in PP97_DUALSTORAGE, not
+    // the root's of another layout; a round-trip copy stored as a container
+    // is one record.
+    EXPECT_EQ(runHost({"ppt-records", kTests + "data/reader/dual95.ppt"}).out,
+              runHost({"ppt-records", kTests + "data/reader/dual.ppt"}).out);
+    EXPECT_EQ(runHost({"ppt-records", kTests + "data/reader/opaque0428.ppt"}).out.rfind("0 0x0428 0 15 48\n56 0x1772 ", 0),
+              0u);
 }
 
 TEST(PptRecordsVerb, DamagedAndForeignFilesEndWithOneLine)
