@@ -1,5 +1,6 @@
 #include "tools/zelvane/UiScript.h"
 #include "tools/zelvane/UiScriptControls.h"
+#include "tools/zelvane/UiScriptKit.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include "foundation/base/CsException.h"
@@ -234,6 +235,7 @@ struct UiScene::Impl : ScriptLine
     std::string* printed = nullptr;
     pf::Ref<Logger> logger = pf::make<Logger>();
     std::unique_ptr<ScriptControls> controls;
+    std::unique_ptr<ScriptKit> kit;
     size_t events = 0;
 
     // Counts the touch steps a command will send.
@@ -340,7 +342,7 @@ struct UiScene::Impl : ScriptLine
         else if (auto* label = dynamic_cast<ScriptLabel*>(view))
             return labelOption(word, *label);
         else if (view)
-            return controls->option(word, *view);
+            return controls->option(word, *view) || kit->option(word, *view);
         else
             return false;
         return true;
@@ -475,7 +477,8 @@ struct UiScene::Impl : ScriptLine
             else if (kind == "view")
                 item.view = pf::View::create<ScriptView>(frame);
             else
-                item.view = controls->make(kind, id, frame);
+                item.view = kind.compare(0, 4, "kit ") == 0 ? kit->make(kind.substr(4), frame)
+                                                             : controls->make(kind, id, frame);
             if (auto* sv = dynamic_cast<ScriptView*>(item.view.get()))
                 sv->logger = logger;
             item.view->setIdentifier(id);
@@ -964,11 +967,15 @@ struct UiScene::Impl : ScriptLine
                     pf::Transaction::commit();
             }
         } immediate(cmd == "set" || isMaking(cmd) || cmd == "remove" || cmd == "front" || cmd == "back" ||
-                    cmd == "resize");
+                    cmd == "resize" || (cmd == "kit" && more() && ScriptKit::isMaking(words[pos])));
         if (cmd == "screen")
             screen();
         else if (isMaking(cmd))
             make(cmd);
+        else if (cmd == "kit" && more() && ScriptKit::isMaking(words[pos]))
+            make("kit " + next("kit kind"));
+        else if (cmd == "kit")
+            kit->command([this](const std::string& id) -> pf::View& { return viewOf(id); });
         else if (controls->command(cmd))
         {
         }
@@ -1077,6 +1084,7 @@ UiScene::UiScene() : m_impl(new Impl)
             }));
     m_impl->controls = std::make_unique<ScriptControls>(*m_impl, [log](const std::string& l) { log->line(l); });
     m_impl->controls->setViewFinder([impl = m_impl.get()](const std::string& id) -> pf::View& { return impl->viewOf(id); });
+    m_impl->kit = std::make_unique<ScriptKit>(*m_impl, [log](const std::string& l) { log->line(l); });
     m_impl->window = m_impl->controls->makeWindow(pf::Screen::main().bounds());
     m_impl->window->setBackgroundColor(pf::Color{1, 1, 1, 1});
     m_impl->window->setIdentifier("window");
@@ -1093,6 +1101,7 @@ UiScene::~UiScene()
         r->resignFirstResponder();
     pf::Keyboard::shared().reset();
     pf::Application::shared().reset();
+    m_impl->kit.reset();
     m_impl->controls.reset();
     // Children first would not matter: references keep what is in the tree.
     m_impl->items.clear();

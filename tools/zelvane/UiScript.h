@@ -97,6 +97,23 @@ public:
     //   undo [redo]                  (text fields' edits are undoable)
     // Every action a control sends is logged ("ID EVENT", or "ID EVENT:
     // ACTION" for actions of its own), and the panels' delegate calls.
+    // The shared document kit (made as views are after the word kit):
+    //   kit draw ID ... roundedrect OW OH | smoothedrect R | triangledown R |
+    //          triangleright R | gloss R TOP BOTTOM | gradient C1 C2 |
+    //          marker LENGTH | greenmarker | checkered | text "..." |
+    //          shadowed "..."   [fill C]
+    //   kit panel ID ... [color C]   kit spinnerview ID ...
+    //   kit progresspanel ID ... [title "..."] [value P] [info "..."] [logcancel]
+    //   kit progressbar ID ... [value P]   kit motionfield ID ...
+    //   kit indicators ID ... [offset O] [size S] [shown] [hide]
+    //   kit alert|sheet ID (as alert and sheet: the kit's, answered with
+    //          cancel when the application goes to the background)
+    //   kit hint "..." at X Y [pin 0|1|2] [dance]   (taps logged)
+    //   kit overlay on VIEW [delay D] [dismissontouch]
+    //   kit overlay present|dismiss [animated]
+    //   kit dragdrop on VIEW [reserved N]  (VIEW goes inside the system)
+    //   kit droptarget VIEW candrop yes|no     kit draggable VIEW
+    // Their delegate, target and observer calls are logged.
     // Views also take interactive, exclusive and multitouch (yes or no).
     // Options: bg COLOUR, alpha A, hidden, clips, rotate DEG, scale SX SY,
     // autoresize MASK; of labels also font NAME SIZE, color C,
