@@ -15,6 +15,8 @@ std::string pptxFailure(int32_t code)
     case 23555: return "a slide whose layout no listed master has (23555)";
     case 23556: return "notes without a notes master relationship (23556)";
     case 23557: return "notes whose notes master cannot be read (23557)";
+    case 23558: return "a colour element without a colour (23558)";
+    case 23559: return "a colour element with more than one colour (23559)";
     case 27648: return "a damaged member or one too large to read (27648)";
     case 27649: return "a part is missing (27649)";
     case 23560: return "opens read-only: save a copy as .ppt (23560)";

@@ -7,11 +7,26 @@
 // masters, notes masters and slides in the order of its id lists. With
 // --view it prints the view settings instead: a line "view" with the active
 // view (the model's number), whether comments show and the grid spacing,
-// then one line per view with every field, defaults included. Then one
+// then one line per view with every field, defaults included. With --themes
+// it prints each theme part read (in part-name order): "theme /PART" with its
+// name and owners (presentation, masters, notes masters), "colors" with the
+// scheme's name and its twelve colours as #AARRGGBB after their transforms,
+// "fonts" with the font scheme's name, "major" and "minor" with the latin,
+// ea and cs typefaces (charset in the model's numbering, pitch family,
+// panose or -) and one "supplemental" line per supplemental font,
+// "fmtScheme" with its name, one "fill", "line" and "bgFill" line per style
+// (kinds not read yet say so), "objectDefaults" with the definitions
+// present, and one "extraClrScheme" line per extra scheme. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2.
+#include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_ColorConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Theme.h"
+#include "openxml/pptx/model/PZ_ColorConverter.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 
@@ -23,6 +38,7 @@
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -144,11 +160,164 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
     return out;
 }
 
+// A colour as #AARRGGBB after its transforms; a scheme colour by its slot.
+std::string Argb(const boost::shared_ptr<PZX_ColorSpec>& color)
+{
+    if (!color)
+        return "none";
+    const ORX::PZ_Utils::PZ_ColorSchemable engine = ORX::PZX_Engine::PZX_ColorConverter::Convert(*color);
+    if (engine.GetKind() == ORX::PZ_Utils::PZ_ColorSchemable::SchemeColor)
+        return "scheme";
+    try
+    {
+        const ORX::ZV_Color c = ORX::PZ_Utils::PZ_ColorConverter::Transform(engine.GetColor(), engine.GetTransforms());
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.alpha, c.red, c.green, c.blue);
+        return hex;
+    }
+    catch (const CsException& e)
+    {
+        return "bad(" + std::to_string(e.m_code) + ")";
+    }
+}
+
+std::string Quoted(const ORX::zvstring& text)
+{
+    return "\"" + ORX::ToUtf8(text) + "\"";
+}
+
+// The twelve colours of a scheme in the schema's order.
+std::string SchemeColors(const PZX_ColorScheme& scheme)
+{
+    static const char* const kNames[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                         "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+    static const PZX_ColorScheme::ColorSchemeIndex kSlots[] = {
+        PZX_ColorScheme::dk1,     PZX_ColorScheme::lt1,     PZX_ColorScheme::dk2,     PZX_ColorScheme::lt2,
+        PZX_ColorScheme::accent1, PZX_ColorScheme::accent2, PZX_ColorScheme::accent3, PZX_ColorScheme::accent4,
+        PZX_ColorScheme::accent5, PZX_ColorScheme::accent6, PZX_ColorScheme::hlink,   PZX_ColorScheme::folHlink};
+    std::string out = "name=" + Quoted(scheme.name);
+    for (int i = 0; i < PZX_ColorScheme::Count; ++i)
+        out += std::string(" ") + kNames[i] + "=" + Argb(scheme.colors[kSlots[i]]);
+    return out;
+}
+
+std::string FontText(const char* role, const ORX::PZX_Engine::PZX_TextFont& f)
+{
+    char panose[16] = "-";
+    if (f.panose.IsSet())
+        std::snprintf(panose, sizeof panose, "%08X", f.panose.Get());
+    return std::string(" ") + role + "=" + Quoted(f.typeface) + " charset=" + Num((long long)f.charset) +
+           " pitchFamily=" + Num((long long)f.pitchFamily) + " panose=" + panose;
+}
+
+// A fill's kind and, for a solid fill, its colour as written.
+struct FillText : ORX::PZX_Engine::PZX_FillPropertyConstVisitor
+{
+    std::string text;
+    void visit(const ORX::PZX_Engine::PZX_NoFillProperty&) override { text = "noFill"; }
+    void visit(const ORX::PZX_Engine::PZX_SolidFillProperty& f) override
+    {
+        text = "solidFill " + ORX::PZX_Filter::DescribePptxColor(*f.GetColorSpec());
+    }
+    void visit(const ORX::PZX_Engine::PZX_GradientFillProperty&) override { text = "gradFill not read yet"; }
+    void visit(const ORX::PZX_Engine::PZX_PatternFillProperty&) override { text = "pattFill not read yet"; }
+    void visit(const ORX::PZX_Engine::PZX_BlipFillProperty&) override { text = "blipFill not read yet"; }
+    void visit(const ORX::PZX_Engine::PZX_GroupFillProperty&) override { text = "grpFill"; }
+};
+
+std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill)
+{
+    if (!fill)
+        return "none";
+    FillText text;
+    fill->accept(text);
+    return text.text;
+}
+
+std::string LineText(const PZX_LineProps& line)
+{
+    static const char* const kCaps[] = {"flat", "sq", "rnd"};
+    static const char* const kCompounds[] = {"tri", "sng", "thinThick", "dbl", "thickThin"};
+    static const char* const kAlignments[] = {"ctr", "in"};
+    std::string out;
+    const auto* w = line.members.PrvGet<5>();
+    out += "w=" + (w ? Num((unsigned long long)w->Get()) : std::string("-"));
+    const auto* cap = line.members.PrvGet<6>();
+    out += std::string(" cap=") + (cap ? kCaps[*cap] : "-");
+    const auto* cmpd = line.members.PrvGet<7>();
+    out += std::string(" cmpd=") + (cmpd ? kCompounds[*cmpd] : "-");
+    const auto* algn = line.members.PrvGet<8>();
+    out += std::string(" algn=") + (algn ? kAlignments[*algn] : "-");
+    const auto* fill = line.members.PrvGet<0>();
+    out += " fill=" + Fill(fill ? fill->get() : nullptr);
+    return out;
+}
+
+std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts)
+{
+    const auto name = [&](const PZX_CommonSlide* slide) {
+        const auto found = parts.names.find(slide);
+        return found == parts.names.end() ? std::string("?") : "/" + ORX::ToUtf8(found->second);
+    };
+    std::map<ORX::zvstring, const PZX_Theme*> byPart;
+    for (const auto& theme : parts.themes)
+        byPart[theme.second] = theme.first;
+    std::string out;
+    for (const auto& entry : byPart)
+    {
+        const PZX_Theme& theme = *entry.second;
+        std::string owners;
+        const auto own = [&](const std::string& owner) { owners += (owners.empty() ? "" : ",") + owner; };
+        if (p.theme.get() == &theme)
+            own("presentation");
+        for (unsigned m = 0; m < p.slideMasters.GetCount(); ++m)
+            if (p.slideMasters.Get(m).theme.get() == &theme)
+                own(name(&p.slideMasters.Get(m)));
+        for (unsigned m = 0; m < p.notesMasters.GetCount(); ++m)
+            if (p.notesMasters.Get(m).theme.get() == &theme)
+                own(name(&p.notesMasters.Get(m)));
+        out += "theme /" + ORX::ToUtf8(entry.first) + " name=" + Quoted(theme.name) + " owners=" + owners + "\n";
+        out += "colors " + SchemeColors(*theme.clrScheme) + "\n";
+        const PZX_FontScheme& fonts = *theme.fontScheme;
+        out += "fonts name=" + Quoted(fonts.name) + "\n";
+        for (const auto& collection : {std::make_pair("major", &fonts.majorFont), std::make_pair("minor", &fonts.minorFont)})
+        {
+            out += std::string(collection.first) + FontText("latin", collection.second->latin) +
+                   FontText("ea", collection.second->ea) + FontText("cs", collection.second->cs) + "\n";
+            for (unsigned i = 0; i < collection.second->fonts.GetCount(); ++i)
+                out += std::string("supplemental ") + collection.first + " " +
+                       ORX::ToUtf8(collection.second->fonts.Get(i).script) + " " +
+                       Quoted(collection.second->fonts.Get(i).typeface) + "\n";
+        }
+        if (const PZX_FormatScheme* format = theme.fmtScheme.get())
+        {
+            out += "fmtScheme name=" + Quoted(format->name) + "\n";
+            for (unsigned i = 0; i < format->fillStyleLst.GetCount(); ++i)
+                out += "fill " + Num((unsigned long long)i + 1) + " " + Fill(&format->fillStyleLst.Get(i)) + "\n";
+            for (unsigned i = 0; i < format->lnStyleLst.GetCount(); ++i)
+                out += "line " + Num((unsigned long long)i + 1) + " " + LineText(format->lnStyleLst.Get(i)) + "\n";
+            for (unsigned i = 0; i < format->bgFillStyleLst.GetCount(); ++i)
+                out += "bgFill " + Num((unsigned long long)i + 1) + " " + Fill(&format->bgFillStyleLst.Get(i)) + "\n";
+        }
+        else
+            out += "fmtScheme none\n";
+        if (const PZX_ObjectStyleDefaults* defaults = theme.objectDefaults.get())
+            out += "objectDefaults spDef=" + Flag(defaults->spDef != nullptr) + " lnDef=" +
+                   Flag(defaults->lnDef != nullptr) + " txDef=" + Flag(defaults->txDef != nullptr) + "\n";
+        else
+            out += "objectDefaults none\n";
+        for (const auto& extra : theme.extraClrSchemeLst)
+            out += "extraClrScheme clrMap=" + MapText(extra->clrMap) + " " + SchemeColors(extra->clrScheme) + "\n";
+    }
+    return out;
+}
+
 int runPptxModel(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane pptx-model FILE [--password P] [--view]";
+    const char* usage = "usage: zelvane pptx-model FILE [--password P] [--view | --themes]";
     std::string path;
     bool view = false;
+    bool themes = false;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -158,8 +327,10 @@ int runPptxModel(const std::vector<std::string>& args)
             return zelvane::fail(usage);
         if (taken == zelvane::VerbPassword::kTaken)
             continue;
-        if (a == "--view")
+        if (a == "--view" && !themes)
             view = true;
+        else if (a == "--themes" && !view)
+            themes = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
@@ -201,8 +372,9 @@ int runPptxModel(const std::vector<std::string>& args)
         std::vector<std::string> warnings;
         ORX::PZX_Filter::PptxPackageParts parts;
         ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
-        out = view ? ViewListing(presentation->GetViewProps())
-                   : "restrictions write-reserved=" + Flag(writeReserved) +
+        out = view     ? ViewListing(presentation->GetViewProps())
+              : themes ? ThemeListing(*presentation, parts)
+                       : "restrictions write-reserved=" + Flag(writeReserved) +
                          " read-only-recommended=" + Flag(readOnlyRecommended) + "\n" +
                          PresentationListing(*presentation, parts);
         for (const std::string& w : warnings)
@@ -222,9 +394,9 @@ int runPptxModel(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--password P] [--view]",
+zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--password P] [--view | --themes]",
                                           "read a .pptx into the presentation model and print the presentation "
-                                          "(or its view settings)",
+                                          "(or its view settings, or its themes)",
                                           runPptxModel});
 
 } // namespace pptx_model_verb

@@ -17,6 +17,7 @@
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxPresentationBuilders.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
+#include "openxml/pptx/filter/PptxThemeBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
 namespace ORX {
@@ -295,6 +296,11 @@ boost::shared_ptr<PptXImageNameProviderBuilder> PptXArchive::GetImageNameProvide
     return m_imageNames;
 }
 
+boost::shared_ptr<PptXThemeBuilder> PptXArchive::GetThemeBuilder()
+{
+    return m_themes;
+}
+
 PZX_SlideLayout* PptXArchive::GetSlideLayoutPtrByFileName(const zvstring& part) const
 {
     const auto found = m_layouts.find(part);
@@ -318,6 +324,7 @@ void PptXArchive::Read(FILE* file)
     ProgressDivisor presentationLevel = Scaled(quarters, 7);
     m_layouts.clear();
     m_imageNames.reset(new PptXImageNameProviderBuilder(m_presentation, *this));
+    m_themes.reset(new PptXThemeBuilder(m_presentation, *this));
     InitReading(file);
     presentationLevel.increment(1);
     zvstring main;
@@ -339,6 +346,8 @@ void PptXArchive::Read(FILE* file)
         builder.BuildPresentation(main, mainParameter);
     else
         m_warnings.push_back(ForeignElement("presentation", main, "presentation"));
+    if (boost::shared_ptr<PZX_Theme> theme = m_themes->Build(own, presentationLevel))
+        m_presentation.theme = theme;
     presentationLevel.increment(1);
 
     // The properties parts: a failure leaves their settings at the defaults.
@@ -374,6 +383,9 @@ void PptXArchive::Read(FILE* file)
     quarters.increment(1);
     ReadSlides(builder.GetSlides(), own, quarters);
     quarters.increment(1);
+    if (m_parts)
+        for (const auto& theme : m_themes->Themes())
+            m_parts->themes[theme.second.get()] = theme.first;
 }
 
 void PptXArchive::ReadMasters(const SlideInfoList& entries, const MsoxRelationshipList& rels,
@@ -402,6 +414,8 @@ void PptXArchive::ReadSlideMaster(const zvstring& part, ProgressDivisor& perMast
     const TopLevelParameter parameter = {this, &own, &master4};
     Parse<PptX::PML::sldMaster_State, PptX::PML::isldMaster_Builder>(
         part, new slideMaster_Builder(*master, layouts, parameter), "slideMaster", "sldMaster");
+    if (boost::shared_ptr<PZX_Theme> theme = m_themes->Build(own, master4))
+        master->theme = theme;
     m_presentation.slideMasters.Append(master);
     Name(master.get(), part);
     master4.increment(1);
@@ -516,6 +530,8 @@ boost::shared_ptr<PZX_NotesMaster> PptXArchive::ReadNotesMaster(const zvstring& 
     const TopLevelParameter parameter = {this, &own, &divisor};
     Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(
         part, new notesMaster_Builder(*master, parameter), "notesMaster", "notesMaster");
+    if (boost::shared_ptr<PZX_Theme> theme = m_themes->Build(own, divisor))
+        master->theme = theme;
     m_notesMasters[part] = master;
     Name(master.get(), part);
     return master;

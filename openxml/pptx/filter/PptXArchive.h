@@ -32,6 +32,7 @@ namespace PZX_Filter {
 
 class PptXArchive;
 class PptXImageNameProviderBuilder;
+class PptXThemeBuilder;
 struct PptxPackageParts;
 struct SlideInfo;
 
@@ -41,6 +42,7 @@ class iPptXArchive
 public:
     virtual ~iPptXArchive() {}
     virtual boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() = 0;
+    virtual boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() = 0;
 };
 
 // The context the root builder of a part hands down to every builder below
@@ -114,6 +116,7 @@ public:
     void Read(FILE* file);
 
     boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() override;
+    boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() override;
 
     // The layout read from the part, or null.
     PZX_Engine::PZX_SlideLayout* GetSlideLayoutPtrByFileName(const zvstring& part) const;
@@ -152,6 +155,7 @@ private:
     std::vector<std::string>& m_warnings;
     PptxPackageParts* m_parts;
     boost::shared_ptr<PptXImageNameProviderBuilder> m_imageNames;
+    boost::shared_ptr<PptXThemeBuilder> m_themes;
     std::map<zvstring, PZX_Engine::PZX_SlideLayout*> m_layouts;
     std::map<zvstring, boost::shared_ptr<PZX_Engine::PZX_NotesMaster>> m_notesMasters;
 };

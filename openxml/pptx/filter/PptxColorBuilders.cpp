@@ -136,6 +136,7 @@ boost::shared_ptr<PZX_ColorSpec> Color_Builder<I>::TakeColor()
 
 // The colour-choice interfaces this filter builds.
 template class Color_Builder<DM::iCT_Color_Builder>;
+template class Color_Builder<DM::iCT_SolidColorFillProperties_Builder>;
 
 void CT_Color_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {

@@ -11,15 +11,17 @@
 
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
-namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; }
+namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; }
 namespace PZX_Filter {
 
-// The part names of what a read made: the presentation part, and the part
-// of each master, layout, notes master, slide and notes page of the model.
+// The part names of what a read made: the presentation part, the part of
+// each master, layout, notes master, slide and notes page of the model, and
+// of each theme read.
 struct PptxPackageParts
 {
     zvstring presentation;
     std::map<const PZX_Engine::PZX_CommonSlide*, zvstring> names;
+    std::map<const PZX_Engine::PZX_Theme*, zvstring> themes;
 };
 
 // Reads the package in FILE into the presentation: the presentation part
@@ -35,6 +37,10 @@ struct PptxPackageParts
 // is skipped with a warning. A part whose document element is not the one
 // of its kind is read as empty, with the warning "KIND /PART: document
 // element is not ELEMENT: read as empty".
+// The themes of the presentation part, the masters and the notes masters
+// are read once per part and shared by their owners; a theme that fails its
+// checks throws its code, one whose part is missing leaves the owner its
+// default theme with the warning "theme /PART is missing: default theme".
 // A properties part that cannot be read leaves its settings at their
 // defaults and adds the warning "presentation properties ignored: CODE" or
 // "view properties ignored: CODE" (nothing that shows the slides reads the

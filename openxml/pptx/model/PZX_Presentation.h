@@ -19,6 +19,7 @@ namespace PZX_Engine {
 
 class PZX_Theme;
 class PZX_TextListStyle;
+class PZX_TableStyleList;
 
 // A picture of the package, read once per part name; blips refer to it by
 // its index. The bytes are shared, never copied.
@@ -59,10 +60,6 @@ public:
     boost::shared_ptr<PZX_Base> reserved1, reserved2, reserved3;
     boost::shared_ptr<PZX_PresentationShowProps> showPr;
     boost::shared_ptr<PZX_Base> reserved5;
-};
-
-class PZX_TableStyleList : public PZX_Base
-{
 };
 
 // The presentation as read from a .pptx package.

@@ -315,7 +315,7 @@ TEST(PptxModel, EncryptedPackages)
     } refusals[] = {
         {{"pptx-model", locked}, "zelvane: pptx-model: " + locked + ": password needed\n"},
         {{"pptx-model", locked, "--password", "deck-password_1"}, "zelvane: pptx-model: " + locked + ": wrong password\n"},
-        {{"pptx-model", locked, "--password"}, "zelvane: usage: zelvane pptx-model FILE [--password P] [--view]\n"},
+        {{"pptx-model", locked, "--password"}, "zelvane: usage: zelvane pptx-model FILE [--password P] [--view | --themes]\n"},
     };
     for (const auto& c : refusals)
     {
@@ -324,6 +324,103 @@ TEST(PptxModel, EncryptedPackages)
         EXPECT_EQ(2, r.status);
         EXPECT_EQ("", r.out);
         EXPECT_EQ(c.err, r.err);
+    }
+}
+
+} // namespace pptx_model_test
+
+namespace pptx_model_test {
+
+// The themes of LibreOffice's decks and of edited copies (two masters
+// sharing a rich theme, a missing theme part, a part that is no theme, 100,000
+// supplemental fonts) against a python3-lxml reading of each theme part; the
+// landed dml-theme agrees on names, colours and typefaces; themes that fail
+// their checks give one line and exit 2.
+TEST(PptxModel, ThemesAgainstLxml)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxmodelthemes");
+    const HostResult made =
+        runProgram(ZV_PYTHON, {kTests + "make_theme_decks.py", kTests + "data/masters-4x3.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const auto lxml = [](const std::string& deck) {
+        const HostResult r = runProgram(ZV_PYTHON, {kTests + "theme_props.py", deck});
+        EXPECT_EQ(0, r.status) << r.err;
+        return r.out;
+    };
+    for (const std::string& deck :
+         {kTests + "data/masters-4x3.pptx", kTests + "data/masters-16x9.pptx", dir + "/theme-shared.pptx",
+          dir + "/theme-missing.pptx", dir + "/theme-foreign.pptx", dir + "/theme-many-fonts.pptx"})
+    {
+        SCOPED_TRACE(deck);
+        const HostResult r = runHost({"pptx-model", deck, "--themes"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.err);
+        EXPECT_EQ(lxml(deck), r.out);
+    }
+    // One theme part for both masters and the presentation, parsed once;
+    // the notes master's own.
+    const HostResult shared = runHost({"pptx-model", dir + "/theme-shared.pptx", "--themes"});
+    EXPECT_EQ(0u, shared.out.find("theme /ppt/theme/theme1.xml name=\"Office Theme\" owners=presentation,"
+                                  "/ppt/slideMasters/slideMaster1.xml,/ppt/slideMasters/slideMaster2.xml\n"))
+        << shared.out;
+    EXPECT_NE(std::string::npos, shared.out.find("\ntheme /ppt/theme/theme3.xml name=\"Office Theme\" "
+                                                 "owners=/ppt/notesMasters/notesMaster1.xml\n"));
+    EXPECT_EQ(std::string::npos, shared.out.find("theme2.xml"));
+    // Four fill styles in order, a solid fill without colour black, the
+    // pattern's preset and colours left, an extra scheme without clrMap.
+    for (const char* line : {"\nfill 2 solidFill srgbClr 000000\nfill 3 noFill\nfill 4 pattFill not read yet\n",
+                             "\nextraClrScheme clrMap=none name=\"Plain\" ", "\nobjectDefaults spDef=1 lnDef=1 txDef=0\n"})
+        EXPECT_NE(std::string::npos, shared.out.find(line)) << line;
+    const HostResult missing = runHost({"pptx-model", dir + "/theme-missing.pptx", "--themes"});
+    EXPECT_NE(std::string::npos, missing.out.find("\nwarning theme /ppt/theme/theme9.xml is missing: default theme\n"));
+
+    // dml-theme reads the presentation's theme on its own.
+    const HostResult dml = runHost({"dml-theme", dir + "/theme-shared.pptx"});
+    ASSERT_EQ(0, dml.status) << dml.err;
+    std::istringstream lines(dml.out);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string key, kind, value;
+        fields >> key >> kind;
+        std::getline(fields, value);
+        if (kind == "srgbClr")
+            EXPECT_NE(std::string::npos, shared.out.find(" " + key + "=#FF" + value.substr(1))) << line;
+        else if (key == "major" || key == "minor")
+        {
+            if (kind == "latin" || kind == "ea" || kind == "cs")
+                EXPECT_NE(std::string::npos, shared.out.find(kind + "=\"" + value.substr(1) + "\"")) << line;
+        }
+        else if (key == "name")
+            EXPECT_EQ(0u, shared.out.find("theme /ppt/theme/theme1.xml name=\"" + kind + value + "\" "));
+        else if (key == "clrScheme")
+            EXPECT_NE(std::string::npos, shared.out.find("\ncolors name=\"" + kind + "\" "));
+        else if (key == "fontScheme")
+            EXPECT_NE(std::string::npos, shared.out.find("\nfonts name=\"" + kind + "\"\n"));
+    }
+
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } failures[] = {
+        {"theme-no-accent6", "a required attribute or child is missing (1003)"},
+        {"theme-two-colours", "a colour element with more than one colour (23559)"},
+        {"theme-no-colour", "a colour element without a colour (23558)"},
+        {"theme-bg1-xx", "malformed XML or a bad value (1)"},
+        {"theme-two-fills", "a required attribute or child is missing (1003)"},
+        {"theme-truncated", "malformed XML or a bad value (1)"},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.deck);
+        const std::string path = dir + "/" + f.deck + ".pptx";
+        const HostResult r = runHost({"pptx-model", path, "--themes"});
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + f.reason + "\n", r.err);
     }
 }
 

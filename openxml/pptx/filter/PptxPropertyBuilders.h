@@ -1,0 +1,151 @@
+#pragma once
+// DrawingML property builders that themes and styles share: fill choices
+// (the fills a line may have, and those of a shape), a solid fill's colour,
+// fonts and line properties.
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "openxml/drawingml/DmlBuilders.h"
+#include "openxml/pptx/filter/PptxColorBuilders.h"
+#include "openxml/pptx/filter/PptxValidateObject.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+struct TopLevelParameter;
+
+// solidFill: at most one colour (a second throws 23559); at its end the
+// fill takes the colour, or stays black without one.
+class CT_SolidColorFillProperties_Builder : public Color_Builder<DML::DrawMain::iCT_SolidColorFillProperties_Builder>
+{
+public:
+    explicit CT_SolidColorFillProperties_Builder(PZX_Engine::PZX_SolidFillProperty& fill)
+        : Color_Builder(false), m_fill(fill)
+    {
+    }
+    void FinishChildren(const OfficeOpenXML::XmlName&) override { m_fill.SetColorSpec(TakeColor()); }
+
+private:
+    PZX_Engine::PZX_SolidFillProperty& m_fill;
+};
+
+// The fills a line may have: each fill element makes its fill object, in
+// document order; GetFillProperty answers the first (empty when none). A
+// gradient's stops and a pattern's preset and colours are not read yet:
+// those fills stay empty.
+template <class I, class P>
+class LineFillProperties_Builder : public I
+{
+public:
+    explicit LineFillProperties_Builder(const TopLevelParameter* parameter) : m_parameter(parameter) {}
+
+    DML::DrawMain::iCT_NoFillProperties_Builder* GetnoFillBuilder() override
+    {
+        m_fills.push_back(P(new PZX_Engine::PZX_NoFillProperty));
+        return nullptr;
+    }
+    DML::DrawMain::iCT_SolidColorFillProperties_Builder* GetsolidFillBuilder() override
+    {
+        PZX_Engine::PZX_SolidFillProperty* fill = new PZX_Engine::PZX_SolidFillProperty;
+        m_fills.push_back(P(fill));
+        return new CT_SolidColorFillProperties_Builder(*fill);
+    }
+    DML::DrawMain::iCT_GradientFillProperties_Builder* GetgradFillBuilder() override
+    {
+        m_fills.push_back(P(new PZX_Engine::PZX_GradientFillProperty));
+        return nullptr;
+    }
+    DML::DrawMain::iCT_PatternFillProperties_Builder* GetpattFillBuilder() override
+    {
+        m_fills.push_back(P(new PZX_Engine::PZX_PatternFillProperty(
+            PZ_Utils::OptionalImpl<PZX_Engine::PZX_PatternFillProperty::Type>(),
+            boost::shared_ptr<PZX_Engine::PZX_ColorSpec>(), boost::shared_ptr<PZX_Engine::PZX_ColorSpec>())));
+        return nullptr;
+    }
+    P GetFillProperty() const { return m_fills.empty() ? P() : m_fills.front(); }
+
+protected:
+    std::vector<P> m_fills;
+    const TopLevelParameter* m_parameter;
+};
+
+// The fills of a shape: a line's and a picture or the group's fill (a
+// picture fill's blip is not read yet).
+template <class I>
+class ShapeFillProperties_Builder : public LineFillProperties_Builder<I, boost::shared_ptr<PZX_Engine::PZX_FillProperty>>
+{
+    typedef LineFillProperties_Builder<I, boost::shared_ptr<PZX_Engine::PZX_FillProperty>> Base;
+
+public:
+    explicit ShapeFillProperties_Builder(const TopLevelParameter* parameter) : Base(parameter), m_shapeParameter(parameter)
+    {
+    }
+    DML::DrawMain::iCT_BlipFillProperties_Builder* GetblipFillBuilder() override
+    {
+        Base::m_fills.push_back(boost::shared_ptr<PZX_Engine::PZX_FillProperty>(new PZX_Engine::PZX_BlipFillProperty));
+        return nullptr;
+    }
+    DML::DrawMain::iCT_GroupFillProperties_Builder* GetgrpFillBuilder() override
+    {
+        Base::m_fills.push_back(boost::shared_ptr<PZX_Engine::PZX_FillProperty>(new PZX_Engine::PZX_GroupFillProperty));
+        return nullptr;
+    }
+
+protected:
+    const TopLevelParameter* m_shapeParameter;
+};
+
+// A latin, ea or cs font: typeface, pitch family, panose and the charset in
+// the model's numbering.
+class CT_TextFont_Builder : public DML::DrawMain::iCT_TextFont_Builder
+{
+public:
+    explicit CT_TextFont_Builder(PZX_Engine::PZX_TextFont& font) : m_font(font) {}
+    void set_typeface_Attribute(zvstring value) override { m_font.typeface = value; }
+    void set_panose_Attribute(unsigned int value) override { m_font.panose = value; }
+    void set_pitchFamily_Attribute(int value) override { m_font.pitchFamily = value; }
+    void set_charset_Attribute(int value) override { m_font.charset = Charset(value); }
+    // The model's code of the charset's low byte.
+    static uint16_t Charset(int value);
+
+private:
+    PZX_Engine::PZX_TextFont& m_font;
+};
+
+// ln: width (at most 20116800, else 1004), cap, compound type and pen
+// alignment stored at once in the model's numbering; the fill (the first
+// fill element), dash, join and line ends stored at the end, empty pointers
+// for what is absent. Dashes, joins and line ends are not read yet.
+class CT_LineProperties_Builder
+    : public LineFillProperties_Builder<DML::DrawMain::iCT_LineProperties_Builder,
+                                        boost::shared_ptr<PZX_Engine::PZX_LineFillProperty>>
+{
+public:
+    CT_LineProperties_Builder(PZX_Engine::PZX_LineProps& line, const TopLevelParameter& parameter)
+        : LineFillProperties_Builder(&parameter), m_line(line)
+    {
+    }
+    void set_w_Attribute(int value) override;
+    void set_cap_Attribute(DML::DrawMain::ST_LineCap::Values value) override;
+    void set_cmpd_Attribute(DML::DrawMain::ST_CompoundLine::Values value) override;
+    void set_algn_Attribute(DML::DrawMain::ST_PenAlignment::Values value) override;
+    void Set_prstDash_Leaf(DML::DrawMain::ST_PresetLineDashVal::Values) override {}
+    DML::DrawMain::iCT_DashStopList_Builder* GetcustDashBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LineJoinRound_Builder* GetroundBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LineJoinBevel_Builder* GetbevelBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LineJoinMiterProperties_Builder* GetmiterBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LineEndProperties_Builder* GetheadEndBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_LineEndProperties_Builder* GettailEndBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+    void FinishChildren(const OfficeOpenXML::XmlName&) override;
+
+private:
+    PZX_Engine::PZX_LineProps& m_line;
+};
+
+} // namespace PZX_Filter
+} // namespace ORX

@@ -1,0 +1,247 @@
+#!/usr/bin/python3
+"""Prints the themes of a .pptx package as `zelvane pptx-model FILE --themes` does, read with python3-lxml.
+
+usage: theme_props.py FILE.pptx
+
+Each theme part that the presentation part, a slide master or a notes master names (first theme
+relationship; notes masters of the presentation's list, then those only notes name, in slide order), in
+part-name order: its owners, the colour scheme as #AARRGGBB (sRGB and system colours; system colours by
+the model's table of them), the font scheme, the format scheme (fills and lines as written; gradients,
+patterns and picture fills "not read yet"), the object defaults and the extra colour schemes. A theme
+part whose document element is not a:theme lists the default theme; one missing from the package is not
+listed (a warning line follows)."""
+import posixpath
+import sys
+import zipfile
+
+from lxml import etree
+
+A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
+P = '{http://schemas.openxmlformats.org/presentationml/2006/main}'
+R = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}'
+REL = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+SYSTEM = {
+    'activeCaption': 0x0A246A, '3dDkShadow': 0xD4D0C8, 'appWorkspace': 0x808080, 'windowText': 0x000000,
+    'gradientActiveCaption': 0xD4D0C8, 'highlightText': 0x0A246A, 'inactiveCaption': 0x808080,
+    '3dLight': 0xD4D0C8, 'infoBk': 0xFFFFE1, 'menu': 0xD4D0C8, 'window': 0xFFFFE1, 'grayText': 0xD4D0C8,
+    'btnText': 0x000000, 'inactiveCaptionText': 0xD4D0C8, 'captionText': 0xFFFFE1, 'btnHighlight': 0xD4D0C8,
+    'background': 0x3A6EA5, 'inactiveBorder': 0xD4D0C8, 'windowFrame': 0xD4D0C8, 'btnFace': 0xD4D0C8,
+    'activeBorder': 0xD4D0C8, 'infoText': 0x000000, 'scrollBar': 0xC0C0C0, 'hotLight': 0xD4D0C8,
+    'menuText': 0x000000, 'highlight': 0x0A246A, 'menuHighlight': 0xD4D0C8, 'gradientInactiveCaption': 0xD4D0C8,
+    'btnShadow': 0xD4D0C8, 'menuBar': 0xD4D0C8}
+SLOTS = ['dk1', 'lt1', 'dk2', 'lt2', 'accent1', 'accent2', 'accent3', 'accent4', 'accent5', 'accent6', 'hlink',
+         'folHlink']
+MAP_SLOTS = {'lt1': 'lt1', 'lt2': 'lt2', 'dk1': 'dk1', 'dk2': 'dk2', 'accent1': 'accent1', 'accent2': 'accent2',
+             'accent3': 'accent3', 'accent4': 'accent4', 'accent5': 'accent5', 'accent6': 'accent6',
+             'hlink': 'hlink', 'folHlink': 'folHlink'}
+MAP_ORDER = ['bg1', 'tx1', 'bg2', 'tx2', 'accent1', 'accent2', 'accent3', 'accent4', 'accent5', 'accent6', 'hlink',
+             'folHlink']
+CHARSETS = {0: 0, 1: 1, 2: 2, 77: 3, 128: 6, 129: 7, 130: 8, 134: 9, 136: 10, 161: 11, 162: 12, 163: 13, 177: 14,
+            178: 15, 186: 16, 204: 17, 222: 18, 238: 19, 255: 21}
+COLOURS = ('scrgbClr', 'srgbClr', 'hslClr', 'sysClr', 'schemeClr', 'prstClr')
+
+
+def local(el):
+    return etree.QName(el).localname
+
+
+def rels(z, part):
+    folder, name = posixpath.split(part)
+    path = posixpath.join(folder, '_rels', name + '.rels')
+    out = []
+    if path not in z.namelist():
+        return out
+    for r in etree.fromstring(z.read(path)):
+        target = r.get('Target')
+        if r.get('TargetMode') == 'External':
+            continue
+        if target.startswith('/'):
+            full = target[1:]
+        else:
+            full = posixpath.normpath(posixpath.join(folder, target))
+        out.append((r.get('Id'), r.get('Type'), full))
+    return out
+
+
+def first(rel_list, kind):
+    for _, t, target in rel_list:
+        if t == REL + kind:
+            return target
+    return None
+
+
+def by_id(rel_list, rid):
+    for i, _, target in rel_list:
+        if i == rid:
+            return target
+    return None
+
+
+def colour_child(el):
+    found = [c for c in el if local(c) in COLOURS]
+    return found[0] if found else None
+
+
+def describe(c):
+    kind = local(c)
+    if kind == 'sysClr':
+        text = 'sysClr %s lastClr %s' % (c.get('val'), c.get('lastClr', '000000').upper())
+    elif kind == 'srgbClr':
+        text = 'srgbClr ' + c.get('val').upper()
+    else:
+        text = kind + ' ' + c.get('val')
+    for t in c:
+        text += ' ' + local(t) + (' ' + t.get('val') if t.get('val') is not None else '')
+    return text
+
+
+def argb(el):
+    c = colour_child(el) if el is not None else None
+    if c is None:
+        return 'none'
+    kind = local(c)
+    if kind == 'srgbClr':
+        return '#FF' + c.get('val').upper()
+    if kind == 'sysClr':
+        return '#FF%06X' % SYSTEM[c.get('val')]
+    if kind == 'schemeClr':
+        return 'scheme'
+    raise SystemExit('theme_props.py: colour kind %s not handled' % kind)
+
+
+def scheme_colours(cs):
+    if cs is None:
+        return 'name=""' + ''.join(' %s=none' % s for s in SLOTS)
+    return 'name="%s"' % cs.get('name', '') + ''.join(' %s=%s' % (s, argb(cs.find(A + s))) for s in SLOTS)
+
+
+def font(role, f):
+    if f is None:
+        return ' %s="" charset=0 pitchFamily=0 panose=-' % role
+    cs = f.get('charset')
+    charset = 0
+    if cs is not None:
+        b = int(cs) & 0xFF
+        charset = CHARSETS.get(b, b << 8)
+    panose = f.get('panose')
+    return ' %s="%s" charset=%d pitchFamily=%s panose=%s' % (
+        role, f.get('typeface', ''), charset, f.get('pitchFamily', '0'), panose[:8].upper() if panose else '-')
+
+
+def fill(el):
+    if el is None:
+        return 'none'
+    kind = local(el)
+    if kind == 'solidFill':
+        c = colour_child(el)
+        return 'solidFill ' + (describe(c) if c is not None else 'srgbClr 000000')
+    if kind in ('gradFill', 'pattFill', 'blipFill'):
+        return kind + ' not read yet'
+    return kind
+
+
+def line(ln):
+    fills = [c for c in ln if local(c) in ('noFill', 'solidFill', 'gradFill', 'pattFill')]
+    return 'w=%s cap=%s cmpd=%s algn=%s fill=%s' % (ln.get('w', '-'), ln.get('cap', '-'), ln.get('cmpd', '-'),
+                                                   ln.get('algn', '-'), fill(fills[0] if fills else None))
+
+
+def colour_map(m):
+    if m is None:
+        return 'none'
+    return ','.join(MAP_SLOTS[m.get(a)] for a in MAP_ORDER)
+
+
+def theme_lines(root):
+    out = []
+    if root is None or root.tag != A + 'theme':
+        root = etree.Element(A + 'theme')
+    elements = root.find(A + 'themeElements')
+    cs = elements.find(A + 'clrScheme') if elements is not None else None
+    fs = elements.find(A + 'fontScheme') if elements is not None else None
+    fm = elements.find(A + 'fmtScheme') if elements is not None else None
+    out.append('colors ' + scheme_colours(cs))
+    out.append('fonts name="%s"' % (fs.get('name', '') if fs is not None else ''))
+    for role in ('major', 'minor'):
+        coll = fs.find(A + role + 'Font') if fs is not None else None
+        get = (lambda n: coll.find(A + n)) if coll is not None else (lambda n: None)
+        out.append(role + font('latin', get('latin')) + font('ea', get('ea')) + font('cs', get('cs')))
+        if coll is not None:
+            for f in coll.findall(A + 'font'):
+                out.append('supplemental %s %s "%s"' % (role, f.get('script'), f.get('typeface')))
+    if fm is None:
+        out.append('fmtScheme none')
+    else:
+        out.append('fmtScheme name="%s"' % fm.get('name', ''))
+        for n, f in enumerate(fm.find(A + 'fillStyleLst'), 1):
+            out.append('fill %d %s' % (n, fill(f)))
+        for n, ln in enumerate(fm.find(A + 'lnStyleLst').findall(A + 'ln'), 1):
+            out.append('line %d %s' % (n, line(ln)))
+        for n, f in enumerate(fm.find(A + 'bgFillStyleLst'), 1):
+            out.append('bgFill %d %s' % (n, fill(f)))
+    od = root.find(A + 'objectDefaults')
+    if od is None:
+        out.append('objectDefaults none')
+    else:
+        out.append('objectDefaults spDef=%d lnDef=%d txDef=%d' % tuple(
+            int(od.find(A + n) is not None) for n in ('spDef', 'lnDef', 'txDef')))
+    extra = root.find(A + 'extraClrSchemeLst')
+    if extra is not None:
+        for e in extra.findall(A + 'extraClrScheme'):
+            out.append('extraClrScheme clrMap=%s %s' % (colour_map(e.find(A + 'clrMap')),
+                                                        scheme_colours(e.find(A + 'clrScheme'))))
+    return root.get('name', ''), out
+
+
+def main():
+    z = zipfile.ZipFile(sys.argv[1])
+    main_part = None
+    for r in etree.fromstring(z.read('_rels/.rels')):
+        if r.get('Type') == REL + 'officeDocument':
+            main_part = r.get('Target').lstrip('/')
+            break
+    pres_rels = rels(z, main_part)
+    pres = etree.fromstring(z.read(main_part))
+    owners = [('presentation', first(pres_rels, 'theme'))]
+    masters = pres.find(P + 'sldMasterIdLst')
+    for m in (masters if masters is not None else []):
+        part = by_id(pres_rels, m.get(R + 'id'))
+        owners.append(('/' + part, first(rels(z, part), 'theme')))
+    notes_masters = []
+    nml = pres.find(P + 'notesMasterIdLst')
+    for m in (nml if nml is not None else []):
+        notes_masters.append(by_id(pres_rels, m.get(R + 'id')))
+    slides = pres.find(P + 'sldIdLst')
+    for s in (slides if slides is not None else []):
+        notes = first(rels(z, by_id(pres_rels, s.get(R + 'id'))), 'notesSlide')
+        if notes:
+            nm = first(rels(z, notes), 'notesMaster')
+            if nm and nm not in notes_masters:
+                notes_masters.append(nm)
+    for nm in notes_masters:
+        owners.append(('/' + nm, first(rels(z, nm), 'theme')))
+    themes = {}
+    warnings = []
+    for owner, part in owners:
+        if part is None:
+            continue
+        if part not in z.namelist():
+            if part not in [w[0] for w in warnings]:
+                warnings.append((part, 'warning theme /%s is missing: default theme' % part))
+            continue
+        themes.setdefault(part, []).append(owner)
+    for part in sorted(themes):
+        try:
+            root = etree.fromstring(z.read(part))
+        except etree.XMLSyntaxError:
+            root = None
+        name, lines = theme_lines(root)
+        print('theme /%s name="%s" owners=%s' % (part, name, ','.join(themes[part])))
+        for text in lines:
+            print(text)
+    for _, text in warnings:
+        print(text)
+
+
+if __name__ == '__main__':
+    main()
