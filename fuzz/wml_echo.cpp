@@ -1,5 +1,6 @@
-// Fuzz target: the input read as a main document part and as a numbering
-// part and written back through the WordprocessingML writers
+// Fuzz target: the input read as a main document part, as a numbering part
+// and as extended properties and written back through the WordprocessingML
+// writers
 // (EchoWordprocessingMLPart). What is written must be well-formed and read
 // again to the same writing, and no generator or builder may outlive the
 // round.
@@ -53,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Round(data, size, ZavO::WML::WmlPartKind::Document);
     Round(data, size, ZavO::WML::WmlPartKind::Numbering);
+    Round(data, size, ZavO::WML::WmlPartKind::Properties);
     return 0;
 }

@@ -44,6 +44,11 @@ group, indented it uses one:
                                    offers the children it does not know to
                                    its builder (GetUnknownChildNode), as a
                                    type's own 'unknown' does for reading
+  localnames                       (not indented) the generator accessors
+                                   of prefixed attributes are named by the
+                                   local name (Get_title_Attribute for
+                                   o:title), as attributes read by local name
+                                   are
   alternate                        every type of the family reads an
                                    mc:AlternateContent child by its
                                    mc:Fallback: the builder gets
@@ -119,6 +124,10 @@ group, indented it uses one:
                                    recording builder captured whole (for
                                    groups whose members have no writers)
     write                          the type has a writer and a generator
+    captured                       recording builders keep the element whole
+                                   and its writer writes it back as kept;
+                                   with 'write' too, the writer also writes
+                                   its rows for generators that give them
     defaults                       its generator has default bodies
     extends CT_Y                   the type is CT_Y's rows and then its own:
                                    its builder (and generator) interface
@@ -304,6 +313,7 @@ class Family:
         self.unknown = False       # every type offers unknown children to its builder
         self.alternate = False     # every type reads mc:AlternateContent by its fallback
         self.qualified = None      # prefix of unprefixed attributes and leaf values written
+        self.local_names = False   # generator accessors of attributes named by local name
 
 
 def identifier_ok(name):
@@ -437,6 +447,10 @@ def read_table(path, seen=None):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
             setattr(family, head, True)
+        elif head == "localnames" and not indented(raw):
+            if len(words) != 1:
+                fail(where, "unexpected %r" % " ".join(words[1:]))
+            family.local_names = True
         elif head == "qualified" and not indented(raw):
             if len(words) != 2:
                 fail(where, "expected 'qualified PREFIX'")
@@ -753,12 +767,16 @@ def resolve_writing(family):
     """The generator slots of every written type, and the choice groups with
     their items."""
     for name in family.type_order:
-        if family.types[name].captured:
-            family.types[name].write = True
+        t = family.types[name]
+        # A captured type is written from what was recorded; with 'write' of
+        # its own, from its rows too, for generators that make it from data.
+        t.rows_written = t.write
+        if t.captured:
+            t.write = True
     for name in family.type_order:
         t = family.types[name]
         t.writer = []
-        if t.captured:
+        if t.captured and not t.rows_written:
             continue
         if t.preserve and not t.text:
             fail(t.where, "'preserve' needs a 'text' row: %s" % name)
@@ -1434,11 +1452,10 @@ class Writer:
                 "hex2": "unsigned int", "panose": "unsigned int", "vmlfraction": "double", "twips-pct": "int", "time": "unsigned int",
                 "bool": "bool", "double": "double", "pct": "int", "coord": "int"}[row.kind]
 
-    @staticmethod
-    def attr_getter(row):
+    def attr_getter(self, row):
         if row.what == "leaf":
             return "Get_%s_Leaf" % row.local
-        return "Get_%s_Attribute" % row.name.replace(":", "_")
+        return "Get_%s_Attribute" % (row.local if self.f.local_names else row.name.replace(":", "_"))
 
     def captured_list(self):
         """The types kept whole by a builder that writes back: those without a

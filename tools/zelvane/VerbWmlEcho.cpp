@@ -1,8 +1,9 @@
-// zelvane wml-echo IN OUT: reads the main document and the numbering part of
-// a word-processing package through the WordprocessingML states and writes
-// them back through the writers into a copy of the package (every other
-// member as stored); for a lone XML part (a main document or a numbering
-// part), OUT is the part written back. OUT is made beside its place
+// zelvane wml-echo IN OUT: reads the main document, the numbering part and
+// the extended properties of a word-processing package through the
+// WordprocessingML states and writes them back through the writers into a
+// copy of the package (every other member as stored); for a lone XML part (a
+// main document, a numbering part or extended properties), OUT is the part
+// written back. OUT is made beside its place
 // and renamed into it, so bad input leaves it untouched with one error line.
 #include "openxml/wordprocessingml/echo/WmlParts.h"
 
@@ -84,12 +85,16 @@ int runWmlEcho(const std::vector<std::string>& args)
         {
             // A lone part, a main document or a numbering part: what is not
             // XML says so by its first bytes.
-            if (!EchoPart(new zelvane::FileByteSource(f), ZavO::WML::WmlPartKind::Document, path, written))
+            bool echoed = false;
+            for (ZavO::WML::WmlPartKind kind : {ZavO::WML::WmlPartKind::Document, ZavO::WML::WmlPartKind::Numbering,
+                                                ZavO::WML::WmlPartKind::Properties})
             {
                 std::rewind(f);
-                if (!EchoPart(new zelvane::FileByteSource(f), ZavO::WML::WmlPartKind::Numbering, path, written))
-                    throw EchoFailure{path + ": not a main document part"};
+                if ((echoed = EchoPart(new zelvane::FileByteSource(f), kind, path, written)))
+                    break;
             }
+            if (!echoed)
+                throw EchoFailure{path + ": not a main document part"};
         }
         else
         {
@@ -125,6 +130,13 @@ int runWmlEcho(const std::vector<std::string>& args)
             if (numbering && EchoPart(new XmlZipMemberSource(numbering), ZavO::WML::WmlPartKind::Numbering,
                                       ORX::ToUtf8(parts.numbering), list))
                 Replace(package, parts.numbering, list);
+            // And the extended properties, found through the package's relationship.
+            ORX::minizip::ZipInputStream* properties =
+                parts.properties.empty() ? nullptr : package.getReaderStream(parts.properties, false);
+            std::string app;
+            if (properties && EchoPart(new XmlZipMemberSource(properties), ZavO::WML::WmlPartKind::Properties,
+                                       ORX::ToUtf8(parts.properties), app))
+                Replace(package, parts.properties, app);
         }
     }
     catch (const EchoFailure& e)
@@ -162,8 +174,9 @@ int runWmlEcho(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerWmlEcho({"wml-echo", "IN OUT",
-                                        "read the main document and numbering of a .docx package (or a lone part) "
-                                        "and write them back through the WordprocessingML writers",
+                                        "read the main document, numbering and extended properties of a .docx "
+                                        "package (or a lone part) and write them back through the "
+                                        "WordprocessingML writers",
                                         runWmlEcho});
 
 } // namespace

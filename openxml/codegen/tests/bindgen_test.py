@@ -159,6 +159,35 @@ class Bindgen(unittest.TestCase):
         self.assertNotIn('"start"', writers)
         self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 3, true)", writers)
 
+    def test_captured_type_with_rows_and_local_names(self):
+        # A captured type with 'write' of its own has its rows written too
+        # (without, none); 'localnames' names the accessors of prefixed
+        # attributes by the local name.
+        table = ("writer W w.h\nprefix o urn:o\nprefix r urn:r\nlocalnames\n"
+                 "type CT_S s\n    attr o:title string\n    attr r:id string prefix r namespace\n"
+                 "    captured\n    write\n"
+                 "type CT_K k\n    attr v int\n    captured\n")
+        _, out, p = self.run_table(table)
+        self.assertEqual(0, p.returncode, p.stderr)
+        writers = ""
+        for n in range(1, 5):
+            with open(os.path.join(out, "openxml", "bad", "BadWriters_%d.cpp" % n)) as f:
+                writers += f.read()
+        with open(os.path.join(out, "openxml", "bad", "BadGenerators.h")) as f:
+            generators = f.read()
+        self.assertIn('{0, "o", "urn:o", "title"}', writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_S, kWACT_S, 2, nullptr, 0, false)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_K, nullptr, 0, nullptr, 0, false)", writers)
+        self.assertIn("Get_title_Attribute()", generators)
+        self.assertIn("Get_id_Attribute()", generators)
+        self.assertNotIn("Get_o_title_Attribute", generators)
+        echo = ""
+        for n in range(1, 5):
+            with open(os.path.join(out, "openxml", "bad", "echo", "BadEcho_%d.cpp" % n)) as f:
+                echo += f.read()
+        # Both stay kept whole by the recording builders that write back.
+        self.assertIn('"CT_S", "CT_K",', echo)
+
     def test_bad_enumerations(self):
         cases = [
             ("text twice", "enum ST_Mode\n    on off on\n", 2, "text 'on' of ST_Mode given twice"),

@@ -9,6 +9,7 @@
 #include "openxml/wordprocessingml/echo/WpdEcho.h"
 #include "openxml/wordprocessingml/DpeBuilders.h"
 #include "openxml/wordprocessingml/DpeStates.h"
+#include "openxml/wordprocessingml/DpeWriters.h"
 #include "openxml/wordprocessingml/echo/DpeEcho.h"
 
 #include "foundation/base/CsException.h"
@@ -238,19 +239,29 @@ std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPart
 
 bool EchoWordprocessingMLPart(XmlByteSource* source, WmlPartKind kind, std::string& written, int32_t* errorLine)
 {
-    if (kind != WmlPartKind::Document && kind != WmlPartKind::Numbering)
+    if (kind == WmlPartKind::Styles)
     {
         delete source;
         return false;
     }
     EchoContext context;
     context.journaling = false;
-    CaptureUnwritten(context);
+    if (kind == WmlPartKind::Properties)
+        ::OOXml::DocPropsEx::CaptureUnwritten(context);
+    else
+        CaptureUnwritten(context);
     EchoTree root;
     ReadWordprocessingMLPart(source, kind, context, root, errorLine);
     if (root.Children().empty())
         return false;
-    if (kind == WmlPartKind::Numbering)
+    if (kind == WmlPartKind::Properties)
+    {
+        // The extended properties come back as they were read, under their
+        // element with the namespace declared as the default one.
+        ::OOXml::DocPropsEx::Properties_Writer writer(::OOXml::DocPropsEx::EchoGenerator_Properties(root));
+        written = WriteEchoDocument(writer);
+    }
+    else if (kind == WmlPartKind::Numbering)
     {
         numbering_Writer writer(EchoGenerator_numbering(root));
         written = WriteEchoDocument(writer);

@@ -51,9 +51,9 @@ std::string ReadWordprocessingMLPart(const void* data, std::size_t size, WmlPart
 // host's wml-echo, the tests and the fuzz target.
 bool EchoWordprocessingMLDocument(::ORX::OfficeOpenXML::XmlByteSource* source, std::string& written,
                                   int32_t* errorLine = nullptr);
-// The same for a part of the kind (a main document or a numbering part);
-// false, with nothing written, for a part of another kind or another
-// document element.
+// The same for a part of the kind (a main document, a numbering part or the
+// extended properties); false, with nothing written, for a styles part or
+// another document element.
 bool EchoWordprocessingMLPart(::ORX::OfficeOpenXML::XmlByteSource* source, WmlPartKind kind, std::string& written,
                               int32_t* errorLine = nullptr);
 

@@ -6,15 +6,20 @@
 #include "openxml/wordprocessingml/WpdWriters.h"
 
 #include "openxml/drawingml/DmlGenerators.h"
+#include "openxml/drawingml/DmlStates.h"
+#include "openxml/drawingml/DmlWriters.h"
 #include "openxml/drawingml/tests/DmlTestSupport.h"
 #include "openxml/drawingml/tests/PictureGenerators.h"
 
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/XmlName.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace wpd_drawing_test {
 
@@ -255,6 +260,68 @@ TEST(WpdDrawing, PictureInADocumentShowsInOtherReaders)
                                      dir + "/image.png", dir + "/work"},
                                     log))
         << zvtest::readFile(log);
+}
+
+namespace {
+
+unsigned int Code(const char* ascii)
+{
+    const std::vector<unsigned short> units(ascii, ascii + std::char_traits<char>::length(ascii));
+    return NameCode(units.data(), units.size());
+}
+
+} // namespace
+
+// The DrawingML types the drawing reads through: their descriptors hold the
+// attributes (of these kinds) and then the children the drawing relies on,
+// in this order, each at its slot.
+TEST(WpdDrawing, ReusedDrawingMLTypesHaveTheirRowsInOrder)
+{
+    struct Expected
+    {
+        const char* what;
+        const BindingType& type;
+        std::vector<std::pair<const char*, BindingValueKind>> attributes;
+        std::vector<const char*> children;
+    } cases[] = {
+        {"point", CT_Point2D_State::Type, {{"x", kValueCoordinate}, {"y", kValueCoordinate}}, {}},
+        {"extent", CT_PositiveSize2D_State::Type, {{"cx", kValueInt}, {"cy", kValueInt}}, {}},
+        {"drawing properties", CT_NonVisualDrawingProps_State::Type,
+         {{"id", kValueUnsigned}, {"name", kValueText}, {"descr", kValueText}, {"hidden", kValueBool}},
+         {"hlinkClick", "hlinkHover", "extLst"}},
+        {"frame properties", CT_NonVisualGraphicFrameProperties_State::Type, {}, {"graphicFrameLocks", "extLst"}},
+        {"graphic", CT_GraphicalObject_State::Type, {}, {"graphicData"}},
+    };
+    for (const Expected& e : cases)
+    {
+        ASSERT_EQ(e.attributes.size(), e.type.attributeCount) << e.what;
+        for (std::size_t i = 0; i < e.attributes.size(); ++i)
+        {
+            const BindingAttribute& a = e.type.attributes[i];
+            EXPECT_EQ(Code(e.attributes[i].first), a.local) << e.what << " " << e.attributes[i].first;
+            EXPECT_EQ(i, a.slot) << e.what << " " << e.attributes[i].first;
+            EXPECT_EQ(e.attributes[i].second, a.kind) << e.what << " " << e.attributes[i].first;
+        }
+        ASSERT_EQ(e.children.size(), e.type.childCount) << e.what;
+        for (std::size_t i = 0; i < e.children.size(); ++i)
+        {
+            const BindingChild& c = e.type.children[i];
+            EXPECT_EQ(Code(e.children[i]), c.local) << e.what << " " << e.children[i];
+            EXPECT_EQ(e.attributes.size() + i, c.slot) << e.what << " " << e.children[i];
+            EXPECT_EQ(kChildState, c.kind) << e.what << " " << e.children[i];
+        }
+    }
+    // Written, the drawing properties keep that order too.
+    struct AllProps : Counted<iCT_NonVisualDrawingProps_Generator>
+    {
+        ORX::ObjectOrNothing<unsigned int> Get_id_Attribute() override { return 4u; }
+        Text Get_name_Attribute() override { return Z("Chart 4"); }
+        Text Get_descr_Attribute() override { return Z("Sales"); }
+        Flag Get_hidden_Attribute() override { return false; }
+    };
+    CT_NonVisualDrawingProps_Writer writer(new AllProps);
+    EXPECT_EQ("<a:docPr" + kA + " id=\"4\" name=\"Chart 4\" descr=\"Sales\" hidden=\"0\"></a:docPr>",
+              dmltest::Write(writer, "docPr"));
 }
 
 }  // namespace wpd_drawing_test

@@ -2,11 +2,14 @@
 """Checks zelvane wml-echo on a .docx package against what other readers make
 of IN and OUT.
 
-usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles] [--sections]
+usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles] [--sections] [--frames]
 
-Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents and
-numbering parts of IN and OUT equal; every other member is byte-identical;
-each of OUT's written parts validates against wml.xsd when IN's does (xmllint, with a small schema for xml:space, which
+Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents,
+numbering parts and extended properties (docProps/app.xml, by the package's
+relationship) of IN and OUT equal; every other member is byte-identical;
+each of OUT's written parts validates against wml.xsd (the extended
+properties against shared-documentPropertiesExtended.xsd) when IN's does
+(xmllint, with a small schema for xml:space, which
 wml.xsd imports without a location); python3-docx reads the same paragraph
 texts and style names and the same inline shapes (width, height) from both; with --office, LibreOffice's text export of
 both is identical; with --format, python3-docx reads the same paragraph
@@ -14,8 +17,10 @@ formats and run fonts from both; with --styles, LibreOffice converts both to
 .odt with the same automatic paragraph and text styles (content.xml, the
 styles' properties compared with their names set aside); with --sections,
 python3-docx reads the same page sizes, orientations, margins and
-first-page header settings. Prints the
-problems; exits 1 on any.
+first-page header settings; with --frames, LibreOffice converts both to .odt
+with the same frames and shapes (name, anchor, size, position, and whether a
+frame holds a picture or an object) in the body and the page styles. Prints
+the problems; exits 1 on any.
 """
 import os
 import subprocess
@@ -28,7 +33,15 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools", "testsupport"))
 import zvtools  # noqa: E402
 import wml_same  # noqa: E402
 
-XSD = os.path.join(HERE, "..", "..", "codegen", "xsd", "wml.xsd")
+XSD_DIR = os.path.join(HERE, "..", "..", "codegen", "xsd")
+XSD = os.path.join(XSD_DIR, "wml.xsd")
+W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+# The extended document properties (docProps/app.xml).
+APP_XSD = os.path.join(XSD_DIR, "shared-documentPropertiesExtended.xsd")
+APP = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties"
+# VML, with the Office and Word extensions it imports.
+VML_XSD = os.path.join(XSD_DIR, "vml-main.xsd")
+VML = "urn:schemas-microsoft-com:vml"
 XML_XSD = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.w3.org/XML/1998/namespace">
   <xsd:attribute name="space">
     <xsd:simpleType>
@@ -42,24 +55,67 @@ XML_XSD = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetName
 """
 WRAP = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespace="urn:zelvane:check">
   <xsd:import namespace="http://www.w3.org/XML/1998/namespace" schemaLocation="xml.xsd"/>
-  <xsd:import namespace="http://schemas.openxmlformats.org/wordprocessingml/2006/main" schemaLocation="%s"/>
+  <xsd:import namespace="%s" schemaLocation="%s"/>
 </xsd:schema>
 """
 
 
-def validate(part, work):
-    """None when the part validates against wml.xsd, else xmllint's complaint."""
+def validate(part, work, schema=XSD, namespace=W):
+    """None when the part validates against the schema of its namespace
+    (wml.xsd), else xmllint's complaint."""
     zvtools.require_tool("xmllint")
     with open(os.path.join(work, "xml.xsd"), "w") as f:
         f.write(XML_XSD)
     with open(os.path.join(work, "wrap.xsd"), "w") as f:
-        f.write(WRAP % os.path.abspath(XSD))
+        f.write(WRAP % (namespace, os.path.abspath(schema)))
     path = os.path.join(work, "document.xml")
     with open(path, "wb") as f:
         f.write(part)
     r = subprocess.run(["xmllint", "--noout", "--schema", os.path.join(work, "wrap.xsd"), path],
                        capture_output=True, text=True)
     return None if r.returncode == 0 else r.stderr[-2000:]
+
+
+def properties_member(z):
+    """The extended properties' member by the package's relationship, or None."""
+    from lxml import etree
+    try:
+        rels = etree.fromstring(z.read("_rels/.rels"))
+    except KeyError:
+        return None
+    for r in rels:
+        kind = r.get("Type", "")
+        if kind.endswith("/extended-properties") or kind.endswith("/extendedProperties"):
+            name = r.get("Target", "").lstrip("/")
+            return name if name in z.namelist() else None
+    return None
+
+
+def odt_frames(path, work):
+    """The frames and shapes of LibreOffice's .odt of the package (a VML
+    shape comes back as a path), in document order (the body, then the page
+    styles' headers): name, anchor, size and position, and for a frame what
+    it holds."""
+    from lxml import etree
+    out = os.path.join(work, "frames-" + os.path.basename(path))
+    os.makedirs(out, exist_ok=True)
+    zvtools.run_soffice(["--convert-to", "odt", "--outdir", out, path], work)
+    name = os.path.splitext(os.path.basename(path))[0] + ".odt"
+    draw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+    svg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+    text = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+    found = []
+    with zipfile.ZipFile(os.path.join(out, name)) as z:
+        for member in ("content.xml", "styles.xml"):
+            shapes = ["{%s}%s" % (draw, k) for k in ("frame", "custom-shape", "path", "rect", "g")]
+            for e in etree.fromstring(z.read(member)).iter(*shapes):
+                held = sorted({etree.QName(c).localname for c in e if isinstance(c.tag, str)} &
+                              {"image", "object", "object-ole"})
+                found.append((member, etree.QName(e).localname, e.get("{%s}name" % draw),
+                               e.get("{%s}anchor-type" % text)) +
+                             tuple(e.get("{%s}%s" % (svg, a)) for a in ("width", "height", "x", "y")) +
+                             (tuple(held),))
+    return found
 
 
 def docx_view(path):
@@ -153,6 +209,8 @@ def main(argv):
             problems.append("members %r against %r" % (a.namelist(), b.namelist()))
         # The parts written back, found as the package names them.
         written = ["word/document.xml"] + [n for n in a.namelist() if n.endswith("/numbering.xml")]
+        app = properties_member(a)
+        written += [app] if app else []
         for name in a.namelist():
             if name not in written and name in b.namelist() and a.read(name) != b.read(name):
                 problems.append("%s differs" % name)
@@ -163,8 +221,9 @@ def main(argv):
         # The written part validates whenever the part read does (kept
         # elements are written as they were, schema faults included).
         for name in written:
-            complaint = validate(b.read(name), work)
-            if complaint and not validate(a.read(name), work):
+            schema = (APP_XSD, APP) if name == app else (XSD, W)
+            complaint = validate(b.read(name), work, *schema)
+            if complaint and not validate(a.read(name), work, *schema):
                 problems.append("written %s does not validate: %s" % (name, complaint))
         if docx_view(package) != docx_view(out):
             problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))
@@ -183,6 +242,12 @@ def main(argv):
         if "--office" in argv[3:]:
             if office_text(copy, work) != office_text(out, work):
                 problems.append("LibreOffice exports another text")
+        if "--frames" in argv[3:]:
+            fa, fb = odt_frames(copy, work), odt_frames(out, work)
+            if fa != fb:
+                problems.append("LibreOffice places other frames: %r against %r" % (fa, fb))
+            elif not fa:
+                problems.append("LibreOffice finds no frame")
         if "--styles" in argv[3:]:
             sa, sb = odt_styles(copy, work), odt_styles(out, work)
             if sa != sb:

@@ -55,8 +55,9 @@ numbered "001, 002, 003, ..." (a level format Word writes in a
 markup-compatibility block). python-docx-pictures.docx: inline pictures of
 three sizes, one in a table cell (python3-docx). libreoffice-drawings.docx:
 the text document libreoffice-drawings.fodt (written here) converted by
-LibreOffice: an inline picture, and anchored pictures with square, tight
-(with a wrap polygon) and top-and-bottom wrapping.
+LibreOffice: an inline picture, anchored pictures with square, tight (with
+a wrap polygon) and top-and-bottom wrapping, an inline chart, a text stamp
+(a VML shape in the body) and a watermark (a VML shape in the header).
 """
 import os
 import sys
@@ -852,6 +853,8 @@ DRAWINGS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
  xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:chart="urn:oasis:names:tc:opendocument:xmlns:chart:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
  <office:styles>
   <style:style style:name="Standard" style:family="paragraph"/>
@@ -880,7 +883,19 @@ DRAWINGS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
     style:horizontal-pos="center" style:horizontal-rel="paragraph"
     style:vertical-pos="top" style:vertical-rel="paragraph"/>
   </style:style>
+  <style:page-layout style:name="Page">
+   <style:page-layout-properties fo:page-width="8.5in" fo:page-height="11in" fo:margin-top="0.8in"
+    fo:margin-bottom="0.8in" fo:margin-left="1in" fo:margin-right="1in"/>
+   <style:header-style/>
+  </style:page-layout>
  </office:automatic-styles>
+ <office:master-styles>
+  <style:master-page style:name="Standard" style:page-layout-name="Page">
+   <style:header>
+    <text:p text:style-name="Standard">%(watermark)s</text:p>
+   </style:header>
+  </style:master-page>
+ </office:master-styles>
  <office:body>
   <office:text>
    <text:p text:style-name="Standard">An inline picture <draw:frame draw:style-name="Inline" draw:name="Inline picture"
@@ -891,10 +906,43 @@ DRAWINGS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
     text:anchor-type="paragraph" svg:y="3in" svg:width="1in" svg:height="1in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image><draw:contour-polygon svg:width="1in" svg:height="1in" svg:viewBox="0 0 1000 1000" draw:points="500,0 1000,500 500,1000 0,500"/></draw:frame>Text runs round the outline of a picture turned into a diamond.</text:p>
    <text:p text:style-name="Standard"><draw:frame draw:style-name="TopBottom" draw:name="Top and bottom picture"
     text:anchor-type="paragraph" svg:width="2in" svg:height="0.75in"><draw:image><office:binary-data>%(png)s</office:binary-data></draw:image></draw:frame>Text above and below a picture only.</text:p>
+   <text:p text:style-name="Standard">A chart <draw:frame draw:name="Sales chart" text:anchor-type="as-char"
+    svg:width="2in" svg:height="1.5in"><draw:object><office:document office:version="1.3"
+    office:mimetype="application/vnd.oasis.opendocument.chart"><office:body><office:chart>
+     <chart:chart svg:width="2in" svg:height="1.5in" chart:class="chart:bar">
+      <chart:plot-area table:cell-range-address="local-table.$A$1:.$B$3" chart:data-source-has-labels="both">
+       <chart:axis chart:dimension="x" chart:name="primary-x"/>
+       <chart:axis chart:dimension="y" chart:name="primary-y"/>
+       <chart:series chart:class="chart:bar" chart:values-cell-range-address="local-table.$B$2:.$B$3"
+        chart:label-cell-address="local-table.$B$1"/>
+      </chart:plot-area>
+      <table:table table:name="local-table">
+       <table:table-header-columns><table:table-column/></table:table-header-columns>
+       <table:table-columns><table:table-column/></table:table-columns>
+       <table:table-header-rows><table:table-row><table:table-cell/><table:table-cell office:value-type="string"><text:p>Sales</text:p></table:table-cell></table:table-row></table:table-header-rows>
+       <table:table-rows>
+        <table:table-row><table:table-cell office:value-type="string"><text:p>North</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="3"><text:p>3</text:p></table:table-cell></table:table-row>
+        <table:table-row><table:table-cell office:value-type="string"><text:p>South</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="5"><text:p>5</text:p></table:table-cell></table:table-row>
+       </table:table-rows>
+      </table:table>
+     </chart:chart>
+    </office:chart></office:body></office:document></draw:object></draw:frame> in a line.</text:p>
+   <text:p text:style-name="Standard">%(stamp)s A stamp drawn as VML text beside the text.</text:p>
   </office:text>
  </office:body>
 </office:document>
 """
+
+
+def fontwork(name, text, x, y, width, height):
+    """A text-path shape, which LibreOffice writes as a VML shape; named
+    PowerPlusWaterMarkObject in a header, it is the page's watermark."""
+    return ('<draw:custom-shape draw:name="%s" text:anchor-type="paragraph" svg:x="%s" svg:y="%s" svg:width="%s" '
+            'svg:height="%s"><text:p>%s</text:p><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" '
+            'draw:type="fontwork-plain-text" draw:text-path="true" draw:text-path-mode="shape" '
+            'draw:text-path-scale="path" draw:text-path-same-letter-heights="false" '
+            'draw:enhanced-path="M ?f3 0 L ?f5 0 N M ?f6 21600 L ?f7 21600 N"/></draw:custom-shape>'
+            % (name, x, y, width, height, text))
 
 
 STRICT_DOCUMENT = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
@@ -937,7 +985,10 @@ def main(argv):
     drawings_fodt = os.path.join(out, "libreoffice-drawings.fodt")
     with open(drawings_fodt, "w", encoding="utf-8") as f:
         import base64
-        f.write(DRAWINGS_FODT % {"png": base64.b64encode(tiny_png()).decode("ascii")})
+        f.write(DRAWINGS_FODT % {"png": base64.b64encode(tiny_png()).decode("ascii"),
+                                 "watermark": fontwork("PowerPlusWaterMarkObject", "DRAFT", "1in", "3in", "4.5in",
+                                                       "1.5in"),
+                                 "stamp": fontwork("Stamp", "COPY", "0.5in", "0.2in", "3in", "1in")})
     python_docx_pictures(os.path.join(out, "python-docx-pictures.docx"))
     zvtools.require_tool("soffice")
     zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, sections_fodt, drawings_fodt],

@@ -95,7 +95,7 @@ TEST(WmlDump, DrawingsAgainstLxml)
         const char* inline_;
         const char* anchored;
     } files[] = {{"python-docx-pictures.docx", "3", "0"},
-                 {"libreoffice-drawings.docx", "1", "3"},
+                 {"libreoffice-drawings.docx", "2", "3"},
                  {"python-docx-controls.docx", "1", "0"}};
     for (const auto& f : files)
     {

@@ -1,6 +1,6 @@
 // zelvane wml-echo: packages that python3-docx and LibreOffice wrote, echoed
 // and compared with their input (wml_same.py, other members byte for byte,
-// the schema, python3-docx, LibreOffice's text); a Word-style part with
+// the schemas, python3-docx, LibreOffice's text and frames); a Word-style part with
 // w14 content, a drawing block and mc:Ignorable written exactly; one-line
 // errors that leave OUT alone.
 #include "foundation/base/tests/TestTools.h"
@@ -77,6 +77,15 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
         SCOPED_TRACE(name);
         const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
                                                         Source(std::string("data/") + name), "--office"});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
+    // Pictures inline and anchored, an inline chart, a VML stamp and
+    // watermark: LibreOffice places the same frames and shapes.
+    for (const char* name : {"python-docx-pictures.docx", "libreoffice-drawings.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+                                                        Source(std::string("data/") + name), "--frames"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
 }
