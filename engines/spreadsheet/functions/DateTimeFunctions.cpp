@@ -235,12 +235,12 @@ OperandToken* DateTimeFunctions::days360Impl(ArgIterator args, const FormulaInfo
         const CWorkbook::TDateSystem system = dateSystem(provider);
         const TB_Time s(start, system);
         const TB_Time e(end, system);
-        const int64_t startYear = s.Year();
-        const int startMonth = s.Month();
-        int startDay = s.Day();
-        int64_t endYear = e.Year();
-        int endMonth = e.Month();
-        int endDay = e.Day();
+        int startYearOfDate = 0, startMonth = 0, startDay = 0;
+        s.Date(startYearOfDate, startMonth, startDay);
+        int endYearOfDate = 0, endMonth = 0, endDay = 0;
+        e.Date(endYearOfDate, endMonth, endDay);
+        const int64_t startYear = startYearOfDate;
+        int64_t endYear = endYearOfDate;
         if (european)
         {
             if (startDay == 31)

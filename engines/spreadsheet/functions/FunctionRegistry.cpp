@@ -46,6 +46,11 @@ FunctionRegistry::~FunctionRegistry()
 
 const BuiltInFunction* FunctionRegistry::find(ExcelFunctionCode code) const
 {
+    if (code >= 0 && code < kDirectCodes)
+    {
+        const size_t index = static_cast<size_t>(code);
+        return index < m_byCode.size() && m_byCode[index] ? m_byCode[index] : &m_unsupported;
+    }
     const auto it = m_functions.find(code);
     return it != m_functions.end() ? it->second : &m_unsupported;
 }
@@ -55,8 +60,13 @@ void FunctionRegistry::registerFunction(ExcelFunctionCode code, BuiltInFunction*
     std::unique_ptr<BuiltInFunction> owned(function);
     if (!function || m_functions.count(code))
         return;
+    const bool direct = code >= 0 && code < kDirectCodes;
+    if (direct && m_byCode.size() <= static_cast<size_t>(code))
+        m_byCode.resize(static_cast<size_t>(code) + 1, nullptr);
     m_functions.emplace(code, function);
     owned.release();
+    if (direct)
+        m_byCode[static_cast<size_t>(code)] = function;
 }
 
 void FunctionRegistry::SetRegistrationHook(RegistrationHook hook)

@@ -3,6 +3,7 @@
 // is not registered answers with the registry's own UnsupportedFunction.
 #include <cstddef>
 #include <map>
+#include <vector>
 #include <memory>
 
 namespace ORX {
@@ -93,6 +94,10 @@ public:
 private:
     std::unique_ptr<ArgInfoListRegistry> m_argInfoLists;
     std::map<ExcelFunctionCode, BuiltInFunction*> m_functions;
+    // The same by code below kDirectCodes, for the lookup each function
+    // token makes every time a formula is evaluated.
+    static const int kDirectCodes = 1024;
+    std::vector<const BuiltInFunction*> m_byCode;
     UnsupportedFunction m_unsupported;
 };
 

@@ -341,18 +341,28 @@ size_t CellStore::slotFor(int key) const
 
 namespace {
 
-// Where the last lookup on this thread ended: the slot and the position in
+// Where the last lookups on this thread ended: the slot and the position in
 // its chunk. A formula reads cells near each other (the operands of its row,
 // then those of the next row's formula), so the next lookup mostly falls in
-// the same chunk a few cells before or after. It is only a guess, checked
-// against the store it is used on (any store, after any change), so it never
-// changes what a lookup finds; being per thread, readers never share it.
+// the same chunk a few cells before or after one of them. They are only a
+// guess, checked against the store they are used on (any store, after any
+// change), so they never change what a lookup finds; being per thread,
+// readers never share them. Each store address (modulo kHintSets) has a set
+// of two: formulas read cells of other sheets between those of their own,
+// and cells of a fixed place (a rate, a date) between those of their row,
+// and one position would send every other lookup back to a search.
 struct LookupHint
 {
     size_t slot = 0;
     int pos = 0;
 };
-thread_local LookupHint t_lookupHint;
+struct LookupHints
+{
+    LookupHint near[2];
+    int last = 0; // the one the last lookup ended at
+};
+const size_t kHintSets = 8;
+thread_local LookupHints t_lookupHints[kHintSets];
 
 // How many cells a lookup steps over from the hint before it searches.
 const int kHintSteps = 16;
@@ -364,20 +374,31 @@ const TCell* CellStore::find(int key) const
     const size_t slotCount = m_slots.size();
     if (slotCount == 0)
         return nullptr;
-    LookupHint& hint = t_lookupHint;
+    LookupHints& hints = t_lookupHints[(reinterpret_cast<uintptr_t>(this) / sizeof(CellStore)) % kHintSets];
     const Slot* slots = m_slots.data();
-    size_t s = hint.slot;
-    // The hinted slot is the one slotFor gives when its first key is key or
-    // below and the next slot's lies above key.
-    const bool sameSlot =
-        s < slotCount && slots[s].firstKey <= key && (s + 1 == slotCount || slots[s + 1].firstKey > key);
-    if (!sameSlot)
-        s = slotFor(key);
+    // The hint to start from: one in the slot slotFor gives (its first key
+    // is key or below and the next slot's lies above key), the nearer to key
+    // if both are.
+    const auto inSlot = [&](const LookupHint& h) {
+        return h.slot < slotCount && h.pos >= 0 && slots[h.slot].firstKey <= key &&
+               (h.slot + 1 == slotCount || slots[h.slot + 1].firstKey > key) && h.pos < slots[h.slot].chunk->count;
+    };
+    const auto distance = [&](const LookupHint& h) {
+        const int64_t d = int64_t(slots[h.slot].chunk->cells()[h.pos].key) - key;
+        return d < 0 ? -d : d;
+    };
+    int use = -1;
+    for (int i : {hints.last, 1 - hints.last})
+        if (inSlot(hints.near[i]) && (use < 0 || distance(hints.near[i]) < distance(hints.near[use])))
+            use = i;
+    const bool sameSlot = use >= 0;
+    const size_t s = sameSlot ? hints.near[use].slot : slotFor(key);
     Chunk* chunk = slots[s].chunk;
     TCell* cells = chunk->cells();
     const int count = chunk->count;
-    int pos = hint.pos;
-    if (sameSlot && pos < count)
+    int pos = sameSlot ? hints.near[use].pos : 0;
+    bool searched = !sameSlot;
+    if (sameSlot)
     {
         if (cells[pos].key < key)
         {
@@ -386,7 +407,10 @@ const TCell* CellStore::find(int key) const
             while (pos < stop && cells[pos].key < key)
                 ++pos;
             if (pos == stop && pos < count)
+            {
                 pos = static_cast<int>(lowerBoundIn(cells + pos, count - pos, key) - cells);
+                searched = true;
+            }
         }
         else
         {
@@ -396,15 +420,22 @@ const TCell* CellStore::find(int key) const
             while (pos > stop && cells[pos - 1].key >= key)
                 --pos;
             if (pos == stop && pos > 0 && cells[pos - 1].key >= key)
+            {
                 pos = static_cast<int>(lowerBoundIn(cells, pos, key) - cells);
+                searched = true;
+            }
         }
     }
     else
     {
         pos = static_cast<int>(lowerBoundIn(cells, count, key) - cells);
     }
-    hint.slot = s;
-    hint.pos = pos < count ? pos : count - 1;
+    // A lookup found near a hint moves that hint; one that had to search
+    // replaces the other, so the place left keeps its hint.
+    const int into = !searched ? use : (use >= 0 ? 1 - use : 1 - hints.last);
+    hints.near[into].slot = s;
+    hints.near[into].pos = pos < count ? pos : count - 1;
+    hints.last = into;
     return pos < count && cells[pos].key == key ? cells + pos : nullptr;
 }
 

@@ -401,6 +401,13 @@ int TB_Time::Day() const
     return d;
 }
 
+void TB_Time::Date(int& year, int& month, int& day) const
+{
+    int64_t y;
+    dateFromDays(floorDiv(m_impl->time, kSecondsPerDay) + kBaseDaysFrom1970, y, month, day);
+    year = static_cast<int>(y);
+}
+
 int TB_Time::Hour() const
 {
     return static_cast<int>((m_impl->time - floorDiv(m_impl->time, kSecondsPerDay) * kSecondsPerDay) / 3600);

@@ -43,6 +43,8 @@ public:
     int Year() const;
     int Month() const;
     int Day() const;
+    // Year, Month and Day at once.
+    void Date(int& year, int& month, int& day) const;
     int Hour() const;
     int Minute() const;
     int Second() const;

@@ -211,19 +211,21 @@ TEST(CellStore, LargeSheetFillsBlocksReadiedAhead)
     }
 }
 
-// A lookup starts from where the last one on its thread ended. Lookups that
-// step a few cells on or back, jump far, alternate between two stores and
-// follow changes that move, split, merge or free the chunk the last lookup
-// ended in find what an ordered map holds.
+// A lookup starts from near where one of the last ones on its thread ended.
+// Lookups that step a few cells on or back, jump far, read a fixed cell
+// between the operands of a row, alternate between stores (two of them at
+// addresses that share their hints) and follow changes that move, split,
+// merge or free the chunk the last lookup ended in find what an ordered map
+// holds.
 TEST(CellStore, LookupsFromWhereTheLastEndedFindWhatIsStored)
 {
     std::mt19937 rng(5);
-    CellStore stores[2];
-    std::map<int, int> models[2];
+    CellStore stores[9];
+    std::map<int, int> models[9];
     // A table of 10 columns (the second store: every other row), as a sheet
     // of formulas over their row holds.
-    for (int s = 0; s < 2; ++s)
-        for (int row = 0; row < 4000; row += 1 + s)
+    for (int s : {0, 1, 8})
+        for (int row = 0; row < 4000; row += 1 + s % 2)
             for (int col = 0; col < 10; ++col)
             {
                 const int key = TCell::MakeKey(row, col);
@@ -244,15 +246,21 @@ TEST(CellStore, LookupsFromWhereTheLastEndedFindWhatIsStored)
     int key = 0;
     for (int i = 0; i < 60000; ++i)
     {
-        const int s = which(rng) < 8 ? 0 : 1;
+        const int w = which(rng);
+        const int s = w < 6 ? 0 : w < 8 ? 8 : 1;
         const int pick = which(rng);
         if (pick < 6)
             key = std::max(0, key + anyStep(rng));
         else if (pick < 9)
             key = TCell::MakeKey(anyRow(rng), anyCol(rng));
-        // The operands of a row read in the order a formula reads them.
+        // The operands of a row read in the order a formula reads them, a
+        // rate at the top of the sheet among them.
         for (int col : {1, 2, 0})
+        {
             check(s, (key & ~0xFF) | col);
+            if (col == 2)
+                check(s, TCell::MakeKey(3, 4));
+        }
         check(s, key);
         if (i % 7 == 0)
         {
@@ -281,8 +289,8 @@ TEST(CellStore, LookupsFromWhereTheLastEndedFindWhatIsStored)
             models[1].clear();
         }
     }
-    expectSame(stores[0], models[0], "after the lookups");
-    expectSame(stores[1], models[1], "after the lookups");
+    for (int s : {0, 1, 8})
+        expectSame(stores[s], models[s], "after the lookups");
 }
 
 // Replacing a stored cell keeps iterators and record pointers on it.
