@@ -66,12 +66,13 @@ double since(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The processor time of this thread, in seconds: on a shared machine it
-// leaves out the time other processes took the processor away.
+// The processor time of the process, all its threads (a level's formulas
+// may be evaluated on helpers), in seconds: on a shared machine it leaves out
+// the time other processes took the processor away.
 double cpuSeconds()
 {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
