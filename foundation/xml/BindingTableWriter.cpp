@@ -83,6 +83,13 @@ bool BindingSlot::Hex(const ORX::ObjectOrNothing<unsigned int>& v, unsigned int 
     return true;
 }
 
+void WriteLeafChoice(const ChoiceBase& item, const WritingState& like, ExtendedSyOutputHandler& handler,
+                     const ORX::zvstring& name, bool declare, const ORX::zvstring& text, bool qualified)
+{
+    LeafWriter leaf(like, text, false, false, qualified);
+    item.WriteChild(handler, leaf, name, declare);
+}
+
 BindingWriteStep::BindingWriteStep(ExtendedSyOutputHandler& handler, BindingTableWriter& parent,
                                    const ORX::zvstring& parentName, bool parentDeclare,
                                    const ORX::zvstring& childName, bool childDeclare, bool repeat,
@@ -174,6 +181,15 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         const bool present = m_type->call(m_generator, c.slot, first);
         if (c.kind == kWriteChoice || c.kind == kWriteChoices)
         {
+            // A group that must hold an element (a cell its paragraph): this
+            // element is started, and when no item began an element inside
+            // it, the member named by the row is written empty.
+            std::size_t begun = 0;
+            if (c.name)
+            {
+                StartElement(handler, name, declareNamespaces);
+                begun = handler.Generator().BegunElementCount();
+            }
             ChAutoPtr<BindingChoice> item(first.choice);
             while (item.getValue())
             {
@@ -187,6 +203,12 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
                 BindingSlot next;
                 m_type->call(m_generator, c.slot, next);
                 item = next.choice;
+            }
+            if (c.name && handler.Generator().BegunElementCount() == begun)
+            {
+                const ORX::zvstring fill = Ascii(c.name);
+                BindingWriteStep step(handler, *this, name, declareNamespaces, fill, c.declare, false, c.slot, true);
+                c.write(step, nullptr);
             }
             continue;
         }

@@ -22,6 +22,11 @@ public:
     virtual ~BindingChoice() {}
 };
 
+// Writes a leaf item: the element with its "val" text, in the prefix and
+// namespace of `like`, under the parent the item remembers.
+void WriteLeafChoice(const ChoiceBase& item, const WritingState& like, ExtendedSyOutputHandler& handler,
+                     const ORX::zvstring& name, bool declare, const ORX::zvstring& text, bool qualified);
+
 // What a generator gave for one slot: an attribute's text, a child's
 // generator or a choice item. The generated slot function fills it through
 // the helpers and returns whether anything is there.
@@ -256,6 +261,37 @@ protected:
     private:                                                                                                \
         Generator* m_generator;                                                                             \
     }
+
+// A leaf item of a choice group G: the member M constructed on its value of
+// type T (a text copied) and written as a value leaf, declared in the
+// generated <Family>Choice.h ...
+#define ZV_BINDING_CHOICE_LEAF(G, M, T)                                                                     \
+    class G##_Choice_##M : public G##_Choice                                                                \
+    {                                                                                                       \
+    public:                                                                                                 \
+        explicit G##_Choice_##M(T value) : m_value(value) {}                                                \
+        void accept(G##_Visitor& v) override;                                                               \
+        void Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler, const ::ORX::zvstring& name,     \
+                   bool declare);                                                                           \
+                                                                                                            \
+    private:                                                                                                \
+        T m_value;                                                                                          \
+    }
+
+// ... and defined in <Family>Choice.cpp: written as NAME (a wide literal)
+// in the prefix of the writing state W, its val qualified when QUALIFIED.
+#define ZV_BINDING_CHOICE_LEAF_DEFINE(G, M, T, W, NAME, QUALIFIED)                                          \
+    void G##_Choice_##M::accept(G##_Visitor& v) { v.visit(*this); }                                         \
+    void G##_Choice_##M::Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler,                      \
+                               const ::ORX::zvstring& name, bool declare)                                   \
+    {                                                                                                       \
+        struct Like : W                                                                                     \
+        {                                                                                                   \
+        } like;                                                                                             \
+        WriteLeafChoice(*this, like, handler, name, declare,                                                \
+                        ::ORX::OfficeOpenXML::DescriptorConverter<T>::convertToDescriptor(m_value), QUALIFIED); \
+    }                                                                                                       \
+    void G##_Visitor::visit(G##_Choice_##M& item) { item.Write(m_handler, ::ORX::zvstring(NAME), false); }
 
 // ... and defined in <Family>Choice.cpp: written as NAME (a wide literal) by
 // Writer, with its namespace declared when DECLARE, started even when empty

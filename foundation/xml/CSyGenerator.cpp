@@ -248,6 +248,7 @@ void CSyGeneratorBase::StartDocumentL(bool standalone)
 void CSyGeneratorBase::StartElement2L(const zvstring& prefix, const zvstring& name, bool empty)
 {
     FinishElementDeclarationIfNeeded();
+    ++m_begun;
     zvstring& b = Begin();
     m_tagStart = b.size();
     appendAscii(b, "\n<");

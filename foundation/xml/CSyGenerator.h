@@ -76,6 +76,8 @@ public:
     void FlushJoinedL();
 
     std::size_t OpenElementCount() const { return m_open; }
+    // How many elements were begun since the generator was made.
+    std::size_t BegunElementCount() const { return m_begun; }
 
 protected:
     explicit CSyGeneratorBase(MSyOutputHandler& handler);
@@ -98,6 +100,7 @@ private:
     std::size_t m_open;
     std::size_t m_join;  // the joined units that are handed over; 0 hands over each chunk
     std::size_t m_tagStart;  // where the start tag still open for attributes begins in the buffer
+    std::size_t m_begun = 0;
 };
 
 class CSyGenerator : public CSyGeneratorBase

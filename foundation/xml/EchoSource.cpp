@@ -65,6 +65,40 @@ const EchoTree* EchoSource::Next(unsigned int cursor, std::initializer_list<unsi
     return nullptr;
 }
 
+const EchoTree* EchoSource::Last(unsigned int slot) const
+{
+    const EchoTree* found = nullptr;
+    for (const EchoItem* c = m_node.first; c; c = c->next)
+        if (c->slot == slot && c->IsNode() && !c->replayed)
+            found = &c->Node();
+    return found;
+}
+
+const EchoValue* EchoSource::LastLeaf(unsigned int slot) const
+{
+    const EchoValue* found = nullptr;
+    for (const EchoItem* c = m_node.first; c; c = c->next)
+        if (c->slot == slot && !c->IsNode() && !c->replayed)
+            found = &c->Value();
+    return found;
+}
+
+const EchoItem* EchoSource::NextItem(unsigned int cursor, std::initializer_list<unsigned int> slots)
+{
+    Cursor& c = ReadingCursor(cursor);
+    while (c.at)
+    {
+        const EchoItem& child = *c.at;
+        c.at = child.next;
+        if (child.replayed)
+            continue;
+        for (unsigned int s : slots)
+            if (child.slot == s)
+                return &child;
+    }
+    return nullptr;
+}
+
 const EchoValue* EchoSource::Leaf(unsigned int cursor, unsigned int slot)
 {
     Cursor& c = ReadingCursor(cursor);

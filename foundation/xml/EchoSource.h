@@ -28,6 +28,15 @@ public:
     // The next child made by one of the reading slots, after the one the
     // previous call with the same cursor gave; null after the last.
     const EchoTree* Next(unsigned int cursor, std::initializer_list<unsigned int> slots);
+    // The same over nodes and values: the next child or leaf made by one of
+    // the reading slots (a choice group with leaf items).
+    const EchoItem* NextItem(unsigned int cursor, std::initializer_list<unsigned int> slots);
+    // The last child made by a reading slot, or null: an element written
+    // once is the last one read, as a reader keeps the last value it is
+    // given twice.
+    const EchoTree* Last(unsigned int slot) const;
+    // The same for the value of a leaf setter.
+    const EchoValue* LastLeaf(unsigned int slot) const;
     // The value of the next leaf read by the leaf setter of a reading slot.
     const EchoValue* Leaf(unsigned int cursor, unsigned int slot);
     // The next unknown child recorded after the known child of child row

@@ -49,6 +49,10 @@ group, indented it uses one:
                                    local name (Get_title_Attribute for
                                    o:title), as attributes read by local name
                                    are
+  last                             (not indented) the tree generators write
+                                   of a child or leaf written once the last
+                                   one read, as a reader that meets it twice
+                                   keeps the last value (else the first)
   alternate                        every type of the family reads an
                                    mc:AlternateContent child by its
                                    mc:Fallback: the builder gets
@@ -97,7 +101,7 @@ group, indented it uses one:
                                    by a ReplaceNamespace over CT_Y's writer;
                                    without it, such a child is written with
                                    its own family's prefix)
-    leaf NAME KIND [plain] [repeat] [code 0xHHHHHHHH] [bits ATTR=0xH...]
+    leaf NAME KIND [plain] [repeat] [item] [code 0xHHHHHHHH] [bits ATTR=0xH...]
                                    a child element whose value is its 'val'
                                    attribute (KIND 'text': its text; another
                                    KIND followed by 'text': its text
@@ -107,7 +111,10 @@ group, indented it uses one:
                                    nothing. A 'plain' text leaf is written as
                                    it is, never with xml:space; 'repeat' asks
                                    its getter again after each answer (at
-                                   most three elements); 'code': a child
+                                   most three elements); 'item': in a choice
+                                   group, an alternative constructed on its
+                                   value (KIND string, int, uint, bool or
+                                   enum) and written as the leaf; 'code': a child
                                    known only by the code of its local name
                                    (NAME names its operation), matched by
                                    that code and never written; 'bits':
@@ -116,13 +123,17 @@ group, indented it uses one:
                                    its bit, delivered at the end tag
     child NAME alias OTHER         another name of the child row OTHER: read
                                    through OTHER's operation, never written
-    group NAME [choice|choices [recorded]]
+    group NAME [choice|choices [recorded] [fill MEMBER]]
                                    the rows of a group, at this place; for
                                    writing, a choice group asked once or
                                    until it gives nothing; 'recorded': the
                                    tree generator answers a member that a
                                    recording builder captured whole (for
-                                   groups whose members have no writers)
+                                   groups whose members have no writers);
+                                   'fill': the element is started before the
+                                   group, and when no item began an element
+                                   in it the member MEMBER (a written child
+                                   of the group) is written empty
     write                          the type has a writer and a generator
     captured                       recording builders keep the element whole
                                    and its writer writes it back as kept;
@@ -221,6 +232,11 @@ Values Strings Table""".split())
 UNKNOWN_SLOTS = 0x8000
 
 
+# The value kinds a leaf item of a choice group may hold: its constructor
+# takes the value (an enumeration's Values too).
+LEAF_ITEM_KINDS = {"string": "::ORX::zvstring", "int": "int", "uint": "unsigned int", "bool": "bool", "enum": None}
+
+
 class TableError(Exception):
     pass
 
@@ -244,7 +260,8 @@ class Row:
         self.family = None          # family of the child's type
         self.flags = set()          # child: repeat, item, declare; group: choice, choices
         self.alias_of = None        # attr, child: the row this one is another name of
-        self.bits = []              # leaf: (attribute, bit) composing its value without 'val' 
+        self.bits = []              # leaf: (attribute, bit) composing its value without 'val'
+        self.fill = None            # choice group: the member written empty when no item wrote anything
         self.explicit_code = None   # leaf: the local-name code it is matched by
         self.inherited = False      # from the type's base (extends)
 
@@ -312,6 +329,7 @@ class Family:
         self.scope = None          # nested namespace of the table's free symbols
         self.unknown = False       # every type offers unknown children to its builder
         self.alternate = False     # every type reads mc:AlternateContent by its fallback
+        self.last = False          # a child or leaf written once is the last one read
         self.qualified = None      # prefix of unprefixed attributes and leaf values written
         self.local_names = False   # generator accessors of attributes named by local name
 
@@ -443,7 +461,7 @@ def read_table(path, seen=None):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
             family.all_defaults = True
-        elif head in ("unknown", "alternate") and not indented(raw):
+        elif head in ("unknown", "alternate", "last") and not indented(raw):
             if len(words) != 1:
                 fail(where, "unexpected %r" % " ".join(words[1:]))
             setattr(family, head, True)
@@ -542,21 +560,28 @@ def read_table(path, seen=None):
                 by_text = rest == ["text"] and kind != "text"
                 if by_text:
                     rest = []
+                item = rest == ["item"] and kind in LEAF_ITEM_KINDS
+                if item:
+                    rest = []
                 if any(w not in ("plain", "repeat") for w in rest) or (rest and kind != "text") or \
                         ("repeat" in rest and "plain" not in rest):
                     fail(where, "unexpected %r" % " ".join(rest))
                 check_qname(where, words[1])
                 row = Row(where, "leaf", words[1], kind, enum)
-                row.flags = set(rest) | ({"text"} if by_text else set())
+                row.flags = set(rest) | ({"text"} if by_text else set()) | ({"item"} if item else set())
                 row.explicit_code = code
                 row.bits = bits
                 rows.append(row)
             elif head == "group":
+                fill = len(words) >= 5 and words[-2] == "fill"
+                if fill:
+                    fill, words = words[-1], words[:-2]
                 if len(words) not in (2, 3, 4) or (len(words) > 2 and words[2] not in ("choice", "choices")) or \
                         (len(words) == 4 and words[3] != "recorded"):
-                    fail(where, "expected 'group NAME [choice|choices [recorded]]'")
+                    fail(where, "expected 'group NAME [choice|choices [recorded] [fill MEMBER]]'")
                 row = Row(where, "group", words[1])
                 row.flags = set(words[2:])
+                row.fill = fill or None
                 rows.append(row)
             elif head in ("write", "defaults", "nullbuilder", "unknown", "captured", "preserve") and \
                     isinstance(block, ComplexType):
@@ -798,16 +823,24 @@ def resolve_writing(family):
                     if row.flags:
                         kids.append(("choice", row))
                         items = family.choices.setdefault(row.name, [])
+                        if row.fill and not any(m.what == "child" and m.local == row.fill and
+                                                find_type(family, m.type_name) is family and
+                                                family.types[m.type_name].write
+                                                for m in group_members(family, row.name)):
+                            fail(row.where, "fill %s names no written child of %s" % (row.fill, row.name))
                         for member in group_members(family, row.name):
                             if "item" in member.flags and member not in items:
-                                owner = find_type(family, member.type_name)
-                                if owner is None or not owner.types[member.type_name].write:
+                                owner = find_type(family, member.type_name) if member.what == "child" else family
+                                if owner is None or (member.what == "child" and
+                                                     not owner.types[member.type_name].write):
                                     fail(member.where, "item %s: type %s has no writer"
                                          % (member.local, member.type_name))
                                 items.append(member)
                         # A recorded group with items writes what has no writer
                         # as it was kept; a member that has one must be an item
                         # too, or the tree generators would pass it over.
+                        if "recorded" in row.flags and any(m.what == "leaf" for m in items):
+                            fail(row.where, "recorded group %s has leaf items" % row.name)
                         recorded = "recorded" in row.flags and items
                         for member in group_members(family, row.name) if recorded else []:
                             owner = find_type(family, member.type_name) if member.what == "child" else None
@@ -863,9 +896,10 @@ def resolve_writing(family):
     for group, (_, rows) in family.groups.items():
         if group in family.choices or group not in chosen:
             continue
-        items = [m for m in group_members(family, group) if m.what == "child" and "item" in m.flags]
+        items = [m for m in group_members(family, group) if "item" in m.flags]
         for member in items:
-            if find_type(family, member.type_name) is not family or not family.types[member.type_name].write:
+            if member.what == "child" and (find_type(family, member.type_name) is not family or
+                                           not family.types[member.type_name].write):
                 fail(member.where, "item %s: type %s has no writer" % (member.local, member.type_name))
         if items:
             family.choices[group] = items
@@ -1522,8 +1556,10 @@ class Writer:
         return out
 
     def choice_h(self):
+        leaves = any(m.what == "leaf" for items in self.f.choices.values() for m in items)
         out = [self.banner, "#pragma once", '#include "foundation/xml/BindingTableWriter.h"',
-               self.inc(self.f, "Forward")] + self.item_includes("Forward") + ["", self.ns_open, ""]
+               self.inc(self.f, "Forward")] + ([self.inc(self.f, "Types")] if leaves else []) + \
+            self.item_includes("Forward") + ["", self.ns_open, ""]
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
             items = self.f.choices[group]
@@ -1532,6 +1568,9 @@ class Writer:
                        % (base, visitor))
             owner = base[:-len("_Choice")]
             for m in items:
+                if m.what == "leaf":
+                    out.append("ZV_BINDING_CHOICE_LEAF(%s, %s, %s);" % (owner, m.local, self.value_type(m)))
+                    continue
                 out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, %s);"
                            % (owner, m.local, self.qual(find_type(self.f, m.type_name), "i%s_Generator" % m.type_name)))
             out += ["class %s : public ::ORX::OfficeOpenXML::BindingVisitorBase { public:" % visitor,
@@ -1549,7 +1588,7 @@ class Writer:
         owners = []
         for items in self.f.choices.values():
             for m in items:
-                owner = find_type(self.f, m.type_name)
+                owner = find_type(self.f, m.type_name) if m.what == "child" else self.f
                 if owner is not self.f and owner not in owners:
                     owners.append(owner)
         return [self.inc(o, what) for o in owners]
@@ -1562,6 +1601,11 @@ class Writer:
             base, visitor = choice_names(group)
             owner = base[:-len("_Choice")]
             for m in self.f.choices[group]:
+                if m.what == "leaf":
+                    out.append('ZV_BINDING_CHOICE_LEAF_DEFINE(%s, %s, %s, %s, L"%s", %s)'
+                               % (owner, m.local, self.value_type(m), self.f.writer_base, m.local,
+                                  "true" if self.f.qualified else "false"))
+                    continue
                 out.append('ZV_BINDING_CHOICE_ITEM_DEFINE(%s, %s, %s, L"%s", %s, %s)'
                            % (owner, m.local, self.qual(find_type(self.f, m.type_name), m.type_name + "_Writer"),
                               m.local, "true" if "declare" in m.flags else "false",
@@ -1648,8 +1692,11 @@ class Writer:
                         out.append('    {%d, %s, "%s", false, false, nullptr, nullptr},' % (e.slot, kind, e.row.local))
                     else:
                         kind = "kWriteChoices" if "choices" in e.row.flags else "kWriteChoice"
-                        out.append("    {%d, %s, nullptr, false, false, nullptr, &%s::Accept},"
-                                   % (e.slot, kind, choice_names(e.row.name)[1]))
+                        fill = [m for m in group_members(self.f, e.row.name) if m.local == e.row.fill]
+                        out.append("    {%d, %s, %s, false, false, %s, &%s::Accept},"
+                                   % (e.slot, kind, '"%s"' % e.row.fill if fill else "nullptr",
+                                      "&%s_Writer::Step" % fill[0].type_name if fill else "nullptr",
+                                      choice_names(e.row.name)[1]))
                 out.append("};")
             key = lambda e: (e.what, e.row.name)
             inherited = self.inherited_slots(t, names, [(key(e), e.slot) for e in t.writer],
@@ -1791,10 +1838,13 @@ class Writer:
         for e in t.writer[inherited:]:
             if e.what == "child":
                 y = e.row.type_name
-                out.append("    %s* Get_%s_Generator() override { const EchoTree* c = m_source.Next(%d, {%d}); "
+                source = ("m_source.Last(%d)" % reading[("child", e.row.local)]
+                          if self.f.last and "repeat" not in e.row.flags
+                          else "m_source.Next(%d, {%d})" % (e.slot, reading[("child", e.row.local)]))
+                out.append("    %s* Get_%s_Generator() override { const EchoTree* c = %s; "
                            "return c ? %s(*c) : nullptr; }"
-                           % (self.qual(find_type(self.f, y), "i%s_Generator" % y), e.row.local, e.slot,
-                              reading[("child", e.row.local)], self.qual(find_type(self.f, y), "EchoGenerator" + y)))
+                           % (self.qual(find_type(self.f, y), "i%s_Generator" % y), e.row.local, source,
+                              self.qual(find_type(self.f, y), "EchoGenerator" + y)))
             elif e.what == "text":
                 out.append("    ::ORX::ObjectOrNothing<::ORX::zvstring> Get_%s_CharData() override "
                            "{ return m_source.Contents(); }" % e.row.name)
@@ -1830,6 +1880,21 @@ class Writer:
                     continue
                 out.append("    %s* Get_%s_Generator() override" % (base, base))
                 out.append("    {")
+                if any(m.what == "leaf" for m in items):
+                    # Leaf items are values among the children, made on the value.
+                    out.append("        const EchoItem* c = m_source.NextItem(%d, {%s});"
+                               % (e.slot, ", ".join(str(x) for x in slots)))
+                    for m, slot in zip(items, slots):
+                        if m.what == "leaf":
+                            value = "*%s(&c->Value()).get()" % (
+                                "EchoEnum<%s::Values>" % self.qenum(m.enum) if m.kind == "enum" else helpers[m.kind])
+                        else:
+                            value = "%s(c->Node())" % self.qual(find_type(self.f, m.type_name),
+                                                                "EchoGenerator" + m.type_name)
+                        out.append("        if (c && c->slot == %d) return new %s_%s(%s);" % (slot, base, m.local, value))
+                    out.append("        return nullptr;")
+                    out.append("    }")
+                    continue
                 out.append("        const EchoTree* c = m_source.Next(%d, {%s});" % (e.slot, ", ".join(str(x) for x in slots)))
                 for m, slot in zip(items, slots):
                     out.append("        if (c && c->slot == %d) return new %s_%s(%s(*c));"
@@ -1839,7 +1904,9 @@ class Writer:
                 out.append("    }")
             else:
                 if e.what == "leaf":
-                    source = "m_source.Leaf(%d, %d)" % (e.slot, reading[("child", e.row.local)])
+                    source = ("m_source.LastLeaf(%d)" % reading[("child", e.row.local)]
+                              if self.f.last and "repeat" not in e.row.flags
+                              else "m_source.Leaf(%d, %d)" % (e.slot, reading[("child", e.row.local)]))
                 else:
                     source = "m_source.Value(%d)" % reading[("attr", e.row.name)]
                 if e.row.kind == "enum":

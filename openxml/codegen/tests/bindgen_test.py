@@ -94,6 +94,15 @@ class Bindgen(unittest.TestCase):
              "writer W w.h\ngroup EG_In\n    child y CT_B\ngroup EG_G\n    child x CT_B item\n    group EG_In\n"
              "type CT_A\n    group EG_G choices recorded\n    write\ntype CT_B\n    write\n", "t.tab", 5,
              "member y of recorded group EG_G has a writer: mark it item"),
+            ("fill naming no written child of the group",
+             "writer W w.h\ngroup EG_G\n    child x CT_B item\n    leaf y int\ntype CT_A\n"
+             "    group EG_G choices fill y\n    write\ntype CT_B\n    write\n", "t.tab", 8,
+             "fill y names no written child of EG_G"),
+            ("a leaf item of a kind no item holds", "type CT_A\n    leaf x hex item\n", "t.tab", 4,
+             "unexpected 'item'"),
+            ("leaf items in a recorded group",
+             "writer W w.h\ngroup EG_G\n    leaf x int item\ntype CT_A\n    group EG_G choices recorded\n"
+             "    write\n", "t.tab", 7, "recorded group EG_G has leaf items"),
         ]
         for what, table, name, line, message in cases:
             with self.subTest(what):
@@ -145,6 +154,39 @@ class Bindgen(unittest.TestCase):
         self.assertIn("kEchoUnknownSlot", echo)
         self.assertIn("c->captured || c->Unknown()", echo)
         self.assertIn('"CT_P", "CT_K",', echo)
+
+    def test_leaf_items_and_a_group_that_fills(self):
+        # Leaf items are constructed on their values and echoed from the
+        # values read; a group with 'fill' names the member its writer adds.
+        # With 'last', a child or leaf written once is the last one read.
+        _, out, p = self.run_table("writer W w.h\nprefix w urn:w\nqualified w\nlast\n"
+                                   "group CT_A_Choice\n    leaf n int item\n    leaf m enum ST_Mode item\n"
+                                   "    child b CT_B item\n"
+                                   "type CT_A a\n    group CT_A_Choice choices fill b\n    write\n"
+                                   "type CT_B b\n    attr v int\n    write\n"
+                                   "type CT_C c\n    leaf k int\n    child b CT_B\n    child r CT_B repeat\n    write\n")
+        self.assertEqual(0, p.returncode, p.stderr)
+        gen = os.path.join(out, "openxml", "bad")
+        text = {}
+        for name in ("BadChoice.h", "BadChoice.cpp", "BadWriters_1.cpp", "echo/BadEcho_1.cpp"):
+            with open(os.path.join(gen, name)) as f:
+                text[name] = f.read()
+        echo = ""
+        for n in range(1, 5):
+            with open(os.path.join(gen, "echo", "BadEcho_%d.cpp" % n)) as f:
+                echo += f.read()
+        self.assertIn("m_source.LastLeaf(0)", echo)
+        self.assertIn("m_source.Last(1)", echo)
+        self.assertIn("m_source.Next(2, {2})", echo)
+        self.assertIn("ZV_BINDING_CHOICE_LEAF(CT_A, n, int);", text["BadChoice.h"])
+        self.assertIn("ZV_BINDING_CHOICE_LEAF(CT_A, m, ST_Mode::Values);", text["BadChoice.h"])
+        self.assertIn('#include "openxml/bad/BadTypes.h"', text["BadChoice.h"])
+        self.assertIn('ZV_BINDING_CHOICE_LEAF_DEFINE(CT_A, m, ST_Mode::Values, W, L"m", true)', text["BadChoice.cpp"])
+        self.assertIn('kWriteChoices, "b", false, false, &CT_B_Writer::Step, &CT_A_Visitor::Accept}',
+                      text["BadWriters_1.cpp"])
+        self.assertIn("return new CT_A_Choice_m(*EchoEnum<ST_Mode::Values>(&c->Value()).get());",
+                      text["echo/BadEcho_1.cpp"])
+        self.assertIn("m_source.NextItem(", text["echo/BadEcho_1.cpp"])
 
     def test_unknown_children_between_rows_of_plain_groups(self):
         # The slots of unknown children are the rows read, groups expanded;

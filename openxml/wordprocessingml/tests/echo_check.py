@@ -2,7 +2,8 @@
 """Checks zelvane wml-echo on a .docx package against what other readers make
 of IN and OUT.
 
-usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles] [--sections] [--frames]
+usage: echo_check.py ZELVANE PACKAGE [--office] [--format] [--styles] [--sections] [--frames] [--tables]
+                    [--valid]
 
 Runs wml-echo PACKAGE OUT, then: wml_same.py finds the main documents,
 numbering parts and extended properties (docProps/app.xml, by the package's
@@ -10,7 +11,9 @@ relationship) of IN and OUT equal; every other member is byte-identical;
 each of OUT's written parts validates against wml.xsd (the extended
 properties against shared-documentPropertiesExtended.xsd) when IN's does
 (xmllint, with a small schema for xml:space, which
-wml.xsd imports without a location); python3-docx reads the same paragraph
+wml.xsd imports without a location), with --valid whether IN's does or
+not, as a consumer of markup compatibility reads it (ignorable namespaces
+left out, alternate content by its fallback); python3-docx reads the same paragraph
 texts and style names and the same inline shapes (width, height) from both; with --office, LibreOffice's text export of
 both is identical; with --format, python3-docx reads the same paragraph
 formats and run fonts from both; with --styles, LibreOffice converts both to
@@ -19,8 +22,11 @@ styles' properties compared with their names set aside); with --sections,
 python3-docx reads the same page sizes, orientations, margins and
 first-page header settings; with --frames, LibreOffice converts both to .odt
 with the same frames and shapes (name, anchor, size, position, and whether a
-frame holds a picture or an object) in the body and the page styles. Prints
-the problems; exits 1 on any.
+frame holds a picture or an object) in the body and the page styles; with
+--tables, python3-docx reads the same cell texts and merged spans of every
+table (nested ones too), and LibreOffice converts both to .odt with the same
+tables (cells, spans, texts and the properties of their table, column, row
+and cell styles). Prints the problems; exits 1 on any.
 """
 import os
 import subprocess
@@ -42,6 +48,7 @@ APP = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties
 # VML, with the Office and Word extensions it imports.
 VML_XSD = os.path.join(XSD_DIR, "vml-main.xsd")
 VML = "urn:schemas-microsoft-com:vml"
+MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
 XML_XSD = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespace="http://www.w3.org/XML/1998/namespace">
   <xsd:attribute name="space">
     <xsd:simpleType>
@@ -58,6 +65,34 @@ WRAP = """<xsd:schema xmlns:xsd="http://www.w3.org/2001/XMLSchema" targetNamespa
   <xsd:import namespace="%s" schemaLocation="%s"/>
 </xsd:schema>
 """
+
+
+def compatible(part):
+    """The part as a consumer of markup compatibility reads it: elements and
+    attributes of the namespaces mc:Ignorable names left out, each
+    mc:AlternateContent replaced by its fallback's content, mc:Ignorable
+    removed."""
+    from lxml import etree
+    root = etree.fromstring(part)
+    ignorable = {root.nsmap.get(p) for p in root.get("{%s}Ignorable" % MC, "").split()} - {None}
+    for e in list(root.iter()):
+        if not isinstance(e.tag, str):
+            continue
+        if etree.QName(e).namespace == MC and etree.QName(e).localname == "AlternateContent":
+            fallback = e.find("{%s}Fallback" % MC)
+            parent, at = e.getparent(), e.getparent().index(e)
+            parent.remove(e)
+            for i, c in enumerate(list(fallback) if fallback is not None else []):
+                parent.insert(at + i, c)
+            continue
+        for a in list(e.attrib):
+            if etree.QName(a).namespace in ignorable | {MC}:
+                del e.attrib[a]
+    for e in list(root.iter()):
+        if isinstance(e.tag, str) and etree.QName(e).namespace in ignorable and e.getparent() is not None:
+            e.getparent().remove(e)
+    etree.cleanup_namespaces(root)
+    return etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
 
 
 def validate(part, work, schema=XSD, namespace=W):
@@ -152,6 +187,65 @@ def format_view(path):
     return view
 
 
+def table_view(table):
+    """A table's grid of cell texts as python3-docx reads it, each cell with
+    its span (a merged cell is one object over several grid places) and the
+    tables nested in it."""
+    rows, keep = [], []  # the cells' elements kept alive, so that their ids stay theirs
+    for r, row in enumerate(table.rows):
+        cells = []
+        for c in range(len(table.columns)):
+            try:
+                cell = table.cell(r, c)
+            except IndexError:
+                cells.append(None)
+                continue
+            keep.append(cell._tc)
+            cells.append((cell.text, id(cell._tc), [table_view(t) for t in cell.tables]))
+        rows.append(cells)
+    # The identities of merged cells as the place each first appears.
+    first = {}
+    for r, cells in enumerate(rows):
+        for c, cell in enumerate(cells):
+            if cell is not None:
+                first.setdefault(cell[1], (r, c))
+    return [[None if cell is None else (cell[0], first[cell[1]], cell[2]) for cell in cells] for cells in rows]
+
+
+def tables_view(path):
+    import docx
+    return [table_view(t) for t in docx.Document(path).tables]
+
+
+def odt_tables(path, work):
+    """The tables of LibreOffice's .odt of the package: each table:table with
+    its style names replaced by their styles' properties."""
+    from lxml import etree
+    out = os.path.join(work, "odt-tables-" + os.path.basename(path))
+    os.makedirs(out, exist_ok=True)
+    zvtools.run_soffice(["--convert-to", "odt", "--outdir", out, path], work)
+    name = os.path.splitext(os.path.basename(path))[0] + ".odt"
+    with zipfile.ZipFile(os.path.join(out, name)) as z:
+        root = etree.fromstring(z.read("content.xml"))
+    ns = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+          "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+          "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0"}
+    styles = {}
+    for s in root.iterfind("office:automatic-styles/style:style", ns):
+        props = "".join(etree.tostring(c, method="c14n").decode("utf-8") for c in s)
+        styles[s.get("{%s}name" % ns["style"])] = "%s:%s" % (s.get("{%s}family" % ns["style"]), props)
+    tables = []
+    for t in root.iterfind("office:body/office:text/table:table", ns):
+        for e in t.iter():
+            for a in list(e.attrib):
+                if etree.QName(a).localname == "style-name":
+                    e.set(a, styles.get(e.get(a), e.get(a)))
+            if etree.QName(e).localname == "table" and "{%s}name" % ns["table"] in e.attrib:
+                del e.attrib["{%s}name" % ns["table"]]
+        tables.append(etree.tostring(t, method="c14n").decode("utf-8"))
+    return tables
+
+
 def sections_view(path):
     import docx
     return [(s.page_width, s.page_height, str(s.orientation), s.left_margin, s.right_margin, s.top_margin,
@@ -222,8 +316,9 @@ def main(argv):
         # elements are written as they were, schema faults included).
         for name in written:
             schema = (APP_XSD, APP) if name == app else (XSD, W)
-            complaint = validate(b.read(name), work, *schema)
-            if complaint and not validate(a.read(name), work, *schema):
+            valid = "--valid" in argv[3:]
+            complaint = validate(compatible(b.read(name)) if valid else b.read(name), work, *schema)
+            if complaint and (valid or not validate(a.read(name), work, *schema)):
                 problems.append("written %s does not validate: %s" % (name, complaint))
         if docx_view(package) != docx_view(out):
             problems.append("python3-docx reads other paragraphs: %r against %r" % (docx_view(package), docx_view(out)))
@@ -236,6 +331,8 @@ def main(argv):
                 problems.append("python3-docx reads %d paragraphs and runs against %d" % (len(fa), len(fb)))
         if "--sections" in argv[3:] and sections_view(package) != sections_view(out):
             problems.append("python3-docx reads other sections: %r against %r" % (sections_view(package), sections_view(out)))
+        if "--tables" in argv[3:] and tables_view(package) != tables_view(out):
+            problems.append("python3-docx reads other tables: %r against %r" % (tables_view(package), tables_view(out)))
         copy = os.path.join(work, "in.docx")
         with open(package, "rb") as f, open(copy, "wb") as g:
             g.write(f.read())
@@ -248,6 +345,11 @@ def main(argv):
                 problems.append("LibreOffice places other frames: %r against %r" % (fa, fb))
             elif not fa:
                 problems.append("LibreOffice finds no frame")
+        if "--tables" in argv[3:]:
+            ta, tb = odt_tables(copy, work), odt_tables(out, work)
+            if ta != tb:
+                problems.append("LibreOffice makes other tables: %s" % next(
+                    ("%r against %r" % (x, y) for x, y in zip(ta, tb) if x != y), "%d against %d" % (len(ta), len(tb))))
         if "--styles" in argv[3:]:
             sa, sb = odt_styles(copy, work), odt_styles(out, work)
             if sa != sb:

@@ -46,6 +46,13 @@ property changes (python3-docx and its XML elements).
 libreoffice-tables.docx: the text document libreoffice-tables.fodt (written
 here) converted by LibreOffice: a table with merged cells, a nested table,
 a repeated heading row, borders and a relative width.
+libreoffice-table-formats.docx: the text document
+libreoffice-table-formats.fodt (written here) converted by LibreOffice: a
+fixed-layout table of twips widths with an indent, a heading row of exact
+height that may not split, a row of least height, cells merged across and
+three rows down, borders of other styles per side, shading, cell padding,
+vertical alignment and text direction, a table nested two deep, and a table
+of half the page's width.
 libreoffice-sections.docx: the text document libreoffice-sections.fodt
 (written here) converted by LibreOffice: a portrait section with a page
 border, line numbering, first-page and default headers and a footer with a
@@ -755,6 +762,95 @@ TABLES_FODT = """<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+TABLE_FORMATS_FODT = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+ <office:automatic-styles>
+  <style:style style:name="Fixed" style:family="table">
+   <style:table-properties style:width="15cm" table:align="left" fo:margin-left="0.5cm"/>
+  </style:style>
+  <style:style style:name="Wide" style:family="table-column">
+   <style:table-column-properties style:column-width="6cm"/>
+  </style:style>
+  <style:style style:name="Narrow" style:family="table-column">
+   <style:table-column-properties style:column-width="4.5cm"/>
+  </style:style>
+  <style:style style:name="Exact" style:family="table-row">
+   <style:table-row-properties style:row-height="1.2cm" fo:keep-together="always"/>
+  </style:style>
+  <style:style style:name="AtLeast" style:family="table-row">
+   <style:table-row-properties style:min-row-height="2cm"/>
+  </style:style>
+  <style:style style:name="Red" style:family="table-cell">
+   <style:table-cell-properties fo:background-color="#ff9999" fo:border-top="2.25pt double #ff0000"
+    fo:border-bottom="0.5pt dashed #0000ff" fo:border-left="none" fo:border-right="1pt solid #00ff00"
+    fo:padding-top="0.1cm" fo:padding-left="0.3cm" fo:padding-bottom="0.1cm" fo:padding-right="0.3cm"
+    style:vertical-align="middle"/>
+  </style:style>
+  <style:style style:name="Green" style:family="table-cell">
+   <style:table-cell-properties fo:background-color="#99ff99" fo:border="0.5pt solid #000000"
+    style:vertical-align="bottom" style:writing-mode="tb-rl"/>
+  </style:style>
+  <style:style style:name="Half" style:family="table">
+   <style:table-properties style:width="8cm" style:rel-width="50%" table:align="right"/>
+  </style:style>
+ </office:automatic-styles>
+ <office:body>
+  <office:text>
+   <table:table table:name="Layout" table:style-name="Fixed">
+    <table:table-column table:style-name="Wide"/>
+    <table:table-column table:style-name="Narrow" table:number-columns-repeated="2"/>
+    <table:table-header-rows>
+     <table:table-row table:style-name="Exact">
+      <table:table-cell table:style-name="Red" table:number-columns-spanned="2"><text:p>head across</text:p></table:table-cell>
+      <table:covered-table-cell/>
+      <table:table-cell table:style-name="Green"><text:p>up</text:p></table:table-cell>
+     </table:table-row>
+    </table:table-header-rows>
+    <table:table-row table:style-name="AtLeast">
+     <table:table-cell table:number-rows-spanned="3" table:style-name="Green"><text:p>down</text:p></table:table-cell>
+     <table:table-cell><text:p>b1</text:p></table:table-cell>
+     <table:table-cell>
+      <table:table table:name="Outer">
+       <table:table-column table:number-columns-repeated="2"/>
+       <table:table-row>
+        <table:table-cell><text:p>o1</text:p></table:table-cell>
+        <table:table-cell>
+         <table:table table:name="Deep">
+          <table:table-column/>
+          <table:table-row><table:table-cell table:style-name="Red"><text:p>deep</text:p></table:table-cell></table:table-row>
+         </table:table>
+        </table:table-cell>
+       </table:table-row>
+      </table:table>
+     </table:table-cell>
+    </table:table-row>
+    <table:table-row>
+     <table:covered-table-cell/>
+     <table:table-cell table:number-columns-spanned="2"><text:p>c across</text:p></table:table-cell>
+     <table:covered-table-cell/>
+    </table:table-row>
+    <table:table-row>
+     <table:covered-table-cell/>
+     <table:table-cell><text:p/></table:table-cell>
+     <table:table-cell><text:p>d2</text:p></table:table-cell>
+    </table:table-row>
+   </table:table>
+   <text:p>between</text:p>
+   <table:table table:name="Percent" table:style-name="Half">
+    <table:table-column table:number-columns-repeated="2"/>
+    <table:table-row><table:table-cell><text:p>p1</text:p></table:table-cell><table:table-cell><text:p>p2</text:p></table:table-cell></table:table-row>
+   </table:table>
+  </office:text>
+ </office:body>
+</office:document>
+"""
+
+
 def python_docx_tables(path):
     import docx
     from docx.enum.table import WD_ROW_HEIGHT_RULE, WD_TABLE_ALIGNMENT
@@ -970,6 +1066,9 @@ def main(argv):
     tables_fodt = os.path.join(out, "libreoffice-tables.fodt")
     with open(tables_fodt, "w", encoding="utf-8") as f:
         f.write(TABLES_FODT)
+    table_formats_fodt = os.path.join(out, "libreoffice-table-formats.fodt")
+    with open(table_formats_fodt, "w", encoding="utf-8") as f:
+        f.write(TABLE_FORMATS_FODT)
     story_fodt = os.path.join(out, "libreoffice-story.fodt")
     with open(story_fodt, "w", encoding="utf-8") as f:
         f.write(STORY_FODT)
@@ -991,7 +1090,8 @@ def main(argv):
                                  "stamp": fontwork("Stamp", "COPY", "0.5in", "0.2in", "3in", "1in")})
     python_docx_pictures(os.path.join(out, "python-docx-pictures.docx"))
     zvtools.require_tool("soffice")
-    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, sections_fodt, drawings_fodt],
+    zvtools.convert_all([fodt, format_fodt, lists_fodt, story_fodt, tables_fodt, table_formats_fodt, sections_fodt,
+                         drawings_fodt],
                         "docx:MS Word 2007 XML", out)
     os.remove(os.path.join(out, "soffice.log"))
     package(os.path.join(out, "strict.docx"), "http://purl.oclc.org/ooxml/officeDocument/relationships/",

@@ -9,10 +9,13 @@ w14:textId, namespace declarations) left out; mc:Ignorable compared as the
 prefixes both name; the children of an element its writer writes from the
 table's rows (w:rPr, w:pPr, w:pBdr ...) compared in the rows' order, an
 element of another namespace kept after the child before it; enumeration
-values and attributes under their other names (w:jc "start", w:ind
-w:start) as the names they stand for; such an element with nothing in it,
-a leaf without value and a run of nothing, as absent (the writers leave
-them out). Leaf kinds
+values, attributes and children under their other names (w:jc "start",
+w:ind w:start, w:tcMar's w:start) as the names they stand for; such an element with nothing in it,
+a leaf without value and an element of a written type with nothing in it
+(a run, row properties), as absent (the writers leave them out); of a
+child such an element holds once, read twice, the last one (w:tblW twice
+in a w:tblPr); a leaf whose value may be composed of on/off attributes
+(w:tblLook) compared as that value. Leaf kinds
 come from the tables (bindgen). Prints the first difference and exits 1;
 exit 0 when the same.
 """
@@ -49,40 +52,63 @@ def kinds():
         texts, aliases, _ = family.enums[row.enum]
         return {a: texts[v] for a, v in aliases.items()}
 
-    orders, renamed = {}, {}
+    orders, renamed, singles, children_renamed = {}, {}, {}, {}
     for t in family.types.values():
         for row in t.attrs:
             attrs.setdefault(row.local, (row.kind, enum_aliases(row)))
         for row in t.children:
             if row.what == "leaf":
-                leaves[row.local] = (row.kind, defaults.get(row.enum) if row.kind == "enum" else None,
-                                     enum_aliases(row))
+                default = defaults.get(row.enum) if row.kind == "enum" else None
+                if default is not None and row.enum in family.enums:
+                    default = family.enums[row.enum][0][default]
+                leaves[row.local] = (row.kind, default,
+                                     enum_aliases(row), dict(row.bits))
         for element in t.elements:
             if t.aliases:
                 renamed[element] = {a.local: a.alias_of for a in t.aliases}
-    # Written types (not captured, no choice groups, no text): the element
-    # names they are written under, and their children's order.
+    # Children under other names (w:start for w:left), by the element names
+    # of their types' rows.
+    for t in family.types.values():
+        for row in t.children:
+            if row.what == "child" and row.type_name in family.types and family.types[row.type_name].child_aliases:
+                children_renamed.setdefault(row.local, {}).update(
+                    {a.local: a.alias_of for a in family.types[row.type_name].child_aliases})
+    # Written types (not captured, no repeated choice groups, no text): the
+    # element names they are written under, and their children's order (a
+    # group asked once in its place: w:tcPr's cell revision mark).
     for t in family.types.values():
         for row in t.children:
             if row.what != "child" or row.type_name not in family.types:
                 continue
             c = family.types[row.type_name]
-            if not c.write or c.captured or c.text or any(e.what == "choice" for e in c.writer):
+            if not c.write or c.captured or c.text or any(e.what == "choice" and "choices" in e.row.flags
+                                                           for e in c.writer):
                 continue
-            order = [e.row.local for e in c.writer if e.what in ("child", "leaf")]
+            order = [n for e in c.writer for n in
+                     ([m.local for m in bindgen.group_members(family, e.row.name)] if e.what == "choice" else
+                      [e.row.local] if e.what in ("child", "leaf") else [])]
+            once = singles.setdefault(row.local, set())
+            once |= {e.row.local for e in c.writer if e.what in ("child", "leaf") and "repeat" not in e.row.flags}
             known = orders.setdefault(row.local, [])
             # One name written from several types (rPr): one order of them all.
             if len(order) > len(known):
                 order, known[:] = known[:], order
             known += [n for n in order if n not in known]
+    # Elements of written types: written only with something in them.
+    written = {row.local for t in family.types.values() for row in t.children
+               if row.what == "child" and row.type_name in family.types and family.types[row.type_name].write and
+               not family.types[row.type_name].captured}
+    for _, rows in family.groups.values():
+        written |= {row.local for row in rows if row.what == "child" and row.type_name in family.types and
+                    family.types[row.type_name].write and not family.types[row.type_name].captured}
     # Elements written even when empty (items started by force).
     forced = {row.local for t in family.types.values() for row in t.children if "start" in row.flags}
     for _, rows in family.groups.values():
         forced |= {row.local for row in rows if "start" in row.flags}
-    return leaves, attrs, orders, renamed, forced
+    return leaves, attrs, orders, renamed, forced, singles, written, children_renamed
 
 
-LEAVES, ATTRS, ORDERS, RENAMED, FORCED = kinds()
+LEAVES, ATTRS, ORDERS, RENAMED, FORCED, SINGLES, WRITTEN, CHILDREN_RENAMED = kinds()
 
 
 def on_off(v):
@@ -153,6 +179,15 @@ def attributes(e):
             kind, aliases = ATTRS.get(q.localname, (None, None))
             v = value(kind, v, aliases)
         out[k] = v
+    if leaf and leaf[3]:
+        # A value in hexadecimal or, without it, the bits of its on/off
+        # attributes (w:tblLook): compared as the value.
+        bits = {"{%s}%s" % (W, k): b for k, b in leaf[3].items()}
+        if "{%s}val" % W not in out:
+            composed = sum(b for k, b in bits.items() if on_off(out.get(k, "0")) == "1")
+            out["{%s}val" % W] = "%X" % composed
+        for k in bits:
+            out.pop(k, None)
     if leaf and "{%s}val" % W not in out:
         if leaf[0] == "bool":
             out["{%s}val" % W] = "1"
@@ -174,6 +209,10 @@ def normalise(root):
         if not isinstance(e.tag, str) or etree.QName(e).namespace != W:
             continue
         local = etree.QName(e).localname
+        for c in e:
+            if isinstance(c.tag, str) and etree.QName(c).namespace == W and \
+                    etree.QName(c).localname in CHILDREN_RENAMED.get(local, {}):
+                c.tag = "{%s}%s" % (W, CHILDREN_RENAMED[local][etree.QName(c).localname])
         order = ORDERS.get(local)
         if order is not None:
             rank, keyed = -1, []
@@ -185,12 +224,20 @@ def normalise(root):
             keyed.sort(key=lambda x: (x[0], x[1]))
             for _, _, c in keyed:
                 e.append(c)
+            # A child written once that was read twice: the last one read.
+            seen = set()
+            for c in reversed(list(e)):
+                name = etree.QName(c).localname if isinstance(c.tag, str) else None
+                if name in SINGLES.get(local, ()) and etree.QName(c).namespace == W:
+                    if name in seen:
+                        e.remove(c)
+                    seen.add(name)
         parent = e.getparent()
         if parent is None:
             continue
         empty = len(e) == 0 and not (e.text or "").strip() and not attributes(e)
         # A run of nothing (its properties empty) is left out as well.
-        if empty and (order is not None or local in LEAVES or local == "r") and local not in FORCED:
+        if empty and (order is not None or local in LEAVES or local in WRITTEN) and local not in FORCED:
             parent.remove(e)
 
 

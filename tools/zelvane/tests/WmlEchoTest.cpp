@@ -1,6 +1,6 @@
 // zelvane wml-echo: packages that python3-docx and LibreOffice wrote, echoed
 // and compared with their input (wml_same.py, other members byte for byte,
-// the schemas, python3-docx, LibreOffice's text and frames); a Word-style part with
+// the schemas, python3-docx, LibreOffice's text, frames and tables); a Word-style part with
 // w14 content, a drawing block and mc:Ignorable written exactly; one-line
 // errors that leave OUT alone.
 #include "foundation/base/tests/TestTools.h"
@@ -46,8 +46,8 @@ const std::string kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessi
 TEST(WmlEcho, PackagesAgainstOtherReaders)
 {
     for (const char* name : {"python-docx.docx", "python-docx-story.docx", "python-docx-styles.docx",
-                             "python-docx-tables.docx", "python-docx-controls.docx", "libreoffice.docx",
-                             "libreoffice-story.docx", "libreoffice-lists.docx", "libreoffice-tables.docx",
+                             "python-docx-controls.docx", "libreoffice.docx",
+                             "libreoffice-story.docx", "libreoffice-lists.docx",
                              "python-docx-pictures.docx", "libreoffice-drawings.docx"})
     {
         SCOPED_TRACE(name);
@@ -70,6 +70,17 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     const HostResult sections = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
                                                        Source("data/libreoffice-sections.docx"), "--sections", "--office"});
     EXPECT_EQ(0, sections.status) << sections.out << sections.err;
+    // Tables: written valid against wml.xsd (python3-docx's input is not: it repeats w:tblW and
+    // w:tblLayout); python3-docx reads the same cell grids and merged spans, LibreOffice makes the
+    // same tables (cells, spans, texts, table, column, row and cell styles) and the same text.
+    for (const char* name : {"python-docx-tables.docx", "libreoffice-tables.docx", "libreoffice-table-formats.docx"})
+    {
+        SCOPED_TRACE(name);
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+                                                        Source(std::string("data/") + name), "--tables", "--office",
+                                                        "--valid"});
+        EXPECT_EQ(0, check.status) << check.out << check.err;
+    }
     // LibreOffice's text of IN and OUT, on the documents with the most kinds of run content
     // and the lists (their numbers come from the numbering part written back).
     for (const char* name : {"libreoffice-story.docx", "libreoffice.docx", "libreoffice-lists.docx"})
