@@ -15,6 +15,7 @@
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <algorithm>
 #include <map>
 
 namespace zelvane {
@@ -281,6 +282,7 @@ struct ScriptKit::Impl
     KitObserver observer;
     std::vector<pf::Ref<KitTarget>> targets;
     std::vector<pf::Ref<HintBlobView>> hints;
+    std::vector<const pf::View*> draggables;
     pf::Ref<pf::Object> hintTarget = pf::make<pf::Object>();
 
     Impl(ScriptLine& l, Log lg) : line(l), log(std::move(lg))
@@ -310,6 +312,8 @@ struct ScriptKit::Impl
         const std::string id = line.name("id");
         if (panels.count(id))
             line.error("duplicate id '" + id + "'");
+        if (panels.size() >= 64)
+            line.error("more than 64 kit alerts and sheets");
         std::u16string title, message, cancel, destructive;
         std::vector<std::u16string> others;
         while (line.more())
@@ -484,6 +488,9 @@ struct ScriptKit::Impl
             DragAndDropSystem& s = system();
             const std::string id = line.name("view");
             pf::View& v = viewOf(id);
+            if (std::find(draggables.begin(), draggables.end(), &v) != draggables.end())
+                line.error("'" + id + "' is draggable already");
+            draggables.push_back(&v);
             auto starter = pf::make<KitDragStarter>();
             starter->system = dnd;
             starter->picture = pf::make<KitDragPicture>();

@@ -52,6 +52,7 @@ TEST(UiScriptKit, MalformedKitLinesEndWithOneLine)
         {"view v frame 0 0 10 10\nkit dragdrop on v\nkit droptarget v candrop maybe\n",
          "3: bad yes or no 'maybe' (no, yes)"},
         {"view v frame 0 0 10 10\nkit dragdrop on v\nkit draggable v extra\n", "3: unexpected 'extra'"},
+        {"view v frame 0 0 10 10\nkit dragdrop on v\nkit draggable v\nkit draggable v\n", "4: 'v' is draggable already"},
     };
     for (const Case& c : cases)
     {
