@@ -11,6 +11,8 @@
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
+#include "platform/graphics/PgImage.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +269,59 @@ TEST_F(OverlayHintTest, HintGrowsBobsAndReportsTaps)
     pf::Driver::tap(inside);
     shown->hide();
     EXPECT_EQ(shown->superview(), nullptr);
+}
+
+TEST_F(OverlayHintTest, HintLook)
+{
+    // Three pins and a wrapped hint over a pale window, compared with the
+    // committed reference; probes of the body, the outline and the tail.
+    window->setBackgroundColor(pf::Color{0.9, 0.92, 0.95, 1});
+    const struct
+    {
+        pg::Point at;
+        int pin;
+        const char16_t* text;
+    } hints[] = {{{60, 80}, 0, u"Left pin"},
+                 {{160, 170}, 1, u"Centred"},
+                 {{260, 260}, 2, u"Right pin"}};
+    std::vector<pf::Ref<HintBlobView>> shown;
+    for (const auto& h : hints)
+    {
+        pf::Ref<HintBlobView> v = HintBlobView::createWithOrigin(h.at, h.text, h.pin, content.get());
+        v->show();
+        shown.push_back(v);
+    }
+    pf::Ref<HintBlobView> wrapped = HintBlobView::create(
+        {60, 400, 200, 40}, u"Hold a slide still to see where it goes, then lift your finger", content.get());
+    wrapped->show();
+    clock.advance(1);
+    pf::RunLoop::main().runUntilIdle();
+    for (int scale : {1, 2})
+    {
+        const std::string reference = ZV_SOURCE_DIR "/apps/kit/feedback/tests/data/snapshots/hints-" +
+                                      std::to_string(scale) + "x.png";
+        const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+        if (update && std::string(update) == "1")
+        {
+            ASSERT_TRUE(pf::Driver::savePng(reference, scale));
+            continue;
+        }
+        pg::ImageRef got = pf::Driver::snapshot(scale);
+        pg::ImageRef want = pf::test::readPng(reference);
+        ASSERT_TRUE(want) << reference;
+        EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*got, *want, 40), pf::test::CompareLimits()))
+            << reference;
+    }
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    // The centred hint: its tip at (160, 170), the body grey 0.3 at 0.93
+    // over the window, the outline grey 0.25.
+    const pg::Rect f = shown[1]->frame();
+    const uint32_t body = shot->pixel(int(f.x + 8), int(f.y + f.h - 20));
+    const int expected = int(std::lround(0.3 * 255 * 0.93 + 0.9 * 255 * 0.07));
+    EXPECT_NEAR(int((body >> 16) & 0xFF), expected, 2) << std::hex << body;
+    EXPECT_NEAR(int((shot->pixel(160, 166) >> 16) & 0xFF), expected, 20) << "the tail near its tip";
+    EXPECT_EQ(shot->pixel(160, 172), shot->pixel(5, 5)) << "nothing below the tip";
+    EXPECT_EQ(shot->pixel(int(f.x + 22), 168), shot->pixel(5, 5)) << "beside the tail, the window";
 }
 
 TEST_F(OverlayHintTest, ReplicationViewLayer)
