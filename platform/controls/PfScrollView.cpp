@@ -129,6 +129,11 @@ public:
             return true;
         if (!s->scrollsHorizontally() && !s->scrollsVertically())
             return false;
+        // A move along an axis it cannot scroll is left to the content (a
+        // table's rows take a sideways swipe).
+        const pg::Point tr = s->m_pan->translationInView(s.get());
+        if (std::fabs(tr.x) > std::fabs(tr.y) ? !s->scrollsHorizontally() : !s->scrollsVertically())
+            return false;
         // A touch the content already has is taken back only when allowed.
         for (const auto& t : r.touches())
         {
@@ -285,6 +290,8 @@ void ScrollView::moveTo(pg::Point offset)
     if (offset.x == b.x && offset.y == b.y)
         return;
     setBounds(pg::Rect{offset.x, offset.y, b.w, b.h});
+    // Subclasses place what comes into view (a table's rows).
+    setNeedsLayout();
     updateIndicators();
     if (Ref<ScrollViewDelegate> d = m_delegate.lock())
         d->scrollViewDidScroll(*this);

@@ -536,7 +536,7 @@ struct UiScene::Impl : ScriptLine
         }
         else if (what == "value")
             printValue();
-        else if (what == "offset" || what == "zoom")
+        else if (what == "offset" || what == "zoom" || what == "rows")
         {
             pf::View& view = viewOf(next("id"));
             pf::Driver::runUntilIdle();
@@ -558,7 +558,7 @@ struct UiScene::Impl : ScriptLine
             }
         }
         else
-            error("print tree, log, frame ID, value ID KEY, offset ID or zoom ID, not '" + what + "'");
+            error("print tree, log, frame ID, value ID KEY, offset ID, zoom ID or rows ID, not '" + what + "'");
     }
 
     int finger()
@@ -937,7 +937,7 @@ struct UiScene::Impl : ScriptLine
         static const char* const kinds[] = {"view",     "label",     "image",    "layer",   "responder",
                                             "button",   "textfield", "switch",   "slider",  "segmented",
                                             "searchbar", "progress", "spinner",  "toolbar", "navbar",
-                                            "scroll"};
+                                            "scroll",   "table"};
         for (const char* k : kinds)
             if (cmd == k)
                 return true;

@@ -88,6 +88,15 @@ public:
     //          [animated], offset X Y [animated], visible X Y W H
     //          [animated], zoomto X Y W H [animated], top
     //          (its delegate's calls are logged; print offset|zoom ID)
+    //   table ID ... [type plain|grouped] rows N... (sections of rows
+    //          "S.R"), titles "..."..., rowheight H, editing, movable,
+    //          cellstyle default|value1|value2|subtitle, accessory
+    //          none|disclosure|detail|check, select S.R [POSITION]
+    //          [animated], scrollto S.R [POSITION] [animated], deselect,
+    //          reload, update OP... (delete S.R, insert S.R "text", move
+    //          S.R S.R, reload S.R, deletesection S, insertsection S N,
+    //          movesection S S, lie S: the rows' source misstates S's
+    //          count); print rows ID
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
     //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]

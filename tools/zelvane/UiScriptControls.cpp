@@ -6,6 +6,8 @@
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfScrollView.h"
+#include "platform/controls/PfTableView.h"
+#include "foundation/base/CsException.h"
 #include "platform/controls/PfSearchBar.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfTextField.h"
@@ -168,6 +170,112 @@ public:
     void scrollViewDidScrollToTop(pf::ScrollView&) override { log(id + " did scroll to top"); }
 };
 
+// A table's rows and what its delegate hears: the script's model, changed
+// by its updates, and its log.
+class ScriptTable : public ScrollLog, public pf::TableViewDataSource, public pf::TableViewDelegate
+{
+public:
+    struct Section
+    {
+        std::u16string title;
+        std::vector<std::u16string> rows;
+    };
+    std::vector<Section> sections;
+    bool movable = false;
+    pf::TableViewCell::Style cellStyle = pf::TableViewCell::Style::Default;
+    pf::TableViewCell::AccessoryType accessory = pf::TableViewCell::AccessoryType::None;
+    // A section whose count the source misstates (checks of refused updates).
+    int lieSection = -1;
+
+    static std::u16string name(int s, int r)
+    {
+        const std::string t = std::to_string(s) + "." + std::to_string(r);
+        return std::u16string(t.begin(), t.end());
+    }
+    std::string at(const pf::IndexPath& p) const
+    {
+        return " " + std::to_string(p.section) + " " + std::to_string(p.row);
+    }
+    int numberOfSectionsInTableView(pf::TableView&) override { return int(sections.size()); }
+    int tableViewNumberOfRowsInSection(pf::TableView&, int s) override
+    {
+        if (s < 0 || size_t(s) >= sections.size())
+            return 0;
+        return int(sections[size_t(s)].rows.size()) + (s == lieSection ? 1 : 0);
+    }
+    pf::Ref<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override
+    {
+        // One queue per cell style.
+        const std::string reuse = "cell" + std::to_string(int(cellStyle));
+        pf::Ref<pf::TableViewCell> c = t.dequeueReusableCellWithIdentifier(reuse);
+        if (!c)
+            c = pf::TableViewCell::create(cellStyle, reuse);
+        const bool known = size_t(p.section) < sections.size() && size_t(p.row) < sections[size_t(p.section)].rows.size();
+        c->textLabel().setText(known ? sections[size_t(p.section)].rows[size_t(p.row)] : u"?");
+        if (pf::Label* d = c->detailTextLabel())
+            d->setText(u"detail");
+        c->setAccessoryType(accessory);
+        return c;
+    }
+    std::u16string tableViewTitleForHeaderInSection(pf::TableView&, int s) override
+    {
+        return size_t(s) < sections.size() ? sections[size_t(s)].title : std::u16string();
+    }
+    bool tableViewCanMoveRowAtIndexPath(pf::TableView&, const pf::IndexPath&) override { return movable; }
+    void tableViewCommitEditingStyleForRowAtIndexPath(pf::TableView& t, pf::TableViewCellEditingStyle style,
+                                                      const pf::IndexPath& p) override
+    {
+        auto& rows = sections[size_t(p.section)].rows;
+        if (style == pf::TableViewCellEditingStyle::Delete)
+        {
+            log(id + " commit delete" + at(p));
+            rows.erase(rows.begin() + p.row);
+            t.deleteRowsAtIndexPaths({p}, pf::TableViewRowAnimation::Fade);
+        }
+        else if (style == pf::TableViewCellEditingStyle::Insert)
+        {
+            log(id + " commit insert" + at(p));
+            rows.insert(rows.begin() + p.row + 1, u"new");
+            t.insertRowsAtIndexPaths({pf::IndexPath{p.section, p.row + 1}}, pf::TableViewRowAnimation::Fade);
+        }
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(pf::TableView&, const pf::IndexPath& from,
+                                                const pf::IndexPath& to) override
+    {
+        log(id + " move" + at(from) + " to" + at(to));
+        auto& a = sections[size_t(from.section)].rows;
+        const std::u16string text = a[size_t(from.row)];
+        a.erase(a.begin() + from.row);
+        auto& b = sections[size_t(to.section)].rows;
+        b.insert(b.begin() + std::min(size_t(to.row), b.size()), text);
+    }
+    void tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log(id + " did select" + at(p));
+    }
+    void tableViewDidDeselectRowAtIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log(id + " did deselect" + at(p));
+    }
+    void tableViewAccessoryButtonTappedForRowWithIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log(id + " accessory" + at(p));
+    }
+    // The scroll view's calls, as a scroll view logs them.
+    void scrollViewDidScroll(pf::ScrollView& v) override { ScrollLog::scrollViewDidScroll(v); }
+    void scrollViewWillBeginDragging(pf::ScrollView& v) override { ScrollLog::scrollViewWillBeginDragging(v); }
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool d) override
+    {
+        ScrollLog::scrollViewDidEndDraggingWillDecelerate(v, d);
+    }
+    void scrollViewWillBeginDecelerating(pf::ScrollView& v) override { ScrollLog::scrollViewWillBeginDecelerating(v); }
+    void scrollViewDidEndDecelerating(pf::ScrollView& v) override { ScrollLog::scrollViewDidEndDecelerating(v); }
+    void scrollViewDidEndScrollingAnimation(pf::ScrollView& v) override
+    {
+        ScrollLog::scrollViewDidEndScrollingAnimation(v);
+    }
+};
+
 const char* const kUndoNotifications[][2] = {
     {pf::UndoManager::DidUndoChangeNotification, "did undo"},
     {pf::UndoManager::DidRedoChangeNotification, "did redo"},
@@ -188,6 +296,7 @@ struct ScriptControls::Impl
     pf::Ref<PanelLog> panelLog = pf::make<PanelLog>();
     std::map<std::string, pf::Ref<pf::ModalPanel>> panels;
     std::map<const pf::ScrollView*, pf::Ref<ScrollLog>> scrollLogs;
+    std::map<const pf::TableView*, pf::Ref<ScriptTable>> tables;
     std::function<pf::View&(const std::string&)> viewOf;
     // The undo recorders of the script's text fields (controls hold their
     // targets weakly).
@@ -515,6 +624,265 @@ struct ScriptControls::Impl
         return true;
     }
 
+    pf::IndexPath path(const char* what)
+    {
+        const std::string w = line.name(what);
+        const size_t dot = w.find('.');
+        char* end = nullptr;
+        const long sec = std::strtol(w.c_str(), &end, 10);
+        const long row = dot == std::string::npos ? -1 : std::strtol(w.c_str() + dot + 1, &end, 10);
+        if (dot == std::string::npos || dot == 0 || !end || *end || sec < 0 || row < 0 || sec > 100000 ||
+            row > 100000)
+            line.error(std::string("bad ") + what + " '" + w + "' (SECTION.ROW)");
+        return pf::IndexPath{int(sec), int(row)};
+    }
+
+    // An update: its operations on the model by the batch rule (deletions
+    // at the paths before it, insertions at those after it), then the
+    // table's.
+    void tableUpdate(pf::TableView& t, ScriptTable& m)
+    {
+        using Sec = ScriptTable::Section;
+        struct Op
+        {
+            std::string kind;
+            pf::IndexPath a, b;
+            std::u16string text;
+            int count = 0;
+        };
+        std::vector<Op> ops;
+        while (line.more())
+        {
+            Op op;
+            op.kind = line.next("update");
+            if (op.kind == "delete" || op.kind == "reload")
+                op.a = path("row");
+            else if (op.kind == "insert")
+            {
+                op.a = path("row");
+                op.text = line.text();
+            }
+            else if (op.kind == "move")
+            {
+                op.a = path("row");
+                op.b = path("row");
+            }
+            else if (op.kind == "deletesection")
+                op.a.section = line.integer("section", 0, 100000);
+            else if (op.kind == "insertsection")
+            {
+                op.a.section = line.integer("section", 0, 100000);
+                op.count = line.integer("rows", 0, 1000);
+            }
+            else if (op.kind == "movesection")
+            {
+                op.a.section = line.integer("section", 0, 100000);
+                op.b.section = line.integer("section", 0, 100000);
+            }
+            else if (op.kind == "lie")
+                m.lieSection = line.integer("section", 0, 100000);
+            else
+                line.error("unknown update '" + op.kind + "'");
+            if (ops.size() >= 10000)
+                line.error("more than 10000 updates");
+            ops.push_back(op);
+        }
+        // The model: old sections and rows with their texts, each marked.
+        const std::vector<Sec> before = m.sections;
+        std::vector<bool> secGone(before.size());
+        std::vector<std::vector<bool>> rowGone(before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            rowGone[i].assign(before[i].rows.size(), false);
+        std::map<int, int> secIn;                           // new index -> old index, or -1 - rows
+        std::map<pf::IndexPath, std::u16string> rowIn;      // new path -> text
+        auto bad = [&](const std::string& why) {
+            m.lieSection = -1;
+            line.error(why);
+        };
+        for (const Op& op : ops)
+        {
+            const size_t s = size_t(op.a.section), r = size_t(op.a.row);
+            if (op.kind == "delete" || op.kind == "move")
+            {
+                if (s >= before.size() || r >= before[s].rows.size() || rowGone[s][r])
+                    bad("no row " + std::to_string(s) + "." + std::to_string(r) + " to take");
+                rowGone[s][r] = true;
+                if (op.kind == "move")
+                    rowIn[op.b] = before[s].rows[r];
+            }
+            else if (op.kind == "reload")
+            {
+                if (s >= before.size() || r >= before[s].rows.size())
+                    bad("no row " + std::to_string(s) + "." + std::to_string(r) + " to reload");
+            }
+            else if (op.kind == "insert")
+                rowIn[op.a] = op.text;
+            else if (op.kind == "deletesection" || op.kind == "movesection")
+            {
+                if (s >= before.size() || secGone[s])
+                    bad("no section " + std::to_string(s) + " to take");
+                secGone[s] = true;
+                if (op.kind == "movesection")
+                {
+                    if (secIn.count(op.b.section))
+                        bad("two sections for " + std::to_string(op.b.section));
+                    secIn[op.b.section] = int(s);
+                }
+            }
+            else if (op.kind == "insertsection")
+            {
+                if (secIn.count(op.a.section))
+                    bad("two sections for " + std::to_string(op.a.section));
+                secIn[op.a.section] = -1 - op.count;
+            }
+        }
+        // A section's rows that stay (a moved one takes them along).
+        auto kept = [&](size_t i) {
+            Sec k{before[i].title, {}};
+            for (size_t r = 0; r < before[i].rows.size(); ++r)
+                if (!rowGone[i][r])
+                    k.rows.push_back(before[i].rows[r]);
+            return k;
+        };
+        // Sections, then the rows in them (rows of a moved section move
+        // with it; deletions name the rows before the update).
+        std::vector<std::pair<int, Sec>> secs; // old index (-1 new), rows kept
+        for (size_t i = 0; i < before.size(); ++i)
+            if (!secGone[i])
+                secs.emplace_back(int(i), kept(i));
+        for (auto& in : secIn)
+        {
+            if (size_t(in.first) > secs.size())
+                bad("no place for section " + std::to_string(in.first));
+            Sec sec;
+            if (in.second >= 0)
+                sec = kept(size_t(in.second));
+            else
+                sec.rows.assign(size_t(-1 - in.second), u"new");
+            secs.insert(secs.begin() + in.first, std::make_pair(in.second, sec));
+        }
+        for (auto& in : rowIn)
+        {
+            const size_t s = size_t(in.first.section);
+            if (s >= secs.size() || size_t(in.first.row) > secs[s].second.rows.size())
+                bad("no place for row " + std::to_string(in.first.section) + "." + std::to_string(in.first.row));
+            auto& rows = secs[s].second.rows;
+            rows.insert(rows.begin() + in.first.row, in.second);
+        }
+        m.sections.clear();
+        for (auto& s : secs)
+            m.sections.push_back(s.second);
+        t.beginUpdates();
+        for (const Op& op : ops)
+        {
+            const auto a = pf::TableViewRowAnimation::Fade;
+            if (op.kind == "delete")
+                t.deleteRowsAtIndexPaths({op.a}, a);
+            else if (op.kind == "insert")
+                t.insertRowsAtIndexPaths({op.a}, a);
+            else if (op.kind == "reload")
+                t.reloadRowsAtIndexPaths({op.a}, a);
+            else if (op.kind == "move")
+                t.moveRowAtIndexPathToIndexPath(op.a, op.b);
+            else if (op.kind == "deletesection")
+                t.deleteSections({op.a.section}, a);
+            else if (op.kind == "insertsection")
+                t.insertSections({op.a.section}, a);
+            else if (op.kind == "movesection")
+                t.moveSectionToSection(op.a.section, op.b.section);
+        }
+        try
+        {
+            t.endUpdates();
+        }
+        catch (const CsException& e)
+        {
+            // The table keeps its rows; so does the model.
+            m.sections = before;
+            m.lieSection = -1;
+            log(m.id + " update refused " + std::to_string(e.m_code));
+        }
+        m.lieSection = -1;
+    }
+
+    bool tableOption(const std::string& w, pf::TableView& t)
+    {
+        ScriptTable& m = *tables.at(&t);
+        if (w == "rows")
+        {
+            m.sections.clear();
+            while (line.more() && !line.words[line.pos].empty() && std::isdigit(static_cast<unsigned char>(line.words[line.pos][0])))
+            {
+                const int n = line.integer("rows", 0, 10000);
+                ScriptTable::Section s;
+                for (int r = 0; r < n; ++r)
+                    s.rows.push_back(ScriptTable::name(int(m.sections.size()), r));
+                m.sections.push_back(s);
+                if (m.sections.size() > 1000)
+                    line.error("more than 1000 sections");
+            }
+            t.reloadData();
+        }
+        else if (w == "titles")
+        {
+            const auto titles = texts("section titles");
+            for (size_t i = 0; i < titles.size() && i < m.sections.size(); ++i)
+                m.sections[i].title = titles[i];
+            t.reloadData();
+        }
+        else if (w == "rowheight")
+            t.setRowHeight(line.side("row height"));
+        else if (w == "editing")
+            t.setEditing(line.flag());
+        else if (w == "movable")
+        {
+            m.movable = line.flag();
+            t.reloadData();
+        }
+        else if (w == "cellstyle")
+        {
+            using S = pf::TableViewCell::Style;
+            static const S styles[] = {S::Default, S::Value1, S::Value2, S::Subtitle};
+            m.cellStyle = styles[line.choice("cell style", {"default", "value1", "value2", "subtitle"})];
+            t.reloadData();
+        }
+        else if (w == "accessory")
+        {
+            using A = pf::TableViewCell::AccessoryType;
+            static const A kinds[] = {A::None, A::DisclosureIndicator, A::DetailDisclosureButton, A::Checkmark};
+            m.accessory = kinds[line.choice("accessory", {"none", "disclosure", "detail", "check"})];
+            t.reloadData();
+        }
+        else if (w == "select" || w == "scrollto")
+        {
+            const pf::IndexPath p = path("row");
+            using P = pf::TableViewScrollPosition;
+            P pos = P::None;
+            if (line.more() && line.words[line.pos] != "animated")
+            {
+                static const P positions[] = {P::None, P::Top, P::Middle, P::Bottom};
+                pos = positions[line.choice("scroll position", {"none", "top", "middle", "bottom"})];
+            }
+            const bool animated = line.accept("animated");
+            if (w == "select")
+                t.selectRowAtIndexPath(p, animated, pos);
+            else
+                t.scrollToRowAtIndexPath(p, pos, animated);
+        }
+        else if (w == "deselect")
+        {
+            if (auto p = t.indexPathForSelectedRow())
+                t.deselectRowAtIndexPath(*p, line.accept("animated"));
+        }
+        else if (w == "reload")
+            t.reloadData();
+        else if (w == "update")
+            tableUpdate(t, m);
+        else
+            return false;
+        return true;
+    }
+
     void panel(const std::string& kind)
     {
         const std::string id = line.name("id");
@@ -711,6 +1079,19 @@ pf::Ref<pf::View> ScriptControls::make(const std::string& kind, const std::strin
     }
     else if (kind == "toolbar")
         view = pf::make<pf::Toolbar>();
+    else if (kind == "table")
+    {
+        const bool grouped = line.accept("type") && line.choice("table type", {"plain", "grouped"}) == 1;
+        auto t = pf::make<pf::TableView>(grouped ? pf::TableView::Style::Grouped : pf::TableView::Style::Plain);
+        auto model = pf::make<ScriptTable>();
+        model->log = d.log;
+        model->id = id;
+        d.tables[t.get()] = model;
+        d.scrollLogs[t.get()] = model;
+        t->setDataSource(model);
+        t->setTableDelegate(model);
+        view = t;
+    }
     else if (kind == "scroll")
     {
         auto v = pf::make<pf::ScrollView>();
@@ -837,6 +1218,9 @@ bool ScriptControls::option(const std::string& w, pf::View& view)
     }
     if (auto* n = dynamic_cast<pf::NavigationBar*>(&view))
         return d.navOption(w, *n);
+    if (auto* t = dynamic_cast<pf::TableView*>(&view))
+        if (d.tableOption(w, *t))
+            return true;
     if (auto* s = dynamic_cast<pf::ScrollView*>(&view))
         return d.scrollOption(w, *s);
     return false;
@@ -844,6 +1228,24 @@ bool ScriptControls::option(const std::string& w, pf::View& view)
 
 bool ScriptControls::print(const std::string& what, pf::View& view, std::string& out)
 {
+    if (what == "rows")
+    {
+        auto* t = dynamic_cast<pf::TableView*>(&view);
+        if (!t)
+            m_impl->line.error("'" + nameOf(view) + "' is no table");
+        // The rows the table shows, in order, with the cells it has made.
+        std::vector<pf::IndexPath> paths = t->indexPathsForVisibleRows();
+        for (const pf::IndexPath& p : paths)
+            if (pf::TableViewCell* c = t->cellForRowAtIndexPath(p))
+                out += nameOf(view) + " " + std::to_string(p.section) + " " + std::to_string(p.row) + " " +
+                       scriptQuoted(c->textLabel().text()) + "\n";
+        int rows = 0;
+        for (int s = 0; s < t->numberOfSections(); ++s)
+            rows += t->numberOfRowsInSection(s);
+        out += nameOf(view) + " sections " + std::to_string(t->numberOfSections()) + " rows " +
+               std::to_string(rows) + " cells " + std::to_string(t->cellCount()) + "\n";
+        return true;
+    }
     auto* s = dynamic_cast<pf::ScrollView*>(&view);
     if (what != "offset" && what != "zoom")
         return false;

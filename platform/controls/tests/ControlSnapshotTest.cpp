@@ -17,6 +17,8 @@
 #include "platform/ui/PfWindow.h"
 #include "platform/ui/tests/PfTestSupport.h"
 
+#include "platform/controls/PfTableView.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -214,6 +216,58 @@ TEST_P(ControlSnapshotTest, Bars)
                    pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Done, nullptr, nullptr)});
     clock.advance(0.1);
     check("bars");
+}
+
+namespace {
+// Rows "S.R" with section titles, cells of one style and accessory.
+class Rows : public pf::Object, public pf::TableViewDataSource
+{
+public:
+    std::vector<int> sizes;
+    pf::TableViewCell::Style style = pf::TableViewCell::Style::Default;
+    pf::TableViewCell::AccessoryType accessory = pf::TableViewCell::AccessoryType::None;
+    int numberOfSectionsInTableView(pf::TableView&) override { return int(sizes.size()); }
+    int tableViewNumberOfRowsInSection(pf::TableView&, int s) override { return sizes[size_t(s)]; }
+    pf::Ref<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override
+    {
+        pf::Ref<pf::TableViewCell> c = t.dequeueReusableCellWithIdentifier("row");
+        if (!c)
+            c = pf::TableViewCell::create(style, "row");
+        const std::string text = "Row " + std::to_string(p.section) + "." + std::to_string(p.row);
+        c->textLabel().setText(std::u16string(text.begin(), text.end()));
+        if (pf::Label* d = c->detailTextLabel())
+            d->setText(u"Detail");
+        c->setAccessoryType(accessory);
+        return c;
+    }
+    std::u16string tableViewTitleForHeaderInSection(pf::TableView&, int s) override
+    {
+        return s == 0 ? u"First" : u"Second";
+    }
+};
+} // namespace
+
+TEST_P(ControlSnapshotTest, Tables)
+{
+    // Plain: a selected row, disclosure indicators; grouped and editing:
+    // value-1 cells, a delete confirmation on the second row.
+    auto plainRows = pf::make<Rows>();
+    plainRows->sizes = {2, 2};
+    plainRows->accessory = pf::TableViewCell::AccessoryType::DisclosureIndicator;
+    auto plain = add(pf::make<pf::TableView>(), pg::Rect{0, 0, 320, 300});
+    plain->setDataSource(plainRows);
+    auto groupedRows = pf::make<Rows>();
+    groupedRows->sizes = {2, 1};
+    groupedRows->style = pf::TableViewCell::Style::Value1;
+    auto grouped = add(pf::make<pf::TableView>(pf::TableView::Style::Grouped), pg::Rect{0, 300, 320, 340});
+    grouped->setDataSource(groupedRows);
+    pf::Driver::runUntilIdle();
+    plain->selectRowAtIndexPath(pf::IndexPath{0, 1}, false, pf::TableViewScrollPosition::None);
+    grouped->setEditing(true);
+    pf::Driver::runUntilIdle();
+    pf::Driver::tap(pg::Point{16, 300 + 10 + 22 + 44 + 22});
+    clock.advance(0.1);
+    check("tables");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlSnapshotTest, ::testing::Values(1, 2));

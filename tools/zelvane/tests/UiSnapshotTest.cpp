@@ -48,7 +48,7 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 nan 10\n", "1: bad number 'nan'"},
         {"view a frame 1 2 3\n", "1: missing height"},
         {"remove window\n", "1: the window cannot be moved"},
-        {"print frames\n", "1: print tree, log, frame ID, value ID KEY, offset ID or zoom ID, not 'frames'"},
+        {"print frames\n", "1: print tree, log, frame ID, value ID KEY, offset ID, zoom ID or rows ID, not 'frames'"},
         {"touch down 10 5 5\n", "1: unknown finger '10' (0 to 9)"},
         {"touch down x 5 5\n", "1: unknown finger 'x' (0 to 9)"},
         {"touch move 1 5 5\n", "1: move without down of finger 1"},
@@ -84,6 +84,11 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"scroll s frame 0 0 9 9 zoom 2 1\n", "1: bad zoom limits"},
         {"scroll s frame 0 0 9 9\nview v frame 0 0 1 1\nset s zoomview v\n", "3: 'v' is not in 's'"},
         {"view v frame 0 0 1 1\nprint offset v\n", "2: 'v' is no scroll view"},
+        {"table t frame 0 0 9 9 rows 2\nset t update delete 0.2\n", "2: no row 0.2 to take"},
+        {"table t frame 0 0 9 9 rows 2\nset t update insert 0.5 \"x\"\n", "2: no place for row 0.5"},
+        {"table t frame 0 0 9 9 rows 2\nset t update delete 0\n", "2: bad row '0' (SECTION.ROW)"},
+        {"table t frame 0 0 9 9 rows 2\nset t update shuffle\n", "2: unknown update 'shuffle'"},
+        {"view v frame 0 0 1 1\nprint rows v\n", "2: 'v' is no table"},
     };
     for (const Case& c : cases)
     {
@@ -423,6 +428,38 @@ TEST(UiSnapshot, ScrollViewsPageAnimateAndZoom)
     // offset into the zoomed content; the zoom's frames.
     EXPECT_EQ(scrolls, 4 + 18 + 18 + 1);
     EXPECT_EQ(zooms, 18);
+}
+
+// Seeded random batches of row and section deletions, insertions, moves
+// and reloads: after each, the rows the table shows are those of
+// table_updates_check.py's own list under the same batch rule.
+TEST(UiSnapshot, TableUpdatesAgreeWithAPlainList)
+{
+    ZV_REQUIRE_TOOL("python3");
+    pgtest::TempDir dir;
+    const std::string check = ZV_SOURCE_DIR "/platform/controls/tests/table_updates_check.py";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        HostResult r = runProgram(ZV_PYTHON, {check, "script", seed, "150"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string script = writeScript(dir.path, "updates.ui", r.out);
+        r = runHost({"ui-snapshot", script, dir.path + "/updates.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string rows = writeScript(dir.path, "rows.txt", r.out);
+        r = runProgram(ZV_PYTHON, {check, "check", seed, "150", rows});
+        EXPECT_EQ(r.out, "ok 150\n") << "seed " << seed << ": " << r.err;
+    }
+    // A source whose counts do not match: refused, the rows kept.
+    const std::string script = writeScript(dir.path, "lie.ui",
+                                           "table t frame 0 0 320 480 rows 2 1\n"
+                                           "set t update lie 1 delete 0.0\n"
+                                           "print rows t\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/lie.png", "--log"});
+    EXPECT_EQ(r.out, "t update refused 1004\n"
+                     "t 0 0 \"0.0\"\n"
+                     "t 0 1 \"0.1\"\n"
+                     "t 1 0 \"1.0\"\n"
+                     "t sections 2 rows 3 cells 3\n");
 }
 
 TEST(UiSnapshot, MidAnimationPixelsSitWhereTheCurvesPutThem)

@@ -1,0 +1,316 @@
+// Table views driven through pf::Driver on a virtual clock: cell reuse,
+// selection, editing, swipe to delete, reordering and refused updates.
+#include "foundation/base/CsException.h"
+#include "platform/controls/PfLabel.h"
+#include "platform/controls/PfTableView.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace table_view_test {
+
+using D = pf::Driver;
+
+std::string at(const pf::IndexPath& p)
+{
+    return std::to_string(p.section) + "." + std::to_string(p.row);
+}
+
+// Rows named "S.R" in sections of the given sizes; logs what it is told.
+class Source : public pf::Object, public pf::TableViewDataSource, public pf::TableViewDelegate
+{
+public:
+    std::vector<std::vector<std::string>> rows;
+    std::string log;
+    bool movable = false;
+    // Will-select answers: redirect rows of section 1 to their row 0,
+    // refuse row 2 of section 0.
+    bool redirect = false;
+    int extraRows = 0; // a source that misstates its counts
+
+    explicit Source(std::vector<int> sizes = {})
+    {
+        for (size_t s = 0; s < sizes.size(); ++s)
+        {
+            rows.emplace_back();
+            for (int r = 0; r < sizes[s]; ++r)
+                rows.back().push_back(std::to_string(s) + "." + std::to_string(r));
+        }
+    }
+    int numberOfSectionsInTableView(pf::TableView&) override { return int(rows.size()); }
+    int tableViewNumberOfRowsInSection(pf::TableView&, int s) override
+    {
+        return int(rows[size_t(s)].size()) + extraRows;
+    }
+    pf::Ref<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override
+    {
+        pf::Ref<pf::TableViewCell> c = t.dequeueReusableCellWithIdentifier("row");
+        if (!c)
+            c = pf::TableViewCell::create(pf::TableViewCell::Style::Default, "row");
+        const auto& list = rows[size_t(p.section)];
+        const std::string text = size_t(p.row) < list.size() ? list[size_t(p.row)] : "?";
+        c->textLabel().setText(std::u16string(text.begin(), text.end()));
+        return c;
+    }
+    bool tableViewCanMoveRowAtIndexPath(pf::TableView&, const pf::IndexPath&) override { return movable; }
+    void tableViewCommitEditingStyleForRowAtIndexPath(pf::TableView& t, pf::TableViewCellEditingStyle s,
+                                                      const pf::IndexPath& p) override
+    {
+        if (s != pf::TableViewCellEditingStyle::Delete)
+            return;
+        log += "commit delete " + at(p) + ";";
+        rows[size_t(p.section)].erase(rows[size_t(p.section)].begin() + p.row);
+        t.deleteRowsAtIndexPaths({p}, pf::TableViewRowAnimation::Fade);
+    }
+    void tableViewMoveRowAtIndexPathToIndexPath(pf::TableView&, const pf::IndexPath& a,
+                                                const pf::IndexPath& b) override
+    {
+        log += "move " + at(a) + " " + at(b) + ";";
+        const std::string text = rows[size_t(a.section)][size_t(a.row)];
+        rows[size_t(a.section)].erase(rows[size_t(a.section)].begin() + a.row);
+        rows[size_t(b.section)].insert(rows[size_t(b.section)].begin() + b.row, text);
+    }
+    std::optional<pf::IndexPath> tableViewWillSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log += "will select " + at(p) + ";";
+        if (!redirect)
+            return p;
+        if (p.section == 0 && p.row == 2)
+            return std::nullopt;
+        if (p.section == 1)
+            return pf::IndexPath{1, 0};
+        return p;
+    }
+    void tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log += "did select " + at(p) + ";";
+    }
+    void tableViewDidDeselectRowAtIndexPath(pf::TableView&, const pf::IndexPath& p) override
+    {
+        log += "did deselect " + at(p) + ";";
+    }
+};
+
+class TableViewTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        if (table)
+            table->removeFromSuperview();
+        table.reset();
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    void make(const pf::Ref<Source>& s, double height = 440)
+    {
+        source = s;
+        table = pf::make<pf::TableView>();
+        table->setFrame(pg::Rect{0, 0, 320, height});
+        table->setDataSource(source);
+        table->setTableDelegate(source);
+        window->addSubview(table);
+        D::runUntilIdle();
+    }
+    // The texts of the rows shown, in order.
+    std::string shown() const
+    {
+        std::string out;
+        for (const pf::IndexPath& p : table->indexPathsForVisibleRows())
+        {
+            const std::u16string t = table->cellForRowAtIndexPath(p)->textLabel().text();
+            out += std::string(t.begin(), t.end()) + " ";
+        }
+        return out;
+    }
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+    pf::Ref<pf::TableView> table;
+    pf::Ref<Source> source;
+};
+
+TEST_F(TableViewTest, ReusedCellsStayFewWhileAThousandRowsScroll)
+{
+    make(pf::make<Source>(std::vector<int>{1000}), 440);
+    EXPECT_EQ(table->contentSize().h, 44000);
+    // End to end in steps of 30 points, each laid out.
+    size_t most = 0;
+    for (double y = 0; y <= 44000 - 440; y += 30)
+    {
+        table->setContentOffset(pg::Point{0, y});
+        D::runUntilIdle();
+        most = std::max(most, table->visibleCells().size());
+        const auto rows = table->indexPathsForVisibleRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front().row, int(std::floor(y / 44))) << y;
+    }
+    // 440 points hold 10 rows, 11 when cut at both ends.
+    EXPECT_EQ(most, 11u);
+    EXPECT_LE(table->cellCount(), 11u + 2u);
+    EXPECT_EQ(shown().substr(0, 6), "0.990 ");
+}
+
+TEST_F(TableViewTest, SelectionByTouchAndByCode)
+{
+    auto s = pf::make<Source>(std::vector<int>{3, 3});
+    make(s);
+    // Rows: section 0 from y 0, section 1 from y 132 (no headers).
+    D::touchDown(0, {100, 20});
+    D::advance(0.05);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isHighlighted()) << "not before 0.1 s";
+    D::advance(0.06);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 0})->isHighlighted());
+    D::touchUp(0, {100, 20});
+    EXPECT_EQ(s->log, "will select 0.0;did select 0.0;");
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 0})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->isHighlighted());
+    // Another row: the first is deselected.
+    s->log.clear();
+    D::tap({100, 60});
+    EXPECT_EQ(s->log, "will select 0.1;did deselect 0.0;did select 0.1;");
+    // Redirected and refused.
+    s->redirect = true;
+    s->log.clear();
+    D::tap({100, 210});
+    EXPECT_EQ(s->log, "will select 1.1;did deselect 0.1;did select 1.0;");
+    EXPECT_EQ(at(*table->indexPathForSelectedRow()), "1.0");
+    s->log.clear();
+    D::tap({100, 100});
+    EXPECT_EQ(s->log, "will select 0.2;");
+    EXPECT_EQ(at(*table->indexPathForSelectedRow()), "1.0");
+    // By code: neither call.
+    s->log.clear();
+    table->selectRowAtIndexPath(pf::IndexPath{0, 1}, false, pf::TableViewScrollPosition::None);
+    EXPECT_EQ(s->log, "");
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({1, 0})->isSelected());
+    // A touch that scrolls before 0.1 s highlights and selects nothing.
+    auto big = pf::make<Source>(std::vector<int>{50});
+    make(big);
+    D::touchDown(0, {100, 300});
+    D::touchMove(0, {100, 280});
+    D::touchMove(0, {100, 200});
+    D::advance(0.2);
+    D::touchUp(0, {100, 200});
+    EXPECT_EQ(big->log, "");
+    EXPECT_GT(table->contentOffset().y, 0);
+    for (const auto& c : table->visibleCells())
+        EXPECT_FALSE(c->isHighlighted() || c->isSelected());
+}
+
+TEST_F(TableViewTest, EditingSwipeToDeleteAndReordering)
+{
+    auto s = pf::make<Source>(std::vector<int>{4});
+    s->movable = true;
+    make(s);
+    table->setEditing(true);
+    D::runUntilIdle();
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 1})->isEditing());
+    // The delete control at the row's left, then the confirmation button.
+    D::tap({16, 66});
+    EXPECT_EQ(s->log, "");
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 1})->describeState().find("confirming"), std::string::npos);
+    D::tap({280, 66});
+    EXPECT_EQ(s->log, "commit delete 0.1;");
+    EXPECT_EQ(shown(), "0.0 0.2 0.3 ");
+    // The reorder control at the right: 0.0 dragged down to the third row.
+    s->log.clear();
+    D::touchDown(0, {300, 22});
+    D::touchMove(0, {300, 60});
+    D::touchMove(0, {300, 110});
+    D::touchUp(0, {300, 110});
+    EXPECT_EQ(s->log, "move 0.0 0.2;");
+    EXPECT_EQ(shown(), "0.2 0.3 0.0 ");
+    // Not editing: a swipe across a row offers the deletion.
+    table->setEditing(false);
+    s->log.clear();
+    D::drag({250, 22}, {150, 24}, 5, 0.1);
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 0})->describeState().find("confirming"), std::string::npos);
+    EXPECT_EQ(table->contentOffset().y, 0) << "a sideways swipe does not scroll";
+    // A tap elsewhere takes the offer back; a second swipe and its button
+    // delete.
+    D::tap({100, 110});
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->describeState().find("confirming"), std::string::npos);
+    D::drag({250, 22}, {150, 24}, 5, 0.1);
+    D::tap({280, 22});
+    EXPECT_EQ(s->log, "commit delete 0.0;");
+    EXPECT_EQ(shown(), "0.3 0.0 ");
+}
+
+TEST_F(TableViewTest, UpdatesTheSourceDoesNotMatchAreRefused)
+{
+    auto s = pf::make<Source>(std::vector<int>{3, 2});
+    make(s);
+    table->selectRowAtIndexPath(pf::IndexPath{1, 1}, false, pf::TableViewScrollPosition::None);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"a deletion the source did not make", [&] { table->deleteRowsAtIndexPaths({{0, 0}}, {}); }},
+        {"a row that is not there", [&] {
+             table->beginUpdates();
+             table->deleteRowsAtIndexPaths({{0, 5}}, {});
+             table->endUpdates();
+         }},
+        {"an insertion past the end", [&] {
+             s->rows[0].push_back("x");
+             table->insertRowsAtIndexPaths({{0, 9}}, {});
+         }},
+        {"counts misstated", [&] {
+             s->extraRows = 1;
+             table->reloadRowsAtIndexPaths({{0, 0}}, {});
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        int code = 0;
+        try
+        {
+            c.change();
+        }
+        catch (const CsException& e)
+        {
+            code = e.m_code;
+        }
+        EXPECT_EQ(code, 1004) << c.name;
+        D::runUntilIdle();
+        EXPECT_EQ(table->numberOfRowsInSection(0), 3) << c.name;
+        EXPECT_EQ(shown(), "0.0 0.1 0.2 1.0 1.1 ") << c.name;
+        s->rows[0].resize(3);
+        s->extraRows = 0;
+    }
+    EXPECT_EQ(at(*table->indexPathForSelectedRow()), "1.1");
+    // A matching batch: the selection follows its row.
+    s->rows[0].erase(s->rows[0].begin());
+    s->rows[1].insert(s->rows[1].begin(), "new");
+    table->beginUpdates();
+    table->deleteRowsAtIndexPaths({{0, 0}}, {});
+    table->insertRowsAtIndexPaths({{1, 0}}, {});
+    table->endUpdates();
+    EXPECT_EQ(shown(), "0.1 0.2 new 1.0 1.1 ");
+    EXPECT_EQ(at(*table->indexPathForSelectedRow()), "1.2");
+}
+
+} // namespace table_view_test
