@@ -129,7 +129,10 @@ public:
         PARAGRAPH_FORMAT& operator=(const PARAGRAPH_FORMAT&) = default;
 
         uint16_t m_flags;
-        // Bit 0: the paragraph starts with a bullet.
+        // Bit 0: the paragraph starts with a bullet. Bit 1: the bullet is a
+        // character (no number), centred on its first line's text as
+        // LibreOffice places such bullets; without it the bullet sits on
+        // the baseline.
         uint16_t m_bulletFlags;
         int32_t m_rightIndent;
         int32_t m_leftIndent;

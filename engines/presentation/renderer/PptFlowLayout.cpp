@@ -487,6 +487,15 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
             sum += run->m_count;
             continue;
         }
+        // Whether the run's bullets are characters (centred on their line)
+        // or numbers (on the baseline).
+        const bool numbered = (style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1u);
+        if (!numbered)
+        {
+            MfGdiParagraphRun::PARAGRAPH_FORMAT centred = format;
+            centred.m_bulletFlags = static_cast<uint16_t>(centred.m_bulletFlags | 2u);
+            run->SetParagraphFormat(centred);
+        }
         uint32_t s = sum - offset;
         uint32_t end = s + run->m_count;
         while (s < end)
@@ -498,7 +507,7 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 CsString bullet;
                 // Levels above 4 from a file number as level 4.
                 const uint16_t level = m_levels.at(i) > 4 ? 4 : m_levels.at(i);
-                if ((style.m_mask & PptBulletStyle::NumberedDefined) && (style.m_numberedFlag & 1u))
+                if (numbered)
                 {
                     style.getListBulletString(counter.nextCount(level), bullet);
                     // Numbers take the text's own font.
@@ -526,8 +535,9 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 const uint32_t index = splitCharRuns(offset + s, inserted);
                 MfGdiCharacterRun* bulletRun = m_charRuns.at(index);
                 MfGdiCharacterRun::CHARACTER_FORMAT characterFormat = bulletRun->m_format;
-                characterFormat.m_styleFlags =
-                    static_cast<uint16_t>(characterFormat.m_styleFlags & ~MfGdiCharacterRun::STYLE_UNDERLINE);
+                // Bullets are neither underlined nor shadowed with their text.
+                characterFormat.m_styleFlags = static_cast<uint16_t>(
+                    characterFormat.m_styleFlags & ~(MfGdiCharacterRun::STYLE_UNDERLINE | MfGdiCharacterRun::STYLE_SHADOW));
                 if (m_bulletHasFont.at(i))
                     takeFont(characterFormat, m_bulletFonts.at(i));
                 if (m_bulletHasColour.at(i))

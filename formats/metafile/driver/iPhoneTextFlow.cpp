@@ -574,6 +574,15 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
                 continue;
             const MfGdiCharacterRun::CHARACTER_FORMAT& f = m_charRuns[box.run]->m_format;
             pg::Point o{double(line.x) + box.x, double(line.y) + line.ascent - box.shift - pf->GetAscent()};
+            if (bp == line.boxes.front() && HasBullet(line) &&
+                (m_paraRuns[line.paragraph]->GetParagraphFormat().m_bulletFlags & 2) != 0)
+            {
+                // A character bullet is centred on the first line's text (a
+                // cell of 1.2 times its largest size) below what the line's
+                // spacing adds or takes above it.
+                const double cell = line.size * 1.2;
+                o.y = double(line.y) + (double(line.height) - cell) + cell / 2 - pf->GetHeight() / 2.0;
+            }
             if (!anySelection || box.end <= L || box.start >= U)
             {
                 DrawText(c, box.start, box.end, f, *pf, o, false);

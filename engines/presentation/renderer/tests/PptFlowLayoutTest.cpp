@@ -422,7 +422,7 @@ TEST(PptFlowLayout, BulletsAndNumbersAreInsertedWithTheirOwnRuns)
         for (const Para& p : row.paras)
         {
             const uint32_t n = static_cast<uint32_t>(std::string(p.text).size());
-            l.characters(n, PptCharProperty::Underline);
+            l.characters(n, PptCharProperty::Underline | PptCharProperty::Shadowed);
             l.paragraph(n, p.bullet, p.level, p.bulletChar, p.style);
             all += p.text;
         }
@@ -436,15 +436,24 @@ TEST(PptFlowLayout, BulletsAndNumbersAreInsertedWithTheirOwnRuns)
             sum += c;
         EXPECT_EQ(text.m_ulCount, sum) << row.name;
         EXPECT_EQ(text.m_ulCount, l.layout.getTextLength()) << row.name;
-        // Each inserted bullet is a run of its own, never underlined; the
-        // text after it keeps its underline.
+        // Each inserted bullet is a run of its own, neither underlined nor
+        // shadowed; the text after it keeps both.
         for (uint32_t i = 0, at = 0; i < l.layout.getCharRunCount(); ++i)
         {
             // Only bullet runs end in a space here.
             const MfGdiCharacterRun* run = l.layout.getCharRun(i);
             const bool isBullet = run->m_count > 0 && text.m_pBuffer[at + run->m_count - 1] == ' ';
-            EXPECT_EQ(isBullet ? 0 : 0x40, run->m_format.m_styleFlags & 0x40) << row.name << " run " << i;
+            EXPECT_EQ(isBullet ? 0 : 0x50, run->m_format.m_styleFlags & 0x50) << row.name << " run " << i;
             at += run->m_count;
+        }
+        // Character bullets are centred on their line (bit 1), numbers are
+        // not; paragraphs without bullets keep their flags.
+        for (uint32_t i = 0; i < row.paras.size(); ++i)
+        {
+            const Para& p = row.paras[i];
+            const bool centred = p.bullet && p.style == nullptr;
+            EXPECT_EQ((p.bullet ? 1 : 0) | (centred ? 2 : 0), l.layout.getParagraphFormat(i).m_bulletFlags)
+                << row.name << " paragraph " << i;
         }
     }
 }

@@ -320,6 +320,35 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
     }
 }
 
+// A bullet sits on its line's baseline, or with bit 1 of the bullet flags
+// (a character bullet) centred on the line's text cell (1.2 times its
+// largest size): an "o" of 50 units before text of 100, the bottom of its
+// ink at the baseline it is drawn on.
+TEST(iPhoneTextFlow, CharacterBulletsAreCentredOnTheirLine)
+{
+    iPhoneFont small;
+    small.init(50, false, false, false, false, str("Arial"));
+    for (const bool centred : {false, true})
+    {
+        SCOPED_TRACE(centred ? "centred" : "on the baseline");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+        f.m_bulletFlags = centred ? 3 : 1;
+        f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        f.m_lineSpacingValue = 100;
+        FlowRun r("o Text", {{6, f}}, {{2, chars(50)}, {4, chars(100)}}, CsRect<int32_t>(0, 0, 400, 300));
+        ASSERT_EQ(1u, r.flow().Lines().size());
+        const Flow::Line& line = r.line(0);
+        const int expected = centred ? int(std::lround(120 / 2.0 - small.GetHeight() / 2.0 + small.GetAscent()))
+                                     : line.y + line.ascent;
+        int bottom = -1;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < int(widthOf("o", 50)); ++x)
+                if ((r.canvas.at(x, y) >> 24) > 128)
+                    bottom = y;
+        EXPECT_NEAR(expected, bottom + 1, 2);
+    }
+}
+
 TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
 {
     // "i" at size 12 is narrower than 10, "mmmm" wider.
