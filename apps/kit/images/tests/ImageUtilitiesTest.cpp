@@ -1,6 +1,7 @@
 // Image utilities: the bundle image cache, the bitmap-context record, the
 // orientation transforms, straightening, fitting, cropping, grey and the
 // picker's crop; views captured and searched for the first responder.
+#include "apps/kit/base/ZVSharedRes.h"
 #include "apps/kit/images/UIImageExtensions.h"
 #include "apps/kit/images/ZVBitmapContext.h"
 #include "foundation/base/tests/TestTools.h"
@@ -95,6 +96,21 @@ TEST_F(ImageUtilitiesTest, BundleImageCache)
     pf::Screen::main().configure(pf::Size{320, 480}, 1.5);
     UIImageExtensions::discardCache();
     EXPECT_EQ(UIImageExtensions::imageNamed("icon.png", b1)->scale(), 1) << "only at exactly 2";
+}
+
+TEST_F(ImageUtilitiesTest, SharedBundleBackground)
+{
+    EXPECT_FALSE(UIImageExtensions::genericZVBackgroundImage()) << "no shared bundle yet";
+    gSharedResBundle = pf::Bundle::bundleWithPath(ZV_SOURCE_DIR "/apps/kit/resources/SharedRes.bundle");
+    ASSERT_TRUE(gSharedResBundle);
+    pf::ImageRef back = UIImageExtensions::genericZVBackgroundImage();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->size().w, 320);
+    EXPECT_EQ(back->size().h, 480);
+    EXPECT_EQ(UIImageExtensions::genericZVBackgroundImage(), back) << "from the cache";
+    EXPECT_EQ(ZVSharedLocalizedString(u"OK"), u"OK");
+    EXPECT_EQ(ZVSharedLocalizedString(u"Not a key"), u"Not a key");
+    gSharedResBundle.reset();
 }
 
 TEST_F(ImageUtilitiesTest, BitmapContextRecord)
