@@ -153,10 +153,17 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         return;
     if (WriteMarkupOf(handler, *m_generator))
         return;
+    // The descriptors from the base-most one: their attributes, then their
+    // children, in that order.
+    const BindingWriterType* chain[kMaxBindingBases + 1];
+    int depth = 0;
+    for (const BindingWriterType* t = m_type; t && depth <= kMaxBindingBases; t = t->base)
+        chain[depth++] = t;
     bool spaceGiven = false;
-    for (uint16_t i = 0; i < m_type->attributeCount; ++i)
+    for (int d = depth - 1; d >= 0; --d)
+    for (uint16_t i = 0; i < chain[d]->attributeCount; ++i)
     {
-        const BindingWriterAttribute& a = m_type->attributes[i];
+        const BindingWriterAttribute& a = chain[d]->attributes[i];
         BindingSlot value;
         if (!m_type->call(m_generator, a.slot, value))
             continue;
@@ -172,11 +179,13 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         else
             handler.Generator().SetAttributeL(local, value.text);
     }
-    for (uint16_t i = 0; i < m_type->childCount; ++i)
+    unsigned int row = 0;
+    for (int d = depth - 1; d >= 0; --d)
+    for (uint16_t i = 0; i < chain[d]->childCount; ++i, ++row)
     {
         if (m_type->unknown)
-            WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + i);
-        const BindingWriterChild& c = m_type->children[i];
+            WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + row);
+        const BindingWriterChild& c = chain[d]->children[i];
         BindingSlot first;
         const bool present = m_type->call(m_generator, c.slot, first);
         if (c.kind == kWriteChoice || c.kind == kWriteChoices)
@@ -270,7 +279,7 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             generator = c.write(step, generator);
     }
     if (m_type->unknown)
-        WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + m_type->childCount);
+        WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + row);
 }
 
 void BindingTableWriter::WriteUnknown(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,

@@ -161,6 +161,9 @@ struct BindingWriterChild
 // + i are the ones before child row i, + childCount those after the last row.
 const unsigned int kBindingUnknownSlots = 0x8000;
 
+// The most bases a writer descriptor has (deeper ones are not written).
+const int kMaxBindingBases = 3;
+
 struct BindingWriterType
 {
     BindingSlotCall call;
@@ -169,6 +172,9 @@ struct BindingWriterType
     const BindingWriterChild* children;
     uint16_t childCount;
     bool unknown;  // recorded elements are asked for around each child row, until none is given
+    // A derived type's base, whose attributes and children come before the
+    // type's own (the same slots in both slot functions), or null.
+    const BindingWriterType* base;
 };
 
 // The base of generated writers: owns its generator (null allowed) and writes
@@ -231,11 +237,12 @@ protected:
     }
 
 // Their definitions in the generated <Family>Writers_<n>.cpp, over the
-// attribute rows A (NA of them), child rows C (NC), slot function WCall<T>
-// and whether unknown elements are written back around the child rows (U).
-#define ZV_BINDING_WRITER_DEFINE(T, A, NA, C, NC, U)                                                        \
+// attribute rows A (NA of them), child rows C (NC), slot function WCall<T>,
+// whether unknown elements are written back around the child rows (U) and
+// the base type's descriptor, whose rows come first (B, or nullptr).
+#define ZV_BINDING_WRITER_DEFINE(T, A, NA, C, NC, U, B)                                                     \
     namespace {                                                                                             \
-    const ::ORX::OfficeOpenXML::BindingWriterType kWriter##T = {WCall##T, A, NA, C, NC, U};                \
+    const ::ORX::OfficeOpenXML::BindingWriterType kWriter##T = {WCall##T, A, NA, C, NC, U, B};             \
     }                                                                                                       \
     T##_Writer::T##_Writer(i##T##_Generator* generator) { SetTable(kWriter##T, generator); }              \
     ::ORX::OfficeOpenXML::GeneratorBase* T##_Writer::Step(::ORX::OfficeOpenXML::BindingWriteStep& step,    \
@@ -281,7 +288,7 @@ protected:
 // ... and defined in <Family>Choice.cpp: written as NAME (a wide literal)
 // in the prefix of the writing state W, its val qualified when QUALIFIED.
 #define ZV_BINDING_CHOICE_LEAF_DEFINE(G, M, T, W, NAME, QUALIFIED)                                          \
-    void G##_Choice_##M::accept(G##_Visitor& v) { v.visit(*this); }                                         \
+    void G##_Choice_##M::accept(G##_Visitor& v) { Write(v.Handler(), ::ORX::zvstring(NAME), false); }      \
     void G##_Choice_##M::Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler,                      \
                                const ::ORX::zvstring& name, bool declare)                                   \
     {                                                                                                       \
@@ -290,20 +297,18 @@ protected:
         } like;                                                                                             \
         WriteLeafChoice(*this, like, handler, name, declare,                                                \
                         ::ORX::OfficeOpenXML::DescriptorConverter<T>::convertToDescriptor(m_value), QUALIFIED); \
-    }                                                                                                       \
-    void G##_Visitor::visit(G##_Choice_##M& item) { item.Write(m_handler, ::ORX::zvstring(NAME), false); }
+    }
 
 // ... and defined in <Family>Choice.cpp: written as NAME (a wide literal) by
 // Writer, with its namespace declared when DECLARE, started even when empty
 // when START.
 #define ZV_BINDING_CHOICE_ITEM_DEFINE(G, M, Writer, NAME, DECLARE, START)                                   \
     G##_Choice_##M::~G##_Choice_##M() { delete m_generator; }                                               \
-    void G##_Choice_##M::accept(G##_Visitor& v) { v.visit(*this); }                                         \
+    void G##_Choice_##M::accept(G##_Visitor& v) { Write(v.Handler(), ::ORX::zvstring(NAME), DECLARE); }    \
     void G##_Choice_##M::Write(::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler,                      \
                                const ::ORX::zvstring& name, bool declare)                                   \
     {                                                                                                       \
         Writer writer(m_generator);                                                                         \
         m_generator = nullptr;                                                                              \
         WriteChild(handler, writer, name, declare, START);                                                  \
-    }                                                                                                       \
-    void G##_Visitor::visit(G##_Choice_##M& item) { item.Write(m_handler, ::ORX::zvstring(NAME), DECLARE); }
+    }

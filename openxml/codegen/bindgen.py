@@ -1002,8 +1002,8 @@ class Writer:
 
     def forward(self):
         """One line per type (its builder and state, its generator and writer
-        when written), the enumerations and each choice group's classes
-        packed into lines."""
+        when written), the enumerations and each choice group's base and
+        visitor packed into lines."""
         out = [self.banner, "#pragma once", "", self.ns_open]
         out += packed(["struct %s;" % e for e in self.f.enum_order])
         written = set(self.written())
@@ -1019,8 +1019,7 @@ class Writer:
             out.append(line)
         for group in sorted(self.f.choices):
             base, visitor = choice_names(group)
-            out += packed(["class %s;" % base, "class %s;" % visitor]
-                          + ["class %s_%s;" % (base, m.local) for m in self.f.choices[group]])
+            out += packed(["class %s;" % base, "class %s;" % visitor])
         out += [self.ns_close, ""]
         return out
 
@@ -1573,10 +1572,9 @@ class Writer:
                     continue
                 out.append("ZV_BINDING_CHOICE_ITEM(%s, %s, %s);"
                            % (owner, m.local, self.qual(find_type(self.f, m.type_name), "i%s_Generator" % m.type_name)))
+            # An item writes itself under its name through the visitor's output.
             out += ["class %s : public ::ORX::OfficeOpenXML::BindingVisitorBase { public:" % visitor,
                     "    using BindingVisitorBase::BindingVisitorBase;"]
-            for m in items:
-                out.append("    void visit(%s_%s& item);" % (base, m.local))
             out += ["    // Writes an item of the group through a visitor.",
                     "    static void Accept(::ORX::OfficeOpenXML::BindingChoice& item, ::ORX::OfficeOpenXML::ExtendedSyOutputHandler& handler);",
                     "};", ""]
@@ -1660,10 +1658,16 @@ class Writer:
                     % (self.f.writer_base, self.qual(owner, y + "_Writer"), g, g),
                     "    return step.Run(writer);",
                     "}", ""]
+        key = lambda e: (e.what, e.row.name)
+        shared = {}
         for name in names:
             t = self.f.types[name]
-            attrs = [e for e in t.writer if e.what == "attr"]
-            kids = [e for e in t.writer if e.what != "attr"]
+            inherited = self.inherited_slots(t, names, [(key(e), e.slot) for e in t.writer],
+                                             lambda b: [(key(e), e.slot) for e in b.writer])
+            shared[name] = inherited
+            # A derived type's descriptor has its own rows; the base's come first.
+            attrs = [e for e in t.writer[inherited:] if e.what == "attr"]
+            kids = [e for e in t.writer[inherited:] if e.what != "attr"]
             if attrs:
                 out.append("const BindingWriterAttribute kWA%s[] = {" % name)
                 for e in attrs:
@@ -1698,9 +1702,6 @@ class Writer:
                                       "&%s_Writer::Step" % fill[0].type_name if fill else "nullptr",
                                       choice_names(e.row.name)[1]))
                 out.append("};")
-            key = lambda e: (e.what, e.row.name)
-            inherited = self.inherited_slots(t, names, [(key(e), e.slot) for e in t.writer],
-                                             lambda b: [(key(e), e.slot) for e in b.writer])
             # The base's slot function writes the inherited rows.
             delegate = "if (slot < %d) return WCall%s(g, slot, r); " % (inherited, t.extends) if inherited else ""
             if t.writer:
@@ -1742,11 +1743,11 @@ class Writer:
         out += ["} // namespace", ""]
         for name in names:
             t = self.f.types[name]
-            na = len([e for e in t.writer if e.what == "attr"])
-            nc = len(t.writer) - na
-            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d, %s)"
+            na = len([e for e in t.writer[shared[name]:] if e.what == "attr"])
+            nc = len(t.writer) - shared[name] - na
+            out.append("ZV_BINDING_WRITER_DEFINE(%s, %s, %d, %s, %d, %s, %s)"
                        % (name, ("kWA" + name) if na else "nullptr", na, ("kWC" + name) if nc else "nullptr", nc,
-                          "true" if t.unknown else "false"))
+                          "true" if t.unknown else "false", ("&kWriter" + t.extends) if shared[name] else "nullptr"))
         for _, root, type_name in self.written_roots() if first else []:
             out += ["",
                     "%s_Writer::%s_Writer(i%s_Generator* root) : m_root(root) {}" % (root, root, root),

@@ -16,7 +16,7 @@ ENUMS = "enum ST_Mode\n    on off\n"
 
 
 class Bindgen(unittest.TestCase):
-    def run_table(self, table, enums=ENUMS):
+    def run_table(self, table, enums=ENUMS, args=()):
         folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, folder, True)
         path = os.path.join(folder, "t.tab")
@@ -25,7 +25,7 @@ class Bindgen(unittest.TestCase):
         with open(os.path.join(folder, "e.enums"), "w") as f:
             f.write(enums)
         out = os.path.join(folder, "out")
-        p = subprocess.run(["/usr/bin/python3", BINDGEN, path, out], capture_output=True, text=True)
+        p = subprocess.run(["/usr/bin/python3", BINDGEN, path, out] + list(args), capture_output=True, text=True)
         return path, out, p
 
     def test_bad_tables_stop_with_one_located_message(self):
@@ -142,7 +142,7 @@ class Bindgen(unittest.TestCase):
         self.assertIn('{2, "w", "urn:w", "id"}', writers)
         self.assertIn("kWriteQualifiedLeaf", writers)
         self.assertIn("kWriteSpacePreservedData", writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_P, nullptr, 0, nullptr, 0, false)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_P, nullptr, 0, nullptr, 0, false, nullptr)", writers)
         self.assertIn("class iCT_P_Generator : public ::ORX::OfficeOpenXML::GeneratorBase", generators)
         # The nested group's items are the choice's; unknown children and
         # captured members come back among them; the unwritten type is kept.
@@ -164,20 +164,21 @@ class Bindgen(unittest.TestCase):
                                    "    child b CT_B item\n"
                                    "type CT_A a\n    group CT_A_Choice choices fill b\n    write\n"
                                    "type CT_B b\n    attr v int\n    write\n"
-                                   "type CT_C c\n    leaf k int\n    child b CT_B\n    child r CT_B repeat\n    write\n")
+                                   "type CT_C c\n    leaf k int\n    child b CT_B\n    child r CT_B repeat\n    write\n"
+                                   "type CT_D d\n    extends CT_C\n    leaf z int\n    write\n", args=["--parts", "1"])
         self.assertEqual(0, p.returncode, p.stderr)
         gen = os.path.join(out, "openxml", "bad")
         text = {}
         for name in ("BadChoice.h", "BadChoice.cpp", "BadWriters_1.cpp", "echo/BadEcho_1.cpp"):
             with open(os.path.join(gen, name)) as f:
                 text[name] = f.read()
-        echo = ""
-        for n in range(1, 5):
-            with open(os.path.join(gen, "echo", "BadEcho_%d.cpp" % n)) as f:
-                echo += f.read()
+        echo = text["echo/BadEcho_1.cpp"]
         self.assertIn("m_source.LastLeaf(0)", echo)
         self.assertIn("m_source.Last(1)", echo)
         self.assertIn("m_source.Next(2, {2})", echo)
+        # A derived type's writer descriptor holds its own rows after its base's.
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_D, nullptr, 0, kWCCT_D, 1, false, &kWriterCT_C)",
+                      text["BadWriters_1.cpp"])
         self.assertIn("ZV_BINDING_CHOICE_LEAF(CT_A, n, int);", text["BadChoice.h"])
         self.assertIn("ZV_BINDING_CHOICE_LEAF(CT_A, m, ST_Mode::Values);", text["BadChoice.h"])
         self.assertIn('#include "openxml/bad/BadTypes.h"', text["BadChoice.h"])
@@ -199,7 +200,7 @@ class Bindgen(unittest.TestCase):
             writers = f.read()
         self.assertIn("r.Node(o->Get_unknown_Node(static_cast<int>(slot) - 32769))", writers)
         self.assertNotIn('"start"', writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 3, true)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_A, kWACT_A, 1, kWCCT_A, 3, true, nullptr)", writers)
 
     def test_captured_type_with_rows_and_local_names(self):
         # A captured type with 'write' of its own has its rows written too
@@ -218,8 +219,8 @@ class Bindgen(unittest.TestCase):
         with open(os.path.join(out, "openxml", "bad", "BadGenerators.h")) as f:
             generators = f.read()
         self.assertIn('{0, "o", "urn:o", "title"}', writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_S, kWACT_S, 2, nullptr, 0, false)", writers)
-        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_K, nullptr, 0, nullptr, 0, false)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_S, kWACT_S, 2, nullptr, 0, false, nullptr)", writers)
+        self.assertIn("ZV_BINDING_WRITER_DEFINE(CT_K, nullptr, 0, nullptr, 0, false, nullptr)", writers)
         self.assertIn("Get_title_Attribute()", generators)
         self.assertIn("Get_id_Attribute()", generators)
         self.assertNotIn("Get_o_title_Attribute", generators)
