@@ -9,8 +9,9 @@ namespace pf {
 
 // A folder of resources: files found by name and type, and texts translated
 // into the user's language from <lang>.lproj/<table>.strings (UTF-8 lines
-// `"key" = "value";` with /* */ and // comments and the escapes \n \t \" \\
-// \Uxxxx). The language comes from LANG ("de_DE.UTF-8": de_DE, then de),
+// `"key" = "value";` with /* */ and // comments and the escapes \n \t \"
+// \Uxxxx and a doubled backslash). The language comes from LANG
+// ("de_DE.UTF-8": de_DE, then de),
 // falling back to en.
 class Bundle
 {

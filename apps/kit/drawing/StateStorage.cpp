@@ -12,7 +12,7 @@ bool StateStorage::archiveWithRootObject(StateStorable& root, const std::string&
     root.saveStateWithCoder(archiver);
     try
     {
-        return pf::KeyedArchiver::writeFile(path, archiver.finishEncoding(), 0644);
+        return pf::KeyedArchiver::writeFile(path, archiver.finishEncoding());
     }
     catch (const CsException&)
     {
