@@ -10,6 +10,8 @@
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/pptx/filter/PptxColorBuilders.h"
 #include "openxml/pptx/model/PZX_ColorConverter.h"
+#include "openxml/pptx/model/PZX_EngineUtils.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZ_ColorConverter.h"
 
 namespace ORX {
@@ -135,6 +137,30 @@ std::string DescribePptxColor(const PZX_ColorSpec& color)
     return visitor.text;
 }
 
+namespace {
+
+// The colour after the transforms; a transform out of range names itself.
+ZV_Color Transformed(const ZV_Color& color, const PZ_Utils::PZ_ColorTransformList& list)
+{
+    uint32_t failed = 0;
+    try {
+        return PZ_Utils::PZ_ColorConverter::Transform(color, list, &failed);
+    } catch (const CsException& e) {
+        if (e.m_code == 1004 && failed < list.GetCount() && unsigned(list[failed].type) < 28)
+            throw ColorRangeError(kTransformNames[list[failed].type], list[failed].value);
+        throw;
+    }
+}
+
+std::string Hex(const ZV_Color& c)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", c.alpha, c.red, c.green, c.blue);
+    return hex;
+}
+
+} // namespace
+
 std::string PptxColorText(const char* data, std::size_t size, int32_t* errorLine)
 {
     boost::shared_ptr<PZX_ColorSpec> color = ReadPptxColor(data, size, errorLine);
@@ -143,19 +169,30 @@ std::string PptxColorText(const char* data, std::size_t size, int32_t* errorLine
     if (engine.GetKind() == PZ_Utils::PZ_ColorSchemable::SchemeColor)
         return out + "scheme " + kSchemeSlotNames[engine.GetSchemeColor()] + " " +
                std::to_string(int(engine.GetSchemeColor())) + " needs a theme\n";
-    const PZ_Utils::PZ_ColorTransformList& list = engine.GetTransforms();
-    uint32_t failed = 0;
-    ZV_Color shown;
-    try {
-        shown = PZ_Utils::PZ_ColorConverter::Transform(engine.GetColor(), list, &failed);
-    } catch (const CsException& e) {
-        if (e.m_code == 1004 && failed < list.GetCount() && unsigned(list[failed].type) < 28)
-            throw ColorRangeError(kTransformNames[list[failed].type], list[failed].value);
-        throw;
-    }
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "#%02X%02X%02X%02X", shown.alpha, shown.red, shown.green, shown.blue);
-    return out + hex + "\n";
+    return out + Hex(Transformed(engine.GetColor(), engine.GetTransforms())) + "\n";
+}
+
+std::string PptxColorTextOnPage(const char* data, std::size_t size, const PZX_CommonSlide& page, int32_t* errorLine)
+{
+    boost::shared_ptr<PZX_ColorSpec> color = ReadPptxColor(data, size, errorLine);
+    const PZX_SchemeColor* scheme = dynamic_cast<const PZX_SchemeColor*>(color.get());
+    if (!scheme)
+        return PptxColorText(data, size, errorLine);
+    const std::pair<const PZX_ColorMap*, const PZX_ColorScheme*> found = PZX_EngineUtils::GetSlideColorData(page);
+    if (!found.first || !found.second)
+        throw CsException(1003);
+    const PZX_ColorScheme::ColorSchemeIndex slot = PZX_EngineUtils::ResolveColor(scheme->val, *found.first);
+    const boost::shared_ptr<PZX_ColorSpec>& themeColor = found.second->colors.at(slot);
+    if (!themeColor || dynamic_cast<const PZX_SchemeColor*>(themeColor.get()))
+        throw CsException(1003);
+    const PZ_Utils::PZ_ColorSchemable base = PZX_ColorConverter::Convert(*themeColor);
+    const ZV_Color inTheme = Transformed(base.GetColor(), base.GetTransforms());
+    const ZV_Color shown = Transformed(inTheme, PZX_ColorConverter::Convert(*color).GetTransforms());
+    static const char* const kSlots[PZX_ColorScheme::Count] = {"lt1",     "lt2",     "dk1",     "dk2",
+                                                               "accent1", "accent2", "accent3", "accent4",
+                                                               "accent5", "accent6", "hlink",   "folHlink"};
+    return DescribePptxColor(*color) + "\nslot " + kSlots[slot] + " theme " +
+           DescribePptxColor(*themeColor) + " " + Hex(inTheme) + "\n" + Hex(shown) + "\n";
 }
 
 std::string DescribePptxColorFailure(const CsException& e, int32_t errorLine)

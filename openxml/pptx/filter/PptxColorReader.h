@@ -12,6 +12,7 @@
 namespace ORX {
 namespace PZX_Engine {
 class PZX_ColorSpec;
+class PZX_CommonSlide;
 }
 namespace PZX_Filter {
 
@@ -35,6 +36,15 @@ std::string DescribePptxColor(const PZX_Engine::PZX_ColorSpec& color);
 // theme"). Throws as ReadPptxColor does, and 1004 for a transform whose
 // value is out of range.
 std::string PptxColorText(const char* data, std::size_t size, int32_t* errorLine = nullptr);
+
+// The same on a page of a presentation: a scheme colour is resolved
+// through the page's colour map into a slot of its master's theme; a line
+// "slot SLOT theme COLOUR #AARRGGBB" names the slot, the theme's colour and
+// that colour after its own transforms, then the last line is the colour
+// after the scheme colour's transforms as well. CsException 1003 when the
+// page has no colour map or its theme no colour in the slot.
+std::string PptxColorTextOnPage(const char* data, std::size_t size, const PZX_Engine::PZX_CommonSlide& page,
+                                int32_t* errorLine = nullptr);
 
 // The one-line reason of a failure of PptxColorText.
 std::string DescribePptxColorFailure(const CsException& e, int32_t errorLine);

@@ -1,11 +1,15 @@
 // zelvane pptx-color: a colour and its transforms on one line with the
-// resulting #AARRGGBB, exit 0; bad input one error line and exit 2.
+// resulting #AARRGGBB, exit 0; bad input one error line and exit 2. With
+// --theme, scheme colours through pages with and without colour-map
+// overrides against a python3-lxml resolution.
+#include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace pptx_color_test {
 
@@ -40,6 +44,60 @@ TEST(PptxColor, BadInputGivesOneLineAndExitTwo)
     const HostResult usage = runHost({"pptx-color"});
     EXPECT_EQ(2, usage.status);
     EXPECT_EQ(1, std::count(usage.err.begin(), usage.err.end(), '\n')) << usage.err;
+}
+
+TEST(PptxColor, SchemeColoursThroughPagesAgainstLxml)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string tests = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/tests/";
+    const std::string dir = zvtest::makeTempDir("pptxcolortheme");
+    const HostResult made =
+        runProgram(ZV_PYTHON, {tests + "make_theme_decks.py", tests + "data/masters-4x3.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string deck = dir + "/clrmap-overrides.pptx";
+    // Slide 2 and its notes override their maps, slide 3's layout its own;
+    // slide 1 and the masters follow the masters' maps.
+    const char* const pages[][2] = {{"master", "1"}, {"master", "2"}, {"layout", "1.1"}, {"layout", "2.3"},
+                                    {"slide", "1"},  {"slide", "2"},  {"slide", "3"},    {"slide", "5"},
+                                    {"notes", "2"},  {"notes", "4"}};
+    for (const auto& page : pages)
+        for (const char* val : {"bg1", "tx1", "bg2", "accent2", "phClr"})
+        {
+            SCOPED_TRACE(std::string(page[0]) + " " + page[1] + " " + val);
+            const std::string xml = std::string("<a:schemeClr val='") + val + "'><a:lumMod val='75000'/></a:schemeClr>";
+            const HostResult r = runHost({"pptx-color", xml, "--theme", deck, std::string("--") + page[0], page[1]});
+            ASSERT_EQ(0, r.status) << r.err;
+            const HostResult lxml =
+                runProgram(ZV_PYTHON, {tests + "theme_props.py", deck, "--slot", page[0], page[1], val});
+            ASSERT_EQ(0, lxml.status) << lxml.err;
+            const size_t second = r.out.find('\n') + 1;
+            EXPECT_EQ(lxml.out, r.out.substr(second, r.out.find('\n', second) + 1 - second));
+        }
+    const HostResult inverted = runHost({"pptx-color", "<a:schemeClr val='bg1'/>", "--theme", deck, "--slide", "2"});
+    EXPECT_EQ("schemeClr bg1\nslot dk1 theme sysClr windowText lastClr 000000 #FF000000\n#FF000000\n", inverted.out);
+
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string error;
+    } bad[] = {
+        {{"--theme", deck, "--slide", "9"}, "pptx-color: " + deck + ": no page slide 9"},
+        {{"--theme", deck, "--notes", "1"}, "pptx-color: " + deck + ": no page notes 1"},
+        {{"--theme", deck, "--layout", "3.1"}, "pptx-color: " + deck + ": no page layout 3.1"},
+        {{"--theme", dir + "/theme-no-accent6.pptx"},
+         "pptx-color: " + dir + "/theme-no-accent6.pptx: a required attribute or child is missing (1003)"},
+        {{"--theme", deck, "--page", "1"},
+         "usage: zelvane pptx-color XML [--theme FILE [--master N | --layout N.M | --slide N | --notes N]]"},
+    };
+    for (const auto& b : bad)
+    {
+        std::vector<std::string> args = {"pptx-color", "<a:schemeClr val='bg1'/>"};
+        args.insert(args.end(), b.args.begin(), b.args.end());
+        const HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ("zelvane: " + b.error + "\n", r.err);
+    }
 }
 
 } // namespace pptx_color_test

@@ -1,7 +1,8 @@
 // The colours pptx-color shows against LibreOffice's for the same fills: the
 // deck data/colours.pptx (written by make_colours.py) has one rectangle per
 // case, converted to a flat presentation whose fill colour and opacity are
-// compared within 2 per channel.
+// compared within 2 per channel. Scheme colours are resolved on the deck's
+// slide, through its colour map and theme.
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +12,8 @@
 
 #include "foundation/base/tests/TestTools.h"
 #include "openxml/pptx/filter/PptxColorReader.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
 
 namespace {
 
@@ -41,7 +44,17 @@ TEST(PptxColorLibreOffice, FillsMatchLibreOfficeWithinTwoPerChannel)
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("/usr/bin/python3");
     std::map<int, std::string> cases = Lines("--cases");
-    ASSERT_EQ(18u, cases.size());
+    ASSERT_EQ(24u, cases.size());
+    const std::string deck = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/tests/data/colours.pptx";
+    ORX::PZX_Engine::PZX_Presentation presentation;
+    {
+        FILE* file = std::fopen(deck.c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+        std::vector<std::string> warnings;
+        ORX::PZX_Filter::ReadPptxPackage(file, presentation, warnings);
+        std::fclose(file);
+        ASSERT_EQ(1u, presentation.slides.GetCount());
+    }
     std::string outDir = zvtest::makeTempDir("pptx-colour");
     std::string fodp = zvtest::convertWithLibreOffice(
         std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/tests/data/colours.pptx", "fodp", outDir);
@@ -50,8 +63,9 @@ TEST(PptxColorLibreOffice, FillsMatchLibreOfficeWithinTwoPerChannel)
     ASSERT_EQ(cases.size(), shown.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
-        std::string ours = ORX::PZX_Filter::PptxColorText(c.second.data(), c.second.size());
-        std::size_t hash = ours.find('#');
+        std::string ours =
+            ORX::PZX_Filter::PptxColorTextOnPage(c.second.data(), c.second.size(), presentation.slides.Get(0));
+        std::size_t hash = ours.rfind('#');
         ASSERT_NE(std::string::npos, hash);
         unsigned a, r, g, b, lr, lg, lb;
         double opacity;

@@ -32,6 +32,12 @@ CASES = [
     "<a:scrgbClr r='50000' g='20000' b='80000'/>",
     "<a:hslClr hue='7200000' sat='100000' lum='50000'/>",
     "<a:hslClr hue='3000000' sat='60000' lum='40000'><a:lumMod val='50000'/></a:hslClr>",
+    "<a:schemeClr val='accent1'><a:lumMod val='75000'/></a:schemeClr>",
+    "<a:schemeClr val='tx1'><a:lumMod val='65000'/><a:lumOff val='35000'/></a:schemeClr>",
+    "<a:schemeClr val='bg2'><a:shade val='50000'/></a:schemeClr>",
+    "<a:schemeClr val='accent6'><a:tint val='40000'/></a:schemeClr>",
+    "<a:schemeClr val='accent2'><a:satMod val='150000'/><a:alpha val='60000'/></a:schemeClr>",
+    "<a:schemeClr val='hlink'/>",
 ]
 
 NS_A = "http://schemas.openxmlformats.org/drawingml/2006/main"

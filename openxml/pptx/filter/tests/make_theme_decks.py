@@ -22,6 +22,9 @@ edited with python3-lxml; every other member is copied unchanged. The cases:
   theme-bg1-xx        an extra scheme's clrMap with bg1="xx"   (refused: 1)
   theme-two-fills     a fill-style list of two fills           (refused: 1003)
   theme-truncated     theme1.xml cut in the middle             (refused: 1)
+  clrmap-overrides    the second slide overrides its colour map (bg and tx inverted), the third slide's
+                      layout overrides its (tx1 to dk2), the second slide's notes override theirs (bg1
+                      to dk2)
 """
 import os
 import sys
@@ -159,8 +162,43 @@ def edit(case, members):
         members['ppt/theme/theme1.xml'] = data[:len(data) // 2]
 
 
+def override(data, mapping):
+    root = etree.fromstring(data)
+    P = '{http://schemas.openxmlformats.org/presentationml/2006/main}'
+    ovr = root.find(P + 'clrMapOvr')
+    if ovr is None:
+        ovr = etree.Element(P + 'clrMapOvr')
+        csld = root.find(P + 'cSld')
+        csld.addnext(ovr)
+    for c in list(ovr):
+        ovr.remove(c)
+    attrs = {'bg1': 'lt1', 'tx1': 'dk1', 'bg2': 'lt2', 'tx2': 'dk2', 'accent1': 'accent1', 'accent2': 'accent2',
+             'accent3': 'accent3', 'accent4': 'accent4', 'accent5': 'accent5', 'accent6': 'accent6',
+             'hlink': 'hlink', 'folHlink': 'folHlink'}
+    attrs.update(mapping)
+    ovr.append(el('overrideClrMapping', attrs))
+    return xml(root)
+
+
+def target(data, kind):
+    for r in etree.fromstring(data).iter(RELS + 'Relationship'):
+        if r.get('Type').endswith('/' + kind):
+            return r.get('Target')
+    return None
+
+
+def edit_maps(members):
+    members['ppt/slides/slide2.xml'] = override(members['ppt/slides/slide2.xml'],
+                                                {'bg1': 'dk1', 'tx1': 'lt1', 'bg2': 'dk2', 'tx2': 'lt2'})
+    layout = 'ppt/slideLayouts/' + target(members['ppt/slides/_rels/slide3.xml.rels'], 'slideLayout').split('/')[-1]
+    members[layout] = override(members[layout], {'tx1': 'dk2'})
+    notes = 'ppt/notesSlides/' + target(members['ppt/slides/_rels/slide2.xml.rels'], 'notesSlide').split('/')[-1]
+    members[notes] = override(members[notes], {'bg1': 'dk2'})
+
+
 CASES = ['theme-shared', 'theme-missing', 'theme-foreign', 'theme-many-fonts', 'theme-no-accent6',
-         'theme-two-colours', 'theme-no-colour', 'theme-bg1-xx', 'theme-two-fills', 'theme-truncated']
+         'theme-two-colours', 'theme-no-colour', 'theme-bg1-xx', 'theme-two-fills', 'theme-truncated',
+         'clrmap-overrides']
 
 
 def main():
@@ -171,7 +209,10 @@ def main():
         original = {i.filename: z.read(i.filename) for i in infos}
     for case in CASES:
         members = dict(original)
-        edit(case, members)
+        if case == 'clrmap-overrides':
+            edit_maps(members)
+        else:
+            edit(case, members)
         with zipfile.ZipFile(os.path.join(outdir, case + '.pptx'), 'w', zipfile.ZIP_DEFLATED) as out:
             for i in infos:
                 out.writestr(i.filename, members[i.filename])

@@ -2,6 +2,7 @@
 """Prints the themes of a .pptx package as `zelvane pptx-model FILE --themes` does, read with python3-lxml.
 
 usage: theme_props.py FILE.pptx
+       theme_props.py FILE.pptx --slot master|layout|slide|notes N VAL
 
 Each theme part that the presentation part, a slide master or a notes master names (first theme
 relationship; notes masters of the presentation's list, then those only notes name, in slide order), in
@@ -9,7 +10,12 @@ part-name order: its owners, the colour scheme as #AARRGGBB (sRGB and system col
 the model's table of them), the font scheme, the format scheme (fills and lines as written; gradients,
 patterns and picture fills "not read yet"), the object defaults and the extra colour schemes. A theme
 part whose document element is not a:theme lists the default theme; one missing from the package is not
-listed (a warning line follows)."""
+listed (a warning line follows).
+
+With --slot it prints what `zelvane pptx-color XML --theme FILE --KIND N` prints on its second line for
+the scheme colour VAL: "slot SLOT theme COLOUR #AARRGGBB", the slot that the page's colour map (its own
+clrMapOvr override, else its layout's, else its master's clrMap; notes: their own, else their notes
+master's) gives, and the colour of that slot in the master's theme. N is 1-based; a layout is M.N."""
 import posixpath
 import sys
 import zipfile
@@ -193,8 +199,63 @@ def theme_lines(root):
     return root.get('name', ''), out
 
 
+DIRECT = ('lt1', 'lt2', 'dk1', 'dk2')
+
+
+def own_map(root):
+    """The colour map a part gives itself: clrMap, or clrMapOvr's overrideClrMapping; else None."""
+    m = root.find(P + 'clrMap')
+    if m is not None:
+        return m
+    ovr = root.find(P + 'clrMapOvr')
+    if ovr is not None:
+        o = ovr.find(A + 'overrideClrMapping')
+        if o is not None:
+            return o
+    return None
+
+
+def slot_line(z, kind, which, val):
+    pres_part = None
+    for r in etree.fromstring(z.read('_rels/.rels')):
+        if r.get('Type') == REL + 'officeDocument':
+            pres_part = r.get('Target').lstrip('/')
+    pres_rels = rels(z, pres_part)
+    pres = etree.fromstring(z.read(pres_part))
+    masters = [by_id(pres_rels, m.get(R + 'id')) for m in pres.find(P + 'sldMasterIdLst')]
+    slides = [by_id(pres_rels, s.get(R + 'id')) for s in pres.find(P + 'sldIdLst')]
+    chain = []
+    if kind == 'master':
+        chain = [masters[int(which) - 1]]
+    elif kind == 'layout':
+        m, n = (int(x) for x in which.split('.'))
+        master = masters[m - 1]
+        mrels = rels(z, master)
+        lid = etree.fromstring(z.read(master)).find(P + 'sldLayoutIdLst')[n - 1].get(R + 'id')
+        chain = [by_id(mrels, lid), master]
+    elif kind == 'slide':
+        slide = slides[int(which) - 1]
+        layout = first(rels(z, slide), 'slideLayout')
+        chain = [slide, layout, first(rels(z, layout), 'slideMaster')]
+    else:
+        notes = first(rels(z, slides[int(which) - 1]), 'notesSlide')
+        chain = [notes, first(rels(z, notes), 'notesMaster')]
+    mapping = None
+    for part in chain:
+        mapping = own_map(etree.fromstring(z.read(part)))
+        if mapping is not None:
+            break
+    slot = 'lt1' if val == 'phClr' else val if val in DIRECT else mapping.get(val)
+    theme = etree.fromstring(z.read(first(rels(z, chain[-1]), 'theme')))
+    colour = theme.find('a:themeElements/a:clrScheme/a:' + slot, {'a': A[1:-1]})
+    return 'slot %s theme %s %s' % (slot, describe(colour_child(colour)), argb(colour))
+
+
 def main():
     z = zipfile.ZipFile(sys.argv[1])
+    if len(sys.argv) == 6 and sys.argv[2] == '--slot':
+        print(slot_line(z, sys.argv[3], sys.argv[4], sys.argv[5]))
+        return
     main_part = None
     for r in etree.fromstring(z.read('_rels/.rels')):
         if r.get('Type') == REL + 'officeDocument':
