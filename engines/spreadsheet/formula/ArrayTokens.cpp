@@ -14,7 +14,7 @@ namespace ORX {
 namespace TB_Engine {
 namespace FormulaEvaluation {
 
-tArray::tArray(int type, const ByteVector& tokens, unsigned& position, const ByteVector& extra,
+tArray::tArray(int type, ByteSpan tokens, unsigned& position, ByteSpan extra,
                unsigned& extraPosition)
     : m_type(type)
 {
@@ -294,7 +294,7 @@ tArray* tArray::transformWith(TransformFunctor& functor) const
     return new tArray(visitor.results, m_columns);
 }
 
-void tArray::skipElement(const ByteVector& bytes, unsigned& position)
+void tArray::skipElement(ByteSpan bytes, unsigned& position)
 {
     const unsigned char kind = ExtractFromStream<unsigned char, 1>(bytes, position);
     switch (kind)

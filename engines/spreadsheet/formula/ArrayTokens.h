@@ -31,7 +31,7 @@ public:
     // the elements in the extra data. A column byte of 0xFF and a row field of
     // 0xFFFF are 256 columns and 65,536 rows. Anything that runs past the end
     // of its bytes, counts included, gives 22541.
-    tArray(int type, const ByteVector& tokens, unsigned& position, const ByteVector& extra, unsigned& extraPosition);
+    tArray(int type, ByteSpan tokens, unsigned& position, ByteSpan extra, unsigned& extraPosition);
     // The elements (owned by the caller) row by row; a first element that is
     // an array gives a copy of it. An element count that is not a multiple of
     // the column count, or an array after the first element, gives 22541.
@@ -130,7 +130,7 @@ public:
     // Moves the position past one encoded element: 8 bytes of data for empty,
     // number, boolean and error elements, a string as tStr reads it with a
     // 16-bit count, nothing for any other kind byte.
-    static void skipElement(const ByteVector& bytes, unsigned& position);
+    static void skipElement(ByteSpan bytes, unsigned& position);
 
     void accept(TokenVisitor& visitor) const override;
     void accept(OperandVisitor& visitor) const override;

@@ -56,7 +56,7 @@ ZV_TOKEN_ACCEPT(tAttrSpaceVolatile)
 
 // ---- functions
 
-tFunc::tFunc(int type, const ByteVector& bytes, unsigned& position, const FunctionRegistry& registry)
+tFunc::tFunc(int type, ByteSpan bytes, unsigned& position, const FunctionRegistry& registry)
     : m_type(type), m_code(ExtractFromStream<uint16_t, 1>(bytes, position)), m_argCount(kUnknownArgCount)
 {
     m_function = registry.find(static_cast<ExcelFunctionCode>(m_code));
@@ -81,7 +81,7 @@ void tFunc::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, static_cast<uint16_t>(m_code));
 }
 
-tFuncVar::tFuncVar(int type, const ByteVector& bytes, unsigned& position, const FunctionRegistry& registry)
+tFuncVar::tFuncVar(int type, ByteSpan bytes, unsigned& position, const FunctionRegistry& registry)
     : m_type(type), m_function(nullptr)
 {
     m_argCount = ExtractFromStream<unsigned char, 1>(bytes, position).value() & 0x7F;
@@ -108,7 +108,7 @@ void tFuncVar::emitByteCode(ByteVector& tokens, ByteVector&) const
 }
 
 template <unsigned N>
-KeptPayloadToken<N>::KeptPayloadToken(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+KeptPayloadToken<N>::KeptPayloadToken(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     CopyFromStream(m_payload, N, bytes, position);
 }
@@ -124,7 +124,7 @@ template class KeptPayloadToken<2>;
 
 // ---- names
 
-tName::tName(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tName::tName(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     m_index = ExtractFromStream<uint16_t, 1>(bytes, position);
     CopyFromStream(m_kept, sizeof m_kept, bytes, position);
@@ -137,7 +137,7 @@ void tName::emitByteCode(ByteVector& tokens, ByteVector&) const
     tokens.insert(tokens.end(), m_kept, m_kept + sizeof m_kept);
 }
 
-tNameX::tNameX(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tNameX::tNameX(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 2> words(bytes, position);
     m_xti = words[0];
@@ -155,7 +155,7 @@ void tNameX::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 // ---- memory tokens
 
-MemToken::MemToken(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+MemToken::MemToken(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     CopyFromStream(m_kept, sizeof m_kept, bytes, position);
     m_length = ExtractFromStream<uint16_t, 1>(bytes, position);
@@ -168,7 +168,7 @@ void MemToken::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_length);
 }
 
-tMemArea::tMemArea(int type, const ByteVector& bytes, unsigned& position, const ByteVector& extra,
+tMemArea::tMemArea(int type, ByteSpan bytes, unsigned& position, ByteSpan extra,
                    unsigned& extraPosition)
     : MemToken(type, bytes, position)
 {
@@ -193,7 +193,7 @@ void tMemArea::emitByteCode(ByteVector& tokens, ByteVector& extra) const
     }
 }
 
-ShortMemToken::ShortMemToken(int type, const ByteVector& bytes, unsigned& position)
+ShortMemToken::ShortMemToken(int type, ByteSpan bytes, unsigned& position)
     : m_type(type), m_length(ExtractFromStream<uint16_t, 1>(bytes, position))
 {
 }
@@ -206,12 +206,12 @@ void ShortMemToken::emitByteCode(ByteVector& tokens, ByteVector&) const
 
 // ---- control and extended tokens
 
-BaseCellToken::BaseCellToken(unsigned char type, const ByteVector& bytes, unsigned& position) : m_type(type)
+BaseCellToken::BaseCellToken(unsigned char type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     readByteCode(bytes, position);
 }
 
-void BaseCellToken::readByteCode(const ByteVector& bytes, unsigned& position)
+void BaseCellToken::readByteCode(ByteSpan bytes, unsigned& position)
 {
     const ExtractFromStream<uint16_t, 2> words(bytes, position);
     m_row = words[0];
@@ -225,7 +225,7 @@ void BaseCellToken::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_col);
 }
 
-tExtended::tExtended(const ByteVector& bytes, unsigned& position)
+tExtended::tExtended(ByteSpan bytes, unsigned& position)
     : m_extendedType(ExtractFromStream<unsigned char, 1>(bytes, position))
 {
     size_t size = 0;
@@ -260,7 +260,7 @@ void tAttr::emitBaseData(ByteVector& tokens) const
     tokens.push_back(static_cast<unsigned char>(m_kind));
 }
 
-WordAttr::WordAttr(int kind, const ByteVector& bytes, unsigned& position)
+WordAttr::WordAttr(int kind, ByteSpan bytes, unsigned& position)
     : tAttr(kind), m_value(ExtractFromStream<uint16_t, 1>(bytes, position))
 {
 }
@@ -271,7 +271,7 @@ void WordAttr::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_value);
 }
 
-tAttrChoose::tAttrChoose(const ByteVector& bytes, unsigned& position) : tAttr(0x04)
+tAttrChoose::tAttrChoose(ByteSpan bytes, unsigned& position) : tAttr(0x04)
 {
     const uint16_t count = ExtractFromStream<uint16_t, 1>(bytes, position);
     RequireBytes(bytes, position, (size_t(count) + 1) * 2);
@@ -289,7 +289,7 @@ void tAttrChoose::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_final);
 }
 
-SpaceAttr::SpaceAttr(int kind, const ByteVector& bytes, unsigned& position) : tAttr(kind)
+SpaceAttr::SpaceAttr(int kind, ByteSpan bytes, unsigned& position) : tAttr(kind)
 {
     const ExtractFromStream<unsigned char, 2> data(bytes, position);
     m_spaceKind = data[0];

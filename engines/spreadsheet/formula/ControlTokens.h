@@ -64,7 +64,7 @@ public:
     // The count is the function's maximum when it is supported, else the
     // function table's count when its minimum equals its maximum, else
     // kUnknownArgCount.
-    tFunc(int type, const ByteVector& bytes, unsigned& position, const FunctionRegistry& registry);
+    tFunc(int type, ByteSpan bytes, unsigned& position, const FunctionRegistry& registry);
 
     int type() const { return m_type; }
     int code() const { return m_code; }
@@ -87,7 +87,7 @@ class tFuncVar : public FormulaToken
 {
 public:
     // Keeps count bits 0-6 and code bits 0-14.
-    tFuncVar(int type, const ByteVector& bytes, unsigned& position, const FunctionRegistry& registry);
+    tFuncVar(int type, ByteSpan bytes, unsigned& position, const FunctionRegistry& registry);
     // Type 0x22.
     tFuncVar(int code, int argCount, const FunctionRegistry& registry);
 
@@ -114,7 +114,7 @@ template <unsigned N>
 class KeptPayloadToken : public FormulaToken
 {
 public:
-    KeptPayloadToken(int type, const ByteVector& bytes, unsigned& position);
+    KeptPayloadToken(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     const unsigned char* payload() const { return m_payload; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
@@ -135,7 +135,7 @@ public:
 class tName : public FormulaToken
 {
 public:
-    tName(int type, const ByteVector& bytes, unsigned& position);
+    tName(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     // 1-based index of a workbook-level defined name.
     uint16_t index() const { return m_index; }
@@ -153,7 +153,7 @@ private:
 class tNameX : public FormulaToken
 {
 public:
-    tNameX(int type, const ByteVector& bytes, unsigned& position);
+    tNameX(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     uint16_t xti() const { return m_xti; }
     uint16_t index() const { return m_index; }
@@ -173,7 +173,7 @@ private:
 class MemToken : public FormulaToken
 {
 public:
-    MemToken(int type, const ByteVector& bytes, unsigned& position);
+    MemToken(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     uint16_t length() const { return m_length; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
@@ -212,7 +212,7 @@ public:
     };
 
     // The range count is checked against the extra bytes left (22541).
-    tMemArea(int type, const ByteVector& bytes, unsigned& position, const ByteVector& extra,
+    tMemArea(int type, ByteSpan bytes, unsigned& position, ByteSpan extra,
              unsigned& extraPosition);
     const std::vector<CellRangeAddress>& ranges() const { return m_ranges; }
 
@@ -228,7 +228,7 @@ private:
 class ShortMemToken : public FormulaToken
 {
 public:
-    ShortMemToken(int type, const ByteVector& bytes, unsigned& position);
+    ShortMemToken(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     uint16_t length() const { return m_length; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
@@ -264,8 +264,8 @@ public:
 class BaseCellToken : public FormulaToken
 {
 public:
-    BaseCellToken(unsigned char type, const ByteVector& bytes, unsigned& position);
-    void readByteCode(const ByteVector& bytes, unsigned& position);
+    BaseCellToken(unsigned char type, ByteSpan bytes, unsigned& position);
+    void readByteCode(ByteSpan bytes, unsigned& position);
     uint16_t row() const { return m_row; }
     uint16_t col() const { return m_col; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
@@ -280,14 +280,14 @@ protected:
 class tExp : public BaseCellToken
 {
 public:
-    tExp(const ByteVector& bytes, unsigned& position) : BaseCellToken(0x01, bytes, position) {}
+    tExp(ByteSpan bytes, unsigned& position) : BaseCellToken(0x01, bytes, position) {}
     void accept(TokenVisitor& visitor) const override;
 };
 
 class tTbl : public BaseCellToken
 {
 public:
-    tTbl(const ByteVector& bytes, unsigned& position) : BaseCellToken(0x02, bytes, position) {}
+    tTbl(ByteSpan bytes, unsigned& position) : BaseCellToken(0x02, bytes, position) {}
     void accept(TokenVisitor& visitor) const override;
 };
 
@@ -295,7 +295,7 @@ class tExtended : public FormulaToken
 {
 public:
     // The extended type, then 4, 13 or no data bytes by that type.
-    tExtended(const ByteVector& bytes, unsigned& position);
+    tExtended(ByteSpan bytes, unsigned& position);
     unsigned char extendedType() const { return m_extendedType; }
     const ByteVector& data() const { return m_data; }
 
@@ -324,7 +324,7 @@ private:
 class WordAttr : public tAttr
 {
 public:
-    WordAttr(int kind, const ByteVector& bytes, unsigned& position);
+    WordAttr(int kind, ByteSpan bytes, unsigned& position);
     uint16_t value() const { return m_value; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
     int byteCodeSize() const override { return 4; }
@@ -337,7 +337,7 @@ private:
     class NAME : public WordAttr                                                                                       \
     {                                                                                                                  \
     public:                                                                                                            \
-        NAME(const ByteVector& bytes, unsigned& position) : WordAttr(KIND, bytes, position) {}                        \
+        NAME(ByteSpan bytes, unsigned& position) : WordAttr(KIND, bytes, position) {}                        \
         void accept(TokenVisitor& visitor) const override;                                                            \
     };
 ZV_WORD_ATTR(tAttrVolatile, 0x01)
@@ -352,7 +352,7 @@ class tAttrChoose : public tAttr
 public:
     // n, n jump distances and a final one; n is checked against the bytes
     // left before anything is allocated (22541).
-    tAttrChoose(const ByteVector& bytes, unsigned& position);
+    tAttrChoose(ByteSpan bytes, unsigned& position);
     const std::vector<uint16_t>& jumps() const { return m_jumps; }
     uint16_t finalJump() const { return m_final; }
 
@@ -369,7 +369,7 @@ private:
 class SpaceAttr : public tAttr
 {
 public:
-    SpaceAttr(int kind, const ByteVector& bytes, unsigned& position);
+    SpaceAttr(int kind, ByteSpan bytes, unsigned& position);
     unsigned char spaceKind() const { return m_spaceKind; }
     unsigned char count() const { return m_count; }
     void emitByteCode(ByteVector& tokens, ByteVector& extra) const override;
@@ -383,14 +383,14 @@ private:
 class tAttrSpace : public SpaceAttr
 {
 public:
-    tAttrSpace(const ByteVector& bytes, unsigned& position) : SpaceAttr(0x40, bytes, position) {}
+    tAttrSpace(ByteSpan bytes, unsigned& position) : SpaceAttr(0x40, bytes, position) {}
     void accept(TokenVisitor& visitor) const override;
 };
 
 class tAttrSpaceVolatile : public SpaceAttr
 {
 public:
-    tAttrSpaceVolatile(const ByteVector& bytes, unsigned& position) : SpaceAttr(0x41, bytes, position) {}
+    tAttrSpaceVolatile(ByteSpan bytes, unsigned& position) : SpaceAttr(0x41, bytes, position) {}
     void accept(TokenVisitor& visitor) const override;
 };
 

@@ -125,29 +125,10 @@ void Formula::Initialize(const unsigned char* bytes, unsigned tokenLength, unsig
 
 void Formula::Accept(FormulaEvaluation::TokenVisitor& visitor, const FunctionRegistry& registry) const
 {
-    // The decoder reads vectors: the bytes go into this thread's two scratch
-    // vectors, whose memory stays from formula to formula. A formula decoded
-    // while another one is (a name's, say) gets vectors of its own.
-    struct Scratch
-    {
-        std::vector<unsigned char> tokens, extra;
-        bool busy = false;
-    };
-    thread_local Scratch scratch;
-    if (scratch.busy)
-    {
-        FormulaEvaluation::FormulaByteCodeParser::visitByteCode(TokenBytes(), ExtraBytes(), visitor, registry);
-        return;
-    }
-    struct Hold
-    {
-        bool& busy;
-        ~Hold() { busy = false; }
-    } hold{scratch.busy};
-    scratch.busy = true;
-    scratch.tokens.assign(TokenData(), TokenData() + m_tokenSize);
-    scratch.extra.assign(ExtraData(), ExtraData() + m_extraSize);
-    FormulaEvaluation::FormulaByteCodeParser::visitByteCode(scratch.tokens, scratch.extra, visitor, registry);
+    // The decoder reads the stored bytes where they lie.
+    FormulaEvaluation::FormulaByteCodeParser::visitByteCode(
+        FormulaEvaluation::ByteSpan(TokenData(), m_tokenSize), FormulaEvaluation::ByteSpan(ExtraData(), m_extraSize),
+        visitor, registry);
 }
 
 void Formula::InitializeFromText(const CsString& text, ISpreadSheet& sheet)

@@ -26,20 +26,20 @@ void TOKEN(TokenVisitor& visitor)
 }
 
 template <class T>
-void TOKEN2(TokenVisitor& visitor, const ByteVector& bytes, unsigned& position)
+void TOKEN2(TokenVisitor& visitor, ByteSpan bytes, unsigned& position)
 {
     const T token(bytes, position);
     visitor.visit(token);
 }
 
 template <class T>
-void TOKEN2TYPE(TokenVisitor& visitor, const ByteVector& bytes, unsigned& position, int type)
+void TOKEN2TYPE(TokenVisitor& visitor, ByteSpan bytes, unsigned& position, int type)
 {
     const T token(type, bytes, position);
     visitor.visit(token);
 }
 
-void visitAttribute(TokenVisitor& visitor, const ByteVector& bytes, unsigned& position)
+void visitAttribute(TokenVisitor& visitor, ByteSpan bytes, unsigned& position)
 {
     const unsigned char kind = ExtractFromStream<unsigned char, 1>(bytes, position);
     switch (kind)
@@ -62,7 +62,7 @@ void visitAttribute(TokenVisitor& visitor, const ByteVector& bytes, unsigned& po
 }
 
 // The classed tokens: type bytes 0x20-0x7F, the class in bits 5 and 6.
-void visitClassed(TokenVisitor& visitor, const ByteVector& tokens, unsigned& position, const ByteVector& extra,
+void visitClassed(TokenVisitor& visitor, ByteSpan tokens, unsigned& position, ByteSpan extra,
                   unsigned& extraPosition, const FunctionRegistry& registry, int type)
 {
     switch (type & 0x1F)
@@ -115,7 +115,7 @@ void visitClassed(TokenVisitor& visitor, const ByteVector& tokens, unsigned& pos
 
 } // namespace
 
-void FormulaByteCodeParser::visitByteCode(const ByteVector& tokens, const ByteVector& extra, TokenVisitor& visitor,
+void FormulaByteCodeParser::visitByteCode(ByteSpan tokens, ByteSpan extra, TokenVisitor& visitor,
                                           const FunctionRegistry& registry)
 {
     unsigned p = 0;

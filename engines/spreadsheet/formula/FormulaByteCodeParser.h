@@ -19,7 +19,7 @@ struct FormulaByteCodeParser
     // token order. An unknown type byte, or a token whose data runs past the
     // end of its bytes, throws 22541 after the tokens before it were
     // visited. Exceptions of the visitor pass through.
-    static void visitByteCode(const ByteVector& tokens, const ByteVector& extra, TokenVisitor& visitor,
+    static void visitByteCode(ByteSpan tokens, ByteSpan extra, TokenVisitor& visitor,
                               const FunctionRegistry& registry);
 };
 

@@ -16,8 +16,28 @@ namespace FormulaEvaluation {
 
 typedef std::vector<unsigned char> ByteVector;
 
+// Bytes read where they lie: a vector's, or a stored formula's without a
+// copy.
+class ByteSpan
+{
+public:
+    ByteSpan(const ByteVector& bytes) : m_data(bytes.data()), m_size(bytes.size()) {}
+    ByteSpan(const unsigned char* data, size_t size) : m_data(data), m_size(size) {}
+
+    const unsigned char* data() const { return m_data; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    unsigned char operator[](size_t i) const { return m_data[i]; }
+    const unsigned char* begin() const { return m_data; }
+    const unsigned char* end() const { return m_data + m_size; }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+};
+
 // 22541 unless count more bytes lie at the position.
-inline void RequireBytes(const ByteVector& bytes, size_t position, size_t count)
+inline void RequireBytes(ByteSpan bytes, size_t position, size_t count)
 {
     if (position > bytes.size() || count > bytes.size() - position)
         throw CsException(22541);
@@ -71,7 +91,7 @@ struct StreamValue<double>
 } // namespace detail
 
 // count bytes copied from the position, which moves past them.
-inline void CopyFromStream(unsigned char* target, size_t count, const ByteVector& bytes, unsigned& position)
+inline void CopyFromStream(unsigned char* target, size_t count, ByteSpan bytes, unsigned& position)
 {
     RequireBytes(bytes, position, count);
     std::memcpy(target, bytes.data() + position, count);
@@ -83,7 +103,7 @@ template <class T, unsigned N>
 class ExtractFromStream
 {
 public:
-    ExtractFromStream(const ByteVector& bytes, unsigned& position)
+    ExtractFromStream(ByteSpan bytes, unsigned& position)
     {
         RequireBytes(bytes, position, sizeof(T) * N);
         for (unsigned i = 0; i < N; ++i)

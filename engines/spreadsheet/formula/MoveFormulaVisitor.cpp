@@ -18,7 +18,7 @@ namespace FormulaEvaluation {
 
 namespace {
 
-uint16_t readWord(const ByteVector& bytes, unsigned at)
+uint16_t readWord(ByteSpan bytes, unsigned at)
 {
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }

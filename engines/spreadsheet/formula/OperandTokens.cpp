@@ -66,7 +66,7 @@ ZV_OPERAND_TOKEN_MEMORY_DEFINE(tMissArg)
 ZV_OPERAND_TOKEN_MEMORY_DEFINE(tRef)
 #undef ZV_OPERAND_TOKEN_MEMORY_DEFINE
 
-tInt::tInt(const ByteVector& bytes, unsigned& position) : m_value(ExtractFromStream<uint16_t, 1>(bytes, position)) {}
+tInt::tInt(ByteSpan bytes, unsigned& position) : m_value(ExtractFromStream<uint16_t, 1>(bytes, position)) {}
 
 void tInt::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
@@ -74,7 +74,7 @@ void tInt::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_value);
 }
 
-tNum::tNum(const ByteVector& bytes, unsigned& position) : m_value(ExtractFromStream<double, 1>(bytes, position)) {}
+tNum::tNum(ByteSpan bytes, unsigned& position) : m_value(ExtractFromStream<double, 1>(bytes, position)) {}
 
 void tNum::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
@@ -88,7 +88,7 @@ void tNum::emitArrayByteCode(ByteVector& bytes) const
     EmitValueOntoVector<double>(bytes, m_value);
 }
 
-tBool::tBool(const ByteVector& bytes, unsigned& position)
+tBool::tBool(ByteSpan bytes, unsigned& position)
     : m_value(ExtractFromStream<unsigned char, 1>(bytes, position) != 0)
 {
 }
@@ -116,7 +116,7 @@ tStr::tStr(CsString* text) : m_text(text ? text : new CsString)
     cut();
 }
 
-tStr::tStr(const ByteVector& bytes, unsigned& position, bool wideCount)
+tStr::tStr(ByteSpan bytes, unsigned& position, bool wideCount)
 {
     buildString(bytes, position, m_text, wideCount, false);
     cut();
@@ -131,7 +131,7 @@ void tStr::cut()
     m_text->erase(kMaxLength);
 }
 
-void tStr::buildString(const ByteVector& bytes, unsigned& position, ChAutoPtr<CsString>& text, bool wideCount,
+void tStr::buildString(ByteSpan bytes, unsigned& position, ChAutoPtr<CsString>& text, bool wideCount,
                        bool skipOnly)
 {
     const uint32_t count = wideCount ? ExtractFromStream<uint16_t, 1>(bytes, position).value()
@@ -189,7 +189,7 @@ int tStr::byteCodeSize() const
     return 3 + 2 * static_cast<int>(m_text->m_ulCount);
 }
 
-tErr::tErr(const ByteVector& bytes, unsigned& position) : m_code(ExtractFromStream<unsigned char, 1>(bytes, position)) {}
+tErr::tErr(ByteSpan bytes, unsigned& position) : m_code(ExtractFromStream<unsigned char, 1>(bytes, position)) {}
 
 void tErr::emitByteCode(ByteVector& tokens, ByteVector&) const
 {
@@ -258,7 +258,7 @@ tRef::tRef(uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute)
 {
 }
 
-tRef::tRef(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tRef::tRef(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 2> words(bytes, position);
     m_row = words[0];
@@ -287,7 +287,7 @@ tArea::tArea(uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint1
 {
 }
 
-tArea::tArea(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tArea::tArea(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 4> words(bytes, position);
     m_topLeft = tRef(0x24, words[0], words[2]);
@@ -412,7 +412,7 @@ tRef3d::tRef3d(uint16_t xti, uint16_t row, bool rowAbsolute, uint8_t col, bool c
 {
 }
 
-tRef3d::tRef3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tRef3d::tRef3d(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 3> words(bytes, position);
     m_xti = words[0];
@@ -432,7 +432,7 @@ tArea3d::tArea3d(uint16_t xti, uint16_t topRow, uint16_t topLeftColWord, uint16_
 {
 }
 
-tArea3d::tArea3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tArea3d::tArea3d(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
     m_area = tArea(0x25, bytes, position);
@@ -565,7 +565,7 @@ void tArea3d::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValuesOntoVector<uint16_t>(tokens, words, 5);
 }
 
-tRefN::tRefN(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tRefN::tRefN(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 2> words(bytes, position);
     m_row = words[0];
@@ -579,7 +579,7 @@ void tRefN::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValueOntoVector<uint16_t>(tokens, m_col);
 }
 
-tAreaN::tAreaN(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tAreaN::tAreaN(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     const ExtractFromStream<uint16_t, 4> words(bytes, position);
     for (unsigned i = 0; i < 4; ++i)
@@ -592,7 +592,7 @@ void tAreaN::emitByteCode(ByteVector& tokens, ByteVector&) const
     EmitValuesOntoVector<uint16_t>(tokens, m_words, 4);
 }
 
-tRefErr::tRefErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tRefErr::tRefErr(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
@@ -603,7 +603,7 @@ void tRefErr::emitByteCode(ByteVector& tokens, ByteVector&) const
     tokens.insert(tokens.end(), m_data, m_data + sizeof m_data);
 }
 
-tAreaErr::tAreaErr(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tAreaErr::tAreaErr(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     CopyFromStream(m_data, sizeof m_data, bytes, position);
 }
@@ -614,7 +614,7 @@ void tAreaErr::emitByteCode(ByteVector& tokens, ByteVector&) const
     tokens.insert(tokens.end(), m_data, m_data + sizeof m_data);
 }
 
-tRefErr3d::tRefErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tRefErr3d::tRefErr3d(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
     CopyFromStream(m_data, sizeof m_data, bytes, position);
@@ -627,7 +627,7 @@ void tRefErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
     tokens.insert(tokens.end(), m_data, m_data + sizeof m_data);
 }
 
-tAreaErr3d::tAreaErr3d(int type, const ByteVector& bytes, unsigned& position) : m_type(type)
+tAreaErr3d::tAreaErr3d(int type, ByteSpan bytes, unsigned& position) : m_type(type)
 {
     m_xti = ExtractFromStream<uint16_t, 1>(bytes, position);
     CopyFromStream(m_data, sizeof m_data, bytes, position);

@@ -32,7 +32,7 @@ class tInt : public OperandToken
 public:
     ZV_OPERAND_TOKEN_MEMORY
     explicit tInt(uint16_t value) : m_value(value) {}
-    tInt(const ByteVector& bytes, unsigned& position);
+    tInt(ByteSpan bytes, unsigned& position);
 
     uint16_t value() const { return m_value; }
     ValueMarks marks;
@@ -52,7 +52,7 @@ class tNum : public ConstantOperandToken
 public:
     ZV_OPERAND_TOKEN_MEMORY
     explicit tNum(double value) : m_value(value) {}
-    tNum(const ByteVector& bytes, unsigned& position);
+    tNum(ByteSpan bytes, unsigned& position);
 
     double value() const { return m_value; }
     ValueMarks marks;
@@ -75,7 +75,7 @@ public:
     ZV_OPERAND_TOKEN_MEMORY
     explicit tBool(bool value) : m_value(value) {}
     // Any non-zero byte reads as true.
-    tBool(const ByteVector& bytes, unsigned& position);
+    tBool(ByteSpan bytes, unsigned& position);
 
     bool value() const { return m_value; }
     ValueMarks marks;
@@ -104,7 +104,7 @@ public:
     explicit tStr(CsString* text);
     // Reads a string with buildString: 8-bit count in the token stream,
     // 16-bit count in an array constant.
-    tStr(const ByteVector& bytes, unsigned& position, bool wideCount);
+    tStr(ByteSpan bytes, unsigned& position, bool wideCount);
     tStr(const tStr& other);
     tStr& operator=(const tStr&) = delete;
     ~tStr() override;
@@ -115,7 +115,7 @@ public:
     // them; the characters are 16-bit units with option 0x01, else bytes
     // widened to units. Unless skipOnly, text receives the characters. Every
     // count is checked against the bytes there (22541).
-    static void buildString(const ByteVector& bytes, unsigned& position, ChAutoPtr<CsString>& text, bool wideCount,
+    static void buildString(ByteSpan bytes, unsigned& position, ChAutoPtr<CsString>& text, bool wideCount,
                             bool skipOnly);
 
     const CsString& text() const { return *m_text; }
@@ -168,7 +168,7 @@ class tErr : public ConstantOperandToken
 public:
     ZV_OPERAND_TOKEN_MEMORY
     explicit tErr(int code) : m_code(code) {}
-    tErr(const ByteVector& bytes, unsigned& position);
+    tErr(ByteSpan bytes, unsigned& position);
 
     int code() const { return m_code; }
     // Throws the CsException of the token's code; returns for any code that
@@ -217,7 +217,7 @@ public:
     tRef() : m_type(0x24), m_row(0), m_col(0) {}
     tRef(int type, uint16_t row, uint16_t colWord) : m_type(type), m_row(row), m_col(colWord) {}
     tRef(uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute);
-    tRef(int type, const ByteVector& bytes, unsigned& position);
+    tRef(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     uint16_t getRow() const { return m_row; }
@@ -252,7 +252,7 @@ public:
     tArea(uint16_t topRow, uint16_t topLeftColWord, uint16_t bottomRow, uint16_t bottomRightColWord);
     tArea(const tRef& topLeft, const tRef& bottomRight) : m_type(0x25), m_topLeft(topLeft), m_bottomRight(bottomRight) {}
     // First row, last row, first column word, last column word.
-    tArea(int type, const ByteVector& bytes, unsigned& position);
+    tArea(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     const tRef& topLeftRef() const { return m_topLeft; }
@@ -329,7 +329,7 @@ class tRef3d : public ReferenceToken3d
 public:
     tRef3d(uint16_t xti, uint16_t row, bool rowAbsolute, uint8_t col, bool colAbsolute);
     tRef3d(int type, uint16_t xti, uint16_t row, uint16_t colWord) : m_type(type), m_xti(xti), m_ref(0x24, row, colWord) {}
-    tRef3d(int type, const ByteVector& bytes, unsigned& position);
+    tRef3d(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     const tRef& ref() const { return m_ref; }
@@ -364,7 +364,7 @@ public:
     // The link of the first corner.
     tArea3d(const tRef3d& topLeft, const tRef3d& bottomRight);
     tArea3d(uint16_t xti, const tArea& area) : m_type(0x3B), m_xti(xti), m_area(area) {}
-    tArea3d(int type, const ByteVector& bytes, unsigned& position);
+    tArea3d(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     const tArea& area() const { return m_area; }
@@ -457,7 +457,7 @@ private:
 class tRefN : public FormulaToken
 {
 public:
-    tRefN(int type, const ByteVector& bytes, unsigned& position);
+    tRefN(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     uint16_t rowWord() const { return m_row; }
@@ -476,7 +476,7 @@ private:
 class tAreaN : public FormulaToken
 {
 public:
-    tAreaN(int type, const ByteVector& bytes, unsigned& position);
+    tAreaN(int type, ByteSpan bytes, unsigned& position);
 
     int type() const { return m_type; }
     // First row, last row, first column word, last column word.
@@ -495,7 +495,7 @@ private:
 class tRefErr : public FormulaToken
 {
 public:
-    tRefErr(int type, const ByteVector& bytes, unsigned& position);
+    tRefErr(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
 
     void accept(TokenVisitor& visitor) const override;
@@ -510,7 +510,7 @@ private:
 class tAreaErr : public FormulaToken
 {
 public:
-    tAreaErr(int type, const ByteVector& bytes, unsigned& position);
+    tAreaErr(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
 
     void accept(TokenVisitor& visitor) const override;
@@ -525,7 +525,7 @@ private:
 class tRefErr3d : public FormulaToken
 {
 public:
-    tRefErr3d(int type, const ByteVector& bytes, unsigned& position);
+    tRefErr3d(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     uint16_t xti() const { return m_xti; }
 
@@ -542,7 +542,7 @@ private:
 class tAreaErr3d : public FormulaToken
 {
 public:
-    tAreaErr3d(int type, const ByteVector& bytes, unsigned& position);
+    tAreaErr3d(int type, ByteSpan bytes, unsigned& position);
     int type() const { return m_type; }
     uint16_t xti() const { return m_xti; }
 

@@ -271,10 +271,8 @@ void NameLinkTable::visitResolvedLink(unsigned index, FormulaEvaluation::TokenVi
     if (!definition || following < 0)
         throw CsException(22541);
     const unsigned char* data = m_table->getFollowingData(index);
-    ByteVector tokens(definition, definition + length);
-    ByteVector extra;
-    if (following > 0 && data)
-        extra.assign(data, data + following);
+    const ByteSpan tokens(definition, static_cast<size_t>(length));
+    const ByteSpan extra(following > 0 && data ? data : nullptr, following > 0 && data ? static_cast<size_t>(following) : 0);
     NestingGuard guard;
     FormulaEvaluatorVisitor evaluator(provider);
     FormulaByteCodeParser::visitByteCode(tokens, extra, evaluator, provider.sheet.Workbook().Functions());
