@@ -213,9 +213,17 @@ void ScrollView::setContentOffset(pg::Point offset, bool animated)
         return;
     }
     m_motion = Motion::Animating;
+    m_animationDuration = kSettleDuration;
     m_from = contentOffset();
     m_to = offset;
     startFrames();
+}
+
+void ScrollView::setContentOffsetOverSeconds(pg::Point offset, double seconds)
+{
+    setContentOffset(offset, seconds > 0);
+    if (m_motion == Motion::Animating)
+        m_animationDuration = std::min(seconds, 60.0);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& i)
@@ -347,7 +355,7 @@ void ScrollView::frame()
     case Motion::Settling:
     case Motion::Animating:
     {
-        const double u = t / kSettleDuration;
+        const double u = t / (m == Motion::Animating ? m_animationDuration : kSettleDuration);
         const double e = m == Motion::Settling ? easeOut(u) : easeInOut(u);
         moveTo(pg::Point{m_from.x + (m_to.x - m_from.x) * e, m_from.y + (m_to.y - m_from.y) * e});
         // The last frame falls on the end, give or take the clock's rounding.

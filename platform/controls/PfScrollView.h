@@ -72,7 +72,11 @@ public:
     void setContentSize(Size s);
     pg::Point contentOffset() const;
     // Stops any movement; the delegate hears did-scroll when it changed.
+    // Animated: 0.3 s, ease in and out, then did-end-scrolling-animation.
     void setContentOffset(pg::Point offset, bool animated = false);
+    // The same animation over another duration (a picker's wheels settle
+    // in 0.25 s).
+    void setContentOffsetOverSeconds(pg::Point offset, double seconds);
     const EdgeInsets& contentInset() const { return m_inset; }
     void setContentInset(const EdgeInsets& i);
     const EdgeInsets& scrollIndicatorInsets() const { return m_indicatorInset; }
@@ -219,6 +223,7 @@ private:
     double m_motionStart = 0;
     pg::Point m_from, m_to, m_velocity;
     double m_fromZoom = 1, m_toZoom = 1;
+    double m_animationDuration = kSettleDuration;
     pg::Point m_zoomAnchor, m_zoomVisible;
     bool m_scrollToTop = false;
     // The pinch.

@@ -97,6 +97,8 @@ public:
     //          S.R S.R, reload S.R, deletesection S, insertsection S N,
     //          movesection S S, lie S: the rows' source misstates S's
     //          count); print rows ID
+    //   picker ID ... wheel "..."... (one per wheel), indicator, select
+    //          WHEEL ROW [animated]
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
     //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]

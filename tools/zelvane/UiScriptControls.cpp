@@ -7,6 +7,7 @@
 #include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/controls/PfTableView.h"
+#include "platform/controls/PfPickerView.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfSearchBar.h"
 #include "platform/controls/PfSwitch.h"
@@ -276,6 +277,30 @@ public:
     }
 };
 
+// A picker's wheels of titles; its selections are logged.
+class ScriptPicker : public pf::Object, public pf::PickerViewDataSource, public pf::PickerViewDelegate
+{
+public:
+    ScriptControls::Log log;
+    std::string id;
+    std::vector<std::vector<std::u16string>> wheels;
+    int numberOfComponentsInPickerView(pf::PickerView&) override { return int(wheels.size()); }
+    int pickerViewNumberOfRowsInComponent(pf::PickerView&, int c) override
+    {
+        return size_t(c) < wheels.size() ? int(wheels[size_t(c)].size()) : 0;
+    }
+    std::u16string pickerViewTitleForRowForComponent(pf::PickerView&, int row, int c) override
+    {
+        return size_t(c) < wheels.size() && size_t(row) < wheels[size_t(c)].size() ? wheels[size_t(c)][size_t(row)]
+                                                                                    : std::u16string();
+    }
+    void pickerViewDidSelectRowInComponent(pf::PickerView& p, int row, int c) override
+    {
+        log(id + " did select " + std::to_string(row) + " " + std::to_string(c) + " " +
+            scriptQuoted(pickerViewTitleForRowForComponent(p, row, c)));
+    }
+};
+
 const char* const kUndoNotifications[][2] = {
     {pf::UndoManager::DidUndoChangeNotification, "did undo"},
     {pf::UndoManager::DidRedoChangeNotification, "did redo"},
@@ -297,6 +322,7 @@ struct ScriptControls::Impl
     std::map<std::string, pf::Ref<pf::ModalPanel>> panels;
     std::map<const pf::ScrollView*, pf::Ref<ScrollLog>> scrollLogs;
     std::map<const pf::TableView*, pf::Ref<ScriptTable>> tables;
+    std::map<const pf::PickerView*, pf::Ref<ScriptPicker>> pickers;
     std::function<pf::View&(const std::string&)> viewOf;
     // The undo recorders of the script's text fields (controls hold their
     // targets weakly).
@@ -883,6 +909,29 @@ struct ScriptControls::Impl
         return true;
     }
 
+    bool pickerOption(const std::string& w, pf::PickerView& p)
+    {
+        ScriptPicker& m = *pickers.at(&p);
+        if (w == "wheel")
+        {
+            if (m.wheels.size() >= 16)
+                line.error("more than 16 wheels");
+            m.wheels.push_back(texts("row titles"));
+            p.reloadAllComponents();
+        }
+        else if (w == "indicator")
+            p.setShowsSelectionIndicator(line.flag());
+        else if (w == "select")
+        {
+            const int c = line.integer("wheel", 0, std::max(0, p.numberOfComponents() - 1));
+            const int row = line.integer("row", 0, std::max(0, p.numberOfRowsInComponent(c) - 1));
+            p.selectRowInComponent(row, c, line.accept("animated"));
+        }
+        else
+            return false;
+        return true;
+    }
+
     void panel(const std::string& kind)
     {
         const std::string id = line.name("id");
@@ -1092,6 +1141,17 @@ pf::Ref<pf::View> ScriptControls::make(const std::string& kind, const std::strin
         t->setTableDelegate(model);
         view = t;
     }
+    else if (kind == "picker")
+    {
+        auto p = pf::make<pf::PickerView>();
+        auto model = pf::make<ScriptPicker>();
+        model->log = d.log;
+        model->id = id;
+        d.pickers[p.get()] = model;
+        p->setDataSource(model);
+        p->setDelegate(model);
+        view = p;
+    }
     else if (kind == "scroll")
     {
         auto v = pf::make<pf::ScrollView>();
@@ -1221,6 +1281,8 @@ bool ScriptControls::option(const std::string& w, pf::View& view)
     if (auto* t = dynamic_cast<pf::TableView*>(&view))
         if (d.tableOption(w, *t))
             return true;
+    if (auto* p = dynamic_cast<pf::PickerView*>(&view))
+        return d.pickerOption(w, *p);
     if (auto* s = dynamic_cast<pf::ScrollView*>(&view))
         return d.scrollOption(w, *s);
     return false;

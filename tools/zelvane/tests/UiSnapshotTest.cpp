@@ -89,6 +89,8 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"table t frame 0 0 9 9 rows 2\nset t update delete 0\n", "2: bad row '0' (SECTION.ROW)"},
         {"table t frame 0 0 9 9 rows 2\nset t update shuffle\n", "2: unknown update 'shuffle'"},
         {"view v frame 0 0 1 1\nprint rows v\n", "2: 'v' is no table"},
+        {"picker p frame 0 0 9 9 wheel\n", "1: missing row titles"},
+        {"picker p frame 0 0 9 9 wheel \"a\" select 0 1\n", "1: row out of range '1'"},
     };
     for (const Case& c : cases)
     {
@@ -460,6 +462,32 @@ TEST(UiSnapshot, TableUpdatesAgreeWithAPlainList)
                      "t 0 1 \"0.1\"\n"
                      "t 1 0 \"1.0\"\n"
                      "t sections 2 rows 3 cells 3\n");
+}
+
+// A two-wheel picker of sizes and units: a drag settles the sizes' wheel
+// on "12.5", a tap selects "cm", selecting by code tells nobody.
+TEST(UiSnapshot, PickerWheelsSettleOnRows)
+{
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "picker.ui",
+                                           "picker p frame 0 264 320 216 wheel \"10\" \"11\" \"12\" \"12.5\" "
+                                           "\"13\" wheel \"pt\" \"cm\" indicator\n"
+                                           "touch down 0 80 372\n"
+                                           "touch move 0 80 320\n"
+                                           "touch move 0 80 240\n"
+                                           "tick 0.2\n"
+                                           "touch up 0 80 240\n"
+                                           "tick 0.3\n"
+                                           "tap 240 416\n"
+                                           "tick 0.3\n"
+                                           "set p select 0 0 animated\n"
+                                           "tick 0.3\n"
+                                           "print frame p\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/picker.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "p did select 3 0 \"12.5\"\n"
+                     "p did select 1 1 \"cm\"\n"
+                     "p PickerView p frame 0 264 320 216 selected 0 1\n");
 }
 
 TEST(UiSnapshot, MidAnimationPixelsSitWhereTheCurvesPutThem)
