@@ -231,6 +231,39 @@ class Bindgen(unittest.TestCase):
         # Both stay kept whole by the recording builders that write back.
         self.assertIn('"CT_S", "CT_K",', echo)
 
+    def test_groups_several_types_read_are_macros(self):
+        # A group two types read: its declarations, descriptor rows, slot
+        # cases and recording operations once, each type using them from the
+        # group's first slot; a group one type reads, or one with another
+        # name of a row, stays written out.
+        table = ("group EG_G\n    leaf a int\n    child b CT_C\n"
+                 "group EG_One\n    leaf c int\n"
+                 "group EG_Alias\n    leaf d int\n    child e alias d\n"
+                 "type CT_A a\n    attr x int\n    group EG_G\n    group EG_One\n    group EG_Alias\n"
+                 "type CT_B b\n    group EG_G\n    group EG_Alias\n"
+                 "type CT_C\n")
+        _, out, p = self.run_table(table)
+        self.assertEqual(0, p.returncode, p.stderr)
+        gen = os.path.join(out, "openxml", "bad")
+        texts = {}
+        for name in ("BadBuilders.h", "BadStates.h", os.path.join("echo", "BadEcho.h")):
+            with open(os.path.join(gen, name)) as f:
+                texts[name] = f.read()
+        states = ""
+        for n in range(1, 5):
+            with open(os.path.join(gen, "BadStates_%d.cpp" % n)) as f:
+                states += f.read()
+        self.assertIn("#define ZV_BAD_EG_G_BUILDER \\\n    virtual void Set_a_Leaf(int value) = 0; \\\n"
+                      "    virtual iCT_C_Builder* GetbBuilder() = 0;\n", texts["BadBuilders.h"])
+        self.assertEqual(2, texts["BadBuilders.h"].count("    ZV_BAD_EG_G_BUILDER\n"))
+        self.assertIn("    case (S) + 1: return o->GetbBuilder();", texts["BadStates.h"])
+        self.assertIn("ZV_BAD_EG_G_ECHO(S)", texts[os.path.join("echo", "BadEcho.h")])
+        # CT_A's group after its attribute, CT_B's first.
+        self.assertIn("    ZV_BAD_EG_G_CHILDREN(1)", states)
+        self.assertIn("    ZV_BAD_EG_G_CALL(0)", states)
+        self.assertNotIn("EG_One", texts["BadBuilders.h"] + texts["BadStates.h"])
+        self.assertNotIn("EG_Alias", texts["BadBuilders.h"] + texts["BadStates.h"])
+
     def test_bad_enumerations(self):
         cases = [
             ("text twice", "enum ST_Mode\n    on off on\n", 2, "text 'on' of ST_Mode given twice"),
