@@ -38,6 +38,9 @@ struct ExportContext
     // The placeholder characters (U+8709) that stand for stored content, by
     // offset, with the opaque run holding it; may be null.
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*>* placeholders;
+    // The last id given to a revision element (w:ins, w:del, w:rPrChange):
+    // each takes the next, unique in the part.
+    mutable int revisions = 0;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

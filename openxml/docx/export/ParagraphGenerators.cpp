@@ -1,5 +1,6 @@
 #include "openxml/docx/export/ParagraphGenerators.h"
 
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -9,6 +10,8 @@
 #include "openxml/docx/export/RunGenerators.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
+
+#include <vector>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -177,7 +180,15 @@ private:
 class ParagraphPropertiesGenerator : public iCT_PPr_Generator
 {
 public:
-    explicit ParagraphPropertiesGenerator(const SC_ParagraphProperties& p) : m_p(p) {}
+    ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p)
+        : m_context(context), m_p(p) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_pStyle_Leaf() override
+    {
+        if (!m_p.BaseStyleIndexOverridden())
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        ORX::zvstring id = StyleIdOf(m_context, m_p.GetBaseStyleIndex());
+        return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
+    }
     iCT_Tabs_Generator* Get_tabs_Generator() override
     {
         const WrdParagraphProperties* word = m_p.getVeltrixObject();
@@ -214,7 +225,43 @@ public:
     }
 
 private:
+    const ExportContext& m_context;
     const SC_ParagraphProperties& m_p;
+};
+
+// One span of a paragraph's text with one set of character properties.
+struct Span
+{
+    uint32_t start = 0;
+    uint32_t end = 0;
+    const SCEngine::SC_CharacterProperties* properties = nullptr;
+    // 0 untracked, 1 a tracked insertion, 2 a tracked deletion.
+    int mark = 0;
+    RunRevision revision;
+};
+
+// The runs of one tracked insertion or deletion, each a w:r.
+class TrackChangeGenerator : public iCT_RunTrackChange_Generator
+{
+public:
+    TrackChangeGenerator(const ExportContext& context, std::vector<Span>&& spans)
+        : m_context(context), m_id(NextRevisionId(context)), m_spans(std::move(spans)) {}
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(); }
+    EG_ContentRunContent_Choice* Get_EG_ContentRunContent_Choice_Generator() override
+    {
+        if (m_at >= m_spans.size())
+            return nullptr;
+        const Span& s = m_spans[m_at++];
+        return new EG_ContentRunContent_Choice_r(
+            NewRunGenerator(m_context, s.start, s.end - s.start, s.properties, s.revision));
+    }
+
+private:
+    const ExportContext& m_context;
+    int m_id;
+    std::vector<Span> m_spans;
+    size_t m_at = 0;
 };
 
 class ParagraphGenerator : public iCT_P_Generator
@@ -227,43 +274,80 @@ public:
     }
     iCT_PPr_Generator* Get_pPr_Generator() override
     {
-        return m_properties ? NewParagraphPropertiesGenerator(*m_properties) : nullptr;
+        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties) : nullptr;
     }
     EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override
     {
         // One run per attribute run over the text before the mark; text
-        // without one is written without properties.
+        // without one is written without properties. Consecutive runs of a
+        // tracked insertion, or of a deletion, go into one w:ins or w:del.
         if (m_at >= m_end)
             return nullptr;
+        Span span = Next();
+        if (span.mark == 0)
+            return new EG_PContent_Choice_r(
+                NewRunGenerator(m_context, span.start, span.end - span.start, span.properties, span.revision));
+        const int mark = span.mark;
+        std::vector<Span> spans{span};
+        while (m_at < m_end)
+        {
+            const uint32_t at = m_at;
+            span = Next();
+            if (span.mark != mark)
+            {
+                m_at = at;
+                break;
+            }
+            spans.push_back(span);
+        }
+        TrackChangeGenerator* change = new TrackChangeGenerator(m_context, std::move(spans));
+        if (mark == 1)
+            return new EG_PContent_Choice_ins(change);
+        return new EG_PContent_Choice_del(change);
+    }
+
+private:
+    // The span starting at the current offset, which moves to its end.
+    Span Next()
+    {
         SCEngine::SC_Story& story = *m_context.story;
+        Span span;
+        span.start = m_at;
+        span.end = m_end;
         const ORX::Smart_ptr<SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(m_at);
-        uint32_t end = m_end;
-        const SCEngine::SC_CharacterProperties* properties = nullptr;
         if (run && run->EndPos() > m_at)
         {
-            if (run->EndPos() < end)
-                end = run->EndPos();
+            if (run->EndPos() < span.end)
+                span.end = run->EndPos();
+            SCEngine::SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
             try
             {
-                properties = story.CharacterPropertiesTable().Retrieve(run->PropertiesIndex());
+                span.properties = table.Retrieve(run->PropertiesIndex());
+                // The marks of a tracked change are on the untracked
+                // properties; the run's own formatting may be tracked.
+                const SCEngine::SC_CharacterProperties* original = table.Retrieve(run->OriginalPropertiesIndex());
+                if (original->getRevisionMark() == SCEngine::kPropsOn)
+                    span.mark = 1;
+                else if (original->getRevisionMarkDelete() == SCEngine::kPropsOn)
+                    span.mark = 2;
+                span.revision.deleted = span.mark == 2;
+                span.revision.propertiesChanged = run->IsTrackedPropertiesUsed();
             }
             catch (const CsException&)
             {
-                properties = nullptr;
+                span.properties = nullptr;
             }
         }
         else if (const ORX::Smart_ptr<SCEngine::SC_AttributeRun> next =
                      story.RunList().GetAttributeRunAfterTextOffset(m_at))
         {
-            if (next->Anchor() > m_at && next->Anchor() < end)
-                end = next->Anchor();
+            if (next->Anchor() > m_at && next->Anchor() < span.end)
+                span.end = next->Anchor();
         }
-        const uint32_t start = m_at;
-        m_at = end;
-        return new EG_PContent_Choice_r(NewRunGenerator(m_context, start, end - start, properties));
+        m_at = span.end;
+        return span;
     }
 
-private:
     const ExportContext& m_context;
     uint32_t m_at;
     uint32_t m_end;
@@ -278,9 +362,10 @@ iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, uint32_t an
     return new ParagraphGenerator(context, anchor, length, properties);
 }
 
-iCT_PPr_Generator* NewParagraphPropertiesGenerator(const SC_ParagraphProperties& properties)
+iCT_PPr_Generator* NewParagraphPropertiesGenerator(const ExportContext& context,
+                                                   const SC_ParagraphProperties& properties)
 {
-    return new ParagraphPropertiesGenerator(properties);
+    return new ParagraphPropertiesGenerator(context, properties);
 }
 
 } } // namespace ORX::ZavOFilter

@@ -17,10 +17,10 @@ ZavO::WML::iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, 
                                                   const SCEngine::SC_ParagraphProperties* properties);
 
 // The properties set on the paragraph: justification, indents, spacing,
-// tab stops, the conditional format of a table paragraph. Lists and styles
-// are written by the issues that read them (none yet). Null when nothing is
-// set.
-ZavO::WML::iCT_PPr_Generator* NewParagraphPropertiesGenerator(const SCEngine::SC_ParagraphProperties& properties);
+// tab stops, the conditional format of a table paragraph, the style when the
+// document records its id. Lists are left to the numbering's export.
+ZavO::WML::iCT_PPr_Generator* NewParagraphPropertiesGenerator(const ExportContext& context,
+                                                              const SCEngine::SC_ParagraphProperties& properties);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsString.h"
 #include "foundation/xml/BindingTableWriter.h"
@@ -95,11 +96,44 @@ ORX::ObjectOrNothing<bool> Toggle(bool overridden, SCEngine::PropsModifier_t val
                   static_cast<SCEngine::PropsModifier_t>(m_properties.getVeltrixObject()->get##name()))        \
          : ORX::ObjectOrNothing<bool>())
 
+// The properties before a tracked change: the engine keeps none, so an
+// empty w:rPr.
+class OriginalPropertiesGenerator : public iCT_RPrOriginal_Generator
+{
+public:
+    bool ForceStart() override { return true; }
+};
+
+class PropertyChangeGenerator : public iCT_RPrChange_Generator
+{
+public:
+    explicit PropertyChangeGenerator(const ExportContext& context) : m_id(NextRevisionId(context)) {}
+    ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(); }
+    iCT_RPrOriginal_Generator* Get_rPr_Generator() override { return new OriginalPropertiesGenerator; }
+
+private:
+    int m_id;
+};
+
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
 public:
-    RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties)
-        : m_context(context), m_properties(properties) {}
+    RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
+                           bool propertiesChanged)
+        : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged) {}
+
+    ORX::ObjectOrNothing<ORX::zvstring> Get_rStyle_Leaf() override
+    {
+        if (!m_properties.StyleIndexOverridden())
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        ORX::zvstring id = StyleIdOf(m_context, m_properties.GetStyleIndex());
+        return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
+    }
+    iCT_RPrChange_Generator* Get_rPrChange_Generator() override
+    {
+        return m_propertiesChanged ? new PropertyChangeGenerator(m_context) : nullptr;
+    }
 
     iCT_Fonts_Generator* Get_rFonts_Generator() override
     {
@@ -193,6 +227,7 @@ public:
 private:
     const ExportContext& m_context;
     const SC_CharacterProperties& m_properties;
+    bool m_propertiesChanged;
 };
 
 // Characters that stand for objects the package cannot take yet: counted.
@@ -256,8 +291,8 @@ class RunGenerator : public iCT_R_Generator
 {
 public:
     RunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                 const SC_CharacterProperties* properties)
-        : m_context(context), m_properties(properties), m_anchor(anchor)
+                 const SC_CharacterProperties* properties, RunRevision revision)
+        : m_context(context), m_properties(properties), m_anchor(anchor), m_revision(revision)
     {
         m_text.resize(length);
         if (length)
@@ -275,7 +310,8 @@ public:
 
     iCT_RPr_Generator* Get_rPr_Generator() override
     {
-        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties) : nullptr;
+        return m_properties ? NewRunPropertiesGenerator(m_context, *m_properties, m_revision.propertiesChanged)
+                            : nullptr;
     }
 
     EG_RunInnerContent_Choice* Get_EG_RunInnerContent_Choice_Generator() override
@@ -328,6 +364,8 @@ public:
             }
             if (piece.empty())
                 continue;
+            if (m_revision.deleted)
+                return new EG_RunInnerContent_Choice_delText(new TextGenerator(std::move(piece)));
             return new EG_RunInnerContent_Choice_t(new TextGenerator(std::move(piece)));
         }
         return nullptr;
@@ -337,6 +375,7 @@ private:
     const ExportContext& m_context;
     const SC_CharacterProperties* m_properties;
     uint32_t m_anchor;
+    RunRevision m_revision;
     ORX::zvstring m_text;
     size_t m_at = 0;
 };
@@ -371,16 +410,28 @@ std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_
 }
 
 iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                                 const SC_CharacterProperties* properties)
+                                 const SC_CharacterProperties* properties, RunRevision revision)
 {
-    return new RunGenerator(context, anchor, length, properties);
+    return new RunGenerator(context, anchor, length, properties, revision);
 }
 
-iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties)
+iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
+                                             bool propertiesChanged)
 {
     if (!properties.isAnythingOverridden())
         return nullptr;
-    return new RunPropertiesGenerator(context, properties);
+    return new RunPropertiesGenerator(context, properties, propertiesChanged);
+}
+
+ORX::zvstring StyleIdOf(const ExportContext& context, uint32_t index)
+{
+    const SCEngine::SC_StyleTable* styles = context.document->GetStyleTable();
+    return styles ? styles->GetStyleId(index) : ORX::zvstring();
+}
+
+int NextRevisionId(const ExportContext& context)
+{
+    return context.revisions++;
 }
 
 } } // namespace ORX::ZavOFilter

@@ -3,6 +3,7 @@
 // character properties becomes one w:r, its properties w:rPr, its text
 // w:t pieces and its tabs and breaks elements of their own.
 #include "openxml/docx/export/ExportContext.h"
+#include "foundation/engine/zvstring.h"
 
 namespace ZavO { namespace WML { class iCT_R_Generator; class iCT_RPr_Generator; } }
 
@@ -10,17 +11,37 @@ namespace ORX {
 namespace SCEngine { class SC_CharacterProperties; }
 namespace ZavOFilter {
 
+// How a run stands to tracked changes: its text deleted (written as
+// w:delText), and its properties a tracked change (the run uses its tracked
+// properties: a w:rPrChange follows them, holding the properties before the
+// change, which the engine does not keep, as none).
+struct RunRevision
+{
+    bool deleted = false;
+    bool propertiesChanged = false;
+};
+
 // The run over [anchor, anchor + length) of the context's story with the
 // character properties given (null: none written). Tabs, line, page and
 // column breaks are elements; other control characters are left out and
 // counted. Owned by the writer that takes it.
 ZavO::WML::iCT_R_Generator* NewRunGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                                            const SCEngine::SC_CharacterProperties* properties);
+                                            const SCEngine::SC_CharacterProperties* properties,
+                                            RunRevision revision = RunRevision());
 
 // The character properties set on the run (those left to the style, and
 // toggles relative to it, are not written); null when none is set.
 ZavO::WML::iCT_RPr_Generator* NewRunPropertiesGenerator(const ExportContext& context,
-                                                        const SCEngine::SC_CharacterProperties& properties);
+                                                        const SCEngine::SC_CharacterProperties& properties,
+                                                        bool propertiesChanged = false);
+
+// The style id the document's style table records for a style index; empty
+// when it records none (styles of another source).
+ORX::zvstring StyleIdOf(const ExportContext& context, uint32_t index);
+
+// The required attributes of a revision element: the next id of the part
+// and the author, which the engine does not keep (the empty name).
+int NextRevisionId(const ExportContext& context);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -3,6 +3,9 @@
 // the package read and over the blank package, checked through our own
 // reader, python3-docx, lxml and LibreOffice.
 #include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -553,6 +556,79 @@ TEST(DocxSave, ControlCharactersAreElementsOrLeftOut)
     const std::string valid = dir + "/controls.valid";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
         << zvtest::readFile(valid);
+}
+
+} // namespace docx_filter_test
+
+namespace docx_filter_test {
+
+// Tracked changes: consecutive inserted runs in one w:ins, deleted ones in a
+// w:del with w:delText; a run showing tracked properties carries a
+// w:rPrChange holding an empty w:rPr. Styles the document records ids for
+// are named; the part stays valid (ids and the required author written).
+TEST(DocxSave, TrackedChangesAndStyles)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("xmllint");
+    using namespace ORX::SCEngine;
+    const std::string dir = zvtest::makeTempDir("zv-docxtracked");
+    std::unique_ptr<Scribent_DOM> document = zvwp::DocumentBuilder()
+                                                 .Paragraph({{"keep ", zvwp::kPlain},
+                                                             {"new one", zvwp::kItalic},
+                                                             {"new two", zvwp::kBold},
+                                                             {"gone", zvwp::kItalic | zvwp::kBold},
+                                                             {" end", zvwp::kPlain}})
+                                                 .Paragraph("styled")
+                                                 .Build();
+    SC_Story& story = document->MainTextStory();
+    SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+    std::vector<SC_AttributeRun*> runs;
+    for (auto it = story.RunList().begin(); it != story.RunList().end(); ++it)
+        runs.push_back(static_cast<SC_AttributeRun*>(&**it));
+    ASSERT_LE(5u, runs.size());
+    const auto marked = [&](uint32_t index, bool inserted, bool alone) {
+        std::unique_ptr<SC_CharacterProperties> p(alone ? new SC_CharacterProperties : table.Retrieve(index)->Clone());
+        if (inserted)
+            p->setRevisionMark(kPropsOn);
+        else
+            p->setRevisionMarkDelete(kPropsOn);
+        return table.Attach(*p);
+    };
+    // Inserted with its own formatting; inserted showing tracked formatting;
+    // deleted.
+    runs[1]->SetOrigPropertiesIndex(marked(runs[1]->PropertiesIndex(), true, false));
+    runs[2]->SetTrackedPropertiesIndex(runs[2]->PropertiesIndex());
+    runs[2]->SetOrigPropertiesIndex(marked(0, true, true));
+    runs[2]->UseTrackedProperties(true);
+    runs[3]->SetOrigPropertiesIndex(marked(runs[3]->PropertiesIndex(), false, false));
+    // The second paragraph and its run take styles with ids.
+    document->GetStyleTable()->SetStyleIdIndex(ORX::zvstring(L"Heading1"), 1);
+    document->GetStyleTable()->SetStyleIdIndex(ORX::zvstring(L"Strong"), 2);
+    auto paragraph = story.ParagraphList().begin();
+    ++paragraph;
+    SC_Paragraph& second = static_cast<SC_Paragraph&>(**paragraph);
+    std::unique_ptr<SC_ParagraphProperties> pp(story.ParagraphPropertyTable().Retrieve(second.PropertiesIndex())->Clone());
+    pp->SetBaseStyleIndex(1);
+    second.SetPropertiesIndex(story.ParagraphPropertyTable().Attach(*pp));
+    SC_AttributeRun& styled = *runs.back();
+    std::unique_ptr<SC_CharacterProperties> cp(table.Retrieve(styled.PropertiesIndex())->Clone());
+    cp->SetStyleIndex(2);
+    styled.SetPropertiesIndex(table.Attach(*cp));
+    ASSERT_EQ("", zvwp::CheckInvariants(*document));
+
+    const std::string out = dir + "/tracked.docx";
+    Save(*document, out, std::string(), DocxKind::Document);
+    const std::string part = Member(out, "word/document.xml", dir);
+    for (const char* piece :
+         {"<w:t xml:space=\"preserve\">keep </w:t></w:r>\n<w:ins w:id=\"0\" w:author=\"\">\n<w:r>\n<w:rPr>\n"
+          "<w:i w:val=\"1\"></w:i></w:rPr>\n<w:t>new one</w:t></w:r>\n<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n"
+          "<w:rPrChange w:id=\"1\" w:author=\"\">\n<w:rPr></w:rPr></w:rPrChange></w:rPr>\n<w:t>new two</w:t></w:r></w:ins>\n"
+          "<w:del w:id=\"2\" w:author=\"\">\n<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n<w:i w:val=\"1\"></w:i></w:rPr>\n"
+          "<w:delText>gone</w:delText></w:r></w:del>\n<w:r>\n<w:t xml:space=\"preserve\"> end</w:t>",
+          "<w:pPr>\n<w:pStyle w:val=\"Heading1\"></w:pStyle></w:pPr>", "<w:rStyle w:val=\"Strong\"></w:rStyle>"})
+        EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
+    const std::string valid = dir + "/tracked.valid";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid)) << zvtest::readFile(valid);
 }
 
 } // namespace docx_filter_test
