@@ -3,19 +3,26 @@
 // loaded again: the second load must succeed with the same kept blocks and
 // keep the engine's invariants. A save that fails on a document that loaded
 // is a finding too, unless the source's own members are damaged (a
-// CsException while the source is copied).
+// CsException while the source is copied). When the input's last byte is
+// odd, the first placeholder of stored content (a reference, an object, a
+// recorded element) is deleted before the save, as an edit would.
 // Seeds: fixtures of openxml/docx/tests/data.
+#include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/export/ExportContext.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -64,6 +71,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     }
     std::fclose(in);
+    if (document && size != 0 && (data[size - 1] & 1))
+    {
+        using namespace ORX::SCEngine;
+        const std::map<uint32_t, const SC_OpaqueRun*> stored =
+            ORX::ZavOFilter::FindPlaceholders(document->MainTextStory());
+        for (const auto& p : stored)
+        {
+            if (document->MainTextStory().GetDocText().GetChar(p.first) != 0x8709)
+                continue;
+            SC_TransactionManager& transactions = document->GetTransactionManager();
+            transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
+            try
+            {
+                SC_TextDeleter()(*document, 0, SC_CursorRange(p.first, p.first + 1));
+            }
+            catch (const CsException&)
+            {
+            }
+            transactions.CloseTransaction(true);
+            break;
+        }
+    }
     FILE* out = document ? std::tmpfile() : nullptr;
     bool saved = false;
     if (out)

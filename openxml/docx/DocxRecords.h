@@ -26,6 +26,9 @@ public:
         : element(name, std::move(node)) {}
 
     OfficeOpenXML::NamedNode element;
+    // Kept inside a paragraph (written among its content), not between
+    // blocks.
+    bool inParagraph = false;
 };
 
 // The main document part beyond its story.

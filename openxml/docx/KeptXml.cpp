@@ -4,6 +4,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "foundation/xml/Literals.h"
+#include "foundation/xml/XmlName.h"
 
 
 namespace ORX { namespace ZavOFilter {
@@ -22,6 +23,136 @@ KeptElement& AddKeptBlock(SC_Story& story, uint32_t offset, const XmlName& name,
     run->SetExpandable(false);
     story.OpaqueList().AppendRun(run);
     return *kept;
+}
+
+KeptElement& AddKeptInline(SC_Story& story, const XmlName& name, XmlNode&& node)
+{
+    Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocxKept));
+    KeptElement* kept = new KeptElement(name, std::move(node));
+    kept->inParagraph = true;
+    run->SetData(kept);
+    run->SetTextOffsets2(story.GetDocText().GetNumChars(), 0);
+    run->SetExpandable(false);
+    AddOpaqueRunInOrder(story.OpaqueList(), run);
+    return *kept;
+}
+
+uint32_t AddRecordedPlaceholder(SC_Story& story, const XmlName& name, XmlNode&& node, KeptElement** kept)
+{
+    static const unsigned short kPlaceholder = 0x8709;
+    const uint32_t at = story.GetDocText().GetNumChars();
+    story.GetDocText().AppendText(&kPlaceholder, 1);
+    Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocxRecorded));
+    KeptElement* element = new KeptElement(name, std::move(node));
+    run->SetData(element);
+    run->SetTextOffsets2(at, 1);
+    run->SetExpandable(false);
+    AddOpaqueRunInOrder(story.OpaqueList(), run);
+    if (kept)
+        *kept = element;
+    return at;
+}
+
+void AddOpaqueRunInOrder(SC_OpaqueRunList& list, const Smart_ptr<SC_OpaqueRun>& run)
+{
+    if (list.size() == 0)
+    {
+        list.AppendRun(run);
+        return;
+    }
+    // From the end, past the runs the new one precedes: a few at most.
+    SC_BaseRunList::iterator at = list.end();
+    while (at != list.begin())
+    {
+        SC_BaseRunList::iterator before = at;
+        --before;
+        const SC_BaseRun& r = **before;
+        if (r.Anchor() < run->Anchor() || (r.Anchor() == run->Anchor() && r.NumChars() >= run->NumChars()))
+            break;
+        at = before;
+    }
+    if (at == list.end())
+        list.AppendRun(run);
+    else
+        list.insert(at, run);
+}
+
+unsigned int LocalNameCode(const char* local)
+{
+    std::vector<unsigned short> units;
+    for (; *local; ++local)
+        units.push_back(static_cast<unsigned char>(*local));
+    return OfficeOpenXML::NameCode(units.data(), units.size());
+}
+
+bool IsWml(const XmlName& name)
+{
+    static const unsigned int transitional =
+        LocalNameCode("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    static const unsigned int strict = LocalNameCode("http://purl.oclc.org/ooxml/wordprocessingml/main");
+    return name.GetNamespace() == transitional || name.GetNamespace() == strict;
+}
+
+const ORX::zvstring* WmlAttribute(const XmlNode& element, unsigned int local)
+{
+    for (const OfficeOpenXML::Attribute& a : element.Attributes())
+        if (a.first.GetLocalName() == local && IsWml(a.first))
+            return &a.second;
+    return nullptr;
+}
+
+bool DecimalValue(const ORX::zvstring& text, int64_t& value)
+{
+    size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    if (at >= text.size())
+        return false;
+    int64_t v = 0;
+    for (; at < text.size(); ++at)
+    {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+        v = v * 10 + (text[at] - '0');
+        if (v > 0xFFFFFFFFll)
+            return false;
+    }
+    value = negative ? -v : v;
+    return value >= -0x80000000ll;
+}
+
+bool TextIs(const ORX::zvstring& text, const char* ascii)
+{
+    size_t i = 0;
+    for (; ascii[i]; ++i)
+        if (i >= text.size() || text[i] != static_cast<unsigned char>(ascii[i]))
+            return false;
+    return i == text.size();
+}
+
+bool OnOffValue(const XmlNode& leaf, bool& value)
+{
+    static const unsigned int val = LocalNameCode("val");
+    const ORX::zvstring* v = WmlAttribute(leaf, val);
+    if (!v)
+    {
+        value = true;
+        return true;
+    }
+    for (const char* on : {"true", "on", "1"})
+        if (TextIs(*v, on))
+        {
+            value = true;
+            return true;
+        }
+    for (const char* off : {"false", "off", "0"})
+        if (TextIs(*v, off))
+        {
+            value = false;
+            return true;
+        }
+    return false;
 }
 
 const KeptElement* KeptElementOf(const SC_OpaqueRun& run)

@@ -7,11 +7,49 @@
 // checks its class.
 #include "openxml/docx/DocxRecords.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ORX { namespace ZavOFilter {
+
+// Adds the element kept inside a paragraph (a run of no length at the
+// story's end: a hyperlink, a field, a bookmark, ... until they are built).
+KeptElement& AddKeptInline(SCEngine::SC_Story& story, const OfficeOpenXML::XmlName& name,
+                           OfficeOpenXML::XmlNode&& node);
+
+// Adds the element as a placeholder character (U+8709) at the story's end
+// with a one-character run recording it; the offset comes back.
+uint32_t AddRecordedPlaceholder(SCEngine::SC_Story& story, const OfficeOpenXML::XmlName& name,
+                                OfficeOpenXML::XmlNode&& node, KeptElement** kept = nullptr);
+
+// Appends the opaque run to the list, before runs that would follow it:
+// loads make runs in text order, so this is an append but for a run longer
+// than one at the same anchor (which it then precedes).
+void AddOpaqueRunInOrder(SCEngine::SC_OpaqueRunList& list, const ORX::Smart_ptr<SCEngine::SC_OpaqueRun>& run);
+
+// The code of a local name given in ASCII.
+unsigned int LocalNameCode(const char* local);
+
+// Whether the name is of the WordprocessingML main namespace (transitional
+// or strict).
+bool IsWml(const OfficeOpenXML::XmlName& name);
+
+// The value of the attribute w:LOCAL (local the code of LOCAL) of the
+// element, or null.
+const ORX::zvstring* WmlAttribute(const OfficeOpenXML::XmlNode& element, unsigned int local);
+
+// A decimal integer with an optional sign, within 32 bits signed or
+// unsigned; false (value unchanged) when the text is not one.
+bool DecimalValue(const ORX::zvstring& text, int64_t& value);
+
+// The on/off value of a leaf element: its w:val ("true", "on", "1" or
+// "false", "off", "0"), true without one; false for another value.
+bool OnOffValue(const OfficeOpenXML::XmlNode& leaf, bool& value);
+
+// Whether the text is the ASCII text.
+bool TextIs(const ORX::zvstring& text, const char* ascii);
 
 // Adds the element as a block kept at offset of the story, after the ones
 // already there; the kept element lives as long as a run holds it.

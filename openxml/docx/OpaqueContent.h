@@ -13,6 +13,7 @@
 #include "foundation/xml/WritingState.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/ImportContext.h"
+#include "openxml/docx/KeptXml.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 #include <memory>
@@ -85,7 +86,7 @@ public:
         story.GetDocText().AppendText(&KUnsupported, 1);
         run->SetTextOffsets2(p, 1);
         run->SetExpandable(false);
-        story.OpaqueList().InsertRun(run);
+        ::ORX::ZavOFilter::AddOpaqueRunInOrder(story.OpaqueList(), run);
         if (m_properties)
             m_properties->SetSpecialChar(KUnsupported);
         if (m_run)

@@ -271,8 +271,16 @@ void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilt
 {
     SCRProgressAdapter adapter(progress);
     OfficeOpenXML::ZavoArchive archive(document, adapter);
+    std::vector<std::string> warnings;
+    archive.SetWarnings(&warnings);
     std::fseek(file, 0, SEEK_SET);
     archive.Read(file);
+    for (const std::string& w : warnings)
+    {
+        CsString line;
+        line.append(w.c_str());
+        progress.Warn(line);
+    }
     progress.Update(100);
 }
 

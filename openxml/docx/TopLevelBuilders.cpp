@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
 #include "foundation/xml/Opaque.h"
 
 namespace ZavO { namespace WML {
@@ -34,7 +35,7 @@ private:
 
 iCT_Document_Builder* document_Builder::GetdocumentBuilder()
 {
-    return new CT_Document_Builder(m_parameter, m_record);
+    return new CT_Document_Builder(m_parameter, m_record, m_reading);
 }
 
 void CT_Document_Builder::set_mc_Ignorable_Attribute(const ::ORX::zvstring& value)
@@ -56,7 +57,7 @@ iCT_Body_Builder* CT_Document_Builder::GetbodyBuilder()
     m_lastRow = 1;
     if (m_fallbacks)
         return nullptr;
-    return new CT_Body_Builder(m_parameter);
+    return new CT_Body_Builder(m_parameter, m_reading);
 }
 
 XmlNode* CT_Document_Builder::GetUnknownChildNode(const XmlName& name)
@@ -97,7 +98,10 @@ B* CT_Body_Builder::keep()
 
 iCT_CustomXmlBlock_Builder* CT_Body_Builder::GetcustomXmlBuilder() { return keep<iCT_CustomXmlBlock_Builder_Default>(); }
 iCT_SdtBlock_Builder* CT_Body_Builder::GetsdtBuilder() { return keep<iCT_SdtBlock_Builder_Default>(); }
-iCT_P_Builder* CT_Body_Builder::GetpBuilder() { return keep<iCT_P_Builder_Default>(); }
+iCT_P_Builder* CT_Body_Builder::GetpBuilder()
+{
+    return m_fallbacks ? nullptr : NewParagraphBuilder(m_parameter, m_reading);
+}
 iCT_Tbl_Builder* CT_Body_Builder::GettblBuilder() { return keep<iCT_Tbl_Builder_Default>(); }
 iCT_ProofErr_Builder* CT_Body_Builder::GetproofErrBuilder() { return keep<iCT_ProofErr_Builder_Default>(); }
 iCT_PermStart_Builder* CT_Body_Builder::GetpermStartBuilder() { return keep<iCT_PermStart_Builder_Default>(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The root builders of the parts the .docx import reads, and the document
 // and body builders of the main document part. Until paragraphs, tables and
-// sections are built into the engine, the body keeps each of its children
-// whole where it stands (a kept block at the story's current end), and the
+// sections are built into the engine, the body keeps each of its other
+// children whole where it stands (a kept block at the story's current end);
+// paragraphs are built (ParagraphBuilders.h). The
 // document keeps its background, its markup-compatibility list and the
 // children the binding does not know in the document's record.
 #include "openxml/docx/ImportContext.h"
@@ -11,7 +12,7 @@
 
 #include <memory>
 
-namespace ORX { namespace ZavOFilter { class DocxDocumentRecord; } }
+namespace ORX { namespace ZavOFilter { class DocxDocumentRecord; struct ParagraphReading; } }
 
 namespace ZavO { namespace WML {
 
@@ -19,21 +20,22 @@ class document_Builder : public idocument_Builder
 {
 public:
     document_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
-                     ::ORX::ZavOFilter::DocxDocumentRecord& record)
-        : m_parameter(parameter), m_record(record) {}
+                     ::ORX::ZavOFilter::DocxDocumentRecord& record, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_record(record), m_reading(reading) {}
     iCT_Document_Builder* GetdocumentBuilder() override;
 
 private:
     ::ORX::ZavOFilter::BodyParameter m_parameter;
     ::ORX::ZavOFilter::DocxDocumentRecord& m_record;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
 };
 
 class CT_Document_Builder : public iCT_Document_Builder
 {
 public:
     CT_Document_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
-                        ::ORX::ZavOFilter::DocxDocumentRecord& record)
-        : m_parameter(parameter), m_record(record) {}
+                        ::ORX::ZavOFilter::DocxDocumentRecord& record, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_record(record), m_reading(reading) {}
     void set_mc_Ignorable_Attribute(const ::ORX::zvstring& value) override;
     iCT_Background_Builder* GetbackgroundBuilder() override;
     iCT_Body_Builder* GetbodyBuilder() override;
@@ -44,6 +46,7 @@ public:
 private:
     ::ORX::ZavOFilter::BodyParameter m_parameter;
     ::ORX::ZavOFilter::DocxDocumentRecord& m_record;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_lastRow = -1;     // the known child read last: 0 background, 1 body
     int m_fallbacks = 0;    // depth of the markup-compatibility blocks replayed
 };
@@ -51,7 +54,8 @@ private:
 class CT_Body_Builder : public iCT_Body_Builder
 {
 public:
-    explicit CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter) : m_parameter(parameter) {}
+    CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_reading(reading) {}
 
     iCT_CustomXmlBlock_Builder* GetcustomXmlBuilder() override;
     iCT_SdtBlock_Builder* GetsdtBuilder() override;
@@ -93,6 +97,7 @@ private:
     template <class B> B* keep();
 
     ::ORX::ZavOFilter::BodyParameter m_parameter;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_fallbacks = 0;
 };
 

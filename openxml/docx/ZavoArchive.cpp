@@ -17,6 +17,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/wordprocessingml/DpeStates.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlStates.h"
@@ -244,22 +245,41 @@ void ZavoArchive::Read(FILE* file)
     if (!stream)
         throw CsException(1006);
     SC_Story& story = m_document.MainTextStory();
-    ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, &documentProgress};
+    // Without statistics the text has no scale to advance on.
+    ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, n == 0 ? nullptr : &documentProgress};
     ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
+    ORX::ZavOFilter::ParagraphReading reading;
     std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
-    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record));
+    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release());
+    if (reading.hiddenText)
+        warn("zelvane: " + std::to_string(reading.hiddenText) +
+             (reading.hiddenText == 1 ? " element holds" : " elements hold") +
+             " text not shown (hyperlinks, tracked changes, content controls, fields, ...): kept for the save");
 
-    // The story ends with a paragraph mark of its own: the body's last block
-    // is kept whole, so the load adds the engine's final empty paragraph.
+    // The story ends with a paragraph mark of its own: when the body ends
+    // with another block than a paragraph (a table, kept whole), or has no
+    // paragraph, the load adds the engine's final empty paragraph.
     const uint32_t length = story.GetDocText().GetNumChars();
-    const unsigned short mark = 0x2029;
-    story.GetDocText().AppendText(&mark, 1);
-    story.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(length, 1)));
-    Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(length, 1));
-    run->SetExpandable(true);
-    story.RunList().AddAttributeRun(run);
-    record->finalParagraphAdded = true;
+    bool blockAfter = length == 0;
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& r = static_cast<const SC_OpaqueRun&>(**it);
+        const ORX::ZavOFilter::KeptElement* e = ORX::ZavOFilter::KeptElementOf(r);
+        if (e && r.DataTypeId() == eOpaqueDocxKept && !e->inParagraph && r.Anchor() >= length &&
+            ORX::ZavOFilter::QualifiedName(e->element.first) != "w:sectPr")
+            blockAfter = true;
+    }
+    if (blockAfter)
+    {
+        const unsigned short mark = 0x2029;
+        story.GetDocText().AppendText(&mark, 1);
+        story.ParagraphList().AddParagraph(Smart_ptr<SC_Paragraph>(new SC_Paragraph(length, 1)));
+        Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(length, 1));
+        run->SetExpandable(true);
+        story.RunList().AddAttributeRun(run);
+        record->finalParagraphAdded = true;
+    }
     if (m_document.HeadersAndFootersStory().GetDocText().GetNumChars() == 0)
         m_document.HeadersAndFootersStory().CreateNewStory();
     WordDocFilterReader::RepairRuns(m_document);
@@ -280,7 +300,8 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     ORX::ZavOFilter::TopLevelParameter top{scratch.get(), &story, nullptr};
     ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
     std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
-    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record));
+    ORX::ZavOFilter::ParagraphReading reading;
+    state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release());
     std::unique_ptr<NamedNode> found;
     for (SCEngine::SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
@@ -359,8 +380,9 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportNotes notes;
     ProgressDivisor paragraphProgress = divisor;
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
+    const std::multimap<uint32_t, const NamedNode*> inlineKept = ORX::ZavOFilter::FindInlineKept(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
-                                           &placeholders};
+                                           &placeholders, &inlineKept};
     WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
                                              ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
     divisor.increment(paragraphs);

@@ -9,6 +9,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "tools/zelvane/DocEditScript.h"
@@ -222,14 +223,60 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadWordFile(const std::string& pat
     return doc;
 }
 
+static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
+                         const VerbPassword& password);
+
+// The content a document read from a package keeps for the package alone
+// (elements kept whole, stored references, objects and recorded elements):
+// what another format leaves out.
+static uint32_t packageOnlyContent(ORX::SCEngine::Scribent_DOM& document)
+{
+    using namespace ORX::SCEngine;
+    if (!ORX::ZavOFilter::DocxRecordOf(document))
+        return 0;
+    uint32_t count = 0;
+    SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        switch (static_cast<const SC_OpaqueRun&>(**it).DataTypeId())
+        {
+        case eOpaqueDocxObject:
+        case eOpaqueDocxMarkup:
+        case eOpaqueDocxFootnoteReference:
+        case eOpaqueDocxEndnoteReference:
+        case eOpaqueDocxRecorded:
+        case eOpaqueDocxKept:
+            ++count;
+            break;
+        default:
+            break;
+        }
+    }
+    return count;
+}
+
 int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
                    const VerbPassword& password)
 {
-    if (ORX::WrdFilter::IsTextPath(dest))
-        return saveTextOutput(document, in, dest);
     ORX::OfficeOpenXML::DocxKind kind;
     if (isPackagePath(dest, kind))
         return savePackageOutput(document, in, dest, kind, password);
+    // A conversion from a package: what only the package holds is counted.
+    const uint32_t packageOnly = packageOnlyContent(document);
+    const auto leftOut = [&](int status) {
+        if (status == 0 && packageOnly)
+            std::fprintf(stderr, "zelvane: left out of %s: %u element%s kept from the package (fields, hyperlinks, "
+                         "drawings, references, ...)\n", dest.c_str(), packageOnly, packageOnly == 1 ? "" : "s");
+        return status;
+    };
+    if (ORX::WrdFilter::IsTextPath(dest))
+        return leftOut(saveTextOutput(document, in, dest));
+    return leftOut(saveDocOutput(document, in, dest, password));
+}
+
+static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in, const std::string& dest,
+                         const VerbPassword& password)
+{
     // A text file or a package holds nothing a .doc is saved over: no source.
     ORX::OfficeOpenXML::DocxKind inKind;
     const std::string source =

@@ -4,8 +4,12 @@
 // recommended=0|1"), the main document's part name ("main PARTNAME"), the
 // statistics the package gives ("statistics Characters=N
 // CharactersWithSpaces=M", or "statistics none"), then the doc-open listing
-// of the main story (or with --text its text, after "== main COUNT"); with
-// --kept a line per element kept whole: "K block|inline OFFSET PREFIX:NAME".
+// of the main story with a line per opaque run of the package's content
+// ("O OFFSET LENGTH TYPE", a recorded element's name after it), or with
+// --text its text after "== main COUNT": one line per paragraph, tabs as
+// tabs, breaks as line feeds, the placeholders of stored content left out
+// (a recorded w:cr is a line feed); with --kept a line per element kept
+// whole: "K block|inline OFFSET PREFIX:NAME".
 // The password is never printed and is wiped after use.
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -15,11 +19,14 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/SCRXFilter.h"
+#include "openxml/docx/export/ExportContext.h"
 #include "tools/zelvane/DocListing.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
+#include <map>
+#include <vector>
 #include <new>
 
 namespace {
@@ -29,6 +36,40 @@ using ORX::SCEngine::Scribent_DOM;
 std::string statistic(const ORX::ObjectOrNothing<ORX::zvstring>& value)
 {
     return value.hasValue() ? ORX::ToUtf8(*value.get()) : std::string("none");
+}
+
+// The story's text as a reader of the package sees it (see above).
+std::string packageText(ORX::SCEngine::SC_Story& story)
+{
+    const std::map<uint32_t, const ORX::SCEngine::SC_OpaqueRun*> stored = ORX::ZavOFilter::FindPlaceholders(story);
+    const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
+    std::vector<unsigned short> units;
+    units.reserve(text.GetNumChars());
+    uint32_t at = 0;
+    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it, ++at)
+    {
+        unsigned short u = **it;
+        if (u == 0x8709)
+        {
+            const auto found = stored.find(at);
+            if (found != stored.end())
+            {
+                const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(*found->second);
+                if (element && ORX::ZavOFilter::QualifiedName(element->element.first) == "w:cr")
+                    units.push_back('\n');
+                continue;
+            }
+        }
+        if (u == 0x2029 || u == 0x2028 || u == 0x0B || u == 0x0C || u == 0x0E)
+            u = '\n';
+        else if (u < 0x20 && u != '\t')
+            continue;
+        units.push_back(u);
+    }
+    std::string out = ORX::ToUtf8(units.data(), units.size());
+    if (out.empty() || out.back() != '\n')
+        out += '\n';
+    return out;
 }
 
 int runDocxOpen(const std::vector<std::string>& args)
@@ -95,11 +136,26 @@ int runDocxOpen(const std::vector<std::string>& args)
                " CharactersWithSpaces=" + statistic(record->charactersWithSpaces) + "\n";
     else
         out += "statistics none\n";
-    const ORX::SCEngine::SC_Story& story = document->MainTextStory();
+    ORX::SCEngine::SC_Story& story = document->MainTextStory();
     if (text)
-        out += "== main " + std::to_string(story.GetDocText().GetNumChars()) + "\n" + zelvane::storyText(story);
+        out += "== main " + std::to_string(story.GetDocText().GetNumChars()) + "\n" + packageText(story);
     else
+    {
         out += zelvane::listDocument(*document, 0);
+        const ORX::SCEngine::SC_OpaqueRunList& list = story.OpaqueList();
+        for (auto it = list.begin(); it != list.end(); ++it)
+        {
+            const ORX::SCEngine::SC_OpaqueRun& run = static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it);
+            const int type = static_cast<int>(run.DataTypeId());
+            if (type < ORX::SCEngine::eOpaqueDocxObject || type == ORX::SCEngine::eOpaqueDocxKept)
+                continue;
+            out += "O " + std::to_string(run.Anchor()) + " " + std::to_string(run.NumChars()) + " " +
+                   std::to_string(type);
+            if (const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(run))
+                out += " " + ORX::ZavOFilter::QualifiedName(element->element.first);
+            out += "\n";
+        }
+    }
     if (kept)
     {
         const ORX::SCEngine::SC_OpaqueRunList& list = story.OpaqueList();

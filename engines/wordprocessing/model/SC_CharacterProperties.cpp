@@ -41,7 +41,9 @@ SC_CharacterProperties::~SC_CharacterProperties()
 
 SC_CharacterProperties* SC_CharacterProperties::Clone() const
 {
-    return new SC_CharacterProperties(m_properties->clone(), true);
+    SC_CharacterProperties* copy = new SC_CharacterProperties(m_properties->clone(), true);
+    copy->m_keptXml = m_keptXml;
+    return copy;
 }
 
 void SC_CharacterProperties::clearSchemaPointer()
@@ -53,12 +55,12 @@ void SC_CharacterProperties::clearSchemaPointer()
 
 bool SC_CharacterProperties::operator==(const SC_CharacterProperties& other) const
 {
-    return *m_properties == *other.m_properties;
+    return *m_properties == *other.m_properties && m_keptXml == other.m_keptXml;
 }
 
 bool SC_CharacterProperties::isAnythingOverridden() const
 {
-    return m_properties->isAnythingOverridden();
+    return m_properties->isAnythingOverridden() || !m_keptXml.Empty();
 }
 
 bool SC_CharacterProperties::doRevisionsExist() const

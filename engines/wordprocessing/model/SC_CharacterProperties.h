@@ -3,6 +3,7 @@
 
 #include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
+#include "engines/wordprocessing/model/SC_KeptXml.h"
 #include "foundation/engine/Smart_ptr.h"
 
 class WrdCharacterProperties;
@@ -47,8 +48,13 @@ public:
     // Every value and every overridden flag of the Word sets.
     bool operator==(const SC_CharacterProperties& other) const;
     bool operator!=(const SC_CharacterProperties& other) const { return !(*this == other); }
+    // Anything set on the Word set, or kept XML.
     bool isAnythingOverridden() const;
     bool doRevisionsExist() const;
+    // The properties element as a .docx file held it, for what the engine
+    // does not model; copied and compared with the rest.
+    const SC_KeptXml& GetKeptXml() const { return m_keptXml; }
+    void SetKeptXml(const SC_KeptXml& kept) { m_keptXml = kept; }
 
     PropsModifier_t GetBold() const;
     bool BoldOverridden() const;
@@ -118,6 +124,7 @@ public:
 private:
     WrdCharacterProperties* m_properties;
     bool m_owns;
+    SC_KeptXml m_keptXml;
 };
 
 } // namespace SCEngine

@@ -18,6 +18,8 @@ public:
     const ORX::OfficeOpenXML::AttributeList& Attributes() const;
     const ORX::OfficeOpenXML::XmlNode::ChildList& Children() const;
 
+    // Kept though it holds nothing: the element was there, empty.
+    void SetPresent() { Writable(); }
     void AddAttribute(const ORX::OfficeOpenXML::Attribute& attribute);
     void AddChild(const ORX::OfficeOpenXML::XmlName& name, ORX::OfficeOpenXML::XmlNode&& child);
 

@@ -38,7 +38,8 @@ SC_ParagraphProperties::SC_ParagraphProperties(WrdParagraphProperties* propertie
 }
 
 SC_ParagraphProperties::SC_ParagraphProperties(const SC_ParagraphProperties& other)
-    : ORX::RefCount(), m_properties(other.m_properties->clone()), m_owns(true), m_cnfStyle(other.m_cnfStyle)
+    : ORX::RefCount(), m_properties(other.m_properties->clone()), m_owns(true), m_cnfStyle(other.m_cnfStyle),
+      m_keptXml(other.m_keptXml)
 {
 }
 
@@ -55,7 +56,7 @@ SC_ParagraphProperties* SC_ParagraphProperties::Clone() const
 
 bool SC_ParagraphProperties::operator==(const SC_ParagraphProperties& other) const
 {
-    return *m_properties == *other.m_properties && m_cnfStyle == other.m_cnfStyle;
+    return *m_properties == *other.m_properties && m_cnfStyle == other.m_cnfStyle && m_keptXml == other.m_keptXml;
 }
 
 bool SC_ParagraphProperties::doRevisionsExist() const

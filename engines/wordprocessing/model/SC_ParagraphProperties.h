@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engines/wordprocessing/model/SC_KeptXml.h"
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
 
@@ -37,6 +38,10 @@ public:
     bool doRevisionsExist() const;
     const ORX::zvstring& GetCnfStyle() const { return m_cnfStyle; }
     void SetCnfStyle(const ORX::zvstring& cnfStyle) { m_cnfStyle = cnfStyle; }
+    // The properties element as a .docx file held it, for what the engine
+    // does not model; copied and compared with the rest.
+    const SC_KeptXml& GetKeptXml() const { return m_keptXml; }
+    void SetKeptXml(const SC_KeptXml& kept) { m_keptXml = kept; }
 
     uint32_t GetBaseStyleIndex() const;
     bool BaseStyleIndexOverridden() const;
@@ -123,6 +128,7 @@ private:
     WrdParagraphProperties* m_properties;
     bool m_owns;
     ORX::zvstring m_cnfStyle;
+    SC_KeptXml m_keptXml;
 };
 
 } // namespace SCEngine

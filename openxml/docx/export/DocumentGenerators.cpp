@@ -1,5 +1,6 @@
 #include "openxml/docx/export/DocumentGenerators.h"
 
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -99,7 +100,7 @@ public:
         : m_record(DocxRecordOf(*context.document))
     {
         SC_Story& story = *context.story;
-        std::vector<const NamedNode*> kept;
+        std::vector<const NamedNode*> kept, inner;
         std::vector<uint32_t> offsets;
         bool keptSection = false;
         for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
@@ -111,10 +112,15 @@ public:
                 ++context.notes->fields;
             if (context.notes && static_cast<int>(run.DataTypeId()) == 5)
                 ++context.notes->xmlRanges;
-            if (run.DataTypeId() != eOpaqueDocxKept)
-                continue;
             if (const KeptElement* e = KeptElementOf(run))
             {
+                // Elements kept in paragraphs and placeholders are written
+                // by their paragraphs; their prefixes are declared here.
+                if (run.DataTypeId() != eOpaqueDocxKept || e->inParagraph)
+                {
+                    inner.push_back(&e->element);
+                    continue;
+                }
                 kept.push_back(&e->element);
                 offsets.push_back(run.Anchor());
                 keptSection = keptSection || IsSectPr(e->element);
@@ -170,6 +176,18 @@ public:
             m_declarations.emplace_back(ORX::zvstring(d[0]), ORX::zvstring(d[1]));
         for (const NamedNode* e : kept)
             CollectDeclarations(*e, m_declarations);
+        for (const NamedNode* e : inner)
+            CollectDeclarations(*e, m_declarations);
+        // The properties' kept elements (extensions of other namespaces).
+        const auto collectKept = [this](const SC_KeptXml& xml) {
+            for (const NamedNode& e : xml.Children())
+                if (e.first.GetPrefix() || !e.second.Children().empty() || !e.second.Attributes().empty())
+                    CollectDeclarations(e, m_declarations);
+        };
+        for (uint32_t i = 0; i < story.ParagraphPropertyTable().Count(); ++i)
+            collectKept(story.ParagraphPropertyTable().Retrieve(i)->GetKeptXml());
+        for (uint32_t i = 0; i < story.CharacterPropertiesTable().TotalAllocated(); ++i)
+            collectKept(story.CharacterPropertiesTable().Retrieve(i)->GetKeptXml());
         if (finalSection && !keptSection)
             CollectDeclarations(*finalSection, m_declarations);
         if (m_record)
@@ -277,6 +295,21 @@ private:
 };
 
 } // namespace
+
+std::multimap<uint32_t, const NamedNode*> FindInlineKept(SC_Story& story)
+{
+    std::multimap<uint32_t, const NamedNode*> found;
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() != eOpaqueDocxKept)
+            continue;
+        const KeptElement* e = KeptElementOf(run);
+        if (e && e->inParagraph)
+            found.emplace_hint(found.end(), run.Anchor(), &e->element);
+    }
+    return found;
+}
 
 std::string ExportNotes::Warning() const
 {

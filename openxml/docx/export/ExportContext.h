@@ -3,6 +3,8 @@
 // story being written, whether the package is new (built on the blank
 // package), the save's progress, and the tally of what the package cannot
 // take from the document (reported in one warning line after the save).
+#include "foundation/xml/WritingState.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,14 +40,21 @@ struct ExportContext
     // The placeholder characters (U+8709) that stand for stored content, by
     // offset, with the opaque run holding it; may be null.
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*>* placeholders;
+    // The elements kept inside paragraphs, by offset, in story order; may be
+    // null.
+    const std::multimap<uint32_t, const OfficeOpenXML::NamedNode*>* inlineKept;
     // The last id given to a revision element (w:ins, w:del, w:rPrChange):
     // each takes the next, unique in the part.
     mutable int revisions = 0;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one
-// character over it holding an object, a reference or a recorded element.
+// character over it holding an object, a reference or a recorded element;
+// and each break character with the record of its w:br.
 std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story);
+
+// The elements kept inside the story's paragraphs, by offset.
+std::multimap<uint32_t, const OfficeOpenXML::NamedNode*> FindInlineKept(SCEngine::SC_Story& story);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -7,10 +7,19 @@
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
+#include "foundation/xml/BindingTableWriter.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/export/RunGenerators.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace ORX { namespace ZavOFilter {
@@ -177,33 +186,111 @@ private:
     int16_t m_at = 0;
 };
 
+// Whether two property sets agree on what one child of w:pPr writes.
+bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, const SC_ParagraphProperties& b)
+{
+    static const unsigned int pStyle = LocalNameCode("pStyle"), tabs = LocalNameCode("tabs"),
+                              spacing = LocalNameCode("spacing"), ind = LocalNameCode("ind"), jc = LocalNameCode("jc"),
+                              cnfStyle = LocalNameCode("cnfStyle");
+    if (local == pStyle)
+        return a.BaseStyleIndexOverridden() == b.BaseStyleIndexOverridden() &&
+               (!a.BaseStyleIndexOverridden() || a.GetBaseStyleIndex() == b.GetBaseStyleIndex());
+    if (local == jc)
+        return a.JustificationOverridden() == b.JustificationOverridden() &&
+               (!a.JustificationOverridden() || a.GetJustification() == b.GetJustification());
+    if (local == ind)
+        return a.IsLeadingIndentOverridden() == b.IsLeadingIndentOverridden() &&
+               a.GetLeadingIndent() == b.GetLeadingIndent() &&
+               a.IsLeftIndentOverridden() == b.IsLeftIndentOverridden() && a.GetLeftIndent() == b.GetLeftIndent() &&
+               a.IsTrailingIndentOverridden() == b.IsTrailingIndentOverridden() &&
+               a.GetTrailingIndent() == b.GetTrailingIndent() &&
+               a.IsRightIndentOverridden() == b.IsRightIndentOverridden() &&
+               a.GetRightIndent() == b.GetRightIndent() &&
+               a.IsFirstLineLeadingIndentOverridden() == b.IsFirstLineLeadingIndentOverridden() &&
+               a.GetFirstLineLeadingIndent() == b.GetFirstLineLeadingIndent();
+    if (local == spacing)
+        return a.IsSpaceBeforeOverridden() == b.IsSpaceBeforeOverridden() && a.GetSpaceBefore() == b.GetSpaceBefore() &&
+               a.IsSpaceAfterOverridden() == b.IsSpaceAfterOverridden() && a.GetSpaceAfter() == b.GetSpaceAfter() &&
+               a.IsLineSpacingOverridden() == b.IsLineSpacingOverridden() &&
+               a.GetLineSpacing() == b.GetLineSpacing() && a.LineSpacingMethod() == b.LineSpacingMethod();
+    if (local == tabs)
+    {
+        const WrdParagraphProperties* x = a.getVeltrixObject();
+        const WrdParagraphProperties* y = b.getVeltrixObject();
+        if (!x || !y || x->getNumberOfTabStopsAdded() != y->getNumberOfTabStopsAdded())
+            return false;
+        for (int16_t i = 0; i < x->getNumberOfTabStopsAdded(); ++i)
+            if (x->getTabPositionAdded(i) != y->getTabPositionAdded(i) ||
+                x->getTabDescriptorAdded(i) != y->getTabDescriptorAdded(i))
+                return false;
+        return true;
+    }
+    if (local == cnfStyle)
+        return a.GetCnfStyle() == b.GetCnfStyle();
+    return false;
+}
+
 class ParagraphPropertiesGenerator : public iCT_PPr_Generator
 {
 public:
     ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p)
-        : m_context(context), m_p(p) {}
+        : m_context(context), m_p(p),
+          m_kept(p.GetKeptXml(), kParagraphPropertyRows,
+                 [](unsigned int local) {
+                     static const unsigned int modelled[] = {LocalNameCode("pStyle"), LocalNameCode("tabs"),
+                                                             LocalNameCode("spacing"), LocalNameCode("ind"),
+                                                             LocalNameCode("jc"), LocalNameCode("cnfStyle")};
+                     return std::find(std::begin(modelled), std::end(modelled), local) != std::end(modelled);
+                 },
+                 [this](unsigned int local) {
+                     // What the kept element gave on reading, against the
+                     // model now.
+                     if (!m_read)
+                     {
+                         m_read.reset(new SC_ParagraphProperties);
+                         ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read);
+                     }
+                     return SameParagraphValue(local, *m_read, m_p);
+                 })
+    {
+    }
+    const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
+    // An element read empty is written empty.
+    bool ForceStart() override { return !m_p.GetKeptXml().Empty(); }
     ORX::ObjectOrNothing<ORX::zvstring> Get_pStyle_Leaf() override
     {
-        if (!m_p.BaseStyleIndexOverridden())
+        static const unsigned int local = LocalNameCode("pStyle");
+        if (!m_p.BaseStyleIndexOverridden() || m_kept.Covers(local))
             return ORX::ObjectOrNothing<ORX::zvstring>();
         ORX::zvstring id = StyleIdOf(m_context, m_p.GetBaseStyleIndex());
         return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
     }
     iCT_Tabs_Generator* Get_tabs_Generator() override
     {
+        static const unsigned int local = LocalNameCode("tabs");
+        if (m_kept.Covers(local))
+            return nullptr;
         const WrdParagraphProperties* word = m_p.getVeltrixObject();
         return word && word->getNumberOfTabStopsAdded() > 0 ? new TabsGenerator(m_p) : nullptr;
     }
     iCT_Spacing_Generator* Get_spacing_Generator() override
     {
+        static const unsigned int local = LocalNameCode("spacing");
+        if (m_kept.Covers(local))
+            return nullptr;
         if (!m_p.IsSpaceBeforeOverridden() && !m_p.IsSpaceAfterOverridden() && !m_p.IsLineSpacingOverridden())
             return nullptr;
         return new SpacingGenerator(m_p);
     }
-    iCT_Ind_Generator* Get_ind_Generator() override { return new IndentGenerator(m_p); }
+    iCT_Ind_Generator* Get_ind_Generator() override
+    {
+        static const unsigned int local = LocalNameCode("ind");
+        return m_kept.Covers(local) ? nullptr : new IndentGenerator(m_p);
+    }
     ORX::ObjectOrNothing<ST_Jc::Values> Get_jc_Leaf() override
     {
-        if (!m_p.JustificationOverridden())
+        static const unsigned int local = LocalNameCode("jc");
+        if (!m_p.JustificationOverridden() || m_kept.Covers(local))
             return ORX::ObjectOrNothing<ST_Jc::Values>();
         switch (m_p.GetJustification())
         {
@@ -219,7 +306,8 @@ public:
     }
     ORX::ObjectOrNothing<ORX::zvstring> Get_cnfStyle_Leaf() override
     {
-        if (!m_p.IsInTable() || m_p.GetCnfStyle().empty())
+        static const unsigned int local = LocalNameCode("cnfStyle");
+        if (!m_p.IsInTable() || m_p.GetCnfStyle().empty() || m_kept.Covers(local))
             return ORX::ObjectOrNothing<ORX::zvstring>();
         return m_p.GetCnfStyle();
     }
@@ -227,7 +315,11 @@ public:
 private:
     const ExportContext& m_context;
     const SC_ParagraphProperties& m_p;
+    std::unique_ptr<SC_ParagraphProperties> m_read;
+    KeptChildren m_kept;
 };
+
+typedef ORX::OfficeOpenXML::RecordedChoice<EG_PContent_Choice, EG_PContent_Visitor> KeptContentChoice;
 
 // One span of a paragraph's text with one set of character properties.
 struct Span
@@ -271,6 +363,8 @@ public:
                        const SC_ParagraphProperties* properties)
         : m_context(context), m_at(anchor), m_end(length ? anchor + length - 1 : anchor), m_properties(properties)
     {
+        if (context.inlineKept)
+            m_kept = context.inlineKept->lower_bound(anchor);
     }
     iCT_PPr_Generator* Get_pPr_Generator() override
     {
@@ -281,6 +375,9 @@ public:
         // One run per attribute run over the text before the mark; text
         // without one is written without properties. Consecutive runs of a
         // tracked insertion, or of a deletion, go into one w:ins or w:del.
+        // Elements kept in the paragraph stand at their offsets.
+        if (const OfficeOpenXML::NamedNode* kept = nextKept(m_at))
+            return new KeptContentChoice(*kept);
         if (m_at >= m_end)
             return nullptr;
         Span span = Next();
@@ -289,7 +386,7 @@ public:
                 NewRunGenerator(m_context, span.start, span.end - span.start, span.properties, span.revision));
         const int mark = span.mark;
         std::vector<Span> spans{span};
-        while (m_at < m_end)
+        while (m_at < m_end && !keptAt(m_at))
         {
             const uint32_t at = m_at;
             span = Next();
@@ -307,13 +404,31 @@ public:
     }
 
 private:
-    // The span starting at the current offset, which moves to its end.
+    // The kept element at the offset (or before it, not yet written), or
+    // null.
+    const OfficeOpenXML::NamedNode* nextKept(uint32_t offset)
+    {
+        if (!keptAt(offset))
+            return nullptr;
+        return (m_kept++)->second;
+    }
+    bool keptAt(uint32_t offset) const
+    {
+        return m_context.inlineKept && m_kept != m_context.inlineKept->end() && m_kept->first <= offset &&
+               m_kept->first <= m_end;
+    }
+
+    // The span starting at the current offset, which moves to its end (at
+    // most to the next kept element).
     Span Next()
     {
         SCEngine::SC_Story& story = *m_context.story;
         Span span;
         span.start = m_at;
         span.end = m_end;
+        if (m_context.inlineKept && m_kept != m_context.inlineKept->end() && m_kept->first > m_at &&
+            m_kept->first < span.end)
+            span.end = m_kept->first;
         const ORX::Smart_ptr<SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(m_at);
         if (run && run->EndPos() > m_at)
         {
@@ -337,6 +452,8 @@ private:
             {
                 span.properties = nullptr;
             }
+            if (span.properties)
+                joinInlinePlaceholders(span, *run);
         }
         else if (const ORX::Smart_ptr<SCEngine::SC_AttributeRun> next =
                      story.RunList().GetAttributeRunAfterTextOffset(m_at))
@@ -348,10 +465,76 @@ private:
         return span;
     }
 
+    // Whether the character at offset is a placeholder of an element that
+    // stands among the text of its run (a soft hyphen, a carriage return,
+    // ...), not in a run of its own as field characters, references,
+    // objects and drawings do.
+    bool inlinePlaceholder(uint32_t offset) const
+    {
+        static const unsigned int inlineKinds[] = {
+            LocalNameCode("softHyphen"), LocalNameCode("noBreakHyphen"), LocalNameCode("cr"),
+            LocalNameCode("ptab"),       LocalNameCode("dayShort"),      LocalNameCode("monthShort"),
+            LocalNameCode("yearShort"),  LocalNameCode("dayLong"),       LocalNameCode("monthLong"),
+            LocalNameCode("yearLong"),   LocalNameCode("pgNum")};
+        if (!m_context.placeholders)
+            return false;
+        const auto found = m_context.placeholders->find(offset);
+        if (found == m_context.placeholders->end())
+            return false;
+        const KeptElement* kept = KeptElementOf(*found->second);
+        return kept && IsWml(kept->element.first) &&
+               std::find(std::begin(inlineKinds), std::end(inlineKinds), kept->element.first.GetLocalName()) !=
+                   std::end(inlineKinds);
+    }
+
+    // A run read from one w:r that holds text and an inline placeholder
+    // became attribute runs of the run's properties and of those with the
+    // special-character flag: written as one w:r again.
+    void joinInlinePlaceholders(Span& span, const SCEngine::SC_AttributeRun& first)
+    {
+        SCEngine::SC_Story& story = *m_context.story;
+        SCEngine::SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+        const auto flagged = [](const SCEngine::SC_CharacterProperties& plain,
+                                const SCEngine::SC_CharacterProperties& special) {
+            std::unique_ptr<SCEngine::SC_CharacterProperties> p(plain.Clone());
+            p->SetSpecialChar(KUnsupported);
+            return *p == special;
+        };
+        const SCEngine::SC_AttributeRun* last = &first;
+        while (span.end < m_end && span.end == last->EndPos() && !keptAt(span.end))
+        {
+            const ORX::Smart_ptr<SCEngine::SC_AttributeRun> next =
+                story.RunList().GetAttributeRunFromTextOffset(span.end);
+            if (!next || next->Anchor() != span.end || next->IsTrackedPropertiesUsed() ||
+                first.IsTrackedPropertiesUsed())
+                break;
+            const SCEngine::SC_CharacterProperties* properties = table.Retrieve(next->PropertiesIndex());
+            const bool lastPlaceholder = !last->IsExpandable() && last->NumChars() == 1 && inlinePlaceholder(last->Anchor());
+            const bool nextPlaceholder = !next->IsExpandable() && next->NumChars() == 1 && inlinePlaceholder(next->Anchor());
+            bool join = false;
+            if (nextPlaceholder && !lastPlaceholder)
+                join = flagged(*span.properties, *properties);
+            else if (lastPlaceholder && !nextPlaceholder)
+            {
+                join = flagged(*properties, *span.properties) || flagged(*properties, *table.Retrieve(last->PropertiesIndex()));
+                // The run's own properties are the text's.
+                if (join && flagged(*properties, *span.properties))
+                    span.properties = properties;
+            }
+            else if (lastPlaceholder && nextPlaceholder)
+                join = next->PropertiesIndex() == last->PropertiesIndex();
+            if (!join)
+                break;
+            span.end = std::min(next->EndPos(), m_end);
+            last = next.get();
+        }
+    }
+
     const ExportContext& m_context;
     uint32_t m_at;
     uint32_t m_end;
     const SC_ParagraphProperties* m_properties;
+    std::multimap<uint32_t, const OfficeOpenXML::NamedNode*>::const_iterator m_kept;
 };
 
 } // namespace

@@ -11,10 +11,15 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/export/KeptChildren.h"
+#include "openxml/docx/import/RunBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -36,17 +41,43 @@ private:
 class BreakGenerator : public iCT_Br_Generator
 {
 public:
-    explicit BreakGenerator(int type) : m_type(type) {}
+    explicit BreakGenerator(int type, int clear = -1) : m_type(type), m_clear(clear) {}
     ORX::ObjectOrNothing<ST_BrType::Values> Get_type_Attribute() override
     {
         if (m_type < 0)
             return ORX::ObjectOrNothing<ST_BrType::Values>();
         return static_cast<ST_BrType::Values>(m_type);
     }
+    ORX::ObjectOrNothing<ST_BrClear::Values> Get_clear_Attribute() override
+    {
+        if (m_clear < 0)
+            return ORX::ObjectOrNothing<ST_BrClear::Values>();
+        return static_cast<ST_BrClear::Values>(m_clear);
+    }
+    bool ForceStart() override { return true; }
 
 private:
     int m_type;
+    int m_clear;
 };
+
+// The break of character c as its w:br was read (when it was one of its
+// kind), else as the character says.
+BreakGenerator* BreakOf(unsigned short c, const SCEngine::SC_OpaqueRun* run)
+{
+    const WordUnsupportedBreaks* read =
+        run && run->DataTypeId() == SCEngine::eOpaqueDocxBreak ? dynamic_cast<const WordUnsupportedBreaks*>(run->Data())
+                                                                : nullptr;
+    const int type = c == 0x0C ? ST_BrType::page : c == 0x0E ? ST_BrType::column : -1;
+    if (read)
+    {
+        const int readType = read->hasType ? read->type : -1;
+        const bool sameKind = readType == type || (type < 0 && readType == ST_BrType::textWrapping);
+        if (sameKind)
+            return new BreakGenerator(readType, read->hasClear ? read->clear : -1);
+    }
+    return new BreakGenerator(type);
+}
 
 class FontsGenerator : public iCT_Fonts_Generator
 {
@@ -116,68 +147,212 @@ private:
     int m_id;
 };
 
+// The font family name of a property set's font index, empty when unset.
+ORX::zvstring FontNameOf(const ExportContext& context, const SC_CharacterProperties& p)
+{
+    if (!p.FontTableIndexOverridden())
+        return ORX::zvstring();
+    const SCEngine::SC_FontTable* fonts = context.document->GetFontTable();
+    ORX::Smart_ptr<SCEngine::SC_Font> font =
+        fonts ? fonts->GetFontAt(p.GetFontTableIndex()) : ORX::Smart_ptr<SCEngine::SC_Font>();
+    if (!font)
+        return ORX::zvstring();
+    const CsString& name = font->GetFontFamilyName();
+    if (!name.m_pBuffer || name.m_ulCount == 0)
+        return ORX::zvstring();
+    return ORX::zvstring(name.m_pBuffer, name.m_pBuffer + name.m_ulCount);
+}
+
+#define SAME_WORD_TOGGLE(name)                                                                                 \
+    (x.getOverridden().name == y.getOverridden().name && x.get##name() == y.get##name())
+
+// Whether two property sets agree on what one child of w:rPr writes.
+bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_CharacterProperties& b)
+{
+    static const unsigned int rStyle = LocalNameCode("rStyle"), b_ = LocalNameCode("b"), i = LocalNameCode("i"),
+                              strike = LocalNameCode("strike"), dstrike = LocalNameCode("dstrike"),
+                              vanish = LocalNameCode("vanish"), bCs = LocalNameCode("bCs"), iCs = LocalNameCode("iCs"),
+                              caps = LocalNameCode("caps"), smallCaps = LocalNameCode("smallCaps"),
+                              outline = LocalNameCode("outline"), shadow = LocalNameCode("shadow"),
+                              emboss = LocalNameCode("emboss"), imprint = LocalNameCode("imprint"),
+                              color = LocalNameCode("color"), sz = LocalNameCode("sz"),
+                              highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
+                              vertAlign = LocalNameCode("vertAlign");
+    const WrdCharacterProperties& x = *a.getVeltrixObject();
+    const WrdCharacterProperties& y = *b.getVeltrixObject();
+    if (local == rStyle)
+        return a.StyleIndexOverridden() == b.StyleIndexOverridden() &&
+               (!a.StyleIndexOverridden() || a.GetStyleIndex() == b.GetStyleIndex());
+    if (local == b_)
+        return a.BoldOverridden() == b.BoldOverridden() && a.GetBold() == b.GetBold();
+    if (local == i)
+        return a.ItalicOverridden() == b.ItalicOverridden() && a.GetItalic() == b.GetItalic();
+    if (local == strike)
+        return a.StrikethroughOverridden() == b.StrikethroughOverridden() &&
+               a.GetStrikethrough() == b.GetStrikethrough();
+    if (local == dstrike)
+        return SAME_WORD_TOGGLE(DoubleStrikethrough);
+    if (local == vanish)
+        return a.HiddenOverridden() == b.HiddenOverridden() && a.GetHidden() == b.GetHidden();
+    if (local == bCs)
+        return SAME_WORD_TOGGLE(BoldBi);
+    if (local == iCs)
+        return SAME_WORD_TOGGLE(ItalicBi);
+    if (local == caps)
+        return SAME_WORD_TOGGLE(Caps);
+    if (local == smallCaps)
+        return SAME_WORD_TOGGLE(SmallCaps);
+    if (local == outline)
+        return SAME_WORD_TOGGLE(Outline);
+    if (local == shadow)
+        return SAME_WORD_TOGGLE(Shadow);
+    if (local == emboss)
+        return SAME_WORD_TOGGLE(Embossed);
+    if (local == imprint)
+        return SAME_WORD_TOGGLE(Engraved);
+    if (local == color)
+        return a.FontColorOverridden() == b.FontColorOverridden() &&
+               (!a.FontColorOverridden() || a.GetFontColor().HexValue() == b.GetFontColor().HexValue());
+    if (local == sz)
+        return a.FontHeightOverridden() == b.FontHeightOverridden() && a.GetFontHeight() == b.GetFontHeight();
+    if (local == highlight)
+        return a.HighlightedOverridden() == b.HighlightedOverridden() && a.GetHighlighted() == b.GetHighlighted() &&
+               (!a.GetHighlighted() || a.GetHighlight() == b.GetHighlight());
+    if (local == u)
+        return a.UnderlinedOverridden() == b.UnderlinedOverridden() && a.GetUnderlined() == b.GetUnderlined();
+    if (local == vertAlign)
+        return a.SuperSubscriptOverridden() == b.SuperSubscriptOverridden() &&
+               a.GetSuperSubscript() == b.GetSuperSubscript();
+    return false;
+}
+
+#undef SAME_WORD_TOGGLE
+
+const unsigned int kModelledRunRows[] = {
+    LocalNameCode("rStyle"),  LocalNameCode("rFonts"),  LocalNameCode("b"),        LocalNameCode("i"),
+    LocalNameCode("strike"),  LocalNameCode("dstrike"), LocalNameCode("vanish"),   LocalNameCode("bCs"),
+    LocalNameCode("iCs"),     LocalNameCode("caps"),    LocalNameCode("smallCaps"), LocalNameCode("outline"),
+    LocalNameCode("shadow"),  LocalNameCode("emboss"),  LocalNameCode("imprint"),  LocalNameCode("color"),
+    LocalNameCode("sz"),      LocalNameCode("highlight"), LocalNameCode("u"),      LocalNameCode("vertAlign"),
+    LocalNameCode("rPrChange")};
+
 class RunPropertiesGenerator : public iCT_RPr_Generator
 {
 public:
     RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
                            bool propertiesChanged)
-        : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged) {}
+        : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged),
+          m_kept(properties.GetKeptXml(), kRunPropertyRows,
+                 [](unsigned int local) {
+                     return std::find(std::begin(kModelledRunRows), std::end(kModelledRunRows), local) !=
+                            std::end(kModelledRunRows);
+                 },
+                 [this](unsigned int local) { return same(local); })
+    {
+    }
+
+    const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
+    // An element read empty is written empty.
+    bool ForceStart() override { return !m_properties.GetKeptXml().Empty(); }
 
     ORX::ObjectOrNothing<ORX::zvstring> Get_rStyle_Leaf() override
     {
-        if (!m_properties.StyleIndexOverridden())
+        if (!m_properties.StyleIndexOverridden() || covered("rStyle"))
             return ORX::ObjectOrNothing<ORX::zvstring>();
         ORX::zvstring id = StyleIdOf(m_context, m_properties.GetStyleIndex());
         return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
     }
     iCT_RPrChange_Generator* Get_rPrChange_Generator() override
     {
-        return m_propertiesChanged ? new PropertyChangeGenerator(m_context) : nullptr;
+        return m_propertiesChanged && !covered("rPrChange") ? new PropertyChangeGenerator(m_context) : nullptr;
     }
 
     iCT_Fonts_Generator* Get_rFonts_Generator() override
     {
-        if (!m_properties.FontTableIndexOverridden())
+        if (covered("rFonts"))
             return nullptr;
-        const SCEngine::SC_FontTable* fonts = m_context.document->GetFontTable();
-        ORX::Smart_ptr<SCEngine::SC_Font> font =
-            fonts ? fonts->GetFontAt(m_properties.GetFontTableIndex()) : ORX::Smart_ptr<SCEngine::SC_Font>();
-        if (!font)
-            return nullptr;
-        const CsString& name = font->GetFontFamilyName();
-        if (!name.m_pBuffer || name.m_ulCount == 0)
-            return nullptr;
-        return new FontsGenerator(ORX::zvstring(name.m_pBuffer, name.m_pBuffer + name.m_ulCount));
+        ORX::zvstring name = FontNameOf(m_context, m_properties);
+        return name.empty() ? nullptr : new FontsGenerator(std::move(name));
     }
     ORX::ObjectOrNothing<bool> Get_b_Leaf() override
     {
+        if (covered("b"))
+            return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.BoldOverridden(), m_properties.GetBold());
     }
-    ORX::ObjectOrNothing<bool> Get_bCs_Leaf() override { return WORD_TOGGLE(BoldBi); }
+    ORX::ObjectOrNothing<bool> Get_bCs_Leaf() override
+    {
+        if (covered("bCs"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(BoldBi);
+    }
     ORX::ObjectOrNothing<bool> Get_i_Leaf() override
     {
+        if (covered("i"))
+            return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.ItalicOverridden(), m_properties.GetItalic());
     }
-    ORX::ObjectOrNothing<bool> Get_iCs_Leaf() override { return WORD_TOGGLE(ItalicBi); }
-    ORX::ObjectOrNothing<bool> Get_caps_Leaf() override { return WORD_TOGGLE(Caps); }
-    ORX::ObjectOrNothing<bool> Get_smallCaps_Leaf() override { return WORD_TOGGLE(SmallCaps); }
+    ORX::ObjectOrNothing<bool> Get_iCs_Leaf() override
+    {
+        if (covered("iCs"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(ItalicBi);
+    }
+    ORX::ObjectOrNothing<bool> Get_caps_Leaf() override
+    {
+        if (covered("caps"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(Caps);
+    }
+    ORX::ObjectOrNothing<bool> Get_smallCaps_Leaf() override
+    {
+        if (covered("smallCaps"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(SmallCaps);
+    }
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override
     {
+        if (covered("strike"))
+            return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.StrikethroughOverridden(), m_properties.GetStrikethrough());
     }
     ORX::ObjectOrNothing<bool> Get_dstrike_Leaf() override
     {
+        if (covered("dstrike"))
+            return ORX::ObjectOrNothing<bool>();
         const WrdCharacterProperties* word = m_properties.getVeltrixObject();
         if (!word || !word->getOverridden().DoubleStrikethrough)
             return ORX::ObjectOrNothing<bool>();
         return word->getDoubleStrikethrough() != 0;
     }
-    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override { return WORD_TOGGLE(Outline); }
-    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override { return WORD_TOGGLE(Shadow); }
-    ORX::ObjectOrNothing<bool> Get_emboss_Leaf() override { return WORD_TOGGLE(Embossed); }
-    ORX::ObjectOrNothing<bool> Get_imprint_Leaf() override { return WORD_TOGGLE(Engraved); }
+    ORX::ObjectOrNothing<bool> Get_outline_Leaf() override
+    {
+        if (covered("outline"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(Outline);
+    }
+    ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override
+    {
+        if (covered("shadow"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(Shadow);
+    }
+    ORX::ObjectOrNothing<bool> Get_emboss_Leaf() override
+    {
+        if (covered("emboss"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(Embossed);
+    }
+    ORX::ObjectOrNothing<bool> Get_imprint_Leaf() override
+    {
+        if (covered("imprint"))
+            return ORX::ObjectOrNothing<bool>();
+        return WORD_TOGGLE(Engraved);
+    }
     ORX::ObjectOrNothing<ST_HighlightColor::Values> Get_highlight_Leaf() override
     {
+        if (covered("highlight"))
+            return ORX::ObjectOrNothing<ST_HighlightColor::Values>();
         if (!m_properties.HighlightedOverridden())
             return ORX::ObjectOrNothing<ST_HighlightColor::Values>();
         // Word 97 colour indexes 1 to 16 are the values black to light grey.
@@ -188,16 +363,22 @@ public:
     }
     ORX::ObjectOrNothing<bool> Get_vanish_Leaf() override
     {
+        if (covered("vanish"))
+            return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.HiddenOverridden(), m_properties.GetHidden());
     }
     iCT_Color_Generator* Get_color_Generator() override
     {
+        if (covered("color"))
+            return nullptr;
         if (!m_properties.FontColorOverridden())
             return nullptr;
         return new ColorGenerator(m_properties.GetFontColor().HexValue());
     }
     ORX::ObjectOrNothing<unsigned int> Get_sz_Leaf() override
     {
+        if (covered("sz"))
+            return ORX::ObjectOrNothing<unsigned int>();
         // Twips in the engine, half-points in the file.
         if (!m_properties.FontHeightOverridden() || m_properties.GetFontHeight() < 10)
             return ORX::ObjectOrNothing<unsigned int>();
@@ -205,12 +386,16 @@ public:
     }
     ORX::ObjectOrNothing<ST_Underline::Values> Get_u_Leaf() override
     {
+        if (covered("u"))
+            return ORX::ObjectOrNothing<ST_Underline::Values>();
         if (!m_properties.UnderlinedOverridden())
             return ORX::ObjectOrNothing<ST_Underline::Values>();
         return m_properties.GetUnderlined() ? ST_Underline::single : ST_Underline::none;
     }
     ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
     {
+        if (covered("vertAlign"))
+            return ORX::ObjectOrNothing<ST_VerticalAlignRun::Values>();
         if (!m_properties.SuperSubscriptOverridden())
             return ORX::ObjectOrNothing<ST_VerticalAlignRun::Values>();
         switch (m_properties.GetSuperSubscript())
@@ -225,9 +410,38 @@ public:
     }
 
 private:
+    bool covered(const char* name) const { return m_kept.Covers(LocalNameCode(name)); }
+    bool same(unsigned int local)
+    {
+        static const unsigned int rFonts = LocalNameCode("rFonts"), rPrChange = LocalNameCode("rPrChange");
+        if (local == rPrChange)
+            return m_propertiesChanged;
+        if (!m_read)
+        {
+            // What the kept element gave on reading (fonts looked up, never
+            // added), against the model now.
+            m_read.reset(new SC_CharacterProperties);
+            ReadRunProperties(*m_context.document, m_properties.GetKeptXml().Children(), *m_read, nullptr, false);
+        }
+        if (local == rFonts)
+        {
+            for (const OfficeOpenXML::NamedNode& c : m_properties.GetKeptXml().Children())
+                if (c.first.GetLocalName() == rFonts && IsWml(c.first))
+                {
+                    const ORX::zvstring* ascii = AsciiFontOf(c.second);
+                    return ascii ? *ascii == FontNameOf(m_context, m_properties)
+                                 : !m_properties.FontTableIndexOverridden();
+                }
+            return false;
+        }
+        return SameRunValue(local, *m_read, m_properties);
+    }
+
     const ExportContext& m_context;
     const SC_CharacterProperties& m_properties;
     bool m_propertiesChanged;
+    std::unique_ptr<SC_CharacterProperties> m_read;
+    KeptChildren m_kept;
 };
 
 // Characters that stand for objects the package cannot take yet: counted.
@@ -299,6 +513,16 @@ public:
             m_text.resize(context.story->GetDocText().CopyText(anchor, &m_text[0], length));
     }
 
+    // The opaque run recorded for the character at index i of the run's
+    // text, or null.
+    const SCEngine::SC_OpaqueRun* opaqueAt(size_t i) const
+    {
+        if (!m_context.placeholders)
+            return nullptr;
+        const auto found = m_context.placeholders->find(m_anchor + static_cast<uint32_t>(i));
+        return found == m_context.placeholders->end() ? nullptr : found->second;
+    }
+
     // The stored element of a placeholder at index i of the run's text.
     EG_RunInnerContent_Choice* Placeholder(size_t i) const
     {
@@ -333,11 +557,9 @@ public:
                     return new EG_RunInnerContent_Choice_tab(new iCT_Empty_Generator);
                 case 0x2028:
                 case 0x0B:
-                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(-1));
                 case 0x0C:
-                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(ST_BrType::page));
                 case 0x0E:
-                    return new EG_RunInnerContent_Choice_br(new BreakGenerator(ST_BrType::column));
+                    return new EG_RunInnerContent_Choice_br(BreakOf(c, opaqueAt(m_at - 1)));
                 default:
                     Count(m_context.notes, c);
                     continue;
@@ -398,12 +620,17 @@ std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_
         case SCEngine::eOpaqueDocxFootnoteReference:
         case SCEngine::eOpaqueDocxEndnoteReference:
         case SCEngine::eOpaqueDocxRecorded:
+        case SCEngine::eOpaqueDocxBreak:
             break;
         default:
             continue;
         }
         // The first run standing on the character, one character long.
-        if (run.NumChars() == 1 && run.Anchor() < text.GetNumChars() && text.GetChar(run.Anchor()) == KUnsupported)
+        if (run.NumChars() != 1 || run.Anchor() >= text.GetNumChars())
+            continue;
+        const unsigned short c = text.GetChar(run.Anchor());
+        if (run.DataTypeId() == SCEngine::eOpaqueDocxBreak ? (c == 0x0C || c == 0x0E || c == 0x2028)
+                                                           : c == KUnsupported)
             found.emplace(run.Anchor(), &run);
     }
     return found;

@@ -261,12 +261,9 @@ TEST(DocxFilter, KeptBlocksAndDocumentRecord)
         if (const ORX::ZavOFilter::KeptElement* e =
                 ORX::ZavOFilter::KeptElementOf(static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it)))
             kept.push_back(ORX::ZavOFilter::QualifiedName(e->element.first));
-    // The markup-compatibility block whole, its fallback not read again.
-    EXPECT_EQ((std::vector<std::string>{"w:p", "w:p", "w:p", "mc:AlternateContent", "w14:bodyExtra", "w:tbl", "w:p",
-                                        "w:p", "w:p", "w:sectPr"}),
-              kept);
-    // The one paragraph of the story is the one the load added.
-    EXPECT_EQ(1u, document->MainTextStory().GetDocText().GetNumChars());
+    // The markup-compatibility block whole, its fallback not read again;
+    // paragraphs are built, the table kept whole.
+    EXPECT_EQ((std::vector<std::string>{"mc:AlternateContent", "w14:bodyExtra", "w:tbl", "w:sectPr"}), kept);
     // A reset document keeps nothing of the package.
     document->Reset();
     EXPECT_EQ(nullptr, ORX::ZavOFilter::DocxRecordOf(*document));
@@ -298,6 +295,8 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"noapp.docx", DocxKind::Document, "word/document.xml"},
         {"macro.docm", DocxKind::MacroDocument, "word/document.xml"},
         {"lo-modify.docx", DocxKind::Document, "word/document.xml"},
+        {"runs-lo.docx", DocxKind::Document, "word/document.xml"},
+        {"runs-pd.docx", DocxKind::Document, "word/document.xml"},
     };
     std::vector<std::string> originals, saved;
     for (const Case& c : cases)

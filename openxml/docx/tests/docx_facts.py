@@ -4,7 +4,11 @@
   R INDEX b=0|1|- i=0|1|- u=0|1|- strike=0|1|- size=HALFPOINTS|- color=RRGGBB|- font=NAME|-
     caps=0|1|- smallcaps=0|1|- dstrike=0|1|- sup=0|1|- sub=0|1|- "TEXT"
 (lengths in twips, "-" for a value the run or paragraph does not set).
-Usage: docx_facts.py PACKAGE"""
+With --merged, runs without text are left out and consecutive runs of the
+same facts are one, the automatic colour is "-" and so is a first-line
+indent of 0 (as the engine holds them: runs one per stretch of formatting,
+a first-line indent of 0 the same as none).
+Usage: docx_facts.py PACKAGE [--merged]"""
 import sys
 
 import docx
@@ -19,24 +23,39 @@ def flag(value):
 
 
 def main():
+    merged = "--merged" in sys.argv[2:]
     d = docx.Document(sys.argv[1])
     for i, p in enumerate(d.paragraphs):
         f = p.paragraph_format
         align = "-" if p.alignment is None else str(p.alignment).split(" ")[0].split(".")[-1]
         line = f.line_spacing
         line = "-" if line is None else (str(int(line.twips)) if hasattr(line, "twips") else "%g" % line)
+        first = twips(f.first_line_indent)
+        if merged and first == "0":
+            first = "-"
         print('P %d %s left=%s right=%s first=%s before=%s after=%s line=%s "%s"' % (
-            i, align, twips(f.left_indent), twips(f.right_indent), twips(f.first_line_indent),
+            i, align, twips(f.left_indent), twips(f.right_indent), first,
             twips(f.space_before), twips(f.space_after), line, p.text))
+        runs = []
         for r in p.runs:
             font = r.font
             size = "-" if font.size is None else str(int(round(font.size.pt * 2)))
             color = "-" if font.color is None or font.color.type is None else str(font.color.rgb)
-            print('R %d b=%s i=%s u=%s strike=%s size=%s color=%s font=%s caps=%s smallcaps=%s dstrike=%s '
-                  'sup=%s sub=%s "%s"' % (
-                      i, flag(r.bold), flag(r.italic), flag(r.underline), flag(font.strike), size, color,
-                      font.name or "-", flag(font.all_caps), flag(font.small_caps), flag(font.double_strike),
-                      flag(font.superscript), flag(font.subscript), r.text))
+            if merged and color == "None":
+                color = "-"
+            facts = 'R %d b=%s i=%s u=%s strike=%s size=%s color=%s font=%s caps=%s smallcaps=%s dstrike=%s ' \
+                'sup=%s sub=%s' % (
+                    i, flag(r.bold), flag(r.italic), flag(r.underline), flag(font.strike), size, color,
+                    font.name or "-", flag(font.all_caps), flag(font.small_caps), flag(font.double_strike),
+                    flag(font.superscript), flag(font.subscript))
+            if merged and not r.text:
+                continue
+            if merged and runs and runs[-1][0] == facts:
+                runs[-1][1] += r.text
+            else:
+                runs.append([facts, r.text])
+        for facts, text in runs:
+            print('%s "%s"' % (facts, text))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+"""Writes the benchmark document of tools/bench docx_filter with
+python3-docx: about 500 pages, 20,000 paragraphs in mixed alignments,
+indents and spacing, each of plain, bold, italic, underlined, sized and
+coloured runs and now and then a tab or a line break.
+Usage: make_bench_document.py OUT.docx"""
+import random
+import sys
+
+import docx
+from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_BREAK
+from docx.shared import Pt, RGBColor, Twips
+
+WORDS = ("zelvane office suite paragraph run property bold italic underline colour size indent spacing "
+         "justified centred tab break document package part relationship story text engine").split()
+
+
+def main():
+    rng = random.Random(20)
+    d = docx.Document()
+    aligns = (None, WD_ALIGN_PARAGRAPH.CENTER, WD_ALIGN_PARAGRAPH.RIGHT, WD_ALIGN_PARAGRAPH.JUSTIFY)
+    for i in range(20000):
+        p = d.add_paragraph()
+        p.alignment = aligns[i % 4]
+        f = p.paragraph_format
+        if i % 5 == 0:
+            f.left_indent = Twips(720)
+            f.first_line_indent = Twips(-360 if i % 10 else 360)
+        if i % 7 == 0:
+            f.space_before = Twips(120)
+            f.space_after = Twips(60)
+        for k in range(rng.randint(2, 5)):
+            r = p.add_run(" ".join(rng.choice(WORDS) for _ in range(rng.randint(2, 8))) + " ")
+            kind = (i + k) % 6
+            if kind == 1:
+                r.bold = True
+            elif kind == 2:
+                r.italic = True
+            elif kind == 3:
+                r.underline = True
+            elif kind == 4:
+                r.font.size = Pt(10 + (i % 4))
+            elif kind == 5:
+                r.font.color.rgb = RGBColor(0x20 * (i % 8), 0x40, 0x80)
+        if i % 9 == 0:
+            p.add_run().add_tab()
+            p.add_run("after the tab")
+        if i % 13 == 0:
+            p.add_run().add_break(WD_BREAK.LINE)
+            p.add_run("second line")
+    d.save(sys.argv[1])
+
+
+if __name__ == "__main__":
+    main()

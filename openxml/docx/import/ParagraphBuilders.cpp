@@ -1,0 +1,387 @@
+#include "openxml/docx/import/ParagraphBuilders.h"
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTabDescriptor.h"
+#include "foundation/xml/XmlNode.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/RunBuilders.h"
+
+#include <vector>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::XmlName;
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace {
+
+struct NamedValue
+{
+    const char* text;
+    int value;
+};
+
+// The value of the row whose text the attribute has; false without a row.
+bool RowOf(const ORX::zvstring* text, const NamedValue* rows, size_t count, int& value)
+{
+    if (!text)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        if (TextIs(*text, rows[i].text))
+        {
+            value = rows[i].value;
+            return true;
+        }
+    return false;
+}
+
+template <size_t N>
+bool RowOf(const ORX::zvstring* text, const NamedValue (&rows)[N], int& value)
+{
+    return RowOf(text, rows, N, value);
+}
+
+const NamedValue kJustifications[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"both", 3}};
+const NamedValue kLineRules[] = {{"auto", 3}, {"exact", 1}, {"atLeast", 2}};
+const NamedValue kTabAlignments[] = {{"left", 0}, {"center", 1}, {"right", 2}, {"decimal", 3}, {"bar", 4}, {"num", 6}};
+const NamedValue kTabLeaders[] = {{"none", 0},      {"dot", 1},   {"hyphen", 2},
+                                  {"underscore", 3}, {"heavy", 4}, {"middleDot", 5}};
+
+// The attribute w:NAME as a decimal integer; false when absent or not one.
+bool IntegerAttribute(const XmlNode& e, unsigned int local, int64_t& value)
+{
+    const ORX::zvstring* text = WmlAttribute(e, local);
+    return text && DecimalValue(*text, value);
+}
+
+void ReadIndents(const XmlNode& ind, SC_ParagraphProperties& p)
+{
+    static const unsigned int left = LocalNameCode("left"), right = LocalNameCode("right"),
+                              hanging = LocalNameCode("hanging"), firstLine = LocalNameCode("firstLine");
+    int64_t v = 0, hangingTotal = 0, firstLineTotal = 0;
+    if (IntegerAttribute(ind, left, v))
+        p.SetLeadingIndent(static_cast<int32_t>(v));
+    if (IntegerAttribute(ind, right, v))
+        p.getVeltrixObject()->setTrailingIndent(static_cast<int32_t>(v));
+    if (IntegerAttribute(ind, hanging, v))
+        hangingTotal -= v;
+    if (IntegerAttribute(ind, firstLine, v))
+        firstLineTotal += v;
+    p.SetFirstLineLeadingIndent(static_cast<int32_t>(firstLineTotal + hangingTotal));
+}
+
+void ReadSpacing(const XmlNode& spacing, SC_ParagraphProperties& p)
+{
+    static const unsigned int before = LocalNameCode("before"), after = LocalNameCode("after"),
+                              line = LocalNameCode("line"), lineRule = LocalNameCode("lineRule");
+    int64_t v = 0;
+    if (IntegerAttribute(spacing, before, v) && v >= 0)
+        p.SetSpaceBefore(static_cast<uint32_t>(v));
+    if (IntegerAttribute(spacing, after, v) && v >= 0)
+        p.SetSpaceAfter(static_cast<uint32_t>(v));
+    // Without a rule a height is a minimum (the engine's choice for an
+    // amount set with no rule yet).
+    if (IntegerAttribute(spacing, line, v))
+        p.SetLineSpacing(static_cast<int16_t>(v));
+    int rule = 0;
+    if (RowOf(WmlAttribute(spacing, lineRule), kLineRules, rule))
+        p.SetLineSpacingMethod(static_cast<LineSpacingMethod_t>(rule));
+}
+
+void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
+{
+    static const unsigned int tab = LocalNameCode("tab"), val = LocalNameCode("val"),
+                              leader = LocalNameCode("leader"), pos = LocalNameCode("pos");
+    WrdParagraphProperties& word = *p.getVeltrixObject();
+    for (const XmlNode::Child& c : tabs.Children())
+    {
+        if (c.first.GetLocalName() != tab || !IsWml(c.first))
+            continue;
+        // A clearing stop, or one of no known alignment, adds nothing; in
+        // document order, at most the 64 the Word set keeps.
+        int alignment = 0, leaderValue = 0;
+        if (!RowOf(WmlAttribute(c.second, val), kTabAlignments, alignment))
+            continue;
+        if (!RowOf(WmlAttribute(c.second, leader), kTabLeaders, leaderValue))
+            leaderValue = 0;
+        int64_t position = 0;
+        IntegerAttribute(c.second, pos, position);
+        if (word.getNumberOfTabStopsAdded() >= 64)
+            break;
+        WrdTabDescriptor descriptor;
+        descriptor.alignment = static_cast<decltype(descriptor.alignment)>(alignment);
+        descriptor.leader = static_cast<decltype(descriptor.leader)>(leaderValue);
+        word.insertTabStopInTabsToBeAdded(word.getNumberOfTabStopsAdded(), static_cast<int16_t>(position), descriptor);
+    }
+}
+
+bool HoldsText(const XmlNode& node)
+{
+    static const unsigned int t = LocalNameCode("t");
+    std::vector<const XmlNode*> pending(1, &node);
+    while (!pending.empty())
+    {
+        const XmlNode* e = pending.back();
+        pending.pop_back();
+        for (const XmlNode::Child& c : e->Children())
+        {
+            if (c.first.GetLocalName() == t && !c.second.Text().empty())
+                return true;
+            pending.push_back(&c.second);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperties& p)
+{
+    static const unsigned int jc = LocalNameCode("jc"), ind = LocalNameCode("ind"), spacing = LocalNameCode("spacing"),
+                              tabs = LocalNameCode("tabs"), cnfStyle = LocalNameCode("cnfStyle"),
+                              val = LocalNameCode("val");
+    for (const XmlNode::Child& c : pPr)
+    {
+        if (!IsWml(c.first))
+            continue;
+        const unsigned int local = c.first.GetLocalName();
+        if (local == jc)
+        {
+            int value = 0;
+            if (RowOf(WmlAttribute(c.second, val), kJustifications, value))
+                p.SetJustification(static_cast<Justification_t>(value));
+        }
+        else if (local == ind)
+            ReadIndents(c.second, p);
+        else if (local == spacing)
+            ReadSpacing(c.second, p);
+        else if (local == tabs)
+            ReadTabs(c.second, p);
+        else if (local == cnfStyle)
+        {
+            if (const ORX::zvstring* v = WmlAttribute(c.second, val))
+                p.SetCnfStyle(*v);
+        }
+    }
+}
+
+} } // namespace ORX::ZavOFilter
+
+namespace ZavO { namespace WML {
+
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+using namespace ::ORX::SCEngine;
+
+namespace {
+
+class ParagraphBuilder;
+
+// w:pPr, read whole: its values go to the paragraph's properties and the
+// element stays with them.
+class ParagraphPropertiesCapture : public iCT_PPr_Builder_Default
+{
+public:
+    explicit ParagraphPropertiesCapture(SC_ParagraphProperties& properties) : m_properties(properties) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void FinishChildren(const XmlName&) override
+    {
+        ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties);
+        SC_KeptXml kept;
+        kept.SetPresent();
+        for (const auto& a : m_node.Attributes())
+            kept.AddAttribute(a);
+        for (XmlNode::Child& c : m_node.Children())
+            kept.AddChild(c.first, std::move(c.second));
+        m_properties.SetKeptXml(kept);
+    }
+
+private:
+    SC_ParagraphProperties& m_properties;
+    XmlNode m_node;
+};
+
+// A paragraph child the engine does not build yet, kept whole at its place.
+template <class D>
+class KeepInline : public D
+{
+public:
+    KeepInline(const ::ORX::ZavOFilter::TopLevelParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_reading(reading) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override
+    {
+        if (::ORX::ZavOFilter::HoldsText(m_node))
+            ++m_reading.hiddenText;
+        ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, m_name, std::move(m_node));
+    }
+
+private:
+    ::ORX::ZavOFilter::TopLevelParameter m_parameter;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+class ParagraphBuilder : public iCT_P_Builder_Default
+{
+public:
+    ParagraphBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
+                     ::ORX::ZavOFilter::ParagraphReading& reading)
+        : m_parameter(parameter), m_reading(reading), m_properties(new SC_ParagraphProperties)
+    {
+    }
+
+    iCT_PPr_Builder* GetpPrBuilder() override
+    {
+        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(*m_properties);
+    }
+    iCT_R_Builder* GetrBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewRunBuilder(m_parameter);
+    }
+    // Proofing marks are a cache the writing application rebuilds.
+    iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
+
+    iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
+    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override { return keep<iCT_SmartTagRun_Builder_Default>(); }
+    iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
+    iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
+    iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
+    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override { return keep<iCT_Bookmark_Builder_Default>(); }
+    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override
+    {
+        return keep<iCT_MoveBookmark_Builder_Default>();
+    }
+    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override
+    {
+        return keep<iCT_MoveBookmark_Builder_Default>();
+    }
+    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetinsBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetdelBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    iCT_SimpleField_Builder* GetfldSimpleBuilder() override { return keep<iCT_SimpleField_Builder_Default>(); }
+    iCT_Hyperlink_Builder* GethyperlinkBuilder() override { return keep<iCT_Hyperlink_Builder_Default>(); }
+    iCT_Rel_Builder* GetsubDocBuilder() override { return keep<iCT_Rel_Builder_Default>(); }
+
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return &::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode()).element.second;
+    }
+    void BeginFallback(const XmlName& name, const XmlNode& block) override
+    {
+        // The block is kept as it stands; nothing of its replay is read.
+        if (!m_fallbacks++)
+            ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode(block));
+    }
+    void EndFallback() override
+    {
+        if (m_fallbacks)
+            --m_fallbacks;
+    }
+
+    void FinishChildren(const XmlName&) override
+    {
+        SC_Story& story = *m_parameter.story;
+        SC_DocumentText& text = story.GetDocText();
+        const unsigned short mark = 0x2029;
+        text.AppendText(&mark, 1);
+        const uint32_t end = text.GetNumChars();
+        uint32_t start = 0;
+        if (story.ParagraphList().size())
+            start = (*story.ParagraphList().rbegin())->EndPos();
+        coverMark(story, start, end);
+        ::ORX::Smart_ptr<SC_Paragraph> paragraph(new SC_Paragraph(start, end - start));
+        paragraph->SetPropertiesIndex(story.ParagraphPropertyTable().Attach(*m_properties));
+        story.ParagraphList().AddParagraph(paragraph);
+    }
+
+private:
+    template <class D>
+    D* keep()
+    {
+        return m_fallbacks ? nullptr : new KeepInline<D>(m_parameter, m_reading);
+    }
+
+    // The attribute runs cover the paragraph's mark: the last run grows over
+    // it; after a run that does not grow (a placeholder's) the mark takes
+    // the formatting of the text before, default formatting at the story's
+    // start or with no text before.
+    static void coverMark(SC_Story& story, uint32_t start, uint32_t end)
+    {
+        SC_RunList& runs = story.RunList();
+        SC_AttributeRun* last =
+            runs.size() ? static_cast<SC_AttributeRun*>(&**runs.rbegin()) : nullptr;
+        if (last && last->EndPos() > start && last->EndPos() == end - 1 && last->IsExpandable())
+        {
+            last->SetTextOffsets2(last->Anchor(), last->NumChars() + 1);
+            return;
+        }
+        const uint32_t tail = last && last->EndPos() > start ? last->EndPos() : start;
+        ::ORX::Smart_ptr<SC_AttributeRun> mark;
+        if (last && last->EndPos() > start && last->Anchor() > 0)
+        {
+            // The run before the one that does not grow.
+            ::ORX::Smart_ptr<SC_AttributeRun> before = runs.GetAttributeRunFromTextOffset(last->Anchor() - 1);
+            if (before && before->IsExpandable())
+                mark = ::ORX::Smart_ptr<SC_AttributeRun>(before->Clone());
+        }
+        if (!mark)
+        {
+            SC_CharacterProperties defaults;
+            mark = ::ORX::Smart_ptr<SC_AttributeRun>(new SC_AttributeRun(tail, end - tail));
+            mark->SetPropertiesIndex(story.CharacterPropertiesTable().Attach(defaults));
+        }
+        mark->SetTextOffsets2(tail, end - tail);
+        mark->SetExpandable(true);
+        runs.AddAttributeRun(mark);
+    }
+
+    ::ORX::ZavOFilter::TopLevelParameter m_parameter;
+    ::ORX::ZavOFilter::ParagraphReading& m_reading;
+    ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;
+    int m_fallbacks = 0;
+};
+
+} // namespace
+
+iCT_P_Builder* NewParagraphBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
+                                   ::ORX::ZavOFilter::ParagraphReading& reading)
+{
+    return new ParagraphBuilder(parameter, reading);
+}
+
+} } // namespace ZavO::WML

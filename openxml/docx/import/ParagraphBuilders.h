@@ -1,0 +1,41 @@
+#pragma once
+// Paragraphs of the .docx import: each w:p becomes one paragraph of the
+// story (its text and runs appended by the run builders, its mark U+2029),
+// its properties read from w:pPr. The properties element is read whole:
+// justification, indents, spacing, tab stops and the conditional format go
+// into the engine's properties, and the element itself stays with them as
+// kept XML, so that what the engine does not model (styles, numbering,
+// borders, a section, ...) comes back on save. Content the engine does not
+// build yet (hyperlinks, fields, bookmarks, tracked changes, content
+// controls, ...) stays where it stood as a kept element of no length.
+#include "foundation/xml/XmlNode.h"
+#include "openxml/docx/ImportContext.h"
+#include "openxml/wordprocessingml/WmlBuilders.h"
+
+namespace ORX {
+namespace SCEngine { class SC_ParagraphProperties; }
+namespace ZavOFilter {
+
+// What the paragraphs of one part share while it is read: the count of kept
+// elements holding text the story does not show (reported once).
+struct ParagraphReading
+{
+    uint32_t hiddenText = 0;
+};
+
+// Sets on properties what a w:pPr element gives the engine (justification,
+// indents, spacing, tab stops, cnfStyle); values without a meaning here
+// change nothing. The element is not kept.
+void ReadParagraphProperties(const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& pPr,
+                             SCEngine::SC_ParagraphProperties& properties);
+
+} // namespace ZavOFilter
+} // namespace ORX
+
+namespace ZavO { namespace WML {
+
+// The builder of one w:p of the body.
+iCT_P_Builder* NewParagraphBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
+                                   ::ORX::ZavOFilter::ParagraphReading& reading);
+
+} } // namespace ZavO::WML

@@ -1,0 +1,538 @@
+#include "openxml/docx/import/RunBuilders.h"
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/XmlNode.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
+
+#include <vector>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::XmlName;
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace {
+
+// Word 97 colour indexes 1 to 16, in this order.
+const char* const kHighlights[] = {"black",    "blue",     "cyan",      "green",       "magenta", "red",
+                                   "yellow",   "white",    "darkBlue",  "darkCyan",    "darkGreen",
+                                   "darkMagenta", "darkRed", "darkYellow", "darkGray", "lightGray"};
+
+int HexDigit(unsigned short c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Six hexadecimal digits as 0xRRGGBB; false for anything else ("auto" too).
+bool HexColour(const ORX::zvstring& text, uint32_t& rgb)
+{
+    if (text.size() != 6)
+        return false;
+    uint32_t v = 0;
+    for (unsigned short c : text)
+    {
+        const int d = HexDigit(c);
+        if (d < 0)
+            return false;
+        v = (v << 4) | static_cast<uint32_t>(d);
+    }
+    rgb = v;
+    return true;
+}
+
+template <class T>
+T Modifier(bool on)
+{
+    return static_cast<T>(on ? 1 : 0);
+}
+
+} // namespace
+
+const ORX::zvstring* AsciiFontOf(const XmlNode& rFonts)
+{
+    static const unsigned int ascii = LocalNameCode("ascii");
+    return WmlAttribute(rFonts, ascii);
+}
+
+void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC_CharacterProperties& p,
+                       SC_AttributeRun* run,
+                       bool addFonts)
+{
+    static const unsigned int rFonts = LocalNameCode("rFonts"), b = LocalNameCode("b"), i = LocalNameCode("i"),
+                              strike = LocalNameCode("strike"), dstrike = LocalNameCode("dstrike"),
+                              vanish = LocalNameCode("vanish"), bCs = LocalNameCode("bCs"), iCs = LocalNameCode("iCs"),
+                              caps = LocalNameCode("caps"), smallCaps = LocalNameCode("smallCaps"),
+                              outline = LocalNameCode("outline"), shadow = LocalNameCode("shadow"),
+                              emboss = LocalNameCode("emboss"), imprint = LocalNameCode("imprint"),
+                              rtl = LocalNameCode("rtl"), color = LocalNameCode("color"),
+                              spacing = LocalNameCode("spacing"), w = LocalNameCode("w"), kern = LocalNameCode("kern"),
+                              position = LocalNameCode("position"), sz = LocalNameCode("sz"),
+                              highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
+                              vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
+                              val = LocalNameCode("val");
+    WrdCharacterProperties& word = *p.getVeltrixObject();
+    for (const XmlNode::Child& c : rPr)
+    {
+        if (!IsWml(c.first))
+            continue;
+        const unsigned int local = c.first.GetLocalName();
+        const ORX::zvstring* value = WmlAttribute(c.second, val);
+        int64_t number = 0;
+        const bool isNumber = value && DecimalValue(*value, number);
+        bool on = false;
+        const bool isToggle = OnOffValue(c.second, on);
+        if (local == rFonts)
+        {
+            const ORX::zvstring* name = AsciiFontOf(c.second);
+            SC_FontTable* fonts = document.GetFontTable();
+            if (!name || !fonts)
+                continue;
+            CsString family;
+            family.append(name->data(), static_cast<uint32_t>(name->size()));
+            int32_t index = fonts->FontIndex(family);
+            if (index < 0 && addFonts)
+                index = static_cast<int32_t>(fonts->AddFont(family));
+            if (index >= 0)
+                p.SetFontTableIndex(static_cast<uint32_t>(index));
+        }
+        else if (isToggle && local == b)
+            p.SetBold(Modifier<PropsModifier_t>(on));
+        else if (isToggle && local == i)
+            p.SetItalic(Modifier<PropsModifier_t>(on));
+        else if (isToggle && local == strike)
+            p.SetStrikethrough(Modifier<PropsModifier_t>(on));
+        else if (isToggle && local == dstrike)
+            p.SetDoubleStrikethrough(Modifier<PropsModifier_t>(on));
+        else if (isToggle && local == vanish)
+            p.SetHidden(Modifier<PropsModifier_t>(on));
+        else if (isToggle && local == bCs)
+            word.setBoldBi(Modifier<decltype(word.getBoldBi())>(on));
+        else if (isToggle && local == iCs)
+            word.setItalicBi(Modifier<decltype(word.getItalicBi())>(on));
+        else if (isToggle && local == caps)
+            word.setCaps(Modifier<decltype(word.getCaps())>(on));
+        else if (isToggle && local == smallCaps)
+            word.setSmallCaps(Modifier<decltype(word.getSmallCaps())>(on));
+        else if (isToggle && local == outline)
+            word.setOutline(Modifier<decltype(word.getOutline())>(on));
+        else if (isToggle && local == shadow)
+            word.setShadow(Modifier<decltype(word.getShadow())>(on));
+        else if (isToggle && local == emboss)
+            word.setEmbossed(Modifier<decltype(word.getEmbossed())>(on));
+        else if (isToggle && local == imprint)
+            word.setEngraved(Modifier<decltype(word.getEngraved())>(on));
+        else if (isToggle && local == rtl)
+            p.SetRightToLeft(Modifier<PropsModifier_t>(on));
+        else if (local == color)
+        {
+            // "auto" and anything not six hexadecimal digits leave the colour
+            // unset.
+            uint32_t rgb = 0;
+            if (value && HexColour(*value, rgb))
+                p.SetFontColor(SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                        static_cast<uint8_t>(rgb), 255));
+        }
+        else if (isNumber && local == spacing)
+            word.setSpaceAfterEachChar(static_cast<int32_t>(number));
+        else if (isNumber && local == w)
+            word.setCharacterScale(static_cast<uint16_t>(number));
+        else if (isNumber && local == kern)
+            word.setKerning(static_cast<uint16_t>(number));
+        else if (isNumber && local == position)
+            word.setCharacterPosition(static_cast<int16_t>(number));
+        else if (isNumber && local == sz && number >= 0 && number <= 0xFFFF)
+            p.SetFontHeight(static_cast<uint32_t>(number) * 10);
+        else if (local == highlight)
+        {
+            bool found = false;
+            for (uint32_t k = 0; value && k < 16 && !found; ++k)
+                if (TextIs(*value, kHighlights[k]))
+                {
+                    p.SetHighlight(static_cast<wrd97Colors_t>(k + 1));
+                    found = true;
+                }
+            p.SetHighlighted(found);
+        }
+        else if (local == u)
+            p.SetUnderlined(value && TextIs(*value, "none") ? 0 : 1);
+        else if (local == vertAlign && value)
+        {
+            if (TextIs(*value, "baseline"))
+                p.SetSuperSubscript(0);
+            else if (TextIs(*value, "superscript"))
+                p.SetSuperSubscript(1);
+            else if (TextIs(*value, "subscript"))
+                p.SetSuperSubscript(2);
+        }
+        else if (local == rPrChange && run)
+            run->UseTrackedProperties(true);
+    }
+}
+
+} } // namespace ORX::ZavOFilter
+
+namespace ZavO { namespace WML {
+
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+using ::ORX::ZavOFilter::TopLevelParameter;
+using namespace ::ORX::SCEngine;
+
+namespace {
+
+// Appends text to the story and advances the progress by its length.
+void AppendRunText(const TopLevelParameter& parameter, const unsigned short* units, uint32_t count)
+{
+    if (!count)
+        return;
+    parameter.story->GetDocText().AppendText(units, count);
+    if (parameter.progress)
+        parameter.progress->increment(count);
+}
+
+// w:rPr, read whole: its values go to the run's properties and the element
+// stays with them.
+class RunPropertiesCapture : public iCT_RPr_Builder_Default
+{
+public:
+    RunPropertiesCapture(Scribent_DOM& document, SC_CharacterProperties& properties, SC_AttributeRun& run,
+                         XmlName& name)
+        : m_document(document), m_properties(properties), m_run(run), m_name(name) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override
+    {
+        ::ORX::ZavOFilter::ReadRunProperties(m_document, m_node.Children(), m_properties, &m_run);
+        SC_KeptXml kept;
+        kept.SetPresent();
+        for (const auto& a : m_node.Attributes())
+            kept.AddAttribute(a);
+        for (XmlNode::Child& c : m_node.Children())
+            kept.AddChild(c.first, std::move(c.second));
+        m_properties.SetKeptXml(kept);
+    }
+
+private:
+    Scribent_DOM& m_document;
+    SC_CharacterProperties& m_properties;
+    SC_AttributeRun& m_run;
+    XmlName& m_name;
+    XmlNode m_node;
+};
+
+class TextBuilder : public iCT_Text_Builder
+{
+public:
+    explicit TextBuilder(const TopLevelParameter& parameter) : m_parameter(parameter) {}
+    // White space stays as the parser delivers it.
+    void set_space_Attribute(const ::ORX::zvstring&) override {}
+    void Contents(const ::ORX::zvstring& text) override
+    {
+        AppendRunText(m_parameter, text.data(), static_cast<uint32_t>(text.size()));
+    }
+
+private:
+    TopLevelParameter m_parameter;
+};
+
+class TabBuilder : public iCT_Empty_Builder
+{
+public:
+    explicit TabBuilder(const TopLevelParameter& parameter) : m_parameter(parameter) {}
+    void FinishChildren(const XmlName&) override
+    {
+        const unsigned short tab = 9;
+        AppendRunText(m_parameter, &tab, 1);
+    }
+
+private:
+    TopLevelParameter m_parameter;
+};
+
+// A page, column or line break: its character, and what the element said
+// exactly in an opaque run over it.
+class BreakBuilder : public iCT_Br_Builder
+{
+public:
+    explicit BreakBuilder(const TopLevelParameter& parameter)
+        : m_parameter(parameter), m_breaks(new ::ORX::ZavOFilter::WordUnsupportedBreaks) {}
+    void set_type_Attribute(ST_BrType::Values value) override
+    {
+        m_breaks->hasType = true;
+        m_breaks->type = value;
+    }
+    void set_clear_Attribute(ST_BrClear::Values value) override
+    {
+        m_breaks->hasClear = true;
+        m_breaks->clear = value;
+    }
+    void FinishChildren(const XmlName&) override
+    {
+        unsigned short c = 0x2028;
+        if (m_breaks->hasType && m_breaks->type == ST_BrType::page)
+            c = 0x0C;
+        else if (m_breaks->hasType && m_breaks->type == ST_BrType::column)
+            c = 0x0E;
+        SC_Story& story = *m_parameter.story;
+        const uint32_t at = story.GetDocText().GetNumChars();
+        AppendRunText(m_parameter, &c, 1);
+        ::ORX::Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocxBreak));
+        run->SetData(m_breaks.release());
+        run->SetTextOffsets2(at, 1);
+        run->SetExpandable(false);
+        ::ORX::ZavOFilter::AddOpaqueRunInOrder(story.OpaqueList(), run);
+    }
+
+private:
+    TopLevelParameter m_parameter;
+    std::unique_ptr<::ORX::ZavOFilter::WordUnsupportedBreaks> m_breaks;
+};
+
+// Builders that take every value, for children recorded whole.
+class NullText : public iCT_Text_Builder
+{
+public:
+    void set_space_Attribute(const ::ORX::zvstring&) override {}
+};
+class NullSym : public iCT_Sym_Builder
+{
+public:
+    void set_font_Attribute(const ::ORX::zvstring&) override {}
+    void set_char_Attribute(unsigned int) override {}
+};
+class NullPTab : public iCT_PTab_Builder
+{
+public:
+    void set_alignment_Attribute(ST_PTabAlignment::Values) override {}
+    void set_relativeTo_Attribute(ST_PTabRelativeTo::Values) override {}
+    void set_leader_Attribute(ST_PTabLeader::Values) override {}
+};
+
+// A run child the engine does not model, recorded whole on a placeholder.
+template <class D>
+class RecordedCapture : public D
+{
+public:
+    RecordedCapture(const TopLevelParameter& parameter, std::vector<uint32_t>& placeholders)
+        : m_parameter(parameter), m_placeholders(placeholders) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override
+    {
+        m_placeholders.push_back(
+            ::ORX::ZavOFilter::AddRecordedPlaceholder(*m_parameter.story, m_name, std::move(m_node)));
+    }
+
+private:
+    TopLevelParameter m_parameter;
+    std::vector<uint32_t>& m_placeholders;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+// A capture builder of the opaque-content templates whose placeholder the
+// run hears of.
+template <class B>
+class Reported : public B
+{
+public:
+    Reported(const TopLevelParameter& parameter, std::vector<uint32_t>& placeholders)
+        : B(parameter, ::ORX::Smart_ptr<SC_CharacterProperties>(), ::ORX::Smart_ptr<SC_AttributeRun>()),
+          m_story(*parameter.story), m_placeholders(placeholders)
+    {
+    }
+    void FinishChildren(const XmlName& name) override
+    {
+        const uint32_t before = m_story.GetDocText().GetNumChars();
+        B::FinishChildren(name);
+        if (m_story.GetDocText().GetNumChars() > before)
+            m_placeholders.push_back(before);
+    }
+
+private:
+    SC_Story& m_story;
+    std::vector<uint32_t>& m_placeholders;
+};
+
+class RunBuilder : public iCT_R_Builder_Default
+{
+public:
+    explicit RunBuilder(const TopLevelParameter& parameter)
+        : m_parameter(parameter),
+          m_anchor(parameter.story->GetDocText().GetNumChars()), m_properties(new SC_CharacterProperties),
+          m_run(new SC_AttributeRun(m_anchor, 0))
+    {
+    }
+
+    iCT_RPr_Builder* GetrPrBuilder() override
+    {
+        return m_fallbacks ? nullptr
+                           : new RunPropertiesCapture(*m_parameter.document, *m_properties, *m_run, m_propertiesName);
+    }
+    iCT_Br_Builder* GetbrBuilder() override { return m_fallbacks ? nullptr : new BreakBuilder(m_parameter); }
+    iCT_Text_Builder* GettBuilder() override { return m_fallbacks ? nullptr : new TextBuilder(m_parameter); }
+    iCT_Text_Builder* GetdelTextBuilder() override { return m_fallbacks ? nullptr : new TextBuilder(m_parameter); }
+    iCT_Empty_Builder* GettabBuilder() override { return m_fallbacks ? nullptr : new TabBuilder(m_parameter); }
+    // A cache the writing application rebuilds.
+    iCT_Empty_Builder* GetlastRenderedPageBreakBuilder() override { return nullptr; }
+
+    iCT_Object_Builder* GetobjectBuilder() override { return reported<CT_Object_Builder>(); }
+    iCT_FtnEdnRef_Builder* GetfootnoteReferenceBuilder() override
+    {
+        return reported<CT_FtnEdnRef_Builder<iCT_FtnEdnRef_Builder_Default, eOpaqueDocxFootnoteReference>>();
+    }
+    iCT_FtnEdnRef_Builder* GetendnoteReferenceBuilder() override
+    {
+        return reported<CT_FtnEdnRef_Builder<iCT_FtnEdnRef_Builder_Default, eOpaqueDocxEndnoteReference>>();
+    }
+    iCT_Markup_Builder* GetcommentReferenceBuilder() override
+    {
+        return reported<CT_FtnEdnRef_Builder<iCT_Markup_Builder_Default, eOpaqueDocxMarkup>>();
+    }
+
+    iCT_Text_Builder* GetinstrTextBuilder() override { return recorded<NullText>(); }
+    iCT_Text_Builder* GetdelInstrTextBuilder() override { return recorded<NullText>(); }
+    iCT_Empty_Builder* GetnoBreakHyphenBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetsoftHyphenBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetdayShortBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetmonthShortBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetyearShortBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetdayLongBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetmonthLongBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetyearLongBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetannotationRefBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetfootnoteRefBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetendnoteRefBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetseparatorBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetcontinuationSeparatorBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Sym_Builder* GetsymBuilder() override { return recorded<NullSym>(); }
+    iCT_Empty_Builder* GetpgNumBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Empty_Builder* GetcrBuilder() override { return recorded<iCT_Empty_Builder>(); }
+    iCT_Picture_Builder* GetpictBuilder() override { return recorded<iCT_Picture_Builder_Default>(); }
+    iCT_FldChar_Builder* GetfldCharBuilder() override { return recorded<iCT_FldChar_Builder_Default>(); }
+    iCT_Ruby_Builder* GetrubyBuilder() override { return recorded<iCT_Ruby_Builder_Default>(); }
+    iCT_Drawing_Builder* GetdrawingBuilder() override { return recorded<iCT_Drawing_Builder_Default>(); }
+    iCT_PTab_Builder* GetptabBuilder() override { return recorded<NullPTab>(); }
+
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        ::ORX::ZavOFilter::KeptElement* kept = nullptr;
+        m_placeholders.push_back(
+            ::ORX::ZavOFilter::AddRecordedPlaceholder(*m_parameter.story, name, XmlNode(), &kept));
+        return &kept->element.second;
+    }
+    void BeginFallback(const XmlName& name, const XmlNode& block) override
+    {
+        // The block is kept as it stands; nothing of its replay is read.
+        if (!m_fallbacks++)
+            m_placeholders.push_back(
+                ::ORX::ZavOFilter::AddRecordedPlaceholder(*m_parameter.story, name, XmlNode(block)));
+    }
+    void EndFallback() override
+    {
+        if (m_fallbacks)
+            --m_fallbacks;
+    }
+
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+
+    // One attribute run over the run's text; each placeholder has one of its
+    // own, flagged as a special character, which does not grow. A run that
+    // adds no character (properties alone) is kept whole in its place.
+    void FinishChildren(const XmlName&) override
+    {
+        SC_Story& story = *m_parameter.story;
+        const uint32_t end = story.GetDocText().GetNumChars();
+        if (end == m_anchor)
+        {
+            XmlNode run;
+            if (!m_properties->GetKeptXml().Empty())
+            {
+                XmlNode properties;
+                properties.Attributes() = m_properties->GetKeptXml().Attributes();
+                properties.Children() = m_properties->GetKeptXml().Children();
+                run.Children().emplace_back(m_propertiesName, std::move(properties));
+            }
+            ::ORX::ZavOFilter::AddKeptInline(story, m_name, std::move(run));
+            return;
+        }
+        SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+        const uint32_t index = table.Attach(*m_properties);
+        uint32_t special = index;
+        if (!m_placeholders.empty())
+        {
+            ::ORX::Smart_ptr<SC_CharacterProperties> flagged(m_properties->Clone());
+            flagged->SetSpecialChar(KUnsupported);
+            special = table.Attach(*flagged);
+        }
+        uint32_t at = m_anchor;
+        for (const uint32_t p : m_placeholders)
+        {
+            if (p < at || p >= end)
+                continue;
+            if (p > at)
+                add(story, at, p - at, index, true);
+            add(story, p, 1, special, false);
+            at = p + 1;
+        }
+        if (at < end)
+            add(story, at, end - at, index, true);
+    }
+
+private:
+    void add(SC_Story& story, uint32_t anchor, uint32_t length, uint32_t index, bool expandable)
+    {
+        // Tracked properties (a change of formatting) are shown; the
+        // untracked ones are the defaults.
+        const bool tracked = m_run->IsTrackedPropertiesUsed();
+        ::ORX::Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(anchor, length, tracked ? 0 : index, index, tracked));
+        run->SetExpandable(expandable);
+        story.RunList().AddAttributeRun(run);
+    }
+
+    template <class D>
+    D* recorded()
+    {
+        return m_fallbacks ? nullptr : new RecordedCapture<D>(m_parameter, m_placeholders);
+    }
+    template <class B>
+    B* reported()
+    {
+        return m_fallbacks ? nullptr : new Reported<B>(m_parameter, m_placeholders);
+    }
+
+    TopLevelParameter m_parameter;
+    uint32_t m_anchor;
+    ::ORX::Smart_ptr<SC_CharacterProperties> m_properties;
+    ::ORX::Smart_ptr<SC_AttributeRun> m_run;
+    std::vector<uint32_t> m_placeholders;
+    int m_fallbacks = 0;
+    XmlName m_name;
+    XmlName m_propertiesName;
+};
+
+} // namespace
+
+iCT_R_Builder* NewRunBuilder(const TopLevelParameter& parameter)
+{
+    return new RunBuilder(parameter);
+}
+
+} } // namespace ZavO::WML

@@ -1,0 +1,51 @@
+#pragma once
+// Runs of the .docx import: the text of a w:r (w:t, tabs, breaks) is
+// appended to the story under one attribute run with the properties of its
+// w:rPr. The properties element is read whole: what the engine models goes
+// into its character properties, and the element stays with them as kept
+// XML. Note and comment references and embedded objects become placeholder
+// characters (U+8709) with the element stored in an opaque run; other
+// content the engine does not model (symbols, field characters, drawings,
+// ...) likewise, recorded as read. Each placeholder has an attribute run of
+// its own, flagged as a special character.
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "foundation/xml/XmlNode.h"
+#include "openxml/docx/ImportContext.h"
+#include "openxml/wordprocessingml/WmlBuilders.h"
+
+namespace ORX {
+namespace SCEngine { class SC_CharacterProperties; }
+namespace ZavOFilter {
+
+// The exact break a w:br read: its type and clear values when present (the
+// payload of the break character's opaque run, type 15).
+class WordUnsupportedBreaks : public SCEngine::SC_OpaqueData
+{
+public:
+    bool hasType = false;
+    int type = 0;   // a ZavO::WML::ST_BrType value
+    bool hasClear = false;
+    int clear = 0;  // a ZavO::WML::ST_BrClear value
+};
+
+// Sets on properties what a w:rPr element gives the engine; when it holds a
+// w:rPrChange the run (when given) shows its tracked properties. The font
+// named by rFonts' ascii is added to the document's font table when absent
+// and addFonts is true. The element is not kept.
+void ReadRunProperties(SCEngine::Scribent_DOM& document,
+                       const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& rPr,
+                       SCEngine::SC_CharacterProperties& properties, SCEngine::SC_AttributeRun* run,
+                       bool addFonts = true);
+
+// The ascii font name of a w:rFonts element, or null.
+const ORX::zvstring* AsciiFontOf(const OfficeOpenXML::XmlNode& rFonts);
+
+} // namespace ZavOFilter
+} // namespace ORX
+
+namespace ZavO { namespace WML {
+
+// The builder of one w:r.
+iCT_R_Builder* NewRunBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter);
+
+} } // namespace ZavO::WML

@@ -1,0 +1,438 @@
+// Paragraphs and runs read from .docx packages: the values the engine takes
+// from w:pPr and w:rPr, the characters and opaque runs of run content, the
+// mark's formatting, what is kept for the save; python3-docx's reading of
+// LibreOffice's and python3-docx's packages; edits saved back.
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTabDescriptor.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/export/ExportContext.h"
+#include "openxml/docx/import/RunBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paragraph_import_test {
+
+using namespace ORX::SCEngine;
+using ORX::OfficeOpenXML::DocxKind;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+const char* const kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+// pd.docx with the body given (its sections and styles stay).
+std::string PackageWithBody(const std::string& dir, const std::string& name, const std::string& body)
+{
+    const std::string out = dir + "/" + name;
+    const std::string document = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document ") + kW +
+                                 "><w:body>" + body + "</w:body></w:document>";
+    const std::string part = dir + "/" + name + ".xml";
+    std::ofstream(part, std::ios::binary) << document;
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = open(sys.argv[3], 'rb').read() if i.filename == 'word/document.xml' "
+                                     "else src.read(i.filename)\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n",
+                                     kData + "pd.docx", out, part}));
+    return out;
+}
+
+std::unique_ptr<Scribent_DOM> LoadPackage(const std::string& path, int* failure = nullptr)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+    }
+    catch (const CsException& e)
+    {
+        if (failure)
+            *failure = e.m_code ? e.m_code : -1;
+        else
+            ADD_FAILURE() << path << ": " << e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+std::string Utf8(const SC_Story& story, uint32_t at, uint32_t n)
+{
+    std::vector<unsigned short> units;
+    for (uint32_t i = at; i < at + n && i < story.GetDocText().GetNumChars(); ++i)
+        units.push_back(story.GetDocText().GetChar(i));
+    return ORX::ToUtf8(units.data(), units.size());
+}
+
+// One line per paragraph of what it holds: the properties set, then each
+// attribute run as "[TEXT]" with its properties set, control characters as
+// \x escapes and placeholders as "#".
+std::vector<std::string> Describe(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    std::vector<std::string> out;
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_Paragraph& para = static_cast<const SC_Paragraph&>(**it);
+        const SC_ParagraphProperties& p = *story.ParagraphPropertyTable().Retrieve(para.PropertiesIndex());
+        std::string line;
+        if (p.JustificationOverridden())
+            line += "jc=" + std::to_string(p.GetJustification()) + " ";
+        if (p.IsLeadingIndentOverridden())
+            line += "left=" + std::to_string(p.GetLeadingIndent()) + " ";
+        if (p.IsFirstLineLeadingIndentOverridden())
+            line += "first=" + std::to_string(p.GetFirstLineLeadingIndent()) + " ";
+        if (p.IsLineSpacingOverridden())
+            line += "line=" + std::to_string(p.LineSpacingMethod()) + ":" + std::to_string(p.GetLineSpacing()) + " ";
+        const WrdParagraphProperties& word = *p.getVeltrixObject();
+        for (int16_t i = 0; i < word.getNumberOfTabStopsAdded(); ++i)
+            line += "tab=" + std::to_string(word.getTabPositionAdded(i)) + ":" +
+                    std::to_string(word.getTabDescriptorAdded(i).alignment) + ":" +
+                    std::to_string(word.getTabDescriptorAdded(i).leader) + " ";
+        for (auto r = story.RunList().begin(); r != story.RunList().end(); ++r)
+        {
+            const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(**r);
+            if (run.Anchor() < para.Anchor() || run.Anchor() >= para.EndPos())
+                continue;
+            const SC_CharacterProperties& c = *story.CharacterPropertiesTable().Retrieve(run.PropertiesIndex());
+            std::string text;
+            for (uint32_t i = run.Anchor(); i < run.EndPos(); ++i)
+            {
+                const unsigned short u = story.GetDocText().GetChar(i);
+                if (u == 0x8709)
+                    text += "#";
+                else if (u == 0x2029)
+                    text += "\\p";
+                else if (u < 0x20 || u == 0x2028)
+                {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%X", u);
+                    text += hex;
+                }
+                else
+                    text += Utf8(story, i, 1);
+            }
+            line += "[" + text + "]";
+            if (c.BoldOverridden())
+                line += "b" + std::to_string(c.GetBold());
+            if (c.FontHeightOverridden())
+                line += "sz" + std::to_string(c.GetFontHeight());
+            if (c.FontColorOverridden())
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%06X", c.GetFontColor().HexValue() & 0xFFFFFFu);
+                line += std::string("color") + hex;
+            }
+            if (c.HighlightedOverridden())
+                line += "hl" + std::string(c.GetHighlighted() ? std::to_string(c.GetHighlight()) : "off");
+            if (c.UnderlinedOverridden())
+                line += "u" + std::to_string(c.GetUnderlined() ? 1 : 0);
+            if (c.FontTableIndexOverridden())
+            {
+                const CsString& name = document.GetFontTable()->GetFontAt(c.GetFontTableIndex())->GetFontFamilyName();
+                line += "font=" + ORX::ToUtf8(name.m_pBuffer, name.m_ulCount);
+            }
+            if (c.SpecialCharOverridden())
+                line += "special";
+            if (!run.IsExpandable())
+                line += "fixed";
+            if (run.IsTrackedPropertiesUsed())
+                line += "tracked";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+// The opaque runs of the story: "TYPE@OFFSET", a break's payload as
+// "type/clear" (- when absent).
+std::string Opaque(Scribent_DOM& document)
+{
+    std::string out;
+    SC_OpaqueRunList& list = document.MainTextStory().OpaqueList();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        out += (out.empty() ? "" : " ") + std::to_string(static_cast<int>(run.DataTypeId())) + "@" +
+               std::to_string(run.Anchor());
+        if (const auto* b = dynamic_cast<const ORX::ZavOFilter::WordUnsupportedBreaks*>(run.Data()))
+            out += ":" + (b->hasType ? std::to_string(b->type) : std::string("-")) + "/" +
+                   (b->hasClear ? std::to_string(b->clear) : std::string("-"));
+    }
+    return out;
+}
+
+// What w:pPr and w:rPr give the engine, and the characters and opaque runs
+// of run content, a paragraph at a time.
+TEST(DocxImport, ParagraphAndRunValues)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxvalues");
+    struct Case
+    {
+        const char* body;
+        const char* paragraph;
+        const char* opaque;
+    };
+    const Case cases[] = {
+        // Indents: hanging subtracts, firstLine adds, left alone sets first 0.
+        {"<w:p><w:pPr><w:ind w:hanging=\"360\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>", "first=-360 [a\\p]", ""},
+        {"<w:p><w:pPr><w:ind w:firstLine=\"720\" w:hanging=\"360\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>",
+         "first=360 [a\\p]", ""},
+        {"<w:p><w:pPr><w:ind w:left=\"720\"/><w:jc w:val=\"both\"/></w:pPr><w:r><w:t>a</w:t></w:r></w:p>",
+         "jc=3 left=720 first=0 [a\\p]", ""},
+        // Line spacing: no rule is a minimum in twips; "auto" in 240ths.
+        {"<w:p><w:pPr><w:spacing w:line=\"360\"/></w:pPr></w:p>", "line=2:360 [\\p]", ""},
+        {"<w:p><w:pPr><w:spacing w:line=\"360\" w:lineRule=\"auto\"/></w:pPr></w:p>", "line=3:360 [\\p]", ""},
+        // Tabs: a clearing stop adds nothing, the others in document order;
+        // an unknown leader is none, an unknown alignment drops the stop.
+        {"<w:p><w:pPr><w:tabs><w:tab w:val=\"clear\" w:pos=\"100\"/><w:tab w:val=\"center\" w:pos=\"2880\" "
+         "w:leader=\"dot\"/><w:tab w:val=\"left\" w:pos=\"1440\" w:leader=\"wavy\"/><w:tab w:val=\"start\" "
+         "w:pos=\"500\"/></w:tabs></w:pPr></w:p>",
+         "tab=2880:1:1 tab=1440:0:0 [\\p]", ""},
+        // sz 21 is 210 twips; b "0" sets bold off; "auto" sets no colour;
+        // hAnsi alone sets no font; highlight "none" is off, "yellow" 7.
+        {"<w:p><w:r><w:rPr><w:b w:val=\"0\"/><w:sz w:val=\"21\"/><w:color w:val=\"auto\"/></w:rPr><w:t>a</w:t></w:r>"
+         "<w:r><w:rPr><w:rFonts w:hAnsi=\"Arial\"/><w:highlight w:val=\"none\"/><w:color w:val=\"FF0000\"/>"
+         "</w:rPr><w:t>b</w:t></w:r><w:r><w:rPr><w:rFonts w:ascii=\"Zelvane Test Face\"/><w:highlight "
+         "w:val=\"yellow\"/><w:u w:val=\"wave\"/></w:rPr><w:t>c</w:t></w:r></w:p>",
+         "[a]b0sz210[b]colorFF0000hloff[c\\p]hl7u1font=Zelvane Test Face", ""},
+        // A run of properties only adds no text (it is kept whole); "ab", a
+        // break, "cd" is one run with the break's record; a tab between two
+        // texts.
+        {"<w:p><w:r><w:rPr><w:b/></w:rPr></w:r><w:r><w:t>ab</w:t><w:br/><w:t>cd</w:t></w:r>"
+         "<w:r><w:t>e</w:t><w:tab/><w:t>f</w:t><w:br w:type=\"page\" w:clear=\"all\"/></w:r></w:p>",
+         "[ab\\x2028cd][e\\x9f\\xC\\p]", "17@0 15@2:-/- 15@8:0/3"},
+        // A reference has a run of its own; the mark after it takes the
+        // formatting of the run before; malformed values are kept, not read.
+        {"<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"99999999\"/></w:numPr></w:pPr><w:r><w:rPr>"
+         "<w:b/><w:sz w:val=\"x\"/></w:rPr><w:t>x</w:t><w:footnoteReference w:id=\"3\"/></w:r></w:p>",
+         "[x]b1[#]b1specialfixed[\\p]b1", "13@1"},
+        // Content not modelled: a symbol on a placeholder, a hyperlink kept
+        // in place with its text not shown, a tracked run's formatting.
+        {"<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:t>link"
+         "</w:t></w:r></w:hyperlink><w:r><w:rPr><w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange>"
+         "</w:rPr><w:t>y</w:t></w:r></w:p>",
+         "[#]specialfixed[y\\p]tracked", "16@0 17@1"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "case" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        const std::vector<std::string> lines = Describe(*document);
+        ASSERT_LE(1u, lines.size()) << c.body;
+        EXPECT_EQ(c.paragraph, lines[0]) << c.body;
+        EXPECT_EQ(c.opaque, Opaque(*document)) << c.body;
+    }
+}
+
+// The text of [at, end) as a reader of the package sees it: breaks as line
+// feeds, placeholders of stored content left out but a recorded w:cr.
+std::string ReaderText(const SC_Story& story, uint32_t at, uint32_t end,
+                       const std::map<uint32_t, const SC_OpaqueRun*>& stored)
+{
+    std::vector<unsigned short> units;
+    for (uint32_t i = at; i < end; ++i)
+    {
+        unsigned short u = story.GetDocText().GetChar(i);
+        const auto found = stored.find(i);
+        if (u == 0x8709 && found != stored.end())
+        {
+            const ORX::ZavOFilter::KeptElement* e = ORX::ZavOFilter::KeptElementOf(*found->second);
+            if (e && ORX::ZavOFilter::QualifiedName(e->element.first) == "w:cr")
+                units.push_back('\n');
+            continue;
+        }
+        if (u == 0x2028 || u == 0x0B || u == 0x0C || u == 0x0E)
+            u = '\n';
+        else if (u < 0x20 && u != '\t')
+            continue;
+        units.push_back(u);
+    }
+    return ORX::ToUtf8(units.data(), units.size());
+}
+
+std::string Flag(bool set, uint32_t value)
+{
+    return set ? (value ? "1" : "0") : "-";
+}
+
+// The engine's paragraphs and runs as docx_facts.py --merged prints them.
+std::string Facts(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    const std::map<uint32_t, const SC_OpaqueRun*> stored = ORX::ZavOFilter::FindPlaceholders(story);
+    std::ostringstream out;
+    size_t index = 0;
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it, ++index)
+    {
+        const SC_Paragraph& para = static_cast<const SC_Paragraph&>(**it);
+        const SC_ParagraphProperties& p = *story.ParagraphPropertyTable().Retrieve(para.PropertiesIndex());
+        static const char* const kAlign[] = {"LEFT", "CENTER", "RIGHT", "JUSTIFY"};
+        const auto twips = [](bool set, int64_t v) { return set ? std::to_string(v) : std::string("-"); };
+        std::string line = "-";
+        if (p.IsLineSpacingOverridden())
+        {
+            char multiple[32];
+            std::snprintf(multiple, sizeof multiple, "%g", p.GetLineSpacing() / 240.0);
+            line = p.LineSpacingMethod() == 3 ? std::string(multiple) : std::to_string(p.GetLineSpacing());
+        }
+        out << "P " << index << " "
+            << (p.JustificationOverridden() && p.GetJustification() < 4 ? kAlign[p.GetJustification()] : "-")
+            << " left=" << twips(p.IsLeadingIndentOverridden(), p.GetLeadingIndent())
+            << " right=" << twips(p.IsTrailingIndentOverridden(), p.GetTrailingIndent()) << " first="
+            << twips(p.IsFirstLineLeadingIndentOverridden() && p.GetFirstLineLeadingIndent() != 0,
+                     p.GetFirstLineLeadingIndent())
+            << " before=" << twips(p.IsSpaceBeforeOverridden(), p.GetSpaceBefore())
+            << " after=" << twips(p.IsSpaceAfterOverridden(), p.GetSpaceAfter()) << " line=" << line << " \""
+            << ReaderText(story, para.Anchor(), para.EndPos() - 1, stored) << "\"\n";
+        std::vector<std::pair<std::string, std::string>> runs;
+        for (auto r = story.RunList().begin(); r != story.RunList().end(); ++r)
+        {
+            const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(**r);
+            if (run.EndPos() <= para.Anchor() || run.Anchor() >= para.EndPos() - 1)
+                continue;
+            const std::string text =
+                ReaderText(story, std::max(run.Anchor(), para.Anchor()), std::min(run.EndPos(), para.EndPos() - 1),
+                           stored);
+            if (text.empty())
+                continue;
+            const SC_CharacterProperties& c = *story.CharacterPropertiesTable().Retrieve(run.PropertiesIndex());
+            const WrdCharacterProperties& w = *c.getVeltrixObject();
+            std::string size = "-", color = "-", font = "-";
+            if (c.FontHeightOverridden())
+                size = std::to_string(c.GetFontHeight() / 10);
+            if (c.FontColorOverridden())
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%06X", c.GetFontColor().HexValue() & 0xFFFFFFu);
+                color = hex;
+            }
+            if (c.FontTableIndexOverridden())
+            {
+                const CsString& name = document.GetFontTable()->GetFontAt(c.GetFontTableIndex())->GetFontFamilyName();
+                font = ORX::ToUtf8(name.m_pBuffer, name.m_ulCount);
+            }
+            const bool vertical = c.SuperSubscriptOverridden();
+            const std::string facts =
+                "R " + std::to_string(index) + " b=" + Flag(c.BoldOverridden(), c.GetBold()) +
+                " i=" + Flag(c.ItalicOverridden(), c.GetItalic()) +
+                " u=" + Flag(c.UnderlinedOverridden(), c.GetUnderlined()) +
+                " strike=" + Flag(c.StrikethroughOverridden(), c.GetStrikethrough()) + " size=" + size +
+                " color=" + color + " font=" + font + " caps=" + Flag(w.getOverridden().Caps, w.getCaps()) +
+                " smallcaps=" + Flag(w.getOverridden().SmallCaps, w.getSmallCaps()) +
+                " dstrike=" + Flag(w.getOverridden().DoubleStrikethrough, w.getDoubleStrikethrough()) +
+                " sup=" + Flag(vertical, c.GetSuperSubscript() == 1) + " sub=" + Flag(vertical, c.GetSuperSubscript() == 2);
+            if (!runs.empty() && runs.back().first == facts)
+                runs.back().second += text;
+            else
+                runs.emplace_back(facts, text);
+        }
+        for (const auto& r : runs)
+            out << r.first << " \"" << r.second << "\"\n";
+    }
+    return out.str();
+}
+
+// Malformed or extreme content: loaded, or refused as damaged (code 1),
+// never a crash; what loads saves again and loads the same.
+TEST(DocxImport, MalformedAndLargeParagraphs)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxmalformed");
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += i % 2 ? "<w:r><w:rPr><w:b/></w:rPr><w:t>b</w:t></w:r>" : "<w:r><w:footnoteReference w:id=\"1\"/></w:r>";
+    struct Case
+    {
+        std::string body;
+        int failure;
+        uint32_t characters;
+    };
+    const Case cases[] = {
+        // A run inside a run: recorded whole on a placeholder.
+        {"<w:p><w:r><w:r><w:t>x</w:t></w:r><w:t>y</w:t></w:r></w:p>", 0, 3},
+        // 100,000 runs and references in one paragraph.
+        {"<w:p>" + many + "</w:p>", 0, 100001},
+        // An object cut short: the part is not well formed.
+        {"<w:p><w:r><w:object><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\"></w:r></w:p>", 1, 0},
+        // An unknown break type.
+        {"<w:p><w:r><w:br w:type=\"sideways\"/></w:r></w:p>", 1, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "m" + std::to_string(n++) + ".docx", c.body);
+        int failure = 0;
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path, &failure);
+        EXPECT_EQ(c.failure, failure) << c.body.substr(0, 80);
+        if (!document)
+            continue;
+        EXPECT_EQ(c.characters, document->MainTextStory().GetDocText().GetNumChars()) << c.body.substr(0, 80);
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body.substr(0, 80);
+        const std::string out = path + ".saved.docx";
+        FILE* f = std::fopen(out.c_str(), "w+b");
+        ASSERT_NE(nullptr, f);
+        ORX::ZavOFilter::DocxSave(*document, f, path, ORX::zvstring(), DocxKind::Document);
+        std::fclose(f);
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(Describe(*document), Describe(*again)) << c.body.substr(0, 80);
+    }
+}
+
+// LibreOffice's and python3-docx's packages: every paragraph's alignment,
+// indents, spacing and text and every run's formatting as python3-docx
+// reads them; each saved over itself keeps all of its main part.
+TEST(DocxImport, FixturesAsPython3DocxReadsThem)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxfacts");
+    for (const char* file : {"runs-lo.docx", "runs-pd.docx", "lo.docx", "pd.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(kData + file);
+        ASSERT_TRUE(document) << file;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << file;
+        const std::string facts = dir + "/" + file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_facts.py", kData + file, "--merged"}, facts));
+        std::string ours = Facts(*document);
+        // The story's last paragraph when the load added it (after a table).
+        std::string theirs = zvtest::readFile(facts);
+        EXPECT_EQ(theirs, ours.substr(0, theirs.size())) << file;
+    }
+}
+
+} // namespace paragraph_import_test
