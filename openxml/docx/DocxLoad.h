@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace ORX { namespace ZavOFilter {
 
@@ -22,9 +24,11 @@ struct DocxProtection
 // afterwards. status receives the protection check: 0 (the document is
 // returned), -1 password needed, -2 wrong password, another negative value
 // an encryption that cannot be opened (null is returned). A damaged package
-// throws CsException. progress and protection may be null.
+// throws CsException. progress and protection may be null. Without a
+// progress the load's warnings (one line each) go to warnings when given.
 std::unique_ptr<SCEngine::Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& password, int& status,
                                                  Scribent_Symbian::iSCRFilter::iSCRFilterProgress* progress = nullptr,
-                                                 DocxProtection* protection = nullptr);
+                                                 DocxProtection* protection = nullptr,
+                                                 std::vector<std::string>* warnings = nullptr);
 
 } } // namespace ORX::ZavOFilter

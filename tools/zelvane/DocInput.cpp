@@ -4,7 +4,11 @@
 #include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
 #include "engines/wordprocessing/filters/TxtLoad.h"
+#include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
+#include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "formats/word/WrdDocumentWalk.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
@@ -12,11 +16,13 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/SCRXFilter.h"
+#include "openxml/docx/export/ExportContext.h"
 #include "tools/zelvane/DocEditScript.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -121,9 +127,10 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadPackage(const std::string& path
         return nullptr;
     std::unique_ptr<ORX::SCEngine::Scribent_DOM> doc;
     int status = 0, code = 0;
+    std::vector<std::string> warnings;
     try
     {
-        doc = ORX::ZavOFilter::DocxLoad(f, password.units(), status);
+        doc = ORX::ZavOFilter::DocxLoad(f, password.units(), status, nullptr, nullptr, &warnings);
     }
     catch (const CsException& e)
     {
@@ -144,6 +151,8 @@ std::unique_ptr<ORX::SCEngine::Scribent_DOM> loadPackage(const std::string& path
         fail(passwordRefusal(path, status));
     else if (status != 0)
         fail(path + ": unsupported encryption");
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "%s\n", w.c_str());
     return code == 0 && status == 0 ? std::move(doc) : nullptr;
 }
 
@@ -270,7 +279,23 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
         return status;
     };
     if (ORX::WrdFilter::IsTextPath(dest))
+    {
+        // The placeholders of stored content are no text (U+8709 would show
+        // as an ideograph): out, last first.
+        if (packageOnly)
+        {
+            using namespace ORX::SCEngine;
+            const std::map<uint32_t, const SC_OpaqueRun*> stored =
+                ORX::ZavOFilter::FindPlaceholders(document.MainTextStory());
+            SC_TransactionManager& transactions = document.GetTransactionManager();
+            transactions.OpenTransaction(ORX::Smart_ptr<SC_EditContext>());
+            for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+                if (document.MainTextStory().GetDocText().GetChar(it->first) == 0x8709)
+                    SC_TextDeleter()(document, 0, SC_CursorRange(it->first, it->first + 1));
+            transactions.CloseTransaction(true);
+        }
         return leftOut(saveTextOutput(document, in, dest));
+    }
     return leftOut(saveDocOutput(document, in, dest, password));
 }
 

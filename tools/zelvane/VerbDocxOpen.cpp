@@ -9,7 +9,8 @@
 // --text its text after "== main COUNT": one line per paragraph, tabs as
 // tabs, breaks as line feeds, the placeholders of stored content left out
 // (a recorded w:cr is a line feed); with --kept a line per element kept
-// whole: "K block|inline OFFSET PREFIX:NAME".
+// whole: "K block|inline OFFSET PREFIX:NAME". The load's warnings go to
+// stderr.
 // The password is never printed and is wiped after use.
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -97,10 +98,11 @@ int runDocxOpen(const std::vector<std::string>& args)
     int status = 0, code = 0;
     bool outOfMemory = false;
     ORX::ZavOFilter::DocxProtection protection;
+    std::vector<std::string> warnings;
     std::unique_ptr<Scribent_DOM> document;
     try
     {
-        document = ORX::ZavOFilter::DocxLoad(f, password.units(), status, nullptr, &protection);
+        document = ORX::ZavOFilter::DocxLoad(f, password.units(), status, nullptr, &protection, &warnings);
     }
     catch (const CsException& e)
     {
@@ -127,6 +129,8 @@ int runDocxOpen(const std::vector<std::string>& args)
     if (status != 0)
         return zelvane::fail(path + ": unsupported encryption");
 
+    for (const std::string& w : warnings)
+        std::fprintf(stderr, "%s\n", w.c_str());
     const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(*document);
     std::string out = "protection write=" + std::string(protection.writeProtected ? "1" : "0") +
                       " recommended=" + (protection.readOnlyRecommended ? "1" : "0") + "\n";

@@ -62,7 +62,8 @@ std::string PackageWithBody(const std::string& dir, const std::string& name, con
     return out;
 }
 
-std::unique_ptr<Scribent_DOM> LoadPackage(const std::string& path, int* failure = nullptr)
+std::unique_ptr<Scribent_DOM> LoadPackage(const std::string& path, int* failure = nullptr,
+                                          std::vector<std::string>* warnings = nullptr)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     EXPECT_NE(nullptr, f) << path;
@@ -72,7 +73,7 @@ std::unique_ptr<Scribent_DOM> LoadPackage(const std::string& path, int* failure 
     std::unique_ptr<Scribent_DOM> document;
     try
     {
-        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status, nullptr, nullptr, warnings);
     }
     catch (const CsException& e)
     {
@@ -248,9 +249,17 @@ TEST(DocxImport, ParagraphAndRunValues)
     for (const Case& c : cases)
     {
         const std::string path = PackageWithBody(dir, "case" + std::to_string(n++) + ".docx", c.body);
-        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        std::vector<std::string> warnings;
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path, nullptr, &warnings);
         ASSERT_TRUE(document) << c.body;
         EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        // A kept element holding text is told of, never silently hidden.
+        EXPECT_EQ(std::string(c.body).find("hyperlink") != std::string::npos
+                      ? std::vector<std::string>{"zelvane: 1 element holds text not shown (hyperlinks, tracked "
+                                                 "changes, content controls, fields, ...): kept for the save"}
+                      : std::vector<std::string>{},
+                  warnings)
+            << c.body;
         const std::vector<std::string> lines = Describe(*document);
         ASSERT_LE(1u, lines.size()) << c.body;
         EXPECT_EQ(c.paragraph, lines[0]) << c.body;
