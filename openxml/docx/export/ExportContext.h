@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace ORX {
 struct ProgressDivisor;
@@ -46,6 +47,9 @@ struct ExportContext
     // The last id given to a revision element (w:ins, w:del, w:rPrChange):
     // each takes the next, unique in the part.
     mutable int revisions = 0;
+    // Whether a property set still holds the value its kept child of a
+    // local name gave, by set and name: decided once per interned set.
+    mutable std::map<std::pair<const void*, unsigned int>, bool> keptSame{};
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

@@ -38,8 +38,12 @@ KeptChildren::KeptChildren(const SCEngine::SC_KeptXml& kept, const char* const* 
     };
     static const std::vector<unsigned int> paragraphCodes = codesOf(kParagraphPropertyRows);
     static const std::vector<unsigned int> runCodes = codesOf(kRunPropertyRows);
-    const std::vector<unsigned int> codes =
-        rows == kParagraphPropertyRows ? paragraphCodes : rows == kRunPropertyRows ? runCodes : codesOf(rows);
+    std::vector<unsigned int> own;
+    const std::vector<unsigned int>* known =
+        rows == kParagraphPropertyRows ? &paragraphCodes : rows == kRunPropertyRows ? &runCodes : nullptr;
+    if (!known)
+        own = codesOf(rows);
+    const std::vector<unsigned int>& codes = known ? *known : own;
     int last = -1;
     for (const OfficeOpenXML::NamedNode& c : kept.Children())
     {

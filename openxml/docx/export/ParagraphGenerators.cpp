@@ -244,13 +244,19 @@ public:
                  },
                  [this](unsigned int local) {
                      // What the kept element gave on reading, against the
-                     // model now.
+                     // model now; once per interned set.
+                     const auto key = std::make_pair(static_cast<const void*>(&m_p), local);
+                     const auto known = m_context.keptSame.find(key);
+                     if (known != m_context.keptSame.end())
+                         return known->second;
                      if (!m_read)
                      {
                          m_read.reset(new SC_ParagraphProperties);
                          ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read);
                      }
-                     return SameParagraphValue(local, *m_read, m_p);
+                     const bool same = SameParagraphValue(local, *m_read, m_p);
+                     m_context.keptSame[key] = same;
+                     return same;
                  })
     {
     }

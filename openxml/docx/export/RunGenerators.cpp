@@ -4,6 +4,7 @@
 #include "formats/word/WrdCharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -228,6 +229,32 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
 
 #undef SAME_WORD_TOGGLE
 
+// The rows of kModelledRunRows by name.
+enum ModelledRunRow : size_t
+{
+    kRowRStyle,
+    kRowRFonts,
+    kRowB,
+    kRowI,
+    kRowStrike,
+    kRowDstrike,
+    kRowVanish,
+    kRowBCs,
+    kRowICs,
+    kRowCaps,
+    kRowSmallCaps,
+    kRowOutline,
+    kRowShadow,
+    kRowEmboss,
+    kRowImprint,
+    kRowColor,
+    kRowSz,
+    kRowHighlight,
+    kRowU,
+    kRowVertAlign,
+    kRowRPrChange,
+};
+
 const unsigned int kModelledRunRows[] = {
     LocalNameCode("rStyle"),  LocalNameCode("rFonts"),  LocalNameCode("b"),        LocalNameCode("i"),
     LocalNameCode("strike"),  LocalNameCode("dstrike"), LocalNameCode("vanish"),   LocalNameCode("bCs"),
@@ -257,68 +284,68 @@ public:
 
     ORX::ObjectOrNothing<ORX::zvstring> Get_rStyle_Leaf() override
     {
-        if (!m_properties.StyleIndexOverridden() || covered("rStyle"))
+        if (!m_properties.StyleIndexOverridden() || covered(kRowRStyle))
             return ORX::ObjectOrNothing<ORX::zvstring>();
         ORX::zvstring id = StyleIdOf(m_context, m_properties.GetStyleIndex());
         return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
     }
     iCT_RPrChange_Generator* Get_rPrChange_Generator() override
     {
-        return m_propertiesChanged && !covered("rPrChange") ? new PropertyChangeGenerator(m_context) : nullptr;
+        return m_propertiesChanged && !covered(kRowRPrChange) ? new PropertyChangeGenerator(m_context) : nullptr;
     }
 
     iCT_Fonts_Generator* Get_rFonts_Generator() override
     {
-        if (covered("rFonts"))
+        if (covered(kRowRFonts))
             return nullptr;
         ORX::zvstring name = FontNameOf(m_context, m_properties);
         return name.empty() ? nullptr : new FontsGenerator(std::move(name));
     }
     ORX::ObjectOrNothing<bool> Get_b_Leaf() override
     {
-        if (covered("b"))
+        if (covered(kRowB))
             return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.BoldOverridden(), m_properties.GetBold());
     }
     ORX::ObjectOrNothing<bool> Get_bCs_Leaf() override
     {
-        if (covered("bCs"))
+        if (covered(kRowBCs))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(BoldBi);
     }
     ORX::ObjectOrNothing<bool> Get_i_Leaf() override
     {
-        if (covered("i"))
+        if (covered(kRowI))
             return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.ItalicOverridden(), m_properties.GetItalic());
     }
     ORX::ObjectOrNothing<bool> Get_iCs_Leaf() override
     {
-        if (covered("iCs"))
+        if (covered(kRowICs))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(ItalicBi);
     }
     ORX::ObjectOrNothing<bool> Get_caps_Leaf() override
     {
-        if (covered("caps"))
+        if (covered(kRowCaps))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Caps);
     }
     ORX::ObjectOrNothing<bool> Get_smallCaps_Leaf() override
     {
-        if (covered("smallCaps"))
+        if (covered(kRowSmallCaps))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(SmallCaps);
     }
     ORX::ObjectOrNothing<bool> Get_strike_Leaf() override
     {
-        if (covered("strike"))
+        if (covered(kRowStrike))
             return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.StrikethroughOverridden(), m_properties.GetStrikethrough());
     }
     ORX::ObjectOrNothing<bool> Get_dstrike_Leaf() override
     {
-        if (covered("dstrike"))
+        if (covered(kRowDstrike))
             return ORX::ObjectOrNothing<bool>();
         const WrdCharacterProperties* word = m_properties.getVeltrixObject();
         if (!word || !word->getOverridden().DoubleStrikethrough)
@@ -327,31 +354,31 @@ public:
     }
     ORX::ObjectOrNothing<bool> Get_outline_Leaf() override
     {
-        if (covered("outline"))
+        if (covered(kRowOutline))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Outline);
     }
     ORX::ObjectOrNothing<bool> Get_shadow_Leaf() override
     {
-        if (covered("shadow"))
+        if (covered(kRowShadow))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Shadow);
     }
     ORX::ObjectOrNothing<bool> Get_emboss_Leaf() override
     {
-        if (covered("emboss"))
+        if (covered(kRowEmboss))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Embossed);
     }
     ORX::ObjectOrNothing<bool> Get_imprint_Leaf() override
     {
-        if (covered("imprint"))
+        if (covered(kRowImprint))
             return ORX::ObjectOrNothing<bool>();
         return WORD_TOGGLE(Engraved);
     }
     ORX::ObjectOrNothing<ST_HighlightColor::Values> Get_highlight_Leaf() override
     {
-        if (covered("highlight"))
+        if (covered(kRowHighlight))
             return ORX::ObjectOrNothing<ST_HighlightColor::Values>();
         if (!m_properties.HighlightedOverridden())
             return ORX::ObjectOrNothing<ST_HighlightColor::Values>();
@@ -363,13 +390,13 @@ public:
     }
     ORX::ObjectOrNothing<bool> Get_vanish_Leaf() override
     {
-        if (covered("vanish"))
+        if (covered(kRowVanish))
             return ORX::ObjectOrNothing<bool>();
         return Toggle(m_properties.HiddenOverridden(), m_properties.GetHidden());
     }
     iCT_Color_Generator* Get_color_Generator() override
     {
-        if (covered("color"))
+        if (covered(kRowColor))
             return nullptr;
         if (!m_properties.FontColorOverridden())
             return nullptr;
@@ -377,7 +404,7 @@ public:
     }
     ORX::ObjectOrNothing<unsigned int> Get_sz_Leaf() override
     {
-        if (covered("sz"))
+        if (covered(kRowSz))
             return ORX::ObjectOrNothing<unsigned int>();
         // Twips in the engine, half-points in the file.
         if (!m_properties.FontHeightOverridden() || m_properties.GetFontHeight() < 10)
@@ -386,7 +413,7 @@ public:
     }
     ORX::ObjectOrNothing<ST_Underline::Values> Get_u_Leaf() override
     {
-        if (covered("u"))
+        if (covered(kRowU))
             return ORX::ObjectOrNothing<ST_Underline::Values>();
         if (!m_properties.UnderlinedOverridden())
             return ORX::ObjectOrNothing<ST_Underline::Values>();
@@ -394,7 +421,7 @@ public:
     }
     ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
     {
-        if (covered("vertAlign"))
+        if (covered(kRowVertAlign))
             return ORX::ObjectOrNothing<ST_VerticalAlignRun::Values>();
         if (!m_properties.SuperSubscriptOverridden())
             return ORX::ObjectOrNothing<ST_VerticalAlignRun::Values>();
@@ -410,8 +437,24 @@ public:
     }
 
 private:
-    bool covered(const char* name) const { return m_kept.Covers(LocalNameCode(name)); }
+    // Whether the kept child of the row (its index in kModelledRunRows) is
+    // written as read.
+    bool covered(ModelledRunRow row) const { return m_kept.Covers(kModelledRunRows[row]); }
     bool same(unsigned int local)
+    {
+        // Interned sets are decided once; resolved ones (of a new package)
+        // live only as long as their run.
+        if (m_context.newDocument || local == kModelledRunRows[kRowRPrChange])
+            return decideSame(local);
+        const auto key = std::make_pair(static_cast<const void*>(&m_properties), local);
+        const auto known = m_context.keptSame.find(key);
+        if (known != m_context.keptSame.end())
+            return known->second;
+        const bool result = decideSame(local);
+        m_context.keptSame[key] = result;
+        return result;
+    }
+    bool decideSame(unsigned int local)
     {
         static const unsigned int rFonts = LocalNameCode("rFonts"), rPrChange = LocalNameCode("rPrChange");
         if (local == rPrChange)
@@ -511,6 +554,17 @@ public:
         m_text.resize(length);
         if (length)
             m_text.resize(context.story->GetDocText().CopyText(anchor, &m_text[0], length));
+        // A package made without a source package has none of the source's
+        // styles: the run's effective properties are written in full.
+        if (context.newDocument && length && context.story == &context.document->MainTextStory())
+        {
+            uint32_t holds = 0;
+            bool inserted = false, deleted = false;
+            SCEngine::SC_RunResolver::ResolveChars(*context.document, 0, anchor, m_resolved, holds, inserted,
+                                                   deleted);
+            if (m_resolved)
+                m_properties = m_resolved.get();
+        }
     }
 
     // The opaque run recorded for the character at index i of the run's
@@ -598,6 +652,7 @@ private:
     const SC_CharacterProperties* m_properties;
     uint32_t m_anchor;
     RunRevision m_revision;
+    ORX::Smart_ptr<SC_CharacterProperties> m_resolved;
     ORX::zvstring m_text;
     size_t m_at = 0;
 };

@@ -400,11 +400,17 @@ TEST(DocxSave, OverTheBlankPackage)
     const std::string document = Member(a, "word/document.xml", dir);
     EXPECT_NE(std::string::npos, document.find("<w:tab")) << document;
     EXPECT_NE(std::string::npos, document.find("<w:br")) << document;
-    // The loaded one has everything of lo.docx's main part.
+    // The loaded one has everything of lo.docx's main part; its runs' sizes
+    // come in addition (the effective properties of a new package).
     const std::string diff = dir + "/loaded.diff";
-    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", kData + "lo.docx", b, "--text"},
-                                    diff))
-        << zvtest::readFile(diff);
+    zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", kData + "lo.docx", b, "--text"}, diff);
+    for (const std::string& line : Lines(diff))
+    {
+        const std::string sizes = "rPr[0]/sz";
+        EXPECT_TRUE(line.rfind("extra ", 0) == 0 && line.size() > sizes.size() &&
+                    line.compare(line.size() - sizes.size(), sizes.size(), sizes) == 0)
+            << line;
+    }
     const std::vector<std::string> texts = zvtest::convertAllWithLibreOffice({a, b, kData + "lo.docx"}, "txt:Text",
                                                                              dir + "/lo");
     ASSERT_EQ(3u, texts.size());
@@ -446,18 +452,19 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "P 8 LEFT left=- right=- first=- before=240 after=0 line=- \"P08X space-before paragraph tab\""},
          nullptr},
         {"chars.doc",
-         {"R 0 b=1 i=- u=- strike=- size=- color=- font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F00X\"",
-          "R 1 b=- i=1 u=- strike=- size=- color=- font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F01X\"",
-          "R 2 b=- i=- u=1 strike=- size=- color=- font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F02X\"",
-          "R 4 b=- i=- u=- strike=1 size=- color=- font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F04X\"",
-          "R 5 b=- i=- u=- strike=- size=- color=- font=- caps=- smallcaps=- dstrike=1 sup=- sub=- \"F05X\"",
-          "R 6 b=- i=- u=- strike=- size=- color=- font=- caps=1 smallcaps=- dstrike=- sup=- sub=- \"F06X\"",
-          "R 7 b=- i=- u=- strike=- size=- color=- font=- caps=- smallcaps=1 dstrike=- sup=- sub=- \"F07X\"",
-          "R 9 b=- i=- u=- strike=- size=- color=- font=- caps=- smallcaps=- dstrike=- sup=1 sub=0 \"F09X\"",
-          "R 13 b=- i=- u=- strike=- size=28 color=- font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F13X\"",
-          "R 16 b=- i=- u=- strike=- size=- color=- font=Liberation Sans caps=- smallcaps=- dstrike=- sup=- sub=- "
+         {"R 0 b=1 i=- u=- strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- sub=- \"F00X\"",
+          "R 1 b=- i=1 u=- strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- sub=- \"F01X\"",
+          "R 2 b=- i=- u=1 strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- sub=- \"F02X\"",
+          "R 4 b=- i=- u=- strike=1 size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- sub=- \"F04X\"",
+          "R 5 b=- i=- u=- strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=1 sup=- sub=- \"F05X\"",
+          "R 6 b=- i=- u=- strike=- size=24 color=- font=Liberation Serif caps=1 smallcaps=- dstrike=- sup=- sub=- \"F06X\"",
+          "R 7 b=- i=- u=- strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=1 dstrike=- sup=- sub=- \"F07X\"",
+          "R 9 b=- i=- u=- strike=- size=24 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=1 sub=0 \"F09X\"",
+          "R 13 b=- i=- u=- strike=- size=28 color=- font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- sub=- \"F13X\"",
+          "R 16 b=- i=- u=- strike=- size=24 color=- font=Liberation Sans caps=- smallcaps=- dstrike=- sup=- sub=- "
           "\"F16X\"",
-          "R 18 b=- i=- u=- strike=- size=- color=FF0000 font=- caps=- smallcaps=- dstrike=- sup=- sub=- \"F18X\""},
+          "R 18 b=- i=- u=- strike=- size=24 color=FF0000 font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- "
+          "sub=- \"F18X\""},
          nullptr},
         {"lists.doc", {}, "list paragraphs' numbering"},
         {"stories.doc", {}, "3 notes and comments, 1 picture or shape, 1 section break"},
@@ -563,7 +570,8 @@ namespace docx_filter_test {
 
 // Tracked changes: consecutive inserted runs in one w:ins, deleted ones in a
 // w:del with w:delText; a run showing tracked properties carries a
-// w:rPrChange holding an empty w:rPr. Styles the document records ids for
+// w:rPrChange holding an empty w:rPr. (A new package writes each run's
+// effective properties: its size too.) Styles the document records ids for
 // are named; the part stays valid (ids and the required author written).
 TEST(DocxSave, TrackedChangesAndStyles)
 {
@@ -620,10 +628,12 @@ TEST(DocxSave, TrackedChangesAndStyles)
     const std::string part = Member(out, "word/document.xml", dir);
     for (const char* piece :
          {"<w:t xml:space=\"preserve\">keep </w:t></w:r>\n<w:ins w:id=\"0\" w:author=\"\">\n<w:r>\n<w:rPr>\n"
-          "<w:i w:val=\"1\"></w:i></w:rPr>\n<w:t>new one</w:t></w:r>\n<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n"
-          "<w:rPrChange w:id=\"1\" w:author=\"\">\n<w:rPr></w:rPr></w:rPrChange></w:rPr>\n<w:t>new two</w:t></w:r></w:ins>\n"
-          "<w:del w:id=\"2\" w:author=\"\">\n<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n<w:i w:val=\"1\"></w:i></w:rPr>\n"
-          "<w:delText>gone</w:delText></w:r></w:del>\n<w:r>\n<w:t xml:space=\"preserve\"> end</w:t>",
+          "<w:i w:val=\"1\"></w:i>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n<w:t>new one</w:t></w:r>\n<w:r>\n<w:rPr>\n"
+          "<w:b w:val=\"1\"></w:b>\n<w:sz w:val=\"24\"></w:sz>\n<w:rPrChange w:id=\"1\" w:author=\"\">\n"
+          "<w:rPr></w:rPr></w:rPrChange></w:rPr>\n<w:t>new two</w:t></w:r></w:ins>\n<w:del w:id=\"2\" w:author=\"\">\n"
+          "<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n<w:i w:val=\"1\"></w:i>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n"
+          "<w:delText>gone</w:delText></w:r></w:del>\n<w:r>\n<w:rPr>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n"
+          "<w:t xml:space=\"preserve\"> end</w:t>",
           "<w:pPr>\n<w:pStyle w:val=\"Heading1\"></w:pStyle></w:pPr>", "<w:rStyle w:val=\"Strong\"></w:rStyle>"})
         EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
     const std::string valid = dir + "/tracked.valid";
