@@ -143,13 +143,16 @@ bool SearchBar::resignFirstResponder()
 void SearchBar::layoutSubviews()
 {
     const pg::Rect b = bounds();
+    // Centred vertically: 7 points down in the standard 44-point bar, and
+    // in the middle of a taller bar that a clipping view shows only part of.
+    const double top = b.y + (b.h - 30) / 2;
     double right = b.x + b.w - 6;
     if (m_cancel)
     {
-        m_cancel->setFrame(pg::Rect{right - 60, b.y + 7, 60, 30});
+        m_cancel->setFrame(pg::Rect{right - 60, top, 60, 30});
         right -= 66;
     }
-    m_field->setFrame(pg::Rect{b.x + 6, b.y + 7, right - b.x - 6, 30});
+    m_field->setFrame(pg::Rect{b.x + 6, top, right - b.x - 6, 30});
 }
 
 void SearchBar::drawRect(const pg::Rect&)

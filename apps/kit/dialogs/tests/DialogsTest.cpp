@@ -1,0 +1,573 @@
+// The popup frame's pop, drawing and touches; the find bar's slides, fades,
+// delegate questions, arrow buttons and state; modal and popup views, their
+// buttons, the scroll arrow and the touch-forwarding scroll view.
+#include "apps/kit/dialogs/CustomScrollView.h"
+#include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/dialogs/ModalView.h"
+#include "apps/kit/dialogs/PopupViewButton.h"
+#include "apps/kit/dialogs/PopupDialog.h"
+#include "platform/controls/PfButton.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/controls/PfTextField.h"
+#include "platform/ui/PfAnimation.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
+#include "platform/ui/PfImage.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfEvent.h"
+#include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace dialogs_test {
+
+class DialogsTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->setBackgroundColor(pf::Color{1, 1, 1, 1});
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+};
+
+std::string stamp(const std::string& s)
+{
+    std::ostringstream o;
+    o << pf::Clock::current().now() << " " << s << ";";
+    return o.str();
+}
+
+// Views draw when the screen is composited: the first drawing of a view
+// happens here.
+void drawScreen()
+{
+    pf::RunLoop::main().runUntilIdle();
+    pf::Driver::snapshot(1);
+    pf::RunLoop::main().runUntilIdle();
+}
+
+class DialogOwner : public PopupDialogDelegate
+{
+public:
+    std::string log;
+    int draws = 0;
+    void dialogDidAppear() override { log += stamp("appeared"); }
+    void dialogDrawRectWithContext(const pg::Rect&, pg::Context& c) override
+    {
+        ++draws;
+        c.setFillColor(pg::Rgba{1, 0, 0, 1});
+        c.fillRect(pg::Rect{40, 40, 10, 10});
+    }
+    void dialogTouchesBeganWithEvent(const pf::TouchSet&, pf::Event*) override { log += "began;"; }
+    void dialogTouchesMovedWithEvent(const pf::TouchSet&, pf::Event*) override { log += "moved;"; }
+    void dialogTouchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override { log += "ended;"; }
+    void dialogTouchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override { log += "cancelled;"; }
+};
+
+TEST_F(DialogsTest, PopupDialogPopsOnFirstDrawingOnly)
+{
+    auto owner = pf::make<DialogOwner>();
+    pf::Ref<PopupDialog> d = PopupDialog::create({60, 100, 200, 160});
+    d->setDelegate(owner);
+    EXPECT_TRUE(d->shouldStartAnimation());
+    const pg::Rect u = d->usefulFrame();
+    EXPECT_EQ((std::vector<double>{u.x, u.y, u.w, u.h}), (std::vector<double>{10, 10, 180, 140}));
+    window->addSubview(d);
+    drawScreen();
+    EXPECT_FALSE(d->shouldStartAnimation());
+    EXPECT_EQ(owner->draws, 1);
+    // Jumps to 0.65, grows to 1.07 over 0.15 s, settles back over 0.35 s,
+    // then appears.
+    auto scaleNow = [&] { return d->layer().presentationValue("transform").affine().a; };
+    EXPECT_NEAR(scaleNow(), 0.65, 1e-6);
+    clock.advance(double(0.15f));
+    EXPECT_NEAR(scaleNow(), 1.07, 1e-3);
+    EXPECT_EQ(owner->log, "");
+    clock.advance(double(0.35f) / 2);
+    EXPECT_GT(scaleNow(), 1.0);
+    EXPECT_LT(scaleNow(), 1.07);
+    clock.advance(1);
+    EXPECT_EQ(d->transform().a, 1);
+    EXPECT_EQ(owner->log, "0.5 appeared;");
+    // Drawn again: no second pop.
+    owner->log.clear();
+    d->setNeedsDisplay();
+    drawScreen();
+    clock.advance(1);
+    EXPECT_EQ(owner->draws, 2);
+    EXPECT_EQ(d->transform().a, 1);
+    EXPECT_EQ(owner->log, "");
+
+    // Touches go to the delegate unchanged.
+    pf::Driver::touchDown(0, {160, 180});
+    pf::Driver::touchMove(0, {162, 182});
+    pf::Driver::touchUp(0, {162, 182});
+    pf::Driver::touchDown(0, {160, 180});
+    pf::Driver::touchCancel(0, {160, 180});
+    EXPECT_EQ(owner->log, "began;moved;ended;began;cancelled;");
+}
+
+TEST_F(DialogsTest, PopupDialogPicture)
+{
+    auto owner = pf::make<DialogOwner>();
+    pf::Ref<PopupDialog> d = PopupDialog::create({60, 100, 200, 160});
+    d->setDelegate(owner);
+    window->addSubview(d);
+    drawScreen();
+    clock.advance(1);
+    const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/popup-dialog.png";
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1")
+        ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    pg::ImageRef got = pf::Driver::snapshot(1);
+    pg::ImageRef want = pf::test::readPng(reference);
+    ASSERT_TRUE(want) << reference;
+    EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*got, *want, 40), pf::test::CompareLimits()));
+    // Probes: outside the inset body the window shows through; the body is
+    // the slate fill at 0.75 over its own shadow (black at a third) over
+    // white; the delegate's content on top.
+    auto px = [&](int x, int y) { return got->pixel(x, y); };
+    EXPECT_GE(px(63, 180) & 0xFF, 0xFCu) << "inset margin left of the body";
+    const uint32_t body = px(160, 200);
+    const auto ch = [](uint32_t p, int s) { return int((p >> s) & 0xFF); };
+    EXPECT_NEAR(ch(body, 16), int(0.25 * 170 + 0.75 * 0.28 * 255), 8);
+    EXPECT_NEAR(ch(body, 8), int(0.25 * 170 + 0.75 * 0.35 * 255), 8);
+    EXPECT_NEAR(ch(body, 0), int(0.25 * 170 + 0.75 * 0.48 * 255), 8);
+    EXPECT_EQ(px(105, 145) & 0xFFFFFF, 0xFF0000u) << "content drawn by the delegate";
+    EXPECT_LT(ch(px(160, 254), 16), 0xE0) << "the shadow falls below the body";
+}
+
+class FinderOwner : public FinderViewDelegate
+{
+public:
+    std::set<std::string> implemented{"finderViewWillShown", "finderViewShowAnimation", "finderViewWasShown",
+                                      "finderViewWillHidden", "finderViewHideAnimation", "finderViewWasHidden",
+                                      "finderViewCanShowKeyboard", "finderViewCanHideKeyboard",
+                                      "finderViewSearchButtonPressed:", "finderViewNextButtonPressed",
+                                      "finderViewPreviousButtonPressed"};
+    bool canShow = true, canHide = true;
+    std::string log;
+    bool responds(const char* s) const override { return implemented.count(s) != 0; }
+    void finderViewWillShown() override { log += stamp("willShow"); }
+    void finderViewShowAnimation() override { log += stamp("showAnimation"); }
+    void finderViewWasShown() override { log += stamp("wasShown"); }
+    void finderViewWillHidden() override { log += stamp("willHide"); }
+    void finderViewHideAnimation() override { log += stamp("hideAnimation"); }
+    void finderViewWasHidden() override { log += stamp("wasHidden"); }
+    bool finderViewCanShowKeyboard() override { return canShow; }
+    bool finderViewCanHideKeyboard() override { return canHide; }
+    void finderViewSearchButtonPressed(const std::u16string& t) override
+    {
+        log += stamp("search " + std::string(t.begin(), t.end()));
+    }
+    void finderViewNextButtonPressed() override { log += stamp("next"); }
+    void finderViewPreviousButtonPressed() override { log += stamp("previous"); }
+};
+
+pf::ImageRef arrow()
+{
+    pf::ImageContext::begin(pf::Size{22, 32}, false, 1);
+    pg::Context* c = pg::currentContext();
+    c->setFillColor(pg::Rgba{1, 1, 1, 1});
+    c->fillRect(pg::Rect{4, 8, 14, 16});
+    pf::ImageRef image = pf::ImageContext::imageFromCurrentContext();
+    pf::ImageContext::end();
+    return image;
+}
+
+std::vector<double> rect(const pg::Rect& r)
+{
+    return {r.x, r.y, r.w, r.h};
+}
+
+TEST_F(DialogsTest, FinderViewBuilt)
+{
+    pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    EXPECT_TRUE(f->isHidden());
+    const int y = 9; // whole part of 44 / 2 - 16 + 3
+    EXPECT_EQ(rect(f->previousButton()->frame()), (std::vector<double>{12, y, 22, 32}));
+    EXPECT_EQ(rect(f->nextButton()->frame()), (std::vector<double>{320 - 34, y, 22, 32}));
+    EXPECT_EQ(rect(f->searchBackgroundView()->frame()), (std::vector<double>{39, y, 320 - 78, 32}));
+    EXPECT_TRUE(f->searchBackgroundView()->clipsToBounds());
+    EXPECT_EQ(rect(f->searchField()->frame()), (std::vector<double>{0, -93, 320 - 78, 219}));
+    EXPECT_FALSE(f->previousButton()->isEnabled());
+    EXPECT_FALSE(f->nextButton()->isEnabled());
+    EXPECT_EQ(f->previousButton()->imageForState(pf::ControlStateNormal)->size().h, 33) << "shadowed: one taller";
+    const pf::Color bg = f->backgroundColor();
+    EXPECT_EQ((std::vector<double>{bg.r, bg.g, bg.b}), (std::vector<double>{0.2, 0.2, 0.3}));
+    f->setFinderViewBackgroundColor(pf::Color{0.5, 0.1, 0.1, 1});
+    EXPECT_EQ(f->backgroundColor().r, 0.5);
+    EXPECT_EQ(f->searchField()->tintColor().r, 0.5);
+}
+
+TEST_F(DialogsTest, FinderViewSlidesBelowAViewAndBack)
+{
+    auto owner = pf::make<FinderOwner>();
+    pf::Ref<pf::View> bar = pf::View::create({0, 20, 320, 44});
+    window->addSubview(bar);
+    pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    f->setDelegate(owner);
+    window->insertSubviewBelow(f, bar.get());
+    f->showBelowView(bar.get());
+    EXPECT_FALSE(f->isHidden());
+    EXPECT_EQ(f->frame().y, 64 - 1) << "model value: the end frame";
+    EXPECT_EQ(f->layer().presentationValue("position").point().y, 64 - 44 + 22) << "starts behind the bar";
+    ASSERT_TRUE(f->thinkView());
+    EXPECT_EQ(f->thinkView()->superview(), bar.get());
+    EXPECT_EQ(rect(f->thinkView()->frame()), (std::vector<double>{0, 43, 320, 1}));
+    EXPECT_TRUE(f->searchField()->isFirstResponder() || f->searchField()->searchField().isFirstResponder());
+    clock.advance(1);
+    EXPECT_EQ(f->thinkView()->superview(), nullptr) << "the line lives only during the slide";
+    EXPECT_EQ(window->subviews().back(), f) << "brought to the front";
+    EXPECT_EQ(owner->log, "0 willShow;0 showAnimation;0.3 wasShown;");
+    // Only the search bar's field shows through its clipping view: white
+    // in the middle, the bar's own background above and below it.
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    EXPECT_EQ(shot->pixel(160, 63 + 22) & 0xFFFFFF, 0xFFFFFFu) << "the field";
+    EXPECT_EQ(shot->pixel(160, 63 + 4) & 0xFFFFFF, 0x33334Cu) << "the find bar's background";
+
+    // Animated hide: back behind the bar, then out of the tree.
+    owner->log.clear();
+    f->hide();
+    EXPECT_EQ(f->thinkView()->superview(), bar.get());
+    EXPECT_EQ(f->superview(), window.get());
+    clock.advance(1);
+    EXPECT_EQ(owner->log, "1 hideAnimation;1 willHide;1.3 wasHidden;");
+    EXPECT_EQ(f->superview(), nullptr);
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_EQ(f->frame().y, 64 - 44);
+    EXPECT_EQ(f->thinkView()->superview(), nullptr);
+
+    // From the top, hidden at once: finished before hideAnimated returns.
+    window->addSubview(f);
+    f->showBelowView(nullptr);
+    EXPECT_EQ(f->layer().presentationValue("position").point().y, -44 + 22);
+    clock.advance(1);
+    EXPECT_EQ(f->frame().y, 0);
+    owner->log.clear();
+    f->hideAnimated(false);
+    EXPECT_EQ(owner->log, "3 hideAnimation;3 willHide;3 wasHidden;");
+    EXPECT_EQ(f->frame().y, -44);
+    EXPECT_EQ(f->superview(), nullptr);
+}
+
+TEST_F(DialogsTest, FinderViewDelegateRefusalsAndButtons)
+{
+    struct Case
+    {
+        const char* what;
+        bool implemented, canHide;
+        bool searched, hid;
+    };
+    for (const Case& c : {Case{"allowing delegate", true, true, true, true},
+                          Case{"refusing delegate", true, false, false, false},
+                          Case{"delegate without the question", false, false, true, true}})
+    {
+        SCOPED_TRACE(c.what);
+        auto owner = pf::make<FinderOwner>();
+        owner->canHide = c.canHide;
+        if (!c.implemented)
+            owner->implemented.erase("finderViewCanHideKeyboard");
+        pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+        f->setDelegate(owner);
+        window->addSubview(f);
+        f->showBelowView(nullptr);
+        clock.advance(1);
+        pf::Driver::text(u"abc");
+        EXPECT_EQ(f->searchingString(), u"abc");
+        EXPECT_FALSE(f->isEmpty());
+        EXPECT_FALSE(f->nextButton()->isEnabled());
+        owner->log.clear();
+        pf::Driver::key("Return", 0);
+        EXPECT_EQ(owner->log.find("search abc") != std::string::npos, c.searched) << owner->log;
+        EXPECT_EQ(f->nextButton()->isEnabled(), c.searched);
+        EXPECT_EQ(f->previousButton()->isEnabled(), c.searched);
+        if (c.searched)
+        {
+            pf::Driver::tap({320 - 23, 25});
+            pf::Driver::tap({23, 25});
+            EXPECT_NE(owner->log.find("next;"), std::string::npos);
+            EXPECT_NE(owner->log.find("previous;"), std::string::npos);
+            EXPECT_LT(owner->log.find("next;"), owner->log.find("previous;"));
+            // Typing again disables both arrows until the next search.
+            pf::Driver::text(u"d");
+            EXPECT_FALSE(f->nextButton()->isEnabled());
+            EXPECT_FALSE(f->previousButton()->isEnabled());
+        }
+        f->hideAnimated(false);
+        EXPECT_EQ(f->superview() == nullptr, c.hid);
+        f->hideToOpacity();
+        clock.advance(1);
+        EXPECT_EQ(f->superview() == nullptr, c.hid);
+        f->removeFromSuperview();
+    }
+
+    // A delegate that answers nothing at all: searching and hiding work.
+    pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    window->addSubview(f);
+    f->showBelowView(nullptr);
+    clock.advance(1);
+    pf::Driver::text(u"x");
+    pf::Driver::key("Return", 0);
+    EXPECT_TRUE(f->nextButton()->isEnabled());
+    f->hideAnimated(false);
+    EXPECT_EQ(f->superview(), nullptr);
+}
+
+TEST_F(DialogsTest, FinderViewKeyboardRefusedAndFades)
+{
+    auto owner = pf::make<FinderOwner>();
+    owner->canShow = false;
+    pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    f->setDelegate(owner);
+    window->addSubview(f);
+    f->showFromOpacity();
+    EXPECT_FALSE(f->searchField()->searchField().isFirstResponder()) << "the delegate refused the keyboard";
+    EXPECT_FALSE(f->isHidden());
+    clock.advance(double(0.3f) / 2);
+    EXPECT_NEAR(f->layer().presentationValue("opacity").number(), 0.5, 0.2);
+    clock.advance(1);
+    EXPECT_EQ(f->alpha(), 1);
+    EXPECT_EQ(owner->log, "0.3 wasShown;");
+    owner->log.clear();
+    f->hideToOpacity();
+    EXPECT_EQ(owner->log, "1.15 willHide;") << "right after the fade starts";
+    clock.advance(1);
+    EXPECT_EQ(owner->log, "1.15 willHide;1.45 wasHidden;");
+    EXPECT_TRUE(f->isHidden());
+    EXPECT_EQ(f->superview(), nullptr);
+}
+
+TEST_F(DialogsTest, FinderViewStateKeepsTheSearchText)
+{
+    pf::Ref<FinderView> f = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    f->setSearchingString(u"Quarterly total");
+    pf::KeyedArchiver archiver;
+    f->saveStateWithCoder(archiver);
+    std::vector<uint8_t> bytes = archiver.finishEncoding();
+    pf::Ref<FinderView> g = FinderView::create({0, 0, 320, 44}, arrow(), arrow());
+    EXPECT_TRUE(g->isEmpty());
+    pf::KeyedUnarchiver unarchiver(bytes);
+    g->loadStateWithCoder(unarchiver);
+    EXPECT_EQ(g->searchingString(), u"Quarterly total");
+}
+
+class Owner : public pf::Object
+{
+public:
+    std::string log;
+    static pf::Action to(const pf::Ref<Owner>& o, const std::string& what)
+    {
+        return pf::Action(o, [what](pf::Object& t, pf::Object*) { static_cast<Owner&>(t).log += what + ";"; });
+    }
+};
+
+TEST_F(DialogsTest, ModalViewEndsWithOrWithoutItsDelegate)
+{
+    struct Case
+    {
+        const char* what;
+        bool viaDone, delegateAlive;
+        const char* log;
+    };
+    for (const Case& c : {Case{"tap on the backdrop", false, true, "cancel;"},
+                          Case{"done", true, true, "done;"},
+                          Case{"delegate gone", false, false, ""}})
+    {
+        SCOPED_TRACE(c.what);
+        auto owner = pf::make<Owner>();
+        pf::Ref<ModalView> m = ModalView::create({0, 0, 320, 480});
+        m->setDoneAction(Owner::to(owner, "done"));
+        m->setCancelAction(Owner::to(owner, "cancel"));
+        window->addSubview(m);
+        ModalViewBackground* b = m->background();
+        ASSERT_EQ(m->subviews().front().get(), b);
+        EXPECT_EQ(b->alpha(), double(0.4f));
+        const double start = pf::Clock::current().now();
+        clock.advance(double(0.4f) / 2);
+        EXPECT_NEAR(b->layer().presentationValue("opacity").number(), 0.2, 0.05) << "fading in";
+        clock.advance(1);
+        pf::Ref<Owner> alive = owner;
+        if (!c.delegateAlive)
+        {
+            owner.reset();
+            alive.reset();
+        }
+        if (c.viaDone)
+            m->done();
+        else
+            pf::Driver::tap({40, 40});
+        EXPECT_EQ(m->superview(), nullptr);
+        EXPECT_EQ(b->superview(), nullptr);
+        if (alive)
+            EXPECT_EQ(alive->log, c.log);
+        (void)start;
+    }
+}
+
+TEST_F(DialogsTest, PopupViewCentresItsDialogAndCancelsOutsideIt)
+{
+    auto owner = pf::make<Owner>();
+    pf::Ref<PopupView> p = PopupView::create({0, 0, 320, 480}, pf::Size{200, 120});
+    p->setCancelAction(Owner::to(owner, "cancel"));
+    window->addSubview(p);
+    EXPECT_EQ(rect(p->dialog()->frame()), (std::vector<double>{58, 180, 200, 120}));
+    drawScreen();
+    clock.advance(1);
+    pf::Driver::tap({160, 240});
+    EXPECT_EQ(p->superview(), window.get()) << "a tap on the dialog is the dialog's";
+    EXPECT_EQ(owner->log, "");
+    pf::Driver::tap({160, 400});
+    EXPECT_EQ(p->superview(), nullptr);
+    EXPECT_EQ(owner->log, "cancel;");
+    // Released, it leaves the dialog without a delegate to call.
+    PopupDialog* dialog = p->dialog();
+    pf::Ref<PopupDialog> keep = std::static_pointer_cast<PopupDialog>(dialog->weak_from_this().lock());
+    p.reset();
+    keep->setNeedsDisplay();
+    keep->touchesBegan(pf::TouchSet(), nullptr);
+}
+
+TEST_F(DialogsTest, PopupViewButtonsReport)
+{
+    struct Case
+    {
+        const char* what;
+        bool toggle;
+        pg::Point up;
+        const char* afterDown;
+        bool selectedAfterDown;
+        const char* afterUp;
+        bool selectedAfterUp;
+    };
+    for (const Case& c : {Case{"push, up inside", false, {40, 40}, "", true, "pressed;", false},
+                          Case{"push, up outside", false, {200, 200}, "", true, "", false},
+                          Case{"toggle, up inside", true, {40, 40}, "pressed;", true, "pressed;", true},
+                          Case{"toggle, up outside", true, {200, 200}, "pressed;", true, "pressed;", true}})
+    {
+        SCOPED_TRACE(c.what);
+        auto owner = pf::make<Owner>();
+        pf::Ref<PopupViewButton> b = PopupViewButton::create({20, 20, 60, 40});
+        b->setIsToggle(c.toggle);
+        b->setAction(Owner::to(owner, "pressed"));
+        window->addSubview(b);
+        pf::Driver::touchDown(0, {40, 40});
+        EXPECT_EQ(owner->log, c.afterDown);
+        EXPECT_EQ(b->isSelected(), c.selectedAfterDown);
+        pf::Driver::touchMove(0, c.up);
+        pf::Driver::touchUp(0, c.up);
+        EXPECT_EQ(owner->log, c.afterUp);
+        EXPECT_EQ(b->isSelected(), c.selectedAfterUp);
+        if (c.toggle)
+        {
+            pf::Driver::tap({40, 40});
+            EXPECT_FALSE(b->isSelected()) << "a second touch flips it back";
+        }
+        b->removeFromSuperview();
+        clock.advance(1);
+    }
+}
+
+TEST_F(DialogsTest, DisabledPopupViewButtonDrawsAtReducedOpacity)
+{
+    pf::ImageContext::begin(pf::Size{20, 20}, true, 1);
+    pg::currentContext()->setFillColor(pg::Rgba{0, 0, 0, 1});
+    pg::currentContext()->fillRect(pg::Rect{0, 0, 20, 20});
+    pf::ImageRef black = pf::ImageContext::imageFromCurrentContext();
+    pf::ImageContext::end();
+    pf::Ref<PopupViewButton> on = PopupViewButton::create({20, 20, 60, 60}, black);
+    pf::Ref<PopupViewButton> off = PopupViewButton::create({120, 20, 60, 60}, black);
+    off->setEnabled(false);
+    window->addSubview(on);
+    window->addSubview(off);
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    // The image's middle lies under the gloss's lower part in both; what
+    // the enabled one draws shows at 0.65 in the disabled one over white.
+    const int enabled = shot->pixel(50, 55) & 0xFF, disabled = shot->pixel(150, 55) & 0xFF;
+    EXPECT_LT(enabled, 0x40);
+    EXPECT_NEAR(disabled, 0.65 * enabled + 0.35 * 255, 3);
+}
+
+class TouchLog : public CustomScrollViewDelegate
+{
+public:
+    std::string log;
+    void touchesBeganWithEvent(const pf::TouchSet& t, pf::Event*) override { add("began", t); }
+    void touchesMovedWithEvent(const pf::TouchSet& t, pf::Event*) override { add("moved", t); }
+    void touchesEndedWithEvent(const pf::TouchSet& t, pf::Event*) override { add("ended", t); }
+    void touchesCancelledWithEvent(const pf::TouchSet& t, pf::Event*) override { add("cancelled", t); }
+    void add(const std::string& s, const pf::TouchSet& t)
+    {
+        log += s + " " + std::to_string(t.empty() ? 0 : t.front()->tapCount()) + ";";
+    }
+};
+
+TEST_F(DialogsTest, CustomScrollViewForwardsEveryTouch)
+{
+    auto touches = pf::make<TouchLog>();
+    pf::Ref<CustomScrollView> v = CustomScrollView::create({0, 0, 320, 400}, touches);
+    v->setContentSize(pf::Size{320, 2000});
+    window->addSubview(v);
+    EXPECT_FALSE(v->bounces());
+    EXPECT_FALSE(v->isScrollEnabled());
+    // A double tap whose second tap moves: every touch reaches the
+    // delegate, with its tap count, and nothing scrolls.
+    for (int i = 0; i < 2; ++i)
+    {
+        pf::Driver::touchDown(0, {100, 200});
+        pf::Driver::touchMove(0, {100, 194});
+        pf::Driver::touchUp(0, {100, 194});
+        clock.advance(0.1);
+    }
+    EXPECT_EQ(touches->log, "began 1;moved 1;ended 1;began 2;moved 2;ended 2;");
+    EXPECT_EQ(v->contentOffset().y, 0);
+    pf::Driver::touchDown(0, {100, 200});
+    pf::Driver::touchCancel(0, {100, 200});
+    EXPECT_NE(touches->log.find("cancelled"), std::string::npos);
+}
+
+TEST_F(DialogsTest, ScrollArrowFadesInAndLeavesWhenReleased)
+{
+    pf::Ref<pf::View> host = pf::View::create({0, 0, 100, 100});
+    window->addSubview(host);
+    {
+        auto arrow = std::make_shared<ScrollArrow>(*host, 3);
+        EXPECT_EQ(arrow->arrowStyle(), 3);
+        pf::Layer& l = arrow->arrowLayer();
+        EXPECT_EQ(l.superlayer(), &host->layer());
+        EXPECT_EQ(rect(l.bounds()), (std::vector<double>{0, 0, 23, 23}));
+        EXPECT_EQ(l.opacity(), 1);
+        ASSERT_TRUE(l.animationForKey("appearAnimation"));
+        clock.advance(double(0.35f) / 2);
+        EXPECT_NEAR(l.presentationValue("opacity").number(), 0.5, 0.01) << "linear";
+        clock.advance(1);
+        l.setOpacity(0.3);
+        EXPECT_EQ(l.presentationValue("opacity").number(), 0.3) << "no implicit animation";
+    }
+    EXPECT_TRUE(host->layer().sublayers().empty());
+}
+
+} // namespace dialogs_test
