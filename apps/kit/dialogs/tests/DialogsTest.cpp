@@ -1,6 +1,8 @@
 // The popup frame's pop, drawing and touches; the find bar's slides, fades,
 // delegate questions, arrow buttons and state; modal and popup views, their
-// buttons, the scroll arrow and the touch-forwarding scroll view.
+// buttons, the scroll arrow and the touch-forwarding scroll view; the colour
+// picker.
+#include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/CustomScrollView.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/kit/dialogs/ModalView.h"
@@ -568,6 +570,171 @@ TEST_F(DialogsTest, ScrollArrowFadesInAndLeavesWhenReleased)
         EXPECT_EQ(l.presentationValue("opacity").number(), 0.3) << "no implicit animation";
     }
     EXPECT_TRUE(host->layer().sublayers().empty());
+}
+
+std::vector<pf::Color> palette16()
+{
+    std::vector<pf::Color> colours;
+    for (int i = 0; i < 16; ++i)
+        colours.push_back(pf::Color{(i * 17) / 255.0, ((15 - i) * 16) / 255.0, ((i * 5) % 16 * 16) / 255.0, 1});
+    return colours;
+}
+
+class Picks : public pf::Object
+{
+public:
+    std::string log;
+};
+
+pf::Ref<ColorPicker> makePicker(pf::View* parent, const pf::Ref<Picks>& picks, int current)
+{
+    pf::Ref<ColorPicker> p = ColorPicker::create({0, 0, 320, 480}, pf::Size{310, 270}, palette16(), current,
+                                                 u"Automatic");
+    p->setPickAction(picks, [](pf::Object& t, const pf::Color& c) {
+        std::ostringstream o;
+        o << "pick " << c.r << " " << c.g << " " << c.b << " " << c.a << ";";
+        static_cast<Picks&>(t).log += o.str();
+    });
+    p->setCancelAction(pf::Action(picks, [](pf::Object& t, pf::Object*) { static_cast<Picks&>(t).log += "cancel;"; }));
+    p->setDoneAction(pf::Action(picks, [](pf::Object& t, pf::Object*) { static_cast<Picks&>(t).log += "done;"; }));
+    parent->addSubview(p);
+    return p;
+}
+
+TEST_F(DialogsTest, ColorPickerGeometryAndFirstHighlight)
+{
+    struct Case
+    {
+        int current, selected;
+        const char* highlight; // "bar", "swatch" or ""
+    };
+    for (const Case& c : {Case{3, 3, "swatch"}, Case{-1, -1, "bar"}, Case{16, -2, ""}, Case{40, -2, ""}})
+    {
+        SCOPED_TRACE(c.current);
+        auto picks = pf::make<Picks>();
+        pf::Ref<ColorPicker> p = makePicker(window.get(), picks, c.current);
+        // Useful frame 290 x 250: (290 - 36 - 172) / 3 = 27.3; four rows
+        // and the bar leave (250 - 36 - 215) / 4 = -0.25, whole part 0.
+        EXPECT_EQ(p->gapBetweenPicksHor(), 27);
+        EXPECT_EQ(p->gapBetweenPicksVert(), 0);
+        EXPECT_EQ(rect(p->swatchRect(0)), (std::vector<double>{28, 28, 43, 43}));
+        EXPECT_EQ(rect(p->swatchRect(6)), (std::vector<double>{28 + 2 * 70, 28 + 43, 43, 43}));
+        EXPECT_EQ(rect(p->automaticBarRect()), (std::vector<double>{28, 260 - 18 - 43, 254, 43}));
+        EXPECT_EQ(p->selectedColorIndex(), c.selected);
+        EXPECT_EQ(p->colorSelection(), nullptr) << "no highlight before the pop ends";
+        drawScreen();
+        clock.advance(1);
+        const std::string kind = c.highlight;
+        if (kind.empty())
+            EXPECT_EQ(p->colorSelection(), nullptr);
+        else
+        {
+            ASSERT_TRUE(p->colorSelection());
+            EXPECT_EQ(p->colorSelection()->superview(), p->dialog());
+            EXPECT_EQ(rect(p->colorSelection()->frame()),
+                      rect(kind == "bar" ? p->automaticBarRect() : p->swatchRect(c.current)));
+            EXPECT_EQ(p->colorSelection()->radius(), kind == "bar" ? 8 : 16);
+            EXPECT_FALSE(p->colorSelection()->isUserInteractionEnabled());
+        }
+        p->removeFromSuperview();
+    }
+}
+
+TEST_F(DialogsTest, ColorPickerTouches)
+{
+    // Dialog at (3, 105) in the window: a point of the dialog d is at
+    // d + (3, 105).
+    auto at = [](const pg::Rect& r) { return pg::Point{3 + r.x + r.w / 2, 105 + r.y + r.h / 2}; };
+    auto picks = pf::make<Picks>();
+    pf::Ref<ColorPicker> p = makePicker(window.get(), picks, 0);
+    ASSERT_EQ(rect(p->dialog()->frame()), (std::vector<double>{3, 105, 310, 270}));
+    drawScreen();
+    clock.advance(1);
+
+    // Dragging across swatches moves the highlight and reports nothing.
+    pf::Driver::touchDown(0, at(p->swatchRect(1)));
+    EXPECT_EQ(p->selectedColorIndex(), 1);
+    pf::Driver::touchMove(0, at(p->swatchRect(5)));
+    EXPECT_EQ(p->selectedColorIndex(), 5);
+    ColorSelection* on5 = p->colorSelection();
+    pf::Driver::touchMove(0, pg::Point{at(p->swatchRect(5)).x + 5, at(p->swatchRect(5)).y});
+    EXPECT_EQ(p->colorSelection(), on5) << "a move within the highlighted swatch changes nothing";
+    EXPECT_EQ(p->colorSelection()->color().g, palette16()[5].g);
+    // Over a gap: the highlight goes, the picker stays open.
+    const pg::Rect s5 = p->swatchRect(5), s6 = p->swatchRect(6);
+    const pg::Point gap{3 + (s5.x + s5.w + s6.x) / 2, at(s5).y};
+    pf::Driver::touchMove(0, gap);
+    pf::Driver::touchUp(0, gap);
+    EXPECT_EQ(p->selectedColorIndex(), -2);
+    EXPECT_EQ(p->colorSelection(), nullptr);
+    EXPECT_EQ(picks->log, "");
+    EXPECT_EQ(p->superview(), window.get());
+
+    // A second tap of a double tap is ignored: the first lands in the gap
+    // just left of swatch 6, the second 6 points on, inside it.
+    const pg::Point edge{3 + s6.x - 2, gap.y}, inside{3 + s6.x + 4, gap.y};
+    pf::Driver::tap(edge);
+    clock.advance(0.1);
+    pf::Driver::touchDown(0, inside);
+    pf::Driver::touchUp(0, inside);
+    EXPECT_EQ(picks->log, "");
+    EXPECT_EQ(p->superview(), window.get());
+    clock.advance(1);
+
+    // Lifting over a swatch reports its colour once and closes.
+    pf::Driver::tap(at(p->swatchRect(9)));
+    const pf::Color nine = palette16()[9];
+    std::ostringstream want;
+    want << "pick " << nine.r << " " << nine.g << " " << nine.b << " 1;done;";
+    EXPECT_EQ(picks->log, want.str());
+    EXPECT_EQ(p->superview(), nullptr);
+
+    // The automatic bar reports transparent white.
+    picks->log.clear();
+    pf::Ref<ColorPicker> q = makePicker(window.get(), picks, 2);
+    drawScreen();
+    clock.advance(1);
+    pf::Driver::tap(at(q->automaticBarRect()));
+    EXPECT_EQ(picks->log, "pick 1 1 1 0;done;");
+    EXPECT_EQ(q->superview(), nullptr);
+
+    // A tap outside the dialog cancels without a colour.
+    picks->log.clear();
+    pf::Ref<ColorPicker> r = makePicker(window.get(), picks, 2);
+    drawScreen();
+    clock.advance(1);
+    pf::Driver::tap({160, 450});
+    EXPECT_EQ(picks->log, "cancel;");
+    EXPECT_EQ(r->superview(), nullptr);
+}
+
+TEST_F(DialogsTest, ColorPickerSwatchCentresShowThePalette)
+{
+    auto picks = pf::make<Picks>();
+    pf::Ref<ColorPicker> p = makePicker(window.get(), picks, 16);
+    drawScreen();
+    clock.advance(1);
+    const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/color-picker.png";
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1")
+        ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    pg::ImageRef want = pf::test::readPng(reference);
+    ASSERT_TRUE(want) << reference;
+    EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*pf::Driver::snapshot(1), *want, 40),
+                                       pf::test::CompareLimits()));
+    for (int scale : {1, 2})
+    {
+        pg::ImageRef shot = pf::Driver::snapshot(scale);
+        for (int i = 0; i < 16; ++i)
+        {
+            const pg::Rect s = p->swatchRect(i);
+            const pf::Color c = palette16()[size_t(i)];
+            const uint32_t want = (uint32_t(std::lround(c.r * 255)) << 16) | (uint32_t(std::lround(c.g * 255)) << 8) |
+                                  uint32_t(std::lround(c.b * 255));
+            const uint32_t got = shot->pixel(int((3 + s.x + 21.5) * scale), int((105 + s.y + 21.5) * scale));
+            EXPECT_EQ(got & 0xFFFFFF, want) << "swatch " << i << " at scale " << scale;
+        }
+    }
 }
 
 } // namespace dialogs_test
