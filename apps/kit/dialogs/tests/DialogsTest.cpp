@@ -1,7 +1,8 @@
 // The popup frame's pop, drawing and touches; the find bar's slides, fades,
 // delegate questions, arrow buttons and state; modal and popup views, their
 // buttons, the scroll arrow and the touch-forwarding scroll view; the colour
-// picker.
+// picker; the alignment well and the sliding panel.
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/CustomScrollView.h"
 #include "apps/kit/dialogs/FinderView.h"
@@ -735,6 +736,239 @@ TEST_F(DialogsTest, ColorPickerSwatchCentresShowThePalette)
             EXPECT_EQ(got & 0xFFFFFF, want) << "swatch " << i << " at scale " << scale;
         }
     }
+}
+
+pf::Ref<AlignmentDragComponent> makeWell(pf::View* parent, unsigned short style, int h, int v, int general,
+                                         const pf::Ref<Owner>& owner)
+{
+    pf::Ref<AlignmentDragComponent> a = AlignmentDragComponent::create({10, 100, 300, 150}, u"Abc");
+    a->setGeneralType(general);
+    a->setStyle(style);
+    a->setHorizontalAlignmentVerticalAlignment(h, v);
+    if (owner)
+        a->setChangeAlignmentAction(Owner::to(owner, "changed"));
+    parent->addSubview(a);
+    return a;
+}
+
+TEST_F(DialogsTest, AlignmentRestRectangles)
+{
+    // Where the sample rests: 'l'/'c'/'r' x at 3, centred, W - w - 3;
+    // 't'/'m'/'b' y at 3, centred, H - h - 3.
+    struct Case
+    {
+        unsigned short style;
+        int h, v, general;
+        char x, y;
+        int sampleAlignment;
+    };
+    const Case cases[] = {
+        {6, 0, 0, 0, 'l', 't', 0}, {6, 1, 1, 0, 'c', 'm', 1}, {6, 2, 2, 0, 'r', 'b', 2},
+        {6, 3, 0, 0, 'l', 't', 0}, {6, 3, 0, 1, 'r', 't', 2}, {6, 3, 0, 2, 'c', 't', 1},
+        {2, 2, 2, 0, 'r', 'm', 2}, {2, 0, 0, 0, 'l', 'm', 0}, {4, 0, 2, 0, 'l', 'b', 0},
+        {4, 2, 1, 0, 'l', 'm', 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " align " << c.h << "," << c.v << " general "
+                                          << c.general);
+        pf::Ref<AlignmentDragComponent> a = makeWell(window.get(), c.style, c.h, c.v, c.general, nullptr);
+        clock.advance(1);
+        const pg::Rect f = a->draggingView()->frame();
+        const double W = 300, H = 150;
+        if (c.style == 4)
+        {
+            EXPECT_EQ(f.w, W - 6) << "as wide as the well less 6";
+            EXPECT_TRUE(a->draggingView()->alignGeneral());
+            EXPECT_EQ(a->horizontalAlignment(), 0) << "not taken without horizontal dragging";
+        }
+        else
+        {
+            EXPECT_LE(f.w, 2 * W / 3 - 3);
+            EXPECT_FALSE(a->draggingView()->alignGeneral());
+            EXPECT_EQ(a->draggingView()->alignment(), c.sampleAlignment);
+        }
+        EXPECT_LE(f.h, c.style == 2 ? H - 3 : H / 2 - 3);
+        EXPECT_NEAR(f.x, c.x == 'l' ? 3 : c.x == 'c' ? W / 2 - f.w / 2 : W - f.w - 3, 1e-9);
+        EXPECT_NEAR(f.y, c.y == 't' ? 3 : c.y == 'm' ? H / 2 - f.h / 2 : H - f.h - 3, 1e-9);
+        a->removeFromSuperview();
+    }
+}
+
+TEST_F(DialogsTest, AlignmentDragsStopAtTheEdgesPerAxis)
+{
+    pf::Ref<AlignmentDragComponent> a = makeWell(window.get(), 6, 0, 0, 0, nullptr);
+    clock.advance(1);
+    const pg::Rect start = a->draggingView()->frame();
+    ASSERT_EQ(start.x, 3);
+    a->dragViewWasDragged({-1, 10}); // left edge would pass 3: x kept, y taken
+    EXPECT_EQ(rect(a->draggingView()->frame()), (std::vector<double>{3, 13, start.w, start.h}));
+    a->dragViewWasDragged({20, -11}); // top would pass 3: y kept, x taken
+    EXPECT_EQ(rect(a->draggingView()->frame()), (std::vector<double>{23, 13, start.w, start.h}));
+    a->dragViewWasDragged({300 - 3 - start.w - 23, 150 - 3 - start.h - 13}); // exactly to the far edges
+    EXPECT_EQ(a->draggingView()->frame().x + start.w, 297);
+    EXPECT_EQ(a->draggingView()->frame().y + start.h, 147);
+    a->dragViewWasDragged({1, 1});
+    EXPECT_EQ(a->draggingView()->frame().x + start.w, 297);
+    EXPECT_EQ(a->draggingView()->frame().y + start.h, 147);
+    // Style 2 never moves vertically.
+    pf::Ref<AlignmentDragComponent> b = makeWell(window.get(), 2, 0, 0, 0, nullptr);
+    clock.advance(1);
+    const double y = b->draggingView()->frame().y;
+    b->dragViewWasDragged({5, 5});
+    EXPECT_EQ(b->draggingView()->frame().y, y);
+    EXPECT_EQ(b->draggingView()->frame().x, 8);
+}
+
+TEST_F(DialogsTest, AlignmentDropsInZones)
+{
+    // The sample's centre is moved to x (and y) and dropped; t = (W + w)
+    // / 4 splits the well.
+    struct Case
+    {
+        unsigned short style;
+        int h, v, general;
+        double fx, fy; // where the centre goes, as a share of W and H
+        int wantH, wantV;
+        bool reported;
+    };
+    const Case cases[] = {
+        {6, 0, 0, 0, 0.45, 0.45, 1, 1, true},   {6, 0, 0, 0, 0.9, 0.9, 2, 2, true},
+        {6, 1, 1, 0, 0.5, 0.5, 1, 1, false},  {6, 3, 0, 0, 0.1, 0.1, 3, 0, false},
+        {6, 3, 0, 0, 0.45, 0.1, 1, 0, true},   {6, 3, 0, 1, 0.9, 0.1, 3, 0, false},
+        {6, 3, 0, 1, 0.1, 0.1, 0, 0, true},   {6, 3, 0, 2, 0.5, 0.1, 3, 0, false},
+        {2, 0, 0, 0, 0.9, 0.9, 2, 0, true},   {4, 0, 0, 0, 0.9, 0.9, 0, 2, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " from " << c.h << "," << c.v << " general "
+                                          << c.general << " to " << c.fx << "," << c.fy);
+        auto owner = pf::make<Owner>();
+        pf::Ref<AlignmentDragComponent> a = makeWell(window.get(), c.style, c.h, c.v, c.general, owner);
+        clock.advance(1);
+        EXPECT_EQ(owner->log, "") << "set from outside: never reported";
+        AlignmentDragView* s = a->draggingView();
+        auto centre = [&] { return pg::Point{s->frame().x + s->frame().w / 2, s->frame().y + s->frame().h / 2}; };
+        // Small steps, as a finger moves.
+        for (int i = 0; i < 400; ++i)
+        {
+            const pg::Point p = centre();
+            const double dx = 300 * c.fx - p.x, dy = 150 * c.fy - p.y;
+            a->dragViewWasDragged({std::max(-1.0, std::min(1.0, dx)), std::max(-1.0, std::min(1.0, dy))});
+        }
+        a->dragViewEndDragging();
+        EXPECT_EQ(a->horizontalAlignment(), c.wantH);
+        EXPECT_EQ(a->verticalAlignment(), c.wantV);
+        clock.advance(double(0.2f) / 2);
+        EXPECT_EQ(owner->log, "") << "only after the settling";
+        clock.advance(1);
+        EXPECT_EQ(owner->log, c.reported ? "changed;" : "");
+        // Dropped again where it rests: nothing changes, nothing reported.
+        owner->log.clear();
+        a->dragViewEndDragging();
+        clock.advance(1);
+        EXPECT_EQ(owner->log, "");
+        a->removeFromSuperview();
+    }
+}
+
+TEST_F(DialogsTest, AlignmentDraggedByTouch)
+{
+    auto owner = pf::make<Owner>();
+    pf::Ref<AlignmentDragComponent> a = makeWell(window.get(), 6, 0, 0, 0, owner);
+    clock.advance(1);
+    const pg::Rect f = a->draggingView()->frame();
+    const pg::Point from{10 + f.x + f.w / 2, 100 + f.y + f.h / 2};
+    pf::Driver::drag(from, {from.x + 200, from.y + 90}, 40, 0.4);
+    clock.advance(1);
+    EXPECT_EQ(a->horizontalAlignment(), 2);
+    EXPECT_EQ(a->verticalAlignment(), 2);
+    EXPECT_EQ(owner->log, "changed;");
+}
+
+TEST_F(DialogsTest, AlignmentSampleFontShrinksNotBelowItsMinimum)
+{
+    struct Case
+    {
+        const char16_t* text;
+        float minSize;
+        float wantSize;
+    };
+    // "Abc" fits at 24; the long line needs less than 16, and the step
+    // two points below what it needed stops at the minimum.
+    for (const Case& c : {Case{u"Abc", 16, 24}, Case{u"A long sample line that cannot fit", 16, 16},
+                          Case{u"Wide\nA long sample line that cannot fit", 16, 16}})
+    {
+        pf::Ref<AlignmentDragView> v = AlignmentDragView::create({0, 0, 10, 10}, c.text);
+        v->setDrawingTextFontSizeAndMinimalFontSize(24, c.minSize);
+        const pg::Rect r = v->getAjustedRectToTextWithMaxSize(pf::Size{197, 72});
+        EXPECT_EQ(v->fontSize(), c.wantSize);
+        EXPECT_EQ(v->font().pointSize(), c.wantSize);
+        EXPECT_LE(r.w, 197 + 16);
+        EXPECT_LE(r.h, 72 + 8);
+    }
+    pf::Ref<AlignmentDragView> v = AlignmentDragView::create({0, 0, 10, 10}, u"Abc");
+    EXPECT_EQ(rect(v->getAjustedRectToTextWithMaxSize(pf::Size{0, 50})), (std::vector<double>{0, 0, 0, 0}));
+}
+
+class Panel : public BaseControlsComponent
+{
+public:
+    std::string log;
+    void componentWasShown() override { log += stamp("shown"); }
+    void componentWasHidden() override
+    {
+        log += stamp("hidden");
+        BaseControlsComponent::componentWasHidden();
+    }
+};
+
+TEST_F(DialogsTest, SlidingPanelShowsAndHides)
+{
+    auto p = pf::make<Panel>();
+    p->setFrame({0, 380, 320, 100});
+    p->setHidden(true);
+    window->addSubview(p);
+    p->show();
+    EXPECT_FALSE(p->isHidden());
+    EXPECT_EQ(p->layer().presentationValue("position").point().y, 480 + 50) << "starts below its frame";
+    clock.advance(double(0.3f) / 2);
+    EXPECT_GT(p->layer().presentationValue("position").point().y, 430);
+    clock.advance(1);
+    EXPECT_EQ(p->frame().y, 380);
+    p->hide();
+    clock.advance(1);
+    EXPECT_EQ(p->log, "0.3 shown;1.45 hidden;");
+    EXPECT_EQ(p->superview(), nullptr);
+}
+
+TEST_F(DialogsTest, AlignmentWellAndPanelPicture)
+{
+    pf::Ref<BaseControlsComponent> panel = BaseControlsComponent::create({0, 280, 320, 200});
+    window->addSubview(panel);
+    panel->show();
+    clock.advance(1);
+    pf::Ref<AlignmentDragComponent> a = AlignmentDragComponent::create({10, 20, 300, 160}, u"Abc");
+    a->setDrawGridlines(true);
+    panel->addSubview(a);
+    a->setHorizontalAlignmentVerticalAlignment(1, 1);
+    clock.advance(1);
+    const std::string reference = ZV_SOURCE_DIR "/apps/kit/dialogs/tests/data/snapshots/alignment-well.png";
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1")
+        ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    pg::ImageRef got = pf::Driver::snapshot(1);
+    pg::ImageRef want = pf::test::readPng(reference);
+    ASSERT_TRUE(want) << reference;
+    EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*got, *want, 40), pf::test::CompareLimits()));
+    // Probes: the panel's top edge rows, the dashed third line in the well
+    // and the clear square around a crossing.
+    EXPECT_EQ(got->pixel(160, 280) & 0xFFFFFF, 0x4A515Eu) << "(0.29, 0.32, 0.37)";
+    EXPECT_EQ(got->pixel(160, 281) & 0xFFFFFF, 0xB5BAC2u) << "(0.71, 0.73, 0.76)";
+    EXPECT_GT((got->pixel(160, 283) >> 16) & 0xFF, 0xD8u) << "the gradient starts light grey";
+    EXPECT_EQ(got->pixel(160, 479) & 0xFFFFFF, 0x6E85A1u) << "and is (0.43, 0.52, 0.63) from 0.4 down";
+    const int x1 = 10 + 100, y1 = 280 + 20 + 53;
+    EXPECT_EQ(got->pixel(x1, y1) & 0xFFFFFF, 0xFFFFFFu) << "no line at a crossing";
 }
 
 } // namespace dialogs_test
