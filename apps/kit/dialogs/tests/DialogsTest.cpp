@@ -1,4 +1,4 @@
-// The popup frame's pop, drawing and touches; the find bar's slides, fades,
+// The font picker's wheels and state; the popup frame's pop, drawing and touches; the find bar's slides, fades,
 // delegate questions, arrow buttons and state; modal and popup views, their
 // buttons, the scroll arrow and the touch-forwarding scroll view; the colour
 // picker; the alignment well and the sliding panel.
@@ -6,6 +6,7 @@
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/CustomScrollView.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/kit/dialogs/ModalView.h"
 #include "apps/kit/dialogs/PopupViewButton.h"
 #include "apps/kit/dialogs/PopupDialog.h"
@@ -969,6 +970,101 @@ TEST_F(DialogsTest, AlignmentWellAndPanelPicture)
     EXPECT_EQ(got->pixel(160, 479) & 0xFFFFFF, 0x6E85A1u) << "and is (0.43, 0.52, 0.63) from 0.4 down";
     const int x1 = 10 + 100, y1 = 280 + 20 + 53;
     EXPECT_EQ(got->pixel(x1, y1) & 0xFFFFFF, 0xFFFFFFu) << "no line at a crossing";
+}
+
+std::string narrow(const std::u16string& s)
+{
+    return std::string(s.begin(), s.end());
+}
+
+std::string joined(const std::vector<std::u16string>& rows)
+{
+    std::string out;
+    for (const std::u16string& r : rows)
+        out += (out.empty() ? "" : ",") + narrow(r);
+    return out;
+}
+
+TEST_F(DialogsTest, FontPickerWheels)
+{
+    const std::string standard = "8,9,10,11,12,14,16,18,20,22,24,26,28,36,48,72";
+    const std::string names = "Arial,Courier,Georgia,Helvetica,Times New Roman,Trebuchet,Verdana";
+    struct Case
+    {
+        const char16_t* name;
+        uint32_t size;
+        std::string sizes, pickedSize;
+        uint32_t answer;
+        std::string nameRows, pickedName, nameAnswer;
+    };
+    const Case cases[] = {
+        {u"Georgia", 240, standard, "12", 240, names, "Georgia", "Georgia"},
+        {u"Verdana", 250, "8,9,10,11,12,12.5,14,16,18,20,22,24,26,28,36,48,72", "12.5", 250, names, "Verdana",
+         "Verdana"},
+        {u"Arial", 2000, standard + ",100", "100", 2000, names, "Arial", "Arial"},
+        {u"Arial", 0, standard + ",0+", "0+", 0, names, "Arial", "Arial"},
+        {u"Arial", 0x80000000u | 240, standard + ",12+", "12+", 0, names, "Arial", "Arial"},
+        {u"Arial", 130, "6.5," + standard, "6.5", 130, names, "Arial", "Arial"},
+        {u"", 240, standard, "12", 240, names + ",Multiple", "Multiple", ""},
+        {u"Comic Sans", 239, "8,9,10,11,11.9,12,14,16,18,20,22,24,26,28,36,48,72", "11.9", 238, names + ",Comic Sans",
+         "Comic Sans", "Comic Sans"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << narrow(c.name) << " " << c.size);
+        pf::Ref<FontPickerView> f = FontPickerView::create({0, 0, 320, 216}, c.name, c.size);
+        window->addSubview(f);
+        pf::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(joined(f->fontSizesArray()), c.sizes);
+        EXPECT_EQ(narrow(f->fontSizesArray()[size_t(f->selectedRowInComponent(1))]), c.pickedSize);
+        EXPECT_EQ(f->FontSize(), c.answer);
+        EXPECT_EQ(joined(f->fontNamesArray()), c.nameRows);
+        EXPECT_EQ(narrow(f->fontNamesArray()[size_t(f->selectedRowInComponent(0))]), c.pickedName);
+        EXPECT_EQ(narrow(f->FontName()), c.nameAnswer);
+        f->removeFromSuperview();
+    }
+    // A size below 8 comes first (the walk starts from 0); 239 twentieths is 11.95 points, shown "11.9" by single-precision
+    // rounding, answered as 11.9 x 20 truncated.
+}
+
+TEST_F(DialogsTest, FontPickerRowsSelectionAndState)
+{
+    auto owner = pf::make<Owner>();
+    pf::Ref<FontPickerView> f = FontPickerView::create({0, 0, 320, 216}, u"Courier", 360);
+    f->setSelectionAction(Owner::to(owner, "picked"));
+    window->addSubview(f);
+    pf::RunLoop::main().runUntilIdle();
+    pf::PickerView& p = *f->pickerView();
+    EXPECT_EQ(p.numberOfComponents(), 2);
+    EXPECT_EQ(p.rowSizeForComponent(0).h, 40);
+    EXPECT_EQ(f->pickerViewWidthForComponent(p, 0), 200);
+    EXPECT_EQ(f->pickerViewWidthForComponent(p, 1), 70);
+    pf::Ref<pf::View> row = f->pickerViewViewForRowForComponentReusingView(p, 2, 0, nullptr);
+    EXPECT_EQ(rect(row->frame()), (std::vector<double>{0, 0, 180, 40}));
+    EXPECT_EQ(row->backgroundColor().a, 0);
+    EXPECT_EQ(f->pickerViewViewForRowForComponentReusingView(p, 3, 1, row), row) << "a label serves again";
+    EXPECT_EQ(rect(row->frame()), (std::vector<double>{0, 0, 50, 40}));
+    EXPECT_NE(f->pickerViewViewForRowForComponentReusingView(p, 3, 1, pf::View::create()), nullptr);
+    // Picking a row tells the target.
+    p.selectRowInComponent(6, 0, false);
+    f->pickerViewDidSelectRowInComponent(p, 6, 0);
+    EXPECT_EQ(owner->log, "picked;");
+    EXPECT_EQ(narrow(f->FontName()), "Verdana");
+
+    // The rows picked are the state.
+    pf::KeyedArchiver archiver;
+    f->saveStateWithCoder(archiver);
+    std::vector<uint8_t> bytes = archiver.finishEncoding();
+    pf::Ref<FontPickerView> g = FontPickerView::create({0, 0, 320, 216}, u"Arial", 240);
+    pf::KeyedUnarchiver unarchiver(bytes);
+    g->loadStateWithCoder(unarchiver);
+    EXPECT_EQ(narrow(g->FontName()), "Verdana");
+    EXPECT_EQ(g->FontSize(), 360u) << "the row of 18 points";
+    // An empty archive changes nothing.
+    pf::KeyedArchiver empty;
+    pf::KeyedUnarchiver none(empty.finishEncoding());
+    g->loadStateWithCoder(none);
+    EXPECT_EQ(narrow(g->FontName()), "Verdana");
 }
 
 } // namespace dialogs_test
