@@ -92,6 +92,7 @@ void copyFileChecked(const std::string& from, const std::string& to)
 // the exit handler that removes the folder.
 std::string g_tempFolder;
 pid_t g_tempOwner = 0;
+int g_tempError = 0; // errno of the last failure to make the folder
 std::mutex g_tempMutex;
 std::atomic<unsigned long> g_uniqueCounter{0};
 
@@ -228,7 +229,10 @@ const std::string& TemporaryFolder()
     {
         std::string pattern = temporaryBase() + "/zelvane-XXXXXX";
         if (!::mkdtemp(&pattern[0]))
+        {
+            g_tempError = errno != 0 ? errno : EIO;
             throw CsException(1);
+        }
         bool first = g_tempOwner == 0;
         g_tempFolder = pattern;
         g_tempOwner = ::getpid();
@@ -241,6 +245,26 @@ const std::string& TemporaryFolder()
         }
     }
     return g_tempFolder;
+}
+
+int TemporaryFolderFailure(std::string* base)
+{
+    try
+    {
+        TemporaryFolder();
+        return 0;
+    }
+    catch (const CsException&)
+    {
+        if (base)
+        {
+            *base = temporaryBase();
+            if (base->empty())
+                *base = "/";
+        }
+        std::lock_guard<std::mutex> lock(g_tempMutex);
+        return g_tempError;
+    }
 }
 
 zvstring TemporaryFileNamed(const zvstring& name)

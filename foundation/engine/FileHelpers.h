@@ -45,6 +45,12 @@ zvstring UniqueTemporaryName(const zvstring& name);
 // Throws CsException 1 when it cannot be made.
 const std::string& TemporaryFolder();
 
+// 0 when the private temporary folder exists or can be made; else the system's
+// error number of the failure to make it, with the folder it was to be made in
+// ("/" for the root) put in `base`. For telling a failed temporary file apart
+// from a damaged input or output.
+int TemporaryFolderFailure(std::string* base = nullptr);
+
 // Creates a new file for reading and writing with O_CREAT|O_EXCL|O_NOFOLLOW and
 // the given mode; an existing file or link of that name is never opened.
 // Throws CsException 1 on failure.

@@ -1,5 +1,6 @@
 #include "tools/zelvane/Verb.h"
 
+#include "foundation/engine/FileHelpers.h"
 #include "foundation/engine/SaveBeside.h"
 
 #include <algorithm>
@@ -79,6 +80,16 @@ int fail(const std::string& message)
 int failWrite(const std::string& out, const ORX::SaveFailure& failure)
 {
     return fail(out + ": cannot write: " + std::strerror(failure.error));
+}
+
+bool failedTemporaryFolder()
+{
+    std::string base;
+    const int error = ORX::TemporaryFolderFailure(&base);
+    if (error == 0)
+        return false;
+    fail(base + ": cannot write a temporary file: " + std::strerror(error));
+    return true;
 }
 
 namespace {

@@ -37,6 +37,11 @@ int fail(const std::string& message);
 // "zelvane: OUT: cannot write: REASON", the system's text for the error, and
 // returns the error exit status.
 int failWrite(const std::string& out, const ORX::SaveFailure& failure);
+// When the process's private temporary folder cannot be made ($TMPDIR names a
+// missing or read-only folder), prints that as a failed write, in one line,
+// and answers true: a failure met while working through temporary files is
+// then neither the input's nor the output's. Else prints nothing.
+bool failedTemporaryFolder();
 // A layout scale from 0.05 to 20 (--scale S of the layout verbs); false for
 // anything else.
 bool parseScale(const std::string& text, float& scale);

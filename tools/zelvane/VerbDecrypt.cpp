@@ -65,6 +65,9 @@ int decryptPackage(const std::string& path, const std::string& dest, FILE*& f, c
     } catch (const CsException& e) {
         if (e.m_code == 15 || e.m_code == 19)
             return zelvane::fail(path + ": damaged encrypted package (it ends too early)");
+        // The decrypted package is written to a temporary file first.
+        if (zelvane::failedTemporaryFolder())
+            return zelvane::kExitFailure;
         return zelvane::fail(path + ": cannot decrypt (error " + std::to_string(e.m_code) + ")");
     }
     if (result == -1 || result == -2)

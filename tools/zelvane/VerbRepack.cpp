@@ -46,6 +46,9 @@ int runRepack(const std::vector<std::string>& args)
     std::fclose(source);
     if (failure)
         return zelvane::failWrite(out, failure);
+    // The package is read and rewritten through the temporary folder.
+    if (!saved && zelvane::failedTemporaryFolder())
+        return zelvane::kExitFailure;
     if (!saved)
         return zelvane::fail(error.empty() ? out + ": cannot write" : error);
     return 0;

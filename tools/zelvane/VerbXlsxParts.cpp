@@ -297,6 +297,9 @@ int runXlsxParts(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
+        // The listings and the copy of the package are temporary files.
+        if (zelvane::failedTemporaryFolder())
+            return zelvane::kExitFailure;
         return zelvane::fail(where + ": cannot be read (" + std::to_string(e.m_code) + ")");
     }
     catch (const std::bad_alloc&)
@@ -305,6 +308,8 @@ int runXlsxParts(const std::vector<std::string>& args)
     }
     catch (const ListingFailure&)
     {
+        if (zelvane::failedTemporaryFolder())
+            return zelvane::kExitFailure;
         return zelvane::fail(path + ": cannot make a temporary file for the listing");
     }
 
@@ -314,7 +319,7 @@ int runXlsxParts(const std::vector<std::string>& args)
     RunPartJobs(jobs);
     for (const std::unique_ptr<PartJob>& job : jobs)
         if (!job->error.empty())
-            return zelvane::fail(job->error);
+            return zelvane::failedTemporaryFolder() ? zelvane::kExitFailure : zelvane::fail(job->error);
     for (const std::unique_ptr<PartJob>& job : jobs)
         if (!job->fullPath.empty())
             package.UpdateTempFile(job->fullPath, std::move(job->prepared));
@@ -337,7 +342,8 @@ int runXlsxParts(const std::vector<std::string>& args)
         if (failure)
             return zelvane::failWrite(rewrite, failure);
         if (!saved)
-            return zelvane::fail(rewrite + ": cannot write the package");
+            return zelvane::failedTemporaryFolder() ? zelvane::kExitFailure
+                                                    : zelvane::fail(rewrite + ": cannot write the package");
     }
     bool copied = true;
     char buffer[1 << 16];

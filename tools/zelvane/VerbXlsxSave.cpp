@@ -110,6 +110,12 @@ int runXlsxSave(const std::vector<std::string>& args)
         return zelvane::failWrite(dest, failure);
     if (outOfMemory)
         return zelvane::fail(path + ": too large");
+    // The copies an open or a save works through (a decrypted package, the
+    // package's working folder) live in the temporary folder: when it cannot
+    // be made, that is the failure, not the workbook.
+    if ((code != 0 || (result.status != 0 && result.status != -1 && result.status != -2 && result.status != -46)) &&
+        zelvane::failedTemporaryFolder())
+        return zelvane::kExitFailure;
     if (code == -20 || code == 27648 || code == -6)
         return zelvane::fail(path + ": not an .xlsx, .xltx, .xlsm, .xltm or .xlam file");
     if (code != 0)

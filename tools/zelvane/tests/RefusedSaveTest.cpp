@@ -358,4 +358,53 @@ TEST_F(RefusedSave, Pictures)
     }
 }
 
+// Where the process's temporary folder cannot be made ($TMPDIR missing or
+// read-only), the roads that work through temporary files say so in one line
+// with the system's reason; neither IN nor OUT is blamed, and the old OUT is
+// kept with nothing beside it.
+TEST_F(RefusedSave, UnwritableTemporaryFolderBlamesNeitherInNorOut)
+{
+    const std::string readOnly = m_dir + "/read-only";
+    fs::create_directory(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    const struct
+    {
+        std::string folder;
+        std::string reason;
+    } temporaries[] = {{m_dir + "/missing", std::strerror(ENOENT)}, {readOnly, std::strerror(EACCES)}};
+    const std::string book = kSml + "book.xlsx";
+    const std::string encrypted = kSource + "/formats/storage/tests/data/packages/standard.docx";
+    const std::string out = m_dir + "/out/saved";
+    const std::vector<std::vector<std::string>> roads = {
+        {"xlsx-save", book, out + ".xlsx"},
+        {"decrypt", encrypted, out + ".docx", "--password", "Password1234_"},
+        {"xlsx-parts", book},
+        {"xlsx-parts", book, "--rewrite", out + ".xlsx"},
+        {"repack", book, out + ".xlsx"},
+    };
+    for (const auto& temporary : temporaries)
+    {
+        for (const std::vector<std::string>& road : roads)
+        {
+            SCOPED_TRACE(temporary.folder + " " + road[0] + " " + road.back());
+            fs::remove_all(m_dir + "/out");
+            fs::create_directory(m_dir + "/out");
+            put(out + ".xlsx", "the old xlsx\n");
+            put(out + ".docx", "the old docx\n");
+            const std::string folder = temporary.folder;
+            const HostResult run = runHost(road, nullptr, [folder] {
+                ::setenv("TMPDIR", folder.c_str(), 1);
+                dropPermissionOverride();
+            });
+            EXPECT_EQ(2, run.status);
+            EXPECT_EQ("zelvane: " + folder + ": cannot write a temporary file: " + temporary.reason + "\n", run.err);
+            EXPECT_EQ("the old xlsx\n", slurp(out + ".xlsx"));
+            EXPECT_EQ("the old docx\n", slurp(out + ".docx"));
+            EXPECT_EQ((std::set<std::string>{"saved.docx", "saved.xlsx"}), entries(m_dir + "/out"));
+        }
+    }
+    EXPECT_TRUE(entries(readOnly).empty());
+    ::chmod(readOnly.c_str(), 0755);
+}
+
 } // namespace
