@@ -1,6 +1,10 @@
 #include "tools/zelvane/UiScriptKit.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
+#include "apps/kit/dialogs/ColorPicker.h"
+#include "apps/kit/dialogs/FontPickerView.h"
+#include "apps/kit/dialogs/PopupViewButton.h"
 #include "apps/kit/dragdrop/DragAndDropSystem.h"
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
 #include "apps/kit/dragdrop/DragGestureRecognizer.h"
@@ -16,6 +20,8 @@
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace zelvane {
@@ -25,6 +31,31 @@ namespace {
 std::string kitName(const pf::View& v)
 {
     return v.identifier().empty() ? std::string(v.className()) : v.identifier();
+}
+
+// Writes what the dialogs report into the log, naming the view.
+class KitDialogLog : public pf::Object
+{
+public:
+    std::function<void(const std::string&)> log;
+    pf::View* view = nullptr;
+    void add(const std::string& what) { log(kitName(*view) + " " + what); }
+};
+
+std::string hexColour(const pf::Color& c)
+{
+    auto byte = [](double v) { return int(std::lround(std::max(0.0, std::min(1.0, v)) * 255)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+std::string utf8Ascii(const std::u16string& s)
+{
+    std::string out;
+    for (char16_t ch : s)
+        out += ch < 0x80 ? char(ch) : '?';
+    return out;
 }
 
 // A view that paints one of the drawing helpers over its bounds.
@@ -284,6 +315,27 @@ struct ScriptKit::Impl
     std::vector<pf::Ref<HintBlobView>> hints;
     std::vector<const pf::View*> draggables;
     pf::Ref<pf::Object> hintTarget = pf::make<pf::Object>();
+    std::vector<pf::Ref<KitDialogLog>> dialogLogs;
+
+    pf::Ref<KitDialogLog> dialogLog(pf::View& v)
+    {
+        auto l = pf::make<KitDialogLog>();
+        l->log = log;
+        l->view = &v;
+        dialogLogs.push_back(l);
+        return l;
+    }
+
+    // A size in twentieths of a point with the several-sizes flag: 0 to
+    // 2^32 - 1, written in decimal.
+    uint32_t sizeValue()
+    {
+        const std::string w = line.next("size value");
+        if (w.empty() || w.size() > 10 || w.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoull(w) > 0xFFFFFFFFull)
+            line.error("size value out of range '" + w + "'");
+        return uint32_t(std::stoull(w));
+    }
 
     Impl(ScriptLine& l, Log lg) : line(l), log(std::move(lg))
     {
@@ -515,8 +567,9 @@ ScriptKit::~ScriptKit() = default;
 
 bool ScriptKit::isMaking(const std::string& word)
 {
-    static const char* const kinds[] = {"draw", "panel", "spinnerview", "progresspanel", "progressbar", "indicators",
-                                        "motionfield"};
+    static const char* const kinds[] = {"draw",       "panel",      "spinnerview", "progresspanel", "progressbar",
+                                        "indicators", "motionfield", "fontpicker", "button",        "colorpicker",
+                                        "aligndrag"};
     for (const char* k : kinds)
         if (word == k)
             return true;
@@ -597,6 +650,65 @@ pf::Ref<pf::View> ScriptKit::makeView(const std::string& kind, const pg::Rect& f
     }
     if (kind == "motionfield")
         return pf::make<ZVMotionDisabledTextView>();
+    if (kind == "fontpicker")
+    {
+        const std::u16string name = line.text();
+        const uint32_t size = d.sizeValue();
+        pf::Ref<FontPickerView> f = FontPickerView::create(frame, name, size);
+        pf::Ref<KitDialogLog> l = d.dialogLog(*f);
+        FontPickerView* raw = f.get();
+        f->setSelectionAction(pf::Action(l, [raw](pf::Object& t, pf::Object*) {
+            static_cast<KitDialogLog&>(t).add("picked \"" + utf8Ascii(raw->FontName()) + "\" " +
+                                              std::to_string(raw->FontSize()));
+        }));
+        return f;
+    }
+    if (kind == "button")
+    {
+        const bool toggle = line.choice("button kind", {"push", "toggle"}) == 1;
+        pf::Ref<PopupViewButton> b = PopupViewButton::create(frame);
+        b->setIsToggle(toggle);
+        b->setCaption(line.text());
+        pf::Ref<KitDialogLog> l = d.dialogLog(*b);
+        PopupViewButton* raw = b.get();
+        b->setAction(pf::Action(l, [raw, toggle](pf::Object& t, pf::Object*) {
+            static_cast<KitDialogLog&>(t).add(toggle ? (raw->isSelected() ? "on" : "off") : "pressed");
+        }));
+        return b;
+    }
+    if (kind == "colorpicker")
+    {
+        const int index = line.integer("colour index", -2, 1000);
+        const std::u16string label = line.text();
+        std::vector<pf::Color> colours;
+        while (line.more() && line.words[line.pos][0] == '#')
+        {
+            const std::string w = line.words[line.pos];
+            if (w.size() != 7 && w.size() != 9)
+                line.error("bad colour '" + w + "' (#RRGGBB or #RRGGBBAA)");
+            colours.push_back(line.colour());
+        }
+        if (colours.size() > 64)
+            line.error("more than 64 colours");
+        pf::Ref<ColorPicker> p = ColorPicker::create(frame, pf::Size{310, 270}, colours, index, label);
+        pf::Ref<KitDialogLog> l = d.dialogLog(*p);
+        p->setPickAction(l, [](pf::Object& t, const pf::Color& c) {
+            static_cast<KitDialogLog&>(t).add("picked " + hexColour(c));
+        });
+        p->setCancelAction(pf::Action(l, [](pf::Object& t, pf::Object*) { static_cast<KitDialogLog&>(t).add("cancelled"); }));
+        return p;
+    }
+    if (kind == "aligndrag")
+    {
+        pf::Ref<AlignmentDragComponent> a = AlignmentDragComponent::create(frame, line.text());
+        pf::Ref<KitDialogLog> l = d.dialogLog(*a);
+        AlignmentDragComponent* raw = a.get();
+        a->setChangeAlignmentAction(pf::Action(l, [raw](pf::Object& t, pf::Object*) {
+            static_cast<KitDialogLog&>(t).add("alignment " + std::to_string(raw->horizontalAlignment()) + " " +
+                                              std::to_string(raw->verticalAlignment()));
+        }));
+        return a;
+    }
     return nullptr;
 }
 
@@ -645,6 +757,38 @@ bool ScriptKit::option(const std::string& word, pf::View& view)
             d->name = kitName(view);
             p->setDelegate(d);
         }
+        else
+            return false;
+        return true;
+    }
+    if (auto* a = dynamic_cast<AlignmentDragComponent*>(&view))
+    {
+        if (word == "style")
+        {
+            const int style = line.choice("style", {"2", "4", "6"});
+            a->setStyle((unsigned short)(2 + 2 * style));
+        }
+        else if (word == "align")
+        {
+            const int h = line.integer("horizontal alignment", 0, 3);
+            const int v = line.integer("vertical alignment", 0, 2);
+            a->setHorizontalAlignmentVerticalAlignment(h, v);
+        }
+        else if (word == "general")
+        {
+            a->setGeneralType(line.integer("general type", 0, 2));
+            a->setStyle(a->style());
+        }
+        else if (word == "gridlines")
+            a->setDrawGridlines(line.flag());
+        else
+            return false;
+        return true;
+    }
+    if (auto* b = dynamic_cast<PopupViewButton*>(&view))
+    {
+        if (word == "enabled")
+            b->setEnabled(line.flag());
         else
             return false;
         return true;

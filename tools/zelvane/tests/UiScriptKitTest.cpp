@@ -53,6 +53,13 @@ TEST(UiScriptKit, MalformedKitLinesEndWithOneLine)
          "3: bad yes or no 'maybe' (no, yes)"},
         {"view v frame 0 0 10 10\nkit dragdrop on v\nkit draggable v extra\n", "3: unexpected 'extra'"},
         {"view v frame 0 0 10 10\nkit dragdrop on v\nkit draggable v\nkit draggable v\n", "4: 'v' is draggable already"},
+        {"kit fontpicker f frame 0 0 320 216 \"Arial\" 4294967296\n", "1: size value out of range '4294967296'"},
+        {"kit fontpicker f frame 0 0 320 216 \"Arial\" -1\n", "1: size value out of range '-1'"},
+        {"kit colorpicker c frame 0 0 320 480 0 \"Auto\" #12345\n", "1: bad colour '#12345' (#RRGGBB or #RRGGBBAA)"},
+        {"kit colorpicker c frame 0 0 320 480 0 \"Auto\" #12345G\n", "1: bad colour '#12345G'"},
+        {"kit aligndrag a frame 0 0 300 150 \"Abc\" style 3\n", "1: bad style '3' (2, 4, 6)"},
+        {"kit aligndrag a frame 0 0 300 150 \"Abc\" align 4 0\n", "1: horizontal alignment out of range '4'"},
+        {"kit button b frame 0 0 80 40 press \"Go\"\n", "1: bad button kind 'press' (push, toggle)"},
     };
     for (const Case& c : cases)
     {
@@ -103,6 +110,49 @@ TEST(UiScriptKit, HelpersPanelsAndIndicatorsPicture)
         const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
         EXPECT_EQ(same.status, 0) << scale << "x: " << same.out << same.err;
     }
+}
+
+TEST(UiScriptKit, ColourPickerButtonAndAlignmentLog)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    // The picker's dialog sits at (3, 105); its second swatch's middle at
+    // (122, 154). The sample rests at the well's top left and is dragged to
+    // its bottom right.
+    const std::string script = writeScript(dir.path, "dialogs.ui",
+                                           "kit button b frame 10 10 80 40 toggle \"Bold\"\n"
+                                           "tap 50 30\n"
+                                           "tap 50 30\n"
+                                           "tick 1\n"
+                                           "kit button p frame 100 10 80 40 push \"Go\"\n"
+                                           "tap 140 30\n"
+                                           "kit aligndrag a frame 10 100 300 150 \"Abc\" align 0 0\n"
+                                           "tick 1\n"
+                                           "drag 30 115 230 205 steps 40 time 0.4\n"
+                                           "tick 1\n"
+                                           "kit colorpicker c frame 0 0 320 480 0 \"Automatic\" #FF0000 #00FF00 #0000FF #FFFF00\n"
+                                           "tick 1\n"
+                                           "tap 122 154\n"
+                                           "tick 1\n"
+                                           "kit colorpicker d frame 0 0 320 480 9 \"Automatic\" #FF0000\n"
+                                           "tick 1\n"
+                                           "tap 160 470\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/dialogs.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The script logs every control event too: the toggle reports on
+    // touch-down, the push button after touch-up inside.
+    EXPECT_EQ(r.out, "b touch down: touchDown\n"
+                     "b on\n"
+                     "b touch up inside: touchUpInside\n"
+                     "b touch down: touchDown\n"
+                     "b off\n"
+                     "b touch up inside: touchUpInside\n"
+                     "p touch down: touchDown\n"
+                     "p touch up inside: touchUpInside\n"
+                     "p pressed\n"
+                     "a alignment 2 2\n"
+                     "c picked #00FF00FF\n"
+                     "d cancelled\n");
 }
 
 TEST(UiScriptKit, AlertsHintOverlayAndDragAndDropLog)
