@@ -2,6 +2,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
+#include "platform/controls/PfControl.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,25 +30,8 @@ std::string scriptNumber(double v)
 
 std::string scriptQuoted(const std::u16string& text)
 {
-    std::string out = "\"";
-    for (char16_t c : text)
-    {
-        if (c == '"' || c == '\\')
-            out += '\\', out += char(c);
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c >= 0x20 && c < 0x7F)
-            out += char(c);
-        else
-        {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(c));
-            out += buf;
-        }
-    }
-    return out + "\"";
+    // Scripts and tree dumps quote texts alike.
+    return pf::quotedForDump(text);
 }
 
 std::vector<std::string> splitScriptWords(const std::string& line, int number)
