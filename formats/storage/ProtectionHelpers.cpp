@@ -1,7 +1,9 @@
 #include "formats/storage/ProtectionUtil.h"
 #include "foundation/base/CsException.h"
+#include "foundation/engine/zvstring.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace BASE {
 
@@ -72,6 +74,33 @@ bool IsPackageFile(const char* path)
     }
     std::fclose(f);
     return ours;
+}
+
+namespace {
+bool StartsAsCompoundFile(FILE* file)
+{
+    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    unsigned char head[8] = {};
+    std::fseek(file, 0, SEEK_SET);
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fseek(file, 0, SEEK_SET);
+    return got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0;
+}
+} // namespace
+
+int OpenPackageForReading(FILE** file, const ORX::zvstring& password)
+{
+    // Only a compound file can hold an encrypted package.
+    if (!StartsAsCompoundFile(*file))
+        return 0;
+    const int r = ProtectionUtil::CheckIf2007EncryptedL(file, password, ProtectionUtil::kEncFileUnknown);
+    if (r < 0)
+        // A wrong password given is wrong, not missing.
+        return !password.empty() && r == -1 ? -2 : r;
+    // A compound file still there is an encryption this reader cannot open.
+    if (r == 0 && StartsAsCompoundFile(*file))
+        return -46;
+    return 0;
 }
 
 } // namespace BASE

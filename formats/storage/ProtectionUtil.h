@@ -135,4 +135,12 @@ bool IsShortFile(const char* path, unsigned char* head, int n);
 // file shorter than 4 bytes or one that cannot be opened holds none.
 bool IsPackageFile(const char* path);
 
+// Opens an Office Open XML package for reading: a plain file is left as it is
+// (a short or damaged zip fails where it is read); a package inside an
+// encrypted compound file is decrypted in place with password (or the format's
+// fixed one). 0 when *file now holds the package; -1 password needed, -2 a
+// given password is wrong, -46 an encryption this reader cannot open, other
+// negatives as the decryption answers them.
+int OpenPackageForReading(FILE** file, const ORX::zvstring& password);
+
 } // namespace BASE

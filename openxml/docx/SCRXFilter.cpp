@@ -310,30 +310,8 @@ int SCRXFilter::CheckRestrictions(FILE** file, bool& writeProtected, bool& readO
     readOnlyRecommended = false;
     if (!file || !*file)
         throw CsException(1003);
-    const bool given = !OpenPassword().empty();
-    // Only a compound file can hold an encrypted package; anything else is
-    // taken as a plain one (a short or damaged zip fails where it is read).
-    unsigned char head[8] = {};
-    std::fseek(*file, 0, SEEK_SET);
-    const size_t got = std::fread(head, 1, sizeof head, *file);
-    std::fseek(*file, 0, SEEK_SET);
-    static const unsigned char kCompound[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    const bool compound = got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0;
-    const int r = compound ? BASE::ProtectionUtil::CheckIf2007EncryptedL(file, OpenPassword(),
-                                                                          BASE::ProtectionUtil::kEncFileUnknown)
-                           : 0;
-    if (r < 0)
-        // A wrong password given is wrong, not missing.
-        return given && r == -1 ? -2 : r;
-    // A compound file still there is an encryption this filter cannot open.
-    if (compound && r == 0)
-    {
-        std::fseek(*file, 0, SEEK_SET);
-        const size_t again = std::fread(head, 1, sizeof head, *file);
-        std::fseek(*file, 0, SEEK_SET);
-        if (again == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0)
-            return -46;
-    }
+    if (const int r = BASE::OpenPackageForReading(file, OpenPassword()))
+        return r;
     const WriteProtection p = ReadWriteProtection(*file);
     writeProtected = p.hasHash;
     readOnlyRecommended = p.hasRecommended && IsTrue(p.recommended);

@@ -140,28 +140,8 @@ int PzmXFilter::CheckRestrictions(FILE** file, bool& writeReserved, bool& readOn
     readOnlyRecommended = false;
     if (!file || !*file)
         throw CsException(1003);
-    const bool given = !GetOpenPassword().empty();
-    unsigned char head[8] = {};
-    std::fseek(*file, 0, SEEK_SET);
-    const size_t got = std::fread(head, 1, sizeof head, *file);
-    std::fseek(*file, 0, SEEK_SET);
-    const bool compound = got == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0;
-    const int r = compound ? BASE::ProtectionUtil::CheckIf2007EncryptedL(file, GetOpenPassword(),
-                                                                          BASE::ProtectionUtil::kEncFileUnknown)
-                           : 0;
-    if (r < 0)
-        // A wrong password given is wrong, not missing.
-        return given && r == -1 ? -2 : r;
-    if (compound && r == 0)
-    {
-        // A compound file still there is an encryption this filter cannot
-        // open.
-        std::fseek(*file, 0, SEEK_SET);
-        const size_t again = std::fread(head, 1, sizeof head, *file);
-        std::fseek(*file, 0, SEEK_SET);
-        if (again == sizeof head && std::memcmp(head, kCompound, sizeof head) == 0)
-            return -46;
-    }
+    if (const int r = BASE::OpenPackageForReading(file, GetOpenPassword()))
+        return r;
     writeReserved = PptxHasModifyVerifier(*file);
     return 0;
 }
