@@ -1159,27 +1159,27 @@ template <class F> void batch(TableView& t, int level, F f)
 }
 } // namespace
 
-void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (const IndexPath& p : paths)
-            m_updates.push_back(Update{Update::InsertRow, p, p});
+            m_updates.push_back(Update{Update::InsertRow, p, p, a});
     });
 }
 
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (const IndexPath& p : paths)
-            m_updates.push_back(Update{Update::DeleteRow, p, p});
+            m_updates.push_back(Update{Update::DeleteRow, p, p, a});
     });
 }
 
-void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (const IndexPath& p : paths)
-            m_updates.push_back(Update{Update::ReloadRow, p, p});
+            m_updates.push_back(Update{Update::ReloadRow, p, p, a});
     });
 }
 
@@ -1188,27 +1188,27 @@ void TableView::moveRowAtIndexPathToIndexPath(const IndexPath& from, const Index
     batch(*this, m_updateLevel, [&] { m_updates.push_back(Update{Update::MoveRow, from, to}); });
 }
 
-void TableView::insertSections(const std::set<int>& sections, TableViewRowAnimation)
+void TableView::insertSections(const std::set<int>& sections, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (int s : sections)
-            m_updates.push_back(Update{Update::InsertSection, IndexPath{s, 0}, IndexPath{s, 0}});
+            m_updates.push_back(Update{Update::InsertSection, IndexPath{s, 0}, IndexPath{s, 0}, a});
     });
 }
 
-void TableView::deleteSections(const std::set<int>& sections, TableViewRowAnimation)
+void TableView::deleteSections(const std::set<int>& sections, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (int s : sections)
-            m_updates.push_back(Update{Update::DeleteSection, IndexPath{s, 0}, IndexPath{s, 0}});
+            m_updates.push_back(Update{Update::DeleteSection, IndexPath{s, 0}, IndexPath{s, 0}, a});
     });
 }
 
-void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimation)
+void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimation a)
 {
     batch(*this, m_updateLevel, [&] {
         for (int s : sections)
-            m_updates.push_back(Update{Update::ReloadSection, IndexPath{s, 0}, IndexPath{s, 0}});
+            m_updates.push_back(Update{Update::ReloadSection, IndexPath{s, 0}, IndexPath{s, 0}, a});
     });
 }
 
@@ -1371,7 +1371,52 @@ void TableView::applyUpdates()
             refuse();
         counts[n] = want;
     }
-    // Agreed: the cells of surviving rows move to their new paths.
+    // Agreed. The animations of the rows that go and come: a row's own,
+    // else its section's.
+    std::map<IndexPath, TableViewRowAnimation> rowOut, rowIn; // old paths; new paths
+    std::map<int, TableViewRowAnimation> sectionOut, sectionIn; // old sections; new sections
+    bool animates = false;
+    for (const Update& u : m_updates)
+    {
+        animates = animates || u.animation != TableViewRowAnimation::None;
+        switch (u.kind)
+        {
+        case Update::DeleteRow: rowOut[u.a] = u.animation; break;
+        case Update::ReloadRow: rowOut[u.a] = u.animation; break;
+        case Update::InsertRow: rowIn[u.a] = u.animation; break;
+        case Update::DeleteSection: sectionOut[u.a.section] = u.animation; break;
+        case Update::ReloadSection: sectionOut[u.a.section] = u.animation; break;
+        case Update::InsertSection: sectionIn[u.a.section] = u.animation; break;
+        default: break;
+        }
+    }
+    for (size_t n = 0; n < sections.size(); ++n)
+        if (sections[n] >= 0 && reloadedSections.count(sections[n]))
+            sectionIn[int(n)] = sectionOut[sections[n]];
+    std::map<IndexPath, pg::Rect> cameFrom; // new path of a staying row -> its old rectangle
+    std::map<IndexPath, TableViewRowAnimation> arriving;
+    if (animates && window())
+        for (size_t n = 0; n < rows.size(); ++n)
+            for (size_t r = 0; r < rows[n].size(); ++r)
+            {
+                const IndexPath old = rows[n][r], now{int(n), int(r)};
+                if (old.section >= 0 && !reloadedRows.count(old))
+                    cameFrom[now] = rectForRowAtIndexPath(old);
+                else
+                {
+                    auto in = rowIn.find(now);
+                    auto sec = sectionIn.find(int(n));
+                    auto rel = old.section >= 0 ? rowOut.find(old) : rowOut.end();
+                    arriving[now] = in != rowIn.end()     ? in->second
+                                    : rel != rowOut.end() ? rel->second
+                                    : sec != sectionIn.end() ? sec->second
+                                                             : TableViewRowAnimation::Fade;
+                }
+            }
+    std::map<TableViewCell*, pg::Rect> oldFrames;
+    for (const auto& v : m_visible)
+        oldFrames[v.second.get()] = v.second->frame();
+    // The cells of surviving rows move to their new paths.
     std::map<IndexPath, Ref<TableViewCell>> visible;
     std::optional<IndexPath> selected;
     for (size_t n = 0; n < rows.size(); ++n)
@@ -1390,14 +1435,117 @@ void TableView::applyUpdates()
             if (m_selected && *m_selected == old && !reloadedRows.count(old))
                 selected = now;
         }
+    std::vector<std::pair<Ref<TableViewCell>, TableViewRowAnimation>> leaving;
     for (auto& v : m_visible)
-        queue(v.second);
+    {
+        auto row = rowOut.find(v.first);
+        auto sec = sectionOut.find(v.first.section);
+        const TableViewRowAnimation a = row != rowOut.end()   ? row->second
+                                        : sec != sectionOut.end() ? sec->second
+                                                                  : TableViewRowAnimation::Fade;
+        if (animates && window() && a != TableViewRowAnimation::None)
+            leaving.emplace_back(v.second, a);
+        else
+            queue(v.second);
+    }
     m_visible.swap(visible);
     m_selected = selected;
     m_confirming.reset();
     m_counts = counts;
     measure();
     placeCells();
+    if (animates && window())
+        animateRows(oldFrames, leaving, arriving, cameFrom);
+}
+
+namespace {
+
+// Where a row's cell is when it has gone (or before it comes) by an
+// animation, and its opacity there.
+pg::Rect rowAnimationEnd(const pg::Rect& r, TableViewRowAnimation a, double& alpha)
+{
+    alpha = a == TableViewRowAnimation::Left || a == TableViewRowAnimation::Right ? 1 : 0;
+    switch (a)
+    {
+    case TableViewRowAnimation::Right: return pg::Rect{r.x + r.w, r.y, r.w, r.h};
+    case TableViewRowAnimation::Left: return pg::Rect{r.x - r.w, r.y, r.w, r.h};
+    case TableViewRowAnimation::Top: return pg::Rect{r.x, r.y - r.h, r.w, r.h};
+    case TableViewRowAnimation::Bottom: return pg::Rect{r.x, r.y + r.h, r.w, r.h};
+    case TableViewRowAnimation::Middle: return pg::Rect{r.x, r.y + r.h / 2, r.w, 0};
+    default: return r;
+    }
+}
+
+} // namespace
+
+void TableView::animateRows(const std::map<TableViewCell*, pg::Rect>& oldFrames,
+                            const std::vector<std::pair<Ref<TableViewCell>, TableViewRowAnimation>>& leaving,
+                            const std::map<IndexPath, TableViewRowAnimation>& arriving,
+                            const std::map<IndexPath, pg::Rect>& cameFrom)
+{
+    // Start states, set at once.
+    std::vector<std::pair<TableViewCell*, pg::Rect>> moves;
+    std::vector<TableViewCell*> fadesIn;
+    for (const auto& v : m_visible)
+    {
+        TableViewCell* cell = v.second.get();
+        const pg::Rect to = cell->frame();
+        auto had = oldFrames.find(cell);
+        auto came = cameFrom.find(v.first);
+        auto comes = arriving.find(v.first);
+        pg::Rect from = to;
+        if (had != oldFrames.end())
+            from = had->second;
+        else if (came != cameFrom.end())
+            from = came->second;
+        else if (comes != arriving.end() && comes->second != TableViewRowAnimation::None)
+        {
+            double alpha = 1;
+            from = rowAnimationEnd(to, comes->second, alpha);
+            cell->setAlpha(alpha);
+            if (alpha < 1)
+                fadesIn.push_back(cell);
+        }
+        if (from.x != to.x || from.y != to.y || from.w != to.w || from.h != to.h)
+        {
+            cell->setFrame(from);
+            moves.emplace_back(cell, to);
+        }
+    }
+    for (const auto& l : leaving)
+        insertSubviewAtIndex(l.first, 0); // under the rows that stay
+    std::vector<Ref<TableViewCell>> gone;
+    for (const auto& l : leaving)
+        gone.push_back(l.first);
+    Weak<TableView> self = std::static_pointer_cast<TableView>(shared_from_this());
+    View::animate(
+        kRowAnimationDuration, 0, AnimationOptionCurveEaseInOut,
+        [&] {
+            for (const auto& m : moves)
+                m.first->setFrame(m.second);
+            for (TableViewCell* c : fadesIn)
+                c->setAlpha(1);
+            for (const auto& l : leaving)
+            {
+                double alpha = 1;
+                l.first->setFrame(rowAnimationEnd(l.first->frame(), l.second, alpha));
+                l.first->setAlpha(alpha);
+            }
+        },
+        [self, gone](bool) {
+            Ref<TableView> t = self.lock();
+            for (const Ref<TableViewCell>& c : gone)
+            {
+                c->setAlpha(1);
+                if (!t || c->superview() != t.get())
+                    continue;
+                bool shown = false;
+                for (const auto& v : t->m_visible)
+                    shown = shown || v.second == c;
+                if (!shown)
+                    t->queue(c);
+            }
+        });
 }
 
 } // namespace pf

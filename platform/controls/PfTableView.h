@@ -222,7 +222,10 @@ public:
 // will-select may redirect or refuse it); selecting by code calls neither.
 // Editing shows each row's delete (or insert) control and, where the data
 // source can move it, a reorder control; a delete control or a swipe across
-// a row shows the confirmation button, which commits the deletion.
+// a row shows the confirmation button, which commits the deletion. A batch
+// update plays its row animations in 0.3 s (ease in and out): fade, slide
+// out to the right or left, to the top or bottom, collapse to the middle,
+// or none; rows that stay slide to their new places.
 class TableView : public ScrollView
 {
 public:
@@ -232,6 +235,8 @@ public:
         Grouped,
     };
     static constexpr double kRowHeight = 44;
+    // How long rows take to come, go and move in a batch update.
+    static constexpr double kRowAnimationDuration = 0.3;
     explicit TableView(Style style = Style::Plain);
     ~TableView() override;
     const char* className() const override { return "TableView"; }
@@ -363,8 +368,16 @@ private:
             MoveSection,
         } kind;
         IndexPath a, b;
+        TableViewRowAnimation animation = TableViewRowAnimation::None;
     };
     std::vector<Update> m_updates;
+    // Plays a batch: cells that stay slide from their old rectangles, cells
+    // of rows that went leave by their animation and go to their queues at
+    // the end, cells of new rows come in by theirs.
+    void animateRows(const std::map<TableViewCell*, pg::Rect>& oldFrames,
+                     const std::vector<std::pair<Ref<TableViewCell>, TableViewRowAnimation>>& leaving,
+                     const std::map<IndexPath, TableViewRowAnimation>& arriving,
+                     const std::map<IndexPath, pg::Rect>& cameFrom);
 };
 
 } // namespace pf

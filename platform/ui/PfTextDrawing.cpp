@@ -133,6 +133,13 @@ std::vector<std::pair<size_t, size_t>> wrap(const Shaped& s, double width, bool 
 
 } // namespace
 
+std::vector<std::pair<size_t, size_t>> TextDrawing::wrapParagraph(const std::u16string& paragraph, const Font& font,
+                                                                  double width)
+{
+    const Shaped s(paragraph, font);
+    return wrap(s, std::isfinite(width) && width > 0 ? width : (width > 0 ? 1e300 : 0), true);
+}
+
 double TextDrawing::width(const std::u16string& text, const Font& font)
 {
     if (!font.face() || text.empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/PgTypes.h"
@@ -48,6 +49,11 @@ public:
     // The size of the lines: widest line by lines x line height.
     static Size measure(const std::u16string& text, const Font& font, double width, LineBreakMode mode,
                         int maxLines = 0);
+    // The lines one paragraph (no line feeds) wraps into by words in the
+    // width, as [begin, end) offsets covering it in order (one empty piece
+    // for an empty paragraph); a line keeps its trailing spaces.
+    static std::vector<std::pair<size_t, size_t>> wrapParagraph(const std::u16string& paragraph, const Font& font,
+                                                               double width);
     // Single-line width.
     static double width(const std::u16string& text, const Font& font);
     // Draws the lines from the top of r (a context whose y points down),

@@ -937,7 +937,7 @@ struct UiScene::Impl : ScriptLine
         static const char* const kinds[] = {"view",     "label",     "image",    "layer",   "responder",
                                             "button",   "textfield", "switch",   "slider",  "segmented",
                                             "searchbar", "progress", "spinner",  "toolbar", "navbar",
-                                            "scroll",   "table",     "picker"};
+                                            "scroll",   "table",     "picker",   "textview"};
         for (const char* k : kinds)
             if (cmd == k)
                 return true;

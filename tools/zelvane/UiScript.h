@@ -99,6 +99,11 @@ public:
     //          count); print rows ID
     //   picker ID ... wheel "..."... (one per wheel), indicator, select
     //          WHEEL ROW [animated]
+    //   textview ID ... text "...", font NAME SIZE, color C, align
+    //          left|center|right, editable (yes or no), select LOC LEN,
+    //          visible LOC LEN (scrolls the range into view), refuse "..."
+    //          (edits whose text holds one of these characters are
+    //          refused); its delegate's calls are logged
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
     //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]

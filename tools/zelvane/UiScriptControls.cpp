@@ -12,6 +12,7 @@
 #include "platform/controls/PfSearchBar.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfTextField.h"
+#include "platform/controls/PfTextView.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/ui/PfFont.h"
@@ -171,6 +172,52 @@ public:
     void scrollViewDidScrollToTop(pf::ScrollView&) override { log(id + " did scroll to top"); }
 };
 
+// Logs a text view's delegate calls (and its scroll view's); refuses edits
+// holding one of the characters it was told to.
+class TextViewLog : public ScrollLog, public pf::TextViewDelegate
+{
+public:
+    std::u16string refused;
+    void scrollViewDidScroll(pf::ScrollView& v) override { ScrollLog::scrollViewDidScroll(v); }
+    void scrollViewWillBeginDragging(pf::ScrollView& v) override { ScrollLog::scrollViewWillBeginDragging(v); }
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool d) override
+    {
+        ScrollLog::scrollViewDidEndDraggingWillDecelerate(v, d);
+    }
+    void scrollViewWillBeginDecelerating(pf::ScrollView& v) override { ScrollLog::scrollViewWillBeginDecelerating(v); }
+    void scrollViewDidEndDecelerating(pf::ScrollView& v) override { ScrollLog::scrollViewDidEndDecelerating(v); }
+    void scrollViewDidEndScrollingAnimation(pf::ScrollView& v) override
+    {
+        ScrollLog::scrollViewDidEndScrollingAnimation(v);
+    }
+    bool textViewShouldBeginEditing(pf::TextView&) override
+    {
+        log(id + " should begin editing");
+        return true;
+    }
+    void textViewDidBeginEditing(pf::TextView&) override { log(id + " did begin editing"); }
+    bool textViewShouldEndEditing(pf::TextView&) override
+    {
+        log(id + " should end editing");
+        return true;
+    }
+    void textViewDidEndEditing(pf::TextView&) override { log(id + " did end editing"); }
+    bool textViewShouldChangeTextInRangeReplacementText(pf::TextView&, size_t location, size_t length,
+                                                        const std::u16string& text) override
+    {
+        const bool refuse = text.find_first_of(refused) != std::u16string::npos;
+        log(id + " should change " + std::to_string(location) + " " + std::to_string(length) + " " +
+            scriptQuoted(text) + (refuse ? " refused" : ""));
+        return !refuse;
+    }
+    void textViewDidChange(pf::TextView& v) override { log(id + " did change " + scriptQuoted(v.text())); }
+    void textViewDidChangeSelection(pf::TextView& v) override
+    {
+        const pf::TextViewRange r = v.selectedRange();
+        log(id + " did change selection " + std::to_string(r.location) + " " + std::to_string(r.length));
+    }
+};
+
 // A table's rows and what its delegate hears: the script's model, changed
 // by its updates, and its log.
 class ScriptTable : public ScrollLog, public pf::TableViewDataSource, public pf::TableViewDelegate
@@ -323,6 +370,7 @@ struct ScriptControls::Impl
     std::map<const pf::ScrollView*, pf::Ref<ScrollLog>> scrollLogs;
     std::map<const pf::TableView*, pf::Ref<ScriptTable>> tables;
     std::map<const pf::PickerView*, pf::Ref<ScriptPicker>> pickers;
+    std::map<const pf::TextView*, pf::Ref<TextViewLog>> textViews;
     std::function<pf::View&(const std::string&)> viewOf;
     // The undo recorders of the script's text fields (controls hold their
     // targets weakly).
@@ -441,6 +489,35 @@ struct ScriptControls::Impl
         else
             return false;
         b.setNeedsDisplay();
+        return true;
+    }
+
+    bool textViewOption(const std::string& w, pf::TextView& t)
+    {
+        if (w == "text")
+            t.setText(line.text());
+        else if (w == "font")
+            t.setFont(font());
+        else if (w == "color")
+            t.setTextColor(line.colour());
+        else if (w == "align")
+            t.setTextAlignment(alignment());
+        else if (w == "editable")
+            t.setEditable(line.flag());
+        else if (w == "select" || w == "visible")
+        {
+            const int location = line.integer("location", 0, 1 << 30);
+            const int length = line.integer("length", 0, 1 << 30);
+            const pf::TextViewRange r{size_t(location), size_t(length)};
+            if (w == "select")
+                t.setSelectedRange(r);
+            else
+                t.scrollRangeToVisible(r);
+        }
+        else if (w == "refuse")
+            textViews.at(&t)->refused = line.text();
+        else
+            return false;
         return true;
     }
 
@@ -1152,6 +1229,17 @@ pf::Ref<pf::View> ScriptControls::make(const std::string& kind, const std::strin
         p->setDelegate(model);
         view = p;
     }
+    else if (kind == "textview")
+    {
+        auto v = pf::make<pf::TextView>();
+        auto delegate = pf::make<TextViewLog>();
+        delegate->log = d.log;
+        delegate->id = id;
+        d.scrollLogs[v.get()] = delegate;
+        d.textViews[v.get()] = delegate;
+        v->setTextViewDelegate(delegate);
+        view = v;
+    }
     else if (kind == "scroll")
     {
         auto v = pf::make<pf::ScrollView>();
@@ -1191,6 +1279,9 @@ bool ScriptControls::option(const std::string& w, pf::View& view)
     ScriptLine& line = d.line;
     if (auto* f = dynamic_cast<pf::TextField*>(&view))
         if (d.fieldOption(w, *f))
+            return true;
+    if (auto* t = dynamic_cast<pf::TextView*>(&view))
+        if (d.textViewOption(w, *t))
             return true;
     if (auto* b = dynamic_cast<pf::Button*>(&view))
         if (d.buttonOption(w, *b))

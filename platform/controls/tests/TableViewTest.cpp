@@ -1,10 +1,12 @@
 // Table views driven through pf::Driver on a virtual clock: cell reuse,
-// selection, editing, swipe to delete, reordering and refused updates.
+// selection, editing, swipe to delete, reordering, refused updates and the
+// row animations of batch updates.
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTableView.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
@@ -311,6 +313,68 @@ TEST_F(TableViewTest, UpdatesTheSourceDoesNotMatchAreRefused)
     table->endUpdates();
     EXPECT_EQ(shown(), "0.1 0.2 new 1.0 1.1 ");
     EXPECT_EQ(at(*table->indexPathForSelectedRow()), "1.2");
+}
+
+TEST_F(TableViewTest, BatchUpdatesPlayTheirRowAnimations)
+{
+    using A = pf::TableViewRowAnimation;
+    // Row 0.1 (frame 0 44 320 44, centre 160 66) leaves; row 0.2 slides up
+    // from centre y 110 to 66. Halfway through the 0.3 s (ease in and out:
+    // half the way) the leaving cell's centre, height and opacity.
+    struct Case
+    {
+        A animation;
+        double x, y, h, opacity;
+    } cases[] = {
+        {A::Fade, 160, 66, 44, 0.5},  {A::Right, 320, 66, 44, 1}, {A::Left, 0, 66, 44, 1},
+        {A::Top, 160, 44, 44, 0.5},   {A::Bottom, 160, 88, 44, 0.5}, {A::Middle, 160, 66, 22, 0.5},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string name = "animation " + std::to_string(int(c.animation));
+        make(pf::make<Source>(std::vector<int>{4}));
+        pf::Ref<pf::TableViewCell> leaving =
+            std::static_pointer_cast<pf::TableViewCell>(table->cellForRowAtIndexPath({0, 1})->shared_from_this());
+        pf::TableViewCell* staying = table->cellForRowAtIndexPath({0, 2});
+        source->rows[0].erase(source->rows[0].begin() + 1);
+        table->deleteRowsAtIndexPaths({{0, 1}}, c.animation);
+        EXPECT_EQ(shown(), "0.0 0.2 0.3 ") << name;
+        EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), staying) << name;
+        D::advance(0.15);
+        pf::Layer& l = leaving->layer();
+        EXPECT_EQ(leaving->superview(), table.get()) << name;
+        EXPECT_NEAR(l.presentationValue("position").point().x, c.x, 0.01) << name;
+        EXPECT_NEAR(l.presentationValue("position").point().y, c.y, 0.01) << name;
+        EXPECT_NEAR(l.presentationValue("bounds").rect().h, c.h, 0.01) << name;
+        EXPECT_NEAR(l.presentationValue("opacity").number(), c.opacity, 0.01) << name;
+        EXPECT_NEAR(staying->layer().presentationValue("position").point().y, 88, 0.01) << name;
+        D::advance(0.2);
+        // Gone to its queue, whole again; the other row in its place.
+        EXPECT_EQ(leaving->superview(), nullptr) << name;
+        EXPECT_EQ(leaving->alpha(), 1) << name;
+        EXPECT_EQ(table->dequeueReusableCellWithIdentifier("row").get(), leaving.get()) << name;
+        EXPECT_NEAR(staying->layer().presentationValue("position").point().y, 66, 1e-9) << name;
+        table->removeFromSuperview();
+    }
+    // Without animation the cell goes at once; an inserted row comes in
+    // from the left, the rows below it slide down.
+    make(pf::make<Source>(std::vector<int>{3}));
+    pf::TableViewCell* first = table->cellForRowAtIndexPath({0, 0});
+    pf::TableViewCell* last = table->cellForRowAtIndexPath({0, 2});
+    source->rows[0].erase(source->rows[0].begin() + 2);
+    table->deleteRowsAtIndexPaths({{0, 2}}, A::None);
+    EXPECT_EQ(last->superview(), nullptr);
+    source->rows[0].insert(source->rows[0].begin(), "new");
+    table->insertRowsAtIndexPaths({{0, 0}}, A::Left);
+    pf::TableViewCell* added = table->cellForRowAtIndexPath({0, 0});
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(shown(), "new 0.0 0.1 ");
+    D::advance(0.15);
+    EXPECT_NEAR(added->layer().presentationValue("position").point().x, 0, 0.01);
+    EXPECT_NEAR(first->layer().presentationValue("position").point().y, 44, 0.01);
+    D::advance(0.2);
+    EXPECT_NEAR(added->layer().presentationValue("position").point().x, 160, 1e-9);
+    EXPECT_NEAR(first->layer().presentationValue("position").point().y, 66, 1e-9);
 }
 
 } // namespace table_view_test

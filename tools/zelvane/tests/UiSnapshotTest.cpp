@@ -91,6 +91,9 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view v frame 0 0 1 1\nprint rows v\n", "2: 'v' is no table"},
         {"picker p frame 0 0 9 9 wheel\n", "1: missing row titles"},
         {"picker p frame 0 0 9 9 wheel \"a\" select 0 1\n", "1: row out of range '1'"},
+        {"textview t frame 0 0 9 9 align justify\n", "1: bad alignment 'justify' (left, center, right)"},
+        {"textview t frame 0 0 9 9 select -1 0\n", "1: location out of range '-1'"},
+        {"textview t frame 0 0 9 9 refuse\n", "1: missing text"},
     };
     for (const Case& c : cases)
     {
@@ -462,6 +465,45 @@ TEST(UiSnapshot, TableUpdatesAgreeWithAPlainList)
                      "t 0 1 \"0.1\"\n"
                      "t 1 0 \"1.0\"\n"
                      "t sections 2 rows 3 cells 3\n");
+}
+
+// A text view edited through the script: its delegate's calls in order, a
+// refused edit, the caret moved by keys, the text in the tree.
+TEST(UiSnapshot, TextViewsLogTheirDelegatesCalls)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "textview.ui",
+                                           "textview notes frame 10 30 300 120 text \"One\" refuse \"#\"\n"
+                                           "tap 200 40\n"
+                                           "tick 0.3\n"
+                                           "key Return\n"
+                                           "type \"#2\"\n"
+                                           "key Up\n"
+                                           "set notes editable no\n"
+                                           "print tree\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/textview.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "notes should begin editing\n"
+                     "notification KeyboardWillShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+                     "notes did begin editing\n"
+                     "notification KeyboardDidShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+                     "notes should change 3 0 \"\\n\"\n"
+                     "notes did change \"One\\n\"\n"
+                     "notes did change selection 4 0\n"
+                     "notes should change 4 0 \"#\" refused\n"
+                     "notes should change 4 0 \"2\"\n"
+                     "notes did change \"One\\n2\"\n"
+                     "notes did change selection 5 0\n"
+                     "notes did change selection 1 0\n"
+                     "notes should end editing\n"
+                     "notification KeyboardWillHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n"
+                     "notes did end editing\n"
+                     "Window window frame 0 0 320 480 key\n"
+                     "  TextView notes frame 10 30 300 120 content 300 56 text \"One\\n2\"\n"
+                     "    TextViewContent frame 0 0 300 120\n"
+                     "Window keyboard frame 0 480 320 216\n"
+                     "  View frame 0 0 320 216\n");
 }
 
 // A two-wheel picker of sizes and units: a drag settles the sizes' wheel
