@@ -16,11 +16,17 @@
 // panose or -) and one "supplemental" line per supplemental font,
 // "fmtScheme" with its name, one "fill", "line" and "bgFill" line per style
 // (kinds not read yet say so), "objectDefaults" with the definitions
-// present, and one "extraClrScheme" line per extra scheme. Then one
+// present, and one "extraClrScheme" line per extra scheme. With
+// --table-styles it prints the presentation's table-style list (its default
+// and each style with its parts, and whether the registry took it; with
+// --predefined the list of the 74 built-in styles instead). Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2.
 #include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/filter/PptxTableStyleBuilders.h"
+#include "openxml/pptx/filter/PptxTableStyleText.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_ColorConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
@@ -314,10 +320,13 @@ std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxP
 
 int runPptxModel(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane pptx-model FILE [--password P] [--view | --themes]";
+    const char* usage =
+        "usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined]]";
     std::string path;
     bool view = false;
     bool themes = false;
+    bool tableStyles = false;
+    bool predefined = false;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -327,16 +336,20 @@ int runPptxModel(const std::vector<std::string>& args)
             return zelvane::fail(usage);
         if (taken == zelvane::VerbPassword::kTaken)
             continue;
-        if (a == "--view" && !themes)
+        if (a == "--view" && !themes && !tableStyles)
             view = true;
-        else if (a == "--themes" && !view)
+        else if (a == "--themes" && !view && !tableStyles)
             themes = true;
+        else if (a == "--table-styles" && !view && !themes)
+            tableStyles = true;
+        else if (a == "--predefined")
+            predefined = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
             return zelvane::fail(usage);
     }
-    if (path.empty())
+    if (path.empty() || (predefined && !tableStyles))
         return zelvane::fail(usage);
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
@@ -372,8 +385,11 @@ int runPptxModel(const std::vector<std::string>& args)
         std::vector<std::string> warnings;
         ORX::PZX_Filter::PptxPackageParts parts;
         ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
-        out = view     ? ViewListing(presentation->GetViewProps())
-              : themes ? ThemeListing(*presentation, parts)
+        out = view          ? ViewListing(presentation->GetViewProps())
+              : themes      ? ThemeListing(*presentation, parts)
+              : tableStyles ? ORX::PZX_Filter::PptxTableStyleListing(
+                                  predefined ? parts.predefinedTableStyles.get() : presentation->tableStyles.get(),
+                                  *parts.tableStyleRegistry)
                        : "restrictions write-reserved=" + Flag(writeReserved) +
                          " read-only-recommended=" + Flag(readOnlyRecommended) + "\n" +
                          PresentationListing(*presentation, parts);
@@ -394,9 +410,10 @@ int runPptxModel(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerPptxModel({"pptx-model", "FILE [--password P] [--view | --themes]",
+zelvane::VerbRegistrar registerPptxModel({"pptx-model",
+                                          "FILE [--password P] [--view | --themes | --table-styles [--predefined]]",
                                           "read a .pptx into the presentation model and print the presentation "
-                                          "(or its view settings, or its themes)",
+                                          "(or its view settings, its themes or its table styles)",
                                           runPptxModel});
 
 } // namespace pptx_model_verb

@@ -17,6 +17,7 @@
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxPresentationBuilders.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
+#include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/PptxThemeBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 
@@ -301,6 +302,11 @@ boost::shared_ptr<PptXThemeBuilder> PptXArchive::GetThemeBuilder()
     return m_themes;
 }
 
+boost::shared_ptr<PptXTableStyleHelper> PptXArchive::GetTableStyleHelper()
+{
+    return m_tableStyles;
+}
+
 PZX_SlideLayout* PptXArchive::GetSlideLayoutPtrByFileName(const zvstring& part) const
 {
     const auto found = m_layouts.find(part);
@@ -325,6 +331,15 @@ void PptXArchive::Read(FILE* file)
     m_layouts.clear();
     m_imageNames.reset(new PptXImageNameProviderBuilder(m_presentation, *this));
     m_themes.reset(new PptXThemeBuilder(m_presentation, *this));
+    // The predefined table styles register before the package is opened, so
+    // a part's style with one of their GUIDs never displaces them.
+    m_tableStyles.reset(new PptXTableStyleHelper);
+    m_tableStyleLists.reset(new PptXTableStyleListBuilder(*this, m_tableStyles, true, presentationLevel));
+    if (m_parts)
+    {
+        m_parts->tableStyleRegistry = m_tableStyles;
+        m_parts->predefinedTableStyles = m_tableStyleLists->Predefined();
+    }
     InitReading(file);
     presentationLevel.increment(1);
     zvstring main;
@@ -375,6 +390,12 @@ void PptXArchive::Read(FILE* file)
         m_warnings.push_back("view properties ignored: " + std::to_string(e.m_code));
     }
     presentationLevel.increment(3);
+    const zvstring tableStyles = FindTarget(own, "tableStyles");
+    if (!tableStyles.empty())
+    {
+        m_presentation.tableStyles = m_tableStyleLists->Build(tableStyles, own, presentationLevel);
+        presentationLevel.increment(1);
+    }
     quarters.increment(1);
 
     ReadMasters(builder.GetMasters(), own, quarters);

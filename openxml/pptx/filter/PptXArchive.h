@@ -33,6 +33,8 @@ namespace PZX_Filter {
 class PptXArchive;
 class PptXImageNameProviderBuilder;
 class PptXThemeBuilder;
+class PptXTableStyleHelper;
+class PptXTableStyleListBuilder;
 struct PptxPackageParts;
 struct SlideInfo;
 
@@ -43,6 +45,7 @@ public:
     virtual ~iPptXArchive() {}
     virtual boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() = 0;
     virtual boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() = 0;
+    virtual boost::shared_ptr<PptXTableStyleHelper> GetTableStyleHelper() = 0;
 };
 
 // The context the root builder of a part hands down to every builder below
@@ -117,6 +120,7 @@ public:
 
     boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() override;
     boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() override;
+    boost::shared_ptr<PptXTableStyleHelper> GetTableStyleHelper() override;
 
     // The layout read from the part, or null.
     PZX_Engine::PZX_SlideLayout* GetSlideLayoutPtrByFileName(const zvstring& part) const;
@@ -156,6 +160,8 @@ private:
     PptxPackageParts* m_parts;
     boost::shared_ptr<PptXImageNameProviderBuilder> m_imageNames;
     boost::shared_ptr<PptXThemeBuilder> m_themes;
+    boost::shared_ptr<PptXTableStyleHelper> m_tableStyles;
+    boost::shared_ptr<PptXTableStyleListBuilder> m_tableStyleLists;
     std::map<zvstring, PZX_Engine::PZX_SlideLayout*> m_layouts;
     std::map<zvstring, boost::shared_ptr<PZX_Engine::PZX_NotesMaster>> m_notesMasters;
 };

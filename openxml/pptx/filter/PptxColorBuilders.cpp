@@ -137,6 +137,9 @@ boost::shared_ptr<PZX_ColorSpec> Color_Builder<I>::TakeColor()
 // The colour-choice interfaces this filter builds.
 template class Color_Builder<DM::iCT_Color_Builder>;
 template class Color_Builder<DM::iCT_SolidColorFillProperties_Builder>;
+template class Color_Builder<DM::iCT_TableStyleTextStyle_Builder>;
+template class Color_Builder<DM::iCT_StyleMatrixReference_Builder>;
+template class Color_Builder<DM::iCT_FontReference_Builder>;
 
 void CT_Color_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {

@@ -195,6 +195,23 @@ std::string PptxColorTextOnPage(const char* data, std::size_t size, const PZX_Co
            DescribePptxColor(*themeColor) + " " + Hex(inTheme) + "\n" + Hex(shown) + "\n";
 }
 
+ZV_Color PptxColorOnPage(const PZX_ColorSpec& color, const PZX_CommonSlide& page)
+{
+    const PZ_Utils::PZ_ColorSchemable engine = PZX_ColorConverter::Convert(color);
+    const PZX_SchemeColor* scheme = dynamic_cast<const PZX_SchemeColor*>(&color);
+    if (!scheme)
+        return Transformed(engine.GetColor(), engine.GetTransforms());
+    const std::pair<const PZX_ColorMap*, const PZX_ColorScheme*> found = PZX_EngineUtils::GetSlideColorData(page);
+    if (!found.first || !found.second)
+        throw CsException(1003);
+    const PZX_ColorScheme::ColorSchemeIndex slot = PZX_EngineUtils::ResolveColor(scheme->val, *found.first);
+    const boost::shared_ptr<PZX_ColorSpec>& themeColor = found.second->colors.at(slot);
+    if (!themeColor || dynamic_cast<const PZX_SchemeColor*>(themeColor.get()))
+        throw CsException(1003);
+    const PZ_Utils::PZ_ColorSchemable base = PZX_ColorConverter::Convert(*themeColor);
+    return Transformed(Transformed(base.GetColor(), base.GetTransforms()), engine.GetTransforms());
+}
+
 std::string DescribePptxColorFailure(const CsException& e, int32_t errorLine)
 {
     switch (e.m_code) {

@@ -10,6 +10,7 @@
 #include "foundation/base/CsException.h"
 
 namespace ORX {
+struct ZV_Color;
 namespace PZX_Engine {
 class PZX_ColorSpec;
 class PZX_CommonSlide;
@@ -45,6 +46,12 @@ std::string PptxColorText(const char* data, std::size_t size, int32_t* errorLine
 // page has no colour map or its theme no colour in the slot.
 std::string PptxColorTextOnPage(const char* data, std::size_t size, const PZX_Engine::PZX_CommonSlide& page,
                                 int32_t* errorLine = nullptr);
+
+// The colour as a page shows it: a scheme colour through the page's colour
+// map into its master's theme, then the transforms. CsException 1003 when
+// the page has no colour map or the theme no colour in the slot, 1004 for a
+// transform out of range.
+ZV_Color PptxColorOnPage(const PZX_Engine::PZX_ColorSpec& color, const PZX_Engine::PZX_CommonSlide& page);
 
 // The one-line reason of a failure of PptxColorText.
 std::string DescribePptxColorFailure(const CsException& e, int32_t errorLine);

@@ -6,30 +6,40 @@
 #include <string>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/zvstring.h"
 
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
-namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; }
+namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; class PZX_TableStyleList; }
 namespace PZX_Filter {
+
+class PptXTableStyleHelper;
 
 // The part names of what a read made: the presentation part, the part of
 // each master, layout, notes master, slide and notes page of the model, and
-// of each theme read.
+// of each theme read; the load's table-style registry and the list the
+// predefined styles were read into.
 struct PptxPackageParts
 {
     zvstring presentation;
     std::map<const PZX_Engine::PZX_CommonSlide*, zvstring> names;
     std::map<const PZX_Engine::PZX_Theme*, zvstring> themes;
+    boost::shared_ptr<PptXTableStyleHelper> tableStyleRegistry;
+    boost::shared_ptr<PZX_Engine::PZX_TableStyleList> predefinedTableStyles;
 };
 
 // Reads the package in FILE into the presentation: the presentation part
 // found through the package's officeDocument relationship (attributes,
 // sizes, id lists; a package without one throws 23553), its presentation
 // and view properties through its presProps and viewProps relationships,
-// then the slide masters with their layouts, the notes masters (each part
-// once) and the slides with their notes, in the order of the id lists. A
+// its table styles through its tableStyles relationship (the 74 predefined
+// styles are registered first, every load; a member the package lacks gives
+// an empty list), then the slide masters with their layouts, the notes
+// masters (each part once) and the slides with their notes, in the order of
+// the id lists. A
 // slide without a slideLayout relationship throws 23554, one whose layout
 // no listed master has 23555; notes without a notesMaster relationship
 // throw 23556, and 23557 when that part cannot be found. An id-list entry

@@ -158,5 +158,34 @@ void PZX_TableCellBorderStyle::SetTl2br(const Side& v) { members.Put<5>(v); }
 void PZX_TableCellBorderStyle::SetTop(const Side& v) { members.Put<6>(v); }
 void PZX_TableCellBorderStyle::SetTr2bl(const Side& v) { members.Put<7>(v); }
 
+const PZX_TablePartStyle* PZX_TableStyle::GetPart(OptionalMembers member) const
+{
+    const boost::shared_ptr<PZX_TablePartStyle>* part = nullptr;
+    switch (member)
+    {
+    case OptionalMembers::band1H: part = members.PrvGet<0>(); break;
+    case OptionalMembers::band2H: part = members.PrvGet<1>(); break;
+    case OptionalMembers::band1V: part = members.PrvGet<2>(); break;
+    case OptionalMembers::band2V: part = members.PrvGet<3>(); break;
+    case OptionalMembers::lastCol: part = members.PrvGet<4>(); break;
+    case OptionalMembers::firstCol: part = members.PrvGet<5>(); break;
+    case OptionalMembers::lastRow: part = members.PrvGet<6>(); break;
+    case OptionalMembers::firstRow: part = members.PrvGet<7>(); break;
+    case OptionalMembers::seCell: part = members.PrvGet<8>(); break;
+    case OptionalMembers::swCell: part = members.PrvGet<9>(); break;
+    case OptionalMembers::neCell: part = members.PrvGet<10>(); break;
+    case OptionalMembers::nwCell: part = members.PrvGet<11>(); break;
+    case OptionalMembers::wholeTbl: part = members.PrvGet<12>(); break;
+    default: break;
+    }
+    return part ? part->get() : nullptr;
+}
+
+const PZX_TableBackgroundStyle* PZX_TableStyle::GetBackground() const
+{
+    const boost::shared_ptr<PZX_TableBackgroundStyle>* background = members.PrvGet<13>();
+    return background ? background->get() : nullptr;
+}
+
 } // namespace PZX_Engine
 } // namespace ORX

@@ -305,6 +305,9 @@ public:
     };
     void accept(PZX_TableStyleVisitor& v) override { v.visit(*this); }
     void accept(PZX_TableStyleConstVisitor& v) const override { v.visit(*this); }
+    // The part of a member number below tblBg; null when absent.
+    const PZX_TablePartStyle* GetPart(OptionalMembers member) const;
+    const PZX_TableBackgroundStyle* GetBackground() const;
 
     zvstring name;
     zvstring id;
