@@ -2,6 +2,8 @@
 // What the .docx filter keeps with a document for writing it back: the
 // elements read but not modelled (whole, with their names) and the record of
 // the main document part.
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/engine/ObjectOrNothing.h"
@@ -31,6 +33,28 @@ public:
     bool inParagraph = false;
 };
 
+// The numbering part as read, beyond the lists the engine holds: what a
+// save writes back around them.
+struct DocxNumberingRecord
+{
+    // w:numbering's name and attributes, with the children that are neither
+    // list definitions nor lists (picture bullets, the cleanup mark, other
+    // namespaces), each with the row it followed (0 before the definitions,
+    // 1 after them, 2 after the lists).
+    OfficeOpenXML::XmlName name;
+    OfficeOpenXML::AttributeList attributes;
+    std::vector<std::pair<int, OfficeOpenXML::NamedNode>> other;
+    // Each list definition read, in the order of the engine's table: its
+    // id and the element as read.
+    std::vector<std::pair<int32_t, OfficeOpenXML::NamedNode>> definitions;
+    // Each list read, in the order of the engine's overrides: its w:numId
+    // and the element as read.
+    std::vector<std::pair<int32_t, OfficeOpenXML::NamedNode>> lists;
+    // Lists that name no definition: no paragraph is in them; written back
+    // as read.
+    std::vector<OfficeOpenXML::NamedNode> unusable;
+};
+
 // The main document part beyond its story.
 class DocxDocumentRecord : public SCEngine::SC_OpaqueFilterData
 {
@@ -53,12 +77,26 @@ public:
     // The body had no paragraph of its own at its end: the story's last
     // paragraph mark was added by the load and is never written.
     bool finalParagraphAdded = false;
+    // The body ended with a section of its own (w:sectPr): the document's
+    // last section is written there.
+    bool finalSection = false;
+    // The numbering part as read; none when the package had none.
+    std::unique_ptr<DocxNumberingRecord> numbering;
+    // Each style's properties as read (by style index), to tell a save that
+    // changed styles the carried styles part does not hold.
+    std::vector<std::pair<ORX::Smart_ptr<SCEngine::SC_ParagraphProperties>,
+                          ORX::Smart_ptr<SCEngine::SC_CharacterProperties>>> styles;
+    uint32_t styleCount = 0;
 };
 
 // The record of the document, or null when it has none (not from a .docx).
 inline DocxDocumentRecord* DocxRecordOf(SCEngine::Scribent_DOM& document)
 {
     return static_cast<DocxDocumentRecord*>(document.GetOpaqueFilterData(kDocxFilterId));
+}
+inline const DocxDocumentRecord* DocxRecordOf(const SCEngine::Scribent_DOM& document)
+{
+    return DocxRecordOf(const_cast<SCEngine::Scribent_DOM&>(document));
 }
 
 } } // namespace ORX::ZavOFilter

@@ -4,6 +4,7 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/import/SectionBuilders.h"
 #include "foundation/xml/Opaque.h"
 
 namespace ZavO { namespace WML {
@@ -28,6 +29,24 @@ public:
 private:
     CT_Body_Builder& m_body;
     XmlName m_name;
+    XmlNode m_node;
+};
+
+// The body's w:sectPr, recorded whole: the last section, to the body's end.
+class FinalSectionBuilder : public iCT_SectPr_Builder_Default
+{
+public:
+    explicit FinalSectionBuilder(const ::ORX::ZavOFilter::BodyParameter& parameter) : m_parameter(parameter) {}
+    ::ORX::OfficeOpenXML::XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void FinishChildren(const XmlName&) override
+    {
+        ::ORX::ZavOFilter::AddSection(*m_parameter.document, m_parameter.story->GetDocText().GetNumChars(), m_node);
+        if (::ORX::ZavOFilter::DocxDocumentRecord* record = ::ORX::ZavOFilter::DocxRecordOf(*m_parameter.document))
+            record->finalSection = true;
+    }
+
+private:
+    ::ORX::ZavOFilter::BodyParameter m_parameter;
     XmlNode m_node;
 };
 
@@ -142,7 +161,10 @@ iCT_RunTrackChange_Builder* CT_Body_Builder::GetdelBuilder() { return keep<iCT_R
 iCT_RunTrackChange_Builder* CT_Body_Builder::GetmoveFromBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
 iCT_RunTrackChange_Builder* CT_Body_Builder::GetmoveToBuilder() { return keep<iCT_RunTrackChange_Builder_Default>(); }
 iCT_AltChunk_Builder* CT_Body_Builder::GetaltChunkBuilder() { return keep<iCT_AltChunk_Builder_Default>(); }
-iCT_SectPr_Builder* CT_Body_Builder::GetsectPrBuilder() { return keep<iCT_SectPr_Builder_Default>(); }
+iCT_SectPr_Builder* CT_Body_Builder::GetsectPrBuilder()
+{
+    return m_fallbacks ? nullptr : new FinalSectionBuilder(m_parameter);
+}
 
 XmlNode* CT_Body_Builder::GetUnknownChildNode(const XmlName& name)
 {

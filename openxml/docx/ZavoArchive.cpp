@@ -17,7 +17,13 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
+#include "openxml/docx/export/NumberingGenerators.h"
+#include "openxml/docx/export/SectionGenerators.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/import/StyleBuilders.h"
+#include "foundation/xml/Opaque.h"
 #include "openxml/wordprocessingml/DpeStates.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlStates.h"
@@ -39,6 +45,76 @@ const wchar_t kExtendedPropertiesType[] = L"application/vnd.openxmlformats-offic
 const wchar_t kVbaProjectRel[] = L"http://schemas.microsoft.com/office/2006/relationships/vbaProject";
 const wchar_t kVbaProjectType[] = L"application/vnd.ms-office.vbaProject";
 const wchar_t kVbaDataType[] = L"application/vnd.ms-word.vbaData+xml";
+
+const wchar_t kStylesRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+const wchar_t kStrictStylesRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/styles";
+const wchar_t kStylesType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+const wchar_t kNumberingRel[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+const wchar_t kStrictNumberingRel[] = L"http://purl.oclc.org/ooxml/officeDocument/relationships/numbering";
+const wchar_t kNumberingType[] = L"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+
+// Root builders that record the part's root element whole into a node
+// (and its name): the element builders below are asked for nothing else.
+class NumberingElementCapture : public ZavO::WML::iCT_Numbering_Builder
+{
+public:
+    NumberingElementCapture(XmlName& name, XmlNode& node) : m_name(name), m_node(node) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void set_mc_Ignorable_Attribute(const zvstring&) override {}
+    ZavO::WML::iCT_NumPicBullet_Builder* GetnumPicBulletBuilder() override { return nullptr; }
+    ZavO::WML::iCT_AbstractNum_Builder* GetabstractNumBuilder() override { return nullptr; }
+    ZavO::WML::iCT_Num_Builder* GetnumBuilder() override { return nullptr; }
+    void Set_numIdMacAtCleanup_Leaf(int) override {}
+
+private:
+    XmlName& m_name;
+    XmlNode& m_node;
+};
+
+class StylesElementCapture : public ZavO::WML::iCT_Styles_Builder
+{
+public:
+    StylesElementCapture(XmlName& name, XmlNode& node) : m_name(name), m_node(node) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    ZavO::WML::iCT_DocDefaults_Builder* GetdocDefaultsBuilder() override { return nullptr; }
+    ZavO::WML::iCT_LatentStyles_Builder* GetlatentStylesBuilder() override { return nullptr; }
+    ZavO::WML::iCT_Style_Builder* GetstyleBuilder() override { return nullptr; }
+
+private:
+    XmlName& m_name;
+    XmlNode& m_node;
+};
+
+class NumberingCapture : public ZavO::WML::inumbering_Builder
+{
+public:
+    NumberingCapture(XmlName& name, XmlNode& node) : m_name(name), m_node(node) {}
+    ZavO::WML::iCT_Numbering_Builder* GetnumberingBuilder() override
+    {
+        return new NumberingElementCapture(m_name, m_node);
+    }
+
+private:
+    XmlName& m_name;
+    XmlNode& m_node;
+};
+
+class StylesCapture : public ZavO::WML::istyles_Builder
+{
+public:
+    StylesCapture(XmlName& name, XmlNode& node) : m_name(name), m_node(node) {}
+    ZavO::WML::iCT_Styles_Builder* GetstylesBuilder() override { return new StylesElementCapture(m_name, m_node); }
+
+private:
+    XmlName& m_name;
+    XmlNode& m_node;
+};
+
+template <class R> struct CaptureOf;
+template <> struct CaptureOf<ZavO::WML::inumbering_Builder> { typedef NumberingCapture type; };
+template <> struct CaptureOf<ZavO::WML::istyles_Builder> { typedef StylesCapture type; };
 
 const DocxKind kKinds[] = {DocxKind::Document, DocxKind::MacroDocument, DocxKind::Template, DocxKind::MacroTemplate};
 
@@ -88,6 +164,7 @@ public:
         : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_node(node)
     {
         ORX::ZavOFilter::CollectDeclarations(NamedNode(name, node), m_declarations);
+        declareNamedPrefixes();
     }
     void DoWrite(ExtendedSyOutputHandler&, const zvstring&, bool) override {}
     bool ForceStart() override { return true; }
@@ -101,6 +178,62 @@ public:
     }
 
 private:
+    // Prefixes that only mc:Ignorable or an mc:Choice's Requires name (no
+    // element of theirs is left) are declared when their namespace is one
+    // of the well-known ones: an undeclared one makes the part unreadable.
+    void declareNamedPrefixes()
+    {
+        static const wchar_t* const kKnown[][2] = {
+            {L"w14", L"http://schemas.microsoft.com/office/word/2010/wordml"},
+            {L"w15", L"http://schemas.microsoft.com/office/word/2012/wordml"},
+            {L"w16", L"http://schemas.microsoft.com/office/word/2018/wordml"},
+            {L"w16se", L"http://schemas.microsoft.com/office/word/2015/wordml/symex"},
+            {L"w16cid", L"http://schemas.microsoft.com/office/word/2016/wordml/cid"},
+            {L"w16cex", L"http://schemas.microsoft.com/office/word/2018/wordml/cex"},
+            {L"w16sdtdh", L"http://schemas.microsoft.com/office/word/2020/wordml/sdtdatahash"},
+            {L"wp14", L"http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+        };
+        std::vector<zvstring> named;
+        const auto split = [&named](const zvstring& text) {
+            size_t at = 0;
+            while (at < text.size())
+            {
+                while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+                    ++at;
+                size_t end = at;
+                while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\n' && text[end] != '\r')
+                    ++end;
+                if (end > at)
+                    named.push_back(text.substr(at, end - at));
+                at = end;
+            }
+        };
+        static const unsigned int ignorable = LocalCode(L"Ignorable"), requiresCode = LocalCode(L"Requires");
+        std::vector<const XmlNode*> pending(1, &m_node);
+        while (!pending.empty())
+        {
+            const XmlNode* e = pending.back();
+            pending.pop_back();
+            for (const Attribute& a : e->Attributes())
+                if (a.first.GetLocalName() == ignorable || a.first.GetLocalName() == requiresCode)
+                    split(a.second);
+            for (const NamedNode& c : e->Children())
+                pending.push_back(&c.second);
+        }
+        for (const zvstring& prefix : named)
+        {
+            bool declared = false;
+            for (const auto& d : m_declarations)
+                declared = declared || d.first == prefix;
+            for (const auto& k : kKnown)
+                if (!declared && prefix == zvstring(k[0]))
+                {
+                    m_declarations.emplace_back(zvstring(k[0]), zvstring(k[1]));
+                    declared = true;
+                }
+        }
+    }
+
     const XmlNode& m_node;
     std::vector<std::pair<zvstring, zvstring>> m_declarations;
     size_t m_at = 0;
@@ -187,6 +320,32 @@ zvstring ZavoArchive::LocatePropertiesPart(const MsXmlArchive& package)
     return name.empty() ? name : ResolveTarget(zvstring(), name);
 }
 
+zvstring ZavoArchive::partRelatedTo(const zvstring& mainPart, const wchar_t* type, const wchar_t* strictType,
+                                    const wchar_t* contentType) const
+{
+    for (const wchar_t* t : {type, strictType})
+        for (const MsoxRelationshipPtr& r : m_documentRelationships)
+            if (r->getTargetMode() == MsoxRelationship::Internal && r->getType() && r->getTarget() &&
+                *r->getType() == zvstring(t))
+                return ResolveTarget(mainPart, *r->getTarget());
+    const zvstring name = m_contentTypes.GetPartnameFromOverrides(zvstring(contentType));
+    return name.empty() ? name : ResolveTarget(zvstring(), name);
+}
+
+template <class State, class Root>
+bool ZavoArchive::readRootElement(const zvstring& part, XmlName& name, XmlNode& node)
+{
+    if (part.empty())
+        return false;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(part, false);
+    if (!stream)
+        return false;
+    std::unique_ptr<State> state(new State(nullptr, nullptr));
+    state->SetBuilder(new typename CaptureOf<Root>::type(name, node));
+    ReadXmlPart(stream, state.release());
+    return true;
+}
+
 bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
 {
     const zvstring part = LocatePropertiesPart(*this);
@@ -230,11 +389,22 @@ void ZavoArchive::Read(FILE* file)
     ProgressDivisor divisor{&m_progress, 1, 0, n + 6000u + (n == 0 ? 10000u : 0u)};
 
     const zvstring mainPart = LocateMainPart(*this);
-    // Numbering and styles are carried as read until they are built.
-    divisor.increment(2000);
-    divisor.increment(2000);
     m_documentRelationships.clear();
     ReadRelsFile(RelationshipsPartOf(mainPart), m_documentRelationships);
+    // Numbering and styles go into the engine before the main document
+    // refers to them; the package carries their parts on save.
+    XmlName rootName;
+    XmlNode root;
+    if (readRootElement<ZavO::WML::numbering_State, ZavO::WML::inumbering_Builder>(
+            partRelatedTo(mainPart, kNumberingRel, kStrictNumberingRel, kNumberingType), rootName, root))
+        ORX::ZavOFilter::ReadNumbering(m_document, *record, rootName, root);
+    divisor.increment(2000);
+    root = XmlNode();
+    if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(
+            partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType), rootName, root))
+        ORX::ZavOFilter::ReadStyles(m_document, root);
+    ORX::ZavOFilter::RecordStyles(m_document, *record);
+    divisor.increment(2000);
     divisor.increment(2000);
 
     record->mainPart = mainPart;
@@ -289,7 +459,7 @@ void ZavoArchive::Read(FILE* file)
 std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPart)
 {
     // The part is read as a load reads it, into a scratch document: its
-    // final section is the last block kept.
+    // final section is the last section.
     ORX::minizip::ZipInputStream* stream = getReaderStream(mainPart, false);
     if (!stream)
         return nullptr;
@@ -304,11 +474,13 @@ std::unique_ptr<NamedNode> ZavoArchive::readFinalSection(const zvstring& mainPar
     state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release());
     std::unique_ptr<NamedNode> found;
-    for (SCEngine::SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-        if (const ORX::ZavOFilter::KeptElement* e =
-                ORX::ZavOFilter::KeptElementOf(static_cast<const SCEngine::SC_OpaqueRun&>(**it)))
-            if (ORX::ZavOFilter::QualifiedName(e->element.first) == "w:sectPr")
-                found.reset(new NamedNode(e->element));
+    SCEngine::SC_SectionList& sections = scratch->SectionList();
+    if (sections.size())
+    {
+        const SCEngine::SC_Section& last = static_cast<const SCEngine::SC_Section&>(**sections.rbegin());
+        found.reset(new NamedNode(ORX::ZavOFilter::SectionElement(
+            *SCEngine::SC_SectionPropsRetriever::GetProperties(*scratch, last))));
+    }
     return found;
 }
 
@@ -354,7 +526,7 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
 
     // The main part keeps its name; a document without a record of its own
     // goes where the package has its main part.
-    const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
     const zvstring mainPart = LocateMainPart(*this);
     const zvstring documentRels = RelationshipsPartOf(mainPart);
     m_documentRelationships.clear();
@@ -427,6 +599,42 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         }
     }
     divisor.increment(5);
+    divisor.increment(5);
+
+    // The numbering part: written when the document has lists; removed when
+    // the lists the package had are all gone.
+    {
+        NamedNode numbering;
+        const zvstring numberingPart = partRelatedTo(mainPart, kNumberingRel, kStrictNumberingRel, kNumberingType);
+        if (ORX::ZavOFilter::NumberingElement(m_document, numbering))
+        {
+            zvstring part = numberingPart;
+            if (part.empty())
+            {
+                const size_t slash = mainPart.rfind('/');
+                const zvstring folder = slash == zvstring::npos ? zvstring() : mainPart.substr(0, slash + 1);
+                part = folder + zvstring(L"numbering.xml");
+                m_documentRelationships.AddRelationship(zvstring(kNumberingRel), zvstring(L"numbering.xml"));
+                m_contentTypes.overrides[zvstring(L"/") + part] = zvstring(kNumberingType);
+                relationshipsChanged = true;
+            }
+            RecordedElementWriter element(numbering.first, numbering.second);
+            const zvstring elementName(Literals::CrcToString(numbering.first.GetLocalName()));
+            RecordedTop top(element, elementName);
+            const zvstring full = m_workingFolder + part;
+            ensurePathExists(full);
+            XmlBaseWriter(full).Write(top);
+            UpdateTempFile(full);
+        }
+        else if (!numberingPart.empty())
+        {
+            DeleteFromTempFile(m_workingFolder + numberingPart);
+            m_documentRelationships.deleteAllByType(zvstring(kNumberingRel));
+            m_documentRelationships.deleteAllByType(zvstring(kStrictNumberingRel));
+            m_contentTypes.overrides.erase(zvstring(L"/") + numberingPart);
+            relationshipsChanged = true;
+        }
+    }
     if (relationshipsChanged)
     {
         if (m_documentRelationships.empty())
@@ -434,7 +642,17 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         else
             WriteRelsFile(m_workingFolder + documentRels, m_documentRelationships);
     }
-    divisor.increment(5);
+    // The styles part is carried as it is: styles changed in the document,
+    // or another source's styles the blank package lacks, are not saved.
+    {
+        XmlName stylesName;
+        XmlNode styles;
+        if (!source)
+            readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(
+                partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType), stylesName, styles);
+        if (ORX::ZavOFilter::StylesChanged(m_document, record, styles))
+            warn("zelvane: style changes are not saved (the package keeps its styles part)");
+    }
 
     m_contentTypes.overrides[zvstring(L"/") + mainPart] = zvstring(DocumentContentType(kind));
     WriteContentTypesFile();
@@ -445,8 +663,13 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     if (hasProperties && !properties.Children().empty())
     {
         bool whole = true;
+        // Content kept or recorded whole (notes, fields, objects, ...) may
+        // hold characters the story does not.
         for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end() && whole; ++it)
-            whole = static_cast<const SC_OpaqueRun&>(**it).DataTypeId() != eOpaqueDocxKept;
+        {
+            const int type = static_cast<int>(static_cast<const SC_OpaqueRun&>(**it).DataTypeId());
+            whole = type < eOpaqueDocxObject || type == eOpaqueDocxBreak;
+        }
         if (whole)
         {
             const SC_DocumentText& text = story.GetDocText();
@@ -456,21 +679,31 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
                     ++characters;
             const uint64_t all = text.GetNumChars() >= paragraphs ? text.GetNumChars() - paragraphs : 0;
             const unsigned int charactersCode = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");
+            // The part is written again only when a count changed.
+            bool changed = false;
             for (NamedNode& c : properties.Children())
             {
                 // Paragraph marks are white space: the count excludes them.
+                zvstring value;
                 if (c.first.GetLocalName() == charactersCode)
-                    c.second.Text() = zvstring(std::to_wstring(characters).c_str());
+                    value = zvstring(std::to_wstring(characters).c_str());
                 else if (c.first.GetLocalName() == withSpaces)
-                    c.second.Text() = zvstring(std::to_wstring(all).c_str());
+                    value = zvstring(std::to_wstring(all).c_str());
+                else
+                    continue;
+                changed = changed || c.second.Text() != value;
+                c.second.Text() = value;
             }
-            RecordedElementWriter element(propertiesName, properties);
-            const zvstring elementName(Literals::CrcToString(propertiesName.GetLocalName()));
-            RecordedTop top(element, elementName);
-            const zvstring full = m_workingFolder + propertiesPart;
-            ensurePathExists(full);
-            XmlBaseWriter(full).Write(top);
-            UpdateTempFile(full);
+            if (changed)
+            {
+                RecordedElementWriter element(propertiesName, properties);
+                const zvstring elementName(Literals::CrcToString(propertiesName.GetLocalName()));
+                RecordedTop top(element, elementName);
+                const zvstring full = m_workingFolder + propertiesPart;
+                ensurePathExists(full);
+                XmlBaseWriter(full).Write(top);
+                UpdateTempFile(full);
+            }
         }
     }
 

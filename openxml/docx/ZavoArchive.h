@@ -70,6 +70,13 @@ private:
 
     // Records the extended properties into the node; false when there are none.
     bool readAppDocProps(XmlName& name, XmlNode& node);
+    // The part the main document relates to by either relationship type,
+    // else the first of the content type; empty when there is none.
+    zvstring partRelatedTo(const zvstring& mainPart, const wchar_t* type, const wchar_t* strictType,
+                           const wchar_t* contentType) const;
+    // Records the root element of the part (parsed by State, Root its root
+    // builder); false when the package has no such part.
+    template <class State, class Root> bool readRootElement(const zvstring& part, XmlName& name, XmlNode& node);
     void warn(const std::string& line);
     // The final section of the package's main part (the blank package's on
     // a save without source); null when it has none.

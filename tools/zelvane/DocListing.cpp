@@ -9,7 +9,13 @@
 #include "engines/wordprocessing/model/SC_Font.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "foundation/base/CsException.h"
+#include "formats/word/WrdStyle.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_Numbering.h"
 #include "engines/wordprocessing/operations/SC_TableUtils.h"
@@ -137,7 +143,7 @@ void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::st
 
 } // namespace
 
-std::string listDocument(Scribent_DOM& document, Story_t storyKind)
+std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNames)
 {
     std::string out;
     SC_Story& story = document.GetStory(storyKind);
@@ -159,7 +165,27 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
                       p->GetTrailingIndent(), p->GetFirstLineLeadingIndent(), p->GetSpaceBefore(), p->GetSpaceAfter(),
                       p->LineSpacingMethod(), p->GetLineSpacing(), p->GetListFormatOverrideIndex(),
                       p->IsInList() ? p->GetListLevel() : 0u, p->GetTableNestingLevel());
-        out += line;
+        if (styleNames)
+        {
+            // "style=N " becomes "style=N:"NAME" ".
+            const std::string key = "style=" + std::to_string(p->GetBaseStyleIndex()) + " ";
+            std::string l(line);
+            const size_t k = l.find(key);
+            if (k != std::string::npos)
+            {
+                const SC_StyleTable* styles = document.GetStyleTable();
+                const ORX::Smart_ptr<SC_Style> style =
+                    styles ? styles->GetStyleFromIndex(p->GetBaseStyleIndex()) : ORX::Smart_ptr<SC_Style>();
+                std::u16string name;
+                if (style && style->getVeltrixObject()->name.m_pBuffer)
+                    name.assign(reinterpret_cast<const char16_t*>(style->getVeltrixObject()->name.m_pBuffer),
+                                style->getVeltrixObject()->name.m_ulCount);
+                l.replace(k, key.size(), key.substr(0, key.size() - 1) + ":" + jsonQuoted(name) + " ");
+            }
+            out += l;
+        }
+        else
+            out += line;
         CsString number;
         SC_Numbering::GetNumbering(document, storyKind, start, number);
         if (number.m_ulCount > 0)
@@ -170,6 +196,40 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind)
         out += '\n';
         listRuns(document, storyKind, start, start + length, out);
         listOpaque(document, storyKind, start, start + length, out);
+    }
+    return out;
+}
+
+std::string listSections(Scribent_DOM& document)
+{
+    std::string out;
+    char line[320];
+    uint32_t index = 0;
+    SC_SectionList& sections = document.SectionList();
+    for (SC_BaseRunList::iterator it = sections.begin(); it != sections.end(); ++it, ++index)
+    {
+        const SC_Section& section = static_cast<const SC_Section&>(**it);
+        const SC_SectionProperties* p = nullptr;
+        try
+        {
+            p = SC_SectionPropsRetriever::GetProperties(document, section);
+        }
+        catch (const CsException&)
+        {
+        }
+        const SC_SectionProperties defaults;
+        if (!p)
+            p = &defaults;
+        std::snprintf(line, sizeof line,
+                      "S %u %u %u page=%dx%d orient=%d margins=%d,%d,%d,%d header=%d footer=%d gutter=%d break=%d "
+                      "columns=%d space=%d even=%d grid=%d:%d:%d\n",
+                      index, section.Anchor(), section.NumChars(), p->getPageWidth(), p->getPageHeight(),
+                      p->getPageOrientation(), p->getTopMargin(), p->getRightMargin(), p->getBottomMargin(),
+                      p->getLeftMargin(), p->getTopPositionOfHeader(), p->getBottomPositionOfFooter(),
+                      p->getGutterWidth(), p->getBreak(), p->getNumberOfColumnsMinusOne() + 1,
+                      p->getDistanceBetweenColumns(), p->getEvenlySpaced() ? 1 : 0, p->getGridDescriptor(),
+                      p->getLinePitch(), p->getCharacterGridUnit());
+        out += line;
     }
     return out;
 }

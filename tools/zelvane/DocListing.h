@@ -23,7 +23,15 @@ namespace zelvane {
 //     R <start> <length> font="<family>" size=<half-points> b= i= u= s= pos= color=<RRGGBB>
 //     hl=<0|index> ins= del=
 //     O <kind> <start> <length>   (a field result: kind 1; note or comment runs: 3, 4)
-std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0);
+// With styleNames each P line names its style after its number:
+//   style=<n>:"<name>"
+std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0, bool styleNames = false);
+
+// A line per section of the document:
+//   S <index> <start> <length> page=<width>x<height> orient=<1|2>
+//     margins=<top>,<right>,<bottom>,<left> header=<n> footer=<n> gutter=<n>
+//     break=<0-4> columns=<n> space=<n> even=<0|1> grid=<type>:<pitch>:<char space>
+std::string listSections(ORX::SCEngine::Scribent_DOM& document);
 
 // The story's text as doc-text prints it: paragraph marks and line breaks
 // as line ends, cell marks as tabs, picture, note and comment anchors left

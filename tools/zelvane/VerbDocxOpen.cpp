@@ -10,7 +10,9 @@
 // tabs, breaks as line feeds, the placeholders of stored content left out
 // (a recorded w:cr is a line feed); with --kept a line per element kept
 // whole: "K block|inline OFFSET PREFIX:NAME". The load's warnings go to
-// stderr.
+// stderr. The listing starts with a line per section ("S ...", as
+// listSections prints it) and names each paragraph's style. With --lists it
+// is the lists and list overrides as doc-lists prints them.
 // The password is never printed and is wiped after use.
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -21,7 +23,9 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
 #include "tools/zelvane/DocListing.h"
+#include "tools/zelvane/ListListing.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 
@@ -75,11 +79,12 @@ std::string packageText(ORX::SCEngine::SC_Story& story)
 
 int runDocxOpen(const std::vector<std::string>& args)
 {
-    static const char usage[] = "usage: zelvane docx-open FILE [--password P] [--text] [--kept]";
+    static const char usage[] = "usage: zelvane docx-open FILE [--password P] [--text] [--kept] [--lists]";
     std::vector<std::string> files;
     zelvane::VerbPassword password;
-    bool text = false, kept = false;
-    if (!zelvane::readFilesAndPassword(args, 1, usage, files, password, {{"--text", &text}, {"--kept", &kept}}))
+    bool text = false, kept = false, lists = false;
+    if (!zelvane::readFilesAndPassword(args, 1, usage, files, password,
+                                       {{"--text", &text}, {"--kept", &kept}, {"--lists", &lists}}))
         return zelvane::kExitFailure;
     const std::string& path = files[0];
     const std::string notOurs = path + ": not a .docx, .dotx, .docm or .dotm file";
@@ -143,9 +148,13 @@ int runDocxOpen(const std::vector<std::string>& args)
     ORX::SCEngine::SC_Story& story = document->MainTextStory();
     if (text)
         out += "== main " + std::to_string(story.GetDocText().GetNumChars()) + "\n" + packageText(story);
+    else if (lists)
+        out += zelvane::listFormatsText(*document->ListData().FormatTable().getVeltrixObject(),
+                                        *document->ListData().Overrides().getVeltrixObject());
     else
     {
-        out += zelvane::listDocument(*document, 0);
+        out += zelvane::listSections(*document);
+        out += zelvane::listDocument(*document, 0, true);
         const ORX::SCEngine::SC_OpaqueRunList& list = story.OpaqueList();
         for (auto it = list.begin(); it != list.end(); ++it)
         {
@@ -177,7 +186,7 @@ int runDocxOpen(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerDocxOpen({"docx-open", "FILE [--password P] [--text] [--kept]",
+zelvane::VerbRegistrar registerDocxOpen({"docx-open", "FILE [--password P] [--text] [--kept] [--lists]",
                                          "open a .docx in the word-processing engine and list its main story",
                                          runDocxOpen});
 

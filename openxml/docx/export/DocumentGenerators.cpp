@@ -2,6 +2,8 @@
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
@@ -10,9 +12,12 @@
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
+#include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 
+#include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -44,20 +49,25 @@ bool IsSectPr(const NamedNode& e)
     return QualifiedName(e.first) == "w:sectPr" || (e.first.GetPrefix() == 0 && QualifiedName(e.first) == "sectPr");
 }
 
-// One block of the body: a kept element, or a paragraph of the story.
+// One block of the body: a kept element, or a paragraph of the story (with
+// the section it ends, if any).
 struct BodyItem
 {
     const NamedNode* kept;
     uint32_t anchor;
     uint32_t length;
     uint32_t properties;
+    const NamedNode* section;
 };
+
+typedef std::shared_ptr<std::deque<NamedNode>> SectionElements;
 
 class BodyGenerator : public iCT_Body_Generator
 {
 public:
-    BodyGenerator(const ExportContext& context, std::vector<BodyItem>&& items, const NamedNode* finalSection)
-        : m_context(context), m_items(std::move(items)), m_finalSection(finalSection) {}
+    BodyGenerator(const ExportContext& context, std::vector<BodyItem>&& items, const NamedNode* finalSection,
+                  const SectionElements& sections)
+        : m_context(context), m_items(std::move(items)), m_finalSection(finalSection), m_sections(sections) {}
 
     EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override
     {
@@ -77,7 +87,8 @@ public:
         {
             properties = nullptr;
         }
-        return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, item.anchor, item.length, properties));
+        return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, item.anchor, item.length, properties,
+                                                                    item.section ? &item.section->second : nullptr));
     }
 
     iCT_SectPr_Generator* Get_sectPr_Generator() override
@@ -91,6 +102,7 @@ private:
     std::vector<BodyItem> m_items;
     size_t m_at = 0;
     const NamedNode* m_finalSection;
+    SectionElements m_sections;
 };
 
 class DocumentElementGenerator : public iCT_Document_Generator
@@ -103,6 +115,46 @@ public:
         std::vector<const NamedNode*> kept, inner;
         std::vector<uint32_t> offsets;
         bool keptSection = false;
+        // The sections: each written at the paragraph that ends it, the
+        // last one at the body's end (a .docx body that had none of its own
+        // keeps it at its paragraph). A section of a .docx that kept no
+        // element is one the engine made up (a body without any): none.
+        SectionElements sections(new std::deque<NamedNode>);
+        std::map<uint32_t, const NamedNode*> sectionEnds;
+        const NamedNode* lastSection = nullptr;
+        {
+            SC_SectionList& list = context.document->SectionList();
+            const size_t count = list.size();
+            size_t index = 0;
+            for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it, ++index)
+            {
+                const SC_Section& section = static_cast<const SC_Section&>(**it);
+                const SC_SectionProperties* properties = nullptr;
+                try
+                {
+                    properties = SC_SectionPropsRetriever::GetProperties(*context.document, section);
+                }
+                catch (const CsException&)
+                {
+                }
+                if (m_record && (!properties || properties->XmlNodes().empty()))
+                    continue;
+                if (!properties)
+                {
+                    // A new document's section: the blank package's.
+                    if (index + 1 == count && finalSection)
+                        lastSection = finalSection;
+                    continue;
+                }
+                sections->push_back(SectionElement(*properties));
+                if (index + 1 == count && (!m_record || m_record->finalSection))
+                    lastSection = &sections->back();
+                else
+                    sectionEnds[section.EndPos()] = &sections->back();
+            }
+            if (!count && !m_record)
+                lastSection = finalSection;
+        }
         for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
         {
             const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
@@ -139,11 +191,15 @@ public:
         {
             const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
             while (k < kept.size() && offsets[k] < p.EndPos())
-                items.push_back(BodyItem{kept[k++], 0, 0, 0});
+                items.push_back(BodyItem{kept[k++], 0, 0, 0, nullptr});
+            const auto ends = sectionEnds.find(p.EndPos());
+            const NamedNode* section = ends == sectionEnds.end() ? nullptr : ends->second;
+            if (section)
+                sectionEnds.erase(ends);
             // The empty paragraph the load added after the last block.
-            if (index + 1 == count && m_record && m_record->finalParagraphAdded && p.NumChars() <= 1)
+            if (index + 1 == count && m_record && m_record->finalParagraphAdded && p.NumChars() <= 1 && !section)
                 continue;
-            items.push_back(BodyItem{nullptr, p.Anchor(), p.NumChars(), p.PropertiesIndex()});
+            items.push_back(BodyItem{nullptr, p.Anchor(), p.NumChars(), p.PropertiesIndex(), section});
             const SC_ParagraphProperties* properties = nullptr;
             try
             {
@@ -152,26 +208,19 @@ public:
             catch (const CsException&)
             {
             }
-            // Tables and lists of another source are written as plain
-            // paragraphs until their export comes: counted.
+            // Tables of another source are written as plain paragraphs
+            // until their export comes: counted.
             const bool table = properties && properties->IsInTable();
             if (notes && table && !inTable)
                 ++notes->tables;
             inTable = table;
-            if (notes && properties && properties->IsInList())
-                ++notes->lists;
         }
         while (k < kept.size())
-            items.push_back(BodyItem{kept[k++], 0, 0, 0});
-        if (notes && context.document->SectionList().begin() != context.document->SectionList().end())
-        {
-            uint32_t sections = 0;
-            for (auto it = context.document->SectionList().begin(); it != context.document->SectionList().end(); ++it)
-                ++sections;
-            if (sections > 1 && !m_record)
-                notes->sections += sections - 1;
-        }
-        m_body.reset(new BodyGenerator(context, std::move(items), keptSection ? nullptr : finalSection));
+            items.push_back(BodyItem{kept[k++], 0, 0, 0, nullptr});
+        // A section that no paragraph ends (a damaged model) has no place.
+        if (notes)
+            notes->sections += static_cast<uint32_t>(sectionEnds.size());
+        m_body.reset(new BodyGenerator(context, std::move(items), keptSection ? nullptr : lastSection, sections));
         for (const auto& d : kDeclarations)
             m_declarations.emplace_back(ORX::zvstring(d[0]), ORX::zvstring(d[1]));
         for (const NamedNode* e : kept)
@@ -188,8 +237,10 @@ public:
             collectKept(story.ParagraphPropertyTable().Retrieve(i)->GetKeptXml());
         for (uint32_t i = 0; i < story.CharacterPropertiesTable().TotalAllocated(); ++i)
             collectKept(story.CharacterPropertiesTable().Retrieve(i)->GetKeptXml());
-        if (finalSection && !keptSection)
-            CollectDeclarations(*finalSection, m_declarations);
+        if (lastSection && !keptSection)
+            CollectDeclarations(*lastSection, m_declarations);
+        for (const NamedNode& e : *sections)
+            CollectDeclarations(e, m_declarations);
         if (m_record)
         {
             if (m_record->background)

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ORX {
 struct ProgressDivisor;
@@ -50,6 +51,9 @@ struct ExportContext
     // Whether a property set still holds the value its kept child of a
     // local name gave, by set and name: decided once per interned set.
     mutable std::map<std::pair<const void*, unsigned int>, bool> keptSame{};
+    // The w:numId of each list, by position (filled on first use).
+    mutable std::vector<int32_t> numberingIds{};
+    mutable bool numberingIdsKnown = false;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

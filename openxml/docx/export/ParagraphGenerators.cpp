@@ -8,9 +8,11 @@
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/Opaque.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/KeptChildren.h"
+#include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/RunGenerators.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
@@ -186,12 +188,51 @@ private:
     int16_t m_at = 0;
 };
 
+// w:numPr: the list's w:numId (0 for none) and the level.
+class NumberingReferenceGenerator : public iCT_NumPr_Generator
+{
+public:
+    NumberingReferenceGenerator(const ExportContext& context, const SC_ParagraphProperties& p)
+        : m_context(context), m_p(p) {}
+    ORX::ObjectOrNothing<int> Get_ilvl_Leaf() override
+    {
+        if (!m_p.getVeltrixObject()->isListLevelOverridden() || !m_p.IsInList())
+            return ORX::ObjectOrNothing<int>();
+        return static_cast<int>(m_p.GetListLevel() < 9 ? m_p.GetListLevel() : 0);
+    }
+    ORX::ObjectOrNothing<int> Get_numId_Leaf() override
+    {
+        if (!m_p.getVeltrixObject()->isIndexToListOverridden())
+            return ORX::ObjectOrNothing<int>();
+        if (!m_p.IsInList())
+            return 0;
+        if (!m_context.numberingIdsKnown)
+        {
+            m_context.numberingIds = NumberingIds(*m_context.document);
+            m_context.numberingIdsKnown = true;
+        }
+        const uint32_t list = m_p.GetListFormatOverrideIndex();
+        if (list == 0 || list > m_context.numberingIds.size())
+            return 0;
+        return static_cast<int>(m_context.numberingIds[list - 1]);
+    }
+
+private:
+    const ExportContext& m_context;
+    const SC_ParagraphProperties& m_p;
+};
+
 // Whether two property sets agree on what one child of w:pPr writes.
 bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, const SC_ParagraphProperties& b)
 {
     static const unsigned int pStyle = LocalNameCode("pStyle"), tabs = LocalNameCode("tabs"),
                               spacing = LocalNameCode("spacing"), ind = LocalNameCode("ind"), jc = LocalNameCode("jc"),
-                              cnfStyle = LocalNameCode("cnfStyle");
+                              cnfStyle = LocalNameCode("cnfStyle"), numPr = LocalNameCode("numPr");
+    if (local == numPr)
+        return a.GetListFormatOverrideIndex() == b.GetListFormatOverrideIndex() &&
+               a.GetListLevel() == b.GetListLevel() &&
+               a.getVeltrixObject()->isIndexToListOverridden() == b.getVeltrixObject()->isIndexToListOverridden() &&
+               a.getVeltrixObject()->isListLevelOverridden() == b.getVeltrixObject()->isListLevelOverridden();
     if (local == pStyle)
         return a.BaseStyleIndexOverridden() == b.BaseStyleIndexOverridden() &&
                (!a.BaseStyleIndexOverridden() || a.GetBaseStyleIndex() == b.GetBaseStyleIndex());
@@ -233,13 +274,15 @@ bool SameParagraphValue(unsigned int local, const SC_ParagraphProperties& a, con
 class ParagraphPropertiesGenerator : public iCT_PPr_Generator
 {
 public:
-    ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p)
-        : m_context(context), m_p(p),
+    ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p,
+                                 const OfficeOpenXML::XmlNode* section)
+        : m_context(context), m_p(p), m_section(section),
           m_kept(p.GetKeptXml(), kParagraphPropertyRows,
                  [](unsigned int local) {
                      static const unsigned int modelled[] = {LocalNameCode("pStyle"), LocalNameCode("tabs"),
                                                              LocalNameCode("spacing"), LocalNameCode("ind"),
-                                                             LocalNameCode("jc"), LocalNameCode("cnfStyle")};
+                                                             LocalNameCode("jc"), LocalNameCode("cnfStyle"),
+                                                             LocalNameCode("numPr")};
                      return std::find(std::begin(modelled), std::end(modelled), local) != std::end(modelled);
                  },
                  [this](unsigned int local) {
@@ -252,7 +295,7 @@ public:
                      if (!m_read)
                      {
                          m_read.reset(new SC_ParagraphProperties);
-                         ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read);
+                         ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read, m_context.document);
                      }
                      const bool same = SameParagraphValue(local, *m_read, m_p);
                      m_context.keptSame[key] = same;
@@ -262,7 +305,11 @@ public:
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
     // An element read empty is written empty.
-    bool ForceStart() override { return !m_p.GetKeptXml().Empty(); }
+    bool ForceStart() override { return !m_p.GetKeptXml().Empty() || m_section; }
+    iCT_SectPr_Generator* Get_sectPr_Generator() override
+    {
+        return m_section ? new OfficeOpenXML::OpaqueGenerator<iCT_SectPr_Generator>(*m_section) : nullptr;
+    }
     ORX::ObjectOrNothing<ORX::zvstring> Get_pStyle_Leaf() override
     {
         static const unsigned int local = LocalNameCode("pStyle");
@@ -270,6 +317,14 @@ public:
             return ORX::ObjectOrNothing<ORX::zvstring>();
         ORX::zvstring id = StyleIdOf(m_context, m_p.GetBaseStyleIndex());
         return id.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(id);
+    }
+    iCT_NumPr_Generator* Get_numPr_Generator() override
+    {
+        static const unsigned int local = LocalNameCode("numPr");
+        const WrdParagraphProperties* word = m_p.getVeltrixObject();
+        if (m_kept.Covers(local) || !word || (!word->isIndexToListOverridden() && !word->isListLevelOverridden()))
+            return nullptr;
+        return new NumberingReferenceGenerator(m_context, m_p);
     }
     iCT_Tabs_Generator* Get_tabs_Generator() override
     {
@@ -321,6 +376,7 @@ public:
 private:
     const ExportContext& m_context;
     const SC_ParagraphProperties& m_p;
+    const OfficeOpenXML::XmlNode* m_section;
     std::unique_ptr<SC_ParagraphProperties> m_read;
     KeptChildren m_kept;
 };
@@ -366,15 +422,21 @@ class ParagraphGenerator : public iCT_P_Generator
 {
 public:
     ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                       const SC_ParagraphProperties* properties)
-        : m_context(context), m_at(anchor), m_end(length ? anchor + length - 1 : anchor), m_properties(properties)
+                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
+        : m_context(context), m_at(anchor), m_end(length ? anchor + length - 1 : anchor), m_properties(properties),
+          m_section(section)
     {
         if (context.inlineKept)
             m_kept = context.inlineKept->lower_bound(anchor);
     }
     iCT_PPr_Generator* Get_pPr_Generator() override
     {
-        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties) : nullptr;
+        if (!m_properties && m_section)
+        {
+            m_defaults.reset(new SC_ParagraphProperties);
+            return NewParagraphPropertiesGenerator(m_context, *m_defaults, m_section);
+        }
+        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties, m_section) : nullptr;
     }
     EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override
     {
@@ -540,21 +602,24 @@ private:
     uint32_t m_at;
     uint32_t m_end;
     const SC_ParagraphProperties* m_properties;
+    const OfficeOpenXML::XmlNode* m_section;
+    std::unique_ptr<SC_ParagraphProperties> m_defaults;
     std::multimap<uint32_t, const OfficeOpenXML::NamedNode*>::const_iterator m_kept;
 };
 
 } // namespace
 
 iCT_P_Generator* NewParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                                       const SC_ParagraphProperties* properties)
+                                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
 {
-    return new ParagraphGenerator(context, anchor, length, properties);
+    return new ParagraphGenerator(context, anchor, length, properties, section);
 }
 
 iCT_PPr_Generator* NewParagraphPropertiesGenerator(const ExportContext& context,
-                                                   const SC_ParagraphProperties& properties)
+                                                   const SC_ParagraphProperties& properties,
+                                                   const OfficeOpenXML::XmlNode* section)
 {
-    return new ParagraphPropertiesGenerator(context, properties);
+    return new ParagraphPropertiesGenerator(context, properties, section);
 }
 
 } } // namespace ORX::ZavOFilter

@@ -2,12 +2,19 @@
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "foundation/base/CsException.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/RunBuilders.h"
+#include "openxml/docx/import/SectionBuilders.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
 
 #include <vector>
 
@@ -139,11 +146,13 @@ bool HoldsText(const XmlNode& node)
 
 } // namespace
 
-void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperties& p)
+void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperties& p, const Scribent_DOM* document)
 {
     static const unsigned int jc = LocalNameCode("jc"), ind = LocalNameCode("ind"), spacing = LocalNameCode("spacing"),
                               tabs = LocalNameCode("tabs"), cnfStyle = LocalNameCode("cnfStyle"),
-                              val = LocalNameCode("val");
+                              val = LocalNameCode("val"), pStyle = LocalNameCode("pStyle"),
+                              numPr = LocalNameCode("numPr"), numId = LocalNameCode("numId"),
+                              ilvl = LocalNameCode("ilvl");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -166,6 +175,37 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
             if (const ORX::zvstring* v = WmlAttribute(c.second, val))
                 p.SetCnfStyle(*v);
         }
+        else if (local == numPr && document)
+        {
+            // A w:numId no list has leaves the paragraph's list unset; 0
+            // takes it out of the list its style gives.
+            int64_t v = 0;
+            for (const XmlNode::Child& n : c.second.Children())
+            {
+                if (!IsWml(n.first))
+                    continue;
+                const ORX::zvstring* text = WmlAttribute(n.second, val);
+                if (!text || !DecimalValue(*text, v))
+                    continue;
+                if (n.first.GetLocalName() == numId)
+                {
+                    const int32_t list = ListOfNumberingId(*document, v);
+                    if (list >= 0)
+                        p.SetListFormatOverrideIndex(static_cast<uint16_t>(list));
+                }
+                else if (n.first.GetLocalName() == ilvl)
+                    p.SetListLevel(static_cast<uint8_t>(v));
+            }
+        }
+        else if (local == pStyle && document)
+        {
+            // An id the styles part did not define leaves the style unset.
+            const ORX::zvstring* v = WmlAttribute(c.second, val);
+            const SC_StyleTable* styles = document->GetStyleTable();
+            const int32_t index = v && styles ? styles->GetStyleIdIndex(*v) : -1;
+            if (index >= 0)
+                p.SetBaseStyleIndex(static_cast<uint16_t>(index));
+        }
     }
 }
 
@@ -182,26 +222,43 @@ namespace {
 class ParagraphBuilder;
 
 // w:pPr, read whole: its values go to the paragraph's properties and the
-// element stays with them.
+// element stays with them. A w:sectPr in it ends a section: the section is
+// added to the document (it ends where the text does now; the paragraph
+// stretches it over itself) and goes with it, not with the properties.
 class ParagraphPropertiesCapture : public iCT_PPr_Builder_Default
 {
 public:
-    explicit ParagraphPropertiesCapture(SC_ParagraphProperties& properties) : m_properties(properties) {}
+    ParagraphPropertiesCapture(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
+                               SC_ParagraphProperties& properties, bool& section)
+        : m_parameter(parameter), m_properties(properties), m_section(section) {}
     XmlNode* GetOpaqueOverride() override { return &m_node; }
     void FinishChildren(const XmlName&) override
     {
-        ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties);
+        static const unsigned int sectPr = ::ORX::ZavOFilter::LocalNameCode("sectPr");
+        ::ORX::ZavOFilter::ReadParagraphProperties(m_node.Children(), m_properties, m_parameter.document);
         SC_KeptXml kept;
         kept.SetPresent();
         for (const auto& a : m_node.Attributes())
             kept.AddAttribute(a);
         for (XmlNode::Child& c : m_node.Children())
+        {
+            if (c.first.GetLocalName() == sectPr && ::ORX::ZavOFilter::IsWml(c.first) && !m_section &&
+                m_parameter.story == &m_parameter.document->MainTextStory())
+            {
+                ::ORX::ZavOFilter::AddSection(*m_parameter.document, m_parameter.story->GetDocText().GetNumChars(),
+                                              c.second);
+                m_section = true;
+                continue;
+            }
             kept.AddChild(c.first, std::move(c.second));
+        }
         m_properties.SetKeptXml(kept);
     }
 
 private:
+    ::ORX::ZavOFilter::TopLevelParameter m_parameter;
     SC_ParagraphProperties& m_properties;
+    bool& m_section;
     XmlNode m_node;
 };
 
@@ -239,7 +296,7 @@ public:
 
     iCT_PPr_Builder* GetpPrBuilder() override
     {
-        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(*m_properties);
+        return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section);
     }
     iCT_R_Builder* GetrBuilder() override
     {
@@ -317,9 +374,26 @@ public:
     {
         SC_Story& story = *m_parameter.story;
         SC_DocumentText& text = story.GetDocText();
-        const unsigned short mark = 0x2029;
+        // The mark of a paragraph ending a section that starts a new page or
+        // column is a page break.
+        unsigned short mark = 0x2029;
+        SC_Section* section = nullptr;
+        if (m_section && m_parameter.document->SectionList().size())
+        {
+            section = static_cast<SC_Section*>(&**m_parameter.document->SectionList().rbegin());
+            try
+            {
+                if (SC_SectionPropsRetriever::GetProperties(*m_parameter.document, *section)->getBreak() != 0)
+                    mark = 0x000C;
+            }
+            catch (const CsException&)
+            {
+            }
+        }
         text.AppendText(&mark, 1);
         const uint32_t end = text.GetNumChars();
+        if (section && end > section->Anchor())
+            section->SetTextOffsets2(section->Anchor(), end - section->Anchor());
         uint32_t start = 0;
         if (story.ParagraphList().size())
             start = (*story.ParagraphList().rbegin())->EndPos();
@@ -374,6 +448,7 @@ private:
     ::ORX::ZavOFilter::ParagraphReading& m_reading;
     ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;
     int m_fallbacks = 0;
+    bool m_section = false;
 };
 
 } // namespace

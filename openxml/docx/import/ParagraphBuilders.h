@@ -13,7 +13,7 @@
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
 namespace ORX {
-namespace SCEngine { class SC_ParagraphProperties; }
+namespace SCEngine { class SC_ParagraphProperties; class Scribent_DOM; }
 namespace ZavOFilter {
 
 // What the paragraphs of one part share while it is read: the count of kept
@@ -24,10 +24,12 @@ struct ParagraphReading
 };
 
 // Sets on properties what a w:pPr element gives the engine (justification,
-// indents, spacing, tab stops, cnfStyle); values without a meaning here
-// change nothing. The element is not kept.
+// indents, spacing, tab stops, cnfStyle, and with a document its style by id
+// and its list); values without a meaning here change nothing. The element
+// is not kept.
 void ReadParagraphProperties(const std::vector<std::pair<OfficeOpenXML::XmlName, OfficeOpenXML::XmlNode>>& pPr,
-                             SCEngine::SC_ParagraphProperties& properties);
+                             SCEngine::SC_ParagraphProperties& properties,
+                             const SCEngine::Scribent_DOM* document = nullptr);
 
 } // namespace ZavOFilter
 } // namespace ORX

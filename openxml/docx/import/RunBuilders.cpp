@@ -3,6 +3,7 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "foundation/base/CsString.h"
@@ -84,7 +85,7 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
                               position = LocalNameCode("position"), sz = LocalNameCode("sz"),
                               highlight = LocalNameCode("highlight"), u = LocalNameCode("u"),
                               vertAlign = LocalNameCode("vertAlign"), rPrChange = LocalNameCode("rPrChange"),
-                              val = LocalNameCode("val");
+                              val = LocalNameCode("val"), rStyle = LocalNameCode("rStyle");
     WrdCharacterProperties& word = *p.getVeltrixObject();
     for (const XmlNode::Child& c : rPr)
     {
@@ -181,6 +182,14 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
         }
         else if (local == rPrChange && run)
             run->UseTrackedProperties(true);
+        else if (local == rStyle && value)
+        {
+            // An id the styles part did not define leaves the style unset.
+            const SC_StyleTable* styles = document.GetStyleTable();
+            const int32_t index = styles ? styles->GetStyleIdIndex(*value) : -1;
+            if (index >= 0)
+                p.SetStyleIndex(static_cast<uint32_t>(index));
+        }
     }
 }
 

@@ -263,7 +263,7 @@ TEST(DocxFilter, KeptBlocksAndDocumentRecord)
             kept.push_back(ORX::ZavOFilter::QualifiedName(e->element.first));
     // The markup-compatibility block whole, its fallback not read again;
     // paragraphs are built, the table kept whole.
-    EXPECT_EQ((std::vector<std::string>{"mc:AlternateContent", "w14:bodyExtra", "w:tbl", "w:sectPr"}), kept);
+    EXPECT_EQ((std::vector<std::string>{"mc:AlternateContent", "w14:bodyExtra", "w:tbl"}), kept);
     // A reset document keeps nothing of the package.
     document->Reset();
     EXPECT_EQ(nullptr, ORX::ZavOFilter::DocxRecordOf(*document));
@@ -316,7 +316,7 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         EXPECT_TRUE(Member(out, c.main, dir) == Member(again, c.main, dir)) << c.file;
         const std::string facts = dir + "/" + c.file + ".facts";
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", out, kData + c.file, c.main,
-                                         "[Content_Types].xml"},
+                                         "[Content_Types].xml", "word/numbering.xml"},
                                         facts))
             << zvtest::readFile(facts);
         for (const std::string& line : Lines(facts))
@@ -466,8 +466,8 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
           "R 18 b=- i=- u=- strike=- size=24 color=FF0000 font=Liberation Serif caps=- smallcaps=- dstrike=- sup=- "
           "sub=- \"F18X\""},
          nullptr},
-        {"lists.doc", {}, "list paragraphs' numbering"},
-        {"stories.doc", {}, "3 notes and comments, 1 picture or shape, 1 section break"},
+        {"lists.doc", {}, nullptr},
+        {"stories.doc", {}, "3 notes and comments, 1 picture or shape"},
         {"tables.doc", {}, "2 tables (their text kept as paragraphs)"},
         {"fields.doc", {}, "field codes"},
     };
@@ -480,6 +480,16 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
         const std::string out = dir + "/" + stem + ".docx";
         std::vector<std::string> warnings;
         Save(*document, out, std::string(), DocxKind::Document, &warnings);
+        // Lists and sections are written; the styles the blank package
+        // lacks are said to be left out.
+        bool styles = false;
+        for (const std::string& w : warnings)
+        {
+            EXPECT_EQ(std::string::npos, w.find("numbering")) << c.file << ": " << w;
+            EXPECT_EQ(std::string::npos, w.find("section")) << c.file << ": " << w;
+            styles = styles || w == "zelvane: style changes are not saved (the package keeps its styles part)";
+        }
+        EXPECT_TRUE(styles) << c.file;
         if (c.warning)
         {
             bool found = false;

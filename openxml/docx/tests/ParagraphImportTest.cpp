@@ -434,7 +434,15 @@ TEST(DocxImport, FixturesAsPython3DocxReadsThem)
     {
         std::unique_ptr<Scribent_DOM> document = LoadPackage(kData + file);
         ASSERT_TRUE(document) << file;
-        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << file;
+        // A paragraph ending a section that starts a page ends with a page
+        // break instead of its mark.
+        EXPECT_EQ("", zvwp::CheckInvariants(*document, false)) << file;
+        const SC_Story& story = document->MainTextStory();
+        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+        {
+            const unsigned short mark = story.GetDocText().GetChar((*it)->EndPos() - 1);
+            EXPECT_TRUE(mark == 0x2029 || mark == 0x0C) << file << " " << (*it)->Anchor();
+        }
         const std::string facts = dir + "/" + file + ".facts";
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_facts.py", kData + file, "--merged"}, facts));
         std::string ours = Facts(*document);

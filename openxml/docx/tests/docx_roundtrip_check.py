@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Checks that a saved package holds everything of the original's main
-document: docx_roundtrip_check.py IN OUT [--text].
+document and numbering: docx_roundtrip_check.py IN OUT [--text].
 
 Each element, attribute and text of IN's main document part (found through
-the package's office-document relationship) must stand in OUT's main part
-at the same place, in the same order. Left out of the comparison, as the
+the package's office-document relationship) and of its numbering part (when
+it has one) must stand in OUT's part under the same parent, in the same
+order; inside a section's properties and in the numbering part OUT may
+hold more elements between them (they are written whole from the model). Left out of the comparison, as the
 filter leaves them out by design: the attributes w:rsid* (revision session
 caches), the elements w:proofErr and w:lastRenderedPageBreak (caches a
 writer rebuilds), w14:paraId and w14:textId, and the namespace declarations
@@ -27,6 +29,9 @@ W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
 W14 = "http://schemas.microsoft.com/office/word/2010/wordml"
 MC = "http://schemas.openxmlformats.org/markup-compatibility/2006"
 DROPPED_ELEMENTS = {"{%s}proofErr" % W, "{%s}lastRenderedPageBreak" % W}
+# Elements written whole from the model: OUT may hold children IN lacks (a
+# save without the source's styles writes runs' resolved properties).
+WHOLE = {"{%s}sectPr" % W, "{%s}rPr" % W}
 DROPPED_ATTRIBUTES = {"{%s}paraId" % W14, "{%s}textId" % W14, "{%s}Ignorable" % MC}
 
 
@@ -36,6 +41,19 @@ def main_part(z):
         if r.get("Type", "").endswith("/officeDocument"):
             return posixpath.normpath(r.get("Target").lstrip("/"))
     raise SystemExit("no main document in %s" % z.filename)
+
+
+def numbering_part(z):
+    """The numbering part the main document relates to, or None."""
+    main = main_part(z)
+    folder, name = posixpath.split(main)
+    rels = posixpath.join(folder, "_rels", name + ".rels")
+    if rels not in z.namelist():
+        return None
+    for r in etree.fromstring(z.read(rels)):
+        if r.get("Type", "").endswith("/numbering") and r.get("TargetMode") != "External":
+            return posixpath.normpath(posixpath.join(folder, r.get("Target")))
+    return None
 
 
 def kept(attribute):
@@ -60,14 +78,36 @@ def compare(a, b, path, out):
     if (a.text or "") != (b.text or "") and children(a) == [] and children(b) == []:
         out.append("text %s %r -> %r" % (path, a.text, b.text))
     ca, cb = children(a), children(b)
+    if a.tag == "{%s}pPr" % W:
+        # A paragraph's section is written where the schema puts it (some
+        # writers put it first): compared on its own.
+        sa = [c for c in ca if c.tag == "{%s}sectPr" % W]
+        sb = [c for c in cb if c.tag == "{%s}sectPr" % W]
+        if sa and not sb:
+            out.append("missing %s/sectPr" % path)
+        elif sa:
+            compare(sa[0], sb[0], path + "/sectPr", out)
+        ca = [c for c in ca if c.tag != "{%s}sectPr" % W]
+        cb = [c for c in cb if c.tag != "{%s}sectPr" % W]
+    if a.tag not in WHOLE and not path.startswith("numbering:"):
+        for i, c in enumerate(ca):
+            here = "%s/%s[%d]" % (path, etree.QName(c).localname, i)
+            if i >= len(cb):
+                out.append("missing %s" % here)
+                continue
+            compare(c, cb[i], here, out)
+        for c in cb[len(ca):]:
+            out.append("extra %s/%s" % (path, etree.QName(c).localname))
+        return
+    at = 0
     for i, c in enumerate(ca):
         here = "%s/%s[%d]" % (path, etree.QName(c).localname, i)
-        if i >= len(cb):
+        found = next((j for j in range(at, len(cb)) if cb[j].tag == c.tag), None)
+        if found is None:
             out.append("missing %s" % here)
             continue
-        compare(c, cb[i], here, out)
-    for c in cb[len(ca):]:
-        out.append("extra %s/%s" % (path, etree.QName(c).localname))
+        compare(c, cb[found], here, out)
+        at = found + 1
 
 
 def docx_text(path):
@@ -89,6 +129,13 @@ def main():
     b = etree.fromstring(zo.read(main_part(zo)))
     out = []
     compare(a, b, "", out)
+    numbering_in, numbering_out = numbering_part(zi), numbering_part(zo)
+    if numbering_in:
+        if not numbering_out:
+            out.append("missing numbering part")
+        else:
+            compare(etree.fromstring(zi.read(numbering_in)), etree.fromstring(zo.read(numbering_out)),
+                    "numbering:", out)
     if "--text" in sys.argv[1:] and b"wordprocessingml.document.main+xml" in zi.read("[Content_Types].xml"):
         ta, tb = docx_text(original), docx_text(saved)
         if ta != tb:

@@ -1,0 +1,164 @@
+#include "openxml/docx/import/SectionBuilders.h"
+
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "openxml/docx/KeptXml.h"
+
+#include <list>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace {
+
+struct SectionValue
+{
+    const char* text;
+    int value;
+};
+
+template <size_t N>
+bool SectionRowOf(const ORX::zvstring* text, const SectionValue (&rows)[N], int& value)
+{
+    if (!text)
+        return false;
+    for (const SectionValue& row : rows)
+        if (TextIs(*text, row.text))
+        {
+            value = row.value;
+            return true;
+        }
+    return false;
+}
+
+const SectionValue kSectionBreaks[] = {
+    {"continuous", 0}, {"nextColumn", 1}, {"nextPage", 2}, {"evenPage", 3}, {"oddPage", 4}};
+const SectionValue kSectionGrids[] = {{"default", 0}, {"linesAndChars", 1}, {"lines", 2}, {"snapToChars", 3}};
+const SectionValue kSectionOrientations[] = {{"portrait", 1}, {"landscape", 2}};
+
+bool SectionInteger(const XmlNode& e, const char* local, int32_t& value)
+{
+    int64_t v = 0;
+    const ORX::zvstring* text = WmlAttribute(e, LocalNameCode(local));
+    if (!text || !DecimalValue(*text, v))
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+// An on/off attribute: "true", "on", "1" or "false", "off", "0".
+bool SectionOnOff(const XmlNode& e, const char* local, bool& value)
+{
+    const ORX::zvstring* text = WmlAttribute(e, LocalNameCode(local));
+    if (!text)
+        return false;
+    for (const char* on : {"true", "on", "1"})
+        if (TextIs(*text, on))
+            return (value = true);
+    for (const char* off : {"false", "off", "0"})
+        if (TextIs(*text, off))
+        {
+            value = false;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+void ReadSectionProperties(const XmlNode& sectPr, SC_SectionProperties& properties)
+{
+    static const unsigned int type = LocalNameCode("type"), pgSz = LocalNameCode("pgSz"),
+                              pgMar = LocalNameCode("pgMar"), cols = LocalNameCode("cols"),
+                              docGrid = LocalNameCode("docGrid"), val = LocalNameCode("val");
+    WrdSectionProperties& w = *properties.getVeltrixObject();
+    for (const XmlNode::Child& c : sectPr.Children())
+    {
+        if (!IsWml(c.first))
+            continue;
+        const unsigned int local = c.first.GetLocalName();
+        const XmlNode& e = c.second;
+        int32_t v = 0;
+        int row = 0;
+        bool on = false;
+        if (local == type)
+        {
+            if (SectionRowOf(WmlAttribute(e, val), kSectionBreaks, row))
+                w.setBreak(static_cast<SectionBreakEnums>(row));
+        }
+        else if (local == pgSz)
+        {
+            if (SectionInteger(e, "w", v))
+                w.setPageWidth(v);
+            if (SectionInteger(e, "h", v))
+                w.setPageHeight(v);
+            if (SectionRowOf(WmlAttribute(e, LocalNameCode("orient")), kSectionOrientations, row))
+                w.setPageOrientation(row);
+        }
+        else if (local == pgMar)
+        {
+            if (SectionInteger(e, "top", v))
+                w.setTopMargin(v);
+            if (SectionInteger(e, "bottom", v))
+                w.setBottomMargin(v);
+            if (SectionInteger(e, "left", v))
+                w.setLeftMargin(v);
+            if (SectionInteger(e, "right", v))
+                w.setRightMargin(v);
+            if (SectionInteger(e, "header", v))
+                w.setTopPositionOfHeader(v);
+            if (SectionInteger(e, "footer", v))
+                w.setBottomPositionOfFooter(v);
+            if (SectionInteger(e, "gutter", v))
+                w.setGutterWidth(v);
+        }
+        else if (local == cols)
+        {
+            // The engine counts columns less one, as the .doc format does.
+            if (SectionInteger(e, "num", v))
+                w.setNumberOfColumnsMinusOne(static_cast<int16_t>(v - 1));
+            if (SectionInteger(e, "space", v))
+                w.setDistanceBetweenColumns(v);
+            if (SectionOnOff(e, "equalWidth", on))
+                w.setEvenlySpaced(on ? 1 : 0);
+            if (SectionOnOff(e, "sep", on))
+                w.setLineBetweenColumns(on ? 1 : 0);
+        }
+        else if (local == docGrid)
+        {
+            if (SectionRowOf(WmlAttribute(e, LocalNameCode("type")), kSectionGrids, row))
+                w.setGridDescriptor(static_cast<GridDescriptorEnums>(row));
+            if (SectionInteger(e, "linePitch", v))
+                w.setLinePitch(v);
+            if (SectionInteger(e, "charSpace", v))
+                w.setCharacterGridUnit(v);
+        }
+    }
+}
+
+SC_Section& AddSection(Scribent_DOM& document, uint32_t end, const XmlNode& sectPr)
+{
+    SC_SectionList& sections = document.SectionList();
+    uint32_t start = 0;
+    if (sections.size())
+        start = (*sections.rbegin())->EndPos();
+    if (start > end)
+        start = end;
+    SC_SectionProperties read;
+    ReadSectionProperties(sectPr, read);
+    // The element stays with the properties it gave, for the save.
+    const SC_SectionProperties kept(read.getVeltrixObject(), false, std::list<XmlNode>(1, sectPr));
+    ORX::Smart_ptr<SC_Section> section(new SC_Section());
+    section->SetTextOffsets2(start, end - start);
+    section->SetOriginalPropertiesIndex(document.SectionPropertyTable().Attach(kept));
+    const SC_SectionProperties tracked;
+    section->SetTrackedPropertiesIndex(document.SectionPropertyTable().Attach(tracked));
+    section->SetUseTrackedProps(false);
+    sections.AddSection(section);
+    return *section;
+}
+
+} } // namespace ORX::ZavOFilter

@@ -1,0 +1,28 @@
+#pragma once
+// Sections of the .docx import: each w:sectPr (in a paragraph's properties,
+// or the body's last child) becomes one section of the document, appended
+// to its section list: page size and orientation, margins, columns,
+// document grid and break kind go into the section's properties, and the
+// element itself stays with them (SC_SectionProperties::XmlNodes), so that
+// what the engine does not model (header and footer references, page
+// numbering, line numbers, borders, the columns' own widths, ...) comes back
+// on save.
+#include "foundation/xml/XmlNode.h"
+
+#include <cstdint>
+
+namespace ORX {
+namespace SCEngine { class Scribent_DOM; class SC_Section; class SC_SectionProperties; }
+namespace ZavOFilter {
+
+// Sets on properties what the w:sectPr element gives the engine; values
+// without a meaning here change nothing.
+void ReadSectionProperties(const OfficeOpenXML::XmlNode& sectPr, SCEngine::SC_SectionProperties& properties);
+
+// Appends a section read from the element, running from the end of the last
+// section (0 for the first) to end; answers it.
+SCEngine::SC_Section& AddSection(SCEngine::Scribent_DOM& document, uint32_t end,
+                                 const OfficeOpenXML::XmlNode& sectPr);
+
+} // namespace ZavOFilter
+} // namespace ORX

@@ -1,0 +1,259 @@
+#include "openxml/docx/import/StyleBuilders.h"
+
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "foundation/base/CsString.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/import/RunBuilders.h"
+
+#include <vector>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace {
+
+// Indexes from 4095 on end a style chain: a part with more styles keeps the
+// first ones.
+const uint32_t kStyleLimit = 4094;
+
+const XmlNode* StyleChild(const XmlNode& e, unsigned int local)
+{
+    for (const XmlNode::Child& c : e.Children())
+        if (c.first.GetLocalName() == local && IsWml(c.first))
+            return &c.second;
+    return nullptr;
+}
+
+const ORX::zvstring* StyleValueOf(const XmlNode& e, unsigned int local)
+{
+    static const unsigned int val = LocalNameCode("val");
+    const XmlNode* child = StyleChild(e, local);
+    return child ? WmlAttribute(*child, val) : nullptr;
+}
+
+void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlNode& defaults)
+{
+    static const unsigned int rPrDefault = LocalNameCode("rPrDefault"), pPrDefault = LocalNameCode("pPrDefault"),
+                              rPr = LocalNameCode("rPr"), pPr = LocalNameCode("pPr");
+    WrdStyle& style = styles.getVeltrixObject()->getDefaultStyleReference();
+    if (const XmlNode* d = StyleChild(defaults, rPrDefault))
+    {
+        SC_CharacterProperties read;
+        if (const XmlNode* e = StyleChild(*d, rPr))
+            ReadRunProperties(document, e->Children(), read, nullptr);
+        style.getResolvedCharPropsReference() = *read.getVeltrixObject();
+    }
+    if (const XmlNode* d = StyleChild(defaults, pPrDefault))
+    {
+        // The defaults state left justification outright, whatever they set.
+        SC_ParagraphProperties read;
+        read.SetJustification(0);
+        if (const XmlNode* e = StyleChild(*d, pPr))
+            ReadParagraphProperties(e->Children(), read);
+        style.getResolvedParaPropsReference() = *read.getVeltrixObject();
+    }
+}
+
+struct PendingLinks
+{
+    uint32_t index;
+    ORX::zvstring basedOn, next;
+    bool hasBasedOn = false, hasNext = false;
+};
+
+} // namespace
+
+void ReadStyles(Scribent_DOM& document, const XmlNode& root)
+{
+    static const unsigned int style = LocalNameCode("style"), docDefaults = LocalNameCode("docDefaults"),
+                              type = LocalNameCode("type"), styleId = LocalNameCode("styleId"),
+                              name = LocalNameCode("name"), basedOn = LocalNameCode("basedOn"),
+                              next = LocalNameCode("next"), autoRedefine = LocalNameCode("autoRedefine"),
+                              hidden = LocalNameCode("hidden"), rsid = LocalNameCode("rsid"),
+                              pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr"), val = LocalNameCode("val");
+    SC_StyleTable* styles = document.GetStyleTable();
+    if (!styles)
+        return;
+    std::vector<PendingLinks> pending;
+    for (const XmlNode::Child& c : root.Children())
+    {
+        if (!IsWml(c.first))
+            continue;
+        const XmlNode& e = c.second;
+        if (c.first.GetLocalName() == docDefaults)
+        {
+            ReadStyleDefaults(document, *styles, e);
+            continue;
+        }
+        if (c.first.GetLocalName() != style || styles->GetStyleCount() >= kStyleLimit)
+            continue;
+        ORX::Smart_ptr<SC_Style> s = styles->AddStyle();
+        const uint32_t index = styles->GetStyleCount() - 1u;
+        s->setDefined();
+        if (const ORX::zvstring* t = WmlAttribute(e, type))
+        {
+            static const char* const kTypes[] = {"paragraph", "character", "table", "numbering"};
+            for (uint32_t i = 0; i < 4; ++i)
+                if (TextIs(*t, kTypes[i]))
+                    s->SetStyleType(i + 1);
+        }
+        // A second style with an id already used keeps its style, not the id.
+        if (const ORX::zvstring* id = WmlAttribute(e, styleId))
+            if (styles->GetStyleIdIndex(*id) < 0)
+                styles->SetStyleIdIndex(*id, index);
+        if (const ORX::zvstring* n = StyleValueOf(e, name))
+        {
+            CsString text;
+            text.append(n->c_str(), static_cast<uint32_t>(n->size()));
+            s->SetStyleName(text);
+        }
+        bool on = false;
+        if (const XmlNode* a = StyleChild(e, autoRedefine))
+            if (OnOffValue(*a, on))
+                s->SetAutoRedefine(on);
+        if (const XmlNode* h = StyleChild(e, hidden))
+            if (OnOffValue(*h, on))
+                s->SetHidden(on);
+        if (const ORX::zvstring* r = StyleValueOf(e, rsid))
+        {
+            uint32_t value = 0;
+            size_t digits = 0;
+            for (unsigned short u : *r)
+            {
+                const int d = u >= '0' && u <= '9' ? u - '0' : u >= 'A' && u <= 'F' ? u - 'A' + 10
+                                                           : u >= 'a' && u <= 'f' ? u - 'a' + 10 : -1;
+                if (d < 0 || ++digits > 8)
+                {
+                    digits = 0;
+                    break;
+                }
+                value = value * 16 + static_cast<uint32_t>(d);
+            }
+            if (digits)
+                s->SetRsid(static_cast<uint16_t>(value));
+        }
+        if (const XmlNode* p = StyleChild(e, pPr))
+            ReadParagraphProperties(p->Children(), *s->GetParagraphProperties(), &document);
+        if (const XmlNode* r = StyleChild(e, rPr))
+            ReadRunProperties(document, r->Children(), *s->GetCharacterProperties(), nullptr);
+        PendingLinks later;
+        later.index = index;
+        if (const ORX::zvstring* b = StyleValueOf(e, basedOn))
+        {
+            later.basedOn = *b;
+            later.hasBasedOn = true;
+        }
+        if (const ORX::zvstring* n = StyleValueOf(e, next))
+        {
+            later.next = *n;
+            later.hasNext = true;
+        }
+        if (later.hasBasedOn || later.hasNext)
+            pending.push_back(later);
+        (void)val;
+    }
+
+    // The links, once every id is known. A based-on style whose own chain
+    // leads back to the style would close a cycle: that link is cut.
+    std::vector<int32_t> base(styles->GetStyleCount(), -1);
+    for (const PendingLinks& p : pending)
+    {
+        if (p.hasNext)
+        {
+            const int32_t n = styles->GetStyleIdIndex(p.next);
+            if (n >= 0)
+                styles->GetStyleFromIndex(p.index)->SetNextStyleIndex(static_cast<uint32_t>(n));
+        }
+        if (!p.hasBasedOn)
+            continue;
+        const int32_t b = styles->GetStyleIdIndex(p.basedOn);
+        if (b < 0)
+            continue;
+        bool cycle = false;
+        size_t steps = 0;
+        for (int32_t at = b; at >= 0 && steps <= base.size(); at = base[static_cast<size_t>(at)], ++steps)
+            if (static_cast<uint32_t>(at) == p.index)
+            {
+                cycle = true;
+                break;
+            }
+        if (cycle)
+            continue;
+        base[p.index] = b;
+        styles->GetStyleFromIndex(p.index)->SetBaseStyleIndex(static_cast<uint32_t>(b));
+    }
+}
+
+void RecordStyles(Scribent_DOM& document, DocxDocumentRecord& record)
+{
+    record.styles.clear();
+    SC_StyleTable* styles = document.GetStyleTable();
+    record.styleCount = styles ? styles->GetStyleCount() : 0;
+    for (uint32_t i = 0; i < record.styleCount; ++i)
+    {
+        const ORX::Smart_ptr<SC_Style> s = styles->GetStyleFromIndex(i);
+        if (!s)
+        {
+            record.styles.emplace_back();
+            continue;
+        }
+        record.styles.emplace_back(ORX::Smart_ptr<SC_ParagraphProperties>(s->GetParagraphProperties()->Clone()),
+                                   ORX::Smart_ptr<SC_CharacterProperties>(s->GetCharacterProperties()->Clone()));
+    }
+}
+
+bool StylesChanged(Scribent_DOM& document, const DocxDocumentRecord* record, const XmlNode& part)
+{
+    static const unsigned int style = LocalNameCode("style"), name = LocalNameCode("name");
+    SC_StyleTable* styles = document.GetStyleTable();
+    if (!styles)
+        return false;
+    if (!record)
+    {
+        std::vector<ORX::zvstring> names;
+        for (const XmlNode::Child& c : part.Children())
+            if (c.first.GetLocalName() == style && IsWml(c.first))
+                if (const ORX::zvstring* n = StyleValueOf(c.second, name))
+                    names.push_back(*n);
+        for (uint32_t i = 0; i < styles->GetStyleCount(); ++i)
+        {
+            const ORX::Smart_ptr<SC_Style> s = styles->GetStyleFromIndex(i);
+            if (!s || !s->getVeltrixObject()->defined || !s->getVeltrixObject()->name.m_ulCount)
+                continue;
+            const CsString& n = s->getVeltrixObject()->name;
+            const ORX::zvstring text(n.m_pBuffer, n.m_pBuffer + n.m_ulCount);
+            bool found = false;
+            for (const ORX::zvstring& known : names)
+                found = found || known == text;
+            if (!found)
+                return true;
+        }
+        return false;
+    }
+    if (styles->GetStyleCount() != record->styleCount)
+        return true;
+    for (uint32_t i = 0; i < record->styleCount && i < record->styles.size(); ++i)
+    {
+        const ORX::Smart_ptr<SC_Style> s = styles->GetStyleFromIndex(i);
+        const auto& was = record->styles[i];
+        if (!s || !was.first || !was.second)
+            continue;
+        if (!(*s->GetParagraphProperties() == *was.first) || !(*s->GetCharacterProperties() == *was.second))
+            return true;
+    }
+    return false;
+}
+
+} } // namespace ORX::ZavOFilter

@@ -1,0 +1,638 @@
+// Sections, styles and lists of .docx packages: what the engine reads from
+// w:sectPr, the styles part and the numbering part, what a save writes back
+// (exact sections and numbering, the styles part carried), malformed input,
+// and the committed LibreOffice and python3-docx fixtures as python3-docx
+// and LibreOffice read them before and after a save.
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdStyle.h"
+#include "formats/word/WrdStyleSheet.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/LevelText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace sections_styles_lists_test {
+
+using namespace ORX::SCEngine;
+using ORX::OfficeOpenXML::DocxKind;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+const char* const kRoot = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+
+// pd.docx with members replaced: the body given, and the styles and
+// numbering parts when given.
+std::string Package(const std::string& dir, const std::string& name, const std::string& body,
+                    const std::string& styles = std::string(), const std::string& numbering = std::string())
+{
+    const std::string out = dir + "/" + name;
+    const auto part = [&](const std::string& member, const std::string& root, const std::string& content) {
+        const std::string path = out + "." + member;
+        if (content.empty())
+            return std::string("-");
+        std::ofstream(path, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:" << root << " "
+                                              << kRoot << ">" << content << "</w:" << root << ">";
+        return path;
+    };
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "new = {'word/document.xml': sys.argv[3], 'word/styles.xml': sys.argv[4],\n"
+                                     "       'word/numbering.xml': sys.argv[5]}\n"
+                                     "for i in src.infolist():\n"
+                                     "    p = new.get(i.filename, '-')\n"
+                                     "    out.writestr(i, open(p, 'rb').read() if p != '-' else src.read(i.filename))\n"
+                                     "out.close()\n",
+                                     kData + "pd.docx", out, part("document.xml", "document", "<w:body>" + body + "</w:body>"),
+                                     part("styles.xml", "styles", styles), part("numbering.xml", "numbering", numbering)}));
+    return out;
+}
+
+std::unique_ptr<Scribent_DOM> Load(const std::string& path, std::vector<std::string>* warnings = nullptr)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status, nullptr, nullptr, warnings);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << path << ": " << e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+void Save(Scribent_DOM& document, const std::string& out, const std::string& source,
+          std::vector<std::string>* warnings = nullptr)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f) << out;
+    ORX::ZavOFilter::DocxSave(document, f, source, ORX::zvstring(), DocxKind::Document, warnings);
+    ASSERT_EQ(0, std::fclose(f));
+}
+
+// The part's XML with the writer's line ends between elements dropped and
+// empty elements in their short form.
+std::string Compact(const std::string& xml)
+{
+    std::string out = std::regex_replace(xml, std::regex(">\n<"), "><");
+    return std::regex_replace(out, std::regex("<([A-Za-z0-9:]+)([^<>]*[^/<>])?></\\1>"), "<$1$2/>");
+}
+
+std::string Member(const std::string& package, const std::string& member)
+{
+    static int count = 0;
+    const std::string out = package + ".member-" + std::to_string(++count);
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1])"
+                                     ".read(sys.argv[2]))",
+                                     package, member},
+                                    out));
+    return Compact(zvtest::readFile(out));
+}
+
+// Every w:sectPr element of the saved main part, as written.
+std::vector<std::string> SavedSections(const std::string& package)
+{
+    const std::string xml = Member(package, "word/document.xml");
+    std::vector<std::string> out;
+    for (size_t at = xml.find("<w:sectPr"); at != std::string::npos; at = xml.find("<w:sectPr", at + 1))
+    {
+        const size_t empty = xml.find("/>", at), open = xml.find('>', at);
+        const size_t end = empty == open - 1 ? open + 1 : xml.find("</w:sectPr>", at) + 11;
+        out.push_back(xml.substr(at, end - at));
+    }
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// "start+length break orient WxH" per section.
+std::vector<std::string> Sections(Scribent_DOM& document)
+{
+    std::vector<std::string> out;
+    for (auto it = document.SectionList().begin(); it != document.SectionList().end(); ++it)
+    {
+        const SC_Section& s = static_cast<const SC_Section&>(**it);
+        const SC_SectionProperties& p = *SC_SectionPropsRetriever::GetProperties(document, s);
+        out.push_back(std::to_string(s.Anchor()) + "+" + std::to_string(s.NumChars()) + " " +
+                      std::to_string(p.getBreak()) + " " + std::to_string(p.getPageOrientation()) + " " +
+                      std::to_string(p.getPageWidth()) + "x" + std::to_string(p.getPageHeight()) + " cols=" +
+                      std::to_string(p.getNumberOfColumnsMinusOne() + 1) + " grid=" +
+                      std::to_string(p.getGridDescriptor()) + ":" + std::to_string(p.getLinePitch()));
+    }
+    return out;
+}
+
+std::string Text(Scribent_DOM& document)
+{
+    const SC_DocumentText& text = document.MainTextStory().GetDocText();
+    std::string out;
+    for (uint32_t i = 0; i < text.GetNumChars(); ++i)
+    {
+        const unsigned short u = text.GetChar(i);
+        out += u == 0x2029 ? std::string("|") : u == 0x0C ? std::string("^") : std::string(1, static_cast<char>(u));
+    }
+    return out;
+}
+
+const char* const kDefaultMargins =
+    "<w:pgMar w:top=\"1440\" w:right=\"1800\" w:bottom=\"1440\" w:left=\"1800\" w:header=\"720\" w:footer=\"720\" "
+    "w:gutter=\"0\"/>";
+
+// Sections read from the body's and the paragraphs' w:sectPr, the breaks
+// their paragraphs end with, and each written back from the engine's
+// values with the children it does not model where they stood.
+TEST(DocxSections, ReadIntoTheEngineAndWrittenBack)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxsect");
+    struct Case
+    {
+        const char* body;
+        const char* text;
+        std::vector<std::string> sections;
+        std::vector<std::string> written;
+    };
+    const std::string margins = kDefaultMargins;
+    const Case cases[] = {
+        // The body's section alone covers the whole text.
+        {"<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p/><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" "
+         "w:orient=\"landscape\"/><w:type w:val=\"evenPage\"/><w:cols w:num=\"2\" w:space=\"708\"><w:col "
+         "w:w=\"4000\" w:space=\"708\"/><w:col w:w=\"5000\"/></w:cols><w:docGrid w:type=\"lines\" "
+         "w:linePitch=\"360\"/></w:sectPr>",
+         "a||",
+         {"0+3 3 2 16838x11906 cols=2 grid=2:360"},
+         {"<w:sectPr><w:type w:val=\"evenPage\"/><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>" +
+          margins +
+          "<w:cols w:num=\"2\" w:space=\"708\" w:equalWidth=\"1\"><w:col w:w=\"4000\" w:space=\"708\"/><w:col "
+          "w:w=\"5000\"/></w:cols><w:docGrid w:type=\"lines\" w:linePitch=\"360\" w:charSpace=\"0\"/></w:sectPr>"}},
+        // A continuous section ends with its paragraph's mark, one starting
+        // a page (the default) with a page break; what the engine does not
+        // model stays where it was.
+        {"<w:p><w:pPr><w:jc w:val=\"center\"/><w:sectPr><w:type w:val=\"continuous\"/><w:cols "
+         "w:equalWidth=\"0\" w:sep=\"1\"/></w:sectPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+         "<w:p><w:pPr><w:sectPr w:rsidR=\"00A1\"><w:pgSz w:w=\"11906\" w:h=\"16838\" w:code=\"9\"/>"
+         "<w:pgMar w:top=\"-1000\" w:right=\"1000\" w:bottom=\"-900\" w:left=\"1000\" w:header=\"500\" "
+         "w:footer=\"500\" w:gutter=\"0\"/></w:sectPr></w:pPr><w:r><w:t>two</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>three</w:t></w:r></w:p>"
+         "<w:sectPr><w:headerReference w:type=\"first\" r:id=\"rId9\"/><w:footerReference w:type=\"default\" "
+         "r:id=\"rId8\"/><w:headerReference w:type=\"default\" r:id=\"rId7\"/><w:pgNumType w:start=\"3\"/>"
+         "<w:titlePg/><w:docGrid w:type=\"bogus\" w:linePitch=\"-12\"/></w:sectPr>",
+         "one|two^three|",
+         {"0+4 0 1 12240x15840 cols=1 grid=0:0", "4+4 2 1 11906x16838 cols=1 grid=0:0",
+          "8+6 2 1 12240x15840 cols=1 grid=0:-12"},
+         {"<w:sectPr><w:type w:val=\"continuous\"/><w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:cols w:equalWidth=\"0\" w:sep=\"1\" w:space=\"720\" w:num=\"1\"/><w:docGrid w:type=\"default\" "
+              "w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>",
+          "<w:sectPr w:rsidR=\"00A1\"><w:type w:val=\"nextPage\"/><w:pgSz w:w=\"11906\" w:h=\"16838\" w:code=\"9\" "
+          "w:orient=\"portrait\"/><w:pgMar w:top=\"-1000\" w:right=\"1000\" w:bottom=\"-900\" w:left=\"1000\" "
+          "w:header=\"500\" w:footer=\"500\" w:gutter=\"0\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" "
+          "w:num=\"1\"/><w:docGrid w:type=\"default\" w:linePitch=\"0\" w:charSpace=\"0\"/></w:sectPr>",
+          "<w:sectPr><w:headerReference w:type=\"first\" r:id=\"rId9\"/><w:footerReference w:type=\"default\" "
+          "r:id=\"rId8\"/><w:headerReference w:type=\"default\" r:id=\"rId7\"/><w:type w:val=\"nextPage\"/>"
+          "<w:pgSz w:w=\"12240\" w:h=\"15840\" w:orient=\"portrait\"/>" +
+              margins +
+              "<w:pgNumType w:start=\"3\"/><w:cols w:equalWidth=\"1\" w:space=\"720\" w:num=\"1\"/><w:titlePg/>"
+              "<w:docGrid w:type=\"default\" w:linePitch=\"-12\" w:charSpace=\"0\"/></w:sectPr>"}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string in = Package(dir, "in" + std::to_string(++n) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = Load(in);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ(c.text, Text(*document)) << c.body;
+        EXPECT_EQ(c.sections, Sections(*document)) << c.body;
+        const std::string out = dir + "/out" + std::to_string(n) + ".docx";
+        Save(*document, out, in);
+        EXPECT_EQ(c.written, SavedSections(out)) << c.body;
+        // Read again and saved again, the same.
+        std::unique_ptr<Scribent_DOM> again = Load(out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(c.sections, Sections(*again));
+        const std::string twice = dir + "/twice" + std::to_string(n) + ".docx";
+        Save(*again, twice, out);
+        EXPECT_EQ(c.written, SavedSections(twice));
+    }
+}
+
+// The styles part: styles after the engine's own, links resolved once the
+// whole part is read (forward references hold, a cycle is cut at its first
+// repeat, a second style with a used id keeps its style but not the id),
+// document defaults in the default style; the part itself carried byte for
+// byte, and a warning once a style changed.
+TEST(DocxStyles, ReadWithForwardLinksAndCarried)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxstyles");
+    const std::string styles =
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault><w:pPrDefault><w:pPr>"
+        "<w:spacing w:after=\"160\"/></w:pPr></w:pPrDefault></w:docDefaults>"
+        "<w:latentStyles w:count=\"1\"><w:lsdException w:name=\"Normal\" w:qFormat=\"1\"/></w:latentStyles>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Child\"><w:name w:val=\"Child\"/><w:basedOn w:val=\"Parent\"/>"
+        "<w:next w:val=\"Parent\"/><w:rPr><w:i/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Parent\"><w:name w:val=\"Parent\"/><w:pPr><w:jc "
+        "w:val=\"center\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"30\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Self\"><w:name w:val=\"Self\"/><w:basedOn w:val=\"Self\"/>"
+        "</w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"A\"><w:name w:val=\"A\"/><w:basedOn w:val=\"B\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"B\"><w:name w:val=\"B\"/><w:basedOn w:val=\"C\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"C\"><w:name w:val=\"C\"/><w:basedOn w:val=\"A\"/>"
+        "<w:rPr><w:u w:val=\"single\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Parent\"><w:name w:val=\"Second parent\"/></w:style>"
+        "<w:style w:type=\"paragraph\"><w:name w:val=\"No id\"/></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"T\"><w:name w:val=\"T\"/><w:tblStylePr w:type=\"firstRow\"><w:rPr>"
+        "<w:b/></w:rPr></w:tblStylePr></w:style>";
+    const std::string in = Package(dir, "styles.docx",
+                                   "<w:p><w:pPr><w:pStyle w:val=\"Child\"/></w:pPr><w:r><w:rPr><w:rStyle "
+                                   "w:val=\"C\"/></w:rPr><w:t>styled</w:t></w:r></w:p><w:p><w:pPr><w:pStyle "
+                                   "w:val=\"Missing\"/></w:pPr><w:r><w:t>plain</w:t></w:r></w:p><w:sectPr/>",
+                                   styles);
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    SC_StyleTable& table = *document->GetStyleTable();
+    std::map<std::string, int32_t> index;
+    for (const char* id : {"Child", "Parent", "Self", "A", "B", "C", "T"})
+    {
+        index[id] = table.GetStyleIdIndex(ORX::zvstring(id, id + std::char_traits<char>::length(id)));
+        ASSERT_GE(index[id], 0) << id;
+    }
+    const auto style = [&](int32_t i) { return table.GetStyleFromIndex(static_cast<uint32_t>(i))->getVeltrixObject(); };
+    const auto name = [&](int32_t i) {
+        const CsString& n = style(i)->name;
+        return ORX::ToUtf8(n.m_pBuffer, n.m_ulCount);
+    };
+    EXPECT_EQ(index["Parent"], style(index["Child"])->basedOn);
+    EXPECT_EQ(index["Parent"], style(index["Child"])->nextStyle);
+    EXPECT_EQ("Parent", name(index["Parent"]));
+    EXPECT_EQ(1u, style(index["Parent"])->styleType);
+    EXPECT_EQ(2u, style(index["A"])->styleType);
+    EXPECT_EQ(3u, style(index["T"])->styleType);
+    // The cycle A -> B -> C -> A loses its last link; Self none.
+    EXPECT_EQ(index["B"], style(index["A"])->basedOn);
+    EXPECT_EQ(index["C"], style(index["B"])->basedOn);
+    const uint16_t none = style(index["T"])->basedOn;
+    EXPECT_EQ(none, style(index["C"])->basedOn);
+    EXPECT_EQ(none, style(index["Self"])->basedOn);
+    // The second "Parent" and the style without an id follow, unreachable
+    // by id.
+    EXPECT_EQ("Second parent", name(index["T"] - 2));
+    EXPECT_EQ("No id", name(index["T"] - 1));
+    // Defaults: the size, and left justification set outright.
+    const WrdStyle& defaults = table.getVeltrixObject()->getDefaultStyleReference();
+    SC_ParagraphProperties defaultParagraph(const_cast<WrdStyle&>(defaults).getResolvedParaPropsReference().clone(), true);
+    EXPECT_TRUE(defaultParagraph.JustificationOverridden());
+    EXPECT_EQ(0u, defaultParagraph.GetJustification());
+    EXPECT_EQ(160u, defaultParagraph.GetSpaceAfter());
+    // The paragraph in Child and the run in C resolve through the chains.
+    SC_Story& story = document->MainTextStory();
+    const SC_Paragraph& first = static_cast<const SC_Paragraph&>(**story.ParagraphList().begin());
+    const SC_ParagraphProperties& p = *story.ParagraphPropertyTable().Retrieve(first.PropertiesIndex());
+    EXPECT_EQ(static_cast<uint32_t>(index["Child"]), p.GetBaseStyleIndex());
+    ORX::Smart_ptr<SC_CharacterProperties> resolved;
+    uint32_t length = 0;
+    bool inserted = false, deleted = false;
+    SC_RunResolver::ResolveChars(*document, 0, 0, resolved, length, inserted, deleted);
+    ASSERT_TRUE(resolved);
+    EXPECT_EQ(kPropsOn, resolved->GetBold());
+    EXPECT_EQ(kPropsOn, resolved->GetItalic());
+    EXPECT_EQ(300u, resolved->GetFontHeight());
+    EXPECT_EQ(1u, resolved->GetUnderlined());
+    const SC_Paragraph& second = static_cast<const SC_Paragraph&>(**++story.ParagraphList().begin());
+    EXPECT_FALSE(story.ParagraphPropertyTable().Retrieve(second.PropertiesIndex())->BaseStyleIndexOverridden());
+
+    // Saved: the styles part as it was, the references as read, no warning.
+    const std::string out = dir + "/out.docx";
+    std::vector<std::string> warnings;
+    Save(*document, out, in, &warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(Member(in, "word/styles.xml"), Member(out, "word/styles.xml"));
+    const std::string main = Member(out, "word/document.xml");
+    EXPECT_NE(std::string::npos, main.find("<w:pStyle w:val=\"Child\"/>")) << main;
+    EXPECT_NE(std::string::npos, main.find("<w:pStyle w:val=\"Missing\"/>")) << main;
+    EXPECT_NE(std::string::npos, main.find("<w:rStyle w:val=\"C\"/>")) << main;
+    // A style changed in the engine is not saved: said once.
+    table.GetStyleFromIndex(static_cast<uint32_t>(index["Parent"]))->GetParagraphProperties()->SetJustification(2);
+    warnings.clear();
+    Save(*document, dir + "/changed.docx", in, &warnings);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_EQ("zelvane: style changes are not saved (the package keeps its styles part)", warnings[0]);
+}
+
+TEST(DocxNumbering, LevelTextBothWays)
+{
+    struct Case
+    {
+        const char* file;
+        std::vector<unsigned short> engine;
+        std::vector<uint8_t> positions;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"%1.", {0, '.'}, {1}, "%1."},
+        {"(%1)", {'(', 0, ')'}, {2}, "(%1)"},
+        {"%1.%2.", {0, '.', 1, '.'}, {1, 4}, "%1.%2."},
+        {"x%1", {'x', 0}, {2}, "x%1"},
+        {"%1-", {0, '-'}, {1}, "%1-"},
+        {"%0%", {'%', '0', '%'}, {}, "%0%"},
+        {"\xE2\x80\xA2", {0x2022}, {}, "\xE2\x80\xA2"},
+    };
+    for (const Case& c : cases)
+    {
+        uint8_t positions[9] = {};
+        const std::string file = c.file;
+        const ORX::zvstring units = ORX::FromUtf8(file);
+        const ORX::zvstring engine = ORX::ZavOFilter::LevelTextFromFile(units, positions);
+        EXPECT_EQ(ORX::zvstring(c.engine.begin(), c.engine.end()), engine) << c.file;
+        for (size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(i < c.positions.size() ? c.positions[i] : 0, positions[i]) << c.file << " " << i;
+        EXPECT_EQ(ORX::FromUtf8(c.written), ORX::ZavOFilter::LevelTextToFile(engine.data(), engine.size())) << c.file;
+    }
+    // Two hundred placeholders: all converted, the first nine placed.
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "%1";
+    uint8_t positions[9] = {};
+    const ORX::zvstring engine = ORX::ZavOFilter::LevelTextFromFile(ORX::FromUtf8(many), positions);
+    EXPECT_EQ(200u, engine.size());
+    EXPECT_EQ(17u, positions[8]);
+    EXPECT_EQ(ORX::FromUtf8(many), ORX::ZavOFilter::LevelTextToFile(engine.data(), engine.size()));
+}
+
+const char* const kNumbering =
+    "<w:abstractNum w:abstractNumId=\"7\"><w:nsid w:val=\"0A0B0C0D\"/><w:multiLevelType "
+    "w:val=\"hybridMultilevel\"/><w:tmpl w:val=\"1234ABCD\"/>"
+    "<w:lvl w:ilvl=\"2\" w:tplc=\"04090019\"><w:start w:val=\"3\"/><w:numFmt w:val=\"aiueo\"/><w:lvlText "
+    "w:val=\"(%3)\"/><w:lvlJc w:val=\"right\"/><w:pPr><w:ind w:left=\"2160\" w:hanging=\"180\"/></w:pPr></w:lvl>"
+    "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"chicago\"/><w:suff w:val=\"space\"/><w:lvlText w:val=\"%1\"/>"
+    "<w:lvlJc w:val=\"bogus\"/></w:lvl>"
+    "<w:lvl w:ilvl=\"1\"><w:start w:val=\"2\"/><w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%2)\"/>"
+    "</w:lvl></w:abstractNum>"
+    "<w:abstractNum w:abstractNumId=\"3\"><w:multiLevelType w:val=\"singleLevel\"/>"
+    "<w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"bullet\"/><w:lvlText w:val=\"o\"/><w:rPr>"
+    "<w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier New\"/></w:rPr></w:lvl></w:abstractNum>"
+    "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"7\"/></w:num>"
+    "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"3\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride "
+    "w:val=\"4\"/></w:lvlOverride></w:num>"
+    "<w:num w:numId=\"6\"/>"
+    "<w:num w:numId=\"8\"><w:abstractNumId w:val=\"99\"/></w:num>";
+
+// Lists by their ids: the first w:num is numId 5; levels in document order;
+// unknown formats and justifications keep their elements; lists naming no
+// definition and references to no list hold no paragraph; written back with
+// their ids, the kept elements in place.
+TEST(DocxNumbering, ReadByIdAndWrittenBack)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxnum");
+    const std::string body =
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"5\"/></w:numPr></w:pPr><w:r><w:t>five</w:t>"
+        "</w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr><w:r><w:t>two</w:t>"
+        "</w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"6\"/></w:numPr></w:pPr><w:r><w:t>none</w:t>"
+        "</w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"99\"/><w:numId w:val=\"5\"/></w:numPr></w:pPr><w:r><w:t>deep</w:t>"
+        "</w:r></w:p>"
+        "<w:p><w:pPr><w:numPr><w:numId w:val=\"0\"/></w:numPr></w:pPr><w:r><w:t>zero</w:t></w:r></w:p><w:sectPr/>";
+    const std::string in = Package(dir, "lists.docx", body, std::string(), kNumbering);
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    const WrdListFormatTable& formats = *document->ListData().FormatTable().getVeltrixObject();
+    const WrdListFormatOverrideTable& overrides = *document->ListData().Overrides().getVeltrixObject();
+    ASSERT_EQ(2u, formats.count());
+    ASSERT_EQ(2u, overrides.count());
+    EXPECT_EQ(7, overrides.getFormatOverride(0).listID);
+    EXPECT_EQ(3, overrides.getFormatOverride(1).listID);
+    const WrdListFormat& seven = *formats.getList(0);
+    EXPECT_EQ(7, seven.listID);
+    EXPECT_FALSE(seven.simpleList);
+    EXPECT_EQ(0x08, seven.listFlags & 0x08);
+    EXPECT_EQ(0x1234ABCD, seven.templateCode);
+    ASSERT_EQ(3, seven.levelCount);
+    EXPECT_EQ(3, seven.getListLevel(0)->startAt);
+    EXPECT_EQ(12, seven.getListLevel(0)->numberFormat);
+    EXPECT_EQ(2, seven.getListLevel(0)->alignment);
+    EXPECT_EQ(0, seven.getListLevel(1)->numberFormat);
+    EXPECT_EQ(0, seven.getListLevel(1)->alignment);
+    EXPECT_EQ(4, seven.getListLevel(2)->numberFormat);
+    EXPECT_TRUE(formats.getList(1)->simpleList);
+
+    SC_Story& story = document->MainTextStory();
+    std::vector<std::string> lists;
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_ParagraphProperties& p =
+            *story.ParagraphPropertyTable().Retrieve(static_cast<const SC_Paragraph&>(**it).PropertiesIndex());
+        lists.push_back(std::to_string(p.getVeltrixObject()->isIndexToListOverridden()) + ":" +
+                        std::to_string(p.GetListFormatOverrideIndex()) + ":" + std::to_string(p.GetListLevel()));
+    }
+    EXPECT_EQ((std::vector<std::string>{"1:1:1", "1:2:0", "0:0:0", "1:1:0", "1:0:0"}), lists);
+
+    const std::string out = dir + "/out.docx";
+    Save(*document, out, in);
+    const std::string written = Member(out, "word/numbering.xml");
+    for (const char* piece :
+         {"<w:abstractNum w:abstractNumId=\"7\"><w:nsid w:val=\"0A0B0C0D\"/><w:multiLevelType "
+          "w:val=\"hybridMultilevel\"/><w:tmpl w:val=\"1234ABCD\"/><w:lvl w:ilvl=\"0\" w:tplc=\"04090019\">"
+          "<w:start w:val=\"3\"/><w:numFmt w:val=\"aiueo\"/><w:lvlText w:val=\"(%3)\"/><w:lvlJc w:val=\"right\"/>"
+          "<w:pPr><w:ind w:left=\"2160\" w:hanging=\"180\"/></w:pPr></w:lvl>",
+          "<w:lvl w:ilvl=\"1\"><w:start w:val=\"0\"/><w:numFmt w:val=\"chicago\"/><w:suff w:val=\"space\"/>"
+          "<w:lvlText w:val=\"%1\"/><w:lvlJc w:val=\"bogus\"/></w:lvl>",
+          "<w:lvl w:ilvl=\"2\"><w:start w:val=\"2\"/><w:numFmt w:val=\"lowerLetter\"/><w:lvlText w:val=\"%2)\"/>"
+          "</w:lvl></w:abstractNum>",
+          "<w:abstractNum w:abstractNumId=\"3\"><w:multiLevelType w:val=\"singleLevel\"/><w:tmpl "
+          "w:val=\"00000000\"/><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/><w:numFmt w:val=\"bullet\"/><w:lvlText "
+          "w:val=\"o\"/><w:rPr><w:rFonts w:ascii=\"Courier New\" w:hAnsi=\"Courier "
+          "New\"/></w:rPr></w:lvl></w:abstractNum>",
+          "<w:num w:numId=\"5\"><w:abstractNumId w:val=\"7\"/></w:num><w:num w:numId=\"2\"><w:abstractNumId "
+          "w:val=\"3\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"4\"/></w:lvlOverride></w:num>"
+          "<w:num w:numId=\"6\"/><w:num w:numId=\"8\"><w:abstractNumId w:val=\"99\"/></w:num></w:numbering>"})
+        EXPECT_NE(std::string::npos, written.find(piece)) << piece << "\nin\n" << written;
+    const std::string main = Member(out, "word/document.xml");
+    for (const char* piece : {"<w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"5\"/></w:numPr>",
+                              "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"6\"/></w:numPr>",
+                              "<w:numPr><w:numId w:val=\"0\"/></w:numPr>"})
+        EXPECT_NE(std::string::npos, main.find(piece)) << piece << "\nin\n" << main;
+    // Once the lists are gone the part goes with its relationship.
+    std::unique_ptr<Scribent_DOM> plain = Load(Package(dir, "plain.docx", "<w:p/><w:sectPr/>", std::string(),
+                                                       "<w:abstractNum w:abstractNumId=\"1\"/>"));
+    ASSERT_TRUE(plain);
+    plain->ListData().FormatTable().getVeltrixObject()->clear();
+    Save(*plain, dir + "/plain-out.docx", dir + "/plain.docx");
+    const std::string facts = dir + "/plain.facts";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", dir + "/plain-out.docx",
+                                     dir + "/plain.docx", "word/document.xml", "[Content_Types].xml",
+                                     "word/_rels/document.xml.rels"},
+                                    facts));
+    const std::vector<std::string> lines = Lines(facts);
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), "missing word/numbering.xml"));
+    EXPECT_EQ(std::string::npos, Member(dir + "/plain-out.docx", "word/_rels/document.xml.rels").find("numbering"));
+}
+
+// Malformed numbering and styles load without a loop or a crash and save.
+TEST(DocxNumbering, MalformedPartsLoad)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxbad");
+    std::string ten = "<w:abstractNum w:abstractNumId=\"1\">";
+    for (int i = 0; i < 10; ++i)
+        ten += "<w:lvl w:ilvl=\"" + std::to_string(i) + "\"><w:lvlText w:val=\"%" + std::to_string(i % 9 + 1) +
+               ".\"/></w:lvl>";
+    ten += "</w:abstractNum><w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>";
+    std::string long_text = "<w:abstractNum w:abstractNumId=\"2\"><w:lvl w:ilvl=\"0\"><w:lvlText w:val=\"";
+    for (int i = 0; i < 200; ++i)
+        long_text += "%1";
+    long_text += "\"/></w:lvl></w:abstractNum><w:num w:numId=\"2\"><w:abstractNumId w:val=\"2\"/></w:num>";
+    const std::string styles = "<w:style w:styleId=\"x\"><w:basedOn w:val=\"x\"/><w:next w:val=\"nowhere\"/>"
+                               "</w:style><w:style/><w:style w:type=\"nonsense\" w:styleId=\"\"/>";
+    const std::string body = "<w:p><w:pPr><w:pStyle w:val=\"x\"/><w:numPr><w:ilvl w:val=\"-4\"/><w:numId "
+                             "w:val=\"2\"/></w:numPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p><w:p><w:pPr><w:numPr>"
+                             "<w:ilvl w:val=\"8\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:p>";
+    const std::string in = Package(dir, "bad.docx", body, styles, ten + long_text);
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    const WrdListFormatTable& formats = *document->ListData().FormatTable().getVeltrixObject();
+    ASSERT_EQ(2u, formats.count());
+    EXPECT_EQ(9, formats.getList(0)->levelCount);
+    EXPECT_EQ(200u, formats.getList(1)->getListLevel(0)->getNumberTextLength());
+    const std::string out = dir + "/out.docx";
+    Save(*document, out, in);
+    const std::string written = Member(out, "word/numbering.xml");
+    // The tenth level comes back after the nine.
+    EXPECT_NE(std::string::npos, written.find("<w:lvl w:ilvl=\"9\"><w:lvlText w:val=\"%1.\"/></w:lvl>")) << written;
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+}
+
+// The committed fixtures: python3-docx reads the same sections and paragraph
+// styles from IN, from OUT and from docx-open's engine; LibreOffice shows the
+// same list labels for IN and OUT; headers stay with their sections; the
+// main and numbering parts hold everything IN's did; styles.xml is carried.
+TEST(DocxSections, FixturesAsPython3DocxAndLibreOfficeReadThem)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxsectfix");
+    std::vector<std::string> originals, saved;
+    for (const char* file : {"sections-lo.docx", "sections-pd.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + file);
+        ASSERT_TRUE(document) << file;
+        const std::string out = dir + "/" + file;
+        Save(*document, out, kData + file);
+        originals.push_back(dir + "/in-" + std::string(file));
+        ASSERT_EQ(0, zvtest::runCommand({"cp", kData + file, originals.back()}));
+        saved.push_back(out);
+        // Sections and styles as python3-docx reads them, and as the engine
+        // holds them.
+        const std::string a = dir + "/" + file + ".in", b = dir + "/" + file + ".out";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_sections.py", kData + file}, a));
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_sections.py", out}, b));
+        EXPECT_EQ(zvtest::readFile(a), zvtest::readFile(b)) << file;
+        std::vector<std::string> engine;
+        for (auto it = document->SectionList().begin(); it != document->SectionList().end(); ++it)
+        {
+            const SC_SectionProperties& p =
+                *SC_SectionPropsRetriever::GetProperties(*document, static_cast<const SC_Section&>(**it));
+            engine.push_back("section " + std::to_string(p.getPageWidth()) + " " + std::to_string(p.getPageHeight()) +
+                             " " + (p.getPageOrientation() == 2 ? "landscape" : "portrait") + " " +
+                             std::to_string(p.getTopMargin()) + " " + std::to_string(p.getRightMargin()) + " " +
+                             std::to_string(p.getBottomMargin()) + " " + std::to_string(p.getLeftMargin()));
+        }
+        std::vector<std::string> read;
+        for (const std::string& line : Lines(a))
+            if (line.rfind("section ", 0) == 0)
+                read.push_back(line.substr(0, line.find(" headers")));
+        EXPECT_EQ(read, engine) << file;
+        SC_Story& story = document->MainTextStory();
+        std::vector<std::string> styles;
+        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+        {
+            const SC_ParagraphProperties& p =
+                *story.ParagraphPropertyTable().Retrieve(static_cast<const SC_Paragraph&>(**it).PropertiesIndex());
+            std::string n = "Normal";
+            if (p.BaseStyleIndexOverridden())
+            {
+                const CsString& s = document->GetStyleTable()->GetStyleFromIndex(p.GetBaseStyleIndex())
+                                        ->getVeltrixObject()->name;
+                n = ORX::ToUtf8(s.m_pBuffer, s.m_ulCount);
+            }
+            styles.push_back("style " + n);
+        }
+        std::vector<std::string> readStyles;
+        for (const std::string& line : Lines(a))
+            if (line.rfind("style ", 0) == 0)
+                readStyles.push_back(line);
+        EXPECT_EQ(readStyles, styles) << file;
+
+        const std::string facts = dir + "/" + file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", out, kData + file,
+                                         "word/document.xml", "word/numbering.xml", "[Content_Types].xml",
+                                         "docProps/app.xml"},
+                                        facts));
+        for (const std::string& line : Lines(facts))
+            EXPECT_EQ(0u, line.rfind("same ", 0)) << file << ": " << line;
+        const std::string diff = dir + "/" + file + ".diff";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", kData + file, out, "--text"},
+                                        diff))
+            << file << ":\n" << zvtest::readFile(diff);
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    std::vector<std::string> both = originals;
+    both.insert(both.end(), saved.begin(), saved.end());
+    const std::vector<std::string> texts = zvtest::convertAllWithLibreOffice(both, "txt:Text", dir + "/lo");
+    ASSERT_EQ(both.size(), texts.size());
+    const std::vector<std::vector<std::string>> labels = {
+        {"    \xE2\x80\xA2 Bullet one\n", "        \xE2\x97\xA6 Bullet inner\n", "    1. First\n",
+         "        a) First a\n", "            ii. First a ii\n", "    2. Second\n"},
+        {"    (1) Item one\n", "        a) Item one a\n", "    (2) Item two\n", "    4 Four\n",
+         "        4.1. Four point one\n", "    5 Five\n", "    (3) Listed by style.\n",
+         "\nOut of the style's list\n", "\nIn no list that exists\n"}};
+    for (size_t i = 0; i < originals.size(); ++i)
+    {
+        const std::string a = zvtest::readFile(texts[i]), b = zvtest::readFile(texts[originals.size() + i]);
+        EXPECT_EQ(a, b) << originals[i];
+        for (const std::string& label : labels[i])
+            EXPECT_NE(std::string::npos, a.find(label)) << label << " in\n" << a;
+    }
+}
+
+} // namespace sections_styles_lists_test
