@@ -1514,7 +1514,9 @@ void TableView::animateRows(const std::map<TableViewCell*, pg::Rect>& oldFrames,
     }
     for (const auto& l : leaving)
         insertSubviewAtIndex(l.first, 0); // under the rows that stay
-    std::vector<Ref<TableViewCell>> gone;
+    // Held weakly: the animation that runs the completion lives in their
+    // layers.
+    std::vector<Weak<TableViewCell>> gone;
     for (const auto& l : leaving)
         gone.push_back(l.first);
     Weak<TableView> self = std::static_pointer_cast<TableView>(shared_from_this());
@@ -1534,8 +1536,11 @@ void TableView::animateRows(const std::map<TableViewCell*, pg::Rect>& oldFrames,
         },
         [self, gone](bool) {
             Ref<TableView> t = self.lock();
-            for (const Ref<TableViewCell>& c : gone)
+            for (const Weak<TableViewCell>& w : gone)
             {
+                Ref<TableViewCell> c = w.lock();
+                if (!c)
+                    continue;
                 c->setAlpha(1);
                 if (!t || c->superview() != t.get())
                     continue;

@@ -496,4 +496,11 @@ void View::resizeSubviewsWithOldSize(Size old)
     }
 }
 
+Responder* View::nextResponder() const
+{
+    if (Ref<Responder> c = m_controller.lock())
+        return c.get();
+    return m_superview;
+}
+
 } // namespace pf

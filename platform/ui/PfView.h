@@ -143,9 +143,11 @@ public:
     void addGestureRecognizer(const Ref<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<Ref<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
-    // The superview (a controller that owns the view comes first once
-    // controllers exist).
-    Responder* nextResponder() const override { return m_superview; }
+    // The controller whose root view this is, else the superview.
+    Responder* nextResponder() const override;
+    // Set by a view controller on its root view (held weakly).
+    void setViewController(const Weak<Responder>& controller) { m_controller = controller; }
+    Responder* viewController() const { return m_controller.lock().get(); }
     bool becomeFirstResponder() override;
 
     // Animation blocks: property changes made between beginAnimations and
@@ -225,6 +227,7 @@ private:
     bool m_multipleTouch = false;
     std::string m_identifier;
     std::vector<Ref<GestureRecognizer>> m_recognizers;
+    Weak<Responder> m_controller;
 };
 
 } // namespace pf

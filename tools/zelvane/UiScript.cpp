@@ -1,5 +1,6 @@
 #include "tools/zelvane/UiScript.h"
 #include "tools/zelvane/UiScriptControls.h"
+#include "tools/zelvane/UiScriptControllers.h"
 #include "tools/zelvane/UiScriptKit.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -236,6 +237,7 @@ struct UiScene::Impl : ScriptLine
     pf::Ref<Logger> logger = pf::make<Logger>();
     std::unique_ptr<ScriptControls> controls;
     std::unique_ptr<ScriptKit> kit;
+    std::unique_ptr<ScriptControllers> controllers;
     size_t events = 0;
 
     // Counts the touch steps a command will send.
@@ -247,9 +249,23 @@ struct UiScene::Impl : ScriptLine
     }
     std::vector<pf::NotificationCenter::TokenRef> observers;
 
-    Item& find(const std::string& id)
+    // An item by id; a controller's view becomes one on first use.
+    std::map<std::string, Item>::iterator lookup(const std::string& id)
     {
         auto it = items.find(id);
+        if (it == items.end() && controllers && controllers->hasController(id))
+        {
+            Item item;
+            item.view = std::static_pointer_cast<pf::View>(controllers->viewOf(id)->shared_from_this());
+            item.depth = 1;
+            it = items.emplace(id, item).first;
+        }
+        return it;
+    }
+
+    Item& find(const std::string& id)
+    {
+        auto it = lookup(id);
         if (it == items.end())
             error("unknown id '" + id + "'");
         return it->second;
@@ -416,7 +432,7 @@ struct UiScene::Impl : ScriptLine
         const std::string id = next("id");
         if (id.empty() || id[0] == '"')
             error("bad id '" + id + "'");
-        if (items.count(id))
+        if (items.count(id) || controllers->hasController(id))
             error("duplicate id '" + id + "'");
         if (items.size() >= options->maxViews + 1)
             error("more than " + std::to_string(options->maxViews) + " views");
@@ -425,7 +441,7 @@ struct UiScene::Impl : ScriptLine
             parentId = next("parent");
         else if (kind == "label" || kind == "image" || kind == "layer")
             error(kind + " needs 'in PARENT'");
-        auto parentIt = items.find(parentId);
+        auto parentIt = lookup(parentId);
         if (parentIt == items.end())
             error("parent '" + parentId + "' not made yet");
         Item& parent = parentIt->second;
@@ -542,6 +558,11 @@ struct UiScene::Impl : ScriptLine
             pf::Driver::runUntilIdle();
             controls->print(what, view, *printed);
         }
+        else if (what == "controllers")
+        {
+            pf::Driver::runUntilIdle();
+            controllers->print(what, *printed);
+        }
         else if (what == "frame")
         {
             const std::string id = next("id");
@@ -558,7 +579,8 @@ struct UiScene::Impl : ScriptLine
             }
         }
         else
-            error("print tree, log, frame ID, value ID KEY, offset ID, zoom ID or rows ID, not '" + what + "'");
+            error("print tree, log, frame ID, value ID KEY, offset ID, zoom ID, rows ID or controllers, not '" + what +
+                  "'");
     }
 
     int finger()
@@ -979,6 +1001,9 @@ struct UiScene::Impl : ScriptLine
         else if (controls->command(cmd))
         {
         }
+        else if (controllers->command(cmd))
+        {
+        }
         else if (eventCommand(cmd))
         {
         }
@@ -1090,6 +1115,9 @@ UiScene::UiScene() : m_impl(new Impl)
     m_impl->window->setIdentifier("window");
     m_impl->window->makeKeyAndVisible();
     m_impl->items["window"].view = m_impl->window;
+    m_impl->controllers = std::make_unique<ScriptControllers>(*m_impl, [log](const std::string& l) { log->line(l); });
+    m_impl->controllers->setWindow(m_impl->window.get());
+    m_impl->controllers->setIdTaken([impl = m_impl.get()](const std::string& id) { return impl->items.count(id) > 0; });
 }
 
 UiScene::~UiScene()
@@ -1101,6 +1129,7 @@ UiScene::~UiScene()
         r->resignFirstResponder();
     pf::Keyboard::shared().reset();
     pf::Application::shared().reset();
+    m_impl->controllers.reset();
     m_impl->kit.reset();
     m_impl->controls.reset();
     // Children first would not matter: references keep what is in the tree.

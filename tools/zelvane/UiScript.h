@@ -104,6 +104,15 @@ public:
     //          visible LOC LEN (scrolls the range into view), refuse "..."
     //          (edits whose text holds one of these characters are
     //          refused); its delegate's calls are logged
+    // View controllers (their ids name their views, loaded on first use):
+    //   controller ID [type plain|table] [title "..."] [rows N] [bg C]
+    //          [style fullscreen|pagesheet|formsheet]
+    //          [transition cover|dissolve|flip] [window]
+    //   nav ID root CONTROLLER [title "..."] [navbar|toolbar yes|no] [window]
+    //   push NAV CONTROLLER [animated]   pop NAV [to CONTROLLER] [animated]
+    //   poptoroot NAV [animated]   present PRESENTER CONTROLLER [animated]
+    //   dismiss CONTROLLER [animated]    print controllers
+    // (window: the window's root; hooks logged; a refused change fails).
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]
     //   sheet ID [title "..."] [cancel "..."] [destructive "..."] [buttons ...]

@@ -48,7 +48,8 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 nan 10\n", "1: bad number 'nan'"},
         {"view a frame 1 2 3\n", "1: missing height"},
         {"remove window\n", "1: the window cannot be moved"},
-        {"print frames\n", "1: print tree, log, frame ID, value ID KEY, offset ID, zoom ID or rows ID, not 'frames'"},
+        {"print frames\n", "1: print tree, log, frame ID, value ID KEY, offset ID, zoom ID, rows ID or controllers, "
+                          "not 'frames'"},
         {"touch down 10 5 5\n", "1: unknown finger '10' (0 to 9)"},
         {"touch down x 5 5\n", "1: unknown finger 'x' (0 to 9)"},
         {"touch move 1 5 5\n", "1: move without down of finger 1"},
@@ -94,6 +95,23 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"textview t frame 0 0 9 9 align justify\n", "1: bad alignment 'justify' (left, center, right)"},
         {"textview t frame 0 0 9 9 select -1 0\n", "1: location out of range '-1'"},
         {"textview t frame 0 0 9 9 refuse\n", "1: missing text"},
+        {"push n c\n", "1: unknown controller 'n'"},
+        {"controller c\ncontroller c\n", "2: duplicate id 'c'"},
+        {"view c frame 0 0 1 1\ncontroller c\n", "2: duplicate id 'c'"},
+        {"controller c\nview c frame 0 0 1 1\n", "2: duplicate id 'c'"},
+        {"controller c\npush c c\n", "2: 'c' is no navigation controller"},
+        {"controller r\nnav n root r window\npop n\n", "3: pop refused: n shows its root: nothing popped"},
+        {"controller r\nnav n root r window\npush n r\n", "3: push refused: r is on a stack already: not pushed"},
+        {"controller r\nnav n root r window\ncontroller a\npush n a animated\npop n\n",
+         "5: pop refused: n is sliding: popping refused"},
+        {"controller r window\ncontroller a\ncontroller b\npresent r a\npresent r b\n",
+         "5: present refused: r already presents a: b not presented"},
+        {"controller r\ncontroller a\npresent r a\n", "3: present refused: r is not in a window: a not presented"},
+        {"controller r window\ndismiss r\n", "2: dismiss refused: r presents nothing: nothing dismissed"},
+        {"controller r type grid\n", "1: bad controller type 'grid' (plain, table)"},
+        {"controller r window\nnav n root r\n", "2: 'r' is shown already"},
+        {"controller r\nnav n root r extra\n", "2: unknown navigation option 'extra'"},
+        {"controller r window\ncontroller a\npresent r a sideways\n", "3: unexpected 'sideways'"},
     };
     for (const Case& c : cases)
     {
@@ -504,6 +522,80 @@ TEST(UiSnapshot, TextViewsLogTheirDelegatesCalls)
                      "    TextViewContent frame 0 0 300 120\n"
                      "Window keyboard frame 0 480 320 216\n"
                      "  View frame 0 0 320 216\n");
+}
+
+// Controllers through the script: a navigation stack as the window's
+// root, a push and the bar's back button, a presentation and its
+// dismissal, the hooks in order and the controllers printed.
+TEST(UiSnapshot, ControllersLogTheirHooksInOrder)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "controllers.ui",
+                                           "controller list type table rows 3 title \"List\"\n"
+                                           "nav n root list window\n"
+                                           "controller detail title \"Detail\"\n"
+                                           "label l in detail frame 10 10 100 30 text \"Hello\"\n"
+                                           "push n detail animated\n"
+                                           "tick 0.35\n"
+                                           "print controllers\n"
+                                           "tap 29 42\n"
+                                           "tick 0.35\n"
+                                           "controller modal style formsheet transition flip\n"
+                                           "present n modal\n"
+                                           "print controllers\n"
+                                           "dismiss modal animated\n"
+                                           "tick 0.4\n"
+                                           "app memory\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/controllers.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "list view did load\n"
+                     "n view did load\n"
+                     "n will appear\n"
+                     "list will appear\n"
+                     "n did appear\n"
+                     "list did appear\n"
+                     "detail view did load\n"
+                     "n will show detail\n"
+                     "list will disappear animated\n"
+                     "detail will appear animated\n"
+                     "list did disappear animated\n"
+                     "detail did appear animated\n"
+                     "n did show detail\n"
+                     "back touch up inside: back\n"
+                     "n will show list\n"
+                     "detail will disappear animated\n"
+                     "list will appear animated\n"
+                     "detail did disappear animated\n"
+                     "list did appear animated\n"
+                     "n did show list\n"
+                     "n will disappear\n"
+                     "list will disappear\n"
+                     "modal view did load\n"
+                     "modal will appear\n"
+                     "n did disappear\n"
+                     "list did disappear\n"
+                     "modal did appear\n"
+                     "n will appear animated\n"
+                     "list will appear animated\n"
+                     "modal will disappear animated\n"
+                     "modal did disappear animated\n"
+                     "n did appear animated\n"
+                     "list did appear animated\n"
+                     "notification ApplicationDidReceiveMemoryWarning\n"
+                     "list memory warning\n"
+                     "n memory warning\n"
+                     "detail memory warning\n"
+                     "modal memory warning\n"
+                     "window root n\n"
+                     "list TableViewController hidden in n title \"List\"\n"
+                     "n NavigationController shown stack list detail\n"
+                     "detail ViewController shown in n title \"Detail\"\n"
+                     "window root n\n"
+                     "list TableViewController hidden in n title \"List\"\n"
+                     "n NavigationController hidden stack list presents modal\n"
+                     "detail ViewController hidden title \"Detail\"\n"
+                     "modal ViewController shown\n");
 }
 
 // A two-wheel picker of sizes and units: a drag settles the sizes' wheel

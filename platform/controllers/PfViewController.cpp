@@ -1,0 +1,519 @@
+#include "platform/controllers/PfViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "platform/controllers/PfNavigationController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfView.h"
+#include "platform/ui/PfWindow.h"
+
+namespace pf {
+
+namespace {
+
+std::vector<ViewController*>& everyController()
+{
+    static std::vector<ViewController*> all;
+    return all;
+}
+
+std::function<void(const std::string&)>& logSink()
+{
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+
+struct WindowRoot
+{
+    Weak<Window> window;
+    Ref<ViewController> controller;
+};
+
+std::map<const Window*, WindowRoot>& windowRoots()
+{
+    static std::map<const Window*, WindowRoot> roots;
+    // Windows that went take their controllers with them.
+    for (auto it = roots.begin(); it != roots.end();)
+        it = it->second.window.expired() ? roots.erase(it) : std::next(it);
+    return roots;
+}
+
+// Every controller hears a memory warning (the view stays loaded).
+void watchMemoryWarnings()
+{
+    static NotificationCenter::TokenRef token = NotificationCenter::defaultCenter().addObserver(
+        ApplicationDidReceiveMemoryWarningNotification, nullptr, [](const Notification&) {
+            std::vector<Ref<Object>> keep;
+            for (ViewController* c : everyController())
+                if (Ref<Object> k = c->weak_from_this().lock())
+                    keep.push_back(k);
+            for (const Ref<Object>& k : keep)
+                static_cast<ViewController&>(*k).didReceiveMemoryWarning();
+        });
+    (void)token;
+}
+
+std::string nameOf(const ViewController& c)
+{
+    return c.identifier().empty() ? std::string(c.className()) : c.identifier();
+}
+
+} // namespace
+
+ViewController::ViewController(const std::string& nibName) : m_nibName(nibName)
+{
+    everyController().push_back(this);
+    watchMemoryWarnings();
+}
+
+ViewController::~ViewController()
+{
+    auto& all = everyController();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (m_presented && m_presented->m_presenter == this)
+        m_presented->m_presenter = nullptr;
+}
+
+void ViewController::setLogSink(std::function<void(const std::string&)> sink)
+{
+    logSink() = std::move(sink);
+}
+
+void ViewController::log(const std::string& line)
+{
+    if (logSink())
+        logSink()(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::vector<ViewController*> ViewController::allControllers()
+{
+    return everyController();
+}
+
+pg::Rect ViewController::applicationFrame()
+{
+    const pg::Rect screen = Screen::main().bounds();
+    return pg::Rect{screen.x, screen.y + kStatusBarHeight, screen.w, screen.h - kStatusBarHeight};
+}
+
+// The view
+
+View& ViewController::view()
+{
+    return *viewRef();
+}
+
+const Ref<View>& ViewController::viewRef()
+{
+    if (!m_view && !m_loading)
+    {
+        m_loading = true;
+        loadView();
+        m_loading = false;
+        if (!m_view)
+            ViewController::loadView();
+        viewDidLoad();
+    }
+    return m_view;
+}
+
+void ViewController::setView(const Ref<View>& view)
+{
+    if (m_view && m_view->viewController() == this)
+        m_view->setViewController(Weak<Responder>());
+    m_view = view;
+    if (m_view)
+        m_view->setViewController(std::static_pointer_cast<Responder>(shared_from_this()));
+}
+
+void ViewController::loadView()
+{
+    Ref<View> v = View::create(applicationFrame());
+    v->setBackgroundColor(Color{1, 1, 1, 1});
+    v->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    setView(v);
+}
+
+Responder* ViewController::nextResponder() const
+{
+    return m_view ? m_view->superview() : nullptr;
+}
+
+// Titles and items
+
+void ViewController::setTitle(const std::u16string& title)
+{
+    m_title = title;
+    navigationItem().setTitle(title);
+    if (NavigationController* n = navigationController())
+        n->itemsChanged();
+}
+
+NavigationItem& ViewController::navigationItem()
+{
+    if (!m_navigationItem)
+        m_navigationItem = make<NavigationItem>(m_title);
+    return *m_navigationItem;
+}
+
+void ViewController::setToolbarItems(const std::vector<Ref<BarButtonItem>>& items, bool)
+{
+    m_toolbarItems = items;
+    if (NavigationController* n = navigationController())
+        n->itemsChanged();
+}
+
+NavigationController* ViewController::navigationController() const
+{
+    for (const ViewController* c = this; c; c = c->m_parent)
+        if (auto* n = dynamic_cast<const NavigationController*>(c); n && n != this)
+            return const_cast<NavigationController*>(n);
+    return nullptr;
+}
+
+ViewController* ViewController::rootAncestor()
+{
+    ViewController* c = this;
+    while (c->m_parent)
+        c = c->m_parent;
+    return c;
+}
+
+ViewController* ViewController::topPresented()
+{
+    ViewController* c = this;
+    while (c->m_presented)
+        c = c->m_presented.get();
+    return c;
+}
+
+// Appearance
+
+void ViewController::beginAppearanceTransition(bool appearing, bool animated)
+{
+    if (appearing && (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing))
+        return; // already in the window
+    if (!appearing && (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing))
+        return;
+    Ref<Object> keep = weak_from_this().lock();
+    if (appearing)
+        viewRef(); // loaded before it is told it appears
+    m_appearance = appearing ? Appearance::Appearing : Appearance::Disappearing;
+    m_appearanceAnimated = animated;
+    if (appearing)
+        viewWillAppear(animated);
+    else
+        viewWillDisappear(animated);
+    for (ViewController* c : visibleChildren())
+        c->beginAppearanceTransition(appearing, animated);
+}
+
+void ViewController::endAppearanceTransition()
+{
+    if (m_appearance != Appearance::Appearing && m_appearance != Appearance::Disappearing)
+        return;
+    Ref<Object> keep = weak_from_this().lock();
+    const bool appearing = m_appearance == Appearance::Appearing;
+    m_appearance = appearing ? Appearance::Appeared : Appearance::Disappeared;
+    if (appearing)
+        viewDidAppear(m_appearanceAnimated);
+    else
+        viewDidDisappear(m_appearanceAnimated);
+    for (ViewController* c : visibleChildren())
+        c->endAppearanceTransition();
+}
+
+// The window's root
+
+void ViewController::setRootViewController(Window& window, const Ref<ViewController>& controller)
+{
+    auto& roots = windowRoots();
+    Ref<ViewController> old;
+    auto it = roots.find(&window);
+    if (it != roots.end())
+        old = it->second.controller;
+    if (old == controller)
+        return;
+    if (old)
+        old->beginAppearanceTransition(false, false);
+    if (controller)
+    {
+        controller->beginAppearanceTransition(true, false);
+        Ref<View> v = controller->viewRef();
+        v->setFrame(window.convertRectFromView(applicationFrame(), nullptr));
+        window.addSubview(v);
+        roots[&window] = WindowRoot{std::static_pointer_cast<Window>(window.shared_from_this()), controller};
+    }
+    else
+        roots.erase(&window);
+    if (old)
+    {
+        if (old->m_view && old->m_view->superview() == &window)
+            old->m_view->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    if (controller)
+        controller->endAppearanceTransition();
+}
+
+bool ViewController::isWindowRoot(const ViewController& controller)
+{
+    for (const auto& r : windowRoots())
+        if (r.second.controller.get() == &controller)
+            return true;
+    return false;
+}
+
+ViewController* ViewController::rootViewController(const Window& window)
+{
+    auto& roots = windowRoots();
+    auto it = roots.find(&window);
+    return it == roots.end() ? nullptr : it->second.controller.get();
+}
+
+// Presentation
+
+pg::Rect ViewController::presentedFrame() const
+{
+    const pg::Rect app = applicationFrame();
+    if (Screen::main().idiom() != Screen::Idiom::Tablet || !m_presented)
+        return app;
+    const pg::Rect screen = Screen::main().bounds();
+    switch (m_presented->m_presentationStyle)
+    {
+    case ModalPresentationStyle::FullScreen: return app;
+    case ModalPresentationStyle::FormSheet:
+        return pg::Rect{screen.x + (screen.w - 540) / 2, app.y + (app.h - 620) / 2, 540, 620};
+    case ModalPresentationStyle::PageSheet:
+    {
+        // The portrait page: the whole width in portrait, centred in
+        // landscape.
+        const double w = std::min(screen.w, screen.h);
+        return pg::Rect{screen.x + (screen.w - w) / 2, app.y, w, app.h};
+    }
+    }
+    return app;
+}
+
+bool ViewController::presentModalViewController(const Ref<ViewController>& controller, bool animated)
+{
+    const std::string me = nameOf(*this);
+    if (!controller)
+        return false;
+    if (m_presented)
+    {
+        log(me + " already presents " + nameOf(*m_presented) + ": " + nameOf(*controller) + " not presented");
+        return false;
+    }
+    bool presentsThis = false; // presenting one of its own presenters would make a loop
+    for (const ViewController* p = this; p; p = p->m_presenter)
+        presentsThis = presentsThis || p == controller.get();
+    if (presentsThis || controller->m_presenter || controller->m_parent || controller->isAppeared() ||
+        isWindowRoot(*controller))
+    {
+        log(nameOf(*controller) + " is shown already: not presented");
+        return false;
+    }
+    ViewController* covered = rootAncestor();
+    Window* window = m_view ? m_view->window() : nullptr;
+    if (!window || !isAppeared())
+    {
+        log(me + " is not in a window: " + nameOf(*controller) + " not presented");
+        return false;
+    }
+    if (covered->isInTransition() || isInTransition())
+    {
+        log(me + " is in a transition: " + nameOf(*controller) + " not presented");
+        return false;
+    }
+    m_presented = controller;
+    controller->m_presenter = this;
+    const bool sheet = Screen::main().idiom() == Screen::Idiom::Tablet &&
+                       controller->m_presentationStyle != ModalPresentationStyle::FullScreen;
+    if (sheet)
+        covered = nullptr; // the presenter stays in view
+    if (covered)
+        covered->beginAppearanceTransition(false, animated);
+    controller->beginAppearanceTransition(true, animated);
+    Ref<View> v = controller->viewRef();
+    const pg::Rect frame = window->convertRectFromView(presentedFrame(), nullptr);
+    v->setFrame(frame);
+    if (sheet && controller->m_presentationStyle == ModalPresentationStyle::FormSheet)
+    {
+        m_backdrop = View::create(window->bounds());
+        m_backdrop->setBackgroundColor(Color{0, 0, 0, 0.4});
+        m_backdrop->setIdentifier("backdrop");
+        window->addSubview(m_backdrop);
+    }
+    window->addSubview(v);
+    if (!animated)
+    {
+        finishPresentation(controller, covered, false);
+        return true;
+    }
+    setInTransition(true);
+    // The start of the transition, then its end state in an animation.
+    const double backdropAlpha = m_backdrop ? 1 : 0;
+    if (m_backdrop)
+        m_backdrop->setAlpha(0);
+    switch (controller->m_transitionStyle)
+    {
+    case ModalTransitionStyle::CoverVertical:
+        v->setFrame(pg::Rect{frame.x, window->bounds().h, frame.w, frame.h});
+        break;
+    case ModalTransitionStyle::CrossDissolve: v->setAlpha(0); break;
+    case ModalTransitionStyle::FlipHorizontal:
+        // Our flip turns the page about its vertical axis, seen flat.
+        v->setTransform(pg::Affine{0.001, 0, 0, 1, 0, 0});
+        break;
+    }
+    Weak<ViewController> self = std::static_pointer_cast<ViewController>(shared_from_this());
+    Weak<ViewController> coveredWeak;
+    if (covered)
+        coveredWeak = std::static_pointer_cast<ViewController>(covered->shared_from_this());
+    Ref<View> backdrop = m_backdrop;
+    View::animate(
+        kModalDuration, 0, View::AnimationOptionCurveEaseInOut,
+        [&] {
+            v->setFrame(frame);
+            v->setAlpha(1);
+            v->setTransform(pg::Affine{1, 0, 0, 1, 0, 0});
+            if (backdrop)
+                backdrop->setAlpha(backdropAlpha);
+        },
+        [self, coveredWeak, presentedWeak = Weak<ViewController>(controller)](bool) {
+            Ref<ViewController> me = self.lock();
+            Ref<ViewController> controller = presentedWeak.lock();
+            if (!me || !controller)
+                return;
+            me->setInTransition(false);
+            Ref<ViewController> c = coveredWeak.lock();
+            if (me->m_presented == controller)
+                me->finishPresentation(controller, c.get(), true);
+        });
+    return true;
+}
+
+void ViewController::finishPresentation(const Ref<ViewController>& presented, ViewController* covered, bool)
+{
+    Ref<Object> keep = weak_from_this().lock();
+    // A sheet covers nothing; what a full-screen view covers leaves the
+    // window.
+    if (covered && covered->m_view)
+        covered->m_view->removeFromSuperview();
+    if (covered)
+        covered->endAppearanceTransition();
+    presented->endAppearanceTransition();
+}
+
+bool ViewController::dismissModalViewController(bool animated)
+{
+    if (!m_presented)
+    {
+        if (m_presenter)
+            return m_presenter->dismissModalViewController(animated);
+        log(nameOf(*this) + " presents nothing: nothing dismissed");
+        return false;
+    }
+    Ref<Object> keep = weak_from_this().lock();
+    if (isInTransition() || m_presented->isInTransition())
+    {
+        log(nameOf(*this) + " is in a transition: nothing dismissed");
+        return false;
+    }
+    Ref<ViewController> presented = m_presented;
+    // Controllers the presented one presents in turn go at once.
+    if (presented->m_presented)
+    {
+        presented->dismissModalViewController(false);
+        if (presented->m_presented)
+            return false;
+    }
+    Window* window = presented->m_view ? presented->m_view->window() : nullptr;
+    const bool sheet = Screen::main().idiom() == Screen::Idiom::Tablet &&
+                       presented->m_presentationStyle != ModalPresentationStyle::FullScreen;
+    ViewController* uncovered = sheet ? nullptr : rootAncestor();
+    if (uncovered)
+        uncovered->beginAppearanceTransition(true, animated);
+    presented->beginAppearanceTransition(false, animated);
+    if (uncovered && window && uncovered->m_view && uncovered->m_view->superview() != window)
+    {
+        // Back under the presented view.
+        const std::vector<Ref<View>>& subs = window->subviews();
+        size_t index = 0;
+        for (size_t i = 0; i < subs.size(); ++i)
+            if (subs[i] == presented->m_view || subs[i] == m_backdrop)
+            {
+                index = i;
+                break;
+            }
+        window->insertSubviewAtIndex(uncovered->m_view, index);
+    }
+    Ref<View> backdrop = m_backdrop;
+    Weak<ViewController> self = std::static_pointer_cast<ViewController>(shared_from_this());
+    Weak<ViewController> uncoveredWeak;
+    if (uncovered)
+        uncoveredWeak = std::static_pointer_cast<ViewController>(uncovered->shared_from_this());
+    // Held weakly: the animation that runs this lives in the views' layers.
+    auto finish = [self, uncoveredWeak, presentedWeak = Weak<ViewController>(presented),
+                   backdropWeak = Weak<View>(backdrop)] {
+        Ref<ViewController> presented = presentedWeak.lock();
+        Ref<View> backdrop = backdropWeak.lock();
+        if (!presented)
+            return;
+        if (presented->m_view)
+            presented->m_view->removeFromSuperview();
+        if (backdrop)
+            backdrop->removeFromSuperview();
+        if (presented->m_view)
+        {
+            presented->m_view->setAlpha(1);
+            presented->m_view->setTransform(pg::Affine{1, 0, 0, 1, 0, 0});
+        }
+        Ref<ViewController> me = self.lock();
+        if (me)
+        {
+            me->setInTransition(false);
+            if (me->m_backdrop == backdrop)
+                me->m_backdrop.reset();
+        }
+        presented->m_presenter = nullptr;
+        if (me && me->m_presented == presented)
+            me->m_presented.reset();
+        presented->endAppearanceTransition();
+        if (Ref<ViewController> u = uncoveredWeak.lock())
+            u->endAppearanceTransition();
+    };
+    if (!animated || !window)
+    {
+        finish();
+        return true;
+    }
+    setInTransition(true);
+    Ref<View> v = presented->m_view;
+    const pg::Rect frame = v->frame();
+    const double bottom = window->bounds().h;
+    const ModalTransitionStyle style = presented->m_transitionStyle;
+    View::animate(
+        kModalDuration, 0, View::AnimationOptionCurveEaseInOut,
+        [&] {
+            switch (style)
+            {
+            case ModalTransitionStyle::CoverVertical: v->setFrame(pg::Rect{frame.x, bottom, frame.w, frame.h}); break;
+            case ModalTransitionStyle::CrossDissolve: v->setAlpha(0); break;
+            case ModalTransitionStyle::FlipHorizontal: v->setTransform(pg::Affine{0.001, 0, 0, 1, 0, 0}); break;
+            }
+            if (backdrop)
+                backdrop->setAlpha(0);
+        },
+        [finish](bool) { finish(); });
+    return true;
+}
+
+} // namespace pf
