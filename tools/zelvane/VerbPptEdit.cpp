@@ -38,6 +38,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "foundation/engine/Utf8.h"
+#include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cerrno>
@@ -449,6 +450,9 @@ int runPptEdit(const std::vector<std::string>& args)
     std::string script;
     if (!zelvane::readSmallFile(args[2], script))
         return zelvane::kExitFailure;
+    // A .pptx is never saved: refused before anything is read or written.
+    if (zelvane::isPptxInput(args[0]))
+        return zelvane::fail(zelvane::pptxReadOnly(args[0]));
     FILE* in = zelvane::openInput(args[0]);
     if (!in)
         return zelvane::kExitFailure;

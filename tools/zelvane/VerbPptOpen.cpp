@@ -1,4 +1,5 @@
-// zelvane ppt-open FILE: a .ppt loaded into the presentation model. One line
+// zelvane ppt-open FILE: a .ppt loaded into the presentation model (a .pptx
+// or .ppsx through its filter, listed as pptx-open lists it). One line
 // per master, slide and notes page (kind, index, slide id, persist
 // reference, layout), then one indented line per object of the page (class,
 // shape id, placeholder type or -, the text JSON-quoted); then the fonts,
@@ -7,11 +8,15 @@
 // fetched. Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptOpen.h"
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
+#include "tools/zelvane/PptxFailure.h"
+#include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +24,11 @@ namespace {
 
 const char kPptOpenUsage[] = "usage: zelvane ppt-open FILE";
 
-std::string listing(const ORX::PptFilter::PptOpenListing& l)
+} // namespace
+
+namespace zelvane {
+
+std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l)
 {
     std::string out = "size " + std::to_string(l.slideWidth) + " " + std::to_string(l.slideHeight) + "\n";
     for (const auto& page : l.pages)
@@ -47,10 +56,48 @@ std::string listing(const ORX::PptFilter::PptOpenListing& l)
     return out;
 }
 
+int runPptxOpen(const std::string& path)
+{
+    FILE* f = openInput(path);
+    if (!f)
+        return kExitFailure;
+    ORX::PptFilter::PptOpenListing l;
+    std::string error;
+    try
+    {
+        std::unique_ptr<ORX::PZEngine::iPZMFilter> filter(ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
+        ORX::PptFilter::PptOpenFile(f, *filter, l);
+    }
+    catch (const CsException& e)
+    {
+        error = path + ": " + pptxFailure(e.m_code);
+    }
+    catch (const std::bad_alloc&)
+    {
+        error = path + ": out of memory";
+    }
+    std::fclose(f);
+    if (!error.empty())
+        return fail(error);
+    std::string out = pptOpenListing(l);
+    for (const std::string& warning : l.warnings)
+        out += "warning " + warning + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (std::fflush(stdout) != 0)
+        return fail("cannot write the listing");
+    return 0;
+}
+
+} // namespace zelvane
+
+namespace {
+
 int runPptOpen(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
         return zelvane::fail(kPptOpenUsage);
+    if (zelvane::isPptxInput(args[0]))
+        return zelvane::runPptxOpen(args[0]);
     FILE* f = zelvane::openInput(args[0]);
     if (!f)
         return zelvane::kExitFailure;
@@ -69,7 +116,7 @@ int runPptOpen(const std::vector<std::string>& args)
         return zelvane::fail(error);
     for (const std::string& warning : l.warnings)
         std::fprintf(stderr, "zelvane: %s: %s\n", args[0].c_str(), warning.c_str());
-    const std::string out = listing(l);
+    const std::string out = zelvane::pptOpenListing(l);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return zelvane::fail("cannot write the listing");

@@ -1,5 +1,6 @@
 // zelvane ppt-render FILE OUT_DIR [--width W] [--comments]: loads the .ppt
-// through the .ppt filter into a presentation document and draws every slide
+// through the .ppt filter (a .pptx or .ppsx through its own) into a
+// presentation document and draws every slide
 // (background, master, placeholders, fields, texts, shapes, pictures and
 // comment markers, the last only with --comments: a picture of a slide, as
 // LibreOffice exports one, shows none; --no-comments is still taken) into
@@ -13,7 +14,10 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
+#include "tools/zelvane/PptxFailure.h"
 #include "tools/zelvane/PresentationFailure.h"
+#include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cerrno>
@@ -70,6 +74,10 @@ int runPptRender(const std::vector<std::string>& args)
     FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
+    // A .pptx is drawn through its filter, which lives as long as the
+    // document.
+    const bool pptx = zelvane::isPptxInput(path);
+    std::unique_ptr<ORX::PZEngine::iPZMFilter> filter;
     std::unique_ptr<ORX::PptFilter::PptRenderDocument> loaded;
     std::string error;
     try
@@ -77,11 +85,17 @@ int runPptRender(const std::vector<std::string>& args)
         std::unique_ptr<MfiPhoneGdiDeviceDriver> scratch = bitmap(1, 1);
         if (!scratch)
             throw CsException(1);
-        loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch));
+        if (pptx)
+        {
+            filter.reset(ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
+            loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch, *filter));
+        }
+        else
+            loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch));
     }
     catch (const CsException& e)
     {
-        error = zelvane::presentationFailure(path, e.m_code);
+        error = pptx ? path + ": " + zelvane::pptxFailure(e.m_code) : zelvane::presentationFailure(path, e.m_code);
     }
     if (!error.empty())
     {

@@ -9,6 +9,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "tools/zelvane/PresentationFailure.h"
+#include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
@@ -24,6 +25,9 @@ int runPptRoundtrip(const std::vector<std::string>& args)
 {
     if (args.size() != 2 || args[0].empty() || args[1].empty() || args[0][0] == '-' || args[1][0] == '-')
         return zelvane::fail(kPptRoundtripUsage);
+    // A .pptx is never saved: refused before anything is read or written.
+    if (zelvane::isPptxInput(args[0]))
+        return zelvane::fail(zelvane::pptxReadOnly(args[0]));
     FILE* in = zelvane::openInput(args[0]);
     if (!in)
         return zelvane::kExitFailure;

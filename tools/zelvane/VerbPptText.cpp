@@ -4,12 +4,16 @@
 // runs of its editable rich text, with --format by the formatting of each
 // of its positions, and with --styles the masters' default
 // text styles; the format is PptText.h's. Bad input: one line on stderr naming
-// the code, exit 2.
+// the code, exit 2. A .pptx or .ppsx is read through its own filter, the
+// warnings of its load on stderr.
 #include "engines/presentation/ppt/PptText.h"
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
+#include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/Verb.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,9 +45,17 @@ int runPptText(const std::vector<std::string>& args)
         return zelvane::kExitFailure;
     std::string out;
     std::string error;
+    std::vector<std::string> warnings;
     try
     {
-        ORX::PptFilter::PptTextFile(f, options, out);
+        if (zelvane::isPptxInput(path))
+        {
+            std::unique_ptr<ORX::PZEngine::iPZMFilter> filter(
+                ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
+            ORX::PptFilter::PptTextFile(f, *filter, options, out, warnings);
+        }
+        else
+            ORX::PptFilter::PptTextFile(f, options, out);
     }
     catch (const CsException& e)
     {
@@ -52,6 +64,8 @@ int runPptText(const std::vector<std::string>& args)
     std::fclose(f);
     if (!error.empty())
         return zelvane::fail(error);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), warning.c_str());
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return zelvane::fail("cannot write the listing");

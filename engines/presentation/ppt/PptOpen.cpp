@@ -6,6 +6,7 @@
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/model/iPZMFilter.h"
 #include "engines/presentation/objects/AutoShape.h"
 #include "engines/presentation/objects/Cell.h"
 #include "engines/presentation/objects/Comment.h"
@@ -128,21 +129,37 @@ void PptOpenFile(FILE* file, PptOpenListing& out)
     if (reader->wasRepaired())
         out.warnings.push_back(PptPersistDir::kRepairedNotice);
 
-    out.slideWidth = presentation->SlideWidth();
-    out.slideHeight = presentation->SlideHeight();
-    for (uint32_t i = 0; i < presentation->MasterSlideCount(); ++i)
-        listPage(*presentation->MasterSlide(i), "master", static_cast<int32_t>(i), out);
-    for (uint32_t i = 0; i < presentation->SlideCount(); ++i)
-        listPage(*presentation->Slide(i), "slide", static_cast<int32_t>(i), out);
-    for (uint32_t i = 0; i < presentation->SlideCount(); ++i)
-        if (const Smart_ptr<PZ_Notes>& notes = presentation->Slide(i)->GetNoteSlide())
+    PptListPresentation(*presentation, out);
+    for (const PZ_PptFileReader::Dropped& d : reader->getDropped())
+        out.dropped.push_back({d.type, d.offset});
+}
+
+void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, PptOpenListing& out)
+{
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation());
+    WarningList progress(out.warnings);
+    bool passwordNeeded = false;
+    filter.LoadFile(file, *presentation, progress, passwordNeeded);
+    PptListPresentation(*presentation, out);
+}
+
+void PptListPresentation(PZ_Presentation& presentation, PptOpenListing& out)
+{
+    out.slideWidth = presentation.SlideWidth();
+    out.slideHeight = presentation.SlideHeight();
+    for (uint32_t i = 0; i < presentation.MasterSlideCount(); ++i)
+        listPage(*presentation.MasterSlide(i), "master", static_cast<int32_t>(i), out);
+    for (uint32_t i = 0; i < presentation.SlideCount(); ++i)
+        listPage(*presentation.Slide(i), "slide", static_cast<int32_t>(i), out);
+    for (uint32_t i = 0; i < presentation.SlideCount(); ++i)
+        if (const Smart_ptr<PZ_Notes>& notes = presentation.Slide(i)->GetNoteSlide())
             listPage(*notes, "notes", static_cast<int32_t>(i), out);
-    if (Smart_ptr<PZ_Notes> master = presentation->GetMasterNoteSlide())
+    if (Smart_ptr<PZ_Notes> master = presentation.GetMasterNoteSlide())
         listPage(*master, "notes", -1, out);
 
-    for (uint32_t i = 0; i < presentation->FontTable().FontCount(); ++i)
-        out.fonts.push_back(unitsOf(presentation->FontTable().GetFontName(i)));
-    for (const auto& entry : presentation->GetImageList().getImages())
+    for (uint32_t i = 0; i < presentation.FontTable().FontCount(); ++i)
+        out.fonts.push_back(unitsOf(presentation.FontTable().GetFontName(i)));
+    for (const auto& entry : presentation.GetImageList().getImages())
     {
         if (!entry.second)
             continue;
@@ -150,7 +167,7 @@ void PptOpenFile(FILE* file, PptOpenListing& out)
         out.pictures.push_back({entry.first, image ? static_cast<uint32_t>(image->getType()) : 0u,
                                 image ? image->getSize() : 0u});
     }
-    for (const auto& entry : presentation->GetSoundList().getSounds())
+    for (const auto& entry : presentation.GetSoundList().getSounds())
     {
         if (!entry.second)
             continue;
@@ -159,10 +176,8 @@ void PptOpenFile(FILE* file, PptOpenListing& out)
         out.sounds.push_back({entry.first, strings.empty() ? std::u16string() : unitsOf(strings[0]),
                               bytes ? bytes->getSize() : 0u});
     }
-    for (const auto& link : presentation->UrlTable())
+    for (const auto& link : presentation.UrlTable())
         out.links.push_back({link.first, unitsOf(link.second.m_first), unitsOf(link.second.m_second)});
-    for (const PZ_PptFileReader::Dropped& d : reader->getDropped())
-        out.dropped.push_back({d.type, d.offset});
 }
 
 } // namespace PptFilter

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace ORX {
+namespace PZEngine { class PZ_Presentation; class iPZMFilter; }
 namespace PptFilter {
 
 struct PptOpenListing
@@ -68,6 +69,16 @@ struct PptOpenListing
 // file, 23554 a required record missing, ...); the presentation and the
 // reader are destroyed on every way out.
 void PptOpenFile(FILE* file, PptOpenListing& out);
+
+// The same through a presentation filter (a .pptx through the .pptx
+// filter): the file loaded by the filter, whose warnings go to the
+// listing's; no record is listed as dropped. Failures throw the filter's
+// CsException.
+void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, PptOpenListing& out);
+
+// Lists a loaded presentation: size, pages with their objects, fonts,
+// pictures (each fetched), sounds and hyperlinks.
+void PptListPresentation(PZEngine::PZ_Presentation& presentation, PptOpenListing& out);
 
 } // namespace PptFilter
 } // namespace ORX

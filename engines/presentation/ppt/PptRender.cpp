@@ -2,43 +2,32 @@
 
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
 
 namespace ORX {
 namespace PptFilter {
 
-namespace {
-
-// Drawing shows no progress of the load; its warnings are kept.
-class QuietProgress : public PZEngine::iPZMFilter::iPZMFilterProgress, public ProgressUpdater
-{
-public:
-    explicit QuietProgress(std::vector<std::string>& warnings) : m_warnings(warnings) {}
-    void Update(unsigned int) override {}
-    ProgressUpdater& getProgressUpdate() override { return *this; }
-    void Warn(const CsString& text) override
-    {
-        std::string line;
-        for (uint32_t i = 0; i < text.m_ulCount; ++i)
-            line += text.m_pBuffer[i] < 0x80 ? char(text.m_pBuffer[i]) : '?';
-        m_warnings.push_back(line);
-    }
-    void updateProgress(double) override {}
-
-private:
-    std::vector<std::string>& m_warnings;
-};
-
-} // namespace
 
 PptRenderDocument::PptRenderDocument(FILE* file, MfGdiIDeviceDriver& driver)
     : m_document(PZEngine::Prezmo_DOM::NewL())
 {
     std::unique_ptr<PptFilter> filter(PptFilter::NewPptL());
-    QuietProgress progress(m_warnings);
+    load(file, driver, *filter);
+}
+
+PptRenderDocument::PptRenderDocument(FILE* file, MfGdiIDeviceDriver& driver, PZEngine::iPZMFilter& filter)
+    : m_document(PZEngine::Prezmo_DOM::NewL())
+{
+    load(file, driver, filter);
+}
+
+void PptRenderDocument::load(FILE* file, MfGdiIDeviceDriver& driver, PZEngine::iPZMFilter& filter)
+{
+    WarningList progress(m_warnings);
     bool password = false;
-    filter->LoadFile(file, m_document->GetPresentation(), progress, password);
+    filter.LoadFile(file, m_document->GetPresentation(), progress, password);
     m_document->Postconstruct(driver);
 }
 

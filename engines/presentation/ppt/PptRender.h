@@ -14,6 +14,7 @@ class MfGdiIDeviceDriver;
 namespace ORX {
 namespace PZEngine {
 class Prezmo_DOM;
+class iPZMFilter;
 }
 namespace PptFilter {
 
@@ -25,6 +26,9 @@ public:
     // post-construction pass on the driver. Failures throw their
     // CsException.
     PptRenderDocument(FILE* file, MfGdiIDeviceDriver& driver);
+    // The same through a presentation filter (a .pptx through the .pptx
+    // filter), which must outlive the document.
+    PptRenderDocument(FILE* file, MfGdiIDeviceDriver& driver, PZEngine::iPZMFilter& filter);
     ~PptRenderDocument();
     PptRenderDocument(const PptRenderDocument&) = delete;
     PptRenderDocument& operator=(const PptRenderDocument&) = delete;
@@ -39,6 +43,8 @@ public:
     static int32_t heightFor(int32_t slideWidth, int32_t slideHeight, int32_t width, int32_t maxHeight);
 
 private:
+    void load(FILE* file, MfGdiIDeviceDriver& driver, PZEngine::iPZMFilter& filter);
+
     std::vector<std::string> m_warnings;
     std::unique_ptr<PZEngine::Prezmo_DOM> m_document;
 };

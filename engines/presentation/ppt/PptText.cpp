@@ -300,6 +300,18 @@ void listStyles(const PZ_Presentation& presentation, std::string& out)
     }
 }
 
+void listPresentation(PZ_Presentation& presentation, const PptTextOptions& options, std::string& out)
+{
+    for (uint32_t s = 0; s < presentation.SlideCount(); ++s)
+    {
+        Smart_ptr<PZ_Slide> slide = presentation.Slide(s);
+        for (uint32_t i = 0; i < slide->NumChildren(); ++i)
+            listShape(*slide->GetChild(i), std::to_string(i), *slide, s + 1, presentation, options, out);
+    }
+    if (options.styles)
+        listStyles(presentation, out);
+}
+
 } // namespace
 
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out)
@@ -313,15 +325,17 @@ void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out)
     } unbind{*reader};
     NoProgress progress;
     reader->Read(*presentation, progress);
+    listPresentation(*presentation, options, out);
+}
 
-    for (uint32_t s = 0; s < presentation->SlideCount(); ++s)
-    {
-        Smart_ptr<PZ_Slide> slide = presentation->Slide(s);
-        for (uint32_t i = 0; i < slide->NumChildren(); ++i)
-            listShape(*slide->GetChild(i), std::to_string(i), *slide, s + 1, *presentation, options, out);
-    }
-    if (options.styles)
-        listStyles(*presentation, out);
+void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, const PptTextOptions& options, std::string& out,
+                 std::vector<std::string>& warnings)
+{
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation());
+    WarningList progress(warnings);
+    bool passwordNeeded = false;
+    filter.LoadFile(file, *presentation, progress, passwordNeeded);
+    listPresentation(*presentation, options, out);
 }
 
 } // namespace PptFilter

@@ -7,8 +7,10 @@
 // go through it.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace ORX {
+namespace PZEngine { class iPZMFilter; }
 namespace PptFilter {
 
 struct PptTextOptions
@@ -49,6 +51,10 @@ struct PptTextOptions
 // mixed; C "#RRGGBB" or "sN#RRGGBB", scheme colour N and its value).
 // Failures throw their CsException.
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
+// The same through a presentation filter (a .pptx through the .pptx
+// filter); the load's warnings go to the list.
+void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, const PptTextOptions& options, std::string& out,
+                 std::vector<std::string>& warnings);
 
 } // namespace PptFilter
 } // namespace ORX

@@ -13,6 +13,7 @@
 
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
+namespace PptFilter { struct PptOpenListing; }
 namespace PZX_Engine { class PZX_Presentation; class PZX_CommonSlide; class PZX_Theme; class PZX_TableStyleList; }
 namespace PZX_Filter {
 
@@ -79,6 +80,11 @@ unsigned int PptxNameCode(const char* ascii);
 // whole segments, "\" read as "/". Leaving the package, an empty segment or
 // a NUL throws CsException 1.
 zvstring ResolvePptxTarget(const zvstring& sourcePart, const zvstring& target);
+
+// Loads the .pptx or .ppsx package in FILE through the .pptx filter into the
+// presentation engine and lists it as a .ppt is listed (PptOpenFile); the
+// load's warnings go to out.warnings. Throws the load's CsException.
+void PptxOpenFile(FILE* file, PptFilter::PptOpenListing& out);
 
 } // namespace PZX_Filter
 } // namespace ORX

@@ -13,6 +13,7 @@
 #include "foundation/package/MsXmlArchive.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/filter/PptxBlankPresentation.h"
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
@@ -185,10 +186,14 @@ std::unique_ptr<PZX_Engine::PZX_Presentation> PzmXFilter::LoadFileToPptxDom(FILE
     return model;
 }
 
-void PzmXFilter::ConvertPptxDomToPptDom(PZEngine::PZ_Presentation&, std::unique_ptr<PZX_Engine::PZX_Presentation>&,
-                                        ProgressDivisor&)
+void PzmXFilter::ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
+                                        std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor)
 {
-    throw CsException(1006);
+    if (!model)
+        throw CsException(1003);
+    std::unique_ptr<PZX_Engine_Conv::PZX_EngineConverter> converter =
+        PZX_Engine_Conv::PZX_EngineConverter::Create(*model, presentation, divisor);
+    converter->Convert();
 }
 
 bool PptxHasModifyVerifier(FILE* file)

@@ -75,8 +75,8 @@ protected:
     // Reads the package into a new model, warnings to the list.
     virtual std::unique_ptr<PZX_Engine::PZX_Presentation> LoadFileToPptxDom(FILE* file, ProgressDivisor& divisor,
                                                                            std::vector<std::string>& warnings);
-    // Converts the model into the presentation: throws CsException 1006
-    // (.pptx cannot be shown yet) until the converter exists.
+    // Converts the model into the presentation that holds the blank one:
+    // one step of the divisor. Throws the conversion's CsException.
     virtual void ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
                                         std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor);
 

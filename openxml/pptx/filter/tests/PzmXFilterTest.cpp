@@ -1,6 +1,7 @@
 // The .pptx filter: which files it takes, the load's steps and progress, the
 // refused save, the restrictions of plain and encrypted packages, and the
 // choice between it and the .ppt filter.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -163,7 +164,9 @@ TEST(PzmXFilter, LoadStepsAndProgress)
         EXPECT_EQ(0, progress.warnings);
     }
     {
-        // Until the converter exists: 1006 after the read, the model freed.
+        // The conversion needs the blank presentation's records: without
+        // them it fails with 1003 once it has read the model in .ppt terms
+        // (the first quarter of its step), the model freed.
         StepFilter filter(false);
         Progress progress;
         bool passwordNeeded = true;
@@ -174,11 +177,26 @@ TEST(PzmXFilter, LoadStepsAndProgress)
         }
         catch (const CsException& e)
         {
-            EXPECT_EQ(1006, e.m_code);
+            EXPECT_EQ(1003, e.m_code);
         }
         EXPECT_FALSE(passwordNeeded);
         ASSERT_FALSE(progress.steps.empty());
-        EXPECT_EQ(75u, progress.steps.back());
+        EXPECT_EQ(81u, progress.steps.back());
+    }
+    {
+        // The whole load: the conversion takes the steps from 75 to 100.
+        PZEngine::PZ_Presentation converted;
+        std::unique_ptr<PzmXFilter> filter(PzmXFilter::NewPptxL());
+        Progress progress;
+        bool passwordNeeded = true;
+        filter->LoadFile(file, converted, progress, passwordNeeded);
+        const std::vector<unsigned int>& steps = progress.steps;
+        ASSERT_FALSE(steps.empty());
+        for (size_t i = 1; i < steps.size(); ++i)
+            EXPECT_LE(steps[i - 1], steps[i]);
+        EXPECT_NE(steps.end(), std::find(steps.begin(), steps.end(), 75u));
+        EXPECT_EQ(100u, steps.back());
+        EXPECT_EQ(5u, converted.SlideCount());
     }
     std::fclose(file);
 

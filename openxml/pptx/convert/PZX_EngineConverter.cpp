@@ -1,0 +1,132 @@
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Notes.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/convert/PptSlideInfoProvider.h"
+#include "openxml/pptx/convert/PptSlideInitializer.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZEngine;
+
+namespace {
+
+class ConverterImpl : public PZX_EngineConverter
+{
+public:
+    ConverterImpl(const PZX_Engine::PZX_Presentation& model, PZ_Presentation& presentation, ProgressDivisor& divisor)
+        : m_model(model), m_presentation(presentation), m_divisor(divisor)
+    {
+    }
+    ~ConverterImpl() override
+    {
+        m_provider.reset();
+        m_initializer.reset();
+    }
+    void Convert() override;
+
+private:
+    void PrvConvert(ProgressDivisor& divisor);
+    void ConvertMasters(ProgressDivisor& divisor);
+    void ConvertSlides(ProgressDivisor& divisor);
+
+    bool m_converted = false;
+    const PZX_Engine::PZX_Presentation& m_model;
+    PZ_Presentation& m_presentation;
+    ProgressDivisor& m_divisor;
+    boost::shared_ptr<PptPresentationInitializer> m_initializer;
+    boost::shared_ptr<PptPresInfoProviderImpl> m_provider;
+};
+
+// A copy of the divisor whose steps are 1/n of one step of the original.
+ProgressDivisor share(const ProgressDivisor& divisor, uint32_t n)
+{
+    ProgressDivisor part = divisor;
+    part.m_current *= n;
+    part.m_total *= n;
+    return part;
+}
+
+void ConverterImpl::Convert()
+{
+    boost::shared_ptr<PptSlideIdGenerator> generator(new PptSlideIdGeneratorImpl(m_presentation));
+    ProgressDivisor quarters = share(m_divisor, 4);
+    m_provider = PptPresInfoProviderImpl::Create(m_model, generator, quarters);
+    generator.reset();
+    quarters.increment(1);
+    m_initializer.reset(new PptPresentationInitializer(m_presentation, *m_provider));
+    quarters.multiply(3);
+    PrvConvert(quarters);
+    quarters.increment(1);
+    m_converted = true;
+}
+
+void ConverterImpl::PrvConvert(ProgressDivisor& divisor)
+{
+    m_initializer->InitPresentation();
+    ProgressDivisor parts = share(divisor, 4);
+    ConvertMasters(parts);
+    parts.increment(1);
+    parts.multiply(3);
+    ConvertSlides(parts);
+    parts.increment(1);
+}
+
+void ConverterImpl::ConvertMasters(ProgressDivisor& divisor)
+{
+    const uint32_t n = m_provider->GetMasterInfoProvidersCount();
+    ProgressDivisor each = share(divisor, n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const PptMasterInfoProvider& provider = m_provider->GetMasterInfoProvider(i);
+        Smart_ptr<PZ_MasterSlide> master(PZ_MasterSlide::NewL());
+        PptMasterSlideInitializer(*m_initializer, *master, provider).InitMaster();
+        m_presentation.appendMasterSlide(master);
+        each.increment(1);
+    }
+}
+
+void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
+{
+    const uint32_t n = m_provider->GetSlidesCount();
+    ProgressDivisor each = share(divisor, n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const PptSlideInfoProvider& provider = m_provider->GetSlideInfoProvider(i);
+        Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
+        PptSlideInitializer(m_presentation, *slide, provider).InitSlide();
+        if (const PptNotesInfoProvider* notesProvider = provider.GetNotesInfoProvider())
+        {
+            Smart_ptr<PZ_Notes> notes(new PZ_Notes());
+            PptNotesInitializer(*notes, *notesProvider, false).InitNotes();
+            slide->SetNoteSlide(notes);
+        }
+        m_presentation.appendSlide(slide);
+        each.increment(1);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PZX_EngineConverter> PZX_EngineConverter::Create(const PZX_Engine::PZX_Presentation& model,
+                                                                 PZ_Presentation& presentation,
+                                                                 ProgressDivisor& divisor)
+{
+    return std::unique_ptr<PZX_EngineConverter>(new ConverterImpl(model, presentation, divisor));
+}
+
+void PptSlideIdGeneratorImpl::GeneratePptSlideId(uint32_t& id, uint32_t& reference) const
+{
+    id = m_presentation.GetNextSlideId();
+    reference = m_presentation.GetNextSlideRef();
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,158 @@
+#include "openxml/pptx/convert/PptPresInfoProvider.h"
+
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "formats/officeart/EshBlip.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/PptFontInfoProvider.h"
+#include "openxml/pptx/convert/PptSlideInfoProvider.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+std::unique_ptr<PZ_Utils::Buf> PptImageInfoProviderImpl::GetImageData() const
+{
+    std::unique_ptr<PZ_Utils::Buf> copy(new PZ_Utils::Buf);
+    if (m_picture->data)
+        copy->Copy(m_picture->data->GetData(), m_picture->data->GetSize());
+    return copy;
+}
+
+EshBlipTypeEnums PptImageInfoProviderImpl::GetImageType() const
+{
+    switch (m_picture->type)
+    {
+    case PZX_Engine::PZX_PictureData::png:
+    case PZX_Engine::PZX_PictureData::gif:
+        return EshBlipType_png;
+    case PZX_Engine::PZX_PictureData::jpeg:
+        return EshBlipType_jpeg;
+    case PZX_Engine::PZX_PictureData::emf:
+        return EshBlipType_emf;
+    case PZX_Engine::PZX_PictureData::wmf:
+        return EshBlipType_wmf;
+    case PZX_Engine::PZX_PictureData::bmp:
+        return EshBlipType_dib;
+    default:
+        return EshBlipType_unknown;
+    }
+}
+
+boost::shared_ptr<PptPresInfoProviderImpl> PptPresInfoProviderImpl::Create(
+    const PZX_Engine::PZX_Presentation& model, const boost::shared_ptr<PptSlideIdGenerator>& generator,
+    ProgressDivisor& divisor)
+{
+    boost::shared_ptr<PptPresInfoProviderImpl> provider(new PptPresInfoProviderImpl(model, generator));
+    provider->Init(divisor);
+    return provider;
+}
+
+PptPresInfoProviderImpl::PptPresInfoProviderImpl(const PZX_Engine::PZX_Presentation& model,
+                                                 const boost::shared_ptr<PptSlideIdGenerator>& generator)
+    : m_model(model), m_generator(generator), m_masterBuilder(new PptMasterInfoProvidersBuilder(*this)),
+      m_slideSize(0, 0)
+{
+}
+
+PptPresInfoProviderImpl::~PptPresInfoProviderImpl() = default;
+
+int32_t PptPresInfoProviderImpl::GetFirstSlideNum() const
+{
+    return m_model.firstSlideNum;
+}
+
+const PptSlideInfoProvider& PptPresInfoProviderImpl::GetSlideInfoProvider(uint32_t index) const
+{
+    return *m_slides[index];
+}
+
+const PptMasterInfoProvider& PptPresInfoProviderImpl::GetMasterInfoProvider(uint32_t index) const
+{
+    return *m_masters[index];
+}
+
+const PptFontCollectionInfoProvider& PptPresInfoProviderImpl::GetFontCollInfoProvider() const
+{
+    return *m_fonts;
+}
+
+void PptPresInfoProviderImpl::AppendMasterInfoProviderImpl(const boost::shared_ptr<PptMasterInfoProviderImpl>& master)
+{
+    m_masters.push_back(master);
+}
+
+uint64_t PptPresInfoProviderImpl::ConvertSize(uint64_t emu)
+{
+    return emu * 576 / 914400;
+}
+
+void PptPresInfoProviderImpl::CalcSlideSize()
+{
+    const uint64_t cx = static_cast<uint32_t>(m_model.sldSz.cx.Get());
+    const uint64_t cy = static_cast<uint32_t>(m_model.sldSz.cy.Get());
+    m_slideSize = CsPoint<long>(static_cast<long>(ConvertSize(cx)), static_cast<long>(ConvertSize(cy)));
+}
+
+void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
+{
+    CalcSlideSize();
+    // Fonts are numbered in the order the following steps meet them.
+    m_fonts.reset(new PptFontCollectionInfoProviderImpl);
+    m_fontBuilder.reset(new PptFontInfoProviderBuilderImpl(*m_fonts));
+
+    // Per master its template, then per layout the layout and the master
+    // made from it: the order in which the pairs are drawn.
+    for (uint32_t m = 0; m < m_model.slideMasters.GetCount(); ++m)
+    {
+        const PZX_Engine::PZX_SlideMaster& master = m_model.slideMasters.Get(m);
+        boost::shared_ptr<PptMasterInfoProviderImpl> templ(new PptMasterInfoProviderImpl(*m_generator, master));
+        m_masterBuilder->AppendMaster(master, *templ);
+        for (const boost::shared_ptr<PZX_Engine::PZX_SlideLayout>& layout : master.layouts)
+        {
+            if (!layout)
+                continue;
+            PptLayoutInfoProvider provider(*m_generator, *layout);
+            m_masterBuilder->MergeLayout(provider);
+        }
+    }
+
+    const uint32_t n = m_model.slides.GetCount();
+    ProgressDivisor slides = divisor;
+    slides.m_current *= n;
+    slides.m_total *= n;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        InitSlide(m_model.slides.Get(i));
+        slides.increment(1);
+    }
+
+    CreateImageList();
+    m_masterBuilder.reset();
+    m_fontBuilder.reset();
+}
+
+void PptPresInfoProviderImpl::InitSlide(const PZX_Engine::PZX_Slide& slide)
+{
+    boost::shared_ptr<PptSlideInfoProviderImpl> provider(new PptSlideInfoProviderImpl(*m_generator, slide));
+    // The notes draw their pair after the slide.
+    if (slide.notes)
+    {
+        boost::shared_ptr<PptNotesInfoProviderImpl> notes(
+            new PptNotesInfoProviderImpl(*m_generator, *slide.notes, provider->GetId() + 0x100));
+        provider->SetNotes(*notes);
+        m_notes.push_back(notes);
+    }
+    provider->OnMasterInitialized(m_masterBuilder->GetMasterInfoProvImpl(slide));
+    m_slides.push_back(provider);
+}
+
+void PptPresInfoProviderImpl::CreateImageList()
+{
+    for (uint32_t i = 0; i < m_model.pictures.GetCount(); ++i)
+        m_images.push_back(
+            boost::shared_ptr<PptImageInfoProviderImpl>(new PptImageInfoProviderImpl(m_model.pictures.Get(i))));
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

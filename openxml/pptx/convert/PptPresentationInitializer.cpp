@@ -1,0 +1,131 @@
+#include "engines/presentation/model/PZ_PptImageInternal.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_UtilsBuf.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptDocumentAtom.h"
+#include "formats/powerpoint/PptFontEntityAtom.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "openxml/pptx/convert/PptFontInfoProvider.h"
+#include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/convert/PptSlideInitializer.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZEngine;
+
+namespace {
+
+const uint16_t SlideListWithTextType = 0x0FF0;
+const uint16_t DocumentAtomType = 0x03E9;
+const uint16_t EnvironmentType = 0x03F2;
+const uint16_t FontCollectionType = 0x07D5;
+const uint8_t DefaultCharset = 1;
+
+// A record of the blank presentation the steps rewrite. Every .ppt has
+// them; CsException 1003 when one is missing.
+PZ_Object& requiredChild(PZ_Object* parent, uint16_t type)
+{
+    PZ_Object* child = parent ? Utils::GetChild(*parent, type, 0) : nullptr;
+    if (!child || !child->getEshObject())
+        throw CsException(1003);
+    return *child;
+}
+
+PZ_Object& document(PZ_Presentation& presentation)
+{
+    PZ_Object* doc = presentation.GetDocument();
+    if (!doc || !doc->getEshObject())
+        throw CsException(1003);
+    return *doc;
+}
+
+} // namespace
+
+void PptPresentationInitializer::InitPresentation()
+{
+    PZ_Object& doc = document(m_presentation);
+    m_masterList = &requiredChild(&doc, SlideListWithTextType);
+    const CsPoint<long> size = m_provider.GetSlidesSize();
+    m_presentation.setSlideSize(static_cast<int>(size[0]), static_cast<int>(size[1]));
+    InitFirstSlideNum();
+    InitEnvironment();
+    InitializeImageList();
+}
+
+PZ_Object& PptPresentationInitializer::GetMasterSlideListWText()
+{
+    if (!m_masterList)
+        throw CsException(1003);
+    return *m_masterList;
+}
+
+void PptPresentationInitializer::InitFirstSlideNum()
+{
+    PptDocumentAtom* atom = dynamic_cast<PptDocumentAtom*>(
+        requiredChild(&document(m_presentation), DocumentAtomType).getEshObject());
+    if (!atom)
+        throw CsException(1003);
+    // The record keeps the low 16 bits.
+    atom->m_firstSlideNumber = static_cast<int16_t>(static_cast<uint16_t>(m_provider.GetFirstSlideNum()));
+}
+
+void PptPresentationInitializer::InitEnvironment()
+{
+    PZ_Object& environment = requiredChild(&document(m_presentation), EnvironmentType);
+    InitFontCollection(requiredChild(&environment, FontCollectionType));
+    // The environment's default text records stay the blank presentation's
+    // until master text styles are converted.
+}
+
+void PptPresentationInitializer::InitFontCollection(PZ_Object& fontCollection)
+{
+    while (fontCollection.NumChildren() != 0)
+        fontCollection.DeleteChild(fontCollection.NumChildren() - 1);
+    EshContainer* record = dynamic_cast<EshContainer*>(fontCollection.getEshObject());
+    if (!record)
+        throw CsException(1003);
+    record->removeChildren();
+    m_presentation.FontTable().clear();
+
+    // The collection record and the engine's font table list the same
+    // fonts in the same order: a font index names the entry of both.
+    const PptFontCollectionInfoProvider& fonts = m_provider.GetFontCollInfoProvider();
+    for (uint32_t i = 0; i < fonts.GetFontsCount(); ++i)
+    {
+        GenericObjDecorator<PptFontEntityAtom>::auto_ptr entity = Utils::CreateGenObj<PptFontEntityAtom>();
+        std::unique_ptr<PptFontEntityAtom> atom(new PptFontEntityAtom);
+        SetFontInfo(entity->record(), fonts.GetFont(i));
+        SetFontInfo(*atom, fonts.GetFont(i));
+        record->addChild(entity->record());
+        fontCollection.AppendChild(*entity);
+        entity.release();
+        m_presentation.FontTable().AppendFont(atom.get());
+        atom.release();
+    }
+}
+
+void PptPresentationInitializer::SetFontInfo(PptFontEntityAtom& atom, const PptFontInfoProvider& font)
+{
+    // The record writes at most 32 units of the name.
+    atom.setFaceName(Utils::StrConv(font.GetFaceName()));
+    atom.m_pitchAndFamily = 0;
+    atom.m_charSet = DefaultCharset;
+}
+
+void PptPresentationInitializer::InitializeImageList()
+{
+    // Picture i of the model is blip i + 1.
+    PZ_ImageList& list = m_presentation.GetImageList();
+    for (uint32_t i = 0; i < m_provider.GetImagesCount(); ++i)
+    {
+        const PptImageInfoProvider& picture = m_provider.GetImageInfoProvider(i);
+        std::unique_ptr<PZ_Utils::Buf> bytes = picture.GetImageData();
+        Smart_ptr<PZ_ImageBase> image(new PZ_PptImageInternal(*bytes, picture.GetImageType()));
+        list.SetImage(image, i + 1);
+    }
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

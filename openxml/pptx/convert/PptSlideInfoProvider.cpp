@@ -1,0 +1,158 @@
+#include "openxml/pptx/convert/PptSlideInfoProvider.h"
+
+#include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+namespace {
+
+const uint32_t ShapeIdsPerDrawing = 1024;
+
+} // namespace
+
+PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideIdGenerator& generator,
+                                                               const PZX_Engine::PZX_CommonSlide& slide)
+    : m_generator(generator), m_slide(slide), m_name(slide.name)
+{
+    generator.GeneratePptSlideId(m_id, m_refId);
+}
+
+PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other,
+                                                               const PptSlideIdGenerator& generator)
+    : m_generator(generator), m_slide(other.m_slide), m_placeholders(other.m_placeholders),
+      m_shapeCount(other.m_shapeCount), m_lastShapeId(other.m_lastShapeId),
+      m_patriarchShapeId(other.m_patriarchShapeId), m_blockEnd(other.m_blockEnd), m_layoutType(other.m_layoutType),
+      m_name(other.m_name)
+{
+    generator.GeneratePptSlideId(m_id, m_refId);
+}
+
+void PptSlideCommonInfoProviderImpl::GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const
+{
+    // The slide record has eight slots: the first eight typed placeholders
+    // take them, later ones none.
+    for (uint32_t i = 0; i < 8; ++i)
+        slots[i] = i < m_placeholders.size() ? m_placeholders[i] : PptPlaceholder_none;
+}
+
+void PptSlideCommonInfoProviderImpl::SetIds(uint32_t id, uint32_t reference)
+{
+    m_id = id;
+    m_refId = reference;
+    GenerateIds();
+}
+
+void PptSlideCommonInfoProviderImpl::GenerateIds()
+{
+    const uint64_t first = uint64_t(m_refId) * ShapeIdsPerDrawing;
+    m_blockEnd = first + ShapeIdsPerDrawing;
+    if (m_blockEnd > 0xFFFFFFFFu)
+        throw CsException(1004);
+    m_lastShapeId = static_cast<uint32_t>(first);
+    m_patriarchShapeId = ReserveShapeId();
+}
+
+uint32_t PptSlideCommonInfoProviderImpl::ReserveShapeId()
+{
+    if (uint64_t(m_lastShapeId) + 1 >= m_blockEnd)
+    {
+        // The block is used up: continue at the start of a block no other
+        // page numbers in.
+        uint32_t id = 0, reference = 0;
+        m_generator.GeneratePptSlideId(id, reference);
+        const uint64_t first = uint64_t(reference) * ShapeIdsPerDrawing;
+        m_blockEnd = first + ShapeIdsPerDrawing;
+        if (m_blockEnd > 0xFFFFFFFFu)
+            throw CsException(1004);
+        m_lastShapeId = static_cast<uint32_t>(first);
+    }
+    return ++m_lastShapeId;
+}
+
+uint8_t PptSlideCommonInfoProviderImpl::AppendPlaceholder(PptPlaceholder type)
+{
+    if (type == PptPlaceholder_none)
+        return 0;
+    m_placeholders.push_back(type);
+    return static_cast<uint8_t>(m_placeholders.size() - 1);
+}
+
+PptLayoutInfoProvider::PptLayoutInfoProvider(const PptSlideIdGenerator& generator,
+                                             const PZX_Engine::PZX_SlideLayout& layout)
+    : PptSlideCommonInfoProviderImpl(generator, layout), m_layout(layout)
+{
+    GenerateIds();
+}
+
+PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator,
+                                                     const PZX_Engine::PZX_SlideMaster& master)
+    : PptSlideCommonInfoProviderImpl(generator, master), m_master(master)
+{
+    m_layoutType = 1;
+    GenerateIds();
+}
+
+PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other,
+                                                     const PptSlideIdGenerator& generator, bool hideMasterShapes)
+    : PptSlideCommonInfoProvider(), PptMasterInfoProvider(), PptSlideCommonInfoProviderImpl(other, generator),
+      m_master(other.m_master), m_hideMasterShapes(hideMasterShapes)
+{
+}
+
+PptNotesInfoProviderImpl::PptNotesInfoProviderImpl(const PptSlideIdGenerator& generator,
+                                                   const PZX_Engine::PZX_SlideNotes& notes, uint32_t slideRefId)
+    : PptSlideCommonInfoProviderImpl(generator, notes), m_slideRefId(slideRefId)
+{
+    GenerateIds();
+}
+
+PptSlideInfoProviderImpl::PptSlideInfoProviderImpl(const PptSlideIdGenerator& generator,
+                                                   const PZX_Engine::PZX_Slide& slide)
+    : PptSlideCommonInfoProviderImpl(generator, slide), m_model(slide), m_showMasterShapes(slide.showMasterSp)
+{
+    GenerateIds();
+}
+
+void PptMasterInfoProvidersBuilder::AppendMaster(const PZX_Engine::PZX_SlideMaster& master,
+                                                 const PptMasterInfoProviderImpl& provider)
+{
+    m_masters[&master] = &provider;
+}
+
+void PptMasterInfoProvidersBuilder::MergeLayout(const PptLayoutInfoProvider& layout)
+{
+    const auto found = m_masters.find(layout.GetLayout().GetMaster());
+    if (found == m_masters.end())
+        return;
+    boost::shared_ptr<PptMasterInfoProviderImpl> master(new PptMasterInfoProviderImpl(
+        *found->second, m_presentation.GetSlideIdGen(), !layout.GetLayout().showMasterSp));
+    // The master stands for the layout: it takes the layout's pair and
+    // numbers its drawing in the layout's block.
+    master->SetIds(layout.GetId(), layout.GetRefId());
+    m_layouts[&layout.GetLayout()] = master.get();
+    m_presentation.AppendMasterInfoProviderImpl(master);
+}
+
+const PptMasterInfoProviderImpl* PptMasterInfoProvidersBuilder::GetMasterInfoProvImplByPptxLayout(
+    const PZX_Engine::PZX_SlideLayout& layout) const
+{
+    const auto found = m_layouts.find(&layout);
+    return found == m_layouts.end() ? nullptr : found->second;
+}
+
+const PptMasterInfoProviderImpl* PptMasterInfoProvidersBuilder::GetMasterInfoProvImpl(
+    const PZX_Engine::PZX_Slide& slide) const
+{
+    if (slide.GetLayout())
+        if (const PptMasterInfoProviderImpl* master = GetMasterInfoProvImplByPptxLayout(*slide.GetLayout()))
+            return master;
+    if (m_presentation.GetMasterInfoProvidersCount() == 0)
+        return nullptr;
+    return &m_presentation.GetMasterInfoProviderImpl(0);
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

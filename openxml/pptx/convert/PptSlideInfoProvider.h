@@ -1,0 +1,198 @@
+#pragma once
+// Masters, layouts, slides and notes pages of the model seen in .ppt terms:
+// ids and persist references, layout type, the placeholder slots of the
+// slide record, the drawing's shape ids and the links between pages. Every
+// .pptx layout becomes a .ppt master of its own, made from its master.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "formats/powerpoint/PptTypes.h"
+#include "foundation/engine/zvstring.h"
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+
+namespace ORX {
+namespace PZX_Engine {
+class PZX_CommonSlide;
+class PZX_Slide;
+class PZX_SlideLayout;
+class PZX_SlideMaster;
+class PZX_SlideNotes;
+}
+namespace PZX_Engine_Conv {
+
+class PptPresInfoProviderImpl;
+
+// What every page offers its initializer.
+class PptSlideCommonInfoProvider : public PZX_Base
+{
+public:
+    // 1 for masters, 0 for every other page.
+    virtual int32_t GetLayoutType() const = 0;
+    // The eight placeholder slots of the slide record: the .ppt types of
+    // the page's typed placeholders in shape order, then 0.
+    virtual void GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const = 0;
+    virtual uint32_t GetShapesCount() const = 0;
+    virtual uint32_t GetId() const = 0;
+    // The persist reference, also the drawing id of the page's drawing.
+    virtual uint32_t GetRefId() const = 0;
+    virtual uint32_t GetDrawingGroupLastShapeId() const = 0;
+    virtual uint32_t GetPatriarchShapeId() const = 0;
+    virtual const zvstring& GetName() const = 0;
+};
+
+class PptMasterInfoProvider : public virtual PptSlideCommonInfoProvider
+{
+};
+
+class PptNotesInfoProvider : public virtual PptSlideCommonInfoProvider
+{
+public:
+    // The slide id of the slide the notes belong to, by which the notes
+    // record names it.
+    virtual uint32_t GetSlideRefId() const = 0;
+};
+
+class PptSlideInfoProvider : public virtual PptSlideCommonInfoProvider
+{
+public:
+    // Null when the slide has no notes.
+    virtual const PptNotesInfoProvider* GetNotesInfoProvider() const = 0;
+    // The id of the master the slide is shown on; 0 without one.
+    virtual uint32_t GetMasterId() const = 0;
+    virtual bool IsShowMasterShapes() const = 0;
+};
+
+// The common part of the page providers.
+class PptSlideCommonInfoProviderImpl : public virtual PptSlideCommonInfoProvider
+{
+public:
+    // Draws the page's pair from the generator; shape ids come later.
+    PptSlideCommonInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_CommonSlide& slide);
+    // A copy of other's page with a pair of its own and other's shape ids.
+    PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other, const PptSlideIdGenerator& generator);
+
+    int32_t GetLayoutType() const override { return m_layoutType; }
+    void GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const override;
+    uint32_t GetShapesCount() const override { return m_shapeCount; }
+    uint32_t GetId() const override { return m_id; }
+    uint32_t GetRefId() const override { return m_refId; }
+    uint32_t GetDrawingGroupLastShapeId() const override { return m_lastShapeId; }
+    uint32_t GetPatriarchShapeId() const override { return m_patriarchShapeId; }
+    const zvstring& GetName() const override { return m_name; }
+
+    const PZX_Engine::PZX_CommonSlide& GetSlide() const { return m_slide; }
+    // Takes the pair and numbers the drawing: patriarch reference x 1024 + 1,
+    // the shapes from there on.
+    void SetIds(uint32_t id, uint32_t reference);
+    void GenerateIds();
+    // The next shape id of the drawing. A drawing that has used its block
+    // of 1024 ids continues in the block of a fresh reference, never in
+    // another page's block.
+    uint32_t ReserveShapeId();
+    // Records a placeholder of the page with its .ppt type; untyped (0)
+    // placeholders take no slot. Answers the placeholder index the shape
+    // then carries.
+    uint8_t AppendPlaceholder(PptPlaceholder type);
+
+protected:
+    const PptSlideIdGenerator& m_generator;
+    const PZX_Engine::PZX_CommonSlide& m_slide;
+    std::vector<PptPlaceholder> m_placeholders;
+    uint32_t m_shapeCount = 0;
+    uint32_t m_id = 0;
+    uint32_t m_refId = 0;
+    uint32_t m_lastShapeId = 0;
+    uint32_t m_patriarchShapeId = 0;
+    // The first id past the block the drawing numbers in.
+    uint64_t m_blockEnd = 0;
+    int32_t m_layoutType = 0;
+    zvstring m_name;
+};
+
+class PptLayoutInfoProvider : public PptSlideCommonInfoProviderImpl
+{
+public:
+    PptLayoutInfoProvider(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_SlideLayout& layout);
+    const PZX_Engine::PZX_SlideLayout& GetLayout() const { return m_layout; }
+
+private:
+    const PZX_Engine::PZX_SlideLayout& m_layout;
+};
+
+class PptMasterInfoProviderImpl : public PptMasterInfoProvider, public PptSlideCommonInfoProviderImpl
+{
+public:
+    PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_SlideMaster& master);
+    // A copy for one layout: a pair of its own (which the layout's replaces),
+    // the master's shapes hidden as the layout asks.
+    PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other, const PptSlideIdGenerator& generator,
+                              bool hideMasterShapes);
+    const PZX_Engine::PZX_SlideMaster& GetMaster() const { return m_master; }
+    bool IsHideMasterShapes() const { return m_hideMasterShapes; }
+
+private:
+    const PZX_Engine::PZX_SlideMaster& m_master;
+    bool m_hideMasterShapes = false;
+};
+
+class PptNotesInfoProviderImpl : public PptNotesInfoProvider, public PptSlideCommonInfoProviderImpl
+{
+public:
+    PptNotesInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_SlideNotes& notes,
+                             uint32_t slideId);
+    uint32_t GetSlideRefId() const override { return m_slideRefId; }
+
+private:
+    uint32_t m_slideRefId;
+};
+
+class PptSlideInfoProviderImpl : public PptSlideInfoProvider, public PptSlideCommonInfoProviderImpl
+{
+public:
+    PptSlideInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_Slide& slide);
+    void SetNotes(PptNotesInfoProviderImpl& notes) { m_notes = &notes; }
+    // The master the slide is shown on (null: none).
+    void OnMasterInitialized(const PptMasterInfoProviderImpl* master) { m_master = master; }
+    const PptNotesInfoProvider* GetNotesInfoProvider() const override { return m_notes; }
+    uint32_t GetMasterId() const override { return m_master ? m_master->GetId() : 0; }
+    bool IsShowMasterShapes() const override { return m_showMasterShapes; }
+    const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
+
+private:
+    const PZX_Engine::PZX_Slide& m_model;
+    const PptNotesInfoProviderImpl* m_notes = nullptr;
+    const PptMasterInfoProviderImpl* m_master = nullptr;
+    bool m_showMasterShapes;
+};
+
+// Answers which master provider stands for a .pptx master, layout or slide
+// while the presentation provider is built.
+class PptMasterInfoProvidersBuilder : public PZX_Base
+{
+public:
+    explicit PptMasterInfoProvidersBuilder(PptPresInfoProviderImpl& presentation) : m_presentation(presentation) {}
+    // Registers the template of a .pptx master; it must stay alive while
+    // its layouts are merged.
+    void AppendMaster(const PZX_Engine::PZX_SlideMaster& master, const PptMasterInfoProviderImpl& provider);
+    // Makes the layout's master: a copy of its master's template with the
+    // layout's pair, appended to the presentation's masters. A layout whose
+    // master has no template makes none.
+    void MergeLayout(const PptLayoutInfoProvider& layout);
+    // The master of a slide: the one made from its layout; a slide whose
+    // layout made none takes the presentation's first master (null when
+    // there is none). A master's template is never answered: it is gone
+    // once its layouts are merged.
+    const PptMasterInfoProviderImpl* GetMasterInfoProvImpl(const PZX_Engine::PZX_Slide& slide) const;
+    const PptMasterInfoProviderImpl* GetMasterInfoProvImplByPptxLayout(const PZX_Engine::PZX_SlideLayout& layout) const;
+
+private:
+    PptPresInfoProviderImpl& m_presentation;
+    std::map<const PZX_Engine::PZX_SlideLayout*, const PptMasterInfoProviderImpl*> m_layouts;
+    std::map<const PZX_Engine::PZX_SlideMaster*, const PptMasterInfoProviderImpl*> m_masters;
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

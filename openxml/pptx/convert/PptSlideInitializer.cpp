@@ -1,0 +1,322 @@
+#include "openxml/pptx/convert/PptSlideInitializer.h"
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Notes.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshHeader.h"
+#include "formats/officeart/EshPatriarch.h"
+#include "formats/officeart/EshRoot.h"
+#include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptEshShape.h"
+#include "formats/powerpoint/PptHeadersFootersAtom.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextOnSlide.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "openxml/pptx/convert/PptSlideInfoProvider.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZEngine;
+
+namespace {
+
+const uint16_t MainMasterContainerType = 0x03F8;
+const uint16_t NotesContainerType = 0x03F0;
+const uint16_t HeadersFootersType = 0x0FD9;
+const uint32_t MasterIdBase = 0x80000000u;
+const uint32_t SlideIdBase = 0x100;
+const uint8_t SlideAtomVersion = 2;
+const uint8_t NotesAtomVersion = 1;
+const char ProgTagName[] = "___PPT10";
+
+EshContainer& containerOf(PZ_Object& object)
+{
+    return static_cast<EshContainer&>(*object.getEshObject());
+}
+
+// Appends the child to the parent's objects; its header is not recorded in
+// the parent's record, as the .ppt reader leaves tag and header records.
+template <class T>
+void adopt(PZ_Object& parent, std::unique_ptr<T>& child)
+{
+    parent.AppendChild(*child);
+    child.release();
+}
+
+} // namespace
+
+namespace Utils {
+
+GenericObjDecorator<PptSlidePersistAtom>::auto_ptr CreateGenObj(const PptSlidePersistAtom& source)
+{
+    GenericObjDecorator<PptSlidePersistAtom>::auto_ptr object = CreateGenObj<PptSlidePersistAtom>();
+    PptSlidePersistAtom& copy = object->record();
+    copy.setVersion(source.getVersion());
+    copy.setInstance(source.getInstance());
+    copy.m_persistId = source.m_persistId;
+    copy.m_textCount = source.m_textCount;
+    copy.m_slideId = source.m_slideId;
+    copy.m_collapse = source.m_collapse;
+    return object;
+}
+
+GenericObjDecorator<PptContainer>::auto_ptr CreateContainer(uint16_t type)
+{
+    std::unique_ptr<PptContainer> record(new PptContainer(GetTypedEshHeader(type)));
+    GenericObjDecorator<PptContainer>::auto_ptr object(new GenericObjDecorator<PptContainer>(*record));
+    record.release();
+    return object;
+}
+
+EshHeader GetTypedEshHeader(uint16_t type)
+{
+    EshHeader header;
+    header.m_recordType = type;
+    return header;
+}
+
+CsString StrConv(const zvstring& text)
+{
+    CsString out;
+    out.append(text.c_str(), static_cast<uint32_t>(text.size()));
+    return out;
+}
+
+PZ_Object* GetChild(PZ_Object& parent, uint16_t type, uint32_t n)
+{
+    return parent.GetChild(type, n + 1);
+}
+
+} // namespace Utils
+
+uint32_t PptCommonSlideInitializer::GetSlideId(bool master) const
+{
+    return InfoProv().GetId() + (master ? MasterIdBase : SlideIdBase);
+}
+
+void PptCommonSlideInitializer::SetSlideIds(bool master)
+{
+    Slide().SetSlideId(GetSlideId(master));
+    Slide().SetPersistRef(InfoProv().GetRefId());
+}
+
+void PptCommonSlideInitializer::SetupSlideContainer(uint16_t type)
+{
+    PptContainer* container = new PptContainer(Utils::GetTypedEshHeader(type));
+    Slide().SetSlideContainer(container);
+    container->setId(static_cast<int32_t>(InfoProv().GetRefId()));
+}
+
+PptSlideAtom& PptCommonSlideInitializer::AppendSlideAtom()
+{
+    PptSlideAtom* atom = new PptSlideAtom;
+    Slide().SetSlideAtom(atom);
+    atom->setVersion(SlideAtomVersion);
+    atom->m_geometry = InfoProv().GetLayoutType();
+    atom->m_notesId = 0;
+    Slide().GetSlideContainer()->addChild(*atom);
+    PptPlaceholder slots[PptSlideAtom::PlaceholderCount];
+    InfoProv().GetPlaceholdersArray(slots);
+    for (uint32_t i = 0; i < PptSlideAtom::PlaceholderCount; ++i)
+        atom->m_placeholders[i] = slots[i];
+    return *atom;
+}
+
+void PptCommonSlideInitializer::SetupSlidePersistAtom(bool master)
+{
+    PptSlidePersistAtom* atom = new PptSlidePersistAtom;
+    atom->m_slideId = static_cast<int32_t>(GetSlideId(master));
+    atom->m_persistId = InfoProv().GetRefId();
+    Slide().SetPersistAtom(atom);
+}
+
+void PptCommonSlideInitializer::AppendPptDrawingObj()
+{
+    PZ_SlideBase& page = Slide();
+    const PptSlideCommonInfoProvider& provider = InfoProv();
+
+    PptContainer* drawing = new PptContainer(Utils::GetTypedEshHeader(PZRecordType::DrawingType));
+    page.SetDrawingContainer(drawing);
+    page.GetSlideContainer()->addChild(*drawing);
+    EshRoot* root = new EshRoot;
+    page.SetDrawingRoot(root);
+    drawing->addChild(*root);
+    PptContainer* drawingContainer = new PptContainer(Utils::GetTypedEshHeader(PZRecordType::DrawingContainerType));
+    page.SetEshDrawingContainer(drawingContainer);
+    root->appendChild(*drawingContainer);
+    EshDg* dg = new EshDg;
+    page.SetEshDg(dg);
+    dg->setLastShapeId(provider.GetDrawingGroupLastShapeId());
+    // The drawing id is the page's persist reference.
+    dg->setInstance(static_cast<int16_t>(page.GetPersistRef()));
+    dg->setShapeCount(0);
+    drawingContainer->addChild(*dg);
+    PptContainer* group = new PptContainer(Utils::GetTypedEshHeader(PZRecordType::GroupContainerType));
+    page.SetGroupContainer(group);
+    drawingContainer->addChild(*group);
+    // The background shape keeps its default fill: backgrounds are not
+    // converted yet.
+    GenericObjDecorator<PptEshBackground>::auto_ptr background = Utils::CreateGenObj<PptEshBackground>();
+    drawingContainer->addChild(background->record());
+    page.SetBackground(background.get());
+    background.release();
+    EshPatriarch* patriarch = new EshPatriarch;
+    page.SetTopGroup(patriarch);
+    patriarch->setShapeID(provider.GetPatriarchShapeId());
+}
+
+void PptCommonSlideInitializer::AppendShapes()
+{
+    // Shapes are not converted yet: the page shows its background alone,
+    // and the drawing counts no shape.
+}
+
+void PptCommonSlideInitializer::IncDgShapesNumber()
+{
+    EshDg& dg = *Slide().GetEshDg();
+    dg.setShapeCount(dg.getShapeCount() + 1);
+}
+
+PptSlideInitializer::PptSlideInitializer(PZ_Presentation&, PZ_Slide& slide, const PptSlideInfoProvider& provider)
+    : m_slide(slide), m_provider(provider)
+{
+}
+
+PZ_SlideBase& PptSlideInitializer::Slide()
+{
+    return m_slide;
+}
+
+const PptSlideCommonInfoProvider& PptSlideInitializer::InfoProv() const
+{
+    return m_provider;
+}
+
+void PptSlideInitializer::InitSlide()
+{
+    SetSlideIds(false);
+    SetupSlideContainer(PZRecordType::SlideContainerType);
+    PptSlideAtom& atom = AppendSlideAtom();
+    // The notes are linked as the .ppt reader links them: the slide record
+    // names the notes page's slide id.
+    if (const PptNotesInfoProvider* notes = m_provider.GetNotesInfoProvider())
+        atom.m_notesId = notes->GetId() + SlideIdBase;
+    const uint32_t master = m_provider.GetMasterId();
+    if (master != 0)
+    {
+        atom.m_masterId = static_cast<int32_t>(master + MasterIdBase);
+        atom.m_followMasterObjects = m_provider.IsShowMasterShapes();
+        atom.m_followMasterScheme = true;
+    }
+    // A slide without a background fill of its own shows its master's.
+    atom.m_followMasterBackground = true;
+    AppendHeadersFooters();
+    AppendPptDrawingObj();
+    AppendProgTags();
+    SetupSlidePersistAtom(false);
+    PptInitializerUtils::InitSlideOutline(m_slide);
+    AppendShapes();
+}
+
+void PptSlideInitializer::AppendHeadersFooters()
+{
+    GenericObjDecorator<PptContainer>::auto_ptr container = Utils::CreateContainer(HeadersFootersType);
+    GenericObjDecorator<PptHeadersFootersAtom>::auto_ptr atom = Utils::CreateGenObj<PptHeadersFootersAtom>();
+    PptHeadersFootersAtom& flags = atom->record();
+    flags.m_hasDate = flags.m_hasTodayDate = flags.m_hasUserDate = false;
+    flags.m_hasSlideNumber = flags.m_hasHeader = flags.m_hasFooter = false;
+    adopt(*container, atom);
+    m_slide.SetHeadersFooters(container.get());
+    container.release();
+}
+
+void PptSlideInitializer::AppendProgTags()
+{
+    GenericObjDecorator<PptContainer>::auto_ptr tags = Utils::CreateContainer(PZRecordType::ProgTagsType);
+    GenericObjDecorator<PptContainer>::auto_ptr tag = Utils::CreateContainer(PZRecordType::ProgBinaryTagType);
+    GenericObjDecorator<PptCString>::auto_ptr name = Utils::CreateGenObj<PptCString>();
+    name->record().m_text.append(ProgTagName);
+    adopt(*tag, name);
+    GenericObjDecorator<PptContainer>::auto_ptr data = Utils::CreateContainer(PZRecordType::BinaryTagDataType);
+    adopt(*tag, data);
+    adopt(*tags, tag);
+    m_slide.GetSlideContainer()->addChild(tags->record());
+    m_slide.SetProgTags(tags.get());
+    tags.release();
+}
+
+PptMasterSlideInitializer::PptMasterSlideInitializer(PptPresentationInitializerBase& presentation, PZ_MasterSlide& master,
+                                                     const PptMasterInfoProvider& provider)
+    : m_presentation(presentation), m_master(master), m_provider(provider)
+{
+}
+
+PZ_SlideBase& PptMasterSlideInitializer::Slide()
+{
+    return m_master;
+}
+
+const PptSlideCommonInfoProvider& PptMasterSlideInitializer::InfoProv() const
+{
+    return m_provider;
+}
+
+void PptMasterSlideInitializer::InitMaster()
+{
+    SetSlideIds(true);
+    SetupSlideContainer(MainMasterContainerType);
+    AppendSlideAtom();
+    AppendPptDrawingObj();
+    SetupSlidePersistAtom(true);
+    PptInitializerUtils::InitSlideOutline(m_master);
+    // The document's master list holds a copy of the master's persist atom.
+    PZ_Object& list = m_presentation.GetMasterSlideListWText();
+    GenericObjDecorator<PptSlidePersistAtom>::auto_ptr entry = Utils::CreateGenObj(*m_master.GetPersistAtom());
+    adopt(list, entry);
+    containerOf(list).addChild(*m_master.GetPersistAtom());
+    AppendShapes();
+}
+
+PZ_SlideBase& PptNotesInitializer::Slide()
+{
+    return m_notes;
+}
+
+const PptSlideCommonInfoProvider& PptNotesInitializer::InfoProv() const
+{
+    return m_provider;
+}
+
+void PptNotesInitializer::InitNotes()
+{
+    SetSlideIds(m_notesMaster);
+    SetupSlideContainer(NotesContainerType);
+    PptNotesAtom* atom = new PptNotesAtom;
+    atom->setVersion(NotesAtomVersion);
+    atom->m_slideId = m_provider.GetSlideRefId();
+    m_notes.GetSlideContainer()->addChild(*atom);
+    m_notes.SetSlideAtom(atom);
+    AppendPptDrawingObj();
+    SetupSlidePersistAtom(m_notesMaster);
+    AppendShapes();
+}
+
+namespace PptInitializerUtils {
+
+void InitSlideOutline(PZ_Slide& page)
+{
+    std::unique_ptr<PptTextOnSlide> outline(new PptTextOnSlide);
+    if (PptSlidePersistAtom* persist = page.GetPersistAtom())
+        outline->push_back(persist);
+    page.SetOutlineText(outline.release());
+}
+
+} // namespace PptInitializerUtils
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,178 @@
+#pragma once
+// The writers of the conversion: the presentation's document records, and
+// per master, slide and notes page the records a .ppt reader would have
+// attached to it.
+#include <cstdint>
+#include <memory>
+
+#include "engines/presentation/objects/GenericObject.h"
+#include "foundation/engine/zvstring.h"
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+
+class CsString;
+class EshHeader;
+class PptContainer;
+class PptFontEntityAtom;
+class PptSlideAtom;
+class PptSlidePersistAtom;
+
+namespace ORX {
+namespace PZEngine {
+class PZ_MasterSlide;
+class PZ_Notes;
+class PZ_Slide;
+class PZ_SlideBase;
+}
+namespace PZX_Engine_Conv {
+
+class PptFontInfoProvider;
+class PptMasterInfoProvider;
+class PptNotesInfoProvider;
+class PptPresInfoProvider;
+class PptSlideCommonInfoProvider;
+class PptSlideInfoProvider;
+
+// An engine object that owns one record of class T and holds children.
+template <class T>
+class GenericObjDecorator : public PZEngine::GenericObject
+{
+public:
+    explicit GenericObjDecorator(T& record) : GenericObject(record) {}
+    T& record() { return static_cast<T&>(*getEshObject()); }
+    typedef std::unique_ptr<GenericObjDecorator<T>> auto_ptr;
+};
+
+namespace Utils {
+// A new record made by its default constructor, wrapped in an object that
+// owns it.
+template <class T>
+typename GenericObjDecorator<T>::auto_ptr CreateGenObj()
+{
+    std::unique_ptr<T> record(new T);
+    typename GenericObjDecorator<T>::auto_ptr object(new GenericObjDecorator<T>(*record));
+    record.release();
+    return object;
+}
+// A wrapped copy of a persist atom.
+GenericObjDecorator<PptSlidePersistAtom>::auto_ptr CreateGenObj(const PptSlidePersistAtom& source);
+// A wrapped container of the record type.
+GenericObjDecorator<PptContainer>::auto_ptr CreateContainer(uint16_t type);
+// A header that carries only the record type.
+EshHeader GetTypedEshHeader(uint16_t type);
+// The units of the string up to the first zero unit.
+CsString StrConv(const zvstring& text);
+// The n-th (from 0) child of the parent whose record has the type; null
+// when there are not that many.
+PZEngine::PZ_Object* GetChild(PZEngine::PZ_Object& parent, uint16_t type, uint32_t n);
+} // namespace Utils
+
+class PptPresentationInitializerBase : public PZX_Base
+{
+public:
+    // The object of the slide list that takes one persist atom per master.
+    virtual PZEngine::PZ_Object& GetMasterSlideListWText() = 0;
+};
+
+// Rewrites the blank presentation's document records that the conversion
+// decides: slide size, first slide number, fonts and pictures.
+class PptPresentationInitializer : public PptPresentationInitializerBase
+{
+public:
+    PptPresentationInitializer(PZEngine::PZ_Presentation& presentation, const PptPresInfoProvider& provider)
+        : m_presentation(presentation), m_provider(provider)
+    {
+    }
+    // Once, before the masters. CsException 23554 when the presentation
+    // lacks a record the steps rewrite (the document, its document atom,
+    // environment, font collection or first slide list).
+    void InitPresentation();
+    PZEngine::PZ_Object& GetMasterSlideListWText() override;
+
+    void InitFirstSlideNum();
+    void InitEnvironment();
+    void InitFontCollection(PZEngine::PZ_Object& fontCollection);
+    static void SetFontInfo(PptFontEntityAtom& atom, const PptFontInfoProvider& font);
+    void InitializeImageList();
+
+private:
+    PZEngine::PZ_Presentation& m_presentation;
+    const PptPresInfoProvider& m_provider;
+    PZEngine::PZ_Object* m_masterList = nullptr;
+};
+
+// What the three page initializers share.
+class PptCommonSlideInitializer : public PZX_Base
+{
+public:
+    virtual PZEngine::PZ_SlideBase& Slide() = 0;
+    virtual const PptSlideCommonInfoProvider& InfoProv() const = 0;
+
+protected:
+    // Master ids are the provider's id + 0x80000000, others + 0x100.
+    uint32_t GetSlideId(bool master) const;
+    void SetSlideIds(bool master);
+    void SetupSlideContainer(uint16_t type);
+    PptSlideAtom& AppendSlideAtom();
+    void SetupSlidePersistAtom(bool master);
+    void AppendPptDrawingObj();
+    void AppendShapes();
+    void IncDgShapesNumber();
+};
+
+class PptSlideInitializer : public PptCommonSlideInitializer
+{
+public:
+    PptSlideInitializer(PZEngine::PZ_Presentation& presentation, PZEngine::PZ_Slide& slide,
+                        const PptSlideInfoProvider& provider);
+    void InitSlide();
+    PZEngine::PZ_SlideBase& Slide() override;
+    const PptSlideCommonInfoProvider& InfoProv() const override;
+
+private:
+    void AppendHeadersFooters();
+    void AppendProgTags();
+
+    PZEngine::PZ_Slide& m_slide;
+    const PptSlideInfoProvider& m_provider;
+};
+
+class PptMasterSlideInitializer : public PptCommonSlideInitializer
+{
+public:
+    PptMasterSlideInitializer(PptPresentationInitializerBase& presentation, PZEngine::PZ_MasterSlide& master,
+                              const PptMasterInfoProvider& provider);
+    void InitMaster();
+    PZEngine::PZ_SlideBase& Slide() override;
+    const PptSlideCommonInfoProvider& InfoProv() const override;
+
+private:
+    PptPresentationInitializerBase& m_presentation;
+    PZEngine::PZ_MasterSlide& m_master;
+    const PptMasterInfoProvider& m_provider;
+};
+
+class PptNotesInitializer : public PptCommonSlideInitializer
+{
+public:
+    PptNotesInitializer(PZEngine::PZ_Notes& notes, const PptNotesInfoProvider& provider, bool notesMaster)
+        : m_notes(notes), m_provider(provider), m_notesMaster(notesMaster)
+    {
+    }
+    void InitNotes();
+    PZEngine::PZ_SlideBase& Slide() override;
+    const PptSlideCommonInfoProvider& InfoProv() const override;
+
+private:
+    PZEngine::PZ_Notes& m_notes;
+    const PptNotesInfoProvider& m_provider;
+    bool m_notesMaster;
+};
+
+namespace PptInitializerUtils {
+// The page's outline list, the persist atom its first entry (the list owns
+// it).
+void InitSlideOutline(PZEngine::PZ_Slide& page);
+} // namespace PptInitializerUtils
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

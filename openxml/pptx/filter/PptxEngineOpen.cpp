@@ -1,0 +1,17 @@
+// The .pptx road into the presentation engine, for the host, the tests and
+// the fuzz target.
+#include "engines/presentation/ppt/PptOpen.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/filter/PzmXFilter.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+void PptxOpenFile(FILE* file, PptFilter::PptOpenListing& out)
+{
+    std::unique_ptr<PzmXFilter> filter(PzmXFilter::NewPptxL());
+    PptFilter::PptOpenFile(file, *filter, out);
+}
+
+} // namespace PZX_Filter
+} // namespace ORX

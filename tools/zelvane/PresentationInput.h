@@ -1,0 +1,27 @@
+#pragma once
+// How the presentation verbs tell a .pptx input from a .ppt one, and what
+// they say when a .pptx would have to be saved.
+#include <string>
+
+namespace ORX { namespace PptFilter { struct PptOpenListing; } }
+
+namespace zelvane {
+
+// Whether the file at path goes through the .pptx filter: a zip package (or
+// an encrypted one) named .pptx or .ppsx. Everything else is read as .ppt.
+bool isPptxInput(const std::string& path);
+
+// "PATH: .pptx presentations are opened read-only and cannot be saved".
+std::string pptxReadOnly(const std::string& path);
+
+// The listing of ppt-open: size, pages with their objects, fonts,
+// pictures, sounds, hyperlinks and dropped records.
+std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& listing);
+
+// pptx-open PATH: the file loaded through the filter CreatePresentationFilter
+// chooses, listed as ppt-open lists, then one "warning TEXT" line per
+// warning of the load. A failure is one line with the .pptx meaning of its
+// code; returns the exit status.
+int runPptxOpen(const std::string& path);
+
+} // namespace zelvane
