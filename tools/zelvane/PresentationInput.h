@@ -3,13 +3,25 @@
 // they say when a .pptx would have to be saved.
 #include <string>
 
-namespace ORX { namespace PptFilter { struct PptOpenListing; } }
+#include <cstdio>
+
+namespace ORX {
+namespace PptFilter { struct PptOpenListing; }
+namespace PZEngine { class iPZMFilter; }
+}
 
 namespace zelvane {
 
 // Whether the file at path goes through the .pptx filter: a zip package (or
 // an encrypted one) named .pptx or .ppsx. Everything else is read as .ppt.
 bool isPptxInput(const std::string& path);
+
+// Lets the filter decrypt an encrypted package (with the format's fixed
+// password) into a file that replaces *file, which stays the caller's to
+// close. Empty when the file can be read, else the line to fail with
+// ("PATH: password needed", "PATH: unsupported encryption", ...). Throws
+// the filter's CsException.
+std::string openPresentationInput(ORX::PZEngine::iPZMFilter& filter, FILE*& file, const std::string& path);
 
 // "PATH: .pptx presentations are opened read-only and cannot be saved".
 std::string pptxReadOnly(const std::string& path);

@@ -66,7 +66,9 @@ int runPptxOpen(const std::string& path)
     try
     {
         std::unique_ptr<ORX::PZEngine::iPZMFilter> filter(ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
-        ORX::PptFilter::PptOpenFile(f, *filter, l);
+        error = openPresentationInput(*filter, f, path);
+        if (error.empty())
+            ORX::PptFilter::PptOpenFile(f, *filter, l);
     }
     catch (const CsException& e)
     {

@@ -88,7 +88,9 @@ int runPptRender(const std::vector<std::string>& args)
         if (pptx)
         {
             filter.reset(ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
-            loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch, *filter));
+            error = zelvane::openPresentationInput(*filter, f, path);
+            if (error.empty())
+                loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch, *filter));
         }
         else
             loaded.reset(new ORX::PptFilter::PptRenderDocument(f, *scratch));

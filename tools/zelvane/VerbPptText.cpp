@@ -52,7 +52,9 @@ int runPptText(const std::vector<std::string>& args)
         {
             std::unique_ptr<ORX::PZEngine::iPZMFilter> filter(
                 ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
-            ORX::PptFilter::PptTextFile(f, *filter, options, out, warnings);
+            error = zelvane::openPresentationInput(*filter, f, path);
+            if (error.empty())
+                ORX::PptFilter::PptTextFile(f, *filter, options, out, warnings);
         }
         else
             ORX::PptFilter::PptTextFile(f, options, out);

@@ -56,6 +56,9 @@ ProgressDivisor share(const ProgressDivisor& divisor, uint32_t n)
 
 void ConverterImpl::Convert()
 {
+    // A second call would append every page again.
+    if (m_converted)
+        return;
     boost::shared_ptr<PptSlideIdGenerator> generator(new PptSlideIdGeneratorImpl(m_presentation));
     ProgressDivisor quarters = share(m_divisor, 4);
     m_provider = PptPresInfoProviderImpl::Create(m_model, generator, quarters);
@@ -64,6 +67,9 @@ void ConverterImpl::Convert()
     m_initializer.reset(new PptPresentationInitializer(m_presentation, *m_provider));
     quarters.multiply(3);
     PrvConvert(quarters);
+    // The pages carry their drawn ids + 0x100: the counters move past them,
+    // so that a slide added later never takes the id of a converted one.
+    m_presentation.setMaxIndexes();
     quarters.increment(1);
     m_converted = true;
 }

@@ -24,7 +24,7 @@ public:
     static std::unique_ptr<PZX_EngineConverter> Create(const PZX_Engine::PZX_Presentation& model,
                                                        PZEngine::PZ_Presentation& presentation,
                                                        ProgressDivisor& divisor);
-    // The whole conversion, once: one step of the caller's divisor, a
+    // The whole conversion (later calls do nothing): one step of the caller's divisor, a
     // quarter for reading the model in .ppt terms, three sixteenths for the
     // masters, nine for the slides. Throws the CsException of whatever
     // fails; pages appended before then stay in the presentation.

@@ -82,7 +82,7 @@ public:
         : m_presentation(presentation), m_provider(provider)
     {
     }
-    // Once, before the masters. CsException 23554 when the presentation
+    // Once, before the masters. CsException 1003 when the presentation
     // lacks a record the steps rewrite (the document, its document atom,
     // environment, font collection or first slide list).
     void InitPresentation();

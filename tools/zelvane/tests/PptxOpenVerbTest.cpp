@@ -119,6 +119,22 @@ TEST(PptxOpenVerb, PagesOfLibreOfficeDecks)
     EXPECT_EQ(3, ppt.slides);
 }
 
+TEST(PptxOpenVerb, EncryptedPackages)
+{
+    // A package encrypted with the format's fixed password opens as the
+    // plain one; one that needs a password is refused in one line.
+    const HostResult fixed = runHost({"pptx-open", kFilterData + "masters-16x9-fixed.pptx"});
+    ASSERT_EQ(0, fixed.status) << fixed.err;
+    EXPECT_EQ(runHost({"pptx-open", kFilterData + "masters-16x9.pptx"}).out, fixed.out);
+    const std::string locked = kFilterData + "masters-4x3-encrypted.pptx";
+    for (const char* verb : {"pptx-open", "ppt-text"})
+    {
+        const HostResult r = runHost({verb, locked});
+        EXPECT_EQ(2, r.status) << verb;
+        EXPECT_EQ("zelvane: " + locked + ": password needed\n", r.err) << verb;
+    }
+}
+
 TEST(PptxOpenVerb, SlidesAndSizeAgreeWithLibreOffice)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -202,6 +218,9 @@ TEST(PptxOpenVerb, EditedVariantsListOrFailInOneLine)
         // picture no shape reads yet changes nothing.
         {"no-picture.pptx", 0, "\nslide 2 "},
         {"first5.pptx", 0, "\nslide 2 "},
+        // A slide the package lacks: listed without it, with the warning.
+        {"missing-slide.pptx", 0,
+         "\"\nwarning slide rId6 names /ppt/slides/slide3.xml, which the package lacks\n"},
     };
     for (const auto& row : rows)
     {

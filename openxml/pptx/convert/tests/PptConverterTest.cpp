@@ -134,12 +134,16 @@ TEST(PptConverter, ProgressOfTwoMastersAndThreeSlides)
         EXPECT_DOUBLE_EQ(expected[i], fractions.values[i]) << i;
 
     // No slides: the masters still come, and the step still ends complete.
+    // A second Convert adds nothing.
     Model empty({1}, {});
     std::unique_ptr<PZ_Presentation> other = Blank();
     Fractions alone;
-    Convert(empty.presentation, *other, &alone);
+    ProgressDivisor divisor = {&alone, 1, 0, 1};
+    std::unique_ptr<PZX_EngineConverter> converter = PZX_EngineConverter::Create(empty.presentation, *other, divisor);
+    converter->Convert();
     ASSERT_FALSE(alone.values.empty());
     EXPECT_DOUBLE_EQ(1.0, alone.values.back());
+    converter->Convert();
     EXPECT_EQ(2u, other->MasterSlideCount());
     EXPECT_EQ(0u, other->SlideCount());
 }
@@ -201,8 +205,10 @@ TEST(PptConverter, IdsAndReferencesInDrawingOrder)
     EXPECT_EQ(presentation->Slide(1).get(), presentation->FindSlide(notesAtom->m_slideId).get());
     EXPECT_EQ(static_cast<int32_t>(10u + 0x100), notes->GetPersistAtom()->m_slideId);
 
-    // Every id and reference above the blank presentation's.
+    // New ids and references come after every converted one.
     EXPECT_EQ(14u, presentation->GetNextSlideRef());
+    EXPECT_EQ(9u + 0x100 + 1, presentation->GetNextSlideId());
+    EXPECT_EQ(10u + 0x100 + 1, presentation->GetNextNotesSlideId());
 }
 
 TEST(PptConverter, RecordsOfASlideMasterAndNotesPage)

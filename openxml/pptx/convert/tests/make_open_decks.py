@@ -15,16 +15,13 @@
                              those layouts from the slide list)
         no-notes-master.pptx the notes master part removed
         no-picture.pptx      the first picture member removed
-        pictures.pptx        the deck itself, for the picture members
+        missing-slide.pptx   the last slide's part removed (its entry in the
+                             slide list then names a part the package lacks)
       and prints one line per variant written.
-  make_open_decks.py members DECK.pptx
-      one line "picture NAME SIZE SHA256" per member under ppt/media/, in
-      name order.
 
 The .pptx and .ppt beside the .fodp are LibreOffice's conversions of it,
 made by hand through the project's runner (see tests/data/README)."""
 import base64
-import hashlib
 import io
 import os
 import re
@@ -167,15 +164,16 @@ def variants(deck, outdir):
         return data
     rewrite(deck, os.path.join(outdir, "no-picture.pptx"), no_picture)
     written.append("no-picture.pptx")
+
+    numbers = sorted(int(re.search(r"slide(\d+)\.xml", rels).group(1)) for rels in slide_rels)
+    last = "ppt/slides/slide%d.xml" % numbers[-1]
+
+    def missing_slide(name, data):
+        return None if name == last else data
+    rewrite(deck, os.path.join(outdir, "missing-slide.pptx"), missing_slide)
+    written.append("missing-slide.pptx")
     for w in written:
         print(w)
-
-
-def members(deck):
-    with zipfile.ZipFile(deck) as z:
-        for name in sorted(n for n in z.namelist() if n.startswith("ppt/media/")):
-            data = z.read(name)
-            print("picture %s %d %s" % (name, len(data), hashlib.sha256(data).hexdigest()))
 
 
 def main():
@@ -183,8 +181,6 @@ def main():
         fodp(sys.argv[2])
     elif len(sys.argv) == 4 and sys.argv[1] == "variants":
         variants(sys.argv[2], sys.argv[3])
-    elif len(sys.argv) == 3 and sys.argv[1] == "members":
-        members(sys.argv[2])
     else:
         sys.stderr.write(__doc__)
         return 2
