@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/controllers/PfOrientation.h"
+#include "platform/ui/PfOrientation.h"
 #include "platform/graphics/PgTypes.h"
 #include "platform/ui/PfResponder.h"
 

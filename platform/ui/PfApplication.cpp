@@ -1,10 +1,13 @@
 #include "platform/ui/PfApplication.h"
 
+#include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfEvent.h"
+#include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfGestureRecognizer.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
 
@@ -20,6 +23,17 @@ const char* const ApplicationWillEnterForegroundNotification = "ApplicationWillE
 const char* const ApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActiveNotification";
 const char* const ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
 const char* const ApplicationDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
+const char* const ApplicationDidFinishLaunchingNotification = "ApplicationDidFinishLaunchingNotification";
+const char* const ApplicationWillChangeStatusBarOrientationNotification =
+    "ApplicationWillChangeStatusBarOrientationNotification";
+const char* const ApplicationDidChangeStatusBarOrientationNotification =
+    "ApplicationDidChangeStatusBarOrientationNotification";
+const char* const ApplicationWillChangeStatusBarFrameNotification = "ApplicationWillChangeStatusBarFrameNotification";
+const char* const ApplicationDidChangeStatusBarFrameNotification = "ApplicationDidChangeStatusBarFrameNotification";
+const char16_t* const ApplicationStatusBarOrientationUserInfoKey = u"ApplicationStatusBarOrientationUserInfoKey";
+const char16_t* const ApplicationStatusBarFrameUserInfoKey = u"ApplicationStatusBarFrameUserInfoKey";
+const char16_t* const ApplicationLaunchOptionsURLKey = u"ApplicationLaunchOptionsURLKey";
+const char16_t* const ApplicationLaunchOptionsSourceApplicationKey = u"ApplicationLaunchOptionsSourceApplicationKey";
 
 namespace {
 // Taps count up for downs this close in time and place to the previous up.
@@ -242,6 +256,11 @@ void Application::enterBackground()
         return;
     resignActive();
     m_state = State::Background;
+    // Unfinished background tasks have 600 seconds of the clock.
+    m_backgroundSince = Clock::current().now();
+    if (m_expiry)
+        m_expiry->invalidate();
+    m_expiry = Timer::scheduled(kBackgroundTime, false, [](Timer&) { Application::shared().expireBackgroundTasks(); });
     post(ApplicationDidEnterBackgroundNotification);
 }
 
@@ -251,6 +270,9 @@ void Application::enterForeground()
     if (m_state != State::Background)
         return;
     m_state = State::Inactive;
+    if (m_expiry)
+        m_expiry->invalidate();
+    m_expiry.reset();
     post(ApplicationWillEnterForegroundNotification);
 }
 
@@ -268,7 +290,207 @@ void Application::becomeActive()
 void Application::terminate()
 {
     RunLoop::checkMainThread();
+    expireBackgroundTasks();
     post(ApplicationWillTerminateNotification);
+}
+
+// Services
+
+ApplicationDelegate* Application::delegate() const
+{
+    return m_appDelegate.get();
+}
+
+bool Application::handleOpenURL(const std::u16string& url, const std::u16string& source, const Value& annotation)
+{
+    RunLoop::checkMainThread();
+    OpenURLHandler h = m_openURLHandler;
+    return h ? h(url, source, annotation) : false;
+}
+
+bool Application::canOpenURL(const std::u16string& url) const
+{
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'.
+    const size_t colon = url.find(u':');
+    if (colon == std::u16string::npos || colon == 0)
+        return false;
+    for (size_t i = 0; i < colon; ++i)
+    {
+        const char16_t c = url[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')))
+            return false;
+    }
+    return true;
+}
+
+bool Application::openURL(const std::u16string& url)
+{
+    RunLoop::checkMainThread();
+    if (!canOpenURL(url))
+        return false;
+    // Recorded, never handed to another program.
+    if (m_openedURLs.size() < 10000)
+        m_openedURLs.push_back(url);
+    return true;
+}
+
+void Application::setNetworkActivityIndicatorVisible(bool v)
+{
+    m_networkIndicator = v;
+    updateStatusBar();
+}
+
+Application::BackgroundTaskIdentifier Application::beginBackgroundTaskWithExpirationHandler(
+    std::function<void()> handler)
+{
+    RunLoop::checkMainThread();
+    const BackgroundTaskIdentifier id = m_nextTask++;
+    m_tasks.push_back(BackgroundTask{id, std::move(handler)});
+    return id;
+}
+
+void Application::endBackgroundTask(BackgroundTaskIdentifier task)
+{
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(),
+                                 [task](const BackgroundTask& t) { return t.id == task; }),
+                  m_tasks.end());
+}
+
+double Application::backgroundTimeRemaining() const
+{
+    if (m_state != State::Background)
+        return std::numeric_limits<double>::infinity();
+    return std::max(0.0, kBackgroundTime - (Clock::current().now() - m_backgroundSince));
+}
+
+void Application::expireBackgroundTasks()
+{
+    // Each handler once, in the order the tasks began; a handler may end
+    // its task (or others).
+    std::vector<BackgroundTask> tasks;
+    tasks.swap(m_tasks);
+    for (BackgroundTask& t : tasks)
+        if (t.expiration)
+            t.expiration();
+}
+
+// The status bar
+
+pg::Rect Application::statusBarFrameForOrientation(InterfaceOrientation o)
+{
+    const Size s = Screen::main().size();
+    const double h = kStatusBarHeight;
+    switch (o)
+    {
+    case InterfaceOrientation::Portrait: return pg::Rect{0, 0, s.w, h};
+    case InterfaceOrientation::PortraitUpsideDown: return pg::Rect{0, s.h - h, s.w, h};
+    case InterfaceOrientation::LandscapeRight: return pg::Rect{0, 0, h, s.h};
+    case InterfaceOrientation::LandscapeLeft: return pg::Rect{s.w - h, 0, h, s.h};
+    }
+    return pg::Rect{0, 0, s.w, h};
+}
+
+pg::Rect Application::statusBarFrame() const
+{
+    return m_statusBarHidden ? pg::Rect{} : statusBarFrameForOrientation(m_statusBarOrientation);
+}
+
+void Application::setStatusBarStyle(StatusBarStyle style, bool)
+{
+    m_statusBarStyle = style;
+    updateStatusBar();
+}
+
+void Application::setStatusBarHidden(bool hidden, bool)
+{
+    m_statusBarHidden = hidden;
+    updateStatusBar();
+}
+
+void Application::setStatusBarOrientation(InterfaceOrientation o, bool)
+{
+    RunLoop::checkMainThread();
+    if (o == m_statusBarOrientation)
+        return;
+    const InterfaceOrientation old = m_statusBarOrientation;
+    const pg::Rect oldFrame = statusBarFrame();
+    NotificationCenter& nc = NotificationCenter::defaultCenter();
+    Value::Dictionary willO;
+    willO[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(o));
+    nc.post(ApplicationWillChangeStatusBarOrientationNotification, this, willO);
+    Value::Dictionary willF;
+    willF[ApplicationStatusBarFrameUserInfoKey] =
+        valueWithRect(m_statusBarHidden ? pg::Rect{} : statusBarFrameForOrientation(o));
+    nc.post(ApplicationWillChangeStatusBarFrameNotification, this, willF);
+    m_statusBarOrientation = o;
+    updateStatusBar();
+    Value::Dictionary didO;
+    didO[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(old));
+    nc.post(ApplicationDidChangeStatusBarOrientationNotification, this, didO);
+    Value::Dictionary didF;
+    didF[ApplicationStatusBarFrameUserInfoKey] = valueWithRect(oldFrame);
+    nc.post(ApplicationDidChangeStatusBarFrameNotification, this, didF);
+}
+
+namespace {
+
+// Our status bar: a strip in the style's colour with the network activity
+// indicator's dot at its start.
+class StatusBarView : public View
+{
+public:
+    const char* className() const override { return "StatusBar"; }
+    void drawRect(const pg::Rect&) override
+    {
+        pg::Context* c = pg::currentContext();
+        if (!c)
+            return;
+        const Application& app = Application::shared();
+        const pg::Rect b = bounds();
+        const bool dark = app.statusBarStyle() != Application::StatusBarStyle::Default;
+        c->setFillColor(dark ? pg::Rgba{0, 0, 0, 1} : pg::Rgba{0.62, 0.66, 0.72, 1});
+        c->fillRect(b);
+        if (app.isNetworkActivityIndicatorVisible())
+        {
+            c->setFillColor(dark ? pg::Rgba{1, 1, 1, 1} : pg::Rgba{0.15, 0.15, 0.15, 1});
+            c->fillEllipseInRect(pg::Rect{b.x + 6, b.y + 6, 8, 8});
+        }
+    }
+};
+
+} // namespace
+
+void Application::setDrawsStatusBar(bool d)
+{
+    m_drawsStatusBar = d;
+    updateStatusBar();
+}
+
+void Application::updateStatusBar()
+{
+    if (!m_drawsStatusBar)
+    {
+        if (m_statusBar)
+            m_statusBar->setHidden(true);
+        return;
+    }
+    if (!m_statusBar)
+    {
+        m_statusBar = Window::create(statusBarFrameForOrientation(m_statusBarOrientation));
+        m_statusBar->setIdentifier("statusbar");
+        m_statusBar->setWindowLevel(1000);
+        auto strip = make<StatusBarView>();
+        strip->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+        m_statusBar->addSubview(strip);
+        m_statusBar->makeVisible();
+    }
+    const pg::Rect f = statusBarFrameForOrientation(m_statusBarOrientation);
+        m_statusBar->setFrame(f);
+    View& strip = *m_statusBar->subviews().front();
+    strip.setFrame(pg::Rect{0, 0, f.w, f.h});
+    strip.setNeedsDisplay();
+    m_statusBar->setHidden(m_statusBarHidden);
 }
 
 void Application::memoryWarning()
@@ -285,6 +507,22 @@ bool Application::isFingerDown(int finger) const
 void Application::reset()
 {
     m_state = State::Active;
+    if (m_expiry)
+        m_expiry->invalidate();
+    m_expiry.reset();
+    m_tasks.clear();
+    m_openedURLs.clear();
+    m_idleTimerDisabled = false;
+    m_networkIndicator = false;
+    m_statusBarStyle = StatusBarStyle::Default;
+    m_statusBarHidden = false;
+    m_statusBarOrientation = InterfaceOrientation::Portrait;
+    m_drawsStatusBar = false;
+    if (m_statusBar)
+        m_statusBar->setHidden(true);
+    m_statusBar.reset();
+    m_openURLHandler = nullptr;
+    m_appDelegate.reset();
     m_ignoring = 0;
     m_impl->tracked.clear();
     m_impl->toReset.clear();

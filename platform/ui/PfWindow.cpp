@@ -269,6 +269,14 @@ void Driver::key(const std::string& name, unsigned modifiers)
     runUntilIdle();
 }
 
+bool Driver::openURL(const std::u16string& url, const std::u16string& sourceApplication)
+{
+    RunLoop::checkMainThread();
+    const bool taken = Application::shared().handleOpenURL(url, sourceApplication, Value());
+    runUntilIdle();
+    return taken;
+}
+
 void Driver::text(const std::u16string& text)
 {
     RunLoop::checkMainThread();

@@ -114,6 +114,9 @@ public:
     static void becomeActive();
     static void terminate();
     static void memoryWarning();
+    // Another program asks us to open a URL (with its name and an
+    // annotation); false when the application takes none.
+    static bool openURL(const std::u16string& url, const std::u16string& sourceApplication = std::u16string());
     // Moves the clock (a virtual one; the system's is waited for) and runs
     // what falls due, in order.
     static void advance(double seconds);
