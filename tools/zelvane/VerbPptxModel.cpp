@@ -19,7 +19,10 @@
 // present, and one "extraClrScheme" line per extra scheme. With
 // --table-styles it prints the presentation's table-style list (its default
 // and each style with its parts, and whether the registry took it; with
-// --predefined the list of the 74 built-in styles instead). Then one
+// --predefined the list of the 74 built-in styles instead). With --shapes
+// each page line is followed by one line per shape of its tree, indented by
+// group depth (kind, id, name, placeholder, transform, mode, geometry kind,
+// connections, locks, style, fill, line). Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2.
 #include "openxml/pptx/filter/PptxColorReader.h"
@@ -112,8 +115,164 @@ std::string HeaderFooterText(const boost::shared_ptr<PZX_HeaderFooter>& hf)
     return Num((long long)hf->sldNum) + Num((long long)hf->hdr) + Num((long long)hf->ftr) + Num((long long)hf->dt);
 }
 
-std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts)
+std::string FillDescription(const ORX::PZX_Engine::PZX_FillProperty* fill);
+std::string LineText(const PZX_LineProps& line);
+
+// One line per shape of the tree, indented by group depth.
+class ShapeLines : public PZX_ShapeConstVisitor
 {
+public:
+    explicit ShapeLines(std::string& out) : m_out(out) {}
+    void Tree(const PZX_CommonSlide& page)
+    {
+        if (!page.spTree)
+            return;
+        m_depth = 1;
+        Children(*page.spTree);
+    }
+    void visit(const PZX_GroupShape& g) override
+    {
+        std::string line = Head("grpSp", g.nvGrpSpPr, g.GetPh());
+        const PZX_GroupTransform2D* x = g.grpSpPr.xfrm.get();
+        line += Xfrm(x);
+        if (x)
+            line += " ch " + Num((long long)x->chOff.x) + " " + Num((long long)x->chOff.y) + " " +
+                    Num((unsigned long long)x->chExt.cx) + " " + Num((unsigned long long)x->chExt.cy);
+        line += " bw=" + Num((long long)g.grpSpPr.bwMode) + " fill " + FillDescription(g.grpSpPr.fill.get());
+        m_out += line + "\n";
+        ++m_depth;
+        Children(g);
+        --m_depth;
+    }
+    void visit(const PZX_Shape& s) override
+    {
+        m_out += Head("sp", s.nvProps, s.GetPh()) + Props(s.spPr) + " txBox=" + Flag(s.nvProps.cNvSpPr.txBox) +
+                 " useBgFill=" + Flag(s.useBgFill) + Style(s.style.get()) + Lines(s.spPr) + "\n";
+    }
+    void visit(const PZX_GraphicalObjectFrame&) override {}
+    void visit(const PZX_Connector& c) override
+    {
+        const auto cxn = [](const boost::shared_ptr<PZX_Connection>& x) {
+            return x ? Num((unsigned long long)x->id) + "/" + Num((unsigned long long)x->idx) : std::string("-");
+        };
+        m_out += Head("cxnSp", c.nvProps, c.GetPh()) + Props(c.spPr) + " st=" + cxn(c.nvProps.cNvCxnSpPr.stCxn) +
+                 " end=" + cxn(c.nvProps.cNvCxnSpPr.endCxn) + Style(c.style.get()) + Lines(c.spPr) + "\n";
+    }
+    void visit(const PZX_Picture& pic) override
+    {
+        std::string locks = "-";
+        if (const PZX_PictureLocking* l = pic.nvProps.cNvPicPr.picLocks.get())
+        {
+            static const char* const kNames[] = {"noAdjustHandles", "noChangeArrowheads", "noChangeAspect",
+                                                 "noChangeShapeType", "noEditPoints", "noGrp", "noMove",
+                                                 "noResize", "noRot", "noSelect"};
+            const bool* values[] = {l->members.PrvGet<0>(), l->members.PrvGet<1>(), l->members.PrvGet<2>(),
+                                    l->members.PrvGet<3>(), l->members.PrvGet<4>(), l->members.PrvGet<5>(),
+                                    l->members.PrvGet<6>(), l->members.PrvGet<7>(), l->members.PrvGet<8>(),
+                                    l->members.PrvGet<9>()};
+            locks.clear();
+            for (int i = 0; i < 10; ++i)
+                if (values[i])
+                    locks += std::string(locks.empty() ? "" : ",") + kNames[i] + "=" + Flag(*values[i]);
+            if (l->noCrop)
+                locks += std::string(locks.empty() ? "" : ",") + "noCrop=" + Flag(l->noCrop == 2);
+            if (locks.empty())
+                locks = "none";
+        }
+        m_out += Head("pic", pic.nvProps, pic.GetPh()) + Props(pic.spPr) + " locks=" + locks +
+                 Style(pic.style.get()) + Lines(pic.spPr) + "\n";
+    }
+
+private:
+    void Children(const PZX_GroupShape& g)
+    {
+        for (unsigned i = 0; i < g.children.GetCount(); ++i)
+            g.children.Get(i).accept(*this);
+    }
+    std::string Head(const char* kind, const PZX_CommonShapeNvProps& nv, ORX::PZ_Utils::OptionalConst<PZX_Placeholder> ph)
+    {
+        static const char* const kTypes[] = {"body", "ftr",   "subTitle", "ctrTitle", "clipArt", "title",
+                                             "media", "pic",  "chart",    "sldImg",   "dgm",     "sldNum",
+                                             "tbl",  "obj",   "dt",       "hdr"};
+        std::string out = std::string(2 * m_depth, ' ') + kind + " " + Num((unsigned long long)nv.cNvPr.id) + " " +
+                          JsonQuoted(ORX::ToUtf8(nv.cNvPr.name)) + " hidden=" + Flag(nv.cNvPr.hidden);
+        if (ph)
+        {
+            out += std::string(" ph=") + (unsigned(ph->type) < 16 ? kTypes[ph->type] : "?") + "/" +
+                   Num((unsigned long long)ph->idx);
+            if (ph->orient == PZX_Placeholder::vert)
+                out += "/vert";
+            if (ph->sz != PZX_Placeholder::full)
+                out += ph->sz == PZX_Placeholder::half ? "/half" : "/quarter";
+        }
+        return out;
+    }
+    static std::string Xfrm(const PZX_Transform2D* x)
+    {
+        if (!x)
+            return " xfrm -";
+        const char* flip = x->flipH && x->flipV ? "HV" : x->flipH ? "H" : x->flipV ? "V" : "-";
+        return " xfrm " + Num((long long)x->off.x) + " " + Num((long long)x->off.y) + " " +
+               Num((unsigned long long)x->ext.cx) + " " + Num((unsigned long long)x->ext.cy) + " rot " +
+               Num((long long)x->rot) + " flip " + flip;
+    }
+    static std::string Props(const PZX_ShapeProps& sp)
+    {
+        struct Kind : PZX_GeometryConstVisitor
+        {
+            std::string text = "-";
+            void visit(const PZX_CustomGeometry&) override { text = "cust"; }
+            void visit(const PZX_PresetGeometry&) override { text = "prst"; }
+        } geometry;
+        if (sp.geometry)
+            sp.geometry->accept(geometry);
+        return Xfrm(sp.xfrm.get()) + " bw=" + Num((long long)sp.bwMode) + " geom=" + geometry.text;
+    }
+    static std::string Style(const PZX_ShapeStyle* style)
+    {
+        if (!style)
+            return " style -";
+        static const char* const kFonts[] = {"major", "minor", "none"};
+        return " style ln=" + (style->lnRef ? Num((unsigned long long)style->lnRef->idx) : std::string("-")) +
+               " fill=" + (style->fillRef ? Num((unsigned long long)style->fillRef->idx) : std::string("-")) +
+               " font=" + (style->fontRef && unsigned(style->fontRef->idx) < 3 ? kFonts[style->fontRef->idx] : "-");
+    }
+    static std::string Lines(const PZX_ShapeProps& sp)
+    {
+        return " fill " + FillDescription(sp.fill.get()) + " line " + (sp.ln ? LineText(*sp.ln) : std::string("-"));
+    }
+    static std::string JsonQuoted(const std::string& text)
+    {
+        std::string out = "\"";
+        for (unsigned char c : text)
+        {
+            if (c == '"' || c == '\\')
+                out += std::string("\\") + char(c);
+            else if (c < 0x20)
+            {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\u%04x", c);
+                out += hex;
+            }
+            else
+                out += char(c);
+        }
+        return out + "\"";
+    }
+
+    std::string& m_out;
+    unsigned m_depth = 1;
+};
+
+std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts,
+                                bool shapes = false)
+{
+    const auto tree = [&](const PZX_CommonSlide& page) {
+        std::string lines;
+        if (shapes)
+            ShapeLines(lines).Tree(page);
+        return lines;
+    };
     std::string out = "presentation /" + ORX::ToUtf8(parts.presentation) + " serverZoom=" + Num((long long)p.serverZoom) +
                       " firstSlideNum=" + Num((long long)p.firstSlideNum) +
                       " showSpecialPlsOnTitleSld=" + Flag(p.showSpecialPlsOnTitleSld) + " rtl=" + Flag(p.rtl) +
@@ -139,29 +298,31 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
     {
         const PZX_SlideMaster& master = p.slideMasters.Get(m);
         out += "master " + name(&master) + " preserve=" + Flag(master.preserve) + " clrMap=" + MapText(master.colorMap) +
-               " hf=" + HeaderFooterText(master.headerFooter) + " txStyles=" + (master.textStyles ? "1" : "0") + "\n";
+               " hf=" + HeaderFooterText(master.headerFooter) + " txStyles=" + (master.textStyles ? "1" : "0") + "\n" +
+               tree(master);
         for (const auto& layout : master.layouts)
             out += "layout " + name(layout.get()) + " preserve=" + Flag(layout->preserve) +
                    " showMasterSp=" + Flag(layout->showMasterSp) + " userDrawn=" + Flag(layout->userDrawn) +
                    " matchingName=\"" + ORX::ToUtf8(layout->matchingName) + "\" clrMap=" + MapText(layout->colorMap) +
-                   " hf=" + HeaderFooterText(layout->headerFooter) + "\n";
+                   " hf=" + HeaderFooterText(layout->headerFooter) + "\n" + tree(*layout);
     }
     for (unsigned n = 0; n < p.notesMasters.GetCount(); ++n)
     {
         const PZX_NotesMaster& master = p.notesMasters.Get(n);
         out += "notesMaster " + name(&master) + " clrMap=" + MapText(master.colorMap) +
-               " hf=" + HeaderFooterText(master.headerFooter) + " notesStyle=" + (master.notesStyle ? "1" : "0") + "\n";
+               " hf=" + HeaderFooterText(master.headerFooter) + " notesStyle=" + (master.notesStyle ? "1" : "0") + "\n" +
+               tree(master);
     }
     for (unsigned n = 0; n < p.slides.GetCount(); ++n)
     {
         const PZX_Slide& slide = p.slides.Get(n);
         out += "slide " + name(&slide) + " layout=" + name(slide.GetLayout()) + " show=" + Flag(slide.show) +
                " showMasterSp=" + Flag(slide.showMasterSp) + " showMasterPhAnim=" + Flag(slide.showMasterPhAnim) +
-               " clrMap=" + MapText(slide.colorMap) + "\n";
+               " clrMap=" + MapText(slide.colorMap) + "\n" + tree(slide);
         if (const PZX_SlideNotes* notes = slide.notes.get())
             out += "notes " + name(notes) + " notesMaster=" + name(notes->GetNotesMaster()) +
                    " showMasterSp=" + Flag(notes->showMasterSp) + " showMasterPhAnim=" + Flag(notes->showMasterPhAnim) +
-                   " clrMap=" + MapText(notes->colorMap) + "\n";
+                   " clrMap=" + MapText(notes->colorMap) + "\n" + tree(*notes);
     }
     return out;
 }
@@ -230,6 +391,12 @@ struct FillText : ORX::PZX_Engine::PZX_FillPropertyConstVisitor
     void visit(const ORX::PZX_Engine::PZX_BlipFillProperty&) override { text = "blipFill not read yet"; }
     void visit(const ORX::PZX_Engine::PZX_GroupFillProperty&) override { text = "grpFill"; }
 };
+
+std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill);
+std::string FillDescription(const ORX::PZX_Engine::PZX_FillProperty* fill)
+{
+    return Fill(fill);
+}
 
 std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill)
 {
@@ -321,12 +488,13 @@ std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxP
 int runPptxModel(const std::vector<std::string>& args)
 {
     const char* usage =
-        "usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined]]";
+        "usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes]";
     std::string path;
     bool view = false;
     bool themes = false;
     bool tableStyles = false;
     bool predefined = false;
+    bool shapes = false;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -336,14 +504,16 @@ int runPptxModel(const std::vector<std::string>& args)
             return zelvane::fail(usage);
         if (taken == zelvane::VerbPassword::kTaken)
             continue;
-        if (a == "--view" && !themes && !tableStyles)
+        if (a == "--view" && !themes && !tableStyles && !shapes)
             view = true;
-        else if (a == "--themes" && !view && !tableStyles)
+        else if (a == "--themes" && !view && !tableStyles && !shapes)
             themes = true;
-        else if (a == "--table-styles" && !view && !themes)
+        else if (a == "--table-styles" && !view && !themes && !shapes)
             tableStyles = true;
         else if (a == "--predefined")
             predefined = true;
+        else if (a == "--shapes" && !view && !themes && !tableStyles)
+            shapes = true;
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
@@ -392,7 +562,7 @@ int runPptxModel(const std::vector<std::string>& args)
                                   *parts.tableStyleRegistry)
                        : "restrictions write-reserved=" + Flag(writeReserved) +
                          " read-only-recommended=" + Flag(readOnlyRecommended) + "\n" +
-                         PresentationListing(*presentation, parts);
+                         PresentationListing(*presentation, parts, shapes);
         for (const std::string& w : warnings)
             out += "warning " + w + "\n";
     }
@@ -411,7 +581,7 @@ int runPptxModel(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerPptxModel({"pptx-model",
-                                          "FILE [--password P] [--view | --themes | --table-styles [--predefined]]",
+                                          "FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes]",
                                           "read a .pptx into the presentation model and print the presentation "
                                           "(or its view settings, its themes or its table styles)",
                                           runPptxModel});

@@ -112,7 +112,7 @@ void CT_SlideLayout_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 PptX::PML::iCT_CommonSlideData_Builder* CT_SlideMaster_Builder::GetcSldBuilder()
 {
     SetValidField(0);
-    return nullptr;
+    return new CT_CommonSlideData_Builder(m_master, m_parameter);
 }
 
 DML::DrawMain::iCT_ColorMapping_Builder* CT_SlideMaster_Builder::GetclrMapBuilder()
@@ -150,7 +150,7 @@ void CT_SlideMaster_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 PptX::PML::iCT_CommonSlideData_Builder* CT_NotesMaster_Builder::GetcSldBuilder()
 {
     SetValidField(0);
-    return nullptr;
+    return new CT_CommonSlideData_Builder(m_master, m_parameter);
 }
 
 DML::DrawMain::iCT_ColorMapping_Builder* CT_NotesMaster_Builder::GetclrMapBuilder()

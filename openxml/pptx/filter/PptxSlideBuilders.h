@@ -5,6 +5,7 @@
 #include "openxml/presentationml/PmlBuilders.h"
 #include "openxml/pptx/filter/PptxPresentationBuilders.h"
 #include "openxml/pptx/filter/PptxValidateObject.h"
+#include "openxml/pptx/filter/ShapeTreeBuilders.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 #include "openxml/pptx/model/PZ_UtilsAnyMap.h"
@@ -115,14 +116,13 @@ class SlideLevel_Builder : public I, public PptxValidateObject
 public:
     SlideLevel_Builder(PZX_Engine::PZX_CommonSlide& slide, const TopLevelParameter& parameter)
         : PptxValidateObject(1), m_colorMapSetter(&slide, &PZX_Engine::PZX_CommonSlide::SetColorMap),
-          m_parameter(parameter)
+          m_parameter(parameter), m_slide(slide)
     {
     }
-    // The slide's content is not read yet: the element is passed over.
     PptX::PML::iCT_CommonSlideData_Builder* GetcSldBuilder() override
     {
         SetValidField(0);
-        return nullptr;
+        return new CT_CommonSlideData_Builder(m_slide, m_parameter);
     }
     DML::DrawMain::iCT_ColorMappingOverride_Builder* GetclrMapOvrBuilder() override
     {
@@ -134,6 +134,7 @@ protected:
     PZ_Utils::SetterImpl<PZX_Engine::PZX_CommonSlide, PZX_Engine::PZX_ColorMap> m_colorMapSetter;
     // For the child builders of the part.
     const TopLevelParameter& m_parameter;
+    PZX_Engine::PZX_CommonSlide& m_slide;
 };
 
 class CT_Slide_Builder : public SlideLevel_Builder<PptX::PML::iCT_Slide_Builder>

@@ -7,6 +7,7 @@
 #include "foundation/engine/zvstring.h"
 #include "openxml/pptx/model/PZX_Base.h"
 #include "openxml/pptx/model/PZX_DrawingTypes.h"
+#include "openxml/pptx/model/PZ_UtilsAnyMap.h"
 #include "openxml/pptx/model/PZ_UtilsCollection.h"
 #include "openxml/pptx/model/PZ_UtilsOptional.h"
 
@@ -15,6 +16,7 @@ namespace PZX_Engine {
 
 class PZX_FillProperty;
 class PZX_LineProps;
+class PZX_ShapeStyle;
 
 // The base of the model's shapes, the group shape and a slide's shape tree,
 // with the non-visual properties that mark a shape as a placeholder.
@@ -71,6 +73,71 @@ public:
     PZX_NvGroupShapeDrawingProps cNvGrpSpPr;
 };
 
+class PZX_NvShapeDrawingProps : public PZX_Base
+{
+public:
+    bool txBox = false;
+};
+
+class PZX_ShapeNvProps : public PZX_CommonShapeNvProps
+{
+public:
+    PZX_NvShapeDrawingProps cNvSpPr;
+};
+
+// Where a connector's end is glued: the cNvPr id of the shape and the index
+// of its connection site.
+class PZX_Connection : public PZX_Base
+{
+public:
+    uint32_t id = 0;
+    uint32_t idx = 0;
+};
+
+class PZX_NvConnectorDrawingProps : public PZX_Base
+{
+public:
+    boost::shared_ptr<PZX_Connection> stCxn;
+    boost::shared_ptr<PZX_Connection> endCxn;
+};
+
+class PZX_ConnectorNvProps : public PZX_CommonShapeNvProps
+{
+public:
+    PZX_NvConnectorDrawingProps cNvCxnSpPr;
+};
+
+// The lock attributes given, by member number (alphabetical): each a bool.
+class PZX_Locking : public PZX_Base
+{
+public:
+    enum class OptionalMembers {
+        noAdjustHandles, noChangeArrowheads, noChangeAspect, noChangeShapeType, noEditPoints, noGrp, noMove,
+        noResize, noRot, noSelect
+    };
+    PZ_Utils::AnyMapBase<OptionalMembers, PZ_Utils::Any, PZ_Utils::AnyImpl> members;
+};
+
+// noCrop and preferRelativeResize are tri-state: 0 not given, 1 false, 2 true.
+class PZX_PictureLocking : public PZX_Locking
+{
+public:
+    uint8_t noCrop = 0;
+};
+
+class PZX_NvPictureDrawingProps : public PZX_Base
+{
+public:
+    boost::shared_ptr<PZX_PictureLocking> picLocks;
+    uint8_t preferRelativeResize = 0;
+};
+
+class PZX_PictureNvProps : public PZX_CommonShapeNvProps
+{
+public:
+    PZX_NvPictureDrawingProps cNvPicPr;
+};
+
 class PZX_GroupTransform2D;
 
 // A shape's position and size in EMU, rotation in 60000ths of a degree.
@@ -116,11 +183,60 @@ public:
     boost::shared_ptr<PZX_GroupTransform2D> xfrm;
 };
 
-// A shape's own properties: transform and line besides the common ones.
+// A shape's geometry: a preset (whose name is not read yet: rect stands) or
+// a custom one (whose paths are not read yet).
+class PZX_CustomGeometry;
+class PZX_PresetGeometry;
+class PZX_GeometryVisitor
+{
+public:
+    virtual void visit(PZX_CustomGeometry&) = 0;
+    virtual void visit(PZX_PresetGeometry&) = 0;
+
+protected:
+    ~PZX_GeometryVisitor() {}
+};
+
+class PZX_GeometryConstVisitor
+{
+public:
+    virtual void visit(const PZX_CustomGeometry&) = 0;
+    virtual void visit(const PZX_PresetGeometry&) = 0;
+
+protected:
+    ~PZX_GeometryConstVisitor() {}
+};
+
+class PZX_GeometryBase : public PZX_Base
+{
+public:
+    virtual void accept(PZX_GeometryVisitor& v) = 0;
+    virtual void accept(PZX_GeometryConstVisitor& v) const = 0;
+};
+
+class PZX_CustomGeometry final : public PZX_GeometryBase
+{
+public:
+    void accept(PZX_GeometryVisitor& v) override { v.visit(*this); }
+    void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
+};
+
+class PZX_PresetGeometry final : public PZX_GeometryBase
+{
+public:
+    // The model's number of the preset; 88 is rect.
+    uint32_t prst = 88;
+    void accept(PZX_GeometryVisitor& v) override { v.visit(*this); }
+    void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
+};
+
+// A shape's own properties: transform, geometry and line besides the common
+// ones.
 class PZX_ShapeProps : public PZX_CommonShapeProps
 {
 public:
     boost::shared_ptr<PZX_Transform2D> xfrm;
+    boost::shared_ptr<PZX_GeometryBase> geometry;
     boost::shared_ptr<PZX_LineProps> ln;
 };
 
@@ -186,9 +302,10 @@ public:
     bool IsShapeTree() const override { return true; }
 };
 
-// The concrete kinds: each keeps its non-visual properties and its shape
-// properties, whose transform is empty when absent.
-template <class D>
+// The concrete kinds: each keeps its non-visual properties (of its kind),
+// its shape properties, whose transform is empty when absent, and its style
+// (empty when none).
+template <class D, class NV = PZX_CommonShapeNvProps>
 class PZX_ShapeKind : public PZX_ShapeBase
 {
 public:
@@ -198,18 +315,24 @@ public:
     // The transform of the shape properties, or none.
     virtual const PZX_Transform2D* GetXfrm() const { return spPr.xfrm.get(); }
 
-    PZX_CommonShapeNvProps nvProps;
+    NV nvProps;
     PZX_ShapeProps spPr;
+    boost::shared_ptr<PZX_ShapeStyle> style;
 };
 
-class PZX_Shape final : public PZX_ShapeKind<PZX_Shape>
+class PZX_Shape final : public PZX_ShapeKind<PZX_Shape, PZX_ShapeNvProps>
+{
+public:
+    bool useBgFill = false;
+};
+class PZX_Picture final : public PZX_ShapeKind<PZX_Picture, PZX_PictureNvProps>
 {
 };
-class PZX_Picture final : public PZX_ShapeKind<PZX_Picture>
+// A connector is never a placeholder, whatever its nvPr says.
+class PZX_Connector final : public PZX_ShapeKind<PZX_Connector, PZX_ConnectorNvProps>
 {
-};
-class PZX_Connector final : public PZX_ShapeKind<PZX_Connector>
-{
+public:
+    PZ_Utils::OptionalConst<PZX_Placeholder> GetPh() const override { return {}; }
 };
 // A frame keeps its transform beside, not inside, its shape properties.
 class PZX_GraphicalObjectFrame final : public PZX_ShapeKind<PZX_GraphicalObjectFrame>
@@ -220,4 +343,12 @@ public:
 };
 
 } // namespace PZX_Engine
+
+namespace PZ_Utils {
+template <int N>
+struct AnyMapHelper<PZX_Engine::PZX_Locking::OptionalMembers, N>
+{
+    typedef bool ElementType;
+};
+} // namespace PZ_Utils
 } // namespace ORX

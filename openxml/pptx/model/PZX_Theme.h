@@ -15,6 +15,9 @@ namespace PZX_Engine {
 
 class PZX_FillProperty;
 class PZX_LineProps;
+class PZX_LinePropsStyleRef;
+class PZX_FillPropsStyleRef;
+class PZX_FontStyleRef;
 
 // A theme: the colour scheme, the major and minor fonts, the style matrix
 // of fills, lines and background fills, and the default shape, line and
@@ -71,8 +74,14 @@ public:
 class PZX_TextBodyProps : public PZX_Base
 {
 };
+// A shape's references into its theme: line, fill and font (the effect
+// reference is not kept).
 class PZX_ShapeStyle : public PZX_Base
 {
+public:
+    boost::shared_ptr<PZX_LinePropsStyleRef> lnRef;
+    boost::shared_ptr<PZX_FillPropsStyleRef> fillRef;
+    boost::shared_ptr<PZX_FontStyleRef> fontRef;
 };
 
 class PZX_DefaultShapeDefinition : public PZX_Base

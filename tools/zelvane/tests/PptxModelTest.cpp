@@ -315,7 +315,9 @@ TEST(PptxModel, EncryptedPackages)
     } refusals[] = {
         {{"pptx-model", locked}, "zelvane: pptx-model: " + locked + ": password needed\n"},
         {{"pptx-model", locked, "--password", "deck-password_1"}, "zelvane: pptx-model: " + locked + ": wrong password\n"},
-        {{"pptx-model", locked, "--password"}, "zelvane: usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined]]\n"},
+        {{"pptx-model", locked, "--password"},
+         "zelvane: usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined] | "
+         "--shapes]\n"},
     };
     for (const auto& c : refusals)
     {

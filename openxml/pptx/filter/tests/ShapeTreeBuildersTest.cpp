@@ -1,0 +1,379 @@
+// Shape trees read from cSld snippets through the generated states: order of
+// groups and shapes, required children, progress, non-visual blocks and
+// placeholders, transforms, shape properties and styles.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "openxml/presentationml/PmlStates.h"
+#include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/ShapeTreeBuilders.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
+#include "openxml/pptx/model/PZX_Theme.h"
+
+namespace shape_tree_test {
+
+using namespace ORX;
+using namespace ORX::PZX_Engine;
+using namespace ORX::PZX_Filter;
+using namespace ORX::OfficeOpenXML;
+
+struct Counter : ProgressUpdater
+{
+    int reports = 0;
+    void updateProgress(double) override { ++reports; }
+};
+
+// Hands the document element (cSld) to a slide-data builder.
+class Root : public ParsingState
+{
+public:
+    Root(PZX_CommonSlide& slide, const TopLevelParameter& parameter)
+        : ParsingState(nullptr, nullptr), m_slide(slide), m_parameter(parameter)
+    {
+    }
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        BindingTableState::changeState(new CT_CommonSlideData_Builder(m_slide, m_parameter), *this, name, attributes,
+                                       PptX::PML::CT_CommonSlideData_State::Type);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const zvstring&) override {}
+
+private:
+    PZX_CommonSlide& m_slide;
+    const TopLevelParameter& m_parameter;
+};
+
+const char* const kNs = "xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main' "
+                        "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' "
+                        "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'";
+const std::string kTreeHead = "<p:nvGrpSpPr><p:cNvPr id='1' name=''/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+                              "<p:grpSpPr/>";
+
+// Reads <p:cSld> holding the content into the slide; the failure's code, 0
+// when it read; *reports the progress reports.
+int Read(PZX_CommonSlide& slide, const std::string& content, int* reports = nullptr)
+{
+    const std::string xml = std::string("<p:cSld ") + kNs + ">" + content + "</p:cSld>";
+    Counter counter;
+    ProgressDivisor divisor = {&counter, 1, 0, 100};
+    const MsoxRelationshipList rels;
+    const TopLevelParameter parameter = {nullptr, &rels, &divisor};
+    ChAutoPtr<XmlByteSource> source(new XmlMemorySource(xml.data(), xml.size()));
+    XmlBaseParser parser(new Root(slide, parameter));
+    parser.openSource(source.releaseValue());
+    int code = 0;
+    try
+    {
+        parser.Parse();
+    }
+    catch (const CsException& e)
+    {
+        code = e.m_code;
+    }
+    if (reports)
+        *reports = counter.reports;
+    return code;
+}
+
+std::string Tree(const std::string& shapes)
+{
+    return "<p:spTree>" + kTreeHead + shapes + "</p:spTree>";
+}
+
+std::string Sp(int id, const std::string& nvPr = "<p:nvPr/>", const std::string& spPr = "<p:spPr/>",
+               const std::string& rest = "")
+{
+    return "<p:sp><p:nvSpPr><p:cNvPr id='" + std::to_string(id) + "' name='S" + std::to_string(id) +
+           "'/><p:cNvSpPr/>" + nvPr + "</p:nvSpPr>" + spPr + rest + "</p:sp>";
+}
+
+std::string Grp(int id, const std::string& shapes)
+{
+    return "<p:grpSp><p:nvGrpSpPr><p:cNvPr id='" + std::to_string(id) +
+           "' name='G'/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>" + shapes + "</p:grpSp>";
+}
+
+// The kinds and ids of a group's children, nested groups in brackets.
+std::string Outline(const PZX_GroupShape& group)
+{
+    struct V : PZX_ShapeConstVisitor
+    {
+        std::string out;
+        void visit(const PZX_GroupShape& g) override
+        {
+            out += "g" + std::to_string(g.nvGrpSpPr.cNvPr.id) + "[" + Outline(g) + "]";
+        }
+        void visit(const PZX_Shape& s) override { out += "s" + std::to_string(s.nvProps.cNvPr.id); }
+        void visit(const PZX_GraphicalObjectFrame&) override { out += "f"; }
+        void visit(const PZX_Connector& c) override { out += "c" + std::to_string(c.nvProps.cNvPr.id); }
+        void visit(const PZX_Picture& p) override { out += "p" + std::to_string(p.nvProps.cNvPr.id); }
+    } v;
+    for (unsigned i = 0; i < group.children.GetCount(); ++i)
+    {
+        if (i)
+            v.out += " ";
+        group.children.Get(i).accept(v);
+    }
+    return v.out;
+}
+
+const PZX_Shape& FirstShape(const PZX_CommonSlide& slide)
+{
+    return dynamic_cast<const PZX_Shape&>(slide.spTree->children.Get(0));
+}
+
+TEST(ShapeTreeBuilders, TreeOrderAndProgress)
+{
+    PZX_SlideMaster slide;
+    const std::string cxn = "<p:cxnSp><p:nvCxnSpPr><p:cNvPr id='7' name='C'/><p:cNvCxnSpPr><a:stCxn id='2' idx='3'/>"
+                            "<a:endCxn id='5' idx='1'/></p:cNvCxnSpPr><p:nvPr><p:ph type='body'/></p:nvPr>"
+                            "</p:nvCxnSpPr><p:spPr/></p:cxnSp>";
+    const std::string pic = "<p:pic><p:nvPicPr><p:cNvPr id='8' name='P'/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+                            "<p:spPr/></p:pic>";
+    int reports = 0;
+    ASSERT_EQ(0, Read(slide, "<p:bg/>" + Tree(Sp(2) + Grp(3, Sp(4) + Grp(5, Sp(6))) + cxn + pic +
+                                              "<p:contentPart/><p:extLst/>") + "<p:extLst/>",
+                      &reports));
+    EXPECT_EQ("s2 g3[s4 g5[s6]] c7 p8", Outline(*slide.spTree));
+    // The tree, two groups, four shapes, the connector, the picture.
+    EXPECT_EQ(8, reports);
+    EXPECT_TRUE(slide.spTree->IsShapeTree());
+    EXPECT_FALSE(dynamic_cast<const PZX_GroupShape&>(slide.spTree->children.Get(1)).IsShapeTree());
+    const auto& connector = dynamic_cast<const PZX_Connector&>(slide.spTree->children.Get(2));
+    EXPECT_FALSE(connector.GetPh());
+    ASSERT_TRUE(connector.nvProps.nvPr.ph);
+    ASSERT_TRUE(connector.nvProps.cNvCxnSpPr.stCxn && connector.nvProps.cNvCxnSpPr.endCxn);
+    EXPECT_EQ(2u, connector.nvProps.cNvCxnSpPr.stCxn->id);
+    EXPECT_EQ(3u, connector.nvProps.cNvCxnSpPr.stCxn->idx);
+    EXPECT_EQ(5u, connector.nvProps.cNvCxnSpPr.endCxn->id);
+    EXPECT_FALSE(slide.bg);
+
+    // Two spTree fill the same tree.
+    PZX_SlideMaster twice;
+    ASSERT_EQ(0, Read(twice, Tree(Sp(2)) + Tree(Sp(3))));
+    EXPECT_EQ("s2 s3", Outline(*twice.spTree));
+}
+
+TEST(ShapeTreeBuilders, Failures)
+{
+    const std::string deep = [] {
+        std::string shapes = Sp(99);
+        for (int i = 0; i < 40; ++i)
+            shapes = Grp(100 + i, shapes);
+        return shapes;
+    }();
+    const std::string at32 = [] {
+        std::string shapes = Sp(99);
+        for (int i = 0; i < 32; ++i)
+            shapes = Grp(100 + i, shapes);
+        return shapes;
+    }();
+    const struct
+    {
+        const char* what;
+        std::string content;
+        int code;
+    } cases[] = {
+        {"no spTree", "<p:bg/>", 1003},
+        {"tree without grpSpPr", "<p:spTree><p:nvGrpSpPr><p:cNvPr id='1' name=''/><p:cNvGrpSpPr/><p:nvPr/>"
+                                 "</p:nvGrpSpPr></p:spTree>", 1003},
+        {"sp without spPr", Tree(Sp(2, "<p:nvPr/>", "")), 1003},
+        {"cNvPr without id", Tree("<p:sp><p:nvSpPr><p:cNvPr name='x' descr='d' hidden='1'/><p:cNvSpPr/><p:nvPr/>"
+                                  "</p:nvSpPr><p:spPr/></p:sp>"), 1003},
+        {"nvSpPr without cNvSpPr", Tree("<p:sp><p:nvSpPr><p:cNvPr id='2' name='x'/><p:nvPr/></p:nvSpPr>"
+                                        "<p:spPr/></p:sp>"), 1003},
+        {"endCxn without idx", Tree("<p:cxnSp><p:nvCxnSpPr><p:cNvPr id='7' name='C'/><p:cNvCxnSpPr>"
+                                    "<a:endCxn id='5'/></p:cNvCxnSpPr><p:nvPr/></p:nvCxnSpPr><p:spPr/></p:cxnSp>"),
+         1003},
+        {"pic without nvPicPr", Tree("<p:pic><p:spPr/></p:pic>"), 1003},
+        {"ext cx -1", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:xfrm><a:ext cx='-1' cy='0'/></a:xfrm></p:spPr>")), 1004},
+        {"off without y", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:xfrm><a:off x='1'/></a:xfrm></p:spPr>")), 1003},
+        {"style without fontRef", Tree(Sp(2, "<p:nvPr/>", "<p:spPr/>", "<p:style><a:lnRef idx='1'/>"
+                                                                      "<a:fillRef idx='1'/><a:effectRef idx='0'/>"
+                                                                      "</p:style>")),
+         1003},
+        {"lnRef without idx", Tree(Sp(2, "<p:nvPr/>", "<p:spPr/>", "<p:style><a:lnRef><a:srgbClr val='000000'/>"
+                                                                  "</a:lnRef><a:fillRef idx='1'/>"
+                                                                  "<a:fontRef idx='minor'/></p:style>")),
+         1003},
+        {"40 nested groups", Tree(deep), 1004},
+        {"32 nested groups", Tree(at32), 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PZX_SlideMaster slide;
+        const boost::shared_ptr<PZX_ShapeTree> before = slide.spTree;
+        EXPECT_EQ(c.code, Read(slide, c.content));
+        // A failed cSld leaves the page its previous tree.
+        if (c.code)
+            EXPECT_EQ(before, slide.spTree);
+    }
+    // A shape that fails is never appended; the groups before it are.
+    PZX_SlideMaster partial;
+    const boost::shared_ptr<PZX_ShapeTree> kept = partial.spTree;
+    EXPECT_EQ(1003, Read(partial, Tree(Grp(3, Sp(4) + Sp(5, "<p:nvPr/>", "")))));
+    EXPECT_EQ(kept, partial.spTree);
+}
+
+TEST(ShapeTreeBuilders, PlaceholdersAndNonVisualProperties)
+{
+    const struct
+    {
+        const char* ph;
+        PZX_Placeholder::Type type;
+        PZX_Placeholder::Direction orient;
+        PZX_Placeholder::Size sz;
+        uint32_t idx;
+    } cases[] = {
+        {"<p:ph/>", PZX_Placeholder::obj, PZX_Placeholder::horz, PZX_Placeholder::full, 0},
+        {"<p:ph type='title'/>", PZX_Placeholder::title, PZX_Placeholder::horz, PZX_Placeholder::full, 0},
+        {"<p:ph type='body' idx='1'/>", PZX_Placeholder::body, PZX_Placeholder::horz, PZX_Placeholder::full, 1},
+        {"<p:ph type='pic'/>", PZX_Placeholder::pic, PZX_Placeholder::horz, PZX_Placeholder::full, 0},
+        {"<p:ph type='hdr' orient='vert' sz='quarter' idx='4294967295'/>", PZX_Placeholder::hdr,
+         PZX_Placeholder::vert, PZX_Placeholder::quarter, 4294967295u},
+        {"<p:ph type='dt'/><p:ph type='sldNum' sz='half'/>", PZX_Placeholder::sldNum, PZX_Placeholder::horz,
+         PZX_Placeholder::half, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ph);
+        PZX_SlideMaster slide;
+        ASSERT_EQ(0, Read(slide, Tree(Sp(2, std::string("<p:nvPr>") + c.ph + "<p:audioFile r:link='x'/></p:nvPr>"))));
+        const PZ_Utils::OptionalConst<PZX_Placeholder> ph = FirstShape(slide).GetPh();
+        ASSERT_TRUE(ph);
+        EXPECT_EQ(c.type, ph->type);
+        EXPECT_EQ(c.orient, ph->orient);
+        EXPECT_EQ(c.sz, ph->sz);
+        EXPECT_EQ(c.idx, ph->idx);
+    }
+    EXPECT_EQ(5, int(PZX_Placeholder::title));
+    EXPECT_EQ(15, int(PZX_Placeholder::hdr));
+
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, Read(slide, Tree("<p:sp><p:nvSpPr><p:cNvPr id='2' name='' hidden='1'><a:hlinkClick r:id='x'/>"
+                                  "</p:cNvPr><p:cNvSpPr txBox='1'><a:spLocks noGrp='1'/></p:cNvSpPr><p:nvPr/>"
+                                  "</p:nvSpPr><p:spPr/></p:sp>"
+                                  "<p:pic><p:nvPicPr><p:cNvPr id='8' name='P'/><p:cNvPicPr preferRelativeResize='0'>"
+                                  "<a:picLocks noChangeAspect='1' noCrop='0'/></p:cNvPicPr><p:nvPr/></p:nvPicPr>"
+                                  "<p:spPr/></p:pic>"
+                                  "<p:pic><p:nvPicPr><p:cNvPr id='9' name='Q'/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+                                  "<p:blipFill/><p:spPr/></p:pic>")));
+    const PZX_Shape& shape = FirstShape(slide);
+    EXPECT_FALSE(shape.GetPh());
+    EXPECT_TRUE(shape.nvProps.cNvPr.hidden);
+    EXPECT_TRUE(shape.nvProps.cNvSpPr.txBox);
+    EXPECT_EQ("", ToUtf8(shape.nvProps.cNvPr.name));
+    const auto& locked = dynamic_cast<const PZX_Picture&>(slide.spTree->children.Get(1));
+    EXPECT_EQ(1, locked.nvProps.cNvPicPr.preferRelativeResize);
+    ASSERT_TRUE(locked.nvProps.cNvPicPr.picLocks);
+    const PZX_PictureLocking& locks = *locked.nvProps.cNvPicPr.picLocks;
+    ASSERT_NE(nullptr, locks.members.PrvGet<2>());
+    EXPECT_TRUE(*locks.members.PrvGet<2>());
+    EXPECT_EQ(nullptr, locks.members.PrvGet<5>());
+    EXPECT_EQ(1, locks.noCrop);
+    const auto& plain = dynamic_cast<const PZX_Picture&>(slide.spTree->children.Get(2));
+    EXPECT_FALSE(plain.nvProps.cNvPicPr.picLocks);
+    EXPECT_EQ(0, plain.nvProps.cNvPicPr.preferRelativeResize);
+}
+
+TEST(ShapeTreeBuilders, TransformsPropertiesAndStyles)
+{
+    const auto props = [](const std::string& spPr, const std::string& rest = "") {
+        auto slide = std::make_shared<PZX_SlideMaster>();
+        EXPECT_EQ(0, Read(*slide, Tree(Sp(2, "<p:nvPr/>", "<p:spPr" + spPr + "</p:spPr>", rest))));
+        return slide;
+    };
+    // Rotation and flips at once; off and ext at the end, (0, 0) when absent.
+    auto s = props("><a:xfrm rot='-5400000' flipH='1' flipV='0'><a:ext cx='0' cy='0'/>"
+                   "<a:off x='-2147483648' y='7'/><a:off x='1' y='2'/></a:xfrm>");
+    const PZX_Transform2D* x = FirstShape(*s).spPr.xfrm.get();
+    ASSERT_NE(nullptr, x);
+    EXPECT_EQ(-5400000, x->rot);
+    EXPECT_TRUE(x->flipH);
+    EXPECT_FALSE(x->flipV);
+    EXPECT_EQ(1, (long long)x->off.x);
+    EXPECT_EQ(2, (long long)x->off.y);
+    EXPECT_FALSE(x->ToGroupXfrm());
+    s = props("><a:xfrm rot='60000'/>");
+    x = FirstShape(*s).spPr.xfrm.get();
+    EXPECT_EQ(60000, x->rot);
+    EXPECT_EQ(0, (long long)x->off.x);
+    EXPECT_EQ(0u, (unsigned long long)x->ext.cx);
+    s = props("><a:xfrm><a:off x='-2147483648' y='0'/></a:xfrm>");
+    EXPECT_EQ(-2147483648LL, (long long)FirstShape(*s).spPr.xfrm->off.x);
+
+    // An empty spPr: mode 10, nothing else; the black-and-white modes.
+    s = props(">");
+    const PZX_ShapeProps& empty = FirstShape(*s).spPr;
+    EXPECT_EQ(10, empty.bwMode);
+    EXPECT_FALSE(empty.fill || empty.xfrm || empty.geometry || empty.ln);
+    for (const auto& mode : {std::make_pair("gray", 7), std::make_pair("auto", 2), std::make_pair("clr", 10),
+                             std::make_pair("hidden", 9), std::make_pair("invGray", 1), std::make_pair("white", 8)})
+        EXPECT_EQ(mode.second, FirstShape(*props(std::string(" bwMode='") + mode.first + "'>")).spPr.bwMode)
+            << mode.first;
+
+    // Geometry kinds: custom only without a preset; fills the first;
+    // effects skipped; an empty ln still a line.
+    struct Kind : PZX_GeometryConstVisitor
+    {
+        std::string text;
+        void visit(const PZX_CustomGeometry&) override { text = "cust"; }
+        void visit(const PZX_PresetGeometry&) override { text = "prst"; }
+    };
+    const auto geometry = [&](const std::string& spPr) {
+        Kind kind;
+        auto slide = props(">" + spPr);
+        if (const PZX_GeometryBase* g = FirstShape(*slide).spPr.geometry.get())
+            g->accept(kind);
+        return kind.text;
+    };
+    EXPECT_EQ("cust", geometry("<a:custGeom><a:pathLst/></a:custGeom>"));
+    EXPECT_EQ("prst", geometry("<a:custGeom/><a:prstGeom prst='ellipse'/>"));
+    EXPECT_EQ("prst", geometry("<a:prstGeom prst='rect'/>"));
+    s = props("><a:noFill/><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill><a:ln/><a:effectLst><a:glow/>"
+              "</a:effectLst><a:scene3d/><a:sp3d/>");
+    const PZX_ShapeProps& filled = FirstShape(*s).spPr;
+    EXPECT_NE(nullptr, dynamic_cast<const PZX_NoFillProperty*>(filled.fill.get()));
+    ASSERT_TRUE(filled.ln);
+    EXPECT_EQ(nullptr, filled.ln->members.PrvGet<5>());
+
+    // Style: references at their start (the last wins), effectRef skipped.
+    s = props(">", "<p:style><a:lnRef idx='1'/><a:lnRef idx='2'><a:schemeClr val='accent1'/></a:lnRef>"
+                    "<a:fillRef idx='1001'/><a:effectRef idx='0'/><a:fontRef idx='minor'/></p:style>");
+    const PZX_ShapeStyle* style = FirstShape(*s).style.get();
+    ASSERT_TRUE(style && style->lnRef && style->fillRef && style->fontRef);
+    EXPECT_EQ(2u, style->lnRef->idx);
+    EXPECT_TRUE(style->lnRef->color);
+    EXPECT_EQ(1001u, style->fillRef->idx);
+    EXPECT_FALSE(style->fillRef->color);
+    EXPECT_EQ(ST_FontCollectionIndexVal::minor, style->fontRef->idx);
+
+    // Groups: child offset and extent, (0, 0) when absent.
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, Read(slide, Tree("<p:grpSp><p:nvGrpSpPr><p:cNvPr id='3' name='G'/><p:cNvGrpSpPr/><p:nvPr/>"
+                                  "</p:nvGrpSpPr><p:grpSpPr bwMode='black'><a:xfrm><a:off x='1' y='2'/>"
+                                  "<a:ext cx='3' cy='4'/><a:chExt cx='5' cy='6'/></a:xfrm><a:solidFill>"
+                                  "<a:srgbClr val='00FF00'/></a:solidFill></p:grpSpPr></p:grpSp>")));
+    const auto& group = dynamic_cast<const PZX_GroupShape&>(slide.spTree->children.Get(0));
+    ASSERT_TRUE(group.grpSpPr.xfrm);
+    EXPECT_EQ(5, group.grpSpPr.bwMode);
+    EXPECT_EQ(5u, (unsigned long long)group.grpSpPr.xfrm->chExt.cx);
+    EXPECT_EQ(0, (long long)group.grpSpPr.xfrm->chOff.x);
+    EXPECT_TRUE(group.grpSpPr.xfrm->ToGroupXfrm());
+    EXPECT_NE(nullptr, dynamic_cast<const PZX_SolidFillProperty*>(group.grpSpPr.fill.get()));
+}
+
+} // namespace shape_tree_test

@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""Checks the shape lines of `zelvane pptx-model DECK --shapes` against the parts of the deck read with
+python3-lxml.
+
+usage: shape_props.py DECK.pptx LISTING.txt
+
+LISTING is zelvane's output. For every page line of it (master, layout, notesMaster, slide, notes with
+the part name) the part's shape tree is walked in document order (sp, grpSp, cxnSp and pic; other
+children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
+placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
+extent, rotation, flips; a group's child offset and extent) and style (lnRef, fillRef and fontRef
+indices) are compared with the shape lines that follow the page line. Prints the differences and exits 1
+when there are any; prints the number of shapes compared otherwise."""
+import json
+import re
+import sys
+import zipfile
+
+from lxml import etree
+
+A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
+P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
+KINDS = {'sp': 'nvSpPr', 'grpSp': 'nvGrpSpPr', 'cxnSp': 'nvCxnSpPr', 'pic': 'nvPicPr'}
+PAGES = ('master', 'layout', 'notesMaster', 'slide', 'notes')
+
+
+def q(ns, name):
+    return '{%s}%s' % (ns, name)
+
+
+def xfrm_text(x, group):
+    if x is None:
+        return 'xfrm -'
+    off, ext = x.find(q(A, 'off')), x.find(q(A, 'ext'))
+    flip = {(True, True): 'HV', (True, False): 'H', (False, True): 'V', (False, False): '-'}[
+        (x.get('flipH') in ('1', 'true'), x.get('flipV') in ('1', 'true'))]
+    text = 'xfrm %s %s %s %s rot %s flip %s' % (
+        off.get('x') if off is not None else 0, off.get('y') if off is not None else 0,
+        ext.get('cx') if ext is not None else 0, ext.get('cy') if ext is not None else 0,
+        int(x.get('rot', '0')), flip)
+    if group:
+        cho, che = x.find(q(A, 'chOff')), x.find(q(A, 'chExt'))
+        text += ' ch %s %s %s %s' % (cho.get('x') if cho is not None else 0, cho.get('y') if cho is not None else 0,
+                                     che.get('cx') if che is not None else 0, che.get('cy') if che is not None else 0)
+    return text
+
+
+def shape_lines(tree, depth, out):
+    for child in tree:
+        if not isinstance(child.tag, str) or etree.QName(child).namespace != P:
+            continue
+        kind = etree.QName(child).localname
+        if kind not in KINDS:
+            continue
+        nv = child.find(q(P, KINDS[kind]))
+        c = nv.find(q(P, 'cNvPr'))
+        line = '%s%s %s %s' % ('  ' * depth, kind, c.get('id'), json.dumps(c.get('name'), ensure_ascii=False))
+        ph = nv.find(q(P, 'nvPr') + '/' + q(P, 'ph'))
+        phs = nv.findall(q(P, 'nvPr') + '/' + q(P, 'ph'))
+        if phs and kind != 'cxnSp':
+            ph = phs[-1]
+            line += ' ph=%s/%s' % (ph.get('type', 'obj'), ph.get('idx', '0'))
+            if ph.get('orient') == 'vert':
+                line += '/vert'
+            if ph.get('sz') in ('half', 'quarter'):
+                line += '/' + ph.get('sz')
+        props = child.find(q(P, 'grpSpPr' if kind == 'grpSp' else 'spPr'))
+        xfrms = props.findall(q(A, 'xfrm')) if props is not None else []
+        line += ' ' + xfrm_text(xfrms[-1] if xfrms else None, kind == 'grpSp')
+        if kind != 'grpSp':
+            styles = child.findall(q(P, 'style'))
+            if styles:
+                s = styles[-1]
+                refs = {}
+                for r in s:
+                    refs[etree.QName(r).localname] = r.get('idx')
+                line += ' style ln=%s fill=%s font=%s' % (refs['lnRef'], refs['fillRef'], refs['fontRef'])
+            else:
+                line += ' style -'
+        out.append(line)
+        if kind == 'grpSp':
+            shape_lines(child, depth + 1, out)
+
+
+def ours(line):
+    """The compared fields of one of zelvane's shape lines."""
+    m = re.match(r'( *)(\S+) (\d+) ("(?:[^"\\]|\\.)*")(?: hidden=\d)?( ph=\S+)?( xfrm (?:-|\S+ \S+ \S+ \S+ rot \S+ flip \S+))'
+                 r'(?: ch (\S+ \S+ \S+ \S+))?', line)
+    if not m:
+        return 'unparsed: ' + line
+    text = '%s%s %s %s%s%s' % (m.group(1), m.group(2), m.group(3), json.dumps(json.loads(m.group(4)),
+                                                                             ensure_ascii=False),
+                                m.group(5) or '', m.group(6))
+    if m.group(7):
+        text += ' ch ' + m.group(7)
+    elif m.group(2) == 'grpSp' and m.group(6) != ' xfrm -':
+        text += ' ch ?'
+    if m.group(2) != 'grpSp':
+        s = re.search(r' style (-|ln=\S+ fill=\S+ font=\S+)', line)
+        text += ' style ' + (s.group(1) if s else '?')
+    return text
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    deck, listing = sys.argv[1:]
+    with open(listing, encoding='utf-8') as f:
+        lines = f.read().splitlines()
+    differences, compared = [], 0
+    with zipfile.ZipFile(deck) as z:
+        i = 0
+        while i < len(lines):
+            words = lines[i].split()
+            i += 1
+            if not words or words[0] not in PAGES:
+                continue
+            part = words[1].lstrip('/')
+            got = []
+            while i < len(lines) and lines[i].startswith('  '):
+                got.append(ours(lines[i]))
+                i += 1
+            root = etree.fromstring(z.read(part))
+            # Every spTree of cSld fills the one tree.
+            expected = []
+            for tree in root.findall(q(P, 'cSld') + '/' + q(P, 'spTree')):
+                shape_lines(tree, 1, expected)
+            compared += len(expected)
+            if got != expected:
+                differences.append('%s:\n  ours:\n%s\n  lxml:\n%s' % (part, '\n'.join(got), '\n'.join(expected)))
+    if differences:
+        print('\n'.join(differences))
+        return 1
+    print('%d shapes agree' % compared)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

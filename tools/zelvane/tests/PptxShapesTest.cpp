@@ -1,0 +1,100 @@
+// zelvane pptx-model --shapes: the shape trees of LibreOffice's decks and of
+// edited copies against a python3-lxml reading of the same parts (kind,
+// order, depth, id, name, placeholder, transform, style), and the edited
+// copies that the reader refuses as one line.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace pptx_shapes_test {
+
+namespace {
+
+const std::string kRoot = std::string(ZV_SOURCE_DIR) + "/";
+const std::string kTests = kRoot + "openxml/pptx/filter/tests/";
+const std::string kPml = kRoot + "openxml/presentationml/tests/data/";
+
+// The listing of the deck, checked against lxml.
+std::string Checked(const std::string& deck, const std::string& dir)
+{
+    const HostResult r = runHost({"pptx-model", deck, "--shapes"});
+    EXPECT_EQ(0, r.status) << r.err;
+    const std::string listing = dir + "/listing.txt";
+    std::ofstream(listing) << r.out;
+    const HostResult check = runProgram(ZV_PYTHON, {kTests + "shape_props.py", deck, listing});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+    return r.out;
+}
+
+} // namespace
+
+TEST(PptxShapes, TreesAgainstLxml)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxshapes");
+    for (const std::string& deck : {kPml + "deck-4x3.pptx", kPml + "deck-16x9.pptx", kPml + "deck-shapes.pptx",
+                                    kPml + "deck-props.pptx", kTests + "data/masters-4x3.pptx",
+                                    kTests + "data/masters-16x9.pptx", kTests + "data/colours.pptx"})
+    {
+        SCOPED_TRACE(deck);
+        Checked(deck, dir);
+    }
+    // The hand-made deck: shapes, a glued connector, nested groups, a picture.
+    const std::string shapes = Checked(kPml + "deck-shapes.pptx", dir);
+    for (const char* line :
+         {"\n  cxnSp 40 \"\" hidden=0 xfrm 2520000 533160 1080360 367200 rot 0 flip - bw=10 geom=prst st=38/3 end=39/1 "
+          "style - ",
+          "\n  grpSp 41 \"\" hidden=0 xfrm 360000 2160000 2880000 720000 rot 0 flip - ch 360000 2160000 2880000 720000 "
+          "bw=10 fill none\n    sp 42 ",
+          "\n    grpSp 43 ", "\n      sp 44 ", "\n  pic 46 \"\" hidden=0 xfrm 5760000 360000 1080000 1080000 "})
+        EXPECT_NE(std::string::npos, shapes.find(line)) << line;
+}
+
+TEST(PptxShapes, EditedTrees)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxshapesedit");
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_shape_decks.py", kPml + "deck-shapes.pptx", dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const struct
+    {
+        const char* deck;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"shapes-ph", {"\n  sp 38 \"\" hidden=0 ph=pic/3/vert/half xfrm ", "\n  sp 39 \"\" hidden=0 ph=hdr/0 xfrm "}},
+        {"shapes-rotated",
+         {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 5400000 flip HV ",
+          " geom=prst locks=noChangeAspect=1 style - "}},
+        {"shapes-tree-twice", {"\n  pic 46 ", "\n  sp 99 "}},
+        {"shapes-geometry", {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 0 flip - bw=10 geom=prst ",
+                             "\n  sp 39 \"\" hidden=0 xfrm 3600000 360000 1440000 1080000 rot 0 flip - bw=10 geom=cust "}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.deck);
+        const std::string out = Checked(dir + "/" + c.deck + ".pptx", dir);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::string::npos, out.find(line)) << line;
+    }
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } refused[] = {{"shapes-no-id", "a required attribute or child is missing (1003)"},
+                   {"shapes-ext-minus", "a value out of range (1004)"},
+                   {"shapes-deep", "a value out of range (1004)"}};
+    for (const auto& r : refused)
+    {
+        const std::string deck = dir + "/" + r.deck + ".pptx";
+        const HostResult result = runHost({"pptx-model", deck, "--shapes"});
+        EXPECT_EQ(2, result.status) << r.deck;
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("zelvane: pptx-model: " + deck + ": " + r.reason + "\n", result.err);
+    }
+}
+
+} // namespace pptx_shapes_test
