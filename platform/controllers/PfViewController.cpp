@@ -1,6 +1,7 @@
 #include "platform/controllers/PfViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -68,6 +69,12 @@ ViewController::ViewController(const std::string& nibName) : m_nibName(nibName)
 {
     everyController().push_back(this);
     watchMemoryWarnings();
+    static const bool turns = [] {
+        Application::setRotationHandler([](DeviceOrientation d) { ViewController::rotateInterface(d); });
+        return true;
+    }();
+    (void)turns;
+    m_orientation = Application::shared().statusBarOrientation();
 }
 
 ViewController::~ViewController()
@@ -98,8 +105,155 @@ std::vector<ViewController*> ViewController::allControllers()
 
 pg::Rect ViewController::applicationFrame()
 {
+    return interfaceArea(InterfaceOrientation::Portrait);
+}
+
+pg::Rect ViewController::interfaceArea(InterfaceOrientation o)
+{
     const pg::Rect screen = Screen::main().bounds();
-    return pg::Rect{screen.x, screen.y + kStatusBarHeight, screen.w, screen.h - kStatusBarHeight};
+    const double h = kStatusBarHeight;
+    switch (o)
+    {
+    case InterfaceOrientation::Portrait: return pg::Rect{screen.x, screen.y + h, screen.w, screen.h - h};
+    case InterfaceOrientation::PortraitUpsideDown: return pg::Rect{screen.x, screen.y, screen.w, screen.h - h};
+    case InterfaceOrientation::LandscapeRight: return pg::Rect{screen.x + h, screen.y, screen.w - h, screen.h};
+    case InterfaceOrientation::LandscapeLeft: return pg::Rect{screen.x, screen.y, screen.w - h, screen.h};
+    }
+    return screen;
+}
+
+namespace {
+
+// The interface's turn on the screen, exactly (quarter turns; clockwise
+// positive with y down).
+pg::Affine rotationFor(InterfaceOrientation o)
+{
+    switch (o)
+    {
+    case InterfaceOrientation::Portrait: return pg::Affine{1, 0, 0, 1, 0, 0};
+    case InterfaceOrientation::PortraitUpsideDown: return pg::Affine{-1, 0, 0, -1, 0, 0};
+    case InterfaceOrientation::LandscapeRight: return pg::Affine{0, -1, 1, 0, 0, 0};
+    case InterfaceOrientation::LandscapeLeft: return pg::Affine{0, 1, -1, 0, 0, 0};
+    }
+    return pg::Affine{};
+}
+
+// The controller presented from a controller or from a child it shows;
+// null when none presents.
+ViewController* presentedFrom(ViewController* c)
+{
+    std::vector<ViewController*> level{c};
+    for (size_t i = 0; i < level.size(); ++i)
+    {
+        if (ViewController* m = level[i]->modalViewController())
+            return m;
+        for (ViewController* child : level[i]->visibleChildren())
+            level.push_back(child);
+    }
+    return nullptr;
+}
+
+// The controllers shown: the root, the children containers show, and the
+// chain of presented ones, each with theirs.
+void collectVisible(ViewController* c, std::vector<ViewController*>& out)
+{
+    for (; c; c = presentedFrom(c))
+    {
+        std::vector<ViewController*> level{c};
+        for (size_t i = 0; i < level.size(); ++i)
+        {
+            out.push_back(level[i]);
+            for (ViewController* child : level[i]->visibleChildren())
+                level.push_back(child);
+        }
+    }
+}
+
+// Puts a view of the window where the orientation wants it: turned, its
+// centre the area's; a full-screen one takes the area's size.
+void placeTurned(View& v, bool fills, InterfaceOrientation o, const Window& window)
+{
+    const pg::Rect area = window.convertRectFromView(ViewController::interfaceArea(o), nullptr);
+    v.setTransform(rotationFor(o));
+    const pg::Rect b = v.bounds();
+    if (fills)
+        v.setBounds(pg::Rect{b.x, b.y, isLandscape(o) ? area.h : area.w, isLandscape(o) ? area.w : area.h});
+    v.setCenter(pg::Point{area.x + area.w / 2, area.y + area.h / 2});
+}
+
+} // namespace
+
+void ViewController::rotateInterface(DeviceOrientation device)
+{
+    InterfaceOrientation o;
+    if (!interfaceOrientationFor(device, o))
+        return;
+    Application& app = Application::shared();
+    const InterfaceOrientation old = app.statusBarOrientation();
+    if (o == old)
+        return;
+    Window* window = Window::keyWindow();
+    ViewController* root = window ? rootViewController(*window) : nullptr;
+    if (!root)
+        for (const auto& r : windowRoots())
+            if (Ref<Window> w = r.second.window.lock())
+            {
+                window = w.get();
+                root = r.second.controller.get();
+                break;
+            }
+    if (!root || !window)
+        return;
+    // The topmost controller decides (a navigation stack asks its top).
+    ViewController* topmost = root;
+    while (ViewController* m = presentedFrom(topmost))
+        topmost = m;
+    if (!topmost->shouldAutorotateToInterfaceOrientation(o))
+        return;
+    const double duration =
+        Screen::main().idiom() == Screen::Idiom::Tablet ? kTabletRotationDuration : kPhoneRotationDuration;
+    std::vector<ViewController*> shown;
+    collectVisible(root, shown);
+    std::vector<Ref<ViewController>> keep;
+    for (ViewController* c : shown)
+        keep.push_back(std::static_pointer_cast<ViewController>(c->shared_from_this()));
+    app.willChangeStatusBarOrientation(o);
+    for (const Ref<ViewController>& c : keep)
+        c->willRotateToInterfaceOrientationDuration(o, duration);
+    // The views in the window: full-screen ones fill the area; sheets keep
+    // their size about its centre.
+    std::vector<Ref<View>> views;
+    std::vector<bool> fills;
+    for (ViewController* c = root; c; c = presentedFrom(c))
+        if (c->isViewLoaded() && c->view().superview() == window)
+        {
+            views.push_back(c->viewRef());
+            fills.push_back(!(Screen::main().idiom() == Screen::Idiom::Tablet && c != root &&
+                              c->modalPresentationStyle() != ModalPresentationStyle::FullScreen));
+        }
+    for (const auto& sub : window->subviews())
+        if (sub->identifier() == "backdrop")
+        {
+            views.push_back(sub);
+            fills.push_back(false);
+        }
+    View::animate(
+        duration, 0, View::AnimationOptionCurveEaseInOut,
+        [&] {
+            for (size_t i = 0; i < views.size(); ++i)
+                placeTurned(*views[i], fills[i], o, *window);
+            for (const Ref<ViewController>& c : keep)
+            {
+                c->setInterfaceOrientation(o);
+                c->willAnimateRotationToInterfaceOrientationDuration(o, duration);
+            }
+        },
+        [weak = std::vector<Weak<ViewController>>(keep.begin(), keep.end()), old](bool) {
+            for (const Weak<ViewController>& w : weak)
+                if (Ref<ViewController> c = w.lock())
+                    c->didRotateFromInterfaceOrientation(old);
+        });
+    app.didChangeStatusBarOrientation(o);
 }
 
 // The view
@@ -246,7 +400,12 @@ void ViewController::setRootViewController(Window& window, const Ref<ViewControl
     {
         controller->beginAppearanceTransition(true, false);
         Ref<View> v = controller->viewRef();
-        v->setFrame(window.convertRectFromView(applicationFrame(), nullptr));
+        const InterfaceOrientation o = Application::shared().statusBarOrientation();
+        if (o == InterfaceOrientation::Portrait)
+            v->setFrame(window.convertRectFromView(applicationFrame(), nullptr));
+        else
+            placeTurned(*v, true, o, window);
+        controller->setInterfaceOrientation(o);
         window.addSubview(v);
         roots[&window] = WindowRoot{std::static_pointer_cast<Window>(window.shared_from_this()), controller};
     }
@@ -342,7 +501,11 @@ bool ViewController::presentModalViewController(const Ref<ViewController>& contr
         covered->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     Ref<View> v = controller->viewRef();
+    const InterfaceOrientation o = Application::shared().statusBarOrientation();
+    controller->setInterfaceOrientation(o);
     const pg::Rect frame = window->convertRectFromView(presentedFrame(), nullptr);
+    // Turned with the interface; the transitions below play upright.
+    v->setTransform(pg::Affine{});
     v->setFrame(frame);
     if (sheet && controller->m_presentationStyle == ModalPresentationStyle::FormSheet)
     {
@@ -352,6 +515,10 @@ bool ViewController::presentModalViewController(const Ref<ViewController>& contr
         window->addSubview(m_backdrop);
     }
     window->addSubview(v);
+    // Turned with the interface; there every transition dissolves.
+    const bool upright = o == InterfaceOrientation::Portrait;
+    if (!upright)
+        placeTurned(*v, !sheet, o, *window);
     if (!animated)
     {
         finishPresentation(controller, covered, false);
@@ -362,7 +529,8 @@ bool ViewController::presentModalViewController(const Ref<ViewController>& contr
     const double backdropAlpha = m_backdrop ? 1 : 0;
     if (m_backdrop)
         m_backdrop->setAlpha(0);
-    switch (controller->m_transitionStyle)
+    const pg::Affine endTransform = v->transform();
+    switch (upright ? controller->m_transitionStyle : ModalTransitionStyle::CrossDissolve)
     {
     case ModalTransitionStyle::CoverVertical:
         v->setFrame(pg::Rect{frame.x, window->bounds().h, frame.w, frame.h});
@@ -381,9 +549,10 @@ bool ViewController::presentModalViewController(const Ref<ViewController>& contr
     View::animate(
         kModalDuration, 0, View::AnimationOptionCurveEaseInOut,
         [&] {
-            v->setFrame(frame);
+            if (upright)
+                v->setFrame(frame);
             v->setAlpha(1);
-            v->setTransform(pg::Affine{1, 0, 0, 1, 0, 0});
+            v->setTransform(endTransform);
             if (backdrop)
                 backdrop->setAlpha(backdropAlpha);
         },
@@ -454,6 +623,22 @@ bool ViewController::dismissModalViewController(bool animated)
                 break;
             }
         window->insertSubviewAtIndex(uncovered->m_view, index);
+        // The interface may have turned while it was covered.
+        const InterfaceOrientation o = Application::shared().statusBarOrientation();
+        if (uncovered->m_orientation != o)
+        {
+            if (o == InterfaceOrientation::Portrait)
+            {
+                uncovered->m_view->setTransform(pg::Affine{});
+                uncovered->m_view->setFrame(window->convertRectFromView(applicationFrame(), nullptr));
+            }
+            else
+                placeTurned(*uncovered->m_view, true, o, *window);
+            std::vector<ViewController*> inside;
+            collectVisible(uncovered, inside);
+            for (ViewController* c : inside)
+                c->setInterfaceOrientation(o);
+        }
     }
     Ref<View> backdrop = m_backdrop;
     Weak<ViewController> self = std::static_pointer_cast<ViewController>(shared_from_this());
@@ -499,7 +684,10 @@ bool ViewController::dismissModalViewController(bool animated)
     Ref<View> v = presented->m_view;
     const pg::Rect frame = v->frame();
     const double bottom = window->bounds().h;
-    const ModalTransitionStyle style = presented->m_transitionStyle;
+    // Turned, every transition dissolves.
+    const ModalTransitionStyle style = Application::shared().statusBarOrientation() == InterfaceOrientation::Portrait
+                                           ? presented->m_transitionStyle
+                                           : ModalTransitionStyle::CrossDissolve;
     View::animate(
         kModalDuration, 0, View::AnimationOptionCurveEaseInOut,
         [&] {

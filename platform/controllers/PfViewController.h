@@ -45,6 +45,8 @@ class ViewController : public Responder
 {
 public:
     static constexpr double kModalDuration = 0.4;
+    static constexpr double kPhoneRotationDuration = 0.3;
+    static constexpr double kTabletRotationDuration = 0.4;
     static constexpr double kStatusBarHeight = 20;
 
     explicit ViewController(const std::string& nibName = std::string());
@@ -133,6 +135,17 @@ public:
     // The frame of the application's views: the screen below the status
     // bar when it is shown.
     static pg::Rect applicationFrame();
+    // Turns the interface of the key window (else any window with a root
+    // controller) to the device's orientation when its topmost controller
+    // allows it: the status bar's will-change notifications, each visible
+    // controller's will-rotate, then in one animation (0.3 s on the phone,
+    // 0.4 s on the tablet) its will-animate and the root views turned, the
+    // status bar's did-change notifications, and did-rotate at the end. A
+    // refusal changes nothing.
+    static void rotateInterface(DeviceOrientation device);
+    // The root view's place for an orientation: the screen outside the
+    // status bar, in screen coordinates.
+    static pg::Rect interfaceArea(InterfaceOrientation o);
     // Where refusals are told (one line each); stderr by default.
     static void setLogSink(std::function<void(const std::string&)> sink);
     static void log(const std::string& line);

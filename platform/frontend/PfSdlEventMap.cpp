@@ -1,4 +1,5 @@
 #include "platform/frontend/PfSdlEventMap.h"
+#include "platform/ui/PfApplication.h"
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -67,6 +68,11 @@ void DriverSink::key(const std::string& name, unsigned modifiers)
 {
     Driver::key(name, modifiers);
 }
+void DriverSink::rotate(int quarterTurns)
+{
+    Driver::rotate(turnedDeviceOrientation(Application::shared().deviceOrientation(), quarterTurns));
+}
+
 void DriverSink::shake()
 {
     Driver::shake();

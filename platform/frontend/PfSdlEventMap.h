@@ -55,6 +55,7 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     void terminate() override;
+    void rotate(int quarterTurns) override;
 };
 
 // How the screen's picture meets a window on a display of some density

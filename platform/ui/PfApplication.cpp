@@ -24,6 +24,7 @@ const char* const ApplicationDidBecomeActiveNotification = "ApplicationDidBecome
 const char* const ApplicationWillTerminateNotification = "ApplicationWillTerminateNotification";
 const char* const ApplicationDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarningNotification";
 const char* const ApplicationDidFinishLaunchingNotification = "ApplicationDidFinishLaunchingNotification";
+const char* const DeviceOrientationDidChangeNotification = "DeviceOrientationDidChangeNotification";
 const char* const ApplicationWillChangeStatusBarOrientationNotification =
     "ApplicationWillChangeStatusBarOrientationNotification";
 const char* const ApplicationDidChangeStatusBarOrientationNotification =
@@ -410,27 +411,63 @@ void Application::setStatusBarHidden(bool hidden, bool)
 
 void Application::setStatusBarOrientation(InterfaceOrientation o, bool)
 {
-    RunLoop::checkMainThread();
     if (o == m_statusBarOrientation)
         return;
+    willChangeStatusBarOrientation(o);
+    didChangeStatusBarOrientation(o);
+}
+
+void Application::willChangeStatusBarOrientation(InterfaceOrientation o)
+{
+    RunLoop::checkMainThread();
+    NotificationCenter& nc = NotificationCenter::defaultCenter();
+    Value::Dictionary orientation;
+    orientation[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(o));
+    nc.post(ApplicationWillChangeStatusBarOrientationNotification, this, orientation);
+    Value::Dictionary frame;
+    frame[ApplicationStatusBarFrameUserInfoKey] =
+        valueWithRect(m_statusBarHidden ? pg::Rect{} : statusBarFrameForOrientation(o));
+    nc.post(ApplicationWillChangeStatusBarFrameNotification, this, frame);
+}
+
+void Application::didChangeStatusBarOrientation(InterfaceOrientation o)
+{
+    RunLoop::checkMainThread();
     const InterfaceOrientation old = m_statusBarOrientation;
     const pg::Rect oldFrame = statusBarFrame();
-    NotificationCenter& nc = NotificationCenter::defaultCenter();
-    Value::Dictionary willO;
-    willO[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(o));
-    nc.post(ApplicationWillChangeStatusBarOrientationNotification, this, willO);
-    Value::Dictionary willF;
-    willF[ApplicationStatusBarFrameUserInfoKey] =
-        valueWithRect(m_statusBarHidden ? pg::Rect{} : statusBarFrameForOrientation(o));
-    nc.post(ApplicationWillChangeStatusBarFrameNotification, this, willF);
     m_statusBarOrientation = o;
     updateStatusBar();
-    Value::Dictionary didO;
-    didO[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(old));
-    nc.post(ApplicationDidChangeStatusBarOrientationNotification, this, didO);
-    Value::Dictionary didF;
-    didF[ApplicationStatusBarFrameUserInfoKey] = valueWithRect(oldFrame);
-    nc.post(ApplicationDidChangeStatusBarFrameNotification, this, didF);
+    NotificationCenter& nc = NotificationCenter::defaultCenter();
+    Value::Dictionary orientation;
+    orientation[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(old));
+    nc.post(ApplicationDidChangeStatusBarOrientationNotification, this, orientation);
+    Value::Dictionary frame;
+    frame[ApplicationStatusBarFrameUserInfoKey] = valueWithRect(oldFrame);
+    nc.post(ApplicationDidChangeStatusBarFrameNotification, this, frame);
+}
+
+namespace {
+Application::RotationHandler& rotationHandler()
+{
+    static Application::RotationHandler h;
+    return h;
+}
+} // namespace
+
+void Application::setRotationHandler(RotationHandler handler)
+{
+    rotationHandler() = std::move(handler);
+}
+
+void Application::setDeviceOrientation(DeviceOrientation o)
+{
+    RunLoop::checkMainThread();
+    if (o == m_deviceOrientation)
+        return;
+    m_deviceOrientation = o;
+    post(DeviceOrientationDidChangeNotification);
+    if (RotationHandler h = rotationHandler())
+        h(o);
 }
 
 namespace {
@@ -517,6 +554,7 @@ void Application::reset()
     m_statusBarStyle = StatusBarStyle::Default;
     m_statusBarHidden = false;
     m_statusBarOrientation = InterfaceOrientation::Portrait;
+    m_deviceOrientation = DeviceOrientation::Portrait;
     m_drawsStatusBar = false;
     if (m_statusBar)
         m_statusBar->setHidden(true);

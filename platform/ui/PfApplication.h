@@ -23,6 +23,8 @@ extern const char* const ApplicationDidBecomeActiveNotification;
 extern const char* const ApplicationWillTerminateNotification;
 extern const char* const ApplicationDidReceiveMemoryWarningNotification;
 extern const char* const ApplicationDidFinishLaunchingNotification;
+// Posted with the application as the object when the device turns.
+extern const char* const DeviceOrientationDidChangeNotification;
 // Before and after the status bar turns or moves; the user info holds the
 // new (will) or old (did) orientation or frame under these keys.
 extern const char* const ApplicationWillChangeStatusBarOrientationNotification;
@@ -121,6 +123,18 @@ public:
     // Turns the status bar with the will- and did-change notifications of
     // its orientation and frame.
     void setStatusBarOrientation(InterfaceOrientation o, bool animated = false);
+    // The same in two steps, around a rotation: the will-change
+    // notifications, then the turn and the did-change ones.
+    void willChangeStatusBarOrientation(InterfaceOrientation o);
+    void didChangeStatusBarOrientation(InterfaceOrientation o);
+
+    // The device's orientation: a change posts its notification, then the
+    // rotation handler (the controllers') turns the interface when the
+    // topmost controller allows it.
+    DeviceOrientation deviceOrientation() const { return m_deviceOrientation; }
+    void setDeviceOrientation(DeviceOrientation o);
+    using RotationHandler = std::function<void(DeviceOrientation)>;
+    static void setRotationHandler(RotationHandler handler);
     pg::Rect statusBarFrame() const;
     // The status bar's frame for an orientation (shown or not).
     static pg::Rect statusBarFrameForOrientation(InterfaceOrientation o);
@@ -179,6 +193,7 @@ private:
     bool m_statusBarHidden = false;
     InterfaceOrientation m_statusBarOrientation = InterfaceOrientation::Portrait;
     bool m_drawsStatusBar = false;
+    DeviceOrientation m_deviceOrientation = DeviceOrientation::Portrait;
     Ref<Window> m_statusBar;
     Impl* m_impl;
 };

@@ -24,6 +24,34 @@ enum class InterfaceOrientation
     LandscapeRight = 3,
 };
 
+// The device turned by quarter turns (+1 clockwise: from portrait the home
+// button goes to the left); lying flat or unknown counts as portrait.
+inline DeviceOrientation turnedDeviceOrientation(DeviceOrientation from, int quarterTurns)
+{
+    static const DeviceOrientation clockwise[] = {DeviceOrientation::Portrait, DeviceOrientation::LandscapeRight,
+                                                  DeviceOrientation::PortraitUpsideDown,
+                                                  DeviceOrientation::LandscapeLeft};
+    int at = 0;
+    for (int i = 0; i < 4; ++i)
+        if (clockwise[i] == from)
+            at = i;
+    return clockwise[((at + quarterTurns) % 4 + 4) % 4];
+}
+
+// The interface orientation a device orientation asks for; false for one
+// lying flat or unknown.
+inline bool interfaceOrientationFor(DeviceOrientation d, InterfaceOrientation& o)
+{
+    switch (d)
+    {
+    case DeviceOrientation::Portrait: o = InterfaceOrientation::Portrait; return true;
+    case DeviceOrientation::PortraitUpsideDown: o = InterfaceOrientation::PortraitUpsideDown; return true;
+    case DeviceOrientation::LandscapeLeft: o = InterfaceOrientation::LandscapeRight; return true;
+    case DeviceOrientation::LandscapeRight: o = InterfaceOrientation::LandscapeLeft; return true;
+    default: return false;
+    }
+}
+
 inline bool isLandscape(InterfaceOrientation o)
 {
     return o == InterfaceOrientation::LandscapeLeft || o == InterfaceOrientation::LandscapeRight;

@@ -269,6 +269,13 @@ void Driver::key(const std::string& name, unsigned modifiers)
     runUntilIdle();
 }
 
+void Driver::rotate(DeviceOrientation orientation)
+{
+    RunLoop::checkMainThread();
+    Application::shared().setDeviceOrientation(orientation);
+    runUntilIdle();
+}
+
 bool Driver::openURL(const std::u16string& url, const std::u16string& sourceApplication)
 {
     RunLoop::checkMainThread();

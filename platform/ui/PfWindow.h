@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PfOrientation.h"
 #include "platform/ui/PfView.h"
 
 namespace ORX {
@@ -114,6 +115,9 @@ public:
     static void becomeActive();
     static void terminate();
     static void memoryWarning();
+    // The device turns: its notification, then the interface turns when
+    // the topmost controller allows it.
+    static void rotate(DeviceOrientation orientation);
     // Another program asks us to open a URL (with its name and an
     // annotation); false when the application takes none.
     static bool openURL(const std::u16string& url, const std::u16string& sourceApplication = std::u16string());

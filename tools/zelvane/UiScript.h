@@ -112,6 +112,9 @@ public:
     //   push NAV CONTROLLER [animated]   pop NAV [to CONTROLLER] [animated]
     //   poptoroot NAV [animated]   present PRESENTER CONTROLLER [animated]
     //   dismiss CONTROLLER [animated]    print controllers
+    //   rotate left|right|portrait|upsidedown|landscapeleft|landscaperight|
+    //          faceup|facedown  (controllers allow turns with rotates
+    //          all|portrait|landscape|upright)
     // (window: the window's root; hooks logged; a refused change fails).
     // Controls also take enabled, selected and highlighted (yes or no).
     //   alert ID [title "..."] [message "..."] [cancel "..."] [buttons "..."...]

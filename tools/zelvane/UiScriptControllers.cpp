@@ -3,6 +3,9 @@
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controllers/PfTableViewController.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -14,12 +17,55 @@ namespace zelvane {
 
 namespace {
 
+const char* orientationName(pf::InterfaceOrientation o)
+{
+    switch (o)
+    {
+    case pf::InterfaceOrientation::Portrait: return "portrait";
+    case pf::InterfaceOrientation::PortraitUpsideDown: return "upsidedown";
+    case pf::InterfaceOrientation::LandscapeLeft: return "landscapeleft";
+    case pf::InterfaceOrientation::LandscapeRight: return "landscaperight";
+    }
+    return "?";
+}
+
 // A controller of the script: its hooks go to the log.
 template <class Base> class Logged : public Base
 {
 public:
     template <class... Args> explicit Logged(Args&&... args) : Base(std::forward<Args>(args)...) {}
     ScriptControllers::Log log;
+    // The orientations it turns to: 1 portrait, 2 upside down, 4 and 8 the
+    // landscapes (portrait only, by default).
+    unsigned rotates = 1;
+    bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override
+    {
+        if (auto* n = dynamic_cast<pf::NavigationController*>(this))
+            return n->pf::NavigationController::shouldAutorotateToInterfaceOrientation(o);
+        switch (o)
+        {
+        case pf::InterfaceOrientation::Portrait: return rotates & 1;
+        case pf::InterfaceOrientation::PortraitUpsideDown: return rotates & 2;
+        case pf::InterfaceOrientation::LandscapeLeft: return rotates & 4;
+        case pf::InterfaceOrientation::LandscapeRight: return rotates & 8;
+        }
+        return false;
+    }
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double d) override
+    {
+        Base::willRotateToInterfaceOrientationDuration(o, d);
+        say(std::string("will rotate to ") + orientationName(o) + " duration " + scriptNumber(d));
+    }
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double d) override
+    {
+        Base::willAnimateRotationToInterfaceOrientationDuration(o, d);
+        say(std::string("will animate rotation to ") + orientationName(o));
+    }
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override
+    {
+        Base::didRotateFromInterfaceOrientation(from);
+        say(std::string("did rotate from ") + orientationName(from));
+    }
     void say(const std::string& what) const
     {
         if (log)
@@ -111,13 +157,41 @@ struct ScriptControllers::Impl
     std::function<bool(const std::string&)> idTaken;
     std::string refusal; // the platform's last refusal
 
+    std::vector<pf::NotificationCenter::TokenRef> observers;
+
     Impl(ScriptLine& l, Log lg) : line(l), log(std::move(lg))
     {
         navLog->log = log;
         pf::ViewController::setLogSink([this](const std::string& why) { refusal = why; });
+        // The device's turns and the status bar's, with their user info.
+        static const char* const deviceNames[] = {"unknown",        "portrait", "upsidedown", "landscapeleft",
+                                                  "landscaperight", "faceup",   "facedown"};
+        pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+        observers.push_back(nc.addObserver(pf::DeviceOrientationDidChangeNotification, nullptr,
+                                           [this](const pf::Notification&) {
+                                               const int d = int(pf::Application::shared().deviceOrientation());
+                                               log(std::string("notification DeviceOrientationDidChange ") +
+                                                   deviceNames[d >= 0 && d <= 6 ? d : 0]);
+                                           }));
+        for (const char* name : {pf::ApplicationWillChangeStatusBarOrientationNotification,
+                                 pf::ApplicationDidChangeStatusBarOrientationNotification})
+            observers.push_back(nc.addObserver(name, nullptr, [this, name](const pf::Notification& n) {
+                const auto o = pf::InterfaceOrientation(
+                    n.userInfo[pf::ApplicationStatusBarOrientationUserInfoKey].toInt());
+                log(std::string("notification ") + (name + 11) + " " + orientationName(o));
+            }));
+        for (const char* name : {pf::ApplicationWillChangeStatusBarFrameNotification,
+                                 pf::ApplicationDidChangeStatusBarFrameNotification})
+            observers.push_back(nc.addObserver(name, nullptr, [this, name](const pf::Notification& n) {
+                const pg::Rect r = pf::rectValue(n.userInfo[pf::ApplicationStatusBarFrameUserInfoKey]);
+                log(std::string("notification ") + (name + 11) + " " + scriptNumber(r.x) + " " + scriptNumber(r.y) +
+                    " " + scriptNumber(r.w) + " " + scriptNumber(r.h));
+            }));
     }
     ~Impl()
     {
+        for (const auto& o : observers)
+            pf::NotificationCenter::defaultCenter().removeObserver(o);
         pf::ViewController::setLogSink(nullptr);
         if (window)
             pf::ViewController::setRootViewController(*window, nullptr);
@@ -168,6 +242,17 @@ struct ScriptControllers::Impl
                                                            pf::ModalPresentationStyle::PageSheet,
                                                            pf::ModalPresentationStyle::FormSheet};
             c.setModalPresentationStyle(s[line.choice("presentation style", {"fullscreen", "pagesheet", "formsheet"})]);
+        }
+        else if (w == "rotates")
+        {
+            static const unsigned masks[] = {15, 1, 12, 3};
+            const unsigned mask = masks[line.choice("orientations", {"all", "portrait", "landscape", "upright"})];
+            if (auto* p = dynamic_cast<Logged<pf::ViewController>*>(&c))
+                p->rotates = mask;
+            else if (auto* t = dynamic_cast<Logged<pf::TableViewController>*>(&c))
+                t->rotates = mask;
+            else
+                line.error("a navigation controller turns as its top controller does");
         }
         else if (w == "transition")
         {
@@ -332,6 +417,16 @@ bool ScriptControllers::command(const std::string& cmd)
         d.find(id);
         const bool a = d.animated();
         d.refused(presenter.presentModalViewController(d.controllers[id], a), "present");
+    }
+    else if (cmd == "rotate")
+    {
+        using O = pf::DeviceOrientation;
+        const O now = pf::Application::shared().deviceOrientation();
+        static const O absolute[] = {O::Portrait,      O::PortraitUpsideDown, O::LandscapeLeft,
+                                     O::LandscapeRight, O::FaceUp,             O::FaceDown};
+        const int w = line.choice("orientation", {"left", "right", "portrait", "upsidedown", "landscapeleft",
+                                                  "landscaperight", "faceup", "facedown"});
+        pf::Driver::rotate(w < 2 ? pf::turnedDeviceOrientation(now, w == 0 ? -1 : 1) : absolute[w - 2]);
     }
     else if (cmd == "dismiss")
     {

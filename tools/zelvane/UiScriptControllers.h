@@ -15,11 +15,15 @@ struct ScriptLine;
 // The view controllers of a UI script:
 //   controller ID [type plain|table] [title "..."] [rows N] [bg C]
 //          [style fullscreen|pagesheet|formsheet] [transition cover|dissolve|flip]
-//          [window]                       (window: the window's root)
+//          [rotates all|portrait|landscape|upright] [window]
+//          (window: the window's root; rotates: the orientations it allows)
 //   nav ID root CONTROLLER [title "..."] [navbar yes|no] [toolbar yes|no] [window]
 //   push NAV CONTROLLER [animated]        pop NAV [to CONTROLLER] [animated]
 //   poptoroot NAV [animated]
 //   present PRESENTER CONTROLLER [animated]     dismiss CONTROLLER [animated]
+//   rotate left|right|portrait|upsidedown|landscapeleft|landscaperight|
+//          faceup|facedown         (the device turns; left and right by a
+//          quarter turn)
 //   print controllers
 // A controller's id names its view too (loaded on first use), so views go
 // `in` it. Their hooks, the navigation delegate's calls and memory warnings

@@ -7,6 +7,8 @@
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
@@ -344,6 +346,104 @@ TEST_F(ControllerTest, TheNavigationBarsBackButtonPopsAndTablesServeThemselves)
     nav->setToolbarHidden(false, false);
     EXPECT_EQ(nav->toolbar().frame().y, 460 - 44);
     EXPECT_EQ(list->view().frame().h, 460 - 44);
+}
+
+// Turns only to the orientations it is given; logs the rotation calls.
+class Turning : public Logged
+{
+public:
+    using Logged::Logged;
+    unsigned allowed = 1u << int(pf::InterfaceOrientation::Portrait);
+    bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override
+    {
+        return allowed & (1u << int(o));
+    }
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double d) override
+    {
+        add("will rotate " + std::to_string(int(o)) + " " + std::to_string(d).substr(0, 3) + " " + stamp());
+    }
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double) override
+    {
+        add("will animate " + std::to_string(int(o)) + " " + stamp());
+    }
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation o) override
+    {
+        add("did rotate from " + std::to_string(int(o)) + " " + stamp());
+    }
+};
+
+TEST_F(ControllerTest, RotationAllowedAndRefused)
+{
+    std::vector<pf::NotificationCenter::TokenRef> tokens;
+    for (const char* name : {pf::DeviceOrientationDidChangeNotification,
+                             pf::ApplicationWillChangeStatusBarOrientationNotification,
+                             pf::ApplicationWillChangeStatusBarFrameNotification,
+                             pf::ApplicationDidChangeStatusBarOrientationNotification,
+                             pf::ApplicationDidChangeStatusBarFrameNotification})
+        tokens.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [name](const pf::Notification& n) {
+                std::string l = std::string(name).substr(0, 22);
+                const pf::Value& o = n.userInfo[pf::ApplicationStatusBarOrientationUserInfoKey];
+                const pf::Value& f = n.userInfo[pf::ApplicationStatusBarFrameUserInfoKey];
+                if (!o.isNull())
+                    l += " " + std::to_string(o.toInt());
+                if (!f.isNull())
+                {
+                    const pg::Rect r = pf::rectValue(f);
+                    char buf[64];
+                    std::snprintf(buf, sizeof buf, " %g %g %g %g", r.x, r.y, r.w, r.h);
+                    l += buf;
+                }
+                journal() += l + ";";
+            }));
+    auto top = pf::make<Turning>("top");
+    auto nav = pf::make<pf::NavigationController>(top);
+    nav->setIdentifier("nav");
+    pf::ViewController::setRootViewController(*window, nav);
+    take();
+    // Refused: only the device's notification.
+    D::rotate(pf::DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(take(), "DeviceOrientationDidCh;");
+    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(top->interfaceOrientation(), pf::InterfaceOrientation::Portrait);
+    // Allowed (the stack asks its top): the device turned right puts the
+    // interface's top at the screen's right, the status bar along it.
+    top->allowed = 0xFF;
+    D::rotate(pf::DeviceOrientation::Portrait);
+    take();
+    D::rotate(pf::DeviceOrientation::LandscapeRight);
+    EXPECT_EQ(take(), "DeviceOrientationDidCh;ApplicationWillChangeS 4;ApplicationWillChangeS 300 0 20 480;"
+                      "top will rotate 4 0.3 0.00;top will animate 4 0.00;"
+                      "ApplicationDidChangeSt 1;ApplicationDidChangeSt 0 0 320 20;");
+    D::advance(0.3);
+    EXPECT_EQ(take(), "top did rotate from 1 0.30;");
+    EXPECT_EQ(top->interfaceOrientation(), pf::InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(nav->interfaceOrientation(), pf::InterfaceOrientation::LandscapeLeft);
+    // The root view: 480 x 300, turned a quarter clockwise, beside the bar.
+    const pg::Rect b = nav->view().bounds();
+    EXPECT_EQ(b.w, 480);
+    EXPECT_EQ(b.h, 300);
+    const pg::Rect f = nav->view().frame();
+    EXPECT_EQ(f.x, 0);
+    EXPECT_EQ(f.w, 300);
+    EXPECT_EQ(f.h, 480);
+    EXPECT_EQ(nav->navigationBar().frame().w, 480);
+    // Back the other way, then upside down.
+    D::rotate(pf::DeviceOrientation::Portrait);
+    D::advance(0.3);
+    EXPECT_EQ(take(), "DeviceOrientationDidCh;ApplicationWillChangeS 1;ApplicationWillChangeS 0 0 320 20;"
+                      "top will rotate 1 0.3 0.30;top will animate 1 0.30;"
+                      "ApplicationDidChangeSt 4;ApplicationDidChangeSt 300 0 20 480;top did rotate from 4 0.60;");
+    EXPECT_EQ(nav->view().frame().y, 20);
+    EXPECT_EQ(nav->view().frame().h, 460);
+    // A presented controller on top decides for it.
+    auto modal = pf::make<Turning>("modal");
+    ASSERT_TRUE(top->presentModalViewController(modal, false));
+    take();
+    D::rotate(pf::DeviceOrientation::PortraitUpsideDown);
+    EXPECT_EQ(take(), "DeviceOrientationDidCh;");
+    for (const auto& t : tokens)
+        pf::NotificationCenter::defaultCenter().removeObserver(t);
 }
 
 } // namespace controller_test

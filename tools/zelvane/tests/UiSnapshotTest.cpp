@@ -112,6 +112,9 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"controller r window\nnav n root r\n", "2: 'r' is shown already"},
         {"controller r\nnav n root r extra\n", "2: unknown navigation option 'extra'"},
         {"controller r window\ncontroller a\npresent r a sideways\n", "3: unexpected 'sideways'"},
+        {"rotate sideways\n", "1: bad orientation 'sideways' (left, right, portrait, upsidedown, landscapeleft, "
+                               "landscaperight, faceup, facedown)"},
+        {"controller r\nnav n root r rotates all\n", "2: a navigation controller turns as its top controller does"},
     };
     for (const Case& c : cases)
     {
@@ -596,6 +599,42 @@ TEST(UiSnapshot, ControllersLogTheirHooksInOrder)
                      "n NavigationController hidden stack list presents modal\n"
                      "detail ViewController hidden title \"Detail\"\n"
                      "modal ViewController shown\n");
+}
+
+// The device turned: refused by a portrait-only controller (only the
+// device's notification), allowed by one that turns, with the status bar's
+// notifications and the rotation calls; the root view turned beside the bar.
+TEST(UiSnapshot, RotationTurnsTheRootViewWhenAllowed)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "rotate.ui",
+                                           "controller fixed window\n"
+                                           "rotate right\n"
+                                           "controller free rotates landscape window\n"
+                                           "rotate landscapeleft\n"
+                                           "tick 0.3\n"
+                                           "print frame free\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/rotate.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "fixed view did load\n"
+                     "fixed will appear\n"
+                     "fixed did appear\n"
+                     "notification DeviceOrientationDidChange landscaperight\n"
+                     "fixed will disappear\n"
+                     "free view did load\n"
+                     "free will appear\n"
+                     "fixed did disappear\n"
+                     "free did appear\n"
+                     "notification DeviceOrientationDidChange landscapeleft\n"
+                     "notification WillChangeStatusBarOrientationNotification landscaperight\n"
+                     "notification WillChangeStatusBarFrameNotification 0 0 20 480\n"
+                     "free will rotate to landscaperight duration 0.3\n"
+                     "free will animate rotation to landscaperight\n"
+                     "notification DidChangeStatusBarOrientationNotification portrait\n"
+                     "notification DidChangeStatusBarFrameNotification 0 0 320 20\n"
+                     "free did rotate from portrait\n"
+                     "free View free frame 20 0 300 480\n");
 }
 
 // A two-wheel picker of sizes and units: a drag settles the sizes' wheel
