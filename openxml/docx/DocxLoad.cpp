@@ -63,6 +63,9 @@ std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& passwor
         throw;
     }
     transactions.CloseTransaction(false);
+    // The pictures are read from the package when they are drawn, copied
+    // or saved.
+    document->UpdatePictureAccessor(filter.createPictureAccessor(file));
     SCEngine::SC_Numbering::CreateListItemData(*document, 0);
     SCEngine::SC_Numbering::CreateListItemData(*document, 1);
     return document;

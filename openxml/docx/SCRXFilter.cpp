@@ -1,5 +1,10 @@
 #include "openxml/docx/SCRXFilter.h"
 
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
+
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/storage/ProtectionUtil.h"
 #include "formats/storage/SHA1.h"
@@ -275,6 +280,28 @@ void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilt
     archive.SetWarnings(&warnings);
     std::fseek(file, 0, SEEK_SET);
     archive.Read(file);
+    // Each picture's key learns the member its relationship id names.
+    for (SCEngine::SC_Story* story : {&document.MainTextStory(), static_cast<SCEngine::SC_Story*>(&document.HeadersAndFootersStory())})
+        for (SCEngine::SC_BaseRunList::iterator it = story->PictureList().begin(); it != story->PictureList().end(); ++it)
+        {
+            auto* key = dynamic_cast<SCEngine::SC_PictureAccessorKeyW2007*>(
+                static_cast<SCEngine::SC_PictureProperties&>(**it).getKey());
+            if (!key)
+                continue;
+            const ORX::zvstring* target = archive.getRelsList().getTargetFromId(key->getId());
+            if (!target)
+                continue;
+            try
+            {
+                const DocxDocumentRecord* record = DocxRecordOf(document);
+                key->setImageFileName(OfficeOpenXML::MsXmlArchive::ResolveTarget(
+                    record ? record->mainPart : ORX::zvstring(L"word/document.xml"), *target));
+            }
+            catch (const CsException&)
+            {
+                // A target leaving the package names no member.
+            }
+        }
     for (const std::string& w : warnings)
     {
         CsString line;
@@ -284,12 +311,43 @@ void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilt
     progress.Update(100);
 }
 
+SCEngine::SC_PictureAccessor* SCRXFilter::createPictureAccessor(FILE* file) const
+{
+    try
+    {
+        return new SCEngine::SC_PictureAccessorW2007(file);
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+}
+
 void SCRXFilter::WriteFile(FILE* output, FILE* source, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress)
 {
     SCRProgressAdapter adapter(progress);
     OfficeOpenXML::ZavoArchive archive(document, adapter);
     std::vector<std::string> warnings;
     archive.SetWarnings(&warnings);
+    // During a save over the source every picture of the package is read
+    // from the source; the document's own accessor comes back afterwards.
+    struct SwappedAccessor
+    {
+        SCEngine::Scribent_DOM& document;
+        SCEngine::SC_PictureAccessor* kept = nullptr;
+        bool swapped = false;
+        ~SwappedAccessor()
+        {
+            if (swapped)
+                document.UpdatePictureAccessor(kept);
+        }
+    } swap{document};
+    if (source)
+        if (SCEngine::SC_PictureAccessor* own = createPictureAccessor(source))
+        {
+            swap.kept = document.SwapPictureAccessor(own);
+            swap.swapped = true;
+        }
     archive.Write(output, source, m_kind);
     for (const std::string& w : warnings)
     {

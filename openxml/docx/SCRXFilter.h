@@ -40,6 +40,11 @@ public:
     // True when the settings part protects nothing (no hash or no salt), or
     // password's hash equals the stored one.
     bool ModifyAllowed(FILE* file, const ORX::zvstring& password) override;
+    // An accessor reading the pictures of the package on file (its own
+    // handle: the caller may close file); null when the package cannot be
+    // read.
+    SCEngine::SC_PictureAccessor* createPictureAccessor(FILE* file) const override;
+    bool isPictureAccessorAvailable() const override { return true; }
 
     OfficeOpenXML::DocxKind Kind() const { return m_kind; }
 

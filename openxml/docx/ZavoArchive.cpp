@@ -24,6 +24,7 @@
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/StyleBuilders.h"
 #include "foundation/xml/Opaque.h"
+#include "openxml/docx/pictures/PictureGenerators.h"
 #include "openxml/wordprocessingml/DpeStates.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 #include "openxml/wordprocessingml/WmlStates.h"
@@ -555,6 +556,10 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     const std::multimap<uint32_t, const NamedNode*> inlineKept = ORX::ZavOFilter::FindInlineKept(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
                                            &placeholders, &inlineKept};
+    std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
+    bool relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures);
+    context.pictures = &pictures;
+    context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
     WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
                                              ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
     divisor.increment(paragraphs);
@@ -565,7 +570,6 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
 
     // A macro project goes only into a macro-enabled package: its part, the
     // parts it relates to and its relationships part leave the package.
-    bool relationshipsChanged = false;
     if (!IsMacroEnabled(kind))
     {
         bool dropped = false;

@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 namespace ORX {
 class ProgressUpdater;
+namespace ZavOFilter { struct PictureOut; }
 namespace SCEngine { class Scribent_DOM; }
 namespace OfficeOpenXML {
 
@@ -78,6 +81,14 @@ private:
     // builder); false when the package has no such part.
     template <class State, class Root> bool readRootElement(const zvstring& part, XmlName& name, XmlNode& node);
     void warn(const std::string& line);
+    // Decides, by offset, how each picture of the main story is written:
+    // a picture of the source package (sourcePackage) as read or as a new
+    // drawing over its part; any other whose bytes can be stored gets a part
+    // of its own, written now, with its relationship and content type. A
+    // picture left out of the plan is left out of the document. True when
+    // relationships were added.
+    bool AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
+                          std::map<uint32_t, ZavOFilter::PictureOut>& plan);
     // The final section of the package's main part (the blank package's on
     // a save without source); null when it has none.
     std::unique_ptr<std::pair<XmlName, XmlNode>> readFinalSection(const zvstring& mainPart);

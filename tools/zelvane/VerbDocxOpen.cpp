@@ -11,10 +11,14 @@
 // (a recorded w:cr is a line feed); with --kept a line per element kept
 // whole: "K block|inline OFFSET PREFIX:NAME". The load's warnings go to
 // stderr. The listing starts with a line per section ("S ...", as
-// listSections prints it) and names each paragraph's style. With --lists it
-// is the lists and list overrides as doc-lists prints them.
+// listSections prints it) and names each paragraph's style; a line per
+// picture follows it: "picture OFFSET ID TARGET WIDTHxHEIGHT crop L,T,R,B"
+// (twips; crops in 1/65536 of the picture). With --lists it is the lists
+// and list overrides as doc-lists prints them.
 // The password is never printed and is wiped after use.
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
@@ -24,6 +28,7 @@
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
 #include "tools/zelvane/DocListing.h"
 #include "tools/zelvane/ListListing.h"
 #include "tools/zelvane/Verb.h"
@@ -167,6 +172,23 @@ int runDocxOpen(const std::vector<std::string>& args)
             if (const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(run))
                 out += " " + ORX::ZavOFilter::QualifiedName(element->element.first);
             out += "\n";
+        }
+        // Pictures: "picture OFFSET ID TARGET WIDTHxHEIGHT crop L,T,R,B", the size
+        // in twips and the crops in 1/65536 of the picture, as the document
+        // gives them; "-" for a target the package does not name.
+        for (auto it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+        {
+            const auto& run = static_cast<const ORX::SCEngine::SC_PictureProperties&>(**it);
+            const auto* key = dynamic_cast<const ORX::SCEngine::SC_PictureAccessorKeyW2007*>(run.getKey());
+            if (!key)
+                continue;
+            const ORX::SCEngine::WrdPictureHelper& h = key->pictureHelper();
+            const std::string target = ORX::ToUtf8(key->getImageFileName());
+            out += "picture " + std::to_string(run.Anchor()) + " " + ORX::ToUtf8(key->getId()) + " " +
+                   (target.empty() ? std::string("-") : target) + " " + std::to_string(h.getWidthInTwips()) + "x" +
+                   std::to_string(h.getHeightInTwips()) + " crop " + std::to_string(h.getCropLeft()) + "," +
+                   std::to_string(h.getCropTop()) + "," + std::to_string(h.getCropRight()) + "," +
+                   std::to_string(h.getCropBottom()) + "\n";
         }
     }
     if (kept)

@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
@@ -227,6 +228,25 @@ public:
             CollectDeclarations(*e, m_declarations);
         for (const NamedNode* e : inner)
             CollectDeclarations(*e, m_declarations);
+        // Pictures: the elements kept with them, and the picture prefix of
+        // the drawings written new.
+        bool pictures = false;
+        for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+        {
+            pictures = true;
+            if (const OfficeOpenXML::XmlNode* node = static_cast<const SC_PictureProperties&>(**it).getXmlNode())
+                for (const NamedNode& e : node->Children())
+                    CollectDeclarations(e, m_declarations);
+        }
+        if (pictures)
+        {
+            const ORX::zvstring pic(L"pic");
+            bool known = false;
+            for (const auto& d : m_declarations)
+                known = known || d.first == pic;
+            if (!known)
+                m_declarations.emplace_back(pic, ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
+        }
         // The properties' kept elements (extensions of other namespaces).
         const auto collectKept = [this](const SC_KeptXml& xml) {
             for (const NamedNode& e : xml.Children())

@@ -3,6 +3,7 @@
 // story being written, whether the package is new (built on the blank
 // package), the save's progress, and the tally of what the package cannot
 // take from the document (reported in one warning line after the save).
+#include "foundation/engine/zvstring.h"
 #include "foundation/xml/WritingState.h"
 
 #include <cstdint>
@@ -32,6 +33,14 @@ struct ExportNotes
     std::string Warning() const;
 };
 
+// How the save writes a picture of the story: its w:drawing kept as read,
+// or a new inline drawing naming the picture part by relationship id.
+struct PictureOut
+{
+    bool kept = false;
+    ORX::zvstring id;
+};
+
 struct ExportContext
 {
     SCEngine::Scribent_DOM* document;
@@ -54,6 +63,12 @@ struct ExportContext
     // The w:numId of each list, by position (filled on first use).
     mutable std::vector<int32_t> numberingIds{};
     mutable bool numberingIdsKnown = false;
+    // The pictures the package stores, by offset (others are left out);
+    // may be null.
+    const std::map<uint32_t, PictureOut>* pictures = nullptr;
+    // The last id given to a new drawing: each takes the next, above every
+    // id of the drawings kept.
+    mutable uint32_t drawingIds = 0;
 };
 
 // The placeholders of the story: each U+8709 with an opaque run of one

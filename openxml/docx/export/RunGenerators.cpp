@@ -13,6 +13,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/KeptChildren.h"
+#include "openxml/docx/pictures/PictureGenerators.h"
 #include "openxml/docx/import/RunBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
@@ -614,6 +615,13 @@ public:
                 case 0x0C:
                 case 0x0E:
                     return new EG_RunInnerContent_Choice_br(BreakOf(c, opaqueAt(m_at - 1)));
+                case 1:
+                    // A picture the package stores; any other is left out.
+                    if (EG_RunInnerContent_Choice* picture =
+                            NewPictureChoice(m_context, m_anchor + static_cast<uint32_t>(m_at - 1)))
+                        return picture;
+                    Count(m_context.notes, c);
+                    continue;
                 default:
                     Count(m_context.notes, c);
                     continue;
@@ -626,6 +634,9 @@ public:
             {
                 const unsigned short d = m_text[m_at];
                 if (d == 9 || d == 0x0B || d == 0x0C || d == 0x0E || d == 0x2028)
+                    break;
+                // A picture the package stores is an element of its own.
+                if (d == 1 && m_context.pictures && m_context.pictures->count(m_anchor + static_cast<uint32_t>(m_at)))
                     break;
                 // A placeholder with stored content is an element of its own;
                 // one without is text (U+8709 is also an ideograph).

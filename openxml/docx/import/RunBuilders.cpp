@@ -12,7 +12,9 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
+#include "openxml/docx/pictures/PictureBuilders.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ORX { namespace ZavOFilter {
@@ -432,10 +434,17 @@ public:
     iCT_Sym_Builder* GetsymBuilder() override { return recorded<NullSym>(); }
     iCT_Empty_Builder* GetpgNumBuilder() override { return recorded<iCT_Empty_Builder>(); }
     iCT_Empty_Builder* GetcrBuilder() override { return recorded<iCT_Empty_Builder>(); }
-    iCT_Picture_Builder* GetpictBuilder() override { return recorded<iCT_Picture_Builder_Default>(); }
+    iCT_Picture_Builder* GetpictBuilder() override
+    {
+        return m_fallbacks ? nullptr
+                           : ::ORX::ZavOFilter::NewVmlPictureBuilder(m_parameter, m_placeholders, m_pictures);
+    }
     iCT_FldChar_Builder* GetfldCharBuilder() override { return recorded<iCT_FldChar_Builder_Default>(); }
     iCT_Ruby_Builder* GetrubyBuilder() override { return recorded<iCT_Ruby_Builder_Default>(); }
-    iCT_Drawing_Builder* GetdrawingBuilder() override { return recorded<iCT_Drawing_Builder_Default>(); }
+    iCT_Drawing_Builder* GetdrawingBuilder() override
+    {
+        return m_fallbacks ? nullptr : ::ORX::ZavOFilter::NewDrawingBuilder(m_parameter, m_placeholders, m_pictures);
+    }
     iCT_PTab_Builder* GetptabBuilder() override { return recorded<NullPTab>(); }
 
     XmlNode* GetUnknownChildNode(const XmlName& name) override
@@ -484,22 +493,39 @@ public:
         }
         SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
         const uint32_t index = table.Attach(*m_properties);
-        uint32_t special = index;
+        // Placeholders and pictures each stand alone, flagged: a placeholder
+        // as the unsupported character, a picture as special character 1.
+        uint32_t special = index, picture = index;
         if (!m_placeholders.empty())
         {
             ::ORX::Smart_ptr<SC_CharacterProperties> flagged(m_properties->Clone());
             flagged->SetSpecialChar(KUnsupported);
             special = table.Attach(*flagged);
         }
-        uint32_t at = m_anchor;
-        for (const uint32_t p : m_placeholders)
+        if (!m_pictures.empty())
         {
-            if (p < at || p >= end)
+            ::ORX::Smart_ptr<SC_CharacterProperties> flagged(m_properties->Clone());
+            flagged->SetSpecialChar(1);
+            flagged->SetOffsetToPictureData(0);
+            picture = table.Attach(*flagged);
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> alone;
+        alone.reserve(m_placeholders.size() + m_pictures.size());
+        for (const uint32_t p : m_placeholders)
+            alone.emplace_back(p, special);
+        for (const uint32_t p : m_pictures)
+            alone.emplace_back(p, picture);
+        if (!m_pictures.empty())
+            std::sort(alone.begin(), alone.end());
+        uint32_t at = m_anchor;
+        for (const auto& p : alone)
+        {
+            if (p.first < at || p.first >= end)
                 continue;
-            if (p > at)
-                add(story, at, p - at, index, true);
-            add(story, p, 1, special, false);
-            at = p + 1;
+            if (p.first > at)
+                add(story, at, p.first - at, index, true);
+            add(story, p.first, 1, p.second, false);
+            at = p.first + 1;
         }
         if (at < end)
             add(story, at, end - at, index, true);
@@ -532,6 +558,7 @@ private:
     ::ORX::Smart_ptr<SC_CharacterProperties> m_properties;
     ::ORX::Smart_ptr<SC_AttributeRun> m_run;
     std::vector<uint32_t> m_placeholders;
+    std::vector<uint32_t> m_pictures;
     int m_fallbacks = 0;
     XmlName m_name;
     XmlName m_propertiesName;

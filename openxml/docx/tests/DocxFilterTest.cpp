@@ -297,6 +297,9 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"lo-modify.docx", DocxKind::Document, "word/document.xml"},
         {"runs-lo.docx", DocxKind::Document, "word/document.xml"},
         {"runs-pd.docx", DocxKind::Document, "word/document.xml"},
+        {"pictures-lo.docx", DocxKind::Document, "word/document.xml"},
+        {"pictures-pd.docx", DocxKind::Document, "word/document.xml"},
+        {"pictures-vml.docx", DocxKind::Document, "word/document.xml"},
     };
     std::vector<std::string> originals, saved;
     for (const Case& c : cases)

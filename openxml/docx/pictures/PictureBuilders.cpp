@@ -1,0 +1,398 @@
+#include "openxml/docx/pictures/PictureBuilders.h"
+
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
+#include "foundation/xml/XmlNode.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
+#include "openxml/wordprocessingml/WmlBuilders.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::NamedNode;
+using OfficeOpenXML::XmlName;
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace VMLUtils {
+
+double atof(const ORX::zvstring& text, bool* ok)
+{
+    // Narrowed to bytes; a longer text is read up to its 127th character.
+    char buffer[128];
+    const size_t n = std::min<size_t>(text.size(), sizeof buffer - 1);
+    for (size_t i = 0; i < n; ++i)
+        buffer[i] = static_cast<char>(text[i] & 0xFF);
+    buffer[n] = 0;
+    // Only a plain decimal number: no hexadecimal, infinity or NaN text.
+    size_t at = 0;
+    if (buffer[at] == '+' || buffer[at] == '-')
+        ++at;
+    const bool number = (buffer[at] >= '0' && buffer[at] <= '9') ||
+                        (buffer[at] == '.' && buffer[at + 1] >= '0' && buffer[at + 1] <= '9');
+    if (ok)
+        *ok = number;
+    if (!number)
+        return 0;
+    size_t end = at;
+    while ((buffer[end] >= '0' && buffer[end] <= '9') || buffer[end] == '.')
+        ++end;
+    if ((buffer[end] == 'e' || buffer[end] == 'E') &&
+        ((buffer[end + 1] >= '0' && buffer[end + 1] <= '9') ||
+         ((buffer[end + 1] == '+' || buffer[end + 1] == '-') && buffer[end + 2] >= '0' && buffer[end + 2] <= '9')))
+        end += 2;
+    while (buffer[end] >= '0' && buffer[end] <= '9')
+        ++end;
+    buffer[end] = 0;
+    const double v = std::strtod(buffer, nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+void parseDim(const ORX::zvstring& declaration, ShapeStyle& style)
+{
+    size_t colon = 0;
+    while (colon < declaration.size() && declaration[colon] != ':')
+        ++colon;
+    if (colon >= declaration.size())
+        return;
+    const ORX::zvstring name(declaration.data(), colon);
+    const bool width = TextIs(name, "width");
+    if (!width && !TextIs(name, "height"))
+        return;
+    size_t end = colon + 1;
+    while (end < declaration.size() && ((declaration[end] >= '0' && declaration[end] <= '9') || declaration[end] == '.'))
+        ++end;
+    const ORX::zvstring number(declaration.data() + colon + 1, end - colon - 1);
+    bool ok = false;
+    atof(number, &ok);
+    if (!ok)
+        style.numbers = false;
+    const ORX::zvstring unit = end < declaration.size()
+                                   ? ORX::zvstring(declaration.data() + end, declaration.size() - end)
+                                   : ORX::zvstring(L"px");
+    static const struct
+    {
+        const char* unit;
+        double factor;
+    } kUnits[] = {{"pt", 20}, {"in", 1440}, {"mm", 56.69}, {"cm", 566.9}, {"pc", 240}, {"px", 15}};
+    double factor = 0;
+    for (const auto& u : kUnits)
+        if (TextIs(unit, u.unit))
+            factor = u.factor;
+    const double twips = 0.5 + atof(number) * factor;
+    const int32_t value = twips >= 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(twips);
+    if (width)
+    {
+        style.width = value;
+        style.widthFound = true;
+    }
+    else
+    {
+        style.height = value;
+        style.heightFound = true;
+    }
+}
+
+ShapeStyle parseShapeStyle(const ORX::zvstring& s)
+{
+    ShapeStyle style;
+    size_t at = 0;
+    while (at <= s.size())
+    {
+        size_t semicolon = at;
+        while (semicolon < s.size() && s[semicolon] != ';')
+            ++semicolon;
+        if (semicolon == at && semicolon < s.size())
+            break;
+        parseDim(ORX::zvstring(s.data() + at, semicolon - at), style);
+        if ((style.widthFound && style.heightFound) || semicolon >= s.size())
+            break;
+        at = semicolon + 1;
+    }
+    return style;
+}
+
+} // namespace VMLUtils
+
+int32_t convert_crop(int32_t v)
+{
+    return static_cast<int32_t>(0.5 + v * 0.65536);
+}
+
+bool VmlCrop(const ORX::zvstring& text, int32_t& crop)
+{
+    bool ok = false;
+    const double v = VMLUtils::atof(text, &ok);
+    if (!ok)
+        return false;
+    const double rounded = std::round(v);
+    crop = rounded >= 2147483647.0 ? 0x7FFFFFFF : rounded <= -2147483648.0 ? INT32_MIN : static_cast<int32_t>(rounded);
+    return true;
+}
+
+namespace {
+
+unsigned int PicCode(const char* text)
+{
+    return LocalNameCode(text);
+}
+
+// DrawingML names are looked for under their usual prefix and namespace
+// (transitional or strict).
+struct PicUsual
+{
+    const char* prefix;
+    const char* transitional;
+    const char* strict;
+};
+const PicUsual kPicWp = {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+                   "http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing"};
+const PicUsual kPicA = {"a", "http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main"};
+const PicUsual kPicPic = {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture",
+                    "http://purl.oclc.org/ooxml/drawingml/picture"};
+const PicUsual kPicR = {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+                  "http://purl.oclc.org/ooxml/officeDocument/relationships"};
+
+bool PicIs(const XmlName& name, const PicUsual& usual, const char* local, bool prefixed = true)
+{
+    if (name.GetLocalName() != PicCode(local))
+        return false;
+    if (prefixed && name.GetPrefix() != PicCode(usual.prefix))
+        return false;
+    return name.GetNamespace() == PicCode(usual.transitional) || name.GetNamespace() == PicCode(usual.strict);
+}
+
+const NamedNode* PicChild(const XmlNode& node, const PicUsual& usual, const char* local, bool prefixed = true)
+{
+    for (const NamedNode& c : node.Children())
+        if (PicIs(c.first, usual, local, prefixed))
+            return &c;
+    return nullptr;
+}
+
+// An attribute without prefix.
+const ORX::zvstring* PicPlain(const XmlNode& node, const char* local)
+{
+    const unsigned int code = PicCode(local);
+    for (const OfficeOpenXML::Attribute& a : node.Attributes())
+        if (a.first.GetLocalName() == code && a.first.GetPrefix() == 0 && a.first.GetNamespace() == 0)
+            return &a.second;
+    return nullptr;
+}
+
+const ORX::zvstring* PicAttribute(const XmlNode& node, const PicUsual& usual, const char* local, bool prefixed = true)
+{
+    for (const OfficeOpenXML::Attribute& a : node.Attributes())
+        if (PicIs(a.first, usual, local, prefixed))
+            return &a.second;
+    return nullptr;
+}
+
+bool PicInteger(const ORX::zvstring* text, int32_t& value)
+{
+    int64_t v = 0;
+    if (!text || !DecimalValue(*text, v) || v > 0x7FFFFFFF)
+        return false;
+    value = static_cast<int32_t>(v);
+    return true;
+}
+
+void PicSetBorder(WrdPictureHelper& helper, int side, bool drawn, int32_t twips)
+{
+    Smart_ptr<SC_Border> b;
+    switch (side)
+    {
+    case 0: b = helper.getRightBorder(); break;
+    case 1: b = helper.getLeftBorder(); break;
+    case 2: b = helper.getTopBorder(); break;
+    default: b = helper.getBottomBorder(); break;
+    }
+    if (!b)
+        return;
+    b->SetWidth(drawn ? static_cast<uint32_t>(std::min(twips, 637)) : 0);
+    b->SetStyle(drawn ? 1 : 0);
+    switch (side)
+    {
+    case 0: helper.setRightBorder(*b); break;
+    case 1: helper.setLeftBorder(*b); break;
+    case 2: helper.setTopBorder(*b); break;
+    default: helper.setBottomBorder(*b); break;
+    }
+}
+
+const PicUsual kPicVml = {"v", "urn:schemas-microsoft-com:vml", "urn:schemas-microsoft-com:vml"};
+const PicUsual kPicW10 = {"w10", "urn:schemas-microsoft-com:office:word", "urn:schemas-microsoft-com:office:word"};
+
+} // namespace
+
+bool ReadDrawingFrame(const NamedNode& frame, WrdPictureHelper& helper)
+{
+    if (!PicIs(frame.first, kPicWp, "inline") && !PicIs(frame.first, kPicWp, "anchor"))
+        return false;
+    const NamedNode* extent = PicChild(frame.second, kPicWp, "extent");
+    int32_t cx = 0, cy = 0;
+    if (!extent || !PicInteger(PicPlain(extent->second, "cx"), cx) || !PicInteger(PicPlain(extent->second, "cy"), cy))
+        return false;
+    helper.setWidthInTwips(cx / 635);
+    helper.setHeightInTwips(cy / 635);
+    const NamedNode* graphic = PicChild(frame.second, kPicA, "graphic");
+    const NamedNode* data = graphic ? PicChild(graphic->second, kPicA, "graphicData") : nullptr;
+    const NamedNode* pic = data ? PicChild(data->second, kPicPic, "pic") : nullptr;
+    const NamedNode* fill = pic ? PicChild(pic->second, kPicPic, "blipFill") : nullptr;
+    const NamedNode* blip = fill ? PicChild(fill->second, kPicA, "blip") : nullptr;
+    const ORX::zvstring* embed = blip ? PicAttribute(blip->second, kPicR, "embed") : nullptr;
+    if (!embed)
+        return false;
+    helper.setID(*embed);
+    if (const NamedNode* rect = PicChild(fill->second, kPicA, "srcRect"))
+    {
+        int32_t v = 0;
+        if (PicInteger(PicPlain(rect->second, "l"), v))
+            helper.setCropLeft(convert_crop(v));
+        if (PicInteger(PicPlain(rect->second, "r"), v))
+            helper.setCropRight(convert_crop(v));
+        if (PicInteger(PicPlain(rect->second, "b"), v))
+            helper.setCropBottom(convert_crop(v));
+        if (PicInteger(PicPlain(rect->second, "t"), v))
+            helper.setCropTop(convert_crop(v));
+    }
+    const NamedNode* shape = PicChild(pic->second, kPicPic, "spPr");
+    const NamedNode* line = shape ? PicChild(shape->second, kPicA, "ln") : nullptr;
+    int32_t w = 0;
+    if (line && PicInteger(PicPlain(line->second, "w"), w))
+    {
+        const int32_t twips = w / 635;
+        for (int side = 0; side < 4; ++side)
+            PicSetBorder(helper, side, twips >= 1, twips);
+    }
+    return true;
+}
+
+bool ReadVmlPicture(const XmlNode& pict, WrdPictureHelper& helper)
+{
+    const NamedNode* shape = PicChild(pict, kPicVml, "shape", false);
+    if (!shape || PicChild(shape->second, kPicVml, "textbox", false))
+        return false;
+    const NamedNode* image = PicChild(shape->second, kPicVml, "imagedata", false);
+    const ORX::zvstring* id = image ? PicAttribute(image->second, kPicR, "id", false) : nullptr;
+    if (!id || id->empty())
+        return false;
+    if (const ORX::zvstring* style = PicPlain(shape->second, "style"))
+    {
+        const VMLUtils::ShapeStyle size = VMLUtils::parseShapeStyle(*style);
+        if (!size.numbers)
+            return false;
+        helper.setHeightInTwips(size.height);
+        helper.setWidthInTwips(size.width);
+    }
+    static const char* const kCrops[] = {"cropleft", "croptop", "cropright", "cropbottom"};
+    for (int side = 0; side < 4; ++side)
+    {
+        const ORX::zvstring* text = PicPlain(image->second, kCrops[side]);
+        int32_t crop = 0;
+        if (!text)
+            continue;
+        if (!VmlCrop(*text, crop))
+            return false;
+        switch (side)
+        {
+        case 0: helper.setCropLeft(crop); break;
+        case 1: helper.setCropTop(crop); break;
+        case 2: helper.setCropRight(crop); break;
+        default: helper.setCropBottom(crop); break;
+        }
+    }
+    helper.setID(*id);
+    // w10 borders: "none" draws none, any other type a single line; the
+    // width is in eighths of a point.
+    static const char* const kSides[] = {"borderright", "borderleft", "bordertop", "borderbottom"};
+    for (int side = 0; side < 4; ++side)
+    {
+        const NamedNode* border = PicChild(shape->second, kPicW10, kSides[side], false);
+        if (!border)
+            continue;
+        const ORX::zvstring* type = PicPlain(border->second, "type");
+        int32_t width = 0;
+        PicInteger(PicPlain(border->second, "width"), width);
+        const int64_t twips = int64_t(width) * 20 / 8;
+        PicSetBorder(helper, side, !(type && TextIs(*type, "none")), static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(twips, 637))));
+    }
+    return true;
+}
+
+namespace {
+
+// Records a run's w:drawing or w:pict whole; at its end it becomes a
+// picture when it reads as one, else a recorded placeholder.
+template <class D>
+class PictureCapture : public D
+{
+public:
+    PictureCapture(const TopLevelParameter& parameter, std::vector<uint32_t>& placeholders,
+                   std::vector<uint32_t>& pictures, bool drawing)
+        : m_parameter(parameter), m_placeholders(placeholders), m_pictures(pictures), m_drawing(drawing) {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override
+    {
+        SC_Story& story = *m_parameter.story;
+        std::unique_ptr<SC_PictureAccessorKeyW2007> key(new SC_PictureAccessorKeyW2007);
+        bool readable = false;
+        if (m_drawing)
+            readable = !m_node.Children().empty() && ReadDrawingFrame(m_node.Children().front(), key->pictureHelper());
+        else
+            readable = ReadVmlPicture(m_node, key->pictureHelper());
+        if (!readable)
+        {
+            m_placeholders.push_back(AddRecordedPlaceholder(story, m_name, std::move(m_node)));
+            return;
+        }
+        key->rememberAsRead();
+        const uint32_t at = story.GetDocText().GetNumChars();
+        const unsigned short picture = 1;
+        story.GetDocText().AppendText(&picture, 1);
+        Smart_ptr<SC_PictureProperties> run(new SC_PictureProperties(at, 1, key.release()));
+        // The run keeps the element it was read from, with its name, as
+        // the only child of its node.
+        XmlNode* kept = new XmlNode;
+        kept->Children().emplace_back(m_name, std::move(m_node));
+        run->setXmlNode(kept);
+        SC_PictureList& list = story.PictureList();
+        if (list.size() == 0 || (*list.rbegin())->Anchor() < at)
+            list.push_back(run);
+        else
+            list.AddPicture(run);
+        m_pictures.push_back(at);
+    }
+
+private:
+    TopLevelParameter m_parameter;
+    std::vector<uint32_t>& m_placeholders;
+    std::vector<uint32_t>& m_pictures;
+    bool m_drawing;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+} // namespace
+
+ZavO::WML::iCT_Drawing_Builder* NewDrawingBuilder(const TopLevelParameter& parameter,
+                                                  std::vector<uint32_t>& placeholders, std::vector<uint32_t>& pictures)
+{
+    return new PictureCapture<ZavO::WML::iCT_Drawing_Builder_Default>(parameter, placeholders, pictures, true);
+}
+
+ZavO::WML::iCT_Picture_Builder* NewVmlPictureBuilder(const TopLevelParameter& parameter,
+                                                     std::vector<uint32_t>& placeholders,
+                                                     std::vector<uint32_t>& pictures)
+{
+    return new PictureCapture<ZavO::WML::iCT_Picture_Builder_Default>(parameter, placeholders, pictures, false);
+}
+
+} } // namespace ORX::ZavOFilter

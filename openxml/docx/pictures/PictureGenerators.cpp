@@ -1,0 +1,359 @@
+#include "openxml/docx/pictures/PictureGenerators.h"
+
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "formats/officeart/EshBlip.h"
+#include "foundation/base/CsException.h"
+#include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/XmlNode.h"
+#include "foundation/zip/ZipLimits.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/ZavoArchive.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
+#include "openxml/wordprocessingml/WmlChoice.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::NamedNode;
+using OfficeOpenXML::XmlName;
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+
+namespace {
+
+const char kOutWml[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char kOutWp[] = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+const char kOutA[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const char kOutPic[] = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+const char kOutR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const wchar_t kOutImageRelationship[] = L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+// A name as the parser gives it: "URI\nlocal\nprefix", or "local" alone.
+XmlName DrawingName(const char* uri, const char* local, const char* prefix)
+{
+    std::vector<unsigned short> units;
+    const auto add = [&units](const char* s) {
+        for (; *s; ++s)
+            units.push_back(static_cast<unsigned char>(*s));
+    };
+    if (uri)
+    {
+        add(uri);
+        units.push_back('\n');
+    }
+    add(local);
+    if (uri)
+    {
+        units.push_back('\n');
+        add(prefix);
+    }
+    units.push_back(0);
+    return XmlName::FromParser(units.data());
+}
+
+ORX::zvstring DrawingText(int64_t n)
+{
+    return ORX::zvstring(std::to_wstring(n).c_str());
+}
+
+XmlNode& AddElement(XmlNode& parent, const char* uri, const char* local, const char* prefix)
+{
+    parent.Children().emplace_back(DrawingName(uri, local, prefix), XmlNode());
+    return parent.Children().back().second;
+}
+
+void SetAttribute(XmlNode& node, const char* local, const ORX::zvstring& value)
+{
+    node.Attributes().emplace_back(DrawingName(nullptr, local, nullptr), value);
+}
+
+// A w:drawing the run owns while it is written.
+class NewDrawingChoice : public ZavO::WML::EG_RunInnerContent_Choice
+{
+public:
+    explicit NewDrawingChoice(NamedNode&& element) : m_element(std::move(element)) {}
+    void accept(ZavO::WML::EG_RunInnerContent_Visitor& v) override { WriteRecorded(v.Handler(), m_element); }
+
+private:
+    NamedNode m_element;
+};
+
+class KeptDrawingChoice : public ZavO::WML::EG_RunInnerContent_Choice
+{
+public:
+    explicit KeptDrawingChoice(const NamedNode& element) : m_element(element) {}
+    void accept(ZavO::WML::EG_RunInnerContent_Visitor& v) override { WriteRecorded(v.Handler(), m_element); }
+
+private:
+    const NamedNode& m_element;
+};
+
+bool DrawnBorder(const Smart_ptr<SC_Border>& border)
+{
+    return border && border->GetStyle() != 0;
+}
+
+} // namespace
+
+bool PictureFileType(int32_t kind, const char*& extension, const wchar_t*& contentType)
+{
+    switch (kind)
+    {
+    case EshBlipType_jpeg: extension = "jpg"; contentType = L"image/jpeg"; return true;
+    case EshBlipType_png: extension = "png"; contentType = L"image/png"; return true;
+    case EshBlipType_emf: extension = "emf"; contentType = L"image/x-emf"; return true;
+    case EshBlipType_wmf: extension = "wmf"; contentType = L"image/x-wmf"; return true;
+    case EshBlipType_dib: extension = "bmp"; contentType = L"image/bmp"; return true;
+    case kBlipGif: extension = "gif"; contentType = L"image/gif"; return true;
+    case kBlipTiff: extension = "tiff"; contentType = L"image/tiff"; return true;
+    default: return false;
+    }
+}
+
+NamedNode NewInlineDrawing(const SC_Picture& picture, const ORX::zvstring& relationshipId, uint32_t id)
+{
+    NamedNode drawing(DrawingName(kOutWml, "drawing", "w"), XmlNode());
+    XmlNode& frame = AddElement(drawing.second, kOutWp, "inline", "wp");
+    const int64_t cx = int64_t(std::max(0, picture.getFinalWidthInTwips())) * 635;
+    const int64_t cy = int64_t(std::max(0, picture.getFinalHeightInTwips())) * 635;
+    XmlNode& extent = AddElement(frame, kOutWp, "extent", "wp");
+    SetAttribute(extent, "cx", DrawingText(cx));
+    SetAttribute(extent, "cy", DrawingText(cy));
+    const ORX::zvstring name = ORX::zvstring(L"Picture ") + DrawingText(id);
+    XmlNode& properties = AddElement(frame, kOutWp, "docPr", "wp");
+    SetAttribute(properties, "id", DrawingText(id));
+    SetAttribute(properties, "name", name);
+    XmlNode& locks = AddElement(AddElement(frame, kOutWp, "cNvGraphicFramePr", "wp"), kOutA, "graphicFrameLocks", "a");
+    SetAttribute(locks, "noChangeAspect", ORX::zvstring(L"1"));
+    XmlNode& data = AddElement(AddElement(frame, kOutA, "graphic", "a"), kOutA, "graphicData", "a");
+    SetAttribute(data, "uri", ORX::zvstring(L"http://schemas.openxmlformats.org/drawingml/2006/picture"));
+    XmlNode& pic = AddElement(data, kOutPic, "pic", "pic");
+    XmlNode& nonVisual = AddElement(pic, kOutPic, "nvPicPr", "pic");
+    XmlNode& cNvPr = AddElement(nonVisual, kOutPic, "cNvPr", "pic");
+    SetAttribute(cNvPr, "id", DrawingText(id));
+    SetAttribute(cNvPr, "name", name);
+    AddElement(nonVisual, kOutPic, "cNvPicPr", "pic");
+    XmlNode& fill = AddElement(pic, kOutPic, "blipFill", "pic");
+    AddElement(fill, kOutA, "blip", "a").Attributes().emplace_back(DrawingName(kOutR, "embed", "r"), relationshipId);
+    XmlNode& rect = AddElement(fill, kOutA, "srcRect", "a");
+    const double crops[] = {picture.getCroppingLeft(), picture.getCroppingTop(), picture.getCroppingRight(),
+                            picture.getCroppingBottom()};
+    static const char* const kSides[] = {"l", "t", "r", "b"};
+    for (int i = 0; i < 4; ++i)
+    {
+        const double v = 0.5 + crops[i] * 100000;
+        const int64_t value = v >= 2147483647.0 ? 0x7FFFFFFF : v <= -2147483648.0 ? INT32_MIN : static_cast<int64_t>(v);
+        if (value != 0)
+            SetAttribute(rect, kSides[i], DrawingText(value));
+    }
+    AddElement(AddElement(fill, kOutA, "stretch", "a"), kOutA, "fillRect", "a");
+    XmlNode& shape = AddElement(pic, kOutPic, "spPr", "pic");
+    XmlNode& ext = AddElement(AddElement(shape, kOutA, "xfrm", "a"), kOutA, "ext", "a");
+    SetAttribute(ext, "cx", DrawingText(cx));
+    SetAttribute(ext, "cy", DrawingText(cy));
+    SetAttribute(AddElement(shape, kOutA, "prstGeom", "a"), "prst", ORX::zvstring(L"rect"));
+    // The outline: as wide as the widest drawn border, whatever its side.
+    const Smart_ptr<SC_Border> borders[] = {picture.GetBorderTop(), picture.GetBorderBottom(),
+                                            picture.GetBorderRight(), picture.GetBorderLeft()};
+    bool drawable = false;
+    uint32_t width = 0;
+    for (const Smart_ptr<SC_Border>& b : borders)
+        if (DrawnBorder(b))
+        {
+            drawable = true;
+            width = std::max(width, b->GetWidth());
+        }
+    if (drawable)
+    {
+        XmlNode& line = AddElement(shape, kOutA, "ln", "a");
+        if (width)
+            SetAttribute(line, "w", DrawingText(int64_t(width) * 635));
+        SetAttribute(AddElement(AddElement(line, kOutA, "solidFill", "a"), kOutA, "schemeClr", "a"), "val", ORX::zvstring(L"tx1"));
+    }
+    return drawing;
+}
+
+ZavO::WML::EG_RunInnerContent_Choice* NewPictureChoice(const ExportContext& context, uint32_t offset)
+{
+    if (!context.pictures)
+        return nullptr;
+    const auto planned = context.pictures->find(offset);
+    if (planned == context.pictures->end())
+        return nullptr;
+    Smart_ptr<SC_PictureProperties> run = context.story->PictureList().GetPictureFromTextOffset(offset);
+    if (!run || run->Anchor() != offset || run->NumChars() != 1 || !run->getKey())
+        return nullptr;
+    if (planned->second.kept && run->getXmlNode() && !run->getXmlNode()->Children().empty())
+        return new KeptDrawingChoice(run->getXmlNode()->Children().front());
+    SC_PictureAccessorSet* access = context.document->pictureAccessor();
+    std::unique_ptr<SC_Picture> picture;
+    if (access)
+        picture = access->readPicture(*run->getKey());
+    if (!picture)
+    {
+        // A package key whose part is not at hand keeps the key's values.
+        if (const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run->getKey()))
+            picture = SC_PictureAccessorW2007::PictureOf(*key, nullptr);
+    }
+    if (!picture)
+        return nullptr;
+    return new NewDrawingChoice(NewInlineDrawing(*picture, planned->second.id, ++context.drawingIds));
+}
+
+uint32_t LargestDrawingId(SC_Story& story)
+{
+    static const unsigned int docPr = LocalNameCode("docPr"), cNvPr = LocalNameCode("cNvPr"),
+                              id = LocalNameCode("id");
+    uint32_t largest = 0;
+    std::vector<const NamedNode*> pending;
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+        if (const XmlNode* node = static_cast<const SC_PictureProperties&>(**it).getXmlNode())
+            for (const NamedNode& c : node->Children())
+                pending.push_back(&c);
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        if (const KeptElement* e = KeptElementOf(static_cast<const SC_OpaqueRun&>(**it)))
+            pending.push_back(&e->element);
+    while (!pending.empty())
+    {
+        const NamedNode* e = pending.back();
+        pending.pop_back();
+        if (e->first.GetLocalName() == docPr || e->first.GetLocalName() == cNvPr)
+            for (const OfficeOpenXML::Attribute& a : e->second.Attributes())
+            {
+                int64_t v = 0;
+                if (a.first.GetLocalName() == id && a.first.GetPrefix() == 0 && DecimalValue(a.second, v) && v > 0 &&
+                    v < 0x7FFFFFFF)
+                    largest = std::max(largest, static_cast<uint32_t>(v));
+            }
+        for (const NamedNode& c : e->second.Children())
+            pending.push_back(&c);
+    }
+    return largest;
+}
+
+} // namespace ZavOFilter
+
+namespace OfficeOpenXML {
+
+using namespace ORX::SCEngine;
+
+namespace {
+
+// The bytes of picture data as a file of its kind holds them: a deflated
+// metafile inflated, a bitmap without its file header given one. Empty
+// when they cannot be had.
+std::vector<unsigned char> PictureFileBytes(SC_PictureData& data)
+{
+    std::vector<unsigned char> out;
+    const unsigned char* bytes = data.getData();
+    const uint32_t n = data.getNumBytes();
+    if (!bytes || !n)
+        return out;
+    const uint32_t inflated = data.getUncompSize();
+    if (inflated)
+    {
+        if (inflated > ZipLimits::maxInMemoryMemberSize())
+            return out;
+        out.resize(inflated);
+        uLongf length = inflated;
+        if (uncompress(out.data(), &length, bytes, n) != Z_OK || length != inflated)
+            out.clear();
+        return out;
+    }
+    if (data.getBlipType() == EshBlipType_dib && !(n >= 2 && bytes[0] == 'B' && bytes[1] == 'M'))
+    {
+        if (n < 40)
+            return out;
+        const auto le = [bytes](uint32_t at, int size) {
+            uint32_t v = 0;
+            for (int i = size - 1; i >= 0; --i)
+                v = (v << 8) | bytes[at + i];
+            return v;
+        };
+        const uint32_t header = le(0, 4), bits = le(14, 2), compression = le(16, 4), used = le(32, 4);
+        const uint64_t colours = used ? used : bits <= 8 ? (1u << bits) : 0;
+        const uint64_t offset = 14 + uint64_t(header) + (header == 40 && compression == 3 ? 12 : 0) + colours * 4;
+        const uint64_t size = 14 + uint64_t(n);
+        if (offset > size || size > 0xFFFFFFFFu)
+            return out;
+        out.reserve(size);
+        const uint32_t s = static_cast<uint32_t>(size), o = static_cast<uint32_t>(offset);
+        const unsigned char head[14] = {'B', 'M', static_cast<unsigned char>(s), static_cast<unsigned char>(s >> 8),
+                                        static_cast<unsigned char>(s >> 16), static_cast<unsigned char>(s >> 24), 0, 0,
+                                        0, 0, static_cast<unsigned char>(o), static_cast<unsigned char>(o >> 8),
+                                        static_cast<unsigned char>(o >> 16), static_cast<unsigned char>(o >> 24)};
+        out.insert(out.end(), head, head + 14);
+    }
+    out.insert(out.end(), bytes, bytes + n);
+    return out;
+}
+
+} // namespace
+
+bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
+                                   std::map<uint32_t, ZavOFilter::PictureOut>& plan)
+{
+    bool added = false;
+    SC_Story& story = m_document.MainTextStory();
+    SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+    {
+        SC_PictureProperties& run = static_cast<SC_PictureProperties&>(**it);
+        if (!run.getKey() || run.NumChars() != 1)
+            continue;
+        run.setXmlId(0);
+        const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run.getKey());
+        // A picture of the package saved over: its part is there already.
+        if (key && sourcePackage && m_documentRelationships.getTargetFromId(key->getId()))
+        {
+            ZavOFilter::PictureOut out;
+            out.kept = run.getXmlNode() && key->unchangedSinceRead();
+            out.id = key->getId();
+            plan[run.Anchor()] = out;
+            continue;
+        }
+        // Any other picture gets a part of its own (none is shared), when
+        // its bytes can be had and their kind can be stored; the others are
+        // left out of the document part.
+        Smart_ptr<SC_PictureData> data = access ? access->readPictureData(*run.getKey()) : Smart_ptr<SC_PictureData>();
+        if (!data)
+            continue;
+        int32_t kind = data->getBlipType();
+        if (kind <= static_cast<int32_t>(EshBlipType_unknown))
+            kind = PictureKindOfBytes(data->getData(), data->getNumBytes());
+        const char* extension = nullptr;
+        const wchar_t* type = nullptr;
+        if (!ZavOFilter::PictureFileType(kind, extension, type))
+            continue;
+        const std::vector<unsigned char> bytes = PictureFileBytes(*data);
+        data = Smart_ptr<SC_PictureData>();
+        if (bytes.empty() || bytes.size() > 0x7FFFFFFFu)
+            continue;
+        const int32_t n = m_documentRelationships.previewNextID();
+        const zvstring ext(std::wstring(extension, extension + std::char_traits<char>::length(extension)).c_str());
+        const zvstring target = zvstring(L"media/image-") + zvstring(std::to_wstring(n).c_str()) + zvstring(L".") + ext;
+        const zvstring member = ResolveTarget(mainPart, target);
+        WriteFile(m_workingFolder + member, bytes.data(), static_cast<int>(bytes.size()));
+        const zvstring* id = m_documentRelationships.AddRelationship(zvstring(ZavOFilter::kOutImageRelationship), target);
+        run.setXmlId(n);
+        if (!m_contentTypes.defaults.count(ext))
+            m_contentTypes.defaults[ext] = zvstring(type);
+        ZavOFilter::PictureOut out;
+        out.id = id ? *id : MsXmlArchive::convertIdToString(n);
+        plan[run.Anchor()] = out;
+        added = true;
+    }
+    return added;
+}
+
+} // namespace OfficeOpenXML
+} // namespace ORX

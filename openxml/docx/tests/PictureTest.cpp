@@ -1,0 +1,504 @@
+// Pictures of .docx packages: VML lengths and crops, the frames read into
+// picture keys or kept as placeholders, the accessor reading parts on
+// demand, the drawings written on save (kept, or new inline ones with their
+// parts), and damaged pictures.
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Picture.h"
+#include "engines/wordprocessing/model/SC_PictureAccessor.h"
+#include "engines/wordprocessing/model/SC_PictureAccessorKeyExternal.h"
+#include "engines/wordprocessing/model/SC_PictureProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/model/WrdPictureHelper.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdPicture.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/pictures/PictureAccessorW2007.h"
+#include "openxml/docx/pictures/PictureBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace picture_test {
+
+using namespace ORX::SCEngine;
+using ORX::OfficeOpenXML::DocxKind;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+const std::string kXsd = ZV_SOURCE_DIR "/openxml/codegen/xsd/";
+
+ORX::zvstring Z(const char* s)
+{
+    ORX::zvstring out;
+    for (; *s; ++s)
+        out.push_back(static_cast<unsigned char>(*s));
+    return out;
+}
+
+const char* const kNamespaces =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:w10=\"urn:schemas-microsoft-com:office:word\" "
+    "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+    "xmlns:xa=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+
+// pictures-pd.docx (rId9 a 100 x 50 PNG, rId10 a 120 x 80 JPEG) with the
+// body given.
+std::string PackageWithBody(const std::string& dir, const std::string& name, const std::string& body)
+{
+    const std::string out = dir + "/" + name;
+    const std::string part = out + ".xml";
+    std::ofstream(part, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document " << kNamespaces
+                                          << "><w:body>" << body << "</w:body></w:document>";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = open(sys.argv[3], 'rb').read() if i.filename == 'word/document.xml' "
+                                     "else src.read(i.filename)\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n",
+                                     kData + "pictures-pd.docx", out, part}));
+    return out;
+}
+
+std::unique_ptr<Scribent_DOM> LoadPackage(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << path << ": " << e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+void Save(Scribent_DOM& document, const std::string& out, const std::string& source)
+{
+    FILE* f = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    try
+    {
+        ORX::ZavOFilter::DocxSave(document, f, source, ORX::zvstring(), DocxKind::Document);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << out << ": " << e.m_code;
+    }
+    std::fclose(f);
+}
+
+std::string BorderText(const ORX::Smart_ptr<SC_Border>& b)
+{
+    return b ? std::to_string(b->GetStyle()) + "/" + std::to_string(b->GetWidth()) : std::string("-");
+}
+
+// The story's pictures and placeholders: "P@OFFSET ID WxH crop L,T,R,B
+// borders T L B R" and "#@OFFSET" for a placeholder character.
+std::string Pictures(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    std::string out;
+    for (uint32_t i = 0; i < story.GetDocText().GetNumChars(); ++i)
+    {
+        const unsigned short c = story.GetDocText().GetChar(i);
+        if (c == 0x8709)
+            out += (out.empty() ? "" : " | ") + std::string("#@") + std::to_string(i);
+        if (c != 1)
+            continue;
+        ORX::Smart_ptr<SC_PictureProperties> run = story.PictureList().GetPictureFromTextOffset(i);
+        const auto* key = run ? dynamic_cast<const SC_PictureAccessorKeyW2007*>(run->getKey()) : nullptr;
+        if (!key)
+        {
+            out += (out.empty() ? "" : " | ") + std::string("?@") + std::to_string(i);
+            continue;
+        }
+        const WrdPictureHelper& h = key->pictureHelper();
+        out += (out.empty() ? "" : " | ") + std::string("P@") + std::to_string(i) + " " + ORX::ToUtf8(key->getId()) +
+               " " + std::to_string(h.getWidthInTwips()) + "x" + std::to_string(h.getHeightInTwips()) + " crop " +
+               std::to_string(h.getCropLeft()) + "," + std::to_string(h.getCropTop()) + "," +
+               std::to_string(h.getCropRight()) + "," + std::to_string(h.getCropBottom()) + " borders " +
+               BorderText(h.getTopBorder()) + " " + BorderText(h.getLeftBorder()) + " " +
+               BorderText(h.getBottomBorder()) + " " + BorderText(h.getRightBorder()) +
+               (run->getXmlNode() ? " kept" : "");
+    }
+    return out;
+}
+
+std::string Inline(const std::string& extent, const std::string& fill, const std::string& shape = "")
+{
+    return "<w:p><w:r><w:t>x</w:t></w:r><w:r><w:drawing><wp:inline>" + extent +
+           "<wp:docPr id=\"4\" name=\"P\"/><a:graphic><a:graphicData "
+           "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr><pic:cNvPr id=\"4\" "
+           "name=\"P\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>" +
+           fill + "</pic:blipFill><pic:spPr>" + shape + "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline>" +
+           "</w:drawing></w:r></w:p>";
+}
+
+const std::string kExtent = "<wp:extent cx=\"914400\" cy=\"457200\"/>";
+const std::string kBlip = "<a:blip r:embed=\"rId9\"/><a:stretch><a:fillRect/></a:stretch>";
+
+std::string Vml(const std::string& shape)
+{
+    return "<w:p><w:r><w:pict>" + shape + "</w:pict></w:r></w:p>";
+}
+
+TEST(DocxPictures, VmlLengthsAndCrops)
+{
+    using ORX::ZavOFilter::VMLUtils::parseShapeStyle;
+    struct Style
+    {
+        const char* style;
+        int32_t width, height;
+        bool widthFound, heightFound;
+    };
+    const Style styles[] = {
+        {"width:72pt;height:1in", 1440, 1440, true, true},
+        {"width:2cm", 1134, 0, true, false},
+        {"width:100", 1500, 0, true, false},
+        {"height:10PT", 0, 0, false, true},
+        {" width:72pt;height:36pt", 0, 720, false, true},
+        {";width:72pt", 0, 0, false, false},
+        {"position:absolute;width:1.5in;height:12.7mm", 2160, 720, true, true},
+        {"width:6pc;height:", 1440, 0, true, true},
+        {"width:72pt;width:1in;height:1pt", 1440, 20, true, true},
+    };
+    for (const Style& s : styles)
+    {
+        const ORX::ZavOFilter::VMLUtils::ShapeStyle got = parseShapeStyle(Z(s.style));
+        EXPECT_EQ(s.width, got.width) << s.style;
+        EXPECT_EQ(s.height, got.height) << s.style;
+        EXPECT_EQ(s.widthFound, got.widthFound) << s.style;
+        EXPECT_EQ(s.heightFound, got.heightFound) << s.style;
+    }
+    // A 10,000-character style is read declaration by declaration; a number
+    // of more than 127 characters is read up to its 127th.
+    const ORX::ZavOFilter::VMLUtils::ShapeStyle longStyle =
+        parseShapeStyle(Z(("x:" + std::string(9990, '9') + ";width:10pt").c_str()));
+    EXPECT_EQ(200, longStyle.width);
+    EXPECT_EQ(ORX::ZavOFilter::VMLUtils::atof(Z(std::string(127, '1').c_str())),
+              ORX::ZavOFilter::VMLUtils::atof(Z(std::string(200, '1').c_str())));
+
+    struct Crop
+    {
+        const char* text;
+        bool ok;
+        int32_t crop;
+    };
+    const Crop crops[] = {{"6554f", true, 6554}, {"0.1", true, 0},     {"2.5", true, 3}, {"-2.5", true, -3},
+                          {"0", true, 0},        {"abc", false, 0},   {"", false, 0},   {"1e400", true, 0}};
+    for (const Crop& c : crops)
+    {
+        int32_t got = 0;
+        EXPECT_EQ(c.ok, ORX::ZavOFilter::VmlCrop(Z(c.text), got)) << c.text;
+        if (c.ok)
+            EXPECT_EQ(c.crop, got) << c.text;
+    }
+    const std::pair<int32_t, int32_t> drawingCrops[] = {{10000, 6554}, {0, 0}, {100000, 65536}, {25000, 16384},
+                                                        {-10000, -6553}};
+    for (const auto& c : drawingCrops)
+        EXPECT_EQ(c.second, ORX::ZavOFilter::convert_crop(c.first)) << c.first;
+}
+
+// What each frame becomes: a picture with its key, or a placeholder kept
+// as read.
+TEST(DocxPictures, FramesReadIntoKeys)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxframes");
+    struct Case
+    {
+        std::string body;
+        std::string expected;
+    };
+    const std::string chart =
+        "<w:p><w:r><w:drawing><wp:inline>" + kExtent +
+        "<wp:docPr id=\"7\" name=\"Chart\"/><a:graphic><a:graphicData "
+        "uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart r:id=\"rId9\"/></a:graphicData>"
+        "</a:graphic></wp:inline></w:drawing></w:r></w:p>";
+    const Case cases[] = {
+        {Inline(kExtent, kBlip), "P@1 rId9 1440x720 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        {Inline(kExtent, "<a:blip r:embed=\"rId9\"/><a:srcRect l=\"10000\" t=\"0\" r=\"x\"/><a:stretch/>"),
+         "P@1 rId9 1440x720 crop 6554,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        {Inline(kExtent, kBlip, "<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"),
+         "P@1 rId9 1440x720 crop 0,0,0,0 borders 1/20 1/20 1/20 1/20 kept"},
+        {Inline(kExtent, kBlip, "<a:ln w=\"600\"/>"), "P@1 rId9 1440x720 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        // An anchored frame is read as an inline picture, kept as read.
+        {"<w:p><w:r><w:drawing><wp:anchor simplePos=\"0\" relativeHeight=\"1\" behindDoc=\"0\" locked=\"0\" "
+         "layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" y=\"0\"/><wp:positionH relativeFrom=\"column\">"
+         "<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"paragraph\"><wp:posOffset>0"
+         "</wp:posOffset></wp:positionV><wp:extent cx=\"1270000\" cy=\"635\"/><wp:wrapNone/><wp:docPr id=\"5\" "
+         "name=\"A\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+         "<pic:pic><pic:blipFill><a:blip r:embed=\"rId10\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic>"
+         "</wp:anchor></w:drawing></w:r></w:p>",
+         "P@0 rId10 2000x1 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        // Not readable as a picture: kept whole behind a placeholder.
+        {chart, "#@0"},
+        {Inline("<wp:extent cx=\"12.5\" cy=\"457200\"/>", kBlip), "#@1"},
+        {Inline("<wp:extent cy=\"457200\"/>", kBlip), "#@1"},
+        {Inline(kExtent, "<a:blip/>"), "#@1"},
+        {Inline(kExtent, "<xa:blip r:embed=\"rId9\"/>"), "#@1"},
+        {"<w:p><w:r><w:drawing/></w:r></w:p>", "#@0"},
+        {Inline("<wp:extent cx=\"-5\" cy=\"457200\"/>", kBlip),
+         "P@1 rId9 0x720 crop 0,0,0,0 borders 0/0 0/0 0/0 0/0 kept"},
+        // VML.
+        {Vml("<v:shapetype id=\"t75\"/><v:shape style=\"width:72pt;height:36pt\"><v:imagedata r:id=\"rId9\" "
+             "croptop=\"6554f\" cropleft=\"2.5\"/><w10:bordertop type=\"single\" width=\"8\"/>"
+             "<w10:borderleft type=\"none\" width=\"8\"/></v:shape>"),
+         "P@0 rId9 1440x720 crop 3,6554,0,0 borders 1/20 0/0 0/0 0/0 kept"},
+        {Vml("<v:shape style=\"width:72pt\"><v:imagedata o:title=\"x\"/></v:shape>"), "#@0"},
+        {Vml("<v:shape style=\"width:72pt\"><v:imagedata r:id=\"rId9\"/><v:textbox/></v:shape>"), "#@0"},
+        {Vml("<v:rect style=\"width:72pt\"><v:imagedata r:id=\"rId9\"/></v:rect>"), "#@0"},
+        {Vml("<v:shape style=\"width:abc\"><v:imagedata r:id=\"rId9\"/></v:shape>"), "#@0"},
+        {Vml("<v:shape><v:imagedata r:id=\"rId9\" cropbottom=\"x\"/></v:shape>"), "#@0"},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "f" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(path);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ(c.expected, Pictures(*document)) << c.body;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        // Saved over itself, the main part keeps every element as read.
+        const std::string out = path + ".out.docx", diff = path + ".diff";
+        Save(*document, out, path);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
+            << c.body << "\n" << zvtest::readFile(diff);
+    }
+}
+
+TEST(DocxPictures, KindsFromBytesAndNames)
+{
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0};
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a'};
+    const unsigned char tiff[] = {'I', 'I', 42, 0};
+    const unsigned char wmf[22] = {0xD7, 0xCD, 0xC6, 0x9A};
+    unsigned char emf[88] = {1, 0, 0, 0};
+    emf[40] = ' ', emf[41] = 'E', emf[42] = 'M', emf[43] = 'F';
+    EXPECT_EQ(6, PictureKindOfBytes(png, sizeof png));
+    EXPECT_EQ(5, PictureKindOfBytes(jpeg, sizeof jpeg));
+    EXPECT_EQ(kBlipGif, PictureKindOfBytes(gif, sizeof gif));
+    EXPECT_EQ(kBlipTiff, PictureKindOfBytes(tiff, sizeof tiff));
+    EXPECT_EQ(3, PictureKindOfBytes(wmf, sizeof wmf));
+    EXPECT_EQ(2, PictureKindOfBytes(emf, sizeof emf));
+    EXPECT_EQ(0, PictureKindOfBytes(png, 3));
+    EXPECT_EQ(0, PictureKindOfBytes(nullptr, 0));
+    const std::pair<const char*, int32_t> names[] = {
+        {"word/media/image1.png", 6}, {"word/media/IMAGE.GIF", kBlipGif}, {"word/media.old/pic.png", 6},
+        {"word/media.old/pic", 5},    {"word/media/x.EMF", 2},           {"word/media/x.wmf", 3},
+        {"word/media/x.bin", 5},      {"word/media/x.tif", kBlipTiff},   {"x.bmp", 7}};
+    for (const auto& n : names)
+        EXPECT_EQ(n.second, PictureKindOfName(Z(n.first))) << n.first;
+}
+
+// The accessor reads a part only when asked, sizes pictures by their pixels
+// and refuses keys of other kinds.
+TEST(DocxPictures, AccessorReadsPartsOnDemand)
+{
+    FILE* f = std::fopen((kData + "pictures-pd.docx").c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    SC_PictureAccessorW2007 accessor(f);
+    std::fclose(f); // the accessor keeps a handle of its own
+    SC_PictureAccessorKeyW2007 key;
+    key.pictureHelper().setID(Z("rId9"));
+    ASSERT_TRUE(accessor.isAcceptable(key));
+    ORX::Smart_ptr<SC_PictureData> data = accessor.readPictureData(key);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(6, data->getBlipType());
+    EXPECT_EQ(100u, data->getWidth());
+    EXPECT_EQ(50u, data->getHeight());
+    EXPECT_EQ(0u, data->getUncompSize());
+    EXPECT_EQ(217u, data->getNumBytes());
+
+    // 100 x 50 pixels shown at 3,000 x 750 twips: natural 1,500 x 750,
+    // scales 2,000 and 1,000.
+    key.pictureHelper().setWidthInTwips(3000);
+    key.pictureHelper().setHeightInTwips(750);
+    std::unique_ptr<SC_Picture> picture = accessor.readPicture(key);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(1500, picture->getWidthInTwips());
+    EXPECT_EQ(750, picture->getHeightInTwips());
+    EXPECT_EQ(3000, picture->getFinalWidthInTwips());
+    EXPECT_EQ(750, picture->getFinalHeightInTwips());
+    EXPECT_EQ(0.0, picture->getCroppingLeft());
+    key.pictureHelper().setCropLeft(16384);
+    picture = accessor.readPicture(key);
+    EXPECT_EQ(0.25, picture->getCroppingLeft());
+    EXPECT_EQ(0.0, picture->getCroppingTop());
+
+    // The JPEG's pixels come from its header.
+    SC_PictureAccessorKeyW2007 jpeg;
+    jpeg.pictureHelper().setID(Z("rId10"));
+    data = accessor.readPictureData(jpeg);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(5, data->getBlipType());
+    EXPECT_EQ(120u, data->getWidth());
+    EXPECT_EQ(80u, data->getHeight());
+
+    // No relationship: no data, and a picture at the key's own size.
+    SC_PictureAccessorKeyW2007 missing;
+    missing.pictureHelper().setID(Z("rId77"));
+    missing.pictureHelper().setWidthInTwips(1440);
+    missing.pictureHelper().setHeightInTwips(720);
+    EXPECT_FALSE(accessor.readPictureData(missing));
+    picture = accessor.readPicture(missing);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(1440, picture->getFinalWidthInTwips());
+    EXPECT_EQ(720, picture->getFinalHeightInTwips());
+
+    // Keys of other kinds are not this accessor's.
+    SC_PictureAccessorKeyExternal external(data);
+    EXPECT_FALSE(accessor.isAcceptable(external));
+    EXPECT_FALSE(accessor.readPictureData(external));
+    EXPECT_FALSE(accessor.readPicture(external));
+    EXPECT_FALSE(accessor.createWrdPicture(external, true));
+}
+
+std::string Member(const std::string& package, const std::string& member, const std::string& dir)
+{
+    static int made = 0;
+    const std::string out = dir + "/member" + std::to_string(made++) + ".xml";
+    // Parsed and written again, white space between elements dropped and
+    // empty elements closed at once.
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "from lxml import etree\n"
+                                     "root = etree.fromstring(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))\n"
+                                     "for e in root.iter():\n"
+                                     "    if e.text is not None and not e.text.strip(): e.text = None\n"
+                                     "    if e.tail is not None and not e.tail.strip(): e.tail = None\n"
+                                     "sys.stdout.buffer.write(etree.tostring(root))",
+                                     package, member},
+                                    out));
+    return zvtest::readFile(out);
+}
+
+// Pictures saved over their package: drawings and VML as read; a VML
+// picture whose size changed, and pictures of another source, as new
+// inline drawings numbered above the kept ones, valid against the drawing
+// schema; python3-docx and LibreOffice see the same pictures in and out.
+TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zv-docxpicsave");
+    std::unique_ptr<Scribent_DOM> document = LoadPackage(kData + "pictures-vml.docx");
+    ASSERT_TRUE(document);
+    const std::string same = dir + "/same.docx";
+    Save(*document, same, kData + "pictures-vml.docx");
+    EXPECT_NE(std::string::npos, Member(same, "word/document.xml", dir)
+                                     .find("<v:shape id=\"pic1\" type=\"#_x0000_t75\" style=\"width:72pt;height:36pt\">"));
+
+    // Resized: a new inline drawing of the new size, over the same part,
+    // with its crop and its top border as the outline.
+    ORX::Smart_ptr<SC_PictureProperties> run = document->MainTextStory().PictureList().GetPictureFromTextOffset(12);
+    ASSERT_TRUE(run);
+    auto* key = dynamic_cast<SC_PictureAccessorKeyW2007*>(run->getKey());
+    ASSERT_TRUE(key);
+    key->pictureHelper().setWidthInTwips(2880);
+    const std::string resized = dir + "/resized.docx";
+    Save(*document, resized, kData + "pictures-vml.docx");
+    const std::string part = Member(resized, "word/document.xml", dir);
+    EXPECT_EQ(std::string::npos, part.find("v:imagedata r:id=\"rId9\"")) << part;
+    for (const char* piece :
+         {"<w:drawing><wp:inline><wp:extent cx=\"1828800\" cy=\"457200\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
+          "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic>"
+          "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic><pic:nvPicPr>"
+          "<pic:cNvPr id=\"1\" name=\"Picture 1\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>"
+          "<a:blip r:embed=\"rId9\"/><a:srcRect t=\"10001\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>"
+          "<pic:spPr><a:xfrm><a:ext cx=\"1828800\" cy=\"457200\"/></a:xfrm><a:prstGeom prst=\"rect\"/>"
+          "<a:ln w=\"12700\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill></a:ln></pic:spPr></pic:pic>"
+          "</a:graphicData></a:graphic></wp:inline></w:drawing>"})
+        EXPECT_NE(std::string::npos, part.find(piece)) << part;
+    const std::string valid = dir + "/valid.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "inline-valid", resized}, valid))
+        << zvtest::readFile(valid);
+    EXPECT_EQ("valid 1\n", zvtest::readFile(valid));
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", resized}, valid))
+        << zvtest::readFile(valid);
+
+    // A kept drawing's ids stay; new ones are numbered above them.
+    std::unique_ptr<Scribent_DOM> lo = LoadPackage(kData + "pictures-lo.docx");
+    ASSERT_TRUE(lo);
+    for (auto it = lo->MainTextStory().PictureList().begin(); it != lo->MainTextStory().PictureList().end(); ++it)
+        if (static_cast<SC_PictureProperties&>(**it).Anchor() == 11)
+            dynamic_cast<SC_PictureAccessorKeyW2007*>(static_cast<SC_PictureProperties&>(**it).getKey())
+                ->pictureHelper()
+                .setHeightInTwips(1440);
+    const std::string renumbered = dir + "/renumbered.docx";
+    Save(*lo, renumbered, kData + "pictures-lo.docx");
+    const std::string loPart = Member(renumbered, "word/document.xml", dir);
+    EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"4\" name=\"Picture 4\"/>")) << loPart;
+    EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"2\" name=\"JPEG\" descr=\"\"/>")) << loPart;
+
+    // Other readers see the same pictures in and out.
+    std::vector<std::string> ins, outs;
+    for (const char* file : {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> d = LoadPackage(kData + file);
+        ASSERT_TRUE(d) << file;
+        ins.push_back(dir + "/in-" + file);
+        outs.push_back(dir + "/out-" + file);
+        ASSERT_EQ(0, zvtest::runCommand({"cp", kData + file, ins.back()}));
+        Save(*d, outs.back(), kData + file);
+        const std::string a = dir + "/a-" + file + ".txt", b = dir + "/b-" + file + ".txt";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", kData + file}, a));
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", outs.back()}, b));
+        EXPECT_EQ(zvtest::readFile(a).substr(zvtest::readFile(a).find(' ')),
+                  zvtest::readFile(b).substr(zvtest::readFile(b).find(' ')))
+            << file;
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    std::vector<std::string> args{ZV_PYTHON, kChecks + "picture_check.py", "graphics"};
+    for (size_t i = 0; i < ins.size(); ++i)
+        args.push_back(ins[i]), args.push_back(outs[i]);
+    const std::string graphics = dir + "/graphics.txt";
+    ASSERT_EQ(0, zvtest::runCommand(args, graphics, 600)) << zvtest::readFile(graphics);
+    // "in-NAME N" and its lines, then "out-NAME N" and the same lines.
+    const std::string text = zvtest::readFile(graphics);
+    std::map<std::string, std::string> blocks;
+    std::string current;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("graphic ", 0) == 0)
+            blocks[current] += line + "\n";
+        else
+            blocks[current = line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1) + "\n";
+    for (const char* file : {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx"})
+    {
+        EXPECT_NE("", blocks[std::string("in-") + file]) << text;
+        EXPECT_EQ(blocks[std::string("in-") + file], blocks[std::string("out-") + file]) << file << "\n" << text;
+    }
+    EXPECT_NE(std::string::npos, text.find("graphic 5080 2540 crop 113 0 339 0")) << text;
+}
+
+} // namespace picture_test

@@ -1,0 +1,135 @@
+// Pictures of .docx packages through the host: docx-open's picture lines,
+// docx-pictures writing the members' bytes, a .doc's pictures saved as a
+// .docx (EMF and PNG parts, fresh inline drawings valid against the
+// drawing schema, LibreOffice's graphics, the page drawn as the .doc's),
+// pictures saved over their package as other readers see them, and damaged
+// pictures drawn as empty frames.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace docx_pictures_test {
+
+const std::string kDocx = ZV_SOURCE_DIR "/openxml/docx/tests/";
+const std::string kPictureData = ZV_SOURCE_DIR "/tools/zelvane/tests/data/pictures/";
+
+std::string Data(const std::string& name)
+{
+    return kDocx + "data/" + name;
+}
+
+HostResult Check(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{kDocx + "picture_check.py"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram(ZV_PYTHON, all);
+}
+
+TEST(DocxPictures, ListedAndWrittenAsTheMembersHoldThem)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-pictures");
+    HostResult r = runHost({"docx-open", Data("pictures-lo.docx")});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("picture 11 rId2 word/media/image1.png 1440x720 crop 0,0,0,0\n")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find(" rId3 word/media/image2.jpeg 2880x1440 crop 6997,3498,0,0\n")) << r.out;
+    r = runHost({"docx-open", Data("pictures-vml.docx")});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("picture 12 rId9 word/media/image1.png 1440x720 crop 0,6554,0,0\n")) << r.out;
+
+    for (const char* file : {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx"})
+    {
+        const std::string out = dir + "/" + file;
+        r = runHost({"docx-pictures", Data(file), out});
+        ASSERT_EQ(0, r.status) << file << r.err;
+        const HostResult same = Check({"members", Data(file), out});
+        EXPECT_EQ(0, same.status) << file << same.out << same.err;
+        EXPECT_NE(std::string::npos, same.out.find("same image1.png")) << same.out;
+    }
+    r = runHost({"docx-pictures", Data("pictures-pd.docx"), dir + "/pd"});
+    EXPECT_EQ("7 rId9 image1.png 217\n24 rId10 image2.jpg 2933\n", r.out);
+}
+
+// Damaged pictures load quickly, have no bytes and are drawn as the empty
+// frames of their size; the good one keeps its bytes.
+TEST(DocxPictures, DamagedPicturesHaveNoBytes)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-bad-pictures");
+    HostResult r = runHost({"docx-pictures", Data("pictures-bad.docx"), dir + "/media"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // The good picture, the truncated PNG (its member whole), the member
+    // declaring 4 GB, the missing member, the extent cx="-5", the VML of a
+    // 10,000-character style and the target leaving the package.
+    EXPECT_EQ("5 rId9 image1.png 217\n17 rId10 truncated.png 40\n24 rId11 -\n34 rId900 -\n45 rId9 image1.png 217\n"
+              "58 rId9 image1.png 217\n69 rId901 -\n",
+              r.out);
+    r = runHost({"doc-render", Data("pictures-bad.docx"), dir + "/pages"});
+    EXPECT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-save", Data("pictures-bad.docx"), dir + "/saved.docx"});
+    EXPECT_EQ(0, r.status) << r.err;
+}
+
+// A .doc of a PNG, an EMF and a JPEG (doc-edit on a new document) saved as
+// a .docx: each picture a part of its own with its content type and a new
+// inline drawing valid against the drawing schema; LibreOffice sees the same
+// graphics in both files; the .docx's page is drawn as the .doc's.
+TEST(DocxPictures, DocPicturesSavedAsParts)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-doc-pictures");
+    const std::string script = dir + "/pictures.zvedit";
+    {
+        std::ofstream s(script, std::ios::binary);
+        s << "insert 0 \"Pictures: \"\npicture 10 " << kPictureData << "quad.png\ninsert 11 \" and \"\npicture 16 "
+          << kPictureData << "quad.emf\ninsert 17 \" and \"\npicture 22 " << kPictureData << "quad.jpg\ninsert 23 \" end.\"\n";
+    }
+    const std::string doc = dir + "/twin.doc", docx = dir + "/twin.docx";
+    HostResult r = runHost({"doc-edit", "new", doc, "--script", script});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-save", doc, docx});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("picture")) << r.err;
+    r = Check({"types", docx});
+    EXPECT_EQ("word/media/image-6.png image/png\nword/media/image-7.emf image/x-emf\n"
+              "word/media/image-8.jpg image/jpeg\n",
+              r.out)
+        << r.err;
+    r = Check({"inline-valid", docx});
+    EXPECT_EQ("valid 3\n", r.out) << r.err;
+    r = runProgram(ZV_PYTHON, {kDocx + "docx_validate.py", docx});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    r = runHost({"docx-pictures", docx, dir + "/media"});
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const char* name : {"quad.png", "quad.emf", "quad.jpg"})
+    {
+        const std::string ext = std::string(name).substr(5);
+        const std::string stored = zvtest::readFile(dir + "/media/image-" +
+                                                    (ext == "png" ? "6" : ext == "emf" ? "7" : "8") + "." + ext);
+        EXPECT_TRUE(stored == zvtest::readFile(kPictureData + name)) << name;
+    }
+
+    r = runHost({"doc-render", doc, dir + "/doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", docx, dir + "/docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/doc/page-1.png", dir + "/docx/page-1.png"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    r = Check({"graphics", doc, docx});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string lines = "graphic 1058 794 crop 0 0 0 0\ngraphic 1058 794 crop 0 0 0 0\n"
+                              "graphic 2646 2646 crop 0 0 0 0\n";
+    EXPECT_EQ("twin.doc 3\n" + lines + "twin.docx 3\n" + lines, r.out);
+}
+
+} // namespace docx_pictures_test
