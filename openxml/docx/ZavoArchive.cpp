@@ -559,7 +559,14 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
     bool relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures);
     context.pictures = &pictures;
-    context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
+    // New drawings are numbered above the kept ones: their ids are looked
+    // for only when there is one.
+    for (const auto& p : pictures)
+        if (!p.second.kept)
+        {
+            context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
+            break;
+        }
     WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
                                              ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
     divisor.increment(paragraphs);

@@ -12,6 +12,8 @@
 #include "platform/graphics/PgImage.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 namespace ORX {
@@ -275,20 +277,47 @@ const SC_PictureAccessorKeyW2007* PicW2007Key(const SC_PictureAccessorW2007& acc
     return accessor.isAcceptable(key) ? static_cast<const SC_PictureAccessorKeyW2007*>(&key) : nullptr;
 }
 
+// A stream of the same file with an offset of its own: the file opened
+// again through its descriptor (two streams sharing one offset would read
+// each other's positions), or, for a stream without a descriptor (one in
+// memory), a temporary copy of its bytes.
 FILE* PicOwnHandle(FILE* file)
 {
     if (!file)
         throw CsException(1);
-    const int fd = ::dup(fileno(file));
-    if (fd < 0)
-        throw CsException(1);
-    FILE* own = ::fdopen(fd, "rb");
-    if (!own)
+    const int fd = fileno(file);
+    if (fd >= 0)
     {
-        ::close(fd);
+        const std::string path = "/proc/self/fd/" + std::to_string(fd);
+        const int own = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (own >= 0)
+        {
+            if (FILE* f = ::fdopen(own, "rb"))
+                return f;
+            ::close(own);
+        }
+    }
+    FILE* copy = std::tmpfile();
+    if (!copy)
+        throw CsException(1);
+    const long at = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    std::vector<unsigned char> chunk(1 << 16);
+    size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        if (std::fwrite(chunk.data(), 1, n, copy) != n)
+        {
+            std::fclose(copy);
+            throw CsException(1);
+        }
+    if (at >= 0)
+        std::fseek(file, at, SEEK_SET);
+    if (std::fflush(copy) != 0)
+    {
+        std::fclose(copy);
         throw CsException(1);
     }
-    return own;
+    return copy;
 }
 
 } // namespace
@@ -378,10 +407,41 @@ std::unique_ptr<SC_Picture> SC_PictureAccessorW2007::readPicture(const SC_Pictur
 
 std::unique_ptr<WrdPicture> SC_PictureAccessorW2007::createWrdPicture(const SC_PictureAccessorKey& key, bool flag)
 {
+    const SC_PictureAccessorKeyW2007* k = PicW2007Key(*this, key);
     ORX::Smart_ptr<SC_PictureData> data = readPictureData(key);
-    if (!data)
+    if (!k || !data)
         return std::unique_ptr<WrdPicture>();
-    return SC_PictureAccessor::createWrdPicture(*data, flag);
+    std::unique_ptr<WrdPicture> word = SC_PictureAccessor::createWrdPicture(*data, flag);
+    if (!word || !word->getWrdPictureProperties())
+        return word;
+    // The record shows the picture as the document does: at the key's size
+    // over its natural size, with the key's crop and borders.
+    WrdPictureHelper helper(*word);
+    const WrdPictureHelper& shown = k->pictureHelper();
+    const int32_t naturalWidth = helper.getWidthInTwips(), naturalHeight = helper.getHeightInTwips();
+    const auto scale = [](int32_t size, int32_t natural) {
+        const int64_t v = static_cast<int64_t>(size * 1000.0 / natural + 0.5);
+        return static_cast<int32_t>(std::max<int64_t>(0, std::min<int64_t>(v, 0x7FFFFFFF)));
+    };
+    if (naturalWidth > 0 && naturalHeight > 0)
+    {
+        helper.setScaleFactorX(scale(shown.getWidthInTwips(), naturalWidth));
+        helper.setScaleFactorY(scale(shown.getHeightInTwips(), naturalHeight));
+    }
+    else
+    {
+        helper.setWidthInTwips(shown.getWidthInTwips());
+        helper.setHeightInTwips(shown.getHeightInTwips());
+    }
+    if (shown.getCropTop() || shown.getCropBottom() || shown.getCropLeft() || shown.getCropRight())
+    {
+        helper.setCropLeft(shown.getCropLeft());
+        helper.setCropTop(shown.getCropTop());
+        helper.setCropRight(shown.getCropRight());
+        helper.setCropBottom(shown.getCropBottom());
+    }
+    shown.copyBordersTo(helper);
+    return word;
 }
 
 } // namespace SCEngine

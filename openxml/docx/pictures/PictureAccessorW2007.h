@@ -124,9 +124,9 @@ namespace SCEngine {
 class SC_PictureAccessorW2007 : public SC_PictureAccessor, public SC_PictureAccessorKeyVisitor
 {
 public:
-    // Works on its own handle of file (a duplicate of its descriptor), so
-    // the caller may close its own. Throws CsException when the package
-    // cannot be read.
+    // Works on a handle of its own on file's bytes (the file opened again,
+    // or a temporary copy of a stream held in memory), so the caller may
+    // close its own. Throws CsException when the package cannot be read.
     explicit SC_PictureAccessorW2007(FILE* file);
     ~SC_PictureAccessorW2007() override;
     SC_PictureAccessorW2007(const SC_PictureAccessorW2007&) = delete;

@@ -55,6 +55,46 @@ TEST(DocxPictures, ListedAndWrittenAsTheMembersHoldThem)
     EXPECT_EQ("7 rId9 image1.png 217\n24 rId10 image2.jpg 2933\n", r.out);
 }
 
+// A .docx's pictures saved as a .doc keep their shown size, crop and
+// border: the .doc's page is drawn as the .docx's.
+TEST(DocxPictures, SavedAsADocAsShown)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-pictures-doc");
+    HostResult r = runHost({"doc-save", Data("pictures-lo.docx"), dir + "/lo.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-pictures", dir + "/lo.doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("goal 1800x1200 scale 1600,1200")) << r.out;
+    r = runHost({"doc-render", Data("pictures-lo.docx"), dir + "/docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"doc-render", dir + "/lo.doc", dir + "/doc"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/docx/page-1.png", dir + "/doc/page-1.png"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
+// The first page of pictures-lo.docx against LibreOffice's at 72 pixels an
+// inch (the anchored picture, which we show in its line, included). First
+// run: mean differences 2.6, 2.7, 3.0, 98.1 % of the pixels within 40.
+TEST(DocxPictures, DrawnAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-pictures-lo");
+    HostResult r = runHost({"doc-render", Data("pictures-lo.docx"), dir + "/ours"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string pdf = zvtest::convertWithLibreOffice(Data("pictures-lo.docx"), "pdf", dir + "/pdf");
+    ASSERT_FALSE(pdf.empty());
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir + "/theirs"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours/page-1.png", dir + "/theirs.png"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+}
+
 // Damaged pictures load quickly, have no bytes and are drawn as the empty
 // frames of their size; the good one keeps its bytes.
 TEST(DocxPictures, DamagedPicturesHaveNoBytes)
