@@ -460,17 +460,27 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
     EXPECT_NE(std::string::npos, loPart.find("<wp:docPr id=\"2\" name=\"JPEG\" descr=\"\"/>")) << loPart;
 
     // Other readers see the same pictures in and out.
+    // LibreOffice's drawings fixture of the WordprocessingML binding holds
+    // a chart and a VML text shape beside its pictures.
+    const std::string kDrawings = ZV_SOURCE_DIR "/openxml/wordprocessingml/tests/data/";
+    const std::string files[] = {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx",
+                                 "libreoffice-drawings.docx"};
     std::vector<std::string> ins, outs;
-    for (const char* file : {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx"})
+    for (const std::string& file : files)
     {
-        std::unique_ptr<Scribent_DOM> d = LoadPackage(kData + file);
+        const std::string source = (file == "libreoffice-drawings.docx" ? kDrawings : kData) + file;
+        std::unique_ptr<Scribent_DOM> d = LoadPackage(source);
         ASSERT_TRUE(d) << file;
         ins.push_back(dir + "/in-" + file);
         outs.push_back(dir + "/out-" + file);
-        ASSERT_EQ(0, zvtest::runCommand({"cp", kData + file, ins.back()}));
-        Save(*d, outs.back(), kData + file);
+        ASSERT_EQ(0, zvtest::runCommand({"cp", source, ins.back()}));
+        Save(*d, outs.back(), source);
+        const std::string diff = dir + "/" + file + ".diff";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", source, outs.back(), "--text"},
+                                        diff))
+            << file << "\n" << zvtest::readFile(diff);
         const std::string a = dir + "/a-" + file + ".txt", b = dir + "/b-" + file + ".txt";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", kData + file}, a));
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", source}, a));
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", outs.back()}, b));
         EXPECT_EQ(zvtest::readFile(a).substr(zvtest::readFile(a).find(' ')),
                   zvtest::readFile(b).substr(zvtest::readFile(b).find(' ')))
@@ -493,7 +503,7 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
             blocks[current] += line + "\n";
         else
             blocks[current = line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1) + "\n";
-    for (const char* file : {"pictures-lo.docx", "pictures-pd.docx", "pictures-vml.docx"})
+    for (const std::string& file : files)
     {
         EXPECT_NE("", blocks[std::string("in-") + file]) << text;
         EXPECT_EQ(blocks[std::string("in-") + file], blocks[std::string("out-") + file]) << file << "\n" << text;
