@@ -684,11 +684,15 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
         if (whole)
         {
             const SC_DocumentText& text = story.GetDocText();
-            uint64_t characters = 0;
+            // A picture is no character.
+            uint64_t characters = 0, pictures = 0;
             for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
-                if (!ORX::IsSpace(**it))
+                if (**it == 1)
+                    ++pictures;
+                else if (!ORX::IsSpace(**it))
                     ++characters;
-            const uint64_t all = text.GetNumChars() >= paragraphs ? text.GetNumChars() - paragraphs : 0;
+            const uint64_t all =
+                text.GetNumChars() >= paragraphs + pictures ? text.GetNumChars() - paragraphs - pictures : 0;
             const unsigned int charactersCode = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");
             // The part is written again only when a count changed.
             bool changed = false;

@@ -298,7 +298,6 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"runs-lo.docx", DocxKind::Document, "word/document.xml"},
         {"runs-pd.docx", DocxKind::Document, "word/document.xml"},
         {"pictures-lo.docx", DocxKind::Document, "word/document.xml"},
-        {"pictures-pd.docx", DocxKind::Document, "word/document.xml"},
         {"pictures-vml.docx", DocxKind::Document, "word/document.xml"},
     };
     std::vector<std::string> originals, saved;

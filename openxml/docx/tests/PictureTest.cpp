@@ -479,6 +479,14 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", source, outs.back(), "--text"},
                                         diff))
             << file << "\n" << zvtest::readFile(diff);
+        // Every other member as stored (the statistics follow the story).
+        const std::string facts = dir + "/" + file + ".facts";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", outs.back(), source, "word/document.xml",
+                                         "[Content_Types].xml", "docProps/app.xml", "word/numbering.xml"},
+                                        facts));
+        std::istringstream factLines(zvtest::readFile(facts));
+        for (std::string line; std::getline(factLines, line);)
+            EXPECT_EQ(0u, line.rfind("same ", 0)) << file << ": " << line;
         const std::string a = dir + "/a-" + file + ".txt", b = dir + "/b-" + file + ".txt";
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", source}, a));
         ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "picture_check.py", "shapes", outs.back()}, b));
