@@ -574,6 +574,9 @@ View* hitView(pg::Point screenPoint, Window*& window, pg::Point& inWindow)
     const std::vector<Window*> list = Window::windows();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
     {
+        // Touches are the main screen's.
+        if (!(*it)->screen().isMain())
+            continue;
         const pg::Point p = (*it)->layer().convertPointFrom(screenPoint, nullptr);
         if (View* v = (*it)->hitTest(p))
         {

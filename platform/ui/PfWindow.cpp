@@ -2,6 +2,7 @@
 
 #include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/ui/PfApplication.h"
@@ -46,10 +47,88 @@ std::string number(double v)
 }
 } // namespace
 
+const char* const ScreenDidConnectNotification = "ScreenDidConnectNotification";
+const char* const ScreenDidDisconnectNotification = "ScreenDidDisconnectNotification";
+const char* const ScreenModeDidChangeNotification = "ScreenModeDidChangeNotification";
+
 Screen& Screen::main()
 {
     static Screen screen;
     return screen;
+}
+
+namespace {
+std::unique_ptr<Screen>& externalScreen()
+{
+    static std::unique_ptr<Screen> s;
+    return s;
+}
+} // namespace
+
+std::vector<Screen*> Screen::screens()
+{
+    std::vector<Screen*> out{&main()};
+    if (externalScreen())
+        out.push_back(externalScreen().get());
+    return out;
+}
+
+void Screen::setCurrentMode(const ScreenMode& mode)
+{
+    RunLoop::checkMainThread();
+    if (std::find(m_modes.begin(), m_modes.end(), mode) == m_modes.end() || mode == m_mode)
+        return;
+    m_mode = mode;
+    // The points follow the pixels at the screen's scale.
+    m_size = Size{mode.size.w / m_scale, mode.size.h / m_scale};
+    NotificationCenter::defaultCenter().post(ScreenModeDidChangeNotification, this);
+}
+
+Screen& Window::screen() const
+{
+    for (Screen* s : Screen::screens())
+        if (s == m_screen)
+            return *s;
+    return Screen::main();
+}
+
+void Window::setScreen(Screen& screen)
+{
+    m_screen = screen.isMain() ? nullptr : &screen;
+    layer().setContentsScale(screen.scale());
+}
+
+Screen& Driver::connectScreen(Size size, double scale)
+{
+    RunLoop::checkMainThread();
+    if (externalScreen())
+        disconnectScreen();
+    auto s = std::make_unique<Screen>();
+    s->configure(size, scale);
+    s->m_idiom = Screen::Idiom::Tablet; // an external display is no phone
+    const ScreenMode own{Size{std::ceil(size.w * s->m_scale), std::ceil(size.h * s->m_scale)}, 1};
+    s->m_modes.push_back(own);
+    if (!(own == ScreenMode{Size{640, 480}, 1}))
+        s->m_modes.push_back(ScreenMode{Size{640, 480}, 1});
+    s->m_mode = own;
+    externalScreen() = std::move(s);
+    NotificationCenter::defaultCenter().post(ScreenDidConnectNotification, externalScreen().get());
+    runUntilIdle();
+    return *externalScreen();
+}
+
+void Driver::disconnectScreen()
+{
+    RunLoop::checkMainThread();
+    if (!externalScreen())
+        return;
+    // Its windows come back to the main screen before it goes.
+    for (Window* w : shownWindows())
+        if (w->m_screen == externalScreen().get())
+            w->setScreen(Screen::main());
+    std::unique_ptr<Screen> gone = std::move(externalScreen());
+    NotificationCenter::defaultCenter().post(ScreenDidDisconnectNotification, gone.get());
+    runUntilIdle();
 }
 
 void Screen::configure(Size size, double scale)
@@ -142,10 +221,12 @@ void Window::layoutAll()
         w->layoutIfNeeded();
 }
 
-std::unique_ptr<pg::Context> Compositor::compose(double scale)
+std::unique_ptr<pg::Context> Compositor::compose(double scale, const Screen* screen)
 {
     RunLoop::checkMainThread();
-    const Size size = Screen::main().size();
+    if (!screen)
+        screen = &Screen::main();
+    const Size size = screen->size();
     const double pw = std::ceil(size.w * scale - 1e-9), ph = std::ceil(size.h * scale - 1e-9);
     if (!(pw >= 1 && ph >= 1 && pw <= pg::kMaxImageSide && ph <= pg::kMaxImageSide))
         return nullptr;
@@ -159,7 +240,8 @@ std::unique_ptr<pg::Context> Compositor::compose(double scale)
     c->translateCTM(0, ph);
     c->scaleCTM(scale, -scale);
     for (Window* w : Window::windows())
-        w->layer().render(*c, scale);
+        if (&w->screen() == screen)
+            w->layer().render(*c, scale);
     return c;
 }
 
@@ -365,6 +447,13 @@ void Driver::advance(double seconds)
     runUntilIdle();
 }
 
+pg::ImageRef Driver::snapshot(const Screen& screen)
+{
+    runUntilIdle();
+    std::unique_ptr<pg::Context> c = Compositor::compose(screen.scale(), &screen);
+    return c ? c->snapshot() : nullptr;
+}
+
 pg::ImageRef Driver::snapshot(double scale)
 {
     runUntilIdle();
@@ -374,12 +463,14 @@ pg::ImageRef Driver::snapshot(double scale)
     return c ? c->snapshot() : nullptr;
 }
 
-bool Driver::savePng(const std::string& path, double scale, ORX::SaveFailure* failure)
+bool Driver::savePng(const std::string& path, double scale, ORX::SaveFailure* failure, const Screen* screen)
 {
     runUntilIdle();
+    if (!screen)
+        screen = &Screen::main();
     if (!(scale > 0))
-        scale = Screen::main().scale();
-    std::unique_ptr<pg::Context> c = Compositor::compose(scale);
+        scale = screen->scale();
+    std::unique_ptr<pg::Context> c = Compositor::compose(scale, screen);
     return c && c->savePng(path, failure);
 }
 

@@ -12,8 +12,24 @@ struct SaveFailure;
 
 namespace pf {
 
-// The device's screen: its size in points, its scale (pixels per point) and
-// whether it is a phone's (320 x 480) or a tablet's (768 x 1024).
+// Posted with the screen as the object.
+extern const char* const ScreenDidConnectNotification;
+extern const char* const ScreenDidDisconnectNotification;
+extern const char* const ScreenModeDidChangeNotification;
+
+// A size a screen can show (pixels) and its pixels' shape.
+struct ScreenMode
+{
+    Size size;
+    double pixelAspectRatio = 1;
+    bool operator==(const ScreenMode& o) const { return size.w == o.size.w && size.h == o.size.h; }
+};
+
+// A screen: its size in points, its scale (pixels per point) and whether
+// it is a phone's (320 x 480) or a tablet's (768 x 1024). The device's own
+// is the main screen; an external one (connected by the driver) has modes,
+// one of them current, and windows placed on it are composited into its
+// own picture.
 class Screen
 {
 public:
@@ -23,6 +39,14 @@ public:
         Tablet,
     };
     static Screen& main();
+    // The main screen, then the external one when connected.
+    static std::vector<Screen*> screens();
+    bool isMain() const { return this == &main(); }
+    const std::vector<ScreenMode>& availableModes() const { return m_modes; }
+    const ScreenMode& currentMode() const { return m_mode; }
+    // One of the available modes (else nothing changes); posts the mode
+    // change notification.
+    void setCurrentMode(const ScreenMode& mode);
     Size size() const { return m_size; }
     pg::Rect bounds() const { return pg::Rect{0, 0, m_size.w, m_size.h}; }
     double scale() const { return m_scale; }
@@ -31,9 +55,12 @@ public:
     void configure(Size size, double scale);
 
 private:
+    friend class Driver;
     Size m_size{320, 480};
     double m_scale = 1;
     Idiom m_idiom = Idiom::Phone;
+    std::vector<ScreenMode> m_modes;
+    ScreenMode m_mode;
 };
 
 // A root of the view tree, placed on the screen by its frame. Windows are
@@ -56,6 +83,10 @@ public:
     Responder* nextResponder() const override;
     void makeKeyWindow();
     bool isKeyWindow() const;
+    // The screen it is shown on (the main one unless placed elsewhere);
+    // a window whose screen goes returns to the main one.
+    Screen& screen() const;
+    void setScreen(Screen& screen);
 
     // The shown windows, lowest level first.
     static std::vector<Window*> windows();
@@ -65,17 +96,20 @@ public:
     static void layoutAll();
 
 private:
+    friend class Driver;
     void show();
     double m_level = 0;
     uint64_t m_shownOrder = 0;
+    Screen* m_screen = nullptr; // null: the main screen
 };
 
 // Composites the shown windows into a bitmap of the screen's pixels.
 class Compositor
 {
 public:
-    // Null when the screen at that scale is empty or too large.
-    static std::unique_ptr<pg::Context> compose(double scale);
+    // Null when the screen at that scale is empty or too large; the main
+    // screen unless another is named.
+    static std::unique_ptr<pg::Context> compose(double scale, const Screen* screen = nullptr);
 };
 
 // The one entry for outside input and observation (tests, the script
@@ -127,9 +161,18 @@ public:
 
     // The screen's picture (0: the screen's scale).
     static pg::ImageRef snapshot(double scale = 0);
+    // Another screen's picture at its own scale (null for none).
+    static pg::ImageRef snapshot(const Screen& screen);
+    // An external screen of that size in points and scale comes (with its
+    // mode, the size in pixels, and a 640 x 480 mode beside it), or goes:
+    // the connect and disconnect notifications; its windows return to the
+    // main screen. Connecting while one is connected replaces it.
+    static Screen& connectScreen(Size size, double scale);
+    static void disconnectScreen();
     // False when the picture cannot be made or written (with what failed in
     // `failure` when the file itself did).
-    static bool savePng(const std::string& path, double scale, ORX::SaveFailure* failure = nullptr);
+    static bool savePng(const std::string& path, double scale, ORX::SaveFailure* failure = nullptr,
+                        const Screen* screen = nullptr);
     // Windows and their views, one a line, indented by depth: class,
     // identifier, frame, and alpha, hidden and tag where not the default.
     static std::string dumpTree();

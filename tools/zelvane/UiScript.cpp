@@ -509,10 +509,60 @@ struct UiScene::Impl : ScriptLine
         }
     }
 
+    // The window the script keeps on an external screen.
+    pf::Ref<pf::Window> externalWindow;
+
+    // screen connect W H [scale S]: an external screen with a white window
+    // of its size (id "external"); screen disconnect: it goes, the window
+    // hidden.
+    void externalScreen(bool connect)
+    {
+        if (!connect)
+        {
+            pf::Driver::disconnectScreen();
+            if (externalWindow)
+                externalWindow->setHidden(true);
+            return;
+        }
+        pf::Size size;
+        size.w = side("width");
+        size.h = side("height");
+        if (size.w < 1 || size.h < 1)
+            error("screen smaller than one point");
+        double scale = 1;
+        if (accept("scale"))
+        {
+            scale = number("scale");
+            if (!(scale >= 0.25 && scale <= 4))
+                error("scale outside 0.25 to 4");
+        }
+        if (std::ceil(size.w * scale) > options->maxSide || std::ceil(size.h * scale) > options->maxSide)
+            error("screen above " + std::to_string(long(options->maxSide)) + " pixels");
+        auto it = items.find("external");
+        if (it != items.end() && it->second.view != externalWindow)
+            error("duplicate id 'external'");
+        pf::Screen& screen = pf::Driver::connectScreen(size, scale);
+        if (!externalWindow)
+        {
+            externalWindow = pf::Window::create(screen.bounds());
+            externalWindow->setBackgroundColor(pf::Color{1, 1, 1, 1});
+            externalWindow->setIdentifier("external");
+            items["external"].view = externalWindow;
+        }
+        externalWindow->setScreen(screen);
+        externalWindow->setFrame(screen.bounds());
+        externalWindow->setHidden(false);
+        externalWindow->makeVisible();
+    }
+
     void screen()
     {
         pf::Size size;
         double scale = 1;
+        if (accept("connect"))
+            return externalScreen(true);
+        if (accept("disconnect"))
+            return externalScreen(false);
         const std::string first = next("screen size");
         if (first == "phone")
             size = pf::Size{320, 480};
@@ -1130,6 +1180,8 @@ UiScene::~UiScene()
     pf::Keyboard::shared().reset();
     pf::Application::shared().reset();
     m_impl->controllers.reset();
+    pf::Driver::disconnectScreen();
+    m_impl->externalWindow.reset();
     m_impl->kit.reset();
     m_impl->controls.reset();
     // Children first would not matter: references keep what is in the tree.

@@ -43,6 +43,8 @@ public:
     // Runs a UI script, one command a line (a line starting with '#' is a
     // comment):
     //   screen phone|tablet|W H [scale S]
+    //   screen connect W H [scale S]   (an external screen and its white
+    //          window, id "external")   screen disconnect
     //   view ID [in PARENT] frame X Y W H [OPTION...]
     //   label ID in PARENT frame X Y W H text "..." [OPTION...]
     //   image ID in PARENT frame X Y W H file PATH [OPTION...]

@@ -10,6 +10,7 @@
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -179,6 +180,16 @@ struct ScriptControllers::Impl
                 const auto o = pf::InterfaceOrientation(
                     n.userInfo[pf::ApplicationStatusBarOrientationUserInfoKey].toInt());
                 log(std::string("notification ") + (name + 11) + " " + orientationName(o));
+            }));
+        for (const char* name : {pf::ScreenDidConnectNotification, pf::ScreenDidDisconnectNotification,
+                                 pf::ScreenModeDidChangeNotification})
+            observers.push_back(nc.addObserver(name, nullptr, [this, name](const pf::Notification& n) {
+                const auto* screen = static_cast<const pf::Screen*>(n.object);
+                std::string l = std::string("notification ") + std::string(name).substr(0, std::strlen(name) - 12);
+                if (screen && std::string(name) != pf::ScreenDidDisconnectNotification)
+                    l += " " + scriptNumber(screen->size().w) + " " + scriptNumber(screen->size().h) + " scale " +
+                         scriptNumber(screen->scale());
+                log(l);
             }));
         for (const char* name : {pf::ApplicationWillChangeStatusBarFrameNotification,
                                  pf::ApplicationDidChangeStatusBarFrameNotification})

@@ -16,10 +16,11 @@ namespace {
 
 int runUiSnapshot(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree]";
+    const char* usage = "usage: zelvane ui-snapshot SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree] [--screen N]";
     if (args.size() < 2)
         return zelvane::fail(usage);
     double scale = 0, at = -1;
+    long screenIndex = 0;
     bool tree = false, log = false;
     for (size_t i = 2; i < args.size(); ++i)
     {
@@ -33,6 +34,13 @@ int runUiSnapshot(const std::vector<std::string>& args)
             at = std::strtod(args[++i].c_str(), &end);
             if (!end || *end || !(at >= 0 && at <= 86400))
                 return zelvane::fail("--at takes seconds from 0 to 86400");
+        }
+        else if (args[i] == "--screen" && i + 1 < args.size())
+        {
+            char* end = nullptr;
+            screenIndex = std::strtol(args[++i].c_str(), &end, 10);
+            if (!end || *end || screenIndex < 0 || screenIndex > 1)
+                return zelvane::fail("--screen takes 0 (the main screen) or 1 (an external one)");
         }
         else if (args[i] == "--scale" && i + 1 < args.size())
         {
@@ -80,19 +88,23 @@ int runUiSnapshot(const std::vector<std::string>& args)
     if (tree)
         printed += pf::Driver::dumpTree();
     std::fputs(printed.c_str(), stdout);
-    const double s = scale > 0 ? scale : pf::Screen::main().scale();
-    const pf::Size size = pf::Screen::main().size();
+    const std::vector<pf::Screen*> screens = pf::Screen::screens();
+    if (size_t(screenIndex) >= screens.size())
+        return zelvane::fail(out + ": the script left no screen " + std::to_string(screenIndex));
+    const pf::Screen& screen = *screens[size_t(screenIndex)];
+    const double s = scale > 0 ? scale : screen.scale();
+    const pf::Size size = screen.size();
     if (size.w * s > 16384 || size.h * s > 16384)
         return zelvane::fail(out + ": picture above 16384 pixels at that scale");
     ORX::SaveFailure failure;
-    if (!pf::Driver::savePng(out, s, &failure))
+    if (!pf::Driver::savePng(out, s, &failure, &screen))
         return failure ? zelvane::failWrite(out, failure) : zelvane::fail(out + ": cannot write");
     if (!zelvane::outputWritten())
         return zelvane::kExitFailure;
     return 0;
 }
 
-zelvane::VerbRegistrar registerUiSnapshot({"ui-snapshot", "SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree]",
+zelvane::VerbRegistrar registerUiSnapshot({"ui-snapshot", "SCRIPT OUT.png [--scale S] [--at T] [--log] [--tree] [--screen N]",
                                            "draw the screen a UI script builds into a PNG", runUiSnapshot});
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/ui/tests/PfTestSupport.h"
 
 namespace ui_snapshot_test {
 
@@ -112,6 +113,9 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"controller r window\nnav n root r\n", "2: 'r' is shown already"},
         {"controller r\nnav n root r extra\n", "2: unknown navigation option 'extra'"},
         {"controller r window\ncontroller a\npresent r a sideways\n", "3: unexpected 'sideways'"},
+        {"screen connect 0 10\n", "1: screen smaller than one point"},
+        {"screen connect 20000 10\n", "1: width above 16384"},
+        {"view external frame 0 0 1 1\nscreen connect 100 100\n", "2: duplicate id 'external'"},
         {"rotate sideways\n", "1: bad orientation 'sideways' (left, right, portrait, upsidedown, landscapeleft, "
                                "landscaperight, faceup, facedown)"},
         {"controller r\nnav n root r rotates all\n", "2: a navigation controller turns as its top controller does"},
@@ -635,6 +639,38 @@ TEST(UiSnapshot, RotationTurnsTheRootViewWhenAllowed)
                      "notification DidChangeStatusBarFrameNotification 0 0 320 20\n"
                      "free did rotate from portrait\n"
                      "free View free frame 20 0 300 480\n");
+}
+
+// An external screen: its window composited into its own picture, which
+// --screen 1 writes; the main screen's picture without it.
+TEST(UiSnapshot, ExternalScreenHasItsOwnPicture)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(dir.path, "tv.ui",
+                                           "screen connect 1024 768\n"
+                                           "view red in external frame 100 100 200 100 bg #FF0000\n"
+                                           "screen disconnect\n"
+                                           "screen connect 1024 768\n");
+    HostResult r = runHost({"ui-snapshot", script, dir.path + "/tv.png", "--log", "--screen", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "notification ScreenDidConnect 1024 768 scale 1\n"
+                     "notification ScreenDidDisconnect\n"
+                     "notification ScreenDidConnect 1024 768 scale 1\n");
+    pg::ImageRef tv = pf::test::readPng(dir.path + "/tv.png");
+    ASSERT_TRUE(tv);
+    EXPECT_EQ(tv->width(), 1024);
+    EXPECT_EQ(tv->pixel(150, 150), 0xFFFF0000u);
+    EXPECT_EQ(tv->pixel(50, 50), 0xFFFFFFFFu);
+    r = runHost({"ui-snapshot", script, dir.path + "/main.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    pg::ImageRef main = pf::test::readPng(dir.path + "/main.png");
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->width(), 320);
+    EXPECT_EQ(main->pixel(150, 150), 0xFFFFFFFFu);
+    r = runHost({"ui-snapshot", writeScript(dir.path, "none.ui", "\n"), dir.path + "/none.png", "--screen", "1"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "zelvane: " + dir.path + "/none.png: the script left no screen 1\n");
 }
 
 // A two-wheel picker of sizes and units: a drag settles the sizes' wheel
