@@ -22,7 +22,8 @@
 // --predefined the list of the 74 built-in styles instead). With --shapes
 // each page line is followed by one line per shape of its tree, indented by
 // group depth (kind, id, name, placeholder, transform, mode, geometry kind,
-// connections, locks, style, fill, line). Then one
+// connections, locks, style, fill, line); --part KIND N keeps the Nth page
+// of the kind (layouts counted across masters) alone. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2.
 #include "openxml/pptx/filter/PptxColorReader.h"
@@ -485,16 +486,45 @@ std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxP
     return out;
 }
 
+// The Nth page line of the kind (counted from 1 in listing order, layouts
+// across all masters) with its shape lines; empty when there is none.
+std::string OnePage(const std::string& listing, const std::string& kind, unsigned long number)
+{
+    std::string out;
+    unsigned long seen = 0;
+    bool inside = false;
+    for (std::size_t at = 0; at < listing.size();)
+    {
+        std::size_t end = listing.find('\n', at);
+        end = end == std::string::npos ? listing.size() : end + 1;
+        const std::string line = listing.substr(at, end - at);
+        at = end;
+        if (line.compare(0, 2, "  ") == 0)
+        {
+            if (inside)
+                out += line;
+            continue;
+        }
+        inside = line.compare(0, kind.size() + 1, kind + " ") == 0 && ++seen == number;
+        if (inside)
+            out += line;
+    }
+    return out;
+}
+
 int runPptxModel(const std::vector<std::string>& args)
 {
     const char* usage =
-        "usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes]";
+        "usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes "
+        "[--part master|layout|slide|notes N]]";
     std::string path;
     bool view = false;
     bool themes = false;
     bool tableStyles = false;
     bool predefined = false;
     bool shapes = false;
+    std::string partKind;
+    unsigned long partNumber = 0;
     zelvane::VerbPassword password;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -514,12 +544,23 @@ int runPptxModel(const std::vector<std::string>& args)
             predefined = true;
         else if (a == "--shapes" && !view && !themes && !tableStyles)
             shapes = true;
+        else if (a == "--part" && i + 2 < args.size() && partKind.empty())
+        {
+            partKind = args[++i];
+            const std::string& n = args[++i];
+            if ((partKind != "master" && partKind != "layout" && partKind != "slide" && partKind != "notes") ||
+                n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+                return zelvane::fail(usage);
+            partNumber = std::stoul(n);
+            if (partNumber == 0)
+                return zelvane::fail(usage);
+        }
         else if (path.empty() && !a.empty() && a[0] != '-')
             path = a;
         else
             return zelvane::fail(usage);
     }
-    if (path.empty() || (predefined && !tableStyles))
+    if (path.empty() || (predefined && !tableStyles) || (!partKind.empty() && !shapes))
         return zelvane::fail(usage);
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
@@ -563,6 +604,12 @@ int runPptxModel(const std::vector<std::string>& args)
                        : "restrictions write-reserved=" + Flag(writeReserved) +
                          " read-only-recommended=" + Flag(readOnlyRecommended) + "\n" +
                          PresentationListing(*presentation, parts, shapes);
+        if (!partKind.empty())
+        {
+            out = OnePage(out, partKind, partNumber);
+            if (out.empty())
+                return zelvane::fail("pptx-model: " + path + ": no " + partKind + " " + std::to_string(partNumber));
+        }
         for (const std::string& w : warnings)
             out += "warning " + w + "\n";
     }
@@ -581,7 +628,8 @@ int runPptxModel(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerPptxModel({"pptx-model",
-                                          "FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes]",
+                                          "FILE [--password P] [--view | --themes | --table-styles [--predefined] | --shapes "
+                                          "[--part master|layout|slide|notes N]]",
                                           "read a .pptx into the presentation model and print the presentation "
                                           "(or its view settings, its themes or its table styles)",
                                           runPptxModel});

@@ -317,7 +317,7 @@ TEST(PptxModel, EncryptedPackages)
         {{"pptx-model", locked, "--password", "deck-password_1"}, "zelvane: pptx-model: " + locked + ": wrong password\n"},
         {{"pptx-model", locked, "--password"},
          "zelvane: usage: zelvane pptx-model FILE [--password P] [--view | --themes | --table-styles [--predefined] | "
-         "--shapes]\n"},
+         "--shapes [--part master|layout|slide|notes N]]\n"},
     };
     for (const auto& c : refusals)
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -95,6 +96,28 @@ TEST(PptxShapes, EditedTrees)
         EXPECT_EQ("", result.out);
         EXPECT_EQ("zelvane: pptx-model: " + deck + ": " + r.reason + "\n", result.err);
     }
+}
+
+// --part keeps one page with its tree; a page that is not there, or --part
+// without --shapes, one line.
+TEST(PptxShapes, OnePage)
+{
+    const std::string deck = kPml + "deck-shapes.pptx";
+    const HostResult slide = runHost({"pptx-model", deck, "--shapes", "--part", "slide", "1"});
+    ASSERT_EQ(0, slide.status) << slide.err;
+    EXPECT_EQ(0u, slide.out.find("slide /ppt/slides/slide1.xml "));
+    EXPECT_EQ(10u, std::count(slide.out.begin(), slide.out.end(), '\n'));
+    const HostResult layout = runHost({"pptx-model", deck, "--shapes", "--part", "layout", "2"});
+    EXPECT_EQ(0u, layout.out.find("layout /ppt/slideLayouts/slideLayout2.xml ")) << layout.out;
+    EXPECT_NE(std::string::npos, layout.out.find("\n  sp 3 \"PlaceHolder 2\" hidden=0 ph=subTitle/0 "));
+    const HostResult none = runHost({"pptx-model", deck, "--shapes", "--part", "notes", "9"});
+    EXPECT_EQ(2, none.status);
+    EXPECT_EQ("zelvane: pptx-model: " + deck + ": no notes 9\n", none.err);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pptx-model", deck, "--part", "slide", "1"},
+          std::vector<std::string>{"pptx-model", deck, "--shapes", "--part", "page", "1"},
+          std::vector<std::string>{"pptx-model", deck, "--shapes", "--part", "slide", "0"}})
+        EXPECT_EQ(2, runHost(args).status) << args[3];
 }
 
 } // namespace pptx_shapes_test
