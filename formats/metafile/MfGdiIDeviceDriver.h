@@ -47,6 +47,14 @@ public:
     // Between StartFlow and EndFlow: a text taller than its first rectangle
     // is drawn smaller until it fits (a device that cannot leaves it).
     virtual void ShrinkFlowOnOverflow() {}
+    // Between StartFlow and EndFlow: lines break by widths measured as on a
+    // device of this many pixels per logical unit (a device that measures
+    // otherwise ignores it).
+    virtual void MeasureFlowAt(double pixelsPerUnit) { (void)pixelsPerUnit; }
+    // Between StartFlow and EndFlow: lines break only where the text breaks
+    // them, not at the rectangle's width (alignment still takes the
+    // rectangle's).
+    virtual void UnwrappedFlow() {}
 
     // Arcs in the box l, t, r, b from the radial through (xs, ys) to the one
     // through (xe, ye), in the context's arc direction.

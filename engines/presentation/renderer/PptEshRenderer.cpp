@@ -118,6 +118,8 @@ void PptEshRenderer::applyTextBox(const EshShape& shape)
     ctx.m_textFlow = box.isFlowSet() ? box.getFlow() : EshTextBox::getDefaultFlow();
     ctx.m_fitShapeToText =
         box.isFitShapeToTextSet() ? box.getFitShapeToText() : EshTextBox::getDefaultFitShapeToText();
+    // Wrapping "none" (2): the text keeps to its own line breaks.
+    ctx.m_wrapText = !(box.isWrapStyleSet() && box.getWrapStyle() == 2);
 }
 
 bool PptEshRenderer::render(EshShape& shape, const EshChildrenIteratorCreator& children)

@@ -33,6 +33,12 @@ namespace {
 
 using namespace PptRecordType;
 
+// Slide texts break into lines as LibreOffice breaks them: measured on a
+// device of 600 pixels per inch (master units are 576 per inch), where a
+// font takes a whole number of pixels per em and every character a whole
+// number of pixels.
+const double kReferencePixelsPerUnit = 600.0 / 576.0;
+
 // The longest text laid out, in code units.
 const uint32_t kMaxTextLength = 0xFFFF;
 
@@ -260,6 +266,8 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     const PptTextHeaderAtom* header = dynamic_cast<const PptTextHeaderAtom*>(records.at(headerIndex));
     const PptTextType type = drawnTextType(header ? header->m_textType : -1);
     m_flow.setShrinkOnOverflow(shrinksOnOverflow(type));
+    m_flow.setReferenceScale(kReferencePixelsPerUnit);
+    m_flow.setWrap(m_eshRenderer.currentWrapText());
     const int16_t instance = header ? header->getInstance() : 0;
     const PptStyleTextPropertyAtom* style =
         styleIndex == NoRecord ? nullptr : dynamic_cast<const PptStyleTextPropertyAtom*>(records.at(styleIndex));

@@ -25,6 +25,8 @@ void TlFlowLayout::reset()
     delete m_defaultParaRun;
     m_defaultParaRun = nullptr;
     m_shrink = false;
+    m_referenceScale = 0;
+    m_wrap = true;
 }
 
 void TlFlowLayout::appendRectangle(const CsRect<int32_t>& rect, MfGdiParagraphRun::enVerticalAlignment alignment)
@@ -57,6 +59,10 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
         m_driver->StartFlow(dc, m_rects, m_alignments, m_charRuns, m_paraRuns);
         if (m_shrink)
             m_driver->ShrinkFlowOnOverflow();
+        if (!m_wrap)
+            m_driver->UnwrappedFlow();
+        if (m_referenceScale > 0)
+            m_driver->MeasureFlowAt(m_referenceScale);
         m_flowing = true;
     }
     m_driver->Flow(text);

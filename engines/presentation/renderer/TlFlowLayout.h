@@ -30,6 +30,14 @@ public:
     // A text taller than its rectangle is drawn smaller until it fits.
     void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
     bool getShrinkOnOverflow() const { return m_shrink; }
+    // Lines break by widths measured as on a device of this many pixels per
+    // unit of the text (0: measured exactly).
+    void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
+    double getReferenceScale() const { return m_referenceScale; }
+    // False: lines break only where the text breaks them, not at the
+    // rectangle's width.
+    void setWrap(bool wrap) { m_wrap = wrap; }
+    bool getWrap() const { return m_wrap; }
     // The first call after endFlow hands the rectangles and runs to the
     // driver (a default stands in for an empty run list, covering the text);
     // every call flows the text. Both defaults must be set before.
@@ -76,4 +84,6 @@ protected:
     MfGdiParagraphRun* m_defaultParaRun;
     bool m_flowing;
     bool m_shrink;
+    double m_referenceScale = 0;
+    bool m_wrap = true;
 };

@@ -1105,6 +1105,18 @@ void MfiPhoneGdiDeviceDriver::ShrinkFlowOnOverflow()
         m_flow->setShrinkOnOverflow(true);
 }
 
+void MfiPhoneGdiDeviceDriver::MeasureFlowAt(double pixelsPerUnit)
+{
+    if (m_flow)
+        m_flow->setReferenceScale(pixelsPerUnit);
+}
+
+void MfiPhoneGdiDeviceDriver::UnwrappedFlow()
+{
+    if (m_flow)
+        m_flow->setWrap(false);
+}
+
 void MfiPhoneGdiDeviceDriver::EndFlow()
 {
     uint32_t count = 0;

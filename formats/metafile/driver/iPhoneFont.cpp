@@ -27,13 +27,24 @@ bool isSpace(unsigned short c)
     return std::iswspace(static_cast<wint_t>(c)) != 0;
 }
 
+// A line may end after a hyphen inside a word ("agri-food" as "agri-" and
+// "food"), not after one starting a word or before a digit ("-5", "1-2").
+bool breaksAfterHyphen(const unsigned short* text, uint32_t count, uint32_t p)
+{
+    if (p < 2 || p >= count || text[p - 1] != '-')
+        return false;
+    const unsigned short before = text[p - 2], after = text[p];
+    return !isSpace(before) && before != '-' && !isSpace(after) && !(after >= '0' && after <= '9');
+}
+
 } // namespace
 
 iPhoneFont::iPhoneFont() : m_symbol(pg::SymbolFont::None), m_resolved(false), m_count(0), m_widthSum(0) {}
 
 iPhoneFont::iPhoneFont(const iPhoneFont& other)
     : MfGdiFont(other), m_font(other.m_font), m_symbolFaces(other.m_symbolFaces), m_symbol(other.m_symbol),
-      m_resolved(other.m_resolved), m_platformName(other.m_platformName), m_count(0), m_widthSum(0)
+      m_resolved(other.m_resolved), m_platformName(other.m_platformName), m_count(0), m_widthSum(0),
+      m_referenceScale(other.m_referenceScale)
 {
 }
 
@@ -156,6 +167,18 @@ void iPhoneFont::DrawText(pg::Context& c, const unsigned short* text, uint32_t c
         c.drawText(*f, text, count, x, baseline, colour);
 }
 
+double iPhoneFont::ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count) const
+{
+    static thread_local std::vector<double> advances;
+    f.measure(text, count, &advances);
+    const double ppem = std::round(f.size() * m_referenceScale);
+    const double toPixels = ppem / f.size();
+    double pixels = 0;
+    for (double a : advances)
+        pixels += std::round(a * toPixels);
+    return pixels / m_referenceScale;
+}
+
 double iPhoneFont::SymbolText(pg::Context* c, const unsigned short* text, uint32_t count, double x, double baseline,
                               const pg::Rgba* colour) const
 {
@@ -200,7 +223,20 @@ double iPhoneFont::SymbolText(pg::Context* c, const unsigned short* text, uint32
 uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float width, float& remaining,
                                bool breakAnywhere)
 {
-    auto measure = [&](uint32_t n) { return n ? MeasureText(text, n)[0] : 0.0f; };
+    // Whether a piece fits is decided by its width on the reference device
+    // when there is one; drawn pieces keep their exact widths.
+    const pg::FontRef& f = getUIFont();
+    const bool reference = m_referenceScale > 0 && f && f->size() > 0 && m_symbol == pg::SymbolFont::None;
+    auto measure = [&](uint32_t n) {
+        if (n == 0)
+            return 0.0f;
+        if (!reference)
+            return MeasureText(text, n)[0];
+        uint32_t k = n;
+        while (k > 0 && (text[k - 1] == 0x0D || text[k - 1] == 0x0A || text[k - 1] == 0x0B || text[k - 1] == 0))
+            --k;
+        return static_cast<float>(k ? ReferenceWidth(*f, text, k) : 0.0);
+    };
     if (m_count == 0)
     {
         const unsigned short t = 't', w = 'w', e = 'e';
@@ -232,7 +268,8 @@ uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float
     {
         int64_t p = n;
         for (; p >= 1; --p)
-            if ((p < static_cast<int64_t>(count) && isSpace(text[p])) || isSpace(text[p - 1]))
+            if ((p < static_cast<int64_t>(count) && isSpace(text[p])) || isSpace(text[p - 1]) ||
+                breaksAfterHyphen(text, count, static_cast<uint32_t>(p)))
                 break;
         if (p >= 1)
             n = p;

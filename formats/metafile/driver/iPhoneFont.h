@@ -9,6 +9,7 @@
 
 namespace pg {
 enum class SymbolFont : uint8_t;
+class Font;
 }
 
 // A font of the platform driver: the GDI values, the platform face chosen
@@ -47,6 +48,11 @@ public:
     // that has it (a code without one draws nothing and takes no width).
     void DrawText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
                   const pg::Rgba& colour) const;
+    // TextCount decides what fits by widths measured as on a device of this
+    // many pixels per unit: the face at the nearest whole number of pixels
+    // per em, each character's advance a whole number of pixels (0: by the
+    // exact widths, the default). MeasureText stays exact.
+    void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
     // The symbol font the face name names (pg::SymbolFont::None for others).
     pg::SymbolFont Symbol() const { return m_symbol; }
     // How many of the first characters fit into width, breaking after white
@@ -58,6 +64,8 @@ public:
 
 private:
     void choose();
+    // The width of a text on the reference device (see setReferenceScale).
+    double ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count) const;
     // The width of a symbol font's text, drawing it when c is given.
     double SymbolText(pg::Context* c, const unsigned short* text, uint32_t count, double x, double baseline,
                       const pg::Rgba* colour) const;
@@ -70,4 +78,5 @@ private:
     std::string m_platformName;
     uint32_t m_count;
     float m_widthSum;
+    double m_referenceScale = 0;
 };

@@ -50,6 +50,10 @@ int32_t heightOf(const MfGdiFont& f)
     return font ? font->GetHeight() : 0;
 }
 
+// The width lines are laid into when the text does not wrap: wider than
+// any text drawn, small enough that indents added to it stay in range.
+const int32_t kUnwrappedWidth = 1 << 28;
+
 int32_t toInt(double v)
 {
     if (!(v > -2147483648.0))
@@ -119,6 +123,7 @@ const MfGdiFont* iPhoneTextFlow::FontOfRun(uint32_t run, int32_t& shift)
     {
         int32_t s = 0;
         iPhoneFont* f = CreateFont(r.m_format, s);
+        f->setReferenceScale(m_referenceScale);
         r.setFont(f, s);
     }
     shift = r.getShift();
@@ -173,7 +178,7 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
             uint32_t segLength = i + 1 - segStart;
             if (c == 0 && segLength > 1)
                 --segLength;
-            LayoutParagraph(w, segStart, segLength, p, first);
+            LayoutParagraph(m_wrap ? w : kUnwrappedWidth, segStart, segLength, p, first);
             first = c == 0x0D || c == 0x0A;
             segStart = i + 1;
             // A run of several paragraphs spaces each of them: the run's
@@ -275,15 +280,26 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     line.last = next > 0 ? next - 1 : 0;
     const int64_t h = line.height;
     int64_t advance;
+    // The next line's top, unrounded: lines in percent of their size are
+    // a fraction of a unit apart, which adds up over a text.
+    double nextTop = -1;
     switch (F.m_lineSpacingRule)
     {
     case MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE:
     {
         const int64_t cell = line.size > 0 ? int64_t(line.size) * 12 / 10 : h;
         advance = cell * F.m_lineSpacingValue / 100;
-        // The cell shares out between ascent and descent as the font does.
-        const double ascent = h > 0 ? double(line.ascent) * double(cell) / double(h) : double(line.ascent);
-        line.ascent = toInt(ascent + double(advance - cell));
+        nextTop = m_y + (line.size > 0 ? double(line.size) * 1.2 : double(h)) * F.m_lineSpacingValue / 100;
+        // The text sits on the cell's bottom less its descent; what a wider
+        // line adds goes above it, and a tighter line keeps at most four
+        // fifths of its height above the baseline (as LibreOffice places
+        // slide text in its lines).
+        double ascent = double(cell) - line.descent;
+        if (advance >= cell)
+            ascent += double(advance - cell);
+        else
+            ascent = std::min(ascent, 0.8 * double(advance));
+        line.ascent = toInt(ascent);
         line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
         break;
     }
@@ -304,14 +320,14 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     default:
         advance = h;
     }
-    m_y += advance;
+    m_y = nextTop >= 0 ? nextTop : m_y + double(advance);
     int64_t x = F.m_leftIndent;
     if (line.firstLine)
         x += int64_t(F.m_firstLineOffset) - adj;
     line.x = toInt(double(x));
     m_lines.push_back(std::make_shared<Line>(line));
     line = Line();
-    line.y = toInt(double(m_y));
+    line.y = toInt(std::round(m_y));
     line.first = next;
     line.paragraph = m_lines.back()->paragraph;
 }
@@ -342,6 +358,17 @@ uint32_t iPhoneTextFlow::LayoutTextBox(float available, uint32_t pos, uint32_t& 
     box->width = static_cast<uint32_t>(std::max(0.0f, wide));
     box->height = font ? static_cast<uint32_t>(std::max(0, heightOf(*font))) : 0;
     line.width = static_cast<uint32_t>(std::max(0.0, double(box->x) + wide));
+    // A break ending a line of text takes no height of its own: only a line
+    // holding nothing else is as high as its break's font.
+    bool breakOnly = true;
+    for (uint32_t i = pos; i < pos + n && breakOnly; ++i)
+        breakOnly = endsSegment(m_text.m_pBuffer[i]);
+    if (breakOnly && !line.boxes.empty())
+    {
+        line.boxes.push_back(box);
+        k -= n;
+        return n;
+    }
     line.height = std::max(line.height, box->height);
     line.ascent = std::max(line.ascent, font ? font->GetAscent() : 0);
     if (font)
@@ -363,7 +390,7 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
     const bool bulleted = (F.m_bulletFlags & 1) != 0;
     const int64_t defTab = F.m_defaultTabWidth > 0 ? F.m_defaultTabWidth : 720;
     Line line;
-    line.y = toInt(double(m_y));
+    line.y = toInt(std::round(m_y));
     line.first = start;
     line.paragraph = paragraph;
     line.firstLine = firstLine;

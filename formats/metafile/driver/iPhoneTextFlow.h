@@ -80,6 +80,13 @@ public:
     // fits (see FitToHeight); Scale gives the percentage drawn.
     void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
     uint32_t Scale() const { return m_scale; }
+    // Lines are broken by widths measured as on a device of this many pixels
+    // per unit (see iPhoneFont::setReferenceScale); 0 measures exactly.
+    void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
+    // False: lines break only at the text's own breaks; alignment still
+    // takes the rectangle's width (a centred line wider than it overhangs
+    // both sides).
+    void setWrap(bool wrap) { m_wrap = wrap; }
     MfGdiDeviceContext& GetContext() const { return *m_dc; }
 
     // Hit tests, in the rectangles' logical space.
@@ -126,12 +133,14 @@ private:
     pg::Rect m_frame;
     iPhoneTextRange m_selection;
     bool m_shrink = false;
+    double m_referenceScale = 0;
+    bool m_wrap = true;
     uint32_t m_scale = 100;
     // The runs' own sizes and paragraph formats while a scale applies.
     std::vector<uint32_t> m_sizes;
     std::vector<MfGdiParagraphRun::PARAGRAPH_FORMAT> m_formats;
     // Layout cursor.
-    int64_t m_y = 0;
+    double m_y = 0;
     int64_t m_bottom = 0;
     uint32_t m_run = 0;
     uint32_t m_runLeft = 0;

@@ -405,3 +405,9 @@ bool EshRenderer::currentFitShapeToText()
 {
     return m_contexts.top()->m_fitShapeToText;
 }
+
+bool EshRenderer::currentWrapText()
+{
+    // Text laid out outside any shape wraps.
+    return m_contexts.count == 0 || m_contexts.top()->m_wrapText;
+}

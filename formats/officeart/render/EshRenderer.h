@@ -71,6 +71,8 @@ public:
     virtual EshTextAnchorEnums currentTextAnchor();
     virtual EshTextFlowEnums currentTextFlow();
     virtual bool currentFitShapeToText();
+    // False while a shape whose text box asks for no wrapping is drawn.
+    bool currentWrapText();
 
     // Walks the children of the iterator's current object.
     virtual void renderChildren(const EshIterator<EshObject>& parent);

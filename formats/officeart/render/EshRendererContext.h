@@ -73,6 +73,9 @@ public:
     EshTextAnchorEnums m_textAnchor;
     EshTextFlowEnums m_textFlow;
     bool m_fitShapeToText;
+    // False when the text box asks for no wrapping: lines break only where
+    // the text breaks them.
+    bool m_wrapText = true;
     bool m_sharesDC;
     bool m_visible;
 

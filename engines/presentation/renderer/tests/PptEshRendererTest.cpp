@@ -389,6 +389,44 @@ TEST(PptEshRenderer, ShapeFlagsHiddenShapesAndRulers)
     }
 }
 
+// A text box asking for no wrapping (WrapText 2) lays its text out
+// unwrapped: the slide renderer finds it so while the box's records are
+// walked; square wrapping (0) and a box that says nothing wrap.
+TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
+{
+    struct WrapHooks : RecordingHooks
+    {
+        void renderRecord(EshObject& record, PptEshRenderVisitor& visitor) override
+        {
+            RecordingHooks::renderRecord(record, visitor);
+            if (record.getType() == 0x0F9F && renderer)
+                wraps.push_back(renderer->currentWrapText());
+        }
+        PptEshRenderer* renderer = nullptr;
+        std::vector<bool> wraps;
+    };
+    ShapesSlide s;
+    const int32_t styles[] = {2, 0, -1}; // -1: not set
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        PZ_Object& object = *s.slide.GetChild(i);
+        EshShape* shape = dynamic_cast<EshShape*>(object.getEshObject());
+        ASSERT_NE(nullptr, shape);
+        if (styles[i] >= 0)
+            shape->getTextBox().setWrapStyle(styles[i]);
+        else
+            shape->getTextBox().unsetWrapStyle();
+        PZ_Object* box = add(object, new PptContainer(0xF00D));
+        add(*box, new PptAtom(0x0F9F, 0));
+    }
+    WrapHooks hooks;
+    Canvas canvas(s.ppt.presentation(), 480);
+    std::unique_ptr<PptEshRenderer> renderer = s.renderer(hooks, canvas);
+    hooks.renderer = renderer.get();
+    drawPage(*renderer, canvas, s.slide);
+    EXPECT_EQ((std::vector<bool>{false, true, true}), hooks.wraps);
+}
+
 TEST(PptEshRenderer, MasterPlaceholdersAndTheMergeUndone)
 {
     ShapesSlide s;

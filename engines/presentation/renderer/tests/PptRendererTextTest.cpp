@@ -386,7 +386,10 @@ TEST(PptRendererText, BodyTextsShrinkAndEndAtTheirLastBreak)
                 before.push_back(paragraphRuns.m_vector[i]->GetParagraphFormat().m_spaceBefore);
         }
         void ShrinkFlowOnOverflow() override { log.push_back("Shrink"); }
+        void MeasureFlowAt(double pixelsPerUnit) override { reference = pixelsPerUnit; }
+        void UnwrappedFlow() override { log.push_back("Unwrapped"); }
         std::vector<int32_t> before;
+        double reference = 0;
     };
     const struct
     {
@@ -446,6 +449,10 @@ TEST(PptRendererText, BodyTextsShrinkAndEndAtTheirLastBreak)
         EXPECT_NE(std::string::npos, log.find("Flow \"" + std::string(row.flowed))) << log;
         ASSERT_EQ(2u, driver.before.size());
         EXPECT_EQ(40, driver.before[1]);
+        // Every text breaks its lines as measured at 600 pixels per inch,
+        // and wraps (the box asks nothing else).
+        EXPECT_DOUBLE_EQ(600.0 / 576.0, driver.reference);
+        EXPECT_EQ(std::string::npos, log.find("Unwrapped")) << log;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -66,7 +67,8 @@ struct FlowRun
     Canvas canvas;
     uint32_t count = 0;
     FlowRun(const std::string& text, const std::vector<Para>& paras, const std::vector<Chars>& runs,
-            CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300, bool shrink = false)
+            CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300, bool shrink = false,
+            double reference = 0, bool wrap = true)
         : canvas(w, h)
     {
         ChVector<CsRect<int32_t> > rects;
@@ -82,6 +84,10 @@ struct FlowRun
         canvas.driver->StartFlow(canvas.dc, rects, al, cr, pr);
         if (shrink)
             canvas.driver->ShrinkFlowOnOverflow();
+        if (reference > 0)
+            canvas.driver->MeasureFlowAt(reference);
+        if (!wrap)
+            canvas.driver->UnwrappedFlow();
         canvas.driver->Flow(str(text));
         canvas.driver->EndFlow(count, false);
         for (uint32_t i = 0; i < cr.m_count; ++i)
@@ -128,6 +134,16 @@ TEST(iPhoneTextFlow, LayoutRules)
         EXPECT_EQ(cr.count, uint32_t(2 * h20));
     }
     {
+        SCOPED_TRACE("a break in a larger font ends a line of text without raising it; alone it makes the line");
+        const int32_t h40 = heightAt(40);
+        FlowRun r("ab\r\rcd", {{6, para()}}, {{2, chars(20)}, {2, chars(40)}, {2, chars(20)}}, wide);
+        ASSERT_EQ(r.flow().Lines().size(), 3u);
+        EXPECT_EQ(r.line(0).height, uint32_t(h20));
+        EXPECT_EQ(r.line(0).size, 20);
+        EXPECT_EQ(r.line(1).height, uint32_t(h40));
+        EXPECT_EQ(r.line(2).y, h20 + h40);
+    }
+    {
         SCOPED_TRACE("word wrap: a long word on an empty line breaks inside it");
         const int32_t w = int32_t(widthOf("abcd", 20)) + 1;
         FlowRun alone("abcdefghij", {{10, para()}}, {{10, chars(20)}}, CsRect<int32_t>(0, 0, w, 1000));
@@ -137,6 +153,24 @@ TEST(iPhoneTextFlow, LayoutRules)
         FlowRun moved("ab abcdefg", {{10, para()}}, {{10, chars(20)}}, CsRect<int32_t>(0, 0, w2, 1000));
         ASSERT_GE(moved.flow().Lines().size(), 2u);
         EXPECT_EQ(moved.line(1).first, 3u); // the word moves whole to the next line
+    }
+    {
+        SCOPED_TRACE("a line may end after a hyphen inside a word, not before a digit or after a leading one");
+        const struct
+        {
+            const char* text;
+            const char* fits; // what the box is made to hold, less a unit
+            uint32_t next;    // where the second line starts
+        } rows[] = {{"ab agri-food", "ab agri-fo", 8}, {"ab pre-5000", "ab pre-50", 3}, {"ab -food", "ab -fo", 3}};
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(row.text);
+            const uint32_t n = static_cast<uint32_t>(std::strlen(row.text));
+            FlowRun r(row.text, {{n, para()}}, {{n, chars(20)}},
+                      CsRect<int32_t>(0, 0, int32_t(widthOf(row.fits, 20)) - 1, 1000));
+            ASSERT_GE(r.flow().Lines().size(), 2u);
+            EXPECT_EQ(r.line(1).first, row.next);
+        }
     }
     {
         SCOPED_TRACE("centred lines: the space a wrapped line ends with takes no room, one before a break does");
@@ -201,14 +235,24 @@ TEST(iPhoneTextFlow, LayoutRules)
             ASSERT_EQ(r.flow().Lines().size(), 2u);
             EXPECT_EQ(r.line(1).y, c.secondY) << c.f.m_lineSpacingRule << " " << c.f.m_lineSpacingValue;
         }
-        // What the percentage adds or takes goes above the text (the first
-        // line's too), the cell's ascent shared as the font's; an exact
-        // line sits the text on its bottom less the descent.
+        // Lines in percent are 1.2 times their size apart, the fraction kept
+        // from line to line: the tenth line of 21-unit text at 100 % is
+        // 9 x 25.2 below the first (225 when each line is rounded down).
+        FlowRun ten("a\x0b" "b\x0b" "c\x0b" "d\x0b" "e\x0b" "f\x0b" "g\x0b" "h\x0b" "i\x0b" "j", {{19, single}},
+                    {{19, chars(21)}}, wide);
+        ASSERT_EQ(ten.flow().Lines().size(), 10u);
+        EXPECT_EQ(ten.line(9).y, 227);
+        // The text sits on the cell's bottom less its descent, as on an
+        // exact line; what a wider percentage adds goes above the text (the
+        // first line's too); a tighter one keeps at most four fifths of the
+        // line above the baseline (50 %: 9.6 of 12).
         FlowRun one("ab", {{2, single}}, {{2, chars(20)}}, wide), two("ab", {{2, wider}}, {{2, chars(20)}}, wide);
         FlowRun fixed("ab", {{2, exact}}, {{2, chars(20)}}, wide), plain("ab", {{2, para()}}, {{2, chars(20)}}, wide);
         const int32_t ascent = plain.line(0).ascent, descent = int32_t(h20) - ascent;
-        EXPECT_EQ(one.line(0).ascent, int32_t(double(ascent) * 24 / h20));
-        EXPECT_EQ(two.line(0).ascent, int32_t(double(ascent) * 24 / h20 + 12));
+        EXPECT_EQ(one.line(0).ascent, 24 - descent);
+        EXPECT_EQ(two.line(0).ascent, 24 - descent + 12);
+        FlowRun half("ab", {{2, tighter}}, {{2, chars(20)}}, wide);
+        EXPECT_EQ(half.line(0).ascent, 9);
         EXPECT_EQ(fixed.line(0).ascent, 40 - descent);
     }
     {
@@ -270,11 +314,58 @@ TEST(iPhoneTextFlow, LayoutRules)
     }
 }
 
+// Lines break as LibreOffice breaks slide text when the flow measures on a
+// reference device (600 pixels per inch of 576 units, as for slides): a
+// 20-point line that fits its box by exact widths by a unit or two is
+// wider there (the face at 167 pixels per em, not 166.67, every advance a
+// whole pixel) and breaks before its last word; drawn widths stay exact.
+// A flow that does not wrap keeps a line wider than its box whole, a
+// centred one overhanging both sides alike.
+TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
+{
+    const std::string text = "bei nur voruebergehendem Arbeitsrueckgang Kurzarbeit moeglich";
+    const uint32_t n = static_cast<uint32_t>(text.size());
+    const float exact = widthOf(text, 160);
+    const int32_t room = int32_t(std::ceil(exact)) + 1;
+    const double reference = 600.0 / 576.0;
+    {
+        SCOPED_TRACE("exact widths: one line");
+        FlowRun r(text, {{n, para()}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, room, 10000));
+        ASSERT_EQ(r.flow().Lines().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("reference widths: the last word moves down");
+        FlowRun r(text, {{n, para()}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, room, 10000), 0, 400, 300, false,
+                  reference);
+        ASSERT_EQ(r.flow().Lines().size(), 2u);
+        EXPECT_EQ(r.line(1).first, static_cast<uint32_t>(text.rfind(' ') + 1));
+        EXPECT_NEAR(r.line(0).width, widthOf(text.substr(0, text.rfind(' ') + 1), 160), 1.0);
+    }
+    {
+        SCOPED_TRACE("a wide enough box keeps the line whole on the reference device too");
+        FlowRun r(text, {{n, para()}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, room + 40, 10000), 0, 400, 300, false,
+                  reference);
+        EXPECT_EQ(r.flow().Lines().size(), 1u);
+    }
+    {
+        SCOPED_TRACE("no wrapping: one line in a box a third as wide, centred on it");
+        MfGdiParagraphRun::PARAGRAPH_FORMAT centred = para();
+        centred.m_alignment = MfGdiParagraphRun::ALIGN_CENTRE;
+        const int32_t narrow = room / 3;
+        FlowRun r(text + "\x0b" "x", {{n + 2, centred}}, {{n + 2, chars(160)}}, CsRect<int32_t>(0, 0, narrow, 10000),
+                  0, 400, 300, false, 0, false);
+        ASSERT_EQ(r.flow().Lines().size(), 2u) << "the line break still breaks";
+        EXPECT_NEAR(r.line(0).x, (narrow - exact) / 2, 1.5);
+        FlowRun wrapped(text, {{n, centred}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, narrow, 10000));
+        EXPECT_GT(wrapped.flow().Lines().size(), 2u);
+    }
+}
+
 // A flow asked to shrink on overflow lays a text taller than its rectangle
 // out again at a smaller whole percentage until it fits: sizes, spacing
 // and indents shrink, the rectangle does not. Ten paragraphs of one line
-// of 100-unit text, each 30 units below the last (1,500 units high): 1,450
-// units take two tries (98 % is still 1,460 high, 97 % fits); 800 units
+// of 100-unit text, each 30 units below the last (1,500 units high): 1,455
+// units take two tries (98 % is still 1,465 high, 97 % fits); 800 units
 // take more; a text that fits and a flow not asked stay at 100 %; a
 // rectangle of no height ends at the smallest percentage tried.
 TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
@@ -293,7 +384,7 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
         int32_t height;
         bool shrink;
         uint32_t scale; // 0: below 90 %
-    } rows[] = {{1500, true, 100}, {1450, true, 97}, {800, true, 0},
+    } rows[] = {{1500, true, 100}, {1455, true, 97}, {800, true, 0},
                 {5000, true, 100}, {800, false, 100}, {0, true, 0}};
     for (const auto& row : rows)
     {
@@ -316,7 +407,7 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
         auto at = [scale](int64_t v) { return static_cast<int32_t>(std::llround(double(v) * scale / 100)); };
         EXPECT_EQ(at(100), last.size);
         EXPECT_EQ(at(200) - at(100), r.line(1).x);
-        EXPECT_EQ(r.line(1).y - r.line(0).y, int32_t(r.line(0).height) + at(30));
+        EXPECT_EQ(r.line(1).y - r.line(0).y, std::lround(last.size * 1.2 + at(30)));
     }
 }
 
