@@ -287,6 +287,11 @@ bool SdlEventMap::handle(const SDL_Event& e, double now)
             m_sink.shake();
             break;
         }
+        if (ctrl && !shift && k == SDLK_e)
+        {
+            m_sink.toggleExternalScreen();
+            break;
+        }
         if (ctrl && (k == SDLK_LEFT || k == SDLK_RIGHT))
         {
             m_sink.rotate(k == SDLK_RIGHT ? 1 : -1);

@@ -32,6 +32,8 @@ public:
     virtual void terminate() = 0;
     // Turning the device a quarter turn (+1 clockwise, -1 counter-clockwise).
     virtual void rotate(int quarterTurns) { (void)quarterTurns; }
+    // Ctrl+E: an external screen comes, or goes.
+    virtual void toggleExternalScreen() {}
     // The desktop clipboard may hold another program's text: on SDL's
     // clipboard update and before Ctrl+V is delivered.
     virtual void clipboardChanged() {}

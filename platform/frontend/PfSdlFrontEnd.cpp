@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -97,6 +98,12 @@ class FrontEndSink : public DriverSink
 public:
     explicit FrontEndSink(ClipboardBridge& clipboard) : m_clipboard(clipboard) {}
     void clipboardChanged() override { m_clipboard.takeTheirs(); }
+    void toggleExternalScreen() override
+    {
+        if (toggle)
+            toggle();
+    }
+    std::function<void()> toggle;
 
 private:
     ClipboardBridge& m_clipboard;
@@ -114,6 +121,92 @@ struct SdlFrontEnd::Impl
     bool textInput = false;
     double lastFrame = -1;
     bool sdlStarted = false;
+    // The external screen's window (Ctrl+E), its picture's pixels as last
+    // shown.
+    SDL_Window* external = nullptr;
+    std::vector<uint32_t> externalPrevious;
+
+    static constexpr int kExternalW = 1024, kExternalH = 768;
+    void toggleExternal()
+    {
+        if (external)
+        {
+            SDL_DestroyWindow(external);
+            external = nullptr;
+            externalPrevious.clear();
+            Driver::disconnectScreen();
+            return;
+        }
+        external = SDL_CreateWindow((options.title + " (external)").c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                    SDL_WINDOWPOS_UNDEFINED, kExternalW, kExternalH, 0);
+        if (external)
+            Driver::connectScreen(Size{double(kExternalW), double(kExternalH)}, 1);
+    }
+    // Events of the external window are not the device's input.
+    bool isExternalEvent(const SDL_Event& e) const
+    {
+        if (!external)
+            return false;
+        const Uint32 id = SDL_GetWindowID(external);
+        switch (e.type)
+        {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: return e.button.windowID == id;
+        case SDL_MOUSEMOTION: return e.motion.windowID == id;
+        case SDL_MOUSEWHEEL: return e.wheel.windowID == id;
+        case SDL_WINDOWEVENT: return e.window.windowID == id;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return false; // keys go to the device wherever typed
+        default: return false;
+        }
+    }
+    // The main window losing the focus to our own external window is no
+    // change of the application's state.
+    bool focusGoesToExternal(const SDL_Event& e)
+    {
+        if (!external || e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+            return false;
+        SDL_PumpEvents();
+        SDL_Event next[32];
+        const int n = SDL_PeepEvents(next, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+        const Uint32 id = SDL_GetWindowID(external);
+        for (int i = 0; i < n; ++i)
+            if (next[i].window.windowID == id && next[i].window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                return true;
+        return false;
+    }
+
+    void presentExternal()
+    {
+        std::vector<Screen*> screens = Screen::screens();
+        if (!external || screens.size() < 2)
+            return;
+        std::unique_ptr<pg::Context> c = Compositor::compose(screens[1]->scale(), screens[1]);
+        if (!c)
+            return;
+        cairo_surface_t* surface = cairo_get_target(c->cairo());
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        if (!data)
+            return;
+        std::vector<uint32_t> now(size_t(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(now.data() + size_t(y) * w, data + size_t(y) * stride, size_t(w) * 4);
+        if (now == externalPrevious)
+            return;
+        externalPrevious.swap(now);
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(data, w, h, 32, stride, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* target = SDL_GetWindowSurface(external);
+        if (source && target)
+        {
+            SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(source, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(external);
+        }
+        SDL_FreeSurface(source);
+    }
 
     // Drawable pixels per window point (1 on X11), as the window now has.
     double density() const
@@ -267,11 +360,16 @@ struct SdlFrontEnd::Impl
     }
 };
 
-SdlFrontEnd::SdlFrontEnd() : m_impl(new Impl) {}
+SdlFrontEnd::SdlFrontEnd() : m_impl(new Impl)
+{
+    m_impl->sink.toggle = [d = m_impl.get()] { d->toggleExternal(); };
+}
 
 SdlFrontEnd::~SdlFrontEnd()
 {
     RunLoop::main().setWakeHook(nullptr);
+    if (m_impl->external)
+        SDL_DestroyWindow(m_impl->external);
     if (m_impl->window)
         SDL_DestroyWindow(m_impl->window);
     if (m_impl->sdlStarted)
@@ -394,7 +492,14 @@ void SdlFrontEnd::run()
         {
             do
             {
-                if (e.type != g_wakeEvent)
+                if (d.isExternalEvent(e))
+                {
+                    // Closing the external window disconnects its screen.
+                    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)
+                        d.toggleExternal();
+                    d.externalPrevious.clear();
+                }
+                else if (e.type != g_wakeEvent && !d.focusGoesToExternal(e))
                     quit = d.map.handle(e, Clock::current().now()) || quit;
             } while (!quit && SDL_PollEvent(&e));
         }
@@ -405,6 +510,7 @@ void SdlFrontEnd::run()
         if (!quit)
         {
             d.present(d.map.takeFullRedraw());
+            d.presentExternal();
             d.lastFrame = Clock::current().now();
         }
     }

@@ -520,8 +520,6 @@ struct UiScene::Impl : ScriptLine
         if (!connect)
         {
             pf::Driver::disconnectScreen();
-            if (externalWindow)
-                externalWindow->setHidden(true);
             return;
         }
         pf::Size size;
@@ -541,7 +539,16 @@ struct UiScene::Impl : ScriptLine
         auto it = items.find("external");
         if (it != items.end() && it->second.view != externalWindow)
             error("duplicate id 'external'");
-        pf::Screen& screen = pf::Driver::connectScreen(size, scale);
+        pf::Driver::connectScreen(size, scale);
+    }
+
+    // Whoever connects a screen (the script, the front end's Ctrl+E), the
+    // scene's external window goes onto it.
+    void screenConnected(pf::Screen& screen)
+    {
+        auto it = items.find("external");
+        if (it != items.end() && it->second.view != externalWindow)
+            return; // the script took the id for a view of its own
         if (!externalWindow)
         {
             externalWindow = pf::Window::create(screen.bounds());
@@ -1167,6 +1174,16 @@ UiScene::UiScene() : m_impl(new Impl)
     m_impl->items["window"].view = m_impl->window;
     m_impl->controllers = std::make_unique<ScriptControllers>(*m_impl, [log](const std::string& l) { log->line(l); });
     m_impl->controllers->setWindow(m_impl->window.get());
+    m_impl->observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+        pf::ScreenDidConnectNotification, nullptr, [impl = m_impl.get()](const pf::Notification& n) {
+            if (n.object)
+                impl->screenConnected(*static_cast<pf::Screen*>(const_cast<void*>(n.object)));
+        }));
+    m_impl->observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+        pf::ScreenDidDisconnectNotification, nullptr, [impl = m_impl.get()](const pf::Notification&) {
+            if (impl->externalWindow)
+                impl->externalWindow->setHidden(true);
+        }));
     m_impl->controllers->setIdTaken([impl = m_impl.get()](const std::string& id) { return impl->items.count(id) > 0; });
 }
 

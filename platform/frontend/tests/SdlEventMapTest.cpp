@@ -50,6 +50,7 @@ public:
     void enterForeground() override { add("foreground"); }
     void terminate() override { add("terminate"); }
     void rotate(int q) override { add("rotate " + std::to_string(q)); }
+    void toggleExternalScreen() override { add("external"); }
     void clipboardChanged() override { add("clipboard"); }
 };
 
@@ -185,6 +186,7 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
         {plain(SDL_CLIPBOARDUPDATE), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT), 1.3, false},
         {key(SDL_KEYDOWN, SDLK_RIGHT, KMOD_LCTRL), 1.3, false},
+        {key(SDL_KEYDOWN, SDLK_e, KMOD_LCTRL), 1.3, false},
         {window(SDL_WINDOWEVENT_SHOWN), 1.3, false}, // before the first expose: nothing
         {window(SDL_WINDOWEVENT_HIDDEN), 1.3, false},
         {window(SDL_WINDOWEVENT_FOCUS_GAINED), 1.3, false},
@@ -213,7 +215,7 @@ TEST(SdlEventMap, EventsBecomeDriverCallsInOrder)
                         "move 900 50,100;move 901 150,100;up 900 50,100;up 901 150,100;"
                         "text ab;mark ka 1 1;unmark;"
                         "key Backspace 0;key Return 0;key Tab 0;key Left 1;key Right 0;key Up 0;key Down 0;"
-                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;"
+                        "key Home 0;key End 0;key Escape 0;key c 2;key z 3;clipboard;key v 2;clipboard;shake;rotate 1;external;"
                         "resign;active;background;foreground;active;background;foreground;active;terminate;");
 }
 
