@@ -110,8 +110,11 @@ TEST(DocxPictures, DamagedPicturesHaveNoBytes)
               r.out);
     r = runHost({"doc-render", Data("pictures-bad.docx"), dir + "/pages"});
     EXPECT_EQ(0, r.status) << r.err;
+    // Saved over itself, every frame comes back as read.
     r = runHost({"docx-save", Data("pictures-bad.docx"), dir + "/saved.docx"});
     EXPECT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kDocx + "docx_roundtrip_check.py", Data("pictures-bad.docx"), dir + "/saved.docx"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
 // A .doc of a PNG, an EMF and a JPEG (doc-edit on a new document) saved as
@@ -144,6 +147,13 @@ TEST(DocxPictures, DocPicturesSavedAsParts)
         << r.err;
     r = Check({"inline-valid", docx});
     EXPECT_EQ("valid 3\n", r.out) << r.err;
+    // Each new drawing has an id of its own.
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "part = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "print(' '.join(re.findall(r'(?:docPr|cNvPr) id=\"(\\d+)\"', part)))",
+                               docx});
+    EXPECT_EQ("1 1 2 2 3 3\n", r.out) << r.err;
     r = runProgram(ZV_PYTHON, {kDocx + "docx_validate.py", docx});
     EXPECT_EQ(0, r.status) << r.out << r.err;
     r = runHost({"docx-pictures", docx, dir + "/media"});
