@@ -95,6 +95,33 @@ TEST(DocxPictures, DrawnAsLibreOfficeDrawsThem)
     EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
+// A picture inserted by doc-edit into a package gets a part of its own and a
+// new drawing numbered above the kept ones; a deleted picture leaves the part.
+TEST(DocxPictures, InsertedAndDeletedInAPackage)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("xmllint");
+    const std::string dir = zvtest::makeTempDir("zvtest-docx-pictures-edit");
+    std::ofstream(dir + "/edit.zvedit", std::ios::binary) << "picture 0 " << kPictureData << "quad.jpg\ndelete 12 13\n";
+    HostResult r = runHost({"doc-edit", Data("pictures-lo.docx"), dir + "/edited.docx", "--script", dir + "/edit.zvedit"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runHost({"docx-open", dir + "/edited.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("picture 0 rId7 word/media/image-7.jpg 600x450 crop 0,0,0,0\npicture 33 rId3 "))
+        << r.out;
+    r = Check({"shapes", dir + "/edited.docx"});
+    EXPECT_EQ(dir + "/edited.docx 2\ninline 381000 285750\ninline 1828800 914400\n", r.out) << r.err;
+    r = Check({"inline-valid", dir + "/edited.docx"});
+    EXPECT_EQ("valid 2\n", r.out) << r.err;
+    r = runProgram(ZV_PYTHON, {"-c",
+                               "import re, sys, zipfile\n"
+                               "part = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                               "print(' '.join(re.findall(r'docPr id=\"(\\d+)\"', part)))",
+                               dir + "/edited.docx"});
+    EXPECT_EQ("4 2 3\n", r.out) << r.err;
+}
+
 // Damaged pictures load quickly, have no bytes and are drawn as the empty
 // frames of their size; the good one keeps its bytes.
 TEST(DocxPictures, DamagedPicturesHaveNoBytes)
