@@ -19,6 +19,7 @@
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/LibreOfficeBatch.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
 #include "openxml/docx/DocxLoad.h"
@@ -633,6 +634,30 @@ TEST(DocxSections, FixturesAsPython3DocxAndLibreOfficeReadThem)
         for (const std::string& label : labels[i])
             EXPECT_NE(std::string::npos, a.find(label)) << label << " in\n" << a;
     }
+}
+
+// A .doc's lists and sections saved over the blank package: LibreOffice
+// shows the same text with the same list labels as it does for the .doc,
+// the labels doc-open computes.
+TEST(DocxNumbering, ListsOfADocAsLibreOfficeShowsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zv-docxdoclists");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/";
+    std::unique_ptr<Scribent_DOM> document = ORX::WrdFilter::DocLoad(word + "lists.doc");
+    ASSERT_TRUE(document);
+    const std::string out = dir + "/lists.docx";
+    Save(*document, out, std::string());
+    ASSERT_EQ(0, zvtest::runCommand({"cp", word + "lists.doc", dir + "/in-lists.doc"}));
+    const std::vector<std::string> texts =
+        zvtest::convertAllWithLibreOffice({dir + "/in-lists.doc", out}, "txt:Text", dir + "/lo");
+    ASSERT_EQ(2u, texts.size());
+    const std::string a = zvtest::readFile(texts[0]), b = zvtest::readFile(texts[1]);
+    EXPECT_EQ(a, b);
+    for (const char* label : {"    \xE2\x80\xA2 bullet one\n", "    2. decimal two\n", "    ii. roman two\n",
+                              "    B. letter two\n", "        a) outline 1.a\n", "            i. outline 1.a.i\n",
+                              "    5. five\n", "    1. six\n"})
+        EXPECT_NE(std::string::npos, b.find(label)) << label << " in\n" << b;
 }
 
 } // namespace sections_styles_lists_test
