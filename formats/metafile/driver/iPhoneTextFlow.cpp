@@ -665,10 +665,14 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
     {
         const int64_t a = static_cast<int64_t>(origin.y + font.GetAscent());
         const int64_t b = static_cast<int64_t>(origin.y + size[1]);
-        const double ly = double(a + (b >= a ? (b - a) / 2 : 0));
+        // The line's top edge half way down the descent, as LibreOffice
+        // draws it: a stroke of one device pixel centred half a pixel
+        // below.
+        const double width = iPhoneStrokeWidth(c.getCTM(), 1);
+        const double ly = double(a + (b >= a ? (b - a) / 2 : 0)) + width / 2;
         c.save();
         c.setShouldAntialias(false);
-        c.setLineWidth(iPhoneStrokeWidth(c.getCTM(), 1));
+        c.setLineWidth(width);
         c.setLineCap(pg::LineCap::Square);
         c.setLineDash(0, {});
         c.setStrokeColor(plain(f.m_textColour));

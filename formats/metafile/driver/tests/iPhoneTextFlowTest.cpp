@@ -453,19 +453,21 @@ TEST(iPhoneTextFlow, UnderlineNeedsTenUnits)
         const int a = f.GetAscent();
         const int b = int(f.MeasureText(str(text).m_pBuffer, 1)[1]);
         const int y = a + (b - a) / 2;
-        // A one-unit line centred on y covers the pixel row just above it.
-        int ink = 0;
-        for (int yy : {y - 1, y})
-        {
+        // A one-unit line whose top edge is y (half way down the descent)
+        // covers the pixel row from y alone (below the letters' ink).
+        auto inkAt = [&](int yy) {
             int n = 0;
             for (int x = 0; x < int(l.width); ++x)
                 n += (r.canvas.at(x, yy) >> 24) > 128;
-            ink = std::max(ink, n);
-        }
+            return n;
+        };
         if (text == "i")
-            EXPECT_LE(ink, 2); // the letter's own stem at most
+            EXPECT_LE(inkAt(y), 2); // the letter's own stem at most
         else
-            EXPECT_GE(ink, int(l.width) - 2);
+        {
+            EXPECT_GE(inkAt(y), int(l.width) - 2);
+            EXPECT_EQ(inkAt(y + 1), 0);
+        }
     }
 }
 
