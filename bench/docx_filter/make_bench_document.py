@@ -2,8 +2,10 @@
 """Writes the benchmark document of tools/bench docx_filter with
 python3-docx: about 500 pages, 20,000 paragraphs in mixed alignments,
 indents and spacing, each of plain, bold, italic, underlined, sized and
-coloured runs and now and then a tab or a line break.
-Usage: make_bench_document.py OUT.docx"""
+coloured runs and now and then a tab or a line break. With --tables, a
+document of 2,000 tables instead (each of 5 rows of 4 cells, every tenth
+with a table nested in a cell, a paragraph between tables).
+Usage: make_bench_document.py OUT.docx [--tables]"""
 import random
 import sys
 
@@ -15,7 +17,27 @@ WORDS = ("zelvane office suite paragraph run property bold italic underline colo
          "justified centred tab break document package part relationship story text engine").split()
 
 
+def tables(path):
+    rng = random.Random(21)
+    d = docx.Document()
+    for i in range(2000):
+        d.add_paragraph("Table %d" % i)
+        t = d.add_table(rows=5, cols=4)
+        for r in range(5):
+            for c in range(4):
+                t.cell(r, c).text = " ".join(rng.choice(WORDS) for _ in range(rng.randint(1, 4)))
+        if i % 10 == 0:
+            inner = t.cell(2, 1).add_table(rows=2, cols=2)
+            for r in range(2):
+                for c in range(2):
+                    inner.cell(r, c).text = rng.choice(WORDS)
+    d.save(path)
+
+
 def main():
+    if "--tables" in sys.argv[2:]:
+        tables(sys.argv[1])
+        return
     rng = random.Random(20)
     d = docx.Document()
     aligns = (None, WD_ALIGN_PARAGRAPH.CENTER, WD_ALIGN_PARAGRAPH.RIGHT, WD_ALIGN_PARAGRAPH.JUSTIFY)

@@ -31,6 +31,11 @@ public:
     // Kept inside a paragraph (written among its content), not between
     // blocks.
     bool inParagraph = false;
+    // A block's table nesting level: 0 between the body's blocks, N in a
+    // cell of a table at level N; and whether it stands after the cell's
+    // last paragraph (not before the next cell's first).
+    uint32_t level = 0;
+    bool trailing = false;
 };
 
 // The numbering part as read, beyond the lists the engine holds: what a

@@ -5,6 +5,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SectionBuilders.h"
+#include "openxml/docx/import/TableBuilders.h"
 #include "foundation/xml/Opaque.h"
 
 namespace ZavO { namespace WML {
@@ -121,7 +122,10 @@ iCT_P_Builder* CT_Body_Builder::GetpBuilder()
 {
     return m_fallbacks ? nullptr : NewParagraphBuilder(m_parameter, m_reading);
 }
-iCT_Tbl_Builder* CT_Body_Builder::GettblBuilder() { return keep<iCT_Tbl_Builder_Default>(); }
+iCT_Tbl_Builder* CT_Body_Builder::GettblBuilder()
+{
+    return m_fallbacks ? nullptr : NewTableBuilder(m_parameter, m_reading, 1);
+}
 iCT_ProofErr_Builder* CT_Body_Builder::GetproofErrBuilder() { return keep<iCT_ProofErr_Builder_Default>(); }
 iCT_PermStart_Builder* CT_Body_Builder::GetpermStartBuilder() { return keep<iCT_PermStart_Builder_Default>(); }
 iCT_Perm_Builder* CT_Body_Builder::GetpermEndBuilder() { return keep<iCT_Perm_Builder_Default>(); }

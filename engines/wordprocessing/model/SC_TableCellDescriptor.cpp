@@ -45,6 +45,10 @@ SC_TableCellDescriptor* SC_TableCellDescriptor::Clone() const
     SC_TableCellDescriptor* copy =
         new SC_TableCellDescriptor(m_descriptor ? m_descriptor->clone() : nullptr, m_cellIndex, true);
     copy->m_cnfStyle = m_cnfStyle;
+    copy->m_keptXml = m_keptXml;
+    copy->m_gridWidth = m_gridWidth;
+    copy->m_readSpan = m_readSpan;
+    copy->m_mergeAboveRead = m_mergeAboveRead;
     return copy;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_KeptXml.h"
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
 
@@ -41,6 +42,23 @@ public:
     bool OwnsDescriptor() const { return m_owns; }
     const ORX::zvstring& GetCnfStyle() const { return m_cnfStyle; }
     void SetCnfStyle(const ORX::zvstring& cnfStyle) { m_cnfStyle = cnfStyle; }
+    // The cell's w:tcPr as a .docx gave it, written back with the cell.
+    const SC_KeptXml& GetKeptXml() const { return m_keptXml; }
+    void SetKeptXml(const SC_KeptXml& kept) { m_keptXml = kept; }
+    // A cell read from a .docx: the preferred width its grid columns gave it
+    // (-1: not read from a .docx), which is written as a width of its own
+    // only once it changed.
+    int32_t GetGridWidth() const { return m_gridWidth; }
+    void SetGridWidth(int32_t width) { m_gridWidth = width; }
+    // The grid columns the cell covered as read (-1: not read from a
+    // .docx), against which its span is counted on save.
+    int32_t GetReadSpan() const { return m_readSpan; }
+    void SetReadSpan(int32_t span) { m_readSpan = span; }
+    // For a cell read going on with a vertical merge: whether the row above
+    // had a merged cell over it then (-1: not read so). One that had loses
+    // its merge's start when edits take that cell away.
+    int32_t GetMergeAboveRead() const { return m_mergeAboveRead; }
+    void SetMergeAboveRead(int32_t read) { m_mergeAboveRead = read; }
 
     uint16_t GetPreferredCellWidth() const;
     bool isPreferredCellWidthOverridden() const;
@@ -115,6 +133,10 @@ private:
     uint8_t m_cellIndex;
     bool m_owns;
     ORX::zvstring m_cnfStyle;
+    SC_KeptXml m_keptXml;
+    int32_t m_gridWidth = -1;
+    int32_t m_readSpan = -1;
+    int32_t m_mergeAboveRead = -1;
 };
 
 } // namespace SCEngine

@@ -72,7 +72,7 @@ SC_TableProperties::SC_TableProperties(WrdTableProperties* properties, bool owns
 SC_TableProperties::SC_TableProperties(const SC_TableProperties& other)
     : ORX::RefCount(), m_properties(other.m_properties->clone()), m_owns(true), m_grid(other.m_grid),
       m_gridBefore(other.m_gridBefore), m_gridAfter(other.m_gridAfter), m_cnfStyle(other.m_cnfStyle),
-      m_tblLook(other.m_tblLook)
+      m_tblLook(other.m_tblLook), m_kept(other.m_kept)
 {
 }
 
@@ -116,8 +116,12 @@ void SC_TableProperties::SetDefaultProps()
 
 bool SC_TableProperties::operator==(const SC_TableProperties& other) const
 {
-    if (!(*m_properties == *other.m_properties) || m_gridBefore != other.m_gridBefore ||
-        m_gridAfter != other.m_gridAfter || !(m_cnfStyle == other.m_cnfStyle) || m_tblLook != other.m_tblLook)
+    // The cheap members first: rows of different tables read from a .docx
+    // differ by their table's number, and interning compares a new row with
+    // every entry.
+    if (m_kept.table != other.m_kept.table || m_gridBefore != other.m_gridBefore ||
+        m_gridAfter != other.m_gridAfter || m_tblLook != other.m_tblLook || !(m_cnfStyle == other.m_cnfStyle) ||
+        !(*m_properties == *other.m_properties) || !(m_kept == other.m_kept))
         return false;
     if (m_grid.get() == other.m_grid.get())
         return true;

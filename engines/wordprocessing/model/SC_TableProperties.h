@@ -4,6 +4,7 @@
 
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_KeptXml.h"
 #include "foundation/engine/Smart_ptr.h"
 #include "foundation/engine/zvstring.h"
 
@@ -33,6 +34,27 @@ public:
     struct Grid : public ORX::RefCount
     {
         std::vector<uint32_t> widths;
+    };
+
+    // What a row read from .docx holds beyond the model, written back with
+    // it: the table's w:tblPr, the row's w:trPr and the table's w:tblGrid as
+    // read; the other children of the table and the row (bookmarks, w:tblPrEx,
+    // ...) in `around`, each at the place given in `places` (kBeforeRow,
+    // kAfterRow, the index of the cell it precedes, or for a content control
+    // around rows kWrapsRows - N on its first of N rows, kWrapped on the
+    // others); and the number of the table the row was read in (0: none),
+    // so that adjacent tables stay apart.
+    struct KeptXml
+    {
+        enum : int32_t { kBeforeRow = -1, kAfterRow = -2, kWrapped = -3, kWrapsRows = -1000 };
+        SC_KeptXml tablePr, rowPr, grid, around;
+        std::vector<int32_t> places;
+        uint32_t table = 0;
+        bool operator==(const KeptXml& o) const
+        {
+            return table == o.table && places == o.places && tablePr == o.tablePr && rowPr == o.rowPr &&
+                   grid == o.grid && around == o.around;
+        }
     };
 
     // Table look bits.
@@ -167,6 +189,8 @@ public:
     void setTblLook(uint32_t look);
     const ORX::zvstring& getCnfStyle() const { return m_cnfStyle; }
     void setCnfStyle(const ORX::zvstring& cnfStyle) { m_cnfStyle = cnfStyle; }
+    const KeptXml& GetKeptXml() const { return m_kept; }
+    KeptXml& KeptXmlToChange() { return m_kept; }
 
 private:
     WrdTableProperties* m_properties;
@@ -176,6 +200,7 @@ private:
     uint32_t m_gridAfter;
     ORX::zvstring m_cnfStyle;
     uint32_t m_tblLook;
+    KeptXml m_kept;
 };
 
 } // namespace SCEngine

@@ -6,6 +6,8 @@
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -14,6 +16,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
+#include "openxml/docx/export/TableGenerators.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
 
@@ -50,47 +53,15 @@ bool IsSectPr(const NamedNode& e)
     return QualifiedName(e.first) == "w:sectPr" || (e.first.GetPrefix() == 0 && QualifiedName(e.first) == "sectPr");
 }
 
-// One block of the body: a kept element, or a paragraph of the story (with
-// the section it ends, if any).
-struct BodyItem
-{
-    const NamedNode* kept;
-    uint32_t anchor;
-    uint32_t length;
-    uint32_t properties;
-    const NamedNode* section;
-};
-
 typedef std::shared_ptr<std::deque<NamedNode>> SectionElements;
 
 class BodyGenerator : public iCT_Body_Generator
 {
 public:
-    BodyGenerator(const ExportContext& context, std::vector<BodyItem>&& items, const NamedNode* finalSection,
-                  const SectionElements& sections)
-        : m_context(context), m_items(std::move(items)), m_finalSection(finalSection), m_sections(sections) {}
+    BodyGenerator(std::unique_ptr<BlockWalk>&& walk, const NamedNode* finalSection, const SectionElements& sections)
+        : m_walk(std::move(walk)), m_finalSection(finalSection), m_sections(sections) {}
 
-    EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override
-    {
-        if (m_at >= m_items.size())
-            return nullptr;
-        const BodyItem& item = m_items[m_at++];
-        if (item.kept)
-            return new KeptBlockChoice(*item.kept);
-        if (m_context.progress)
-            m_context.progress->increment(1);
-        const SC_ParagraphProperties* properties = nullptr;
-        try
-        {
-            properties = m_context.story->ParagraphPropertyTable().Retrieve(item.properties);
-        }
-        catch (const CsException&)
-        {
-            properties = nullptr;
-        }
-        return new EG_BlockLevelElts_Choice_p(NewParagraphGenerator(m_context, item.anchor, item.length, properties,
-                                                                    item.section ? &item.section->second : nullptr));
-    }
+    EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override { return m_walk->Next(); }
 
     iCT_SectPr_Generator* Get_sectPr_Generator() override
     {
@@ -99,9 +70,7 @@ public:
     }
 
 private:
-    const ExportContext& m_context;
-    std::vector<BodyItem> m_items;
-    size_t m_at = 0;
+    std::unique_ptr<BlockWalk> m_walk;
     const NamedNode* m_finalSection;
     SectionElements m_sections;
 };
@@ -114,7 +83,6 @@ public:
     {
         SC_Story& story = *context.story;
         std::vector<const NamedNode*> kept, inner;
-        std::vector<uint32_t> offsets;
         bool keptSection = false;
         // The sections: each written at the paragraph that ends it, the
         // last one at the body's end (a .docx body that had none of its own
@@ -175,53 +143,29 @@ public:
                     continue;
                 }
                 kept.push_back(&e->element);
-                offsets.push_back(run.Anchor());
                 keptSection = keptSection || IsSectPr(e->element);
             }
         }
-        // Kept blocks in list order, each before the paragraph it stands at
-        // or in (edits may have moved it inside one), the rest at the end.
-        std::vector<BodyItem> items;
-        size_t k = 0, count = 0, index = 0;
+        // The body's blocks: paragraphs and tables in text order, each kept
+        // block before the paragraph it stands at (edits may have moved it
+        // inside one), the rest at the end, each section at the paragraph
+        // that ends it; the empty paragraph the load added after the last
+        // block is left out.
         SC_ParagraphList& paragraphs = story.ParagraphList();
-        for (SC_BaseRunList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it)
-            ++count;
+        size_t count = paragraphs.size();
+        if (count && m_record && m_record->finalParagraphAdded && (*paragraphs.rbegin())->NumChars() <= 1 &&
+            sectionEnds.find((*paragraphs.rbegin())->EndPos()) == sectionEnds.end())
+            --count;
+        std::unique_ptr<BlockWalk> walk = BlockWalk::Body(context, static_cast<uint32_t>(count), sectionEnds);
+        // Tables no row covers are written as plain paragraphs; a section
+        // that no paragraph ends (a damaged model) has no place: counted.
         ExportNotes* notes = context.notes;
-        bool inTable = false;
-        for (SC_BaseRunList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it, ++index)
-        {
-            const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
-            while (k < kept.size() && offsets[k] < p.EndPos())
-                items.push_back(BodyItem{kept[k++], 0, 0, 0, nullptr});
-            const auto ends = sectionEnds.find(p.EndPos());
-            const NamedNode* section = ends == sectionEnds.end() ? nullptr : ends->second;
-            if (section)
-                sectionEnds.erase(ends);
-            // The empty paragraph the load added after the last block.
-            if (index + 1 == count && m_record && m_record->finalParagraphAdded && p.NumChars() <= 1 && !section)
-                continue;
-            items.push_back(BodyItem{nullptr, p.Anchor(), p.NumChars(), p.PropertiesIndex(), section});
-            const SC_ParagraphProperties* properties = nullptr;
-            try
-            {
-                properties = story.ParagraphPropertyTable().Retrieve(p.PropertiesIndex());
-            }
-            catch (const CsException&)
-            {
-            }
-            // Tables of another source are written as plain paragraphs
-            // until their export comes: counted.
-            const bool table = properties && properties->IsInTable();
-            if (notes && table && !inTable)
-                ++notes->tables;
-            inTable = table;
-        }
-        while (k < kept.size())
-            items.push_back(BodyItem{kept[k++], 0, 0, 0, nullptr});
-        // A section that no paragraph ends (a damaged model) has no place.
         if (notes)
+        {
+            notes->tables += walk->PlainTables();
             notes->sections += static_cast<uint32_t>(sectionEnds.size());
-        m_body.reset(new BodyGenerator(context, std::move(items), keptSection ? nullptr : lastSection, sections));
+        }
+        m_body.reset(new BodyGenerator(std::move(walk), keptSection ? nullptr : lastSection, sections));
         for (const auto& d : kDeclarations)
             m_declarations.emplace_back(ORX::zvstring(d[0]), ORX::zvstring(d[1]));
         for (const NamedNode* e : kept)
@@ -261,6 +205,20 @@ public:
             CollectDeclarations(*lastSection, m_declarations);
         for (const NamedNode& e : *sections)
             CollectDeclarations(e, m_declarations);
+        for (uint32_t i = 0; i < story.TablePropertiesTable().Count(); ++i)
+        {
+            const SC_TableProperties::KeptXml& t = story.TablePropertiesTable().Retrieve(i)->GetKeptXml();
+            for (const SC_KeptXml* x : {&t.tablePr, &t.rowPr, &t.grid})
+                collectKept(*x);
+            for (const NamedNode& e : t.around.Children())
+                CollectDeclarations(e, m_declarations);
+        }
+        for (SC_BaseRunList::iterator it = story.TableCellList().begin(); it != story.TableCellList().end(); ++it)
+        {
+            const Smart_ptr<SC_TableCellDescriptor> d = static_cast<const SC_TableCell&>(**it).GetTableCellDesc();
+            if (d)
+                collectKept(d->GetKeptXml());
+        }
         if (m_record)
         {
             if (m_record->background)

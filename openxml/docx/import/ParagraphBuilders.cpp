@@ -126,6 +126,8 @@ void ReadTabs(const XmlNode& tabs, SC_ParagraphProperties& p)
     }
 }
 
+} // namespace
+
 bool HoldsText(const XmlNode& node)
 {
     static const unsigned int t = LocalNameCode("t");
@@ -143,8 +145,6 @@ bool HoldsText(const XmlNode& node)
     }
     return false;
 }
-
-} // namespace
 
 void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperties& p, const Scribent_DOM* document)
 {

@@ -21,7 +21,12 @@ namespace ZavOFilter {
 struct ParagraphReading
 {
     uint32_t hiddenText = 0;
+    // Tables read so far (each row records the number of its table).
+    uint32_t tables = 0;
 };
+
+// Whether the element holds text at any depth (a w:t with content).
+bool HoldsText(const OfficeOpenXML::XmlNode& node);
 
 // Sets on properties what a w:pPr element gives the engine (justification,
 // indents, spacing, tab stops, cnfStyle, and with a document its style by id

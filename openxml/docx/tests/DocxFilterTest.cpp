@@ -262,8 +262,8 @@ TEST(DocxFilter, KeptBlocksAndDocumentRecord)
                 ORX::ZavOFilter::KeptElementOf(static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it)))
             kept.push_back(ORX::ZavOFilter::QualifiedName(e->element.first));
     // The markup-compatibility block whole, its fallback not read again;
-    // paragraphs are built, the table kept whole.
-    EXPECT_EQ((std::vector<std::string>{"mc:AlternateContent", "w14:bodyExtra", "w:tbl"}), kept);
+    // paragraphs and tables are built.
+    EXPECT_EQ((std::vector<std::string>{"mc:AlternateContent", "w14:bodyExtra"}), kept);
     // A reset document keeps nothing of the package.
     document->Reset();
     EXPECT_EQ(nullptr, ORX::ZavOFilter::DocxRecordOf(*document));
@@ -283,17 +283,20 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         const char* file;
         DocxKind kind;
         const char* main;
+        // The package's statistics count nothing (python3-docx's template):
+        // rewritten from the story, which holds all the text (tables too).
+        bool staleStatistics = false;
     };
     const Case cases[] = {
         {"lo.docx", DocxKind::Document, "word/document.xml"},
         {"lo.dotx", DocxKind::Template, "word/document.xml"},
         {"lo.docm", DocxKind::MacroDocument, "word/document.xml"},
-        {"pd.docx", DocxKind::Document, "word/document.xml"},
+        {"pd.docx", DocxKind::Document, "word/document.xml", true},
         {"kept.docx", DocxKind::Document, "word/document.xml"},
-        {"mainpart.docx", DocxKind::Document, "word/main.xml"},
-        {"glossary.dotx", DocxKind::Template, "word/document.xml"},
+        {"mainpart.docx", DocxKind::Document, "word/main.xml", true},
+        {"glossary.dotx", DocxKind::Template, "word/document.xml", true},
         {"noapp.docx", DocxKind::Document, "word/document.xml"},
-        {"macro.docm", DocxKind::MacroDocument, "word/document.xml"},
+        {"macro.docm", DocxKind::MacroDocument, "word/document.xml", true},
         {"lo-modify.docx", DocxKind::Document, "word/document.xml"},
         {"runs-lo.docx", DocxKind::Document, "word/document.xml"},
         {"runs-pd.docx", DocxKind::Document, "word/document.xml"},
@@ -317,9 +320,11 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         Save(*reloaded, again, out, c.kind);
         EXPECT_TRUE(Member(out, c.main, dir) == Member(again, c.main, dir)) << c.file;
         const std::string facts = dir + "/" + c.file + ".facts";
-        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "check_saved.py", out, kData + c.file, c.main,
-                                         "[Content_Types].xml", "word/numbering.xml"},
-                                        facts))
+        std::vector<std::string> check = {ZV_PYTHON, kChecks + "check_saved.py", out, kData + c.file, c.main,
+                                          "[Content_Types].xml", "word/numbering.xml"};
+        if (c.staleStatistics)
+            check.push_back("docProps/app.xml");
+        ASSERT_EQ(0, zvtest::runCommand(check, facts))
             << zvtest::readFile(facts);
         for (const std::string& line : Lines(facts))
             EXPECT_EQ(0u, line.rfind("same ", 0)) << c.file << ": " << line;
@@ -470,7 +475,7 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
          nullptr},
         {"lists.doc", {}, nullptr},
         {"stories.doc", {}, "3 notes and comments, 1 picture or shape"},
-        {"tables.doc", {}, "2 tables (their text kept as paragraphs)"},
+        {"tables.doc", {}, nullptr},
         {"fields.doc", {}, "field codes"},
     };
     for (const Case& c : cases)
@@ -504,11 +509,16 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
         const std::vector<std::string> lines = Lines(facts);
         for (const std::string& fact : c.facts)
             EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), fact)) << c.file << ": " << fact;
-        // Every paragraph's text as the engine holds it, tabs as tabs.
-        const ORX::SCEngine::SC_Story& story = document->MainTextStory();
+        // Every paragraph's text as the engine holds it, tabs as tabs (those
+        // of tables are not among python3-docx's paragraphs).
+        ORX::SCEngine::SC_Story& story = document->MainTextStory();
         size_t index = 0;
-        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it, ++index)
+        for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
         {
+            const ORX::SCEngine::SC_ParagraphProperties* p = story.ParagraphPropertyTable().Retrieve(
+                static_cast<const ORX::SCEngine::SC_Paragraph&>(**it).PropertiesIndex());
+            if (p && p->IsInTable())
+                continue;
             std::u16string text;
             for (uint32_t at = (*it)->Anchor(); at + 1 < (*it)->EndPos(); ++at)
             {
@@ -527,6 +537,7 @@ TEST(DocxSave, DocumentsOfOtherSourcesWithTheirProperties)
                                   line.compare(line.size() - quoted.size(), quoted.size(), quoted) == 0);
             if (text.find(u'\n') == std::u16string::npos)
                 EXPECT_TRUE(found) << c.file << ": " << prefix << quoted;
+            ++index;
         }
         const std::string valid = dir + "/" + c.file + ".valid";
         EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))

@@ -305,10 +305,14 @@ std::string Facts(Scribent_DOM& document)
     const std::map<uint32_t, const SC_OpaqueRun*> stored = ORX::ZavOFilter::FindPlaceholders(story);
     std::ostringstream out;
     size_t index = 0;
-    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it, ++index)
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
     {
         const SC_Paragraph& para = static_cast<const SC_Paragraph&>(**it);
         const SC_ParagraphProperties& p = *story.ParagraphPropertyTable().Retrieve(para.PropertiesIndex());
+        // python3-docx's paragraphs are the body's: those of tables are not
+        // among them.
+        if (p.IsInTable())
+            continue;
         static const char* const kAlign[] = {"LEFT", "CENTER", "RIGHT", "JUSTIFY"};
         const auto twips = [](bool set, int64_t v) { return set ? std::to_string(v) : std::string("-"); };
         std::string line = "-";
@@ -371,6 +375,7 @@ std::string Facts(Scribent_DOM& document)
         }
         for (const auto& r : runs)
             out << r.first << " \"" << r.second << "\"\n";
+        ++index;
     }
     return out.str();
 }

@@ -1,0 +1,172 @@
+#include "openxml/docx/BorderLine.h"
+
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Color.h"
+#include "formats/word/WrdBorder.h"
+#include "openxml/docx/KeptXml.h"
+
+#include <cstdio>
+#include <string>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::XmlName;
+using OfficeOpenXML::XmlNode;
+
+ORX::zvstring TextOf(const char* ascii)
+{
+    ORX::zvstring out;
+    for (; *ascii; ++ascii)
+        out.push_back(static_cast<unsigned char>(*ascii));
+    return out;
+}
+
+XmlName WmlName(const char* local)
+{
+    ORX::zvstring name = TextOf("http://schemas.openxmlformats.org/wordprocessingml/2006/main\n");
+    name += TextOf(local);
+    name += TextOf("\nw");
+    name.push_back(0);
+    return XmlName::FromParser(name.c_str());
+}
+
+bool ReadHexColour(const ORX::zvstring& text, SCEngine::SC_Color& colour)
+{
+    if (text.size() != 6)
+        return false;
+    uint32_t rgb = 0;
+    for (unsigned short c : text)
+    {
+        int d = -1;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        if (d < 0)
+            return false;
+        rgb = rgb * 16 + static_cast<uint32_t>(d);
+    }
+    colour = SCEngine::SC_Color(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                static_cast<uint8_t>(rgb), 255);
+    return true;
+}
+
+ORX::zvstring HexColourText(const SCEngine::SC_Color& colour)
+{
+    // No opacity: the automatic colour.
+    if (colour.Alpha() == 0)
+        return TextOf("auto");
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", colour.HexValue() & 0xFFFFFFu);
+    return TextOf(hex);
+}
+
+namespace {
+
+struct PatternName
+{
+    const char* name;
+    int pattern;
+};
+
+const PatternName kPatterns[] = {
+    {"clear", 0},           {"solid", 1},          {"pct5", 2},           {"pct10", 3},
+    {"pct20", 4},           {"pct25", 5},          {"pct30", 6},          {"pct40", 7},
+    {"pct50", 8},           {"pct60", 9},          {"pct70", 10},         {"pct75", 11},
+    {"pct80", 12},          {"pct90", 13},         {"horzStripe", 14},    {"vertStripe", 15},
+    {"reverseDiagStripe", 16}, {"diagStripe", 17}, {"horzCross", 18},     {"diagCross", 19},
+    {"thinHorzStripe", 20}, {"thinVertStripe", 21}, {"thinReverseDiagStripe", 22}, {"thinDiagStripe", 23},
+    {"thinHorzCross", 24},  {"thinDiagCross", 25}, {"pct12", 37},         {"pct15", 38},
+    {"pct35", 43},          {"pct37", 44},         {"pct45", 46},         {"pct55", 49},
+    {"pct62", 51},          {"pct65", 52},         {"pct85", 57},         {"pct87", 58},
+    {"pct95", 60},
+};
+
+// The line's kind: "none", or the Word line style a .doc gave (the engine
+// draws every style as a single line; a .docx line is read as single).
+const char* LineName(const SCEngine::SC_Border& border)
+{
+    if (border.GetStyle() == 0)
+        return "none";
+    switch (border.getVeltrixObject().borderType)
+    {
+    case 3:
+        return "double";
+    case 6:
+        return "dotted";
+    case 7:
+        return "dashed";
+    case 8:
+        return "dotDash";
+    case 9:
+        return "dotDotDash";
+    case 10:
+        return "triple";
+    case 22:
+        return "dashSmallGap";
+    default:
+        return "single";
+    }
+}
+
+} // namespace
+
+bool ShadingPattern(const ORX::zvstring* text, int& pattern)
+{
+    if (!text)
+        return false;
+    for (const PatternName& p : kPatterns)
+        if (TextIs(*text, p.name))
+        {
+            pattern = p.pattern;
+            return true;
+        }
+    return false;
+}
+
+const char* ShadingPatternName(int pattern)
+{
+    for (const PatternName& p : kPatterns)
+        if (p.pattern == pattern)
+            return p.name;
+    return "clear";
+}
+
+void ReadBorderLine(const XmlNode& element, SCEngine::SC_Border& border)
+{
+    static const unsigned int val = LocalNameCode("val"), sz = LocalNameCode("sz"), color = LocalNameCode("color");
+    if (const ORX::zvstring* v = WmlAttribute(element, val))
+        border.SetStyle(TextIs(*v, "nil") || TextIs(*v, "none") ? 0 : 1);
+    if (const ORX::zvstring* c = WmlAttribute(element, color))
+    {
+        SCEngine::SC_Color colour;
+        if (ReadHexColour(*c, colour))
+            border.SetColor(colour);
+    }
+    int64_t size = 0;
+    const ORX::zvstring* s = WmlAttribute(element, sz);
+    // A negative or unreadable size sets nothing.
+    if (s && DecimalValue(*s, size) && size >= 0)
+        {
+        // The engine holds at most 255 eighths of a point (637 twips).
+        const uint64_t twips = static_cast<uint64_t>(size) * 20 / 8;
+        border.SetWidth(static_cast<uint32_t>(twips > 637 ? 637 : twips));
+    }
+}
+
+XmlNode WriteBorderLine(const SCEngine::SC_Border& border)
+{
+    XmlNode node;
+    node.Attributes().emplace_back(WmlName("val"), TextOf(LineName(border)));
+    node.Attributes().emplace_back(WmlName("sz"), TextOf(std::to_string(border.GetWidth() * 8 / 20).c_str()));
+    // Always the hexadecimal value, an automatic colour's too.
+    ORX::Smart_ptr<SCEngine::SC_Color> colour = border.GetColor();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", colour ? colour->HexValue() & 0xFFFFFFu : 0u);
+    node.Attributes().emplace_back(WmlName("color"), TextOf(hex));
+    return node;
+}
+
+} } // namespace ORX::ZavOFilter

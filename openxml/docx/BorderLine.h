@@ -1,0 +1,43 @@
+#pragma once
+// One border line of a table or cell (w:top, w:left, ..., w:insideV) to and
+// from the engine's border: the line's kind ("nil" and "none" no line, any
+// other a single line), its width (w:sz in eighths of a point, the engine's
+// twips = sz x 20 / 8 and back twips x 8 / 20, remainders dropped) and its
+// colour ("auto" leaves the colour as it was; written always as six
+// hexadecimal digits).
+#include "foundation/xml/XmlNode.h"
+
+#include <cstdint>
+
+namespace ORX {
+namespace SCEngine { class SC_Border; class SC_Color; }
+namespace ZavOFilter {
+
+// Sets on border what the w:CT_Border element gives.
+void ReadBorderLine(const OfficeOpenXML::XmlNode& element, SCEngine::SC_Border& border);
+
+// The element's attributes (w:val, w:sz, w:color) for the border.
+OfficeOpenXML::XmlNode WriteBorderLine(const SCEngine::SC_Border& border);
+
+// Six hexadecimal digits as a colour with alpha 255; false for anything
+// else ("auto" too), colour unchanged.
+bool ReadHexColour(const ORX::zvstring& text, SCEngine::SC_Color& colour);
+
+// "RRGGBB" of the colour's red, green and blue; "auto" for a colour of no
+// opacity (the automatic colour a file gave).
+ORX::zvstring HexColourText(const SCEngine::SC_Color& colour);
+
+// A shading pattern's name (w:shd's w:val) as the engine's pattern number;
+// false for "nil" and names of no pattern.
+bool ShadingPattern(const ORX::zvstring* text, int& pattern);
+// The name of the engine's pattern number; "clear" for one without a name.
+const char* ShadingPatternName(int pattern);
+
+// The name w:LOCAL of the main namespace, prefix w.
+OfficeOpenXML::XmlName WmlName(const char* local);
+
+// ASCII text as a string.
+ORX::zvstring TextOf(const char* ascii);
+
+} // namespace ZavOFilter
+} // namespace ORX

@@ -1,0 +1,717 @@
+#include "openxml/docx/export/TableGenerators.h"
+
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/Literals.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/export/ParagraphGenerators.h"
+#include "openxml/docx/export/TablePropertyGenerators.h"
+#include "openxml/docx/import/TablePropertyBuilders.h"
+#include "openxml/wordprocessingml/WmlChoice.h"
+#include "openxml/wordprocessingml/WmlGenerators.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace ORX { namespace ZavOFilter {
+
+using OfficeOpenXML::NamedNode;
+using OfficeOpenXML::XmlNode;
+using namespace ORX::SCEngine;
+using namespace ZavO::WML;
+
+typedef OfficeOpenXML::RecordedChoice<EG_BlockLevelElts_Choice, EG_BlockLevelElts_Visitor> KeptBlockChoice;
+typedef OfficeOpenXML::RecordedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor> KeptRowChoice;
+typedef OfficeOpenXML::RecordedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor> KeptCellChoice;
+typedef SC_TableProperties::KeptXml Kept;
+
+struct ParagraphInfo
+{
+    uint32_t anchor;
+    uint32_t end;
+    uint32_t properties;
+    uint32_t level;
+};
+
+struct KeptInfo
+{
+    uint32_t offset;
+    const NamedNode* node;
+    uint32_t level;
+    bool trailing;
+};
+
+struct BlockWalkData
+{
+    std::vector<ParagraphInfo> paragraphs;
+    std::vector<KeptInfo> kept;
+    // The story's rows and cells in list order (by anchor, of two at one
+    // anchor the longer first), looked up by anchor: the lists themselves
+    // hold runs inside one another and are searched from their start.
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    std::vector<Smart_ptr<SC_TableCell>> cells;
+    uint32_t plain = 0;
+    // The sections by the end of the paragraph that ends them (the body's
+    // walk only).
+    std::map<uint32_t, const NamedNode*>* sectionEnds = nullptr;
+};
+
+namespace {
+
+// The first of the runs that starts at or after offset.
+template <class T>
+typename std::vector<Smart_ptr<T>>::const_iterator FirstFrom(const std::vector<Smart_ptr<T>>& runs, uint32_t offset)
+{
+    return std::lower_bound(runs.begin(), runs.end(), offset,
+                            [](const Smart_ptr<T>& r, uint32_t o) { return r->Anchor() < o; });
+}
+
+} // namespace
+
+struct BlockWalk::Block
+{
+    enum Kind { kParagraph, kKept, kTable } kind;
+    size_t paragraph;
+    const NamedNode* kept;
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    uint32_t level;
+    // The section a paragraph of the body ends.
+    const NamedNode* section = nullptr;
+};
+
+namespace {
+
+uint32_t LevelOf(SC_Story& story, uint32_t index)
+{
+    try
+    {
+        const SC_ParagraphProperties* p = story.ParagraphPropertyTable().Retrieve(index);
+        return p && p->IsInTable() ? p->GetTableNestingLevel() : 0;
+    }
+    catch (const CsException&)
+    {
+        return 0;
+    }
+}
+
+const SC_TableProperties* RowProperties(SC_Story& story, const SC_TableRow& row)
+{
+    try
+    {
+        return story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex());
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+}
+
+// The properties written for a row: a copy of its own; for a new package
+// (no source package: another format, a new document) resolved against the
+// table style, with the indent set so that the table's left position is
+// the first cell's left edge (the boundaries are then written from 0).
+Smart_ptr<SC_TableProperties> ChosenProperties(const ExportContext& context, const SC_TableRow& row)
+{
+    const SC_TableProperties* t = RowProperties(*context.story, row);
+    if (!t)
+        return Smart_ptr<SC_TableProperties>(new SC_TableProperties);
+    if (!context.newDocument)
+        return Smart_ptr<SC_TableProperties>(t->Clone());
+    const SC_StyleTable* styles = context.document->GetStyleTable();
+    Smart_ptr<SC_TableProperties> chosen = styles ? styles->Resolve(*t) : Smart_ptr<SC_TableProperties>();
+    if (!chosen)
+        chosen = Smart_ptr<SC_TableProperties>(t->Clone());
+    if (chosen->getNumCellsInRow() > 0)
+    {
+        const int16_t g = chosen->getLeftPositionOfCell(0);
+        if (GetTableLeftPosition(*chosen) != g)
+            SetIndent(*chosen, static_cast<int16_t>(g > 0 ? g - 2 : g < 0 ? g + 2 : 0));
+    }
+    return chosen;
+}
+
+std::shared_ptr<BlockWalkData> Gather(SC_Story& story)
+{
+    std::shared_ptr<BlockWalkData> data(new BlockWalkData);
+    SC_ParagraphList& list = story.ParagraphList();
+    data->paragraphs.reserve(list.size());
+    for (SC_BaseRunList::iterator it = list.begin(); it != list.end(); ++it)
+    {
+        const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
+        data->paragraphs.push_back(ParagraphInfo{p.Anchor(), p.EndPos(), p.PropertiesIndex(), LevelOf(story, p.PropertiesIndex())});
+    }
+    for (SC_BaseRunList::iterator it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+        data->rows.push_back(Smart_ptr<SC_TableRow>(static_cast<SC_TableRow*>(it->get())));
+    for (SC_BaseRunList::iterator it = story.TableCellList().begin(); it != story.TableCellList().end(); ++it)
+        data->cells.push_back(Smart_ptr<SC_TableCell>(static_cast<SC_TableCell*>(it->get())));
+    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() != eOpaqueDocxKept)
+            continue;
+        const KeptElement* e = KeptElementOf(run);
+        if (e && !e->inParagraph)
+            data->kept.push_back(KeptInfo{run.Anchor(), &e->element, e->level, e->trailing});
+    }
+    return data;
+}
+
+// The blocks of paragraphs [from, to) at the level; kept blocks of the level
+// that keep(k) accepts, each before the first paragraph it stands in front
+// of, the rest at the end.
+void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
+          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out);
+
+void Stretch(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
+             std::vector<BlockWalk::Block>& out)
+{
+    SC_Story& story = *context.story;
+    const uint32_t start = data.paragraphs[from].anchor, end = data.paragraphs[to - 1].end;
+    // The rows of the next level inside the stretch, in text order.
+    std::vector<Smart_ptr<SC_TableRow>> rows;
+    for (auto it = FirstFrom(data.rows, start); it != data.rows.end() && (*it)->Anchor() < end; ++it)
+    {
+        const SC_TableRow& row = **it;
+        if (row.EndPos() > end || LevelOf(story, row.PropertiesIndex()) != level + 1)
+            continue;
+        rows.push_back(*it);
+    }
+    size_t p = from;
+    bool plain = false;
+    const auto plainUpTo = [&](uint32_t offset) {
+        while (p < to && data.paragraphs[p].anchor < offset)
+        {
+            out.push_back(BlockWalk::Block{BlockWalk::Block::kParagraph, p++, nullptr, {}, level});
+            plain = true;
+        }
+    };
+    const auto tableOf = [&](const SC_TableRow& row) {
+        const SC_TableProperties* t = RowProperties(story, row);
+        return t ? t->GetKeptXml().table : 0u;
+    };
+    size_t r = 0;
+    while (r < rows.size())
+    {
+        plainUpTo(rows[r]->Anchor());
+        BlockWalk::Block table{BlockWalk::Block::kTable, 0, nullptr, {}, level + 1};
+        table.rows.push_back(rows[r]);
+        uint32_t id = tableOf(*rows[r]);
+        uint32_t at = rows[r]->EndPos();
+        for (++r; r < rows.size() && rows[r]->Anchor() == at; ++r)
+        {
+            const uint32_t next = tableOf(*rows[r]);
+            if (next != id && next && id)
+                break;
+            table.rows.push_back(rows[r]);
+            at = rows[r]->EndPos();
+        }
+        out.push_back(std::move(table));
+        while (p < to && data.paragraphs[p].anchor < at)
+            ++p;
+    }
+    plainUpTo(end);
+    if (plain)
+        ++data.plain;
+}
+
+void Walk(const ExportContext& context, BlockWalkData& data, size_t from, size_t to, uint32_t level,
+          const std::function<bool(const KeptInfo&)>& keep, std::vector<BlockWalk::Block>& out)
+{
+    std::vector<const KeptInfo*> kept;
+    for (const KeptInfo& k : data.kept)
+        if (k.level == level && keep(k))
+            kept.push_back(&k);
+    size_t k = 0;
+    size_t i = from;
+    while (i < to)
+    {
+        const ParagraphInfo& p = data.paragraphs[i];
+        if (p.level > level)
+        {
+            size_t j = i;
+            while (j < to && data.paragraphs[j].level > level)
+                ++j;
+            while (k < kept.size() && kept[k]->offset <= p.anchor)
+                out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+            Stretch(context, data, i, j, level, out);
+            i = j;
+            continue;
+        }
+        while (k < kept.size() && kept[k]->offset < p.end)
+            out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+        out.push_back(BlockWalk::Block{BlockWalk::Block::kParagraph, i, nullptr, {}, level});
+        if (data.sectionEnds && level == 0)
+        {
+            const auto ends = data.sectionEnds->find(p.end);
+            if (ends != data.sectionEnds->end())
+            {
+                out.back().section = ends->second;
+                data.sectionEnds->erase(ends);
+            }
+        }
+        ++i;
+    }
+    while (k < kept.size())
+        out.push_back(BlockWalk::Block{BlockWalk::Block::kKept, 0, kept[k++]->node, {}, level});
+}
+
+class GridGenerator : public iCT_TblGrid_Generator
+{
+public:
+    GridGenerator(const Smart_ptr<SC_TableProperties::Grid>& grid, const SC_KeptXml& kept) : m_grid(grid)
+    {
+        // The grid as read while its widths are the ones stored.
+        if (kept.Empty())
+            return;
+        static const unsigned int gridCol = LocalNameCode("gridCol"), w = LocalNameCode("w");
+        std::vector<uint32_t> read;
+        for (const NamedNode& c : kept.Children())
+        {
+            int64_t width = 0;
+            const ORX::zvstring* text = IsWml(c.first) && c.first.GetLocalName() == gridCol ? WmlAttribute(c.second, w) : nullptr;
+            if (text && DecimalValue(*text, width) && width >= 0)
+                read.push_back(static_cast<uint32_t>(width > 0xFFFFFFFFll ? 0xFFFFFFFFll : width));
+        }
+        if (m_grid && read == m_grid->widths)
+        {
+            m_node.Attributes() = kept.Attributes();
+            m_node.Children() = kept.Children();
+            m_useKept = true;
+        }
+    }
+    const XmlNode* GetOpaqueOverride() override { return m_useKept ? &m_node : nullptr; }
+    bool ForceStart() override { return true; }
+    iCT_TblGridCol_Generator* Get_gridCol_Generator() override
+    {
+        if (!m_grid || m_at >= m_grid->widths.size())
+            return nullptr;
+        return new Column(m_grid->widths[m_at++]);
+    }
+
+private:
+    class Column : public iCT_TblGridCol_Generator
+    {
+    public:
+        explicit Column(uint32_t w) : m_w(w) {}
+        ORX::ObjectOrNothing<unsigned int> Get_w_Attribute() override { return m_w; }
+
+    private:
+        uint32_t m_w;
+    };
+    Smart_ptr<SC_TableProperties::Grid> m_grid;
+    size_t m_at = 0;
+    XmlNode m_node;
+    bool m_useKept = false;
+};
+
+// A properties element written as built.
+template <class I>
+class ElementGenerator : public I
+{
+public:
+    explicit ElementGenerator(XmlNode&& node, bool force) : m_node(std::move(node)), m_force(force) {}
+    const XmlNode* GetOpaqueOverride() override { return &m_node; }
+    bool ForceStart() override { return m_force || !m_node.Children().empty() || !m_node.Attributes().empty(); }
+
+private:
+    XmlNode m_node;
+    bool m_force;
+};
+
+// The choices of a cell's walk.
+class CellGenerator : public iCT_Tc_Generator
+{
+public:
+    CellGenerator(const ExportContext& context, std::shared_ptr<BlockWalkData> data, const SC_TableCell& cell,
+                  uint8_t index, const Smart_ptr<SC_TableProperties>& row, uint32_t level,
+                  const Smart_ptr<SC_TableProperties>& above,
+                  const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells)
+        : m_descriptor(cell.GetTableCellDesc()), m_index(index), m_row(row), m_above(above), m_aboveCells(aboveCells)
+    {
+        const uint32_t start = cell.Anchor(), end = cell.EndPos();
+        const std::vector<ParagraphInfo>& ps = data->paragraphs;
+        const auto first = std::lower_bound(ps.begin(), ps.end(), start,
+                                            [](const ParagraphInfo& p, uint32_t o) { return p.anchor < o; });
+        const auto last = std::lower_bound(first, ps.end(), end,
+                                           [](const ParagraphInfo& p, uint32_t o) { return p.anchor < o; });
+        std::vector<BlockWalk::Block> blocks;
+        Walk(context, *data, static_cast<size_t>(first - ps.begin()), static_cast<size_t>(last - ps.begin()), level,
+             [start, end](const KeptInfo& k) {
+                 return k.trailing ? k.offset == end : k.offset >= start && k.offset < end;
+             },
+             blocks);
+        m_walk.reset(new BlockWalk(context, data, std::move(blocks)));
+    }
+    iCT_TcPr_Generator* Get_tcPr_Generator() override
+    {
+        if (!m_descriptor)
+            return nullptr;
+        return new ElementGenerator<iCT_TcPr_Generator>(
+            CellPropertiesElement(*m_descriptor, m_index, *m_row, m_above.get(), m_aboveCells),
+            !m_descriptor->GetKeptXml().Empty());
+    }
+    EG_BlockLevelElts_Choice* Get_EG_BlockLevelElts_Choice_Generator() override { return m_walk->Next(); }
+
+private:
+    Smart_ptr<SC_TableCellDescriptor> m_descriptor;
+    uint8_t m_index;
+    Smart_ptr<SC_TableProperties> m_row;
+    Smart_ptr<SC_TableProperties> m_above;
+    const std::vector<Smart_ptr<SC_TableCellDescriptor>>& m_aboveCells;
+    std::unique_ptr<BlockWalk> m_walk;
+};
+
+class RowGenerator : public iCT_Row_Generator
+{
+public:
+    RowGenerator(const ExportContext& context, std::shared_ptr<BlockWalkData> data, const SC_TableRow& row,
+                 const Smart_ptr<SC_TableProperties::Grid>& grid, uint32_t level,
+                 const Smart_ptr<SC_TableProperties>& above,
+                 const std::vector<Smart_ptr<SC_TableCellDescriptor>>& aboveCells)
+        : m_context(context), m_data(std::move(data)), m_level(level),
+          m_properties(ChosenProperties(context, row)), m_above(above), m_aboveCells(aboveCells)
+    {
+        m_properties->setGrid(grid);
+        // The row's own cells: those not inside another of its cells.
+        uint32_t after = row.Anchor();
+        bool any = false;
+        for (auto it = FirstFrom(m_data->cells, row.Anchor()); it != m_data->cells.end(); ++it)
+        {
+            const SC_TableCell& c = **it;
+            if (c.Anchor() >= row.EndPos())
+                break;
+            if (c.EndPos() > row.EndPos() || (any && c.Anchor() < after))
+                continue;
+            m_cells.push_back(*it);
+            after = c.EndPos();
+            any = true;
+        }
+    }
+    iCT_TrPr_Generator* Get_trPr_Generator() override
+    {
+        return new ElementGenerator<iCT_TrPr_Generator>(RowPropertiesElement(*m_properties),
+                                                        !m_properties->GetKeptXml().rowPr.Empty());
+    }
+    EG_ContentCellContent_Choice* Get_EG_ContentCellContent_Choice_Generator() override
+    {
+        // Kept children before cell k, then the cell; after the last cell
+        // the rest.
+        const Kept& kept = m_properties->GetKeptXml();
+        while (m_kept < kept.places.size())
+        {
+            const int32_t place = kept.places[m_kept];
+            if (place < 0)
+            {
+                ++m_kept;
+                continue;
+            }
+            if (static_cast<size_t>(place) <= m_at || m_at >= m_cells.size())
+                return new KeptCellChoice(kept.around.Children()[m_kept++]);
+            break;
+        }
+        if (m_at >= m_cells.size())
+            return nullptr;
+        const size_t index = m_at++;
+        return new EG_ContentCellContent_Choice_tc(new CellGenerator(m_context, m_data, *m_cells[index],
+                                                                     static_cast<uint8_t>(index), m_properties,
+                                                                     m_level, m_above, m_aboveCells));
+    }
+
+    const Smart_ptr<SC_TableProperties>& Properties() const { return m_properties; }
+    std::vector<Smart_ptr<SC_TableCellDescriptor>> Descriptors() const
+    {
+        std::vector<Smart_ptr<SC_TableCellDescriptor>> out;
+        for (const auto& c : m_cells)
+            out.push_back(c->GetTableCellDesc());
+        return out;
+    }
+
+private:
+    const ExportContext& m_context;
+    std::shared_ptr<BlockWalkData> m_data;
+    uint32_t m_level;
+    Smart_ptr<SC_TableProperties> m_properties;
+    std::vector<Smart_ptr<SC_TableCell>> m_cells;
+    size_t m_at = 0;
+    size_t m_kept = 0;
+    Smart_ptr<SC_TableProperties> m_above;
+    const std::vector<Smart_ptr<SC_TableCellDescriptor>>& m_aboveCells;
+};
+
+// The row's boundaries relative to its table's left position, as unsigned
+// 32-bit values (a boundary left of it sorts last).
+void CollectCellPositions(const SC_TableProperties& t, std::vector<uint32_t>& out)
+{
+    const int16_t left = GetTableLeftPosition(t);
+    const uint16_t n = t.getNumCellsInRow();
+    if (n == 0)
+        return;
+    for (uint16_t i = 0; i < n; ++i)
+        out.push_back(static_cast<uint32_t>(static_cast<int16_t>(t.getLeftPositionOfCell(static_cast<uint8_t>(i)) - left)));
+    out.push_back(static_cast<uint32_t>(static_cast<int16_t>(t.getRightPositionOfCell(static_cast<uint8_t>(n - 1)) - left)));
+}
+
+// Writes a recorded wrapper element (a content control) whose content
+// element, kept empty, is filled by the callback: the wrapped rows.
+typedef std::function<void(OfficeOpenXML::ExtendedSyOutputHandler&, OfficeOpenXML::WritingState&,
+                           const ORX::zvstring&, bool)>
+    ContentWrite;
+
+class ContentWriter : public OfficeOpenXML::WritingState
+{
+public:
+    ContentWriter(const OfficeOpenXML::XmlName& name, const ContentWrite& write)
+        : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_write(write) {}
+    bool ForceStart() override { return true; }
+    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        m_write(handler, *this, name, declare);
+    }
+
+private:
+    const ContentWrite& m_write;
+};
+
+class WrapperWriter : public OfficeOpenXML::WritingState
+{
+public:
+    WrapperWriter(const NamedNode& wrapper, const ContentWrite& write)
+        : WritingState(wrapper.first.GetPrefix() != 0, wrapper.first.GetPrefix(), wrapper.first.GetNamespace()),
+          m_wrapper(wrapper), m_write(write) {}
+    bool ForceStart() override { return true; }
+    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        static const unsigned int content = LocalNameCode("sdtContent");
+        for (const NamedNode& c : m_wrapper.second.Children())
+        {
+            if (c.first.GetLocalName() == content && c.second.Children().empty())
+            {
+                ContentWriter writer(c.first, m_write);
+                writer.SetParent(this, &name, declare);
+                writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(content)), true);
+            }
+            else
+                WriteRecordedChild(handler, name, declare, c);
+        }
+    }
+
+private:
+    const NamedNode& m_wrapper;
+    const ContentWrite& m_write;
+};
+
+class WrappedRowsChoice : public EG_ContentRowContent_Choice
+{
+public:
+    WrappedRowsChoice(const NamedNode& wrapper, ContentWrite&& write) : m_wrapper(wrapper), m_write(std::move(write)) {}
+    void accept(EG_ContentRowContent_Visitor& v) override
+    {
+        WrapperWriter writer(m_wrapper, m_write);
+        WriteChild(v.Handler(), writer,
+                   ORX::zvstring(OfficeOpenXML::Literals::CrcToString(m_wrapper.first.GetLocalName())), true);
+    }
+
+private:
+    const NamedNode& m_wrapper;
+    ContentWrite m_write;
+};
+
+class TableGenerator : public iCT_Tbl_Generator
+{
+public:
+    TableGenerator(const ExportContext& context, std::shared_ptr<BlockWalkData> data,
+                   std::vector<Smart_ptr<SC_TableRow>>&& rows, uint32_t level)
+        : m_context(context), m_data(std::move(data)), m_rows(std::move(rows)), m_level(level),
+          m_properties(ChosenProperties(context, *m_rows.front()))
+    {
+        m_grid = m_properties->getGrid();
+        if (!m_grid || m_grid->widths.empty())
+        {
+            // Rebuilt from the rows' boundaries: their sorted union.
+            std::vector<uint32_t> all;
+            for (const auto& r : m_rows)
+                CollectCellPositions(*ChosenProperties(context, *r), all);
+            std::sort(all.begin(), all.end());
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            m_grid = Smart_ptr<SC_TableProperties::Grid>(new SC_TableProperties::Grid());
+            for (size_t i = 1; i < all.size(); ++i)
+                m_grid->widths.push_back(all[i] - all[i - 1]);
+            m_properties->setGrid(m_grid);
+        }
+    }
+    iCT_TblPr_Generator* Get_tblPr_Generator() override
+    {
+        // A w:tblPr always, but for a table read without one that still
+        // has nothing to write (the writer starts the element it is given).
+        const Kept& kept = m_properties->GetKeptXml();
+        XmlNode element = TablePropertiesElement(m_context, *m_properties);
+        if (kept.table != 0 && kept.tablePr.Empty() && element.Children().empty() && element.Attributes().empty())
+            return nullptr;
+        return new ElementGenerator<iCT_TblPr_Generator>(std::move(element), true);
+    }
+    iCT_TblGrid_Generator* Get_tblGrid_Generator() override
+    {
+        return new GridGenerator(m_grid, m_properties->GetKeptXml().grid);
+    }
+    EG_ContentRowContent_Choice* Get_EG_ContentRowContent_Choice_Generator() override
+    {
+        while (m_at < m_rows.size() || m_afterLast)
+        {
+            const SC_TableProperties* t =
+                RowProperties(*m_context.story, *m_rows[m_afterLast ? m_rows.size() - 1 : m_at]);
+            const int32_t wanted = m_afterLast ? Kept::kAfterRow : Kept::kBeforeRow;
+            if (t)
+            {
+                const Kept& kept = t->GetKeptXml();
+                while (m_kept < kept.places.size())
+                {
+                    const size_t i = m_kept++;
+                    if (kept.places[i] == wanted)
+                        return new KeptRowChoice(kept.around.Children()[i]);
+                }
+            }
+            m_kept = 0;
+            if (m_afterLast)
+                return nullptr;
+            const size_t index = m_at;
+            size_t count = 0;
+            const NamedNode* wrapper = t ? Wrapper(*t, index, count) : nullptr;
+            if (wrapper)
+            {
+                m_at += count;
+                m_afterLast = m_at == m_rows.size();
+                return new WrappedRowsChoice(*wrapper, [this, index, count](OfficeOpenXML::ExtendedSyOutputHandler& handler,
+                                                                            OfficeOpenXML::WritingState& content,
+                                                                            const ORX::zvstring& name, bool declare) {
+                    for (size_t r = index; r < index + count; ++r)
+                    {
+                        const SC_TableProperties* p = RowProperties(*m_context.story, *m_rows[r]);
+                        if (p && r > index)
+                            for (size_t i = 0; i < p->GetKeptXml().places.size(); ++i)
+                                if (p->GetKeptXml().places[i] == Kept::kBeforeRow)
+                                    content.WriteRecordedChild(handler, name, declare,
+                                                               p->GetKeptXml().around.Children()[i]);
+                        EG_ContentRowContent_Choice_tr row(NewRow(r));
+                        row.SetParent(&content, &name, declare);
+                        row.Write(handler, ORX::zvstring(L"tr"), false);
+                    }
+                });
+            }
+            ++m_at;
+            m_afterLast = m_at == m_rows.size();
+            return new EG_ContentRowContent_Choice_tr(NewRow(index));
+        }
+        return nullptr;
+    }
+
+private:
+    // The generator of row r; it is the row above for the next.
+    RowGenerator* NewRow(size_t r)
+    {
+        RowGenerator* row = new RowGenerator(m_context, m_data, *m_rows[r], m_grid, m_level, m_above, m_aboveCells[r % 2]);
+        m_above = row->Properties();
+        m_aboveCells[(r + 1) % 2] = row->Descriptors();
+        return row;
+    }
+
+    // The content control kept around the rows from index, when the rows it
+    // wrapped are still the ones that follow (count out); else none, and
+    // the rows are written without it.
+    const NamedNode* Wrapper(const SC_TableProperties& first, size_t index, size_t& count)
+    {
+        const Kept& kept = first.GetKeptXml();
+        const NamedNode* found = nullptr;
+        for (size_t i = 0; i < kept.places.size(); ++i)
+        {
+            if (kept.places[i] > Kept::kWrapsRows)
+                continue;
+            const size_t n = static_cast<size_t>(Kept::kWrapsRows - kept.places[i]);
+            if (n == 0 || index + n > m_rows.size() || n <= count)
+                continue;
+            bool holds = true;
+            for (size_t r = index + 1; r < index + n && holds; ++r)
+            {
+                const SC_TableProperties* p = RowProperties(*m_context.story, *m_rows[r]);
+                holds = p && std::find(p->GetKeptXml().places.begin(), p->GetKeptXml().places.end(),
+                                       static_cast<int32_t>(Kept::kWrapped)) != p->GetKeptXml().places.end();
+            }
+            if (holds)
+            {
+                found = &kept.around.Children()[i];
+                count = n;
+            }
+        }
+        return found;
+    }
+
+    const ExportContext& m_context;
+    std::shared_ptr<BlockWalkData> m_data;
+    std::vector<Smart_ptr<SC_TableRow>> m_rows;
+    uint32_t m_level;
+    Smart_ptr<SC_TableProperties> m_properties;
+    Smart_ptr<SC_TableProperties::Grid> m_grid;
+    size_t m_at = 0;
+    size_t m_kept = 0;
+    bool m_afterLast = false;
+    // The row written last, and its cells' descriptors (by the parity of the
+    // next row's index: a row's generator reads them while written).
+    Smart_ptr<SC_TableProperties> m_above;
+    std::vector<Smart_ptr<SC_TableCellDescriptor>> m_aboveCells[2];
+};
+
+} // namespace
+
+BlockWalk::BlockWalk(const ExportContext& context, std::shared_ptr<BlockWalkData> data, std::vector<Block>&& blocks)
+    : m_context(context), m_data(std::move(data)), m_blocks(std::move(blocks))
+{
+}
+
+BlockWalk::~BlockWalk() {}
+
+std::unique_ptr<BlockWalk> BlockWalk::Body(const ExportContext& context, uint32_t count,
+                                           std::map<uint32_t, const NamedNode*>& sectionEnds)
+{
+    std::shared_ptr<BlockWalkData> data = Gather(*context.story);
+    std::vector<Block> blocks;
+    const size_t to = std::min<size_t>(count, data->paragraphs.size());
+    data->sectionEnds = &sectionEnds;
+    Walk(context, *data, 0, to, 0, [](const KeptInfo&) { return true; }, blocks);
+    data->sectionEnds = nullptr;
+    return std::unique_ptr<BlockWalk>(new BlockWalk(context, data, std::move(blocks)));
+}
+
+uint32_t BlockWalk::PlainTables() const { return m_data->plain; }
+
+EG_BlockLevelElts_Choice* BlockWalk::Next()
+{
+    if (m_at >= m_blocks.size())
+        return nullptr;
+    Block& b = m_blocks[m_at++];
+    if (b.kind == Block::kKept)
+        return new KeptBlockChoice(*b.kept);
+    if (b.kind == Block::kTable)
+        return new EG_BlockLevelElts_Choice_tbl(new TableGenerator(m_context, m_data, std::move(b.rows), b.level));
+    const ParagraphInfo& p = m_data->paragraphs[b.paragraph];
+    if (m_context.progress)
+        m_context.progress->increment(1);
+    const SC_ParagraphProperties* properties = nullptr;
+    try
+    {
+        properties = m_context.story->ParagraphPropertyTable().Retrieve(p.properties);
+    }
+    catch (const CsException&)
+    {
+        properties = nullptr;
+    }
+    return new EG_BlockLevelElts_Choice_p(
+        NewParagraphGenerator(m_context, p.anchor, p.end - p.anchor, properties, b.section ? &b.section->second : nullptr));
+}
+
+} } // namespace ORX::ZavOFilter

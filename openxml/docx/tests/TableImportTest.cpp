@@ -1,0 +1,455 @@
+// .docx tables: the engine's table model read from w:tbl (rows, cells,
+// boundaries from the grid, nesting) and written back; the fixtures as
+// python3-docx and LibreOffice read them before and after a save; malformed
+// and extreme tables loaded and saved again; tables of other sources saved
+// as .docx.
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxSave.h"
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace table_import_test {
+
+using namespace ORX::SCEngine;
+using ORX::OfficeOpenXML::DocxKind;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+const char* const kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+
+// pd.docx with the body given.
+std::string PackageWithBody(const std::string& dir, const std::string& name, const std::string& body)
+{
+    const std::string out = dir + "/" + name;
+    const std::string part = out + ".xml";
+    std::ofstream(part, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document " << kW
+                                          << "><w:body>" << body << "</w:body></w:document>";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = open(sys.argv[3], 'rb').read() if i.filename == 'word/document.xml' "
+                                     "else src.read(i.filename)\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n",
+                                     kData + "pd.docx", out, part}));
+    return out;
+}
+
+std::unique_ptr<Scribent_DOM> Load(const std::string& path, int* failure = nullptr)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document;
+    std::vector<std::string> warnings;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status, nullptr, nullptr, &warnings);
+    }
+    catch (const CsException& e)
+    {
+        if (failure)
+            *failure = e.m_code ? e.m_code : -1;
+        else
+            ADD_FAILURE() << path << ": " << e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+void Save(Scribent_DOM& document, const std::string& out, const std::string& source)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::ZavOFilter::DocxSave(document, f, source, ORX::zvstring(), DocxKind::Document);
+    std::fclose(f);
+}
+
+const SC_ParagraphProperties& ParagraphPropertiesOf(SC_Story& story, const SC_Paragraph& p)
+{
+    return *story.ParagraphPropertyTable().Retrieve(p.PropertiesIndex());
+}
+
+// The story's tables as lines: per row "T level start length cells=a,b,c"
+// with its boundaries, per paragraph "P start length level flags text"
+// (flags: t in a table, c last of an inner cell, r row end).
+std::string Describe(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    std::ostringstream out;
+    for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+    {
+        const SC_TableRow& row = static_cast<const SC_TableRow&>(**it);
+        const SC_TableProperties& t = *story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex());
+        const SC_ParagraphProperties& end = ParagraphPropertiesOf(story, row);
+        out << "T " << end.GetTableNestingLevel() << " " << row.Anchor() << " " << row.NumChars() << " |";
+        for (uint16_t i = 0; i < t.getNumCellsInRow(); ++i)
+            out << " " << t.getLeftPositionOfCell(static_cast<uint8_t>(i));
+        if (t.getNumCellsInRow())
+            out << " " << t.getRightPositionOfCell(static_cast<uint8_t>(t.getNumCellsInRow() - 1));
+        out << (end.getVeltrixObject()->getTableTrailerParagraph() ? " trailer" : "")
+            << (end.getVeltrixObject()->getInnerTableTrailerParagraph() ? " inner-trailer" : "") << "\n";
+    }
+    for (auto it = story.TableCellList().begin(); it != story.TableCellList().end(); ++it)
+        out << "C " << (*it)->Anchor() << " " << (*it)->NumChars() << "\n";
+    for (auto it = story.ParagraphList().begin(); it != story.ParagraphList().end(); ++it)
+    {
+        const SC_Paragraph& p = static_cast<const SC_Paragraph&>(**it);
+        const SC_ParagraphProperties& pp = ParagraphPropertiesOf(story, p);
+        std::u16string text;
+        for (uint32_t at = p.Anchor(); at + 1 < p.EndPos(); ++at)
+            text += static_cast<char16_t>(story.GetDocText().GetChar(at));
+        out << "P " << p.Anchor() << " " << p.NumChars() << " " << pp.GetTableNestingLevel() << " "
+            << (pp.IsInTable() ? "t" : "-") << (pp.getVeltrixObject()->getInnerTableCell() ? "c" : "-") << " "
+            << ORX::ToUtf8(reinterpret_cast<const unsigned short*>(text.data()), text.size()) << "\n";
+    }
+    return out.str();
+}
+
+std::string Tc(const std::string& text, const std::string& tcPr = "")
+{
+    return "<w:tc>" + (tcPr.empty() ? std::string() : "<w:tcPr>" + tcPr + "</w:tcPr>") + "<w:p><w:r><w:t>" + text +
+           "</w:t></w:r></w:p></w:tc>";
+}
+
+std::string Grid(const std::vector<const char*>& widths)
+{
+    std::string g = "<w:tblGrid>";
+    for (const char* w : widths)
+        g += std::string("<w:gridCol w:w=\"") + w + "\"/>";
+    return g + "</w:tblGrid>";
+}
+
+// Each row's boundaries (before and after the table's left position moves
+// them) and each cell's preferred width as the grid, spans, grid columns
+// skipped and cell widths give them.
+TEST(DocxTables, CellBoundariesFromTheGrid)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablegrid");
+    const std::string zeroMargin = "<w:tblPr><w:tblCellMar><w:left w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>";
+    struct Case
+    {
+        std::string table;
+        std::vector<std::string> rows;  // "a b c" boundaries
+        std::vector<uint32_t> widths;   // preferred widths of the first row's cells
+    };
+    const Case cases[] = {
+        // Spans 1 and 2 of 2000, 3000, 1000; a spanned cell keeps the width
+        // of its first column as its preferred width.
+        {zeroMargin + Grid({"2000", "3000", "1000"}) + "<w:tr>" + Tc("a") + Tc("b", "<w:gridSpan w:val=\"2\"/>") + "</w:tr>",
+         {"0 2000 6000"}, {2000, 3000}},
+        // One grid column skipped before the row.
+        {zeroMargin + Grid({"2000", "3000", "1000"}) + "<w:tr><w:trPr><w:gridBefore w:val=\"1\"/></w:trPr>" + Tc("a") +
+             Tc("b") + "</w:tr>",
+         {"2000 5000 6000"}, {3000, 1000}},
+        // More columns skipped than the grid has: the first cell takes them
+        // all, the others nothing.
+        {zeroMargin + Grid({"2000", "3000", "1000"}) + "<w:tr><w:trPr><w:gridBefore w:val=\"4\"/></w:trPr>" + Tc("a") +
+             Tc("b") + Tc("c") + "</w:tr>",
+         {"0 6000 6000 6000"}, {6000, 0, 0}},
+        // No grid: the cells side by side at their widths in twips (a
+        // percentage none).
+        {zeroMargin + "<w:tr>" + Tc("a", "<w:tcW w:w=\"1440\" w:type=\"dxa\"/>") +
+             Tc("b", "<w:tcW w:w=\"50\" w:type=\"pct\"/>") + Tc("c", "<w:tcW w:w=\"720\" w:type=\"dxa\"/>") + "</w:tr>",
+         {"0 1440 1440 2160"}, {1440, 50, 720}},
+        // A span past the grid stops at its last column; a span of 0 is 1.
+        {zeroMargin + Grid({"1000", "1000"}) + "<w:tr>" + Tc("a", "<w:gridSpan w:val=\"1000\"/>") + "</w:tr><w:tr>" +
+             Tc("b", "<w:gridSpan w:val=\"0\"/>") + Tc("c") + "</w:tr>",
+         {"0 2000", "0 1000 2000"}, {1000}},
+        // Widths beyond the boundaries' range held at 31,680 twips.
+        {zeroMargin + Grid({"4294967295", "10"}) + "<w:tr>" + Tc("a") + Tc("b") + "</w:tr>", {"0 31680 31680"}, {31680, 0}},
+        // The table's left position (indent 720, moved 2 away from zero,
+        // minus the left cell margin 108) moves every boundary.
+        {"<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/><w:tblCellMar><w:left w:w=\"108\" w:type=\"dxa\"/>"
+         "</w:tblCellMar></w:tblPr>" +
+             Grid({"1000", "2000"}) + "<w:tr>" + Tc("a") + Tc("b") + "</w:tr>",
+         {"722 1722 3722"}, {1000, 2000}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "g" + std::to_string(n++) + ".docx",
+                                                 "<w:tbl>" + c.table + "</w:tbl><w:p/>");
+        std::unique_ptr<Scribent_DOM> document = Load(path);
+        ASSERT_TRUE(document) << c.table;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.table;
+        SC_Story& story = document->MainTextStory();
+        std::vector<std::string> rows;
+        const SC_TableProperties* first = nullptr;
+        for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+        {
+            const SC_TableProperties* t =
+                story.TablePropertiesTable().Retrieve(static_cast<const SC_TableRow&>(**it).TablePropertiesIndex());
+            first = first ? first : t;
+            std::string b;
+            for (uint16_t i = 0; i <= t->getNumCellsInRow(); ++i)
+                b += (i ? " " : "") + std::to_string(i < t->getNumCellsInRow()
+                                                         ? t->getLeftPositionOfCell(static_cast<uint8_t>(i))
+                                                         : t->getRightPositionOfCell(static_cast<uint8_t>(i - 1)));
+            rows.push_back(b);
+        }
+        EXPECT_EQ(c.rows, rows) << c.table;
+        std::vector<uint32_t> widths;
+        auto cell = story.TableCellList().begin();
+        for (size_t i = 0; i < c.widths.size() && cell != story.TableCellList().end(); ++i, ++cell)
+            widths.push_back(static_cast<const SC_TableCell&>(**cell).GetTableCellDesc()->GetPreferredCellWidth());
+        EXPECT_EQ(c.widths, widths) << c.table;
+        // Saved over itself, the table is written as it was read.
+        const std::string out = path + ".saved.docx";
+        Save(*document, out, path);
+        const std::string diff = out + ".diff";
+        if (c.table.find("tblGrid") == std::string::npos)
+        {
+            // Without a grid, one rebuilt from the boundaries is written
+            // (before the first row).
+            zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff);
+            EXPECT_EQ("missing /body[0]/tbl[0]/tr[1]/{http://schemas.openxmlformats.org/wordprocessingml/2006/main}tr "
+                      "(found {http://schemas.openxmlformats.org/wordprocessingml/2006/main}tblGrid)\n"
+                      "extra /body[0]/tbl[0]/tr\n",
+                      zvtest::readFile(diff))
+                << c.table;
+        }
+        else
+            EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
+                << c.table << "\n" << zvtest::readFile(diff);
+    }
+}
+
+// Rows, cells and paragraphs of tables with empty rows and cells, a cell
+// ending with a nested table, rows of equal properties and a table nested
+// two deep; written back as read.
+TEST(DocxTables, RowsCellsAndNesting)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablenest");
+    const std::string grid = Grid({"2000", "2000"});
+    const std::string inner = "<w:tbl>" + grid + "<w:tr>" + Tc("i1") + Tc("i2") + "</w:tr></w:tbl>";
+    const std::string body =
+        "<w:p><w:r><w:t>x</w:t></w:r></w:p><w:tbl>" + grid +
+        // A row without cells, a cell without content.
+        "<w:tr></w:tr><w:tr>" + Tc("a") + "<w:tc></w:tc></w:tr>" +
+        // A cell ending with a nested table; a row equal to the one before.
+        "<w:tr><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p>" + inner + "</w:tc>" + Tc("c") + "</w:tr>" + "<w:tr>" +
+        Tc("d") + Tc("e") + "</w:tr></w:tbl><w:p/>";
+    const std::string path = PackageWithBody(dir, "nest.docx", body);
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ("", zvwp::CheckInvariants(*document));
+    // The row without cells is kept whole before the next; the empty cell
+    // has an empty paragraph; the cell ending with a nested table ends with
+    // its last paragraph; the nested table's paragraphs are at level 2, the
+    // last of each cell flagged, its row an inner row end. The default left
+    // cell margin (108) moves the boundaries.
+    EXPECT_EQ("T 1 2 3 | -108 1892 3892 trailer\n"
+              "T 1 5 10 | -108 1892 3892 trailer\n"
+              "T 2 7 6 | -108 1892 3892 inner-trailer\n"
+              "T 1 15 4 | -108 1892 3892 trailer\n"
+              "C 2 2\n"
+              "C 4 1\n"
+              "C 5 8\n"
+              "C 7 3\n"
+              "C 10 3\n"
+              "C 13 2\n"
+              "C 15 2\n"
+              "C 17 2\n"
+              "P 0 2 0 -- x\n"
+              "P 2 2 1 t- a\n"
+              "P 4 1 1 t- \n"
+              "P 5 2 1 t- b\n"
+              "P 7 3 2 tc i1\n"
+              "P 10 3 2 tc i2\n"
+              "P 13 2 1 t- c\n"
+              "P 15 2 1 t- d\n"
+              "P 17 2 1 t- e\n"
+              "P 19 1 0 -- \n",
+              Describe(*document));
+    // The rows of equal properties share one entry (the first holds the
+    // row kept before it).
+    SC_Story& story = document->MainTextStory();
+    std::vector<uint32_t> indexes;
+    for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+        indexes.push_back(static_cast<const SC_TableRow&>(**it).TablePropertiesIndex());
+    ASSERT_EQ(4u, indexes.size());
+    EXPECT_EQ(indexes[1], indexes[3]);
+    EXPECT_NE(indexes[0], indexes[1]);
+    EXPECT_NE(indexes[1], indexes[2]);
+    const std::string out = path + ".saved.docx";
+    Save(*document, out, path);
+    // The empty cell comes back with the paragraph it was given.
+    const std::string diff = out + ".diff";
+    zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff);
+    EXPECT_EQ("extra /body[0]/tbl[1]/tr[2]/tc[1]/p\n", zvtest::readFile(diff));
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Describe(*document), Describe(*again));
+}
+
+// Malformed and extreme tables: loaded, saved and loaded again the same,
+// quickly and without a sanitizer report.
+TEST(DocxTables, MalformedAndExtremeTables)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablebad");
+    std::string wide = "<w:tbl><w:tblGrid>";
+    for (int i = 0; i < 300; ++i)
+        wide += "<w:gridCol w:w=\"100\"/>";
+    wide += "</w:tblGrid><w:tr>";
+    for (int i = 0; i < 300; ++i)
+        wide += Tc("w" + std::to_string(i));
+    wide += "</w:tr></w:tbl>";
+    std::string deep = "<w:p/>";
+    for (int i = 0; i < 200; ++i)
+        deep = "<w:tbl><w:tr><w:tc>" + deep + "</w:tc></w:tr></w:tbl><w:p/>";
+    struct Case
+    {
+        std::string body;
+        uint32_t rows;
+    };
+    const Case cases[] = {
+        // 300 cells: those past 255 kept whole after the last.
+        {wide, 1},
+        {"<w:tbl>" + Grid({"1000"}) + "<w:tr>" + Tc("a", "<w:gridSpan w:val=\"1000\"/>") + "</w:tr></w:tbl>", 1},
+        {"<w:tbl>" + Grid({"4294967295", "4294967295"}) + "<w:tr>" + Tc("a") + Tc("b") + "</w:tr></w:tbl>", 1},
+        // Nested 200 deep: the tables past 64 levels kept whole in their cell.
+        {deep, 64},
+        // A cell outside a row, a table without rows.
+        {"<w:tbl>" + Grid({"1000"}) + Tc("stray") + "<w:tr>" + Tc("a") + "</w:tr></w:tbl>", 1},
+        {"<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>" + Grid({"1000"}) + "</w:tbl>", 0},
+        // Property values out of range or of no meaning.
+        {"<w:tbl>" + Grid({"1000", "1000"}) + "<w:tr><w:trPr><w:trHeight w:val=\"99999999\"/><w:gridBefore w:val=\"-1\"/>"
+         "</w:trPr>" + Tc("a", "<w:tcW w:w=\"x\" w:type=\"pct\"/><w:vMerge w:val=\"continue\"/><w:gridSpan w:val=\"0\"/>"
+                               "<w:tcBorders><w:top w:val=\"single\" w:sz=\"-1\"/></w:tcBorders>") +
+             "</w:tr></w:tbl>",
+         1},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "b" + std::to_string(n++) + ".docx", c.body + "<w:p/>");
+        std::unique_ptr<Scribent_DOM> document = Load(path);
+        ASSERT_TRUE(document) << c.body.substr(0, 120);
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body.substr(0, 120);
+        EXPECT_EQ(c.rows, document->MainTextStory().TableRowList().size()) << c.body.substr(0, 120);
+        const std::string out = path + ".saved.docx";
+        Save(*document, out, path);
+        // (lxml reads no document nested past 256 elements.)
+        const std::string diff = out + ".diff";
+        if (c.rows < 64)
+            EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
+                << c.body.substr(0, 120) << "\n" << zvtest::readFile(diff).substr(0, 2000);
+        std::unique_ptr<Scribent_DOM> again = Load(out);
+        ASSERT_TRUE(again) << c.body.substr(0, 120);
+        EXPECT_EQ(Describe(*document), Describe(*again)) << c.body.substr(0, 120);
+    }
+}
+
+// The fixtures saved over themselves keep their main part whole; python3-docx
+// and LibreOffice read the same tables from both.
+TEST(DocxTables, FixturesSavedOverThemselves)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablefix");
+    std::vector<std::string> outs;
+    for (const char* file : {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + file);
+        ASSERT_TRUE(document) << file;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << file;
+        const std::string out = dir + "/" + file;
+        Save(*document, out, kData + file);
+        const std::string diff = out + ".diff";
+        for (const std::vector<std::string>& check :
+             {std::vector<std::string>{"docx_roundtrip_check.py", kData + file, out, "--text"},
+              std::vector<std::string>{"check_saved.py", kData + file, out},
+              std::vector<std::string>{"table_check.py", "docx", kData + file, out},
+              std::vector<std::string>{"docx_validate.py", out}})
+        {
+            std::vector<std::string> command = {ZV_PYTHON, kChecks + check[0]};
+            command.insert(command.end(), check.begin() + 1, check.end());
+            EXPECT_EQ(0, zvtest::runCommand(command, diff)) << file << " " << check[0] << "\n" << zvtest::readFile(diff);
+        }
+        // A second save writes the same.
+        std::unique_ptr<Scribent_DOM> again = Load(out);
+        ASSERT_TRUE(again) << file;
+        EXPECT_EQ(Describe(*document), Describe(*again)) << file;
+        outs.push_back(out);
+    }
+    ZV_REQUIRE_TOOL("soffice");
+    const char* files[] = {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx"};
+    for (size_t i = 0; i < outs.size(); ++i)
+    {
+        const std::string diff = outs[i] + ".uno";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_check.py", "uno", kData + files[i], outs[i]}, diff))
+            << files[i] << "\n" << zvtest::readFile(diff);
+    }
+}
+
+// Tables of a .doc and of a document the engine built, saved as new
+// packages: valid, and read by python3-docx and LibreOffice with their cells
+// (the .doc's as LibreOffice reads the .doc: texts, column separators,
+// heights, backgrounds, merges and border widths).
+TEST(DocxTables, TablesOfOtherSourcesSavedAsDocx)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxtableother");
+    const std::string word = ZV_SOURCE_DIR "/formats/word/tests/data/tables.doc";
+    std::unique_ptr<Scribent_DOM> doc = ORX::WrdFilter::DocLoad(word);
+    ASSERT_TRUE(doc);
+    const std::string fromDoc = dir + "/tables.docx";
+    Save(*doc, fromDoc, std::string());
+    std::unique_ptr<Scribent_DOM> built =
+        zvwp::DocumentBuilder()
+            .Paragraph("before")
+            .TableOf({{zvwp::Cell("a1", zvwp::kMergeFirst), zvwp::Cell("b1")},
+                      {zvwp::Cell("", zvwp::kMergeGoesOn), zvwp::Cell("b2", zvwp::kNotMerged, {{zvwp::Cell("n1"), zvwp::Cell("n2")}})}})
+            .Paragraph("after")
+            .Build();
+    const std::string fromEngine = dir + "/built.docx";
+    Save(*built, fromEngine, std::string());
+    for (const std::string& f : {fromDoc, fromEngine})
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", f}, f + ".valid"))
+            << f << "\n" << zvtest::readFile(f + ".valid");
+    const std::string out = dir + "/out";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, docx\n"
+                                     "def walk(ts, d):\n"
+                                     "    for t in ts:\n"
+                                     "        for r in t.rows:\n"
+                                     "            print(d + '|'.join(c.text.replace('\\n', '/') for c in r.cells))\n"
+                                     "            for c in r.cells:\n"
+                                     "                walk(c.tables, d + '  ')\n"
+                                     "walk(docx.Document(sys.argv[1]).tables, '')\n",
+                                     fromEngine},
+                                    out));
+    // The merged cell as python3-docx shows merges (its text in both rows),
+    // the nested table in its cell.
+    EXPECT_EQ("a1|b1\n"
+              "a1|b2\n"
+              "  n1|n2\n",
+              zvtest::readFile(out));
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string uno = dir + "/uno";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_check.py", "uno", word, fromDoc}, uno))
+        << zvtest::readFile(uno);
+}
+
+} // namespace table_import_test
