@@ -676,6 +676,14 @@ bool Context::beginEffects()
     const State& s = m_states.back();
     if (!s.shadow && !s.mask)
         return false;
+    if (s.shadow)
+    {
+        // The whole drawing casts the shadow; the clip bounds the drawing
+        // and its shadow together once both are made (so a ring drawn just
+        // outside a clip casts a shadow inside it).
+        cairo_save(m_cr);
+        cairo_reset_clip(m_cr);
+    }
     cairo_push_group(m_cr);
     return true;
 }
@@ -734,6 +742,8 @@ void Context::endEffects()
 {
     const State& s = m_states.back();
     cairo_pattern_t* group = cairo_pop_group(m_cr);
+    if (s.shadow)
+        cairo_restore(m_cr); // the clip again
     cairo_surface_t* drawn = nullptr;
     cairo_pattern_get_surface(group, &drawn);
     cairo_save(m_cr);
@@ -1026,27 +1036,54 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool
     cairo_pattern_t* pat = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
     addStops(pat, g);
     // Cairo extends both ends or neither; an end that is not extended is
-    // clipped away by a half-plane below.
+    // clipped away. The clip is the band of the gradient's axis that lies
+    // over the area one can draw on, bounded by that area: a fixed large
+    // distance passes cairo's fixed-point range (about 8.4 million device
+    // units), wraps round and leaves nothing to paint.
     cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);
     const double dx = end.x - start.x, dy = end.y - start.y;
-    const double far = 1e7;
+    bool empty = false;
     if ((!extendStart || !extendEnd) && (dx != 0 || dy != 0))
     {
         const double l = std::hypot(dx, dy), ux = dx / l, uy = dy / l;
-        const Point from = extendStart ? Point{start.x - ux * far, start.y - uy * far} : start;
-        const Point to = extendEnd ? Point{end.x + ux * far, end.y + uy * far} : end;
-        cairo_new_path(m_cr);
-        cairo_move_to(m_cr, from.x - uy * far, from.y + ux * far);
-        cairo_line_to(m_cr, to.x - uy * far, to.y + ux * far);
-        cairo_line_to(m_cr, to.x + uy * far, to.y - ux * far);
-        cairo_line_to(m_cr, from.x + uy * far, from.y - ux * far);
-        cairo_close_path(m_cr);
-        cairo_clip(m_cr);
+        double x1, y1, x2, y2;
+        cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+        // The area's corners measured along the axis from the start (a) and
+        // across it (c).
+        double alo = HUGE_VAL, ahi = -HUGE_VAL, clo = HUGE_VAL, chi = -HUGE_VAL;
+        for (const Point p : {Point{x1, y1}, Point{x2, y1}, Point{x2, y2}, Point{x1, y2}})
+        {
+            const double a = (p.x - start.x) * ux + (p.y - start.y) * uy;
+            const double c = (p.y - start.y) * ux - (p.x - start.x) * uy;
+            alo = std::min(alo, a);
+            ahi = std::max(ahi, a);
+            clo = std::min(clo, c);
+            chi = std::max(chi, c);
+        }
+        const double from = extendStart ? alo - 1 : std::max(alo - 1, 0.0);
+        const double to = extendEnd ? ahi + 1 : std::min(ahi + 1, l);
+        clo -= 1;
+        chi += 1;
+        empty = !(from < to) || !std::isfinite(from + to + clo + chi);
+        if (!empty)
+        {
+            auto at = [&](double a, double c) { return Point{start.x + a * ux - c * uy, start.y + a * uy + c * ux}; };
+            cairo_new_path(m_cr);
+            const Point corner[4] = {at(from, clo), at(to, clo), at(to, chi), at(from, chi)};
+            cairo_move_to(m_cr, corner[0].x, corner[0].y);
+            for (int i = 1; i < 4; ++i)
+                cairo_line_to(m_cr, corner[i].x, corner[i].y);
+            cairo_close_path(m_cr);
+            cairo_clip(m_cr);
+        }
     }
-    cairo_set_source(m_cr, pat);
-    cairo_paint_with_alpha(m_cr, m_states.back().alpha);
+    if (!empty)
+    {
+        cairo_set_source(m_cr, pat);
+        cairo_paint_with_alpha(m_cr, m_states.back().alpha);
+    }
     cairo_restore(m_cr);
     cairo_pattern_destroy(pat);
     cairo_new_path(m_cr);

@@ -496,9 +496,7 @@ void BaseControlsComponent::drawRect(const pg::Rect& r)
     c->clip();
     const pg::Rect g{r.x, r.y + 2, r.w, r.h - 2};
     c->clipToRect(g);
-    // Extended at both ends: the clip ends where the gradient does, so only
-    // the extension before the start shows.
     c->drawLinearGradient(pg::Gradient({{0, pg::Rgba{0.9, 0.9, 0.9, 1}}, {0.4, pg::Rgba{0.43, 0.52, 0.63, 1}}}),
-                          pg::Point{g.x, g.y}, pg::Point{g.x, g.y + g.h}, true, true);
+                          pg::Point{g.x, g.y}, pg::Point{g.x, g.y + g.h}, true, false);
     c->restore();
 }

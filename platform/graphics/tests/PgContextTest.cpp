@@ -97,6 +97,71 @@ TEST(PgContext, ScenesMatchIndependentPixels)
     }
 }
 
+// A linear gradient paints before its start and past its end only where
+// that end is extended, whatever the direction, the transform or how far
+// from the bitmap the ends lie. Probes: before the start, the middle, past
+// the end; 0 = nothing painted, 'r' red, 'b' blue, 'm' a mix.
+TEST(PgContext, LinearGradientExtendsOnlyTheEndsAsked)
+{
+    struct Case
+    {
+        const char* name;
+        Point start, end;
+        double unit; // user units per pixel
+        bool extendStart, extendEnd;
+        Point probes[3];
+        const char* want;
+    } cases[] = {
+        {"down, neither", {0, 16}, {0, 48}, 1, false, false, {{32, 4}, {32, 32}, {32, 60}}, "0m0"},
+        {"down, start", {0, 16}, {0, 48}, 1, true, false, {{32, 4}, {32, 32}, {32, 60}}, "rm0"},
+        {"down, end", {0, 16}, {0, 48}, 1, false, true, {{32, 4}, {32, 32}, {32, 60}}, "0mb"},
+        {"down, both", {0, 16}, {0, 48}, 1, true, true, {{32, 4}, {32, 32}, {32, 60}}, "rmb"},
+        {"up, start", {0, 48}, {0, 16}, 1, true, false, {{32, 60}, {32, 32}, {32, 4}}, "rm0"},
+        {"diagonal, start", {16, 16}, {48, 48}, 1, true, false, {{4, 4}, {32, 32}, {60, 60}}, "rm0"},
+        {"diagonal, end", {16, 16}, {48, 48}, 1, false, true, {{4, 4}, {32, 32}, {60, 60}}, "0mb"},
+        // Drawn in units of 100 pixels, then of 1/100 of a pixel.
+        {"scaled up, start", {0, 0.16}, {0, 0.48}, 0.01, true, false, {{32, 4}, {32, 32}, {32, 60}}, "rm0"},
+        {"scaled down, end", {0, 1600}, {0, 4800}, 100, false, true, {{32, 4}, {32, 32}, {32, 60}}, "0mb"},
+        // The start a billion pixels above: the bitmap lies inside the
+        // gradient, near its end.
+        {"far start", {0, -1e9}, {0, 48}, 1, false, false, {{32, 4}, {32, 32}, {32, 60}}, "bb0"},
+        {"far start, end", {0, -1e9}, {0, 48}, 1, false, true, {{32, 4}, {32, 32}, {32, 60}}, "bbb"},
+    };
+    for (const Case& k : cases)
+    {
+        std::unique_ptr<Context> c = topDown();
+        c->scaleCTM(1 / k.unit, 1 / k.unit);
+        c->drawLinearGradient(Gradient(kRed, kBlue), k.start, k.end, k.extendStart, k.extendEnd);
+        std::string got;
+        for (const Point& p : k.probes)
+        {
+            const uint32_t px = c->pixel(int(p.x), int(p.y));
+            const int a = int(px >> 24), r = int((px >> 16) & 0xFF), b = int(px & 0xFF);
+            got += a == 0 ? '0' : a != 255 ? '?' : r > 240 ? 'r' : b > 240 ? 'b' : r > 60 && b > 60 ? 'm' : '?';
+        }
+        EXPECT_EQ(got, k.want) << k.name;
+    }
+}
+
+// A shadow is cast by the whole drawing, the clip bounding the drawing and
+// its shadow together: a ring drawn just outside the clip throws its shadow
+// inside (the inner shadow of wells and fields), and nothing of the ring
+// itself shows.
+TEST(PgContext, ShadowOfADrawingOutsideTheClipFallsInside)
+{
+    std::unique_ptr<Context> c = topDown();
+    c->clipToRect({16, 16, 32, 32});
+    c->setShadow({0, -4}, 0, kBlack); // four pixels down
+    c->setFillColor(kRed);
+    c->addRect({8, 8, 48, 48});
+    c->addRect({16, 16, 32, 32});
+    c->drawPath(DrawMode::EoFill);
+    for (int y : {16, 19})
+        EXPECT_EQ(c->pixel(32, y), 0xFF000000u) << "shadow of the ring's top at row " << y;
+    for (const Point p : {Point{32, 20}, Point{32, 40}, Point{20, 47}, Point{32, 12}, Point{10, 32}, Point{32, 52}})
+        EXPECT_EQ(c->pixel(int(p.x), int(p.y)), 0u) << p.x << "," << p.y;
+}
+
 TEST(PgContext, BitmapStartsTransparentAndBottomUp)
 {
     std::unique_ptr<Context> c = Context::createBitmap(8, 4);
