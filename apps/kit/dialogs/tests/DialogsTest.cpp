@@ -10,6 +10,7 @@
 #include "apps/kit/dialogs/ModalView.h"
 #include "apps/kit/dialogs/PopupViewButton.h"
 #include "apps/kit/dialogs/PopupDialog.h"
+#include "foundation/base/tests/TestTools.h"
 #include "platform/controls/PfButton.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -1065,6 +1068,85 @@ TEST_F(DialogsTest, FontPickerRowsSelectionAndState)
     pf::KeyedUnarchiver none(empty.finishEncoding());
     g->loadStateWithCoder(none);
     EXPECT_EQ(narrow(g->FontName()), "Verdana");
+}
+
+} // namespace dialogs_test
+
+namespace dialogs_test {
+
+std::string hexOf(const pf::Color& c)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                  int(std::lround(c.b * 255)));
+    return buf;
+}
+
+// The popup frame, the alignment well and the colour picker's swatches and
+// automatic bar as the views draw them equal python3-cairo's drawing of
+// their definitions (redraw_check.py), by tools/imgdiff; the texts (the
+// well's sample, the bar's label) are masked.
+TEST_F(DialogsTest, FrameWellAndColourBarAgainstPythonCairo)
+{
+    ZV_REQUIRE_TOOL(ZV_PYTHON);
+    const std::string dir = zvtest::makeTempDir("kitredraw");
+    const std::string py = std::string(ZV_PYTHON) + " ";
+    const std::string script = py + ZV_SOURCE_DIR "/apps/kit/dialogs/tests/redraw_check.py ";
+    auto compare = [&](const std::string& name, const std::string& masks) {
+        const std::string ours = dir + "/" + name + ".png", ref = dir + "/" + name + "-ref.png";
+        ASSERT_TRUE(pf::Driver::savePng(ours, 1));
+        const std::string cmd =
+            py + ZV_SOURCE_DIR "/tools/imgdiff " + ours + " " + ref + " --mad 1 --within 24 --share 0.995" + masks;
+        if (std::system(cmd.c_str()) != 0)
+        {
+            const std::string kept = std::string(ZV_BINARY_DIR) + "/kit-redraw-" + name;
+            std::system(("cp " + ours + " " + kept + ".png && cp " + ref + " " + kept + "-ref.png").c_str());
+            ADD_FAILURE() << name << " differs from python3-cairo's; both kept as " << kept << "*.png";
+        }
+    };
+
+    {
+        pf::Ref<PopupDialog> d = PopupDialog::create({60, 100, 200, 160});
+        window->addSubview(d);
+        drawScreen();
+        clock.advance(1);
+        ASSERT_EQ(std::system((script + "popup 60 100 200 160 " + dir + "/popup-ref.png").c_str()), 0);
+        compare("popup", "");
+        d->removeFromSuperview();
+    }
+    {
+        pf::Ref<AlignmentDragComponent> a = AlignmentDragComponent::create({10, 20, 300, 160}, u"Abc");
+        a->setDrawGridlines(true);
+        window->addSubview(a);
+        a->setHorizontalAlignmentVerticalAlignment(1, 1);
+        clock.advance(1);
+        drawScreen();
+        ASSERT_EQ(std::system((script + "well 10 20 300 160 " + dir + "/well-ref.png").c_str()), 0);
+        // The sample sits in the middle third.
+        const pg::Rect s = a->draggingView()->frame();
+        std::ostringstream mask;
+        mask << " --mask " << int(10 + s.x) << "," << int(20 + s.y) << "," << int(std::ceil(10 + s.x + s.w)) << ","
+             << int(std::ceil(20 + s.y + s.h));
+        compare("well", mask.str());
+        a->removeFromSuperview();
+    }
+    {
+        auto picks = pf::make<Picks>();
+        pf::Ref<ColorPicker> p = makePicker(window.get(), picks, 16);
+        drawScreen();
+        clock.advance(1);
+        p->background()->setHidden(true); // the backdrop is not drawn here
+        std::string colours;
+        for (const pf::Color& c : palette16())
+            colours += " '" + hexOf(c) + "'"; // a bare # would start a shell comment
+        ASSERT_EQ(std::system((script + "picker 3 105 310 270 " + dir + "/picker-ref.png" + colours).c_str()), 0);
+        // The label, centred in the bar.
+        const pg::Rect bar = p->automaticBarRect();
+        const int cx = int(3 + bar.x + bar.w / 2), top = int(105 + bar.y);
+        std::ostringstream mask;
+        mask << " --mask " << cx - 60 << "," << top + 8 << "," << cx + 60 << "," << top + 35;
+        compare("picker", mask.str());
+    }
 }
 
 } // namespace dialogs_test
