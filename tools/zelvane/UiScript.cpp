@@ -1167,6 +1167,7 @@ UiScene::UiScene() : m_impl(new Impl)
     m_impl->controls = std::make_unique<ScriptControls>(*m_impl, [log](const std::string& l) { log->line(l); });
     m_impl->controls->setViewFinder([impl = m_impl.get()](const std::string& id) -> pf::View& { return impl->viewOf(id); });
     m_impl->kit = std::make_unique<ScriptKit>(*m_impl, [log](const std::string& l) { log->line(l); });
+    m_impl->kit->setViewFinder([impl = m_impl.get()](const std::string& id) -> pf::View& { return impl->viewOf(id); });
     m_impl->window = m_impl->controls->makeWindow(pf::Screen::main().bounds());
     m_impl->window->setBackgroundColor(pf::Color{1, 1, 1, 1});
     m_impl->window->setIdentifier("window");

@@ -136,6 +136,13 @@ public:
     //   kit progresspanel ID ... [title "..."] [value P] [info "..."] [logcancel]
     //   kit progressbar ID ... [value P]   kit motionfield ID ...
     //   kit indicators ID ... [offset O] [size S] [shown] [hide]
+    //   kit fontpicker ID ... "NAME" SIZEVALUE
+    //   kit button ID ... push|toggle "CAPTION" [enabled yes|no]
+    //   kit colorpicker ID ... INDEX "LABEL" #RRGGBB[AA]...
+    //   kit aligndrag ID ... "TEXT" [style 2|4|6] [align H V] [general T] [gridlines]
+    //   kit finder ID ... [below VIEW|top] [fade] [hide animated|now|fade]
+    //          [keyboard yes|noshow|nohide|no]   (the find bar, made hidden)
+    //   kit popupview ID ... DW DH [done]   kit slidepanel ID ... [show] [hide]
     //   kit alert|sheet ID (as alert and sheet: the kit's, answered with
     //          cancel when the application goes to the background)
     //   kit hint "..." at X Y [pin 0|1|2] [dance]   (taps logged)

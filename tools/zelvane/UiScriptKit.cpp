@@ -3,7 +3,9 @@
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/dialogs/AlignmentDragComponent.h"
 #include "apps/kit/dialogs/ColorPicker.h"
+#include "apps/kit/dialogs/FinderView.h"
 #include "apps/kit/dialogs/FontPickerView.h"
+#include "apps/kit/dialogs/ModalView.h"
 #include "apps/kit/dialogs/PopupViewButton.h"
 #include "apps/kit/dragdrop/DragAndDropSystem.h"
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
@@ -40,6 +42,45 @@ public:
     std::function<void(const std::string&)> log;
     pf::View* view = nullptr;
     void add(const std::string& what) { log(kitName(*view) + " " + what); }
+};
+
+// The find bar's delegate: answers every call and logs it; it lets the
+// keyboard show and hide unless told to refuse.
+class KitFinderLog : public pf::Object, public FinderViewDelegate
+{
+public:
+    ScriptKit::Log log;
+    pf::View* view = nullptr;
+    bool canShow = true, canHide = true;
+    std::string name() const { return kitName(*view); }
+    bool responds(const char*) const override { return true; }
+    void finderViewWillShown() override { log(name() + " will show"); }
+    void finderViewWasShown() override { log(name() + " shown"); }
+    void finderViewWillHidden() override { log(name() + " will hide"); }
+    void finderViewWasHidden() override { log(name() + " hidden"); }
+    bool finderViewCanShowKeyboard() override { return canShow; }
+    bool finderViewCanHideKeyboard() override { return canHide; }
+    void finderViewSearchButtonPressed(const std::u16string& text) override
+    {
+        log(name() + " search " + scriptQuoted(text));
+    }
+    void finderViewNextButtonPressed() override { log(name() + " next"); }
+    void finderViewPreviousButtonPressed() override { log(name() + " previous"); }
+};
+
+// The sliding panel, telling the log when it has slid in and out.
+class KitSlidingPanel : public BaseControlsComponent
+{
+public:
+    ScriptKit::Log log;
+    void setUp(const pg::Rect& frame) { setUpPanel(frame); }
+    const char* className() const override { return "KitSlidingPanel"; }
+    void componentWasShown() override { log(kitName(*this) + " shown"); }
+    void componentWasHidden() override
+    {
+        log(kitName(*this) + " hidden");
+        BaseControlsComponent::componentWasHidden();
+    }
 };
 
 std::string hexColour(const pf::Color& c)
@@ -316,6 +357,8 @@ struct ScriptKit::Impl
     std::vector<const pf::View*> draggables;
     pf::Ref<pf::Object> hintTarget = pf::make<pf::Object>();
     std::vector<pf::Ref<KitDialogLog>> dialogLogs;
+    std::map<const pf::View*, pf::Ref<KitFinderLog>> finderLogs;
+    ViewOf viewOf;
 
     pf::Ref<KitDialogLog> dialogLog(pf::View& v)
     {
@@ -567,9 +610,9 @@ ScriptKit::~ScriptKit() = default;
 
 bool ScriptKit::isMaking(const std::string& word)
 {
-    static const char* const kinds[] = {"draw",       "panel",      "spinnerview", "progresspanel", "progressbar",
-                                        "indicators", "motionfield", "fontpicker", "button",        "colorpicker",
-                                        "aligndrag"};
+    static const char* const kinds[] = {"draw",       "panel",       "spinnerview", "progresspanel", "progressbar",
+                                        "indicators", "motionfield", "fontpicker",  "button",        "colorpicker",
+                                        "aligndrag",  "finder",      "popupview",   "slidepanel"};
     for (const char* k : kinds)
         if (word == k)
             return true;
@@ -709,6 +752,36 @@ pf::Ref<pf::View> ScriptKit::makeView(const std::string& kind, const pg::Rect& f
         }));
         return a;
     }
+    if (kind == "finder")
+    {
+        // Made hidden; the options show it.
+        pf::Ref<FinderView> f = FinderView::create(frame, GuiUtilities::GetImageForString(u"<"),
+                                                   GuiUtilities::GetImageForString(u">"));
+        auto l = pf::make<KitFinderLog>();
+        l->log = d.log;
+        l->view = f.get();
+        d.finderLogs[f.get()] = l;
+        f->setDelegate(l);
+        return f;
+    }
+    if (kind == "popupview")
+    {
+        const double w = line.side("dialog width"), h = line.side("dialog height");
+        pf::Ref<PopupView> p = PopupView::create(frame, pf::Size{w, h});
+        pf::Ref<KitDialogLog> l = d.dialogLog(*p);
+        p->setDoneAction(pf::Action(l, [](pf::Object& t, pf::Object*) { static_cast<KitDialogLog&>(t).add("done"); }));
+        p->setCancelAction(
+            pf::Action(l, [](pf::Object& t, pf::Object*) { static_cast<KitDialogLog&>(t).add("cancelled"); }));
+        return p;
+    }
+    if (kind == "slidepanel")
+    {
+        // Made hidden, below where it rests; the option show slides it in.
+        auto p = pf::make<KitSlidingPanel>();
+        p->setUp(frame);
+        p->log = d.log;
+        return p;
+    }
     return nullptr;
 }
 
@@ -785,6 +858,58 @@ bool ScriptKit::option(const std::string& word, pf::View& view)
             return false;
         return true;
     }
+    if (auto* f = dynamic_cast<FinderView*>(&view))
+    {
+        auto found = m_impl->finderLogs.find(f);
+        KitFinderLog* l = found == m_impl->finderLogs.end() ? nullptr : found->second.get();
+        if (word == "below")
+        {
+            // Slides down from under the view, or from the top.
+            const std::string id = line.name("view");
+            f->showBelowView(id == "top" ? nullptr : &m_impl->viewOf(id));
+        }
+        else if (word == "fade")
+            f->showFromOpacity();
+        else if (word == "hide")
+        {
+            const int how = line.choice("hiding", {"animated", "now", "fade"});
+            if (how == 2)
+                f->hideToOpacity();
+            else
+                f->hideAnimated(how == 0);
+        }
+        else if (word == "keyboard")
+        {
+            // Whether the delegate lets the keyboard show and hide.
+            const int which = line.choice("keyboard answer", {"yes", "noshow", "nohide", "no"});
+            if (l)
+            {
+                l->canShow = which == 0 || which == 2;
+                l->canHide = which == 0 || which == 1;
+            }
+        }
+        else
+            return false;
+        return true;
+    }
+    if (auto* p = dynamic_cast<KitSlidingPanel*>(&view))
+    {
+        if (word == "show")
+            p->show();
+        else if (word == "hide")
+            p->hide();
+        else
+            return false;
+        return true;
+    }
+    if (auto* p = dynamic_cast<PopupView*>(&view))
+    {
+        // A popup view ends with done when its content says so.
+        if (word != "done")
+            return false;
+        p->done();
+        return true;
+    }
     if (auto* b = dynamic_cast<PopupViewButton*>(&view))
     {
         if (word == "enabled")
@@ -822,6 +947,11 @@ bool ScriptKit::option(const std::string& word, pf::View& view)
         return true;
     }
     return false;
+}
+
+void ScriptKit::setViewFinder(ViewOf viewOf)
+{
+    m_impl->viewOf = std::move(viewOf);
 }
 
 void ScriptKit::command(const ViewOf& viewOf)

@@ -36,6 +36,8 @@ public:
     pf::Ref<pf::View> make(const std::string& kind, const pg::Rect& frame);
     // One option of a view made here; false when the word is none.
     bool option(const std::string& word, pf::View& view);
+    // How options find the views that they name.
+    void setViewFinder(ViewOf viewOf);
     // The other `kit` commands (after the word kit).
     void command(const ViewOf& viewOf);
 

@@ -60,6 +60,13 @@ TEST(UiScriptKit, MalformedKitLinesEndWithOneLine)
         {"kit aligndrag a frame 0 0 300 150 \"Abc\" style 3\n", "1: bad style '3' (2, 4, 6)"},
         {"kit aligndrag a frame 0 0 300 150 \"Abc\" align 4 0\n", "1: horizontal alignment out of range '4'"},
         {"kit button b frame 0 0 80 40 press \"Go\"\n", "1: bad button kind 'press' (push, toggle)"},
+        {"kit popupview p frame 0 0 320 480 300\n", "1: missing dialog height"},
+        {"kit popupview p frame 0 0 320 480 300 -5\n", "1: negative dialog height"},
+        {"kit finder f frame 0 0 320 44 hide sideways\n", "1: bad hiding 'sideways' (animated, now, fade)"},
+        {"kit finder f frame 0 0 320 44 below ghost\n", "1: unknown id 'ghost'"},
+        {"kit finder f frame 0 0 320 44 keyboard maybe\n",
+         "1: bad keyboard answer 'maybe' (yes, noshow, nohide, no)"},
+        {"kit slidepanel s frame 0 380 320 100 slide\n", "1: unknown option 'slide'"},
     };
     for (const Case& c : cases)
     {
@@ -245,6 +252,70 @@ TEST(UiScriptKit, AlertsHintOverlayAndDragAndDropLog)
               "s clicked 1\n"
               "s will dismiss 1\n"
               "s did dismiss 1\n");
+}
+
+TEST(UiScriptKit, FinderPopupViewAndSlidingPanelLog)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    // The find bar slides from under the bar (ending at y 63: its arrows'
+    // middles at (23, 88) and (297, 88)); typed text is searched on Return,
+    // the arrows then work. A bar whose delegate keeps the keyboard cannot
+    // hide. The popup view's 200 x 100 frame sits at (58, 190): a tap inside
+    // does nothing, one outside cancels.
+    const std::string script = writeScript(dir.path, "finder.ui",
+                                           "view bar frame 0 20 320 44 bg #203040\n"
+                                           "kit finder f frame 0 0 320 44 below bar\n"
+                                           "tick 1\n"
+                                           "type \"abc\"\n"
+                                           "tap 297 88\n"
+                                           "key Return\n"
+                                           "tap 297 88\n"
+                                           "tap 23 88\n"
+                                           "set f hide animated\n"
+                                           "tick 1\n"
+                                           "kit finder g frame 0 0 320 44 fade keyboard nohide\n"
+                                           "tick 1\n"
+                                           "set g hide fade\n"
+                                           "set g keyboard yes hide now\n"
+                                           "kit popupview p frame 0 0 320 480 200 100\n"
+                                           "tick 1\n"
+                                           "tap 160 240\n"
+                                           "tap 10 10\n"
+                                           "kit popupview q frame 0 0 320 480 200 100 done\n"
+                                           "kit slidepanel s frame 0 380 320 100 show\n"
+                                           "tick 1\n"
+                                           "set s hide\n"
+                                           "tick 1\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/finder.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The arrow pressed before the search reports nothing; the faded bar
+    // says nothing before it is shown and nothing while its delegate keeps
+    // the keyboard; hiding at once has finished before the keyboard has.
+    const std::string showKeyboard =
+        "notification KeyboardWillShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+        "notification KeyboardDidShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n";
+    const std::string willHideKeyboard =
+        "notification KeyboardWillHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n";
+    const std::string didHideKeyboard =
+        "notification KeyboardDidHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n";
+    EXPECT_EQ(r.out, "f will show\n" + showKeyboard + "f shown\n" +
+                         "search field editing changed: changed\n"
+                         "search field editing changed: changed\n"
+                         "search field editing changed: changed\n"
+                         "f search \"abc\"\n"
+                         "Button touch up inside: press\n"
+                         "f next\n"
+                         "Button touch up inside: press\n"
+                         "f previous\n" +
+                         willHideKeyboard + "f will hide\n" + didHideKeyboard + "f hidden\n" + showKeyboard +
+                         "g shown\n" + willHideKeyboard + "g will hide\n"
+                         "g hidden\n" +
+                         didHideKeyboard +
+                         "p cancelled\n"
+                         "q done\n"
+                         "s shown\n"
+                         "s hidden\n");
 }
 
 } // namespace ui_script_kit_test
