@@ -99,6 +99,7 @@ void CommandController::setState(int state)
     for (const auto& o : observers)
         if (o->responds("stateChanged:to:"))
             o->stateChangedTo(old, state);
+    m_stateObservable.set(state);
 }
 
 pf::ImageRef CommandController::getIcon() const

@@ -87,6 +87,9 @@ public:
 
     int state() const { return m_state; }
     void setState(int state);
+    // Heard on every change made by setState (not by firing a toggle), on
+    // the thread that made it.
+    pf::Observable<int>& stateObservable() { return m_stateObservable; }
 
     const pf::Weak<pf::Object>& delegate() const { return m_delegate; }
     void setDelegate(const pf::Weak<pf::Object>& delegate) { m_delegate = delegate; }
@@ -149,6 +152,7 @@ private:
     _Position2D m_iconIndex;
     _Position2D m_stickyIconIndex;
     int m_state = kStateNormal;
+    pf::Observable<int> m_stateObservable{kStateNormal};
     pf::Weak<pf::Object> m_delegate;
     Selector m_selector;
     pf::Ref<pf::Object> m_argument;

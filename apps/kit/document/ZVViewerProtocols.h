@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/kit/drawing/StateStorage.h"
+#include "platform/runtime/PfObject.h"
+
+class ZVViewController;
+
+// Objects whose state survives a relaunch in the viewer's restore archive.
+using StateStorageProtocol = StateStorable;
+
+// What a document viewer answers the shell.
+class ZVDocumentViewerProtocol
+{
+public:
+    virtual ~ZVDocumentViewerProtocol() = default;
+    virtual int viewerType() const = 0;
+    virtual bool isDirty() const = 0;
+    virtual bool isReadOnly() const = 0;
+    virtual bool hasAutoSaveFile() const = 0;
+    virtual void autoSaveIfNeeded(bool force) = 0;
+    virtual void enableAutoSave() = 0;
+    virtual void disableAutoSave() = 0;
+    virtual void teardownViewer() = 0;
+    virtual void saveState() = 0;
+    virtual void restoreState() = 0;
+    virtual int viewerApp() const = 0;
+};
+
+// What the shell answers a viewer. The base viewer calls only the restore
+// data and close requests.
+class ZVApplicationInterfaceProtocol
+{
+public:
+    virtual ~ZVApplicationInterfaceProtocol() = default;
+    virtual pf::Ref<pf::Object> progressDialog() = 0;
+    virtual bool documentViewerWantsPrevFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) = 0;
+    virtual bool documentViewerWantsNextFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) = 0;
+    virtual void documentViewerWantsCancelSaving(ZVViewController& viewer) = 0;
+    virtual void documentViewerSaveDidFinish(ZVViewController& viewer) = 0;
+    // Null: no restore data.
+    virtual void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) = 0;
+    virtual void documentViewerWantsClose(ZVViewController& viewer) = 0;
+    virtual pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) = 0;
+
+    virtual void documentViewerWantsCancelExporting(ZVViewController&) {}
+    virtual void documentViewerExportDidFinishWithExportUti(ZVViewController&, const std::u16string&) {}
+    virtual void documentViewerWantsExportToUti(ZVViewController&, const std::u16string&) {}
+    virtual void documentViewerFileProcessingWillStart(ZVViewController&) {}
+    virtual bool documentViewerFileProcessingDidFinish(ZVViewController&) { return false; }
+    virtual bool documentViewerWantsEnterFullScreenModeAnimated(ZVViewController&, bool) { return false; }
+    virtual bool documentViewerWantsLeaveFullScreenModeAnimated(ZVViewController&, bool) { return false; }
+};
