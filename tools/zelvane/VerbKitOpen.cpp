@@ -1,0 +1,193 @@
+// zelvane kit-open FILE [--password P]... [--cancel]: opens a .doc or .xls
+// as an editor's viewer does, headless on the virtual clock: the kit's base
+// viewer over KitHostDocument runs the password step and every alert is
+// answered from the arguments. Each --password is typed into the prompt and
+// confirmed with the Done key; Retry while passwords remain; Cancel when
+// they run out or with --cancel; OK on the notice. Prints each alert
+// (context, title, message, buttons), each answer (with the number of
+// characters typed, never the text), "open allowed=0|1 readonly=0|1" and
+// then "loaded" or "closed".
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/document/ZVDocumentPasswordPrompt.h"
+#include "apps/kit/document/ZVViewController.h"
+#include "apps/kit/feedback/ZVFeedbackViews.h"
+#include "foundation/base/CsException.h"
+#include "platform/controls/PfButton.h"
+#include "platform/foundation/Utf.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/KitHostDocument.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string kitOpenQuoted(const std::u16string& text)
+{
+    std::string out = "\"";
+    for (char c : zvplatform::utf::Utf16ToUtf8(text))
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    return out + "\"";
+}
+
+class KitOpenViewer : public ZVViewController
+{
+public:
+    void documentPasswordValidationDidComplete(ZVDocumentPasswordValidator& validator) override
+    {
+        const bool readOnly = validator.document() && validator.document()->readOnly();
+        std::printf("open allowed=%d readonly=%d\n", validator.openAllowed() ? 1 : 0, readOnly ? 1 : 0);
+        ZVViewController::documentPasswordValidationDidComplete(validator);
+    }
+    void loadDocument(ZVDocument*) override { std::printf("loaded\n"); }
+};
+
+class KitOpenShell : public ZVApplicationInterfaceProtocol
+{
+public:
+    pf::Ref<pf::Object> progressDialog() override { return nullptr; }
+    bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    void documentViewerWantsCancelSaving(ZVViewController&) override {}
+    void documentViewerSaveDidFinish(ZVViewController&) override {}
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>&) override {}
+    void documentViewerWantsClose(ZVViewController&) override { std::printf("closed\n"); }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+};
+
+ZVAlertView* kitOpenShownAlert()
+{
+    for (pf::Window* w : pf::Window::windows())
+        if (!w->isHidden())
+            for (const auto& v : w->subviews())
+                if (auto* a = dynamic_cast<ZVAlertView*>(v.get()); a && a->isVisible())
+                    return a;
+    return nullptr;
+}
+
+void kitOpenSettle(pf::VirtualClock& clock)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        pf::RunLoop::main().runUntilIdle();
+        clock.advance(0.25);
+    }
+    pf::RunLoop::main().runUntilIdle();
+}
+
+int runKitOpen(const std::vector<std::string>& args)
+{
+    const char* usage = "usage: zelvane kit-open FILE [--password P]... [--cancel]";
+    if (args.empty() || args[0].empty() || args[0][0] == '-')
+        return zelvane::fail(usage);
+    const std::string path = args[0];
+    std::deque<std::u16string> passwords;
+    bool cancel = false;
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        if (args[i] == "--password" && i + 1 < args.size())
+        {
+            std::u16string p;
+            const std::string& text = args[++i];
+            if (!zvplatform::utf::Utf8ToUtf16(text.data(), text.size(), p))
+                return zelvane::fail("--password: not UTF-8 text");
+            passwords.push_back(std::move(p));
+        }
+        else if (args[i] == "--cancel")
+            cancel = true;
+        else
+            return zelvane::fail(usage);
+    }
+    FILE* probe = zelvane::openInput(path);
+    if (!probe)
+        return zelvane::kExitFailure;
+    std::fclose(probe);
+
+    pf::VirtualClock clock;
+    clock.install();
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+    window->makeKeyAndVisible();
+    KitOpenShell shell;
+    auto viewer = pf::make<KitOpenViewer>();
+    viewer->setApplicationInterfaceObject(&shell);
+    viewer->view();
+
+    auto document = std::make_unique<zelvane::KitHostDocument>();
+    int status = 0;
+    try
+    {
+        if (!document->OpenFile(path))
+            status = zelvane::fail(path + ": cannot open");
+    }
+    catch (const CsException& e)
+    {
+        status = zelvane::fail(path + ": restriction check failed (" + std::to_string(e.m_code) + ")");
+    }
+    if (status == 0)
+    {
+        viewer->startDocumentPasswordValidation(std::move(document));
+        kitOpenSettle(clock);
+        for (int guard = 0; guard < 1000; ++guard)
+        {
+            ZVAlertView* alert = kitOpenShownAlert();
+            if (!alert)
+                break;
+            std::string line = "alert " + zvplatform::utf::Utf16ToUtf8(alert->context()) + " " +
+                               kitOpenQuoted(alert->title()) + " " + kitOpenQuoted(alert->message());
+            for (int b = 0; b < alert->numberOfButtons(); ++b)
+                line += " " + kitOpenQuoted(alert->buttonTitleAtIndex(b));
+            std::printf("%s\n", line.c_str());
+            auto* prompt = dynamic_cast<ZVDocumentPasswordPrompt*>(alert);
+            const std::u16string context = alert->context();
+            if (prompt && !cancel && !passwords.empty())
+            {
+                std::u16string typed = std::move(passwords.front());
+                passwords.pop_front();
+                std::printf("answer 1 (%zu characters)\n", typed.size());
+                prompt->setSecureText(typed);
+                ZVWipeText(typed);
+                prompt->textFieldShouldReturn(*prompt->secureTextField());
+            }
+            else if (context == kIncorrectDocumentOpenPasswordAlertViewContext && !cancel && !passwords.empty())
+            {
+                std::printf("answer 1\n");
+                alert->buttons()[1]->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+            }
+            else
+            {
+                std::printf("answer 0\n");
+                alert->buttons()[0]->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+            }
+            kitOpenSettle(clock);
+        }
+        if (viewer->currentDocument())
+            viewer->openFileFinished(viewer->currentDocument());
+    }
+    for (auto& p : passwords)
+        ZVWipeText(p);
+    viewer->teardownViewer();
+    viewer.reset();
+    window.reset();
+    pf::RunLoop::main().runUntilIdle();
+    pf::Clock::install(nullptr);
+    std::fflush(stdout);
+    return status;
+}
+
+zelvane::VerbRegistrar registerKitOpen({"kit-open", "FILE [--password P]... [--cancel]",
+                                        "open a .doc or .xls through the kit's viewer, answering its password alerts",
+                                        runKitOpen});
+
+} // namespace
