@@ -1,4 +1,5 @@
-// zelvane kit-open FILE [--password P]... [--cancel]: opens a .doc or .xls
+// zelvane kit-open FILE [--password P]... [--cancel] [--background
+// --save-state OUT] [--restore IN]: opens a .doc or .xls
 // as an editor's viewer does, headless on the virtual clock: the kit's base
 // viewer over KitHostDocument runs the password step and every alert is
 // answered from the arguments. Each --password is typed into the prompt and
@@ -6,7 +7,11 @@
 // they run out or with --cancel; OK on the notice. Prints each alert
 // (context, title, message, buttons), each answer (with the number of
 // characters typed, never the text), "open allowed=0|1 readonly=0|1" and
-// then "loaded" or "closed".
+// then "loaded" or "closed". --background sends the application to the
+// background after loading and writes the viewer's restore archive to OUT
+// (the document stays open, as in an application the system stops there:
+// its password stays in the secret store for the next launch); --restore
+// starts from such an archive.
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/document/ZVDocumentPasswordPrompt.h"
 #include "apps/kit/document/ZVViewController.h"
@@ -16,6 +21,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfKeyedArchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/KitHostDocument.h"
@@ -61,7 +67,8 @@ public:
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
     void documentViewerWantsCancelSaving(ZVViewController&) override {}
     void documentViewerSaveDidFinish(ZVViewController&) override {}
-    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>&) override {}
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) override { restoreData = data; }
+    std::optional<std::vector<uint8_t>> restoreData;
     void documentViewerWantsClose(ZVViewController&) override { std::printf("closed\n"); }
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
 };
@@ -88,12 +95,14 @@ void kitOpenSettle(pf::VirtualClock& clock)
 
 int runKitOpen(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane kit-open FILE [--password P]... [--cancel]";
+    const char* usage =
+        "usage: zelvane kit-open FILE [--password P]... [--cancel] [--background --save-state OUT] [--restore IN]";
     if (args.empty() || args[0].empty() || args[0][0] == '-')
         return zelvane::fail(usage);
     const std::string path = args[0];
     std::deque<std::u16string> passwords;
-    bool cancel = false;
+    bool cancel = false, background = false;
+    std::string saveState, restore;
     for (size_t i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--password" && i + 1 < args.size())
@@ -106,9 +115,20 @@ int runKitOpen(const std::vector<std::string>& args)
         }
         else if (args[i] == "--cancel")
             cancel = true;
+        else if (args[i] == "--background")
+            background = true;
+        else if (args[i] == "--save-state" && i + 1 < args.size())
+            saveState = args[++i];
+        else if (args[i] == "--restore" && i + 1 < args.size())
+            restore = args[++i];
         else
             return zelvane::fail(usage);
     }
+    if (background != !saveState.empty())
+        return zelvane::fail(usage);
+    std::string restoreBytes;
+    if (!restore.empty() && !zelvane::readSmallFile(restore, restoreBytes, 16))
+        return zelvane::kExitFailure;
     FILE* probe = zelvane::openInput(path);
     if (!probe)
         return zelvane::kExitFailure;
@@ -123,6 +143,10 @@ int runKitOpen(const std::vector<std::string>& args)
     auto viewer = pf::make<KitOpenViewer>();
     viewer->setApplicationInterfaceObject(&shell);
     viewer->view();
+    if (!restore.empty())
+        viewer->setViewerParametersDict(pf::Value(pf::Value::Dictionary{
+            {kDocumentViewerRestoreDataKey,
+             pf::Value::data(std::vector<uint8_t>(restoreBytes.begin(), restoreBytes.end()))}}));
 
     auto document = std::make_unique<zelvane::KitHostDocument>();
     int status = 0;
@@ -174,6 +198,15 @@ int runKitOpen(const std::vector<std::string>& args)
         }
         if (viewer->currentDocument())
             viewer->openFileFinished(viewer->currentDocument());
+        if (background && viewer->currentDocument())
+        {
+            pf::Application::shared().enterBackground();
+            kitOpenSettle(clock);
+            viewer->saveState();
+            viewer->currentDocument()->keepStateItemOnClose();
+            if (!shell.restoreData || !pf::KeyedArchiver::writeFile(saveState, *shell.restoreData))
+                status = zelvane::fail(saveState + ": cannot write");
+        }
     }
     for (auto& p : passwords)
         ZVWipeText(p);
@@ -186,7 +219,7 @@ int runKitOpen(const std::vector<std::string>& args)
     return status;
 }
 
-zelvane::VerbRegistrar registerKitOpen({"kit-open", "FILE [--password P]... [--cancel]",
+zelvane::VerbRegistrar registerKitOpen({"kit-open", "FILE [--password P]... [--cancel] [--background --save-state OUT] [--restore IN]",
                                         "open a .doc or .xls through the kit's viewer, answering its password alerts",
                                         runKitOpen});
 

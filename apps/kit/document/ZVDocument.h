@@ -58,6 +58,10 @@ public:
     // The token of the secret-store item holding the open password for the
     // restore archive; empty when there is none.
     const std::string& stateToken() const { return m_stateToken; }
+    // Leaves the item of the last saved state in the store when the document
+    // closes: for a process that ends in the background, as one the system
+    // stops there would, so that the next launch can restore it.
+    void keepStateItemOnClose() { m_stateToken.clear(); }
 
     // The secret-store item that keeps a restore archive's password.
     static const char* const kRestoreService; // "com.zelvane.viewer-restore"
