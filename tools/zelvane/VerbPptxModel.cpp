@@ -20,12 +20,14 @@
 // --table-styles it prints the presentation's table-style list (its default
 // and each style with its parts, and whether the registry took it; with
 // --predefined the list of the 74 built-in styles instead). With --shapes
-// each page line is followed by one line per shape of its tree, indented by
-// group depth (kind, id, name, placeholder, transform, mode, geometry kind,
+// each page line is followed by its background line ("background none",
+// "background props FILL [shadeToTitle] bw=N", "background ref IDX COLOUR
+// bw=N") and one line per shape of its tree, indented by group depth
+// (kind, id, name, placeholder, transform, mode, geometry kind,
 // connections, locks, style, fill, line); --part KIND N keeps the Nth page
 // of the kind (layouts counted across masters) alone. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
-// status 2.
+// status 2 (naming the master, layout, slide or notes part that failed).
 #include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
@@ -265,13 +267,33 @@ private:
     unsigned m_depth = 1;
 };
 
+// A page's bg: "none" without one; "props FILL [shadeToTitle]", "ref IDX
+// COLOUR|-" or "-" for a bg without either child, then its mode.
+std::string BackgroundText(const PZX_SlideBackground* bg)
+{
+    if (!bg)
+        return "background none";
+    std::string out = "background ";
+    if (const PZX_BackgroundProps* props = bg->bgPr.get())
+        out += "props " + FillDescription(props->fill.get()) + (props->shadeToTitle ? " shadeToTitle" : "");
+    else if (const PZX_FillPropsStyleRef* ref = bg->bgRef.get())
+        out += "ref " + Num((unsigned long long)ref->idx) + " " +
+               (ref->color ? ORX::PZX_Filter::DescribePptxColor(*ref->color) : std::string("-"));
+    else
+        out += "-";
+    return out + " bw=" + Num((long long)bg->bwMode);
+}
+
 std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts,
                                 bool shapes = false)
 {
     const auto tree = [&](const PZX_CommonSlide& page) {
         std::string lines;
         if (shapes)
+        {
+            lines = BackgroundText(page.bg.get()) + "\n";
             ShapeLines(lines).Tree(page);
+        }
         return lines;
     };
     std::string out = "presentation /" + ORX::ToUtf8(parts.presentation) + " serverZoom=" + Num((long long)p.serverZoom) +
@@ -499,7 +521,8 @@ std::string OnePage(const std::string& listing, const std::string& kind, unsigne
         end = end == std::string::npos ? listing.size() : end + 1;
         const std::string line = listing.substr(at, end - at);
         at = end;
-        if (line.compare(0, 2, "  ") == 0)
+        // A page's background line and its shape lines belong to it.
+        if (line.compare(0, 2, "  ") == 0 || line.compare(0, 11, "background ") == 0)
         {
             if (inside)
                 out += line;
@@ -569,6 +592,7 @@ int runPptxModel(const std::vector<std::string>& args)
     if (!source)
         return zelvane::kExitFailure;
     std::string out;
+    ORX::PZX_Filter::PptxPackageParts parts;
     try
     {
         // The filter decrypts an encrypted package into a file that
@@ -594,7 +618,6 @@ int runPptxModel(const std::vector<std::string>& args)
         }
         std::unique_ptr<PZX_Presentation> presentation(new PZX_Presentation);
         std::vector<std::string> warnings;
-        ORX::PZX_Filter::PptxPackageParts parts;
         ORX::PZX_Filter::ReadPptxPackage(source, *presentation, warnings, &parts);
         out = view          ? ViewListing(presentation->GetViewProps())
               : themes      ? ThemeListing(*presentation, parts)
@@ -615,7 +638,9 @@ int runPptxModel(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        return zelvane::fail("pptx-model: " + path + ": " + zelvane::pptxFailure(e.m_code));
+        // A page part that failed is named after the reason.
+        return zelvane::fail("pptx-model: " + path + ": " + zelvane::pptxFailure(e.m_code) +
+                             (parts.failedPart.empty() ? std::string() : " in /" + ORX::ToUtf8(parts.failedPart)));
     }
     catch (const std::bad_alloc&)
     {

@@ -599,7 +599,18 @@ void PptXArchive::Parse(const zvstring& part, RootBuilder* builder, const char* 
     minizip::ZipInputStream* stream = getReaderStream(part, false);
     if (!stream)
         throw CsException(kMemberMissing);
+    // The part is named while it is read, so that a failure can say which
+    // page it came from; a page read inside another's read hands the name
+    // back when it ends well.
+    zvstring outer;
+    if (m_parts)
+    {
+        outer = m_parts->failedPart;
+        m_parts->failedPart = part;
+    }
     ParseSource<State, RootBuilder>(new XmlZipMemberSource(stream), held.release());
+    if (m_parts)
+        m_parts->failedPart = outer;
 }
 
 void PptXArchive::Name(const PZX_CommonSlide* slide, const zvstring& part)

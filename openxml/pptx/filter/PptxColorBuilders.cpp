@@ -31,26 +31,38 @@ int ByName(typename Binding::Values value, int modelCount)
 
 } // namespace
 
-CT_SRgbColor_Builder::CT_SRgbColor_Builder(PZX_RgbColorHex& color) : CT_ColorTransform_Builder(color) {}
+CT_SRgbColor_Builder::CT_SRgbColor_Builder(PZX_RgbColorHex& color)
+    : CT_ColorTransform_Builder(color), PptxValidateObject(1)
+{
+}
 void CT_SRgbColor_Builder::set_val_Attribute(unsigned int value)
 {
     if (value > 0xFFFFFF)
         throw ColorRangeError("srgbClr val", value);
     static_cast<PZX_RgbColorHex&>(m_color).val = value;
+    SetValidField(0);
 }
 
-CT_SchemeColor_Builder::CT_SchemeColor_Builder(PZX_SchemeColor& color) : CT_ColorTransform_Builder(color) {}
+CT_SchemeColor_Builder::CT_SchemeColor_Builder(PZX_SchemeColor& color)
+    : CT_ColorTransform_Builder(color), PptxValidateObject(1)
+{
+}
 void CT_SchemeColor_Builder::set_val_Attribute(DM::ST_SchemeColorVal::Values value)
 {
     static_cast<PZX_SchemeColor&>(m_color).val =
         PZX_SchemeColor::SchemeColorVal(ByName<PZX_SchemeColor, DM::ST_SchemeColorVal>(value, PZX_SchemeColor::Count));
+    SetValidField(0);
 }
 
-CT_SystemColor_Builder::CT_SystemColor_Builder(PZX_SystemColor& color) : CT_ColorTransform_Builder(color) {}
+CT_SystemColor_Builder::CT_SystemColor_Builder(PZX_SystemColor& color)
+    : CT_ColorTransform_Builder(color), PptxValidateObject(1)
+{
+}
 void CT_SystemColor_Builder::set_val_Attribute(DM::ST_SystemColorVal::Values value)
 {
     static_cast<PZX_SystemColor&>(m_color).val =
         PZX_SystemColor::SystemColorVal(ByName<PZX_SystemColor, DM::ST_SystemColorVal>(value, PZX_SystemColor::Count));
+    SetValidField(0);
 }
 void CT_SystemColor_Builder::set_lastClr_Attribute(unsigned int value)
 {
@@ -59,28 +71,58 @@ void CT_SystemColor_Builder::set_lastClr_Attribute(unsigned int value)
     static_cast<PZX_SystemColor&>(m_color).lastClr = value;
 }
 
-CT_PresetColor_Builder::CT_PresetColor_Builder(PZX_PresetColor& color) : CT_ColorTransform_Builder(color) {}
+CT_PresetColor_Builder::CT_PresetColor_Builder(PZX_PresetColor& color) : CT_ColorTransform_Builder(color)
+{
+    // A preset colour without its name is white.
+    color.val = PZX_PresetColor::white;
+}
 void CT_PresetColor_Builder::set_val_Attribute(DM::ST_PresetColorVal::Values value)
 {
     static_cast<PZX_PresetColor&>(m_color).val =
         PZX_PresetColor::PresetColorVal(ByName<PZX_PresetColor, DM::ST_PresetColorVal>(value, PZX_PresetColor::Count));
 }
 
-CT_HslColor_Builder::CT_HslColor_Builder(PZX_HslColor& color) : CT_ColorTransform_Builder(color) {}
+CT_HslColor_Builder::CT_HslColor_Builder(PZX_HslColor& color) : CT_ColorTransform_Builder(color), PptxValidateObject(3)
+{
+}
 void CT_HslColor_Builder::set_hue_Attribute(int value)
 {
     // An angle of the schema's positive fixed angle type.
     if (value < 0 || value > 21600000)
         throw ColorRangeError("hue", value);
     static_cast<PZX_HslColor&>(m_color).hue = value;
+    SetValidField(0);
 }
-void CT_HslColor_Builder::set_sat_Attribute(int value) { static_cast<PZX_HslColor&>(m_color).sat = value; }
-void CT_HslColor_Builder::set_lum_Attribute(int value) { static_cast<PZX_HslColor&>(m_color).lum = value; }
+void CT_HslColor_Builder::set_sat_Attribute(int value)
+{
+    static_cast<PZX_HslColor&>(m_color).sat = value;
+    SetValidField(1);
+}
+void CT_HslColor_Builder::set_lum_Attribute(int value)
+{
+    static_cast<PZX_HslColor&>(m_color).lum = value;
+    SetValidField(2);
+}
 
-CT_ScRgbColor_Builder::CT_ScRgbColor_Builder(PZX_RgbColorPercentage& color) : CT_ColorTransform_Builder(color) {}
-void CT_ScRgbColor_Builder::set_r_Attribute(int value) { static_cast<PZX_RgbColorPercentage&>(m_color).r = value; }
-void CT_ScRgbColor_Builder::set_g_Attribute(int value) { static_cast<PZX_RgbColorPercentage&>(m_color).g = value; }
-void CT_ScRgbColor_Builder::set_b_Attribute(int value) { static_cast<PZX_RgbColorPercentage&>(m_color).b = value; }
+CT_ScRgbColor_Builder::CT_ScRgbColor_Builder(PZX_RgbColorPercentage& color)
+    : CT_ColorTransform_Builder(color), PptxValidateObject(3)
+{
+}
+void CT_ScRgbColor_Builder::set_r_Attribute(int value)
+{
+    static_cast<PZX_RgbColorPercentage&>(m_color).r = value;
+    SetValidField(0);
+}
+void CT_ScRgbColor_Builder::set_g_Attribute(int value)
+{
+    static_cast<PZX_RgbColorPercentage&>(m_color).g = value;
+    SetValidField(1);
+}
+void CT_ScRgbColor_Builder::set_b_Attribute(int value)
+{
+    static_cast<PZX_RgbColorPercentage&>(m_color).b = value;
+    SetValidField(2);
+}
 
 template <class I>
 template <class C>

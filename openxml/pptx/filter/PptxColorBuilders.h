@@ -2,6 +2,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
+#include "openxml/pptx/filter/PptxValidateObject.h"
 #include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZ_UtilsSetter.h"
 
@@ -76,26 +77,35 @@ protected:
     PZX_Engine::PZX_ColorSpec& m_color;
 };
 
-class CT_SRgbColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SRgbColor_Builder>
+// The colour kinds' attributes are all required (1003) after the
+// attributes are read, except sysClr's lastClr and prstClr's val (white
+// without one).
+class CT_SRgbColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SRgbColor_Builder>,
+                             public PptxValidateObject
 {
 public:
     explicit CT_SRgbColor_Builder(PZX_Engine::PZX_RgbColorHex& color);
     void set_val_Attribute(unsigned int value) override;
+    void FinishAttributes() override { ValidateRequiredFields(); }
 };
 
-class CT_SchemeColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SchemeColor_Builder>
+class CT_SchemeColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SchemeColor_Builder>,
+                               public PptxValidateObject
 {
 public:
     explicit CT_SchemeColor_Builder(PZX_Engine::PZX_SchemeColor& color);
     void set_val_Attribute(DML::DrawMain::ST_SchemeColorVal::Values value) override;
+    void FinishAttributes() override { ValidateRequiredFields(); }
 };
 
-class CT_SystemColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SystemColor_Builder>
+class CT_SystemColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_SystemColor_Builder>,
+                               public PptxValidateObject
 {
 public:
     explicit CT_SystemColor_Builder(PZX_Engine::PZX_SystemColor& color);
     void set_val_Attribute(DML::DrawMain::ST_SystemColorVal::Values value) override;
     void set_lastClr_Attribute(unsigned int value) override;
+    void FinishAttributes() override { ValidateRequiredFields(); }
 };
 
 class CT_PresetColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_PresetColor_Builder>
@@ -105,22 +115,26 @@ public:
     void set_val_Attribute(DML::DrawMain::ST_PresetColorVal::Values value) override;
 };
 
-class CT_HslColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_HslColor_Builder>
+class CT_HslColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_HslColor_Builder>,
+                            public PptxValidateObject
 {
 public:
     explicit CT_HslColor_Builder(PZX_Engine::PZX_HslColor& color);
     void set_hue_Attribute(int value) override;
     void set_sat_Attribute(int value) override;
     void set_lum_Attribute(int value) override;
+    void FinishAttributes() override { ValidateRequiredFields(); }
 };
 
-class CT_ScRgbColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_ScRgbColor_Builder>
+class CT_ScRgbColor_Builder : public CT_ColorTransform_Builder<DML::DrawMain::iCT_ScRgbColor_Builder>,
+                              public PptxValidateObject
 {
 public:
     explicit CT_ScRgbColor_Builder(PZX_Engine::PZX_RgbColorPercentage& color);
     void set_r_Attribute(int value) override;
     void set_g_Attribute(int value) override;
     void set_b_Attribute(int value) override;
+    void FinishAttributes() override { ValidateRequiredFields(); }
 };
 
 // The colour choice of an element: one colour child builds its

@@ -30,6 +30,9 @@ struct PptxPackageParts
     std::map<const PZX_Engine::PZX_Theme*, zvstring> themes;
     boost::shared_ptr<PptXTableStyleHelper> tableStyleRegistry;
     boost::shared_ptr<PZX_Engine::PZX_TableStyleList> predefinedTableStyles;
+    // The master, layout, slide, notes or notes-master part whose read
+    // threw; empty when the read ended well or failed elsewhere.
+    zvstring failedPart;
 };
 
 // Reads the package in FILE into the presentation: the presentation part

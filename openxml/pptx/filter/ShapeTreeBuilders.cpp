@@ -2,6 +2,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/filter/BackgroundBuilders.h"
 #include "openxml/pptx/filter/NonVisualBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/ShapePropertyBuilders.h"
@@ -36,6 +37,14 @@ CT_CommonSlideData_Builder::CT_CommonSlideData_Builder(PZX_CommonSlide& slide, c
 void CT_CommonSlideData_Builder::set_name_Attribute(const zvstring& value)
 {
     m_slide.name = value;
+}
+
+PML::iCT_Background_Builder* CT_CommonSlideData_Builder::GetbgBuilder()
+{
+    // Each bg makes a new background; the last one reaches the page with
+    // the tree at the end of cSld.
+    m_bg.reset(new PZX_SlideBackground);
+    return new CT_Background_Builder(*m_bg, m_parameter);
 }
 
 PML::iCT_GroupShape_Builder* CT_CommonSlideData_Builder::GetspTreeBuilder()

@@ -2,8 +2,8 @@
 // cSld and its shape tree: groups (nesting at most 32 deep), shapes,
 // connectors and pictures in document order, each validated and counted in
 // the load's progress. The tree and the background reach the page only at
-// the end of cSld. Backgrounds, text bodies, picture fills and graphic
-// frames are not read yet.
+// the end of cSld. Text bodies, picture fills and graphic frames are not
+// read yet.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/pptx/filter/PptxValidateObject.h"
@@ -26,7 +26,7 @@ class CT_CommonSlideData_Builder : public PptX::PML::iCT_CommonSlideData_Builder
 public:
     CT_CommonSlideData_Builder(PZX_Engine::PZX_CommonSlide& slide, const TopLevelParameter& parameter);
     void set_name_Attribute(const zvstring& value) override;
-    PptX::PML::iCT_Background_Builder* GetbgBuilder() override { return nullptr; }
+    PptX::PML::iCT_Background_Builder* GetbgBuilder() override;
     PptX::PML::iCT_GroupShape_Builder* GetspTreeBuilder() override;
     PptX::PML::iCT_CustomerDataList_Builder* GetcustDataLstBuilder() override { return nullptr; }
     PptX::PML::iCT_ControlList_Builder* GetcontrolsBuilder() override { return nullptr; }

@@ -17,6 +17,7 @@ namespace PZX_Engine {
 
 class PZX_ColorSpec;
 class PZX_FillProperty;
+class PZX_FillPropsStyleRef;
 class PZX_TextListStyle;
 class PZX_TextStyles;
 class PZX_Theme;
@@ -25,27 +26,25 @@ class PZX_Theme;
 // on their layouts, notes on their notes masters. Nothing is resolved: a
 // property a slide does not set is found by walking to its parents.
 
-// The background properties alternative of a background: a fill.
+// The background properties alternative of a background: a fill (empty
+// when bgPr names none) and whether it shades into the title.
 class PZX_BackgroundProps : public PZX_Base
 {
 public:
     boost::shared_ptr<PZX_FillProperty> fill;
     bool shadeToTitle = false;
 };
-// The style-reference alternative: an index into the theme's background
-// fills and a colour.
-class PZX_BackgroundStyleRef : public PZX_Base
-{
-public:
-    uint32_t idx = 0;
-    boost::shared_ptr<PZX_ColorSpec> color;
-};
-// A slide's bg: one of the two alternatives.
+// A slide's bg: its black-and-white mode (white, 8, unless bwMode says
+// otherwise) and one of two alternatives, its own properties or a
+// reference into the theme's background fills with a colour. At most one
+// of bgPr and bgRef is set: the reader replaces one with the other, the
+// last child read winning; both empty for a bg without children.
 class PZX_SlideBackground : public PZX_Base
 {
 public:
+    PZX_CommonShapeProps::BlackWhiteMode bwMode = 8;
     boost::shared_ptr<PZX_BackgroundProps> bgPr;
-    boost::shared_ptr<PZX_BackgroundStyleRef> bgRef;
+    boost::shared_ptr<PZX_FillPropsStyleRef> bgRef;
 };
 
 // Which header and footer placeholders a master or layout shows: 0 not

@@ -199,9 +199,10 @@ TEST(PptxModel, SlidesMastersAndNotesAgainstLxml)
                     {"slide-layout-away", "a slide whose layout no listed master has (23555)"},
                     {"notes-no-master", "notes without a notes master relationship (23556)"},
                     {"notes-master-away", "notes whose notes master cannot be read (23557)"},
-                    {"master-no-clrmap", "a required attribute or child is missing (1003)"},
-                    {"slide-no-csld", "a required attribute or child is missing (1003)"},
-                    {"slide-empty-ovr", "a required attribute or child is missing (1003)"}};
+                    {"master-no-clrmap",
+                     "a required attribute or child is missing (1003) in /ppt/slideMasters/slideMaster1.xml"},
+                    {"slide-no-csld", "a required attribute or child is missing (1003) in /ppt/slides/slide1.xml"},
+                    {"slide-empty-ovr", "a required attribute or child is missing (1003) in /ppt/slides/slide1.xml"}};
     for (const auto& f : failures)
     {
         SCOPED_TRACE(f.deck);

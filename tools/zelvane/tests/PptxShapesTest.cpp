@@ -1,7 +1,8 @@
 // zelvane pptx-model --shapes: the shape trees of LibreOffice's decks and of
 // edited copies against a python3-lxml reading of the same parts (kind,
 // order, depth, id, name, placeholder, transform, style), and the edited
-// copies that the reader refuses as one line.
+// copies that the reader refuses as one line naming the part; the pages'
+// backgrounds.
 #include "foundation/base/tests/TestTools.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -94,7 +95,62 @@ TEST(PptxShapes, EditedTrees)
         const HostResult result = runHost({"pptx-model", deck, "--shapes"});
         EXPECT_EQ(2, result.status) << r.deck;
         EXPECT_EQ("", result.out);
-        EXPECT_EQ("zelvane: pptx-model: " + deck + ": " + r.reason + "\n", result.err);
+        EXPECT_EQ("zelvane: pptx-model: " + deck + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
+    }
+}
+
+// Backgrounds: LibreOffice's deck (a master's solid background, slides on
+// solid, gradient and picture backgrounds, a half-transparent fill) and
+// edited copies of its first slide against lxml; refused copies as one line
+// naming the reason and the part.
+TEST(PptxShapes, Backgrounds)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxbackgrounds");
+    const std::string deck = kTests + "data/backgrounds.pptx";
+    const std::string out = Checked(deck, dir);
+    for (const char* line :
+         {"\nmaster /ppt/slideMasters/slideMaster1.xml preserve=0 clrMap=lt1,dk1,lt2,dk2,accent1,accent2,accent3,"
+          "accent4,accent5,accent6,hlink,folHlink hf=none txStyles=0\nbackground props solidFill srgbClr E0F0FF bw=8\n",
+          "\nlayout /ppt/slideLayouts/slideLayout1.xml preserve=1 showMasterSp=1 userDrawn=0 matchingName=\"\" "
+          "clrMap=none hf=none\nbackground none\n",
+          "\nbackground props solidFill srgbClr FFEECC bw=8\n", "\nbackground props gradFill not read yet bw=8\n",
+          "\nbackground props blipFill not read yet bw=8\n", " fill solidFill srgbClr 4472C4 alpha 50000 line ",
+          " st=53/3 end=54/1 ", " rot 19800000 flip HV "})
+        EXPECT_NE(std::string::npos, out.find(line)) << line;
+
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_background_decks.py", "variants", deck, dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const struct
+    {
+        const char* deck;
+        const char* line;
+    } read[] = {{"bg-pr-then-ref", "background ref 1001 prstClr white bw=8"},
+                {"bg-pattern", "background props pattFill not read yet bw=8"},
+                {"bg-ref", "background ref 1002 schemeClr bg2 lumMod 75000 bw=8"}};
+    for (const auto& r : read)
+    {
+        SCOPED_TRACE(r.deck);
+        const std::string listing = Checked(dir + "/" + r.deck + ".pptx", dir);
+        EXPECT_NE(std::string::npos, listing.find(std::string("\nslide /ppt/slides/slide1.xml ")));
+        EXPECT_NE(std::string::npos, listing.find(std::string("\n") + r.line + "\n")) << listing;
+    }
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } refused[] = {{"bg-two-colours", "a colour element with more than one colour (23559)"},
+                   {"bg-rgb-over", "a value out of range (1004)"},
+                   {"bg-hue-minus", "a value out of range (1004)"},
+                   {"bg-scheme-no-val", "a required attribute or child is missing (1003)"},
+                   {"bg-ref-no-idx", "a required attribute or child is missing (1003)"}};
+    for (const auto& r : refused)
+    {
+        const std::string path = dir + "/" + r.deck + ".pptx";
+        const HostResult result = runHost({"pptx-model", path, "--shapes"});
+        EXPECT_EQ(2, result.status) << r.deck;
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
     }
 }
 
@@ -106,7 +162,7 @@ TEST(PptxShapes, OnePage)
     const HostResult slide = runHost({"pptx-model", deck, "--shapes", "--part", "slide", "1"});
     ASSERT_EQ(0, slide.status) << slide.err;
     EXPECT_EQ(0u, slide.out.find("slide /ppt/slides/slide1.xml "));
-    EXPECT_EQ(10u, std::count(slide.out.begin(), slide.out.end(), '\n'));
+    EXPECT_EQ(11u, std::count(slide.out.begin(), slide.out.end(), '\n'));
     const HostResult layout = runHost({"pptx-model", deck, "--shapes", "--part", "layout", "2"});
     EXPECT_EQ(0u, layout.out.find("layout /ppt/slideLayouts/slideLayout2.xml ")) << layout.out;
     EXPECT_NE(std::string::npos, layout.out.find("\n  sp 3 \"PlaceHolder 2\" hidden=0 ph=subTitle/0 "));

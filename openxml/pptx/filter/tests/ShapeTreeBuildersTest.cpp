@@ -13,6 +13,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/presentationml/PmlStates.h"
 #include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/ShapeTreeBuilders.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -158,7 +159,9 @@ TEST(ShapeTreeBuilders, TreeOrderAndProgress)
     EXPECT_EQ(2u, connector.nvProps.cNvCxnSpPr.stCxn->id);
     EXPECT_EQ(3u, connector.nvProps.cNvCxnSpPr.stCxn->idx);
     EXPECT_EQ(5u, connector.nvProps.cNvCxnSpPr.endCxn->id);
-    EXPECT_FALSE(slide.bg);
+    // bg without children: a background with neither alternative.
+    ASSERT_TRUE(slide.bg);
+    EXPECT_FALSE(slide.bg->bgPr || slide.bg->bgRef);
 
     // Two spTree fill the same tree.
     PZX_SlideMaster twice;
@@ -374,6 +377,116 @@ TEST(ShapeTreeBuilders, TransformsPropertiesAndStyles)
     EXPECT_EQ(0, (long long)group.grpSpPr.xfrm->chOff.x);
     EXPECT_TRUE(group.grpSpPr.xfrm->ToGroupXfrm());
     EXPECT_NE(nullptr, dynamic_cast<const PZX_SolidFillProperty*>(group.grpSpPr.fill.get()));
+}
+
+} // namespace shape_tree_test
+
+namespace shape_tree_test {
+
+// A page's background as text: "none" without one, else the alternative
+// ("props KIND [COLOUR] [shade]", "ref IDX COLOUR|-", "-") and the mode.
+std::string Background(const PZX_CommonSlide& slide)
+{
+    const PZX_SlideBackground* bg = slide.bg.get();
+    if (!bg)
+        return "none";
+    std::string out;
+    if (const PZX_BackgroundProps* props = bg->bgPr.get())
+    {
+        struct Kind : PZX_FillPropertyConstVisitor
+        {
+            std::string text;
+            void visit(const PZX_NoFillProperty&) override { text = "noFill"; }
+            void visit(const PZX_SolidFillProperty& f) override
+            {
+                text = "solid " + DescribePptxColor(*f.GetColorSpec());
+            }
+            void visit(const PZX_GradientFillProperty&) override { text = "grad"; }
+            void visit(const PZX_PatternFillProperty&) override { text = "pattern"; }
+            void visit(const PZX_BlipFillProperty&) override { text = "blip"; }
+            void visit(const PZX_GroupFillProperty&) override { text = "group"; }
+        } kind;
+        if (props->fill)
+            props->fill->accept(kind);
+        out = "props " + (props->fill ? kind.text : std::string("empty")) + (props->shadeToTitle ? " shade" : "");
+    }
+    else if (const PZX_FillPropsStyleRef* ref = bg->bgRef.get())
+        out = "ref " + std::to_string(ref->idx) + " " +
+              (ref->color ? DescribePptxColor(*ref->color) : std::string("-"));
+    else
+        out = "-";
+    return out + " bw=" + std::to_string(bg->bwMode);
+}
+
+// bg: the mode, the last of bgPr and bgRef, bgPr's first fill (effects
+// skipped), bgRef's index and optional colour; a failure keeps the page's
+// earlier background.
+TEST(ShapeTreeBuilders, Backgrounds)
+{
+    const std::string solid = "<a:solidFill><a:srgbClr val='FF0000'><a:alpha val='50000'/></a:srgbClr></a:solidFill>";
+    const struct
+    {
+        std::string bg;
+        std::string expected;
+    } cases[] = {
+        {"", "none"},
+        {"<p:bg/>", "- bw=8"},
+        {"<p:bg bwMode='clr'><p:bgPr>" + solid + "<a:effectLst/></p:bgPr></p:bg>",
+         "props solid srgbClr FF0000 alpha 50000 bw=10"},
+        {"<p:bg bwMode='gray'><p:bgPr shadeToTitle='1'><a:effectLst/></p:bgPr></p:bg>", "props empty shade bw=7"},
+        {"<p:bg><p:bgPr><a:noFill/>" + solid + "<a:effectLst/></p:bgPr></p:bg>", "props noFill bw=8"},
+        {"<p:bg><p:bgPr><a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/></a:gs></a:gsLst></a:gradFill>"
+         "<a:effectLst/></p:bgPr></p:bg>",
+         "props grad bw=8"},
+        {"<p:bg><p:bgPr><a:blipFill/><a:effectLst/></p:bgPr></p:bg>", "props blip bw=8"},
+        {"<p:bg><p:bgPr><a:pattFill prst='pct5'><a:fgClr><a:srgbClr val='00FF00'/></a:fgClr></a:pattFill>"
+         "<a:effectLst/></p:bgPr></p:bg>",
+         "props pattern bw=8"},
+        {"<p:bg><p:bgRef idx='1001'><a:schemeClr val='bg2'><a:lumMod val='75000'/></a:schemeClr></p:bgRef></p:bg>",
+         "ref 1001 schemeClr bg2 lumMod 75000 bw=8"},
+        {"<p:bg><p:bgRef idx='1002'/></p:bg>", "ref 1002 - bw=8"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bg);
+        PZX_SlideMaster slide;
+        ASSERT_EQ(0, Read(slide, c.bg + Tree("")));
+        EXPECT_EQ(c.expected, Background(slide));
+    }
+
+    // A bg element that does not follow the schema's choice: the last
+    // alternative read wins either way.
+    for (const auto& c : {std::make_pair(std::string("<p:bgPr>" + solid + "<a:effectLst/></p:bgPr><p:bgRef idx='1'/>"),
+                                         std::string("ref 1 - bw=8")),
+                          std::make_pair(std::string("<p:bgRef idx='1'/><p:bgPr><a:noFill/><a:effectLst/></p:bgPr>"),
+                                         std::string("props noFill bw=8"))})
+    {
+        PZX_SlideMaster slide;
+        Read(slide, "<p:bg>" + c.first + "</p:bg>" + Tree(""));
+        EXPECT_EQ(c.second, Background(slide)) << c.first;
+    }
+
+    const struct
+    {
+        std::string bg;
+        int code;
+    } failures[] = {
+        {"<p:bg><p:bgRef><a:srgbClr val='000000'/></p:bgRef></p:bg>", 1003},
+        {"<p:bg><p:bgPr><a:solidFill><a:srgbClr val='000000'/><a:prstClr val='red'/></a:solidFill><a:effectLst/>"
+         "</p:bgPr></p:bg>",
+         23559},
+        {"<p:bg><p:bgPr><a:solidFill><a:srgbClr val='1000000'/></a:solidFill><a:effectLst/></p:bgPr></p:bg>", 1004},
+        {"<p:bg><p:bgRef idx='3'><a:hslClr hue='-1' sat='0' lum='0'/></p:bgRef></p:bg>", 1004},
+        {"<p:bg><p:bgRef idx='3'><a:schemeClr/></p:bgRef></p:bg>", 1003},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.bg);
+        PZX_SlideMaster slide;
+        ASSERT_EQ(0, Read(slide, "<p:bg><p:bgRef idx='7'/></p:bg>" + Tree("")));
+        EXPECT_EQ(f.code, Read(slide, f.bg + Tree("")));
+        EXPECT_EQ("ref 7 - bw=8", Background(slide));
+    }
 }
 
 } // namespace shape_tree_test

@@ -9,8 +9,11 @@ the part name) the part's shape tree is walked in document order (sp, grpSp, cxn
 children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
 placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
 extent, rotation, flips; a group's child offset and extent) and style (lnRef, fillRef and fontRef
-indices) are compared with the shape lines that follow the page line. Prints the differences and exits 1
-when there are any; prints the number of shapes compared otherwise."""
+indices) are compared with the shape lines that follow the page line. The page's background line is
+compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the kind of
+the first fill of bgPr with a solid fill's colour and its transforms in order, shadeToTitle, bgRef's
+index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
+backgrounds compared otherwise."""
 import json
 import re
 import sys
@@ -43,6 +46,65 @@ def xfrm_text(x, group):
         text += ' ch %s %s %s %s' % (cho.get('x') if cho is not None else 0, cho.get('y') if cho is not None else 0,
                                      che.get('cx') if che is not None else 0, che.get('cy') if che is not None else 0)
     return text
+
+
+BW = {'clr': 10, 'auto': 2, 'gray': 7, 'ltGray': 4, 'invGray': 1, 'grayWhite': 0, 'blackGray': 3,
+      'blackWhite': 6, 'black': 5, 'white': 8, 'hidden': 9}
+COLOURS = ('scrgbClr', 'srgbClr', 'hslClr', 'sysClr', 'schemeClr', 'prstClr')
+NO_VALUE = ('gray', 'comp', 'gamma', 'inv', 'invGamma')
+FILLS = {'noFill': 'noFill', 'solidFill': 'solidFill', 'gradFill': 'gradFill not read yet',
+         'blipFill': 'blipFill not read yet', 'pattFill': 'pattFill not read yet', 'grpFill': 'grpFill'}
+
+
+def colour_text(owner):
+    """The colour child of owner as zelvane describes it: kind, value, transforms in order; - for none."""
+    for c in owner:
+        if not isinstance(c.tag, str) or etree.QName(c).localname not in COLOURS:
+            continue
+        kind = etree.QName(c).localname
+        if kind == 'srgbClr':
+            text = 'srgbClr %06X' % int(c.get('val'), 16)
+        elif kind == 'sysClr':
+            text = 'sysClr %s lastClr %06X' % (c.get('val'), int(c.get('lastClr', '0'), 16))
+        elif kind == 'scrgbClr':
+            text = 'scrgbClr %s %s %s' % (c.get('r'), c.get('g'), c.get('b'))
+        elif kind == 'hslClr':
+            text = 'hslClr %s %s %s' % (c.get('hue'), c.get('sat'), c.get('lum'))
+        else:
+            text = '%s %s' % (kind, c.get('val'))
+        for t in c:
+            if not isinstance(t.tag, str):
+                continue
+            name = etree.QName(t).localname
+            if name in NO_VALUE:
+                text += ' ' + name
+            elif t.get('val') is not None:
+                text += ' %s %d' % (name, int(t.get('val').rstrip('%')) * (1000 if t.get('val').endswith('%') else 1))
+        return text
+    return '-'
+
+
+def background_line(root):
+    bgs = root.findall(q(P, 'cSld') + '/' + q(P, 'bg'))
+    if not bgs:
+        return 'background none'
+    bg = bgs[-1]
+    choice = [c for c in bg if isinstance(c.tag, str) and etree.QName(c).localname in ('bgPr', 'bgRef')]
+    if not choice:
+        text = '-'
+    elif etree.QName(choice[-1]).localname == 'bgRef':
+        text = 'ref %s %s' % (choice[-1].get('idx'), colour_text(choice[-1]))
+    else:
+        fills = [c for c in choice[-1] if isinstance(c.tag, str) and etree.QName(c).localname in FILLS]
+        if not fills:
+            text = 'props none'
+        else:
+            text = 'props ' + FILLS[etree.QName(fills[0]).localname]
+            if etree.QName(fills[0]).localname == 'solidFill':
+                text += ' ' + colour_text(fills[0])
+        if choice[-1].get('shadeToTitle') in ('1', 'true'):
+            text += ' shadeToTitle'
+    return 'background %s bw=%d' % (text, BW.get(bg.get('bwMode', 'white'), 2))
 
 
 def shape_lines(tree, depth, out):
@@ -107,7 +169,7 @@ def main():
     deck, listing = sys.argv[1:]
     with open(listing, encoding='utf-8') as f:
         lines = f.read().splitlines()
-    differences, compared = [], 0
+    differences, compared, backgrounds = [], 0, 0
     with zipfile.ZipFile(deck) as z:
         i = 0
         while i < len(lines):
@@ -116,11 +178,17 @@ def main():
             if not words or words[0] not in PAGES:
                 continue
             part = words[1].lstrip('/')
+            root = etree.fromstring(z.read(part))
+            background = lines[i] if i < len(lines) and lines[i].startswith('background ') else 'no background line'
+            if background != 'no background line':
+                i += 1
+            if background != background_line(root):
+                differences.append('%s:\n  ours: %s\n  lxml: %s' % (part, background, background_line(root)))
+            backgrounds += 1
             got = []
             while i < len(lines) and lines[i].startswith('  '):
                 got.append(ours(lines[i]))
                 i += 1
-            root = etree.fromstring(z.read(part))
             # Every spTree of cSld fills the one tree.
             expected = []
             for tree in root.findall(q(P, 'cSld') + '/' + q(P, 'spTree')):
@@ -131,7 +199,7 @@ def main():
     if differences:
         print('\n'.join(differences))
         return 1
-    print('%d shapes agree' % compared)
+    print('%d shapes and %d backgrounds agree' % (compared, backgrounds))
     return 0
 
 
