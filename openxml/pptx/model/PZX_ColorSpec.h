@@ -141,25 +141,26 @@ public:
 class PZX_PresetColor final : public PZX_ColorSpecImpl<PZX_PresetColor>
 {
 public:
+    // In the numbering the colour tables are kept in (not alphabetical).
     enum PresetColorVal {
-        aliceBlue, antiqueWhite, aqua, aquamarine, azure, beige, bisque, black,
-        blanchedAlmond, blue, blueViolet, brown, burlyWood, cadetBlue, chartreuse, chocolate,
-        coral, cornflowerBlue, cornsilk, crimson, cyan, dkBlue, dkCyan, dkGoldenrod,
-        dkGray, dkGreen, dkKhaki, dkMagenta, dkOliveGreen, dkOrange, dkOrchid, dkRed,
-        dkSalmon, dkSeaGreen, dkSlateBlue, dkSlateGray, dkTurquoise, dkViolet, deepPink, deepSkyBlue,
-        dimGray, dodgerBlue, firebrick, floralWhite, forestGreen, fuchsia, gainsboro, ghostWhite,
-        gold, goldenrod, gray, green, greenYellow, honeydew, hotPink, indianRed,
-        indigo, ivory, khaki, lavender, lavenderBlush, lawnGreen, lemonChiffon, ltBlue,
-        ltCoral, ltCyan, ltGoldenrodYellow, ltGray, ltGreen, ltPink, ltSalmon, ltSeaGreen,
-        ltSkyBlue, ltSlateGray, ltSteelBlue, ltYellow, lime, limeGreen, linen, magenta,
-        maroon, medAquamarine, medBlue, medOrchid, medPurple, medSeaGreen, medSlateBlue, medSpringGreen,
-        medTurquoise, medVioletRed, midnightBlue, mintCream, mistyRose, moccasin, navajoWhite, navy,
-        oldLace, olive, oliveDrab, orange, orangeRed, orchid, paleGoldenrod, paleGreen,
-        paleTurquoise, paleVioletRed, papayaWhip, peachPuff, peru, pink, plum, powderBlue,
-        purple, red, rosyBrown, royalBlue, saddleBrown, salmon, sandyBrown, seaGreen,
-        seaShell, sienna, silver, skyBlue, slateBlue, slateGray, snow, springGreen,
-        steelBlue, tan, teal, thistle, tomato, transparent, turquoise, violet,
-        wheat, white, whiteSmoke, yellow, yellowGreen
+        paleGreen, indigo, gold, dkGoldenrod, firebrick, yellow, midnightBlue, dkOliveGreen,
+        ltGreen, dodgerBlue, medVioletRed, transparent, chartreuse, forestGreen, black, oldLace,
+        crimson, dkSlateBlue, antiqueWhite, brown, turquoise, cornflowerBlue, cadetBlue, dimGray,
+        limeGreen, dkViolet, cyan, silver, gray, goldenrod, greenYellow, orange,
+        lemonChiffon, sandyBrown, aliceBlue, medOrchid, dkSeaGreen, dkGray, slateGray, burlyWood,
+        saddleBrown, lavender, papayaWhip, thistle, blueViolet, dkCyan, medAquamarine, orchid,
+        blue, honeydew, purple, mistyRose, ltSalmon, cornsilk, red, bisque,
+        whiteSmoke, ghostWhite, khaki, wheat, teal, floralWhite, salmon, dkSalmon,
+        deepPink, ltSeaGreen, gainsboro, medTurquoise, coral, indianRed, aqua, medPurple,
+        azure, navajoWhite, deepSkyBlue, sienna, ltBlue, lime, dkMagenta, ltGoldenrodYellow,
+        dkTurquoise, dkOrchid, fuchsia, ltSlateGray, slateBlue, dkRed, dkGreen, peru,
+        medSeaGreen, ltCoral, orangeRed, mintCream, ivory, dkKhaki, hotPink, powderBlue,
+        ltCyan, chocolate, aquamarine, springGreen, olive, white, ltSkyBlue, paleVioletRed,
+        moccasin, ltSteelBlue, oliveDrab, lawnGreen, steelBlue, yellowGreen, ltGray, plum,
+        rosyBrown, dkBlue, violet, maroon, ltYellow, navy, magenta, peachPuff,
+        tan, paleTurquoise, paleGoldenrod, pink, dkSlateGray, snow, medSlateBlue, seaShell,
+        medSpringGreen, beige, skyBlue, lavenderBlush, seaGreen, royalBlue, blanchedAlmond, ltPink,
+        medBlue, tomato, dkOrange, linen, green
     };
     static const int Count = 141;
     static int FromName(const char* name);
@@ -167,7 +168,7 @@ public:
     // 0xRRGGBB of the value (transparent is 0, its alpha 0).
     static uint32_t Rgb(PresetColorVal val);
 
-    PresetColorVal val = aliceBlue;
+    PresetColorVal val = white;
 };
 
 // Channels in thousandths of a percent of linear light.

@@ -61,6 +61,73 @@ bool ModelIs(const boost::shared_ptr<B>& p)
 
 } // namespace
 
+// The three name tables in the model's numbering, entry by entry: the
+// colour converter indexes its tables by these numbers, so the order is
+// fixed (presets are not alphabetical: transparent 11, white 101).
+TEST(PzxColor, NameTablesInModelOrder)
+{
+    const char* const presets[] = {
+        "paleGreen", "indigo", "gold", "dkGoldenrod", "firebrick", "yellow",
+        "midnightBlue", "dkOliveGreen", "ltGreen", "dodgerBlue", "medVioletRed", "transparent",
+        "chartreuse", "forestGreen", "black", "oldLace", "crimson", "dkSlateBlue",
+        "antiqueWhite", "brown", "turquoise", "cornflowerBlue", "cadetBlue", "dimGray",
+        "limeGreen", "dkViolet", "cyan", "silver", "gray", "goldenrod",
+        "greenYellow", "orange", "lemonChiffon", "sandyBrown", "aliceBlue", "medOrchid",
+        "dkSeaGreen", "dkGray", "slateGray", "burlyWood", "saddleBrown", "lavender",
+        "papayaWhip", "thistle", "blueViolet", "dkCyan", "medAquamarine", "orchid",
+        "blue", "honeydew", "purple", "mistyRose", "ltSalmon", "cornsilk",
+        "red", "bisque", "whiteSmoke", "ghostWhite", "khaki", "wheat",
+        "teal", "floralWhite", "salmon", "dkSalmon", "deepPink", "ltSeaGreen",
+        "gainsboro", "medTurquoise", "coral", "indianRed", "aqua", "medPurple",
+        "azure", "navajoWhite", "deepSkyBlue", "sienna", "ltBlue", "lime",
+        "dkMagenta", "ltGoldenrodYellow", "dkTurquoise", "dkOrchid", "fuchsia", "ltSlateGray",
+        "slateBlue", "dkRed", "dkGreen", "peru", "medSeaGreen", "ltCoral",
+        "orangeRed", "mintCream", "ivory", "dkKhaki", "hotPink", "powderBlue",
+        "ltCyan", "chocolate", "aquamarine", "springGreen", "olive", "white",
+        "ltSkyBlue", "paleVioletRed", "moccasin", "ltSteelBlue", "oliveDrab", "lawnGreen",
+        "steelBlue", "yellowGreen", "ltGray", "plum", "rosyBrown", "dkBlue",
+        "violet", "maroon", "ltYellow", "navy", "magenta", "peachPuff",
+        "tan", "paleTurquoise", "paleGoldenrod", "pink", "dkSlateGray", "snow",
+        "medSlateBlue", "seaShell", "medSpringGreen", "beige", "skyBlue", "lavenderBlush",
+        "seaGreen", "royalBlue", "blanchedAlmond", "ltPink", "medBlue", "tomato",
+        "dkOrange", "linen", "green",
+    };
+    const char* const schemes[] = {
+        "lt1", "lt2", "dk1", "dk2", "accent1", "accent2",
+        "accent3", "accent4", "accent5", "accent6", "phClr", "bg1",
+        "bg2", "folHlink", "hlink", "tx1", "tx2",
+    };
+    const char* const systems[] = {
+        "activeCaption", "3dDkShadow", "appWorkspace", "windowText", "gradientActiveCaption", "highlightText",
+        "inactiveCaption", "3dLight", "infoBk", "menu", "window", "grayText",
+        "btnText", "inactiveCaptionText", "captionText", "btnHighlight", "background", "inactiveBorder",
+        "windowFrame", "btnFace", "activeBorder", "infoText", "scrollBar", "hotLight",
+        "menuText", "highlight", "menuHighlight", "gradientInactiveCaption", "btnShadow", "menuBar",
+    };
+    ASSERT_EQ(size_t(PZX_PresetColor::Count), sizeof presets / sizeof *presets);
+    ASSERT_EQ(size_t(PZX_SchemeColor::Count), sizeof schemes / sizeof *schemes);
+    ASSERT_EQ(size_t(PZX_SystemColor::Count), sizeof systems / sizeof *systems);
+    for (int i = 0; i < PZX_PresetColor::Count; ++i)
+    {
+        EXPECT_EQ(i, PZX_PresetColor::FromName(presets[i])) << presets[i];
+        EXPECT_STREQ(presets[i], PZX_PresetColor::Name(PZX_PresetColor::PresetColorVal(i)));
+    }
+    for (int i = 0; i < PZX_SchemeColor::Count; ++i)
+        EXPECT_EQ(i, PZX_SchemeColor::FromName(schemes[i])) << schemes[i];
+    for (int i = 0; i < PZX_SystemColor::Count; ++i)
+        EXPECT_EQ(i, PZX_SystemColor::FromName(systems[i])) << systems[i];
+    EXPECT_EQ(11, int(PZX_PresetColor::transparent));
+    EXPECT_EQ(14, int(PZX_PresetColor::black));
+    EXPECT_EQ(54, int(PZX_PresetColor::red));
+    EXPECT_EQ(140, int(PZX_PresetColor::green));
+    EXPECT_EQ(0xFF0000u, PZX_PresetColor::Rgb(PZX_PresetColor::red));
+    EXPECT_EQ(0x008000u, PZX_PresetColor::Rgb(PZX_PresetColor::green));
+    // A new preset colour is white.
+    EXPECT_EQ(PZX_PresetColor::white, PZX_PresetColor().val);
+    EXPECT_EQ(101, int(PZX_PresetColor().val));
+    EXPECT_EQ(-1, PZX_PresetColor::FromName("notAColour"));
+}
+
 TEST(PzxFill, DefaultsSortAndCopies)
 {
     PZX_SolidFillProperty solid;
