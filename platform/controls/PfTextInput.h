@@ -17,6 +17,10 @@ public:
     static Ref<TextPosition> at(size_t offset) { return make<TextPosition>(offset); }
     size_t offset() const { return m_offset; }
 
+protected:
+    // For positions that can move.
+    void setOffset(size_t offset) { m_offset = offset; }
+
 private:
     size_t m_offset;
 };

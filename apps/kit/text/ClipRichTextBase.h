@@ -1,0 +1,160 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/store/PfCoder.h"
+
+// What a format record covers: the characters from StartPos for NumChars.
+class ClipFormatBase
+{
+public:
+    struct Range
+    {
+        uint32_t location = 0, length = 0;
+    };
+    virtual ~ClipFormatBase() = default;
+    uint32_t StartPos() const { return m_startPos; }
+    uint32_t NumChars() const { return m_numChars; }
+    Range range() const { return {m_startPos, m_numChars}; }
+    void setRange(Range r)
+    {
+        m_startPos = r.location;
+        m_numChars = r.length;
+    }
+    void setStartPos(uint32_t v) { m_startPos = v; }
+    void setNumChars(uint32_t v) { m_numChars = v; }
+
+protected:
+    uint32_t m_startPos = 0, m_numChars = 0;
+};
+
+// The attribute rows of the two format records, in archive order:
+// B a bool, U an unsigned and I a signed 32-bit integer, S a string that
+// may be absent, N a bool archived as an integer.
+#define ZV_CLIP_CHAR_FIELDS(B, U, I, S)                                                                             \
+    B(bold) B(italic) B(underline) B(strike) B(hidden) U(subscript) B(subscriptOverridden) U(height) U(color)       \
+        B(highlighted) U(highlightColor) S(fontName) B(fontNameOverridden) B(shadowed) B(condensed) B(embossed)     \
+            B(resetNumbering) B(resetNumbering1) B(resetNumbering2) U(charMapping) I(fontOffset)                    \
+                B(asianOrComplexFont) B(bulletIndexOverridden) U(bulletIndex)
+#define ZV_CLIP_PARA_FIELDS(B, U, I, S, N)                                                                          \
+    B(justificationOverridden) U(justification) B(baseStyleIndexOverridden) U(baseStyleIndex)                      \
+        U(listFormatOverridenIndex) U(listLevel) B(spaceBeforeOverridden) I(spaceBefore) B(spaceAfterOverridden)    \
+            I(spaceAfter) B(lineSpacingOverridden) U(lineSpacingMethod) I(lineSpacing) B(innerTableCell)            \
+                B(firstLineLeadingIndentOverridden) I(firstLineLeadingIndent) B(leadingIndentOverridden)            \
+                    I(leadingIndent) B(bulletFontOverridden) S(bulletFont) B(bulletColorOverridden) U(bulletColor)  \
+                        B(bulletSizeOverridden) U(bulletSize) S(bulletChar) U(defaultTabSize) U(fontAlign)          \
+                            B(charWrap) B(wordWrap) B(overflow) S(tabStops) B(textDirection) B(bulletBlip)          \
+                                B(bulletSchemeOverridden) N(bulletScheme)
+
+#define ZV_CLIP_BOOL(name)                                                                                          \
+public:                                                                                                             \
+    bool name() const { return m_##name; }                                                                          \
+    void set_##name(bool v) { m_##name = v; }                                                                       \
+                                                                                                                    \
+private:                                                                                                            \
+    bool m_##name = false;
+#define ZV_CLIP_UINT(name)                                                                                          \
+public:                                                                                                             \
+    uint32_t name() const { return m_##name; }                                                                      \
+    void set_##name(uint32_t v) { m_##name = v; }                                                                   \
+                                                                                                                    \
+private:                                                                                                            \
+    uint32_t m_##name = 0;
+#define ZV_CLIP_INT(name)                                                                                           \
+public:                                                                                                             \
+    int32_t name() const { return m_##name; }                                                                       \
+    void set_##name(int32_t v) { m_##name = v; }                                                                    \
+                                                                                                                    \
+private:                                                                                                            \
+    int32_t m_##name = 0;
+#define ZV_CLIP_STRING(name)                                                                                        \
+public:                                                                                                             \
+    const std::optional<std::u16string>& name() const { return m_##name; }                                         \
+    void set_##name(std::optional<std::u16string> v) { m_##name = std::move(v); }                                   \
+                                                                                                                    \
+private:                                                                                                            \
+    std::optional<std::u16string> m_##name;
+
+// A character format of the clipboard's rich text.
+class ClipCharFormat : public pf::Coding, public ClipFormatBase
+{
+    ZV_CLIP_CHAR_FIELDS(ZV_CLIP_BOOL, ZV_CLIP_UINT, ZV_CLIP_INT, ZV_CLIP_STRING)
+
+public:
+    // Not archived: the record carries real values (true once decoded).
+    bool hasValidProps() const { return m_hasValidProps; }
+    void setHasValidProps(bool v) { m_hasValidProps = v; }
+    std::string className() const override { return "ClipCharFormat"; }
+    void encodeWithCoder(pf::Coder& coder) const override;
+    // Throws CsException 1 for a key missing or of the wrong type.
+    void initWithCoder(pf::Coder& coder) override;
+    // Every key in archive order with its value as text ("absent" for a
+    // missing string).
+    std::vector<std::pair<std::string, std::string>> keys() const;
+
+private:
+    bool m_hasValidProps = false;
+};
+
+// A paragraph format of the clipboard's rich text.
+class ClipParaFormat : public pf::Coding, public ClipFormatBase
+{
+    ZV_CLIP_PARA_FIELDS(ZV_CLIP_BOOL, ZV_CLIP_UINT, ZV_CLIP_INT, ZV_CLIP_STRING, ZV_CLIP_BOOL)
+
+public:
+    // In a list unless the override index is 0 or 2047.
+    bool isInList() const { return m_listFormatOverridenIndex != 0 && m_listFormatOverridenIndex != 0x7FF; }
+    std::string className() const override { return "ClipParaFormat"; }
+    void encodeWithCoder(pf::Coder& coder) const override;
+    void initWithCoder(pf::Coder& coder) override;
+    std::vector<std::pair<std::string, std::string>> keys() const;
+};
+
+// Text with the character and paragraph formats laid over it, as the
+// editors copy and paste it.
+class ClipRichTextBase : public pf::Coding
+{
+public:
+    explicit ClipRichTextBase(std::u16string text = {}) : m_text(std::move(text)) {}
+    // Registers the three archived classes (once).
+    static void registerClasses();
+
+    const std::u16string& text() const { return m_text; }
+    void setText(const std::u16string& t) { m_text = t; }
+    const std::u16string& Text() const { return m_text; }
+    size_t DocumentLength() const { return m_text.size(); }
+    // Inserts into the text (a position past the end appends); the formats
+    // stay where they are.
+    void Insert(size_t position, const std::u16string& s);
+    void ApplyParaFormat(pf::Ref<ClipParaFormat> f) { m_paraFormats.push_back(std::move(f)); }
+    void ApplyCharFormat(pf::Ref<ClipCharFormat> f) { m_charFormats.push_back(std::move(f)); }
+    size_t ParagraphCount() const { return m_paraFormats.size(); }
+    size_t CharRunsCount() const { return m_charFormats.size(); }
+    // Null for an index past the end.
+    pf::Ref<ClipParaFormat> ParaFormat(size_t index) const;
+    pf::Ref<ClipCharFormat> CharFormatByInd(size_t index) const;
+    // The first character format starting exactly at the position.
+    pf::Ref<ClipCharFormat> CharFormat(uint32_t position) const;
+    void removeParaByInd(size_t index);
+    void removeCharByInd(size_t index);
+    // Takes one character at the range's location out of the formats: the
+    // first format holding it is shortened by one (removed when empty),
+    // every later one moved one place left (never below 0).
+    template <class F> static void removeRange(ClipFormatBase::Range r, std::vector<pf::Ref<F>>& formats);
+    // Removes every control or format character (general categories Cc and
+    // Cf: CR, LF and TAB too, not U+2029) from the text and its formats.
+    void Validate();
+    const std::vector<pf::Ref<ClipParaFormat>>& paraFormats() const { return m_paraFormats; }
+    const std::vector<pf::Ref<ClipCharFormat>>& charFormats() const { return m_charFormats; }
+
+    std::string className() const override { return "ClipRichTextBase"; }
+    void encodeWithCoder(pf::Coder& coder) const override;
+    void initWithCoder(pf::Coder& coder) override;
+
+private:
+    std::u16string m_text;
+    std::vector<pf::Ref<ClipParaFormat>> m_paraFormats;
+    std::vector<pf::Ref<ClipCharFormat>> m_charFormats;
+};
