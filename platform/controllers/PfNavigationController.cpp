@@ -245,6 +245,9 @@ void NavigationController::transition(const Ref<ViewController>& from, const Ref
         }
         if (Ref<NavigationControllerDelegate> dd = n->m_delegate.lock(); dd && to)
             dd->navigationControllerDidShowViewControllerAnimated(*n, *to, animated);
+        // The new top may allow the orientation the device turned to.
+        if (shown)
+            ViewController::followDeviceOrientation();
     };
     if (!animated)
     {

@@ -124,20 +124,6 @@ pg::Rect ViewController::interfaceArea(InterfaceOrientation o)
 
 namespace {
 
-// The interface's turn on the screen, exactly (quarter turns; clockwise
-// positive with y down).
-pg::Affine rotationFor(InterfaceOrientation o)
-{
-    switch (o)
-    {
-    case InterfaceOrientation::Portrait: return pg::Affine{1, 0, 0, 1, 0, 0};
-    case InterfaceOrientation::PortraitUpsideDown: return pg::Affine{-1, 0, 0, -1, 0, 0};
-    case InterfaceOrientation::LandscapeRight: return pg::Affine{0, -1, 1, 0, 0, 0};
-    case InterfaceOrientation::LandscapeLeft: return pg::Affine{0, 1, -1, 0, 0, 0};
-    }
-    return pg::Affine{};
-}
-
 // The controller presented from a controller or from a child it shows;
 // null when none presents.
 ViewController* presentedFrom(ViewController* c)
@@ -174,7 +160,7 @@ void collectVisible(ViewController* c, std::vector<ViewController*>& out)
 void placeTurned(View& v, bool fills, InterfaceOrientation o, const Window& window)
 {
     const pg::Rect area = window.convertRectFromView(ViewController::interfaceArea(o), nullptr);
-    v.setTransform(rotationFor(o));
+    v.setTransform(interfaceRotation(o));
     const pg::Rect b = v.bounds();
     if (fills)
         v.setBounds(pg::Rect{b.x, b.y, isLandscape(o) ? area.h : area.w, isLandscape(o) ? area.w : area.h});
@@ -254,6 +240,11 @@ void ViewController::rotateInterface(DeviceOrientation device)
                     c->didRotateFromInterfaceOrientation(old);
         });
     app.didChangeStatusBarOrientation(o);
+}
+
+void ViewController::followDeviceOrientation()
+{
+    rotateInterface(Application::shared().deviceOrientation());
 }
 
 // The view
@@ -418,7 +409,10 @@ void ViewController::setRootViewController(Window& window, const Ref<ViewControl
         old->endAppearanceTransition();
     }
     if (controller)
+    {
         controller->endAppearanceTransition();
+        followDeviceOrientation();
+    }
 }
 
 bool ViewController::isWindowRoot(const ViewController& controller)
@@ -579,6 +573,7 @@ void ViewController::finishPresentation(const Ref<ViewController>& presented, Vi
     if (covered)
         covered->endAppearanceTransition();
     presented->endAppearanceTransition();
+    followDeviceOrientation();
 }
 
 bool ViewController::dismissModalViewController(bool animated)
@@ -597,27 +592,45 @@ bool ViewController::dismissModalViewController(bool animated)
         return false;
     }
     Ref<ViewController> presented = m_presented;
-    // Controllers the presented one presents in turn go at once.
-    if (presented->m_presented)
-    {
-        presented->dismissModalViewController(false);
-        if (presented->m_presented)
+    // The chain this dismissal takes away, from the one this controller
+    // presents to the topmost.
+    std::vector<Ref<ViewController>> chain{presented};
+    while (chain.back()->m_presented)
+        chain.push_back(chain.back()->m_presented);
+    for (const Ref<ViewController>& c : chain)
+        if (c->isInTransition())
+        {
+            log(nameOf(*c) + " is in a transition: nothing dismissed");
             return false;
-    }
-    Window* window = presented->m_view ? presented->m_view->window() : nullptr;
+        }
+    const Ref<ViewController> top = chain.back();
+    Window* window = top->m_view ? top->m_view->window() : nullptr;
     const bool sheet = Screen::main().idiom() == Screen::Idiom::Tablet &&
                        presented->m_presentationStyle != ModalPresentationStyle::FullScreen;
     ViewController* uncovered = sheet ? nullptr : rootAncestor();
     if (uncovered)
         uncovered->beginAppearanceTransition(true, animated);
-    presented->beginAppearanceTransition(false, animated);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->beginAppearanceTransition(false, animated);
+    // The backdrops of the sheets in the chain fade with the topmost.
+    std::vector<Ref<View>> backdrops;
+    if (m_backdrop)
+        backdrops.push_back(m_backdrop);
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i]->m_backdrop)
+            backdrops.push_back(chain[i]->m_backdrop);
+    // The ones between leave the window at once: the topmost uncovers what
+    // is under the whole chain.
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        if (chain[i]->m_view && chain[i]->m_view->superview())
+            chain[i]->m_view->removeFromSuperview();
     if (uncovered && window && uncovered->m_view && uncovered->m_view->superview() != window)
     {
-        // Back under the presented view.
+        // Back under the topmost view and the chain's backdrops.
         const std::vector<Ref<View>>& subs = window->subviews();
-        size_t index = 0;
+        size_t index = subs.size();
         for (size_t i = 0; i < subs.size(); ++i)
-            if (subs[i] == presented->m_view || subs[i] == m_backdrop)
+            if (subs[i] == top->m_view || std::find(backdrops.begin(), backdrops.end(), subs[i]) != backdrops.end())
             {
                 index = i;
                 break;
@@ -640,40 +653,51 @@ bool ViewController::dismissModalViewController(bool animated)
                 c->setInterfaceOrientation(o);
         }
     }
-    Ref<View> backdrop = m_backdrop;
     Weak<ViewController> self = std::static_pointer_cast<ViewController>(shared_from_this());
     Weak<ViewController> uncoveredWeak;
     if (uncovered)
         uncoveredWeak = std::static_pointer_cast<ViewController>(uncovered->shared_from_this());
     // Held weakly: the animation that runs this lives in the views' layers.
-    auto finish = [self, uncoveredWeak, presentedWeak = Weak<ViewController>(presented),
-                   backdropWeak = Weak<View>(backdrop)] {
-        Ref<ViewController> presented = presentedWeak.lock();
-        Ref<View> backdrop = backdropWeak.lock();
-        if (!presented)
-            return;
-        if (presented->m_view)
-            presented->m_view->removeFromSuperview();
-        if (backdrop)
-            backdrop->removeFromSuperview();
-        if (presented->m_view)
-        {
-            presented->m_view->setAlpha(1);
-            presented->m_view->setTransform(pg::Affine{1, 0, 0, 1, 0, 0});
-        }
+    auto finish = [self, uncoveredWeak, chainWeak = std::vector<Weak<ViewController>>(chain.begin(), chain.end()),
+                   backdropsWeak = std::vector<Weak<View>>(backdrops.begin(), backdrops.end())] {
+        std::vector<Ref<ViewController>> chain;
+        for (const Weak<ViewController>& w : chainWeak)
+            if (Ref<ViewController> c = w.lock())
+                chain.push_back(c);
         Ref<ViewController> me = self.lock();
         if (me)
-        {
             me->setInTransition(false);
-            if (me->m_backdrop == backdrop)
-                me->m_backdrop.reset();
+        for (const Weak<View>& w : backdropsWeak)
+            if (Ref<View> b = w.lock())
+            {
+                b->removeFromSuperview();
+                b->setAlpha(1);
+            }
+        for (const Ref<ViewController>& c : chain)
+        {
+            if (c->m_view)
+            {
+                c->m_view->removeFromSuperview();
+                c->m_view->setAlpha(1);
+                c->m_view->setTransform(pg::Affine{1, 0, 0, 1, 0, 0});
+            }
+            c->m_backdrop.reset();
         }
-        presented->m_presenter = nullptr;
-        if (me && me->m_presented == presented)
-            me->m_presented.reset();
-        presented->endAppearanceTransition();
+        if (me)
+            me->m_backdrop.reset();
+        // Each leaves its presenter, the topmost first.
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        {
+            ViewController* presenter = (*it)->m_presenter;
+            (*it)->m_presenter = nullptr;
+            if (presenter && presenter->m_presented == *it)
+                presenter->m_presented.reset();
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+            (*it)->endAppearanceTransition();
         if (Ref<ViewController> u = uncoveredWeak.lock())
             u->endAppearanceTransition();
+        followDeviceOrientation();
     };
     if (!animated || !window)
     {
@@ -681,12 +705,13 @@ bool ViewController::dismissModalViewController(bool animated)
         return true;
     }
     setInTransition(true);
-    Ref<View> v = presented->m_view;
+    Ref<View> v = top->m_view;
     const pg::Rect frame = v->frame();
     const double bottom = window->bounds().h;
-    // Turned, every transition dissolves.
+    // The topmost leaves by its own transition; turned, every transition
+    // dissolves.
     const ModalTransitionStyle style = Application::shared().statusBarOrientation() == InterfaceOrientation::Portrait
-                                           ? presented->m_transitionStyle
+                                           ? top->m_transitionStyle
                                            : ModalTransitionStyle::CrossDissolve;
     View::animate(
         kModalDuration, 0, View::AnimationOptionCurveEaseInOut,
@@ -697,8 +722,8 @@ bool ViewController::dismissModalViewController(bool animated)
             case ModalTransitionStyle::CrossDissolve: v->setAlpha(0); break;
             case ModalTransitionStyle::FlipHorizontal: v->setTransform(pg::Affine{0.001, 0, 0, 1, 0, 0}); break;
             }
-            if (backdrop)
-                backdrop->setAlpha(0);
+            for (const Ref<View>& b : backdrops)
+                b->setAlpha(0);
         },
         [finish](bool) { finish(); });
     return true;

@@ -96,8 +96,10 @@ public:
     // controller already has a presenter or a parent.
     bool presentModalViewController(const Ref<ViewController>& controller, bool animated);
     // Dismisses the controller this one presents, or, when it presents none,
-    // the one its presenter presents (with any it presents in turn). False
-    // (one log line) when there is none or a transition runs.
+    // the one its presenter presents. When that one presents others in
+    // turn, the topmost leaves by its own transition and the ones between
+    // go at once. False (one log line) when there is none or a transition
+    // runs.
     bool dismissModalViewController(bool animated);
 
     // Rotation: whether the interface may turn to an orientation (portrait
@@ -143,6 +145,11 @@ public:
     // status bar's did-change notifications, and did-rotate at the end. A
     // refusal changes nothing.
     static void rotateInterface(DeviceOrientation device);
+    // Turns the interface to the device's orientation now, when the topmost
+    // controller allows it: what the end of every transition does, so that
+    // a controller shown after the device turned (under one that refused
+    // the turn) follows the device at once.
+    static void followDeviceOrientation();
     // The root view's place for an orientation: the screen outside the
     // status bar, in screen coordinates.
     static pg::Rect interfaceArea(InterfaceOrientation o);

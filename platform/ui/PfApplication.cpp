@@ -437,6 +437,9 @@ void Application::didChangeStatusBarOrientation(InterfaceOrientation o)
     const pg::Rect oldFrame = statusBarFrame();
     m_statusBarOrientation = o;
     updateStatusBar();
+    // A keyboard that is up moves to the turned interface's bottom.
+    if (Keyboard::shared().isVisible())
+        Keyboard::shared().update();
     NotificationCenter& nc = NotificationCenter::defaultCenter();
     Value::Dictionary orientation;
     orientation[ApplicationStatusBarOrientationUserInfoKey] = Value(int64_t(old));

@@ -1,6 +1,7 @@
 #include "platform/ui/PfKeyboard.h"
 
 #include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
@@ -49,7 +50,8 @@ Window* Keyboard::window() const
 double Keyboard::standardHeight()
 {
     const Screen& s = Screen::main();
-    const bool landscape = s.size().w > s.size().h;
+    const bool landscape =
+        (s.size().w > s.size().h) != isLandscape(Application::shared().statusBarOrientation());
     if (s.idiom() == Screen::Idiom::Tablet)
         return landscape ? 352 : 264;
     return landscape ? 162 : 216;
@@ -79,6 +81,33 @@ void Keyboard::slide(const pg::Rect& from, const pg::Rect& to, const char* will,
                   });
 }
 
+pg::Rect Keyboard::placed(double h, bool shown) const
+{
+    const Size screen = Screen::main().size();
+    const double off = shown ? 0 : h; // how far past its edge
+    switch (Application::shared().statusBarOrientation())
+    {
+    case InterfaceOrientation::Portrait: break;
+    case InterfaceOrientation::PortraitUpsideDown: return pg::Rect{0, -off, screen.w, h};
+    // The interface's bottom at the screen's right, then at its left.
+    case InterfaceOrientation::LandscapeRight: return pg::Rect{screen.w - h + off, 0, h, screen.h};
+    case InterfaceOrientation::LandscapeLeft: return pg::Rect{-off, 0, h, screen.h};
+    }
+    return pg::Rect{0, screen.h - h + off, screen.w, h};
+}
+
+void Keyboard::placeContent(View& content, double h)
+{
+    const InterfaceOrientation o = Application::shared().statusBarOrientation();
+    const Size screen = Screen::main().size();
+    const pg::Rect b = content.bounds();
+    content.setAutoresizingMask(0);
+    content.setTransform(interfaceRotation(o));
+    content.setBounds(pg::Rect{b.x, b.y, isLandscape(o) ? screen.h : screen.w, h});
+    const pg::Rect w = m_window->bounds();
+    content.setCenter(pg::Point{w.x + w.w / 2, w.y + w.h / 2});
+}
+
 void Keyboard::update()
 {
     Responder* r = Responder::firstResponder();
@@ -92,17 +121,20 @@ void Keyboard::update()
         m_window->setWindowLevel(kKeyboardLevel);
         m_window->setBackgroundColor(Color{0.82, 0.84, 0.86, 1});
         m_keys = View::create(pg::Rect{0, 0, screen.w, standardHeight()});
-        m_keys->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
         m_keys->setBackgroundColor(Color{0.82, 0.84, 0.86, 1});
         m_window->addSubview(m_keys);
         m_window->makeVisible();
         m_window->setHidden(true);
     }
-    const double h = input ? input->frame().h : standardHeight();
-    const pg::Rect shown{0, screen.h - h, screen.w, h}, hidden{0, screen.h, screen.w, h};
-    if (wants && (!m_visible || input != m_input || shown.h != m_frame.h || shown.w != m_frame.w))
+    const int orientation = int(Application::shared().statusBarOrientation());
+    const bool turned = orientation != m_orientation;
+    // An input view keeps its own height (taken before it is turned).
+    const double h = input ? input->bounds().h : standardHeight();
+    const pg::Rect shown = placed(h, true), hidden = placed(h, false);
+    if (wants && (!m_visible || input != m_input || turned || shown.w != m_frame.w || shown.h != m_frame.h))
     {
-        const pg::Rect from = m_visible ? m_frame : hidden;
+        // After a turn it comes in again from its new edge.
+        const pg::Rect from = m_visible && !turned ? m_frame : hidden;
         // The input view, or the keys, fills the keyboard.
         if (input != m_input)
         {
@@ -110,22 +142,23 @@ void Keyboard::update()
                 m_input->removeFromSuperview();
             m_keys->setHidden(bool(input));
             if (input)
-            {
-                input->setFrame(pg::Rect{0, 0, screen.w, h});
                 m_window->addSubview(input);
-            }
             m_input = input;
         }
         m_visible = true;
         m_frame = shown;
+        m_height = h;
+        m_orientation = orientation;
+        m_window->setFrame(from);
+        placeContent(*m_keys, input ? standardHeight() : h);
+        if (input)
+            placeContent(*input, h);
         slide(from, shown, KeyboardWillShowNotification, KeyboardDidShowNotification, false);
     }
     else if (!wants && m_visible)
     {
         m_visible = false;
-        const pg::Rect from = m_frame;
-        slide(from, pg::Rect{0, screen.h, from.w, from.h}, KeyboardWillHideNotification, KeyboardDidHideNotification,
-              true);
+        slide(m_frame, placed(m_height, false), KeyboardWillHideNotification, KeyboardDidHideNotification, true);
     }
 }
 
@@ -136,6 +169,8 @@ void Keyboard::reset()
         m_window->layer().removeAllAnimations();
     m_visible = false;
     m_frame = pg::Rect{};
+    m_height = 0;
+    m_orientation = 1;
     if (m_input)
         m_input->removeFromSuperview();
     m_input.reset();

@@ -37,17 +37,28 @@ public:
     // Where it is (or goes) on the screen when shown.
     pg::Rect frame() const { return m_frame; }
     Window* window() const;
-    // The height of the keys for the screen: 216 (phone, portrait), 162
-    // (phone, landscape), 264 (tablet, portrait), 352 (tablet, landscape).
+    // The height of the keys for the screen as the interface is turned:
+    // 216 (phone, portrait), 162 (phone, landscape), 264 (tablet,
+    // portrait), 352 (tablet, landscape).
     static double standardHeight();
-    // Follows the first responder.
+    // Follows the first responder, and the interface's orientation: the
+    // keyboard lies along the turned interface's bottom edge (its frames,
+    // in screen coordinates, a strip along a long side in landscape) and
+    // its keys or input view are turned with the interface. Turning while
+    // it is up slides it in again at its new place and height.
     void update();
     // Hidden at once, without notifications (between tests).
     void reset();
 
 private:
     void slide(const pg::Rect& from, const pg::Rect& to, const char* will, const char* did, bool hideAtEnd);
+    // Where a keyboard of a height is on the screen, shown or just off it.
+    pg::Rect placed(double height, bool shown) const;
+    // The keys or input view fill the keyboard, turned with the interface.
+    void placeContent(View& content, double height);
     bool m_visible = false;
+    double m_height = 0;   // across the keyboard, as shown
+    int m_orientation = 1; // the interface's when last placed
     pg::Rect m_frame;
     Ref<Window> m_window;
     Ref<View> m_input;

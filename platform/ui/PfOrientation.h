@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/graphics/PgTypes.h"
 
 namespace pf {
 
@@ -55,6 +56,20 @@ inline bool interfaceOrientationFor(DeviceOrientation d, InterfaceOrientation& o
 inline bool isLandscape(InterfaceOrientation o)
 {
     return o == InterfaceOrientation::LandscapeLeft || o == InterfaceOrientation::LandscapeRight;
+}
+
+// The interface's turn on the screen, exactly (quarter turns; clockwise
+// positive with y down).
+inline pg::Affine interfaceRotation(InterfaceOrientation o)
+{
+    switch (o)
+    {
+    case InterfaceOrientation::Portrait: return pg::Affine{1, 0, 0, 1, 0, 0};
+    case InterfaceOrientation::PortraitUpsideDown: return pg::Affine{-1, 0, 0, -1, 0, 0};
+    case InterfaceOrientation::LandscapeRight: return pg::Affine{0, -1, 1, 0, 0, 0};
+    case InterfaceOrientation::LandscapeLeft: return pg::Affine{0, 1, -1, 0, 0, 0};
+    }
+    return pg::Affine{1, 0, 0, 1, 0, 0};
 }
 
 } // namespace pf

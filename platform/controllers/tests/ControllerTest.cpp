@@ -21,6 +21,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace controller_test {
 
@@ -310,6 +312,65 @@ TEST_F(ControllerTest, PresentationsCoverAndUncover)
     EXPECT_EQ(window->subviews().size(), 1u);
 }
 
+// Dismissing a chain: the topmost leaves by its own transition while the
+// ones between go at once; what the chain covered comes back under it.
+TEST_F(ControllerTest, DismissingAChainAnimatesTheTopmostAway)
+{
+    auto root = pf::make<Logged>("root");
+    pf::ViewController::setRootViewController(*window, root);
+    auto a = pf::make<Logged>("a");
+    auto b = pf::make<Logged>("b");
+    b->setModalTransitionStyle(pf::ModalTransitionStyle::CrossDissolve);
+    ASSERT_TRUE(root->presentModalViewController(a, false));
+    ASSERT_TRUE(a->presentModalViewController(b, false));
+    take();
+    ASSERT_TRUE(root->dismissModalViewController(true));
+    // Halfway: b half dissolved over the root; a is gone already.
+    D::advance(0.2);
+    EXPECT_NEAR(b->view().layer().presentationValue("opacity").number(), 0.5, 0.01);
+    EXPECT_EQ(a->view().superview(), nullptr);
+    ASSERT_EQ(window->subviews().size(), 2u);
+    EXPECT_EQ(window->subviews()[0].get(), &root->view());
+    EXPECT_EQ(window->subviews()[1].get(), &b->view());
+    D::advance(0.21);
+    EXPECT_EQ(take(), "root will appear animated 0.00;b will disappear animated 0.00;"
+                      "b did disappear animated 0.40;root did appear animated 0.40;");
+    EXPECT_EQ(window->subviews().size(), 1u);
+    EXPECT_EQ(root->modalViewController(), nullptr);
+    EXPECT_EQ(a->modalViewController(), nullptr);
+    EXPECT_EQ(a->presentingViewController(), nullptr);
+    EXPECT_EQ(b->presentingViewController(), nullptr);
+    EXPECT_EQ(b->view().layer().opacity(), 1);
+    // Both can be presented again, and a's dismissal from b (its presented
+    // one) takes b alone.
+    ASSERT_TRUE(root->presentModalViewController(a, false));
+    ASSERT_TRUE(a->presentModalViewController(b, false));
+    ASSERT_TRUE(b->dismissModalViewController(false));
+    EXPECT_EQ(root->modalViewController(), a.get());
+    EXPECT_EQ(a->modalViewController(), nullptr);
+    ASSERT_TRUE(a->dismissModalViewController(false));
+    // On the tablet: a form sheet presenting a full-screen one; the
+    // presenter stays, the sheet's backdrop fades with the topmost.
+    pf::Screen::main().configure(pf::Size{768, 1024}, 1);
+    window->setFrame(pg::Rect{0, 0, 768, 1024});
+    a->setModalPresentationStyle(pf::ModalPresentationStyle::FormSheet);
+    ASSERT_TRUE(root->presentModalViewController(a, false));
+    ASSERT_TRUE(a->presentModalViewController(b, false));
+    take();
+    ASSERT_TRUE(root->dismissModalViewController(true));
+    D::advance(0.2);
+    pf::View* backdrop = nullptr;
+    for (const auto& v : window->subviews())
+        if (v->identifier() == "backdrop")
+            backdrop = v.get();
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_NEAR(backdrop->layer().presentationValue("opacity").number(), 0.5, 0.01);
+    D::advance(0.21);
+    EXPECT_EQ(take(), "b will disappear animated 0.41;b did disappear animated 0.81;");
+    EXPECT_EQ(window->subviews().size(), 1u);
+    EXPECT_EQ(window->subviews()[0].get(), &root->view());
+}
+
 TEST_F(ControllerTest, TheNavigationBarsBackButtonPopsAndTablesServeThemselves)
 {
     class Rows : public pf::TableViewController
@@ -444,6 +505,71 @@ TEST_F(ControllerTest, RotationAllowedAndRefused)
     EXPECT_EQ(take(), "DeviceOrientationDidCh;");
     for (const auto& t : tokens)
         pf::NotificationCenter::defaultCenter().removeObserver(t);
+}
+
+// The device turned while the controller on top refused: whoever comes on
+// top next and allows the device's orientation turns to it when its
+// transition ends (a window's root at once, a push after its slide, a
+// presentation or a dismissal after its cover).
+TEST_F(ControllerTest, ControllersShownAfterTheDeviceTurnedFollowIt)
+{
+    using T = pf::Ref<Turning>;
+    struct Case
+    {
+        const char* name;
+        double seconds; // when the transition ends
+        // What is shown when the device turns, then what comes on top.
+        std::function<void(const T& upright, const T& free, pf::Ref<pf::NavigationController>& nav)> before, show;
+    };
+    const Case cases[] = {
+        {"root", 0, [&](auto& upright, auto&, auto&) { pf::ViewController::setRootViewController(*window, upright); },
+         [&](auto&, auto& free, auto&) { pf::ViewController::setRootViewController(*window, free); }},
+        {"push", 0.35,
+         [&](auto& upright, auto&, auto& nav) {
+             nav = pf::make<pf::NavigationController>(upright);
+             pf::ViewController::setRootViewController(*window, nav);
+         },
+         [&](auto&, auto& free, auto& nav) { nav->pushViewController(free, true); }},
+        {"present", 0.4, [&](auto& upright, auto&, auto&) { pf::ViewController::setRootViewController(*window, upright); },
+         [&](auto& upright, auto& free, auto&) { upright->presentModalViewController(free, true); }},
+        {"dismiss", 0.4,
+         [&](auto& upright, auto& free, auto&) {
+             pf::ViewController::setRootViewController(*window, free);
+             free->presentModalViewController(upright, false);
+         },
+         [&](auto& upright, auto&, auto&) { upright->dismissModalViewController(true); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pf::ViewController::setRootViewController(*window, nullptr);
+        pf::Application::shared().reset();
+        auto upright = pf::make<Turning>("upright");
+        auto free = pf::make<Turning>("free");
+        free->allowed = 0xFF;
+        pf::Ref<pf::NavigationController> nav;
+        // Nothing on top allows it yet: the interface stays upright.
+        c.before(upright, free, nav);
+        D::rotate(pf::DeviceOrientation::LandscapeRight);
+        ASSERT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait);
+        c.show(upright, free, nav);
+        if (c.seconds > 0)
+        {
+            D::advance(c.seconds - 0.01);
+            EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait);
+            D::advance(0.02);
+        }
+        take();
+        EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::LandscapeLeft);
+        EXPECT_EQ(free->interfaceOrientation(), pf::InterfaceOrientation::LandscapeLeft);
+        D::advance(0.3);
+        EXPECT_NE(take().find("free did rotate from 1 "), std::string::npos);
+        // The view on top lies along the turned screen.
+        ASSERT_FALSE(window->subviews().empty());
+        const pf::View& shown = *window->subviews().back();
+        EXPECT_EQ(shown.bounds().w, 480);
+        EXPECT_EQ(shown.frame().w, 300);
+    }
 }
 
 } // namespace controller_test

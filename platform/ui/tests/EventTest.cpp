@@ -379,6 +379,79 @@ TEST_F(EventTest, KeyboardNotificationsAndFrames)
     EXPECT_TRUE(pf::Keyboard::shared().isVisible());
 }
 
+// The keyboard lies along the turned interface's bottom edge, as high as
+// the orientation's keys are; turning while it is up brings it in again
+// from its new edge, its keys turned with the interface.
+TEST_F(EventTest, KeyboardFollowsTheTurnedInterface)
+{
+    std::string journal;
+    for (const char* name : {pf::KeyboardWillShowNotification, pf::KeyboardWillHideNotification})
+        tokens.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+            name, nullptr, [&journal](const pf::Notification& n) {
+                const pg::Rect b = pf::rectValue(n.userInfo[pf::KeyboardFrameBeginUserInfoKey]);
+                const pg::Rect e = pf::rectValue(n.userInfo[pf::KeyboardFrameEndUserInfoKey]);
+                journal += std::string(n.name).substr(8, 8) + " " + fmt(b.x) + "," + fmt(b.y) + "," + fmt(b.w) + "," +
+                           fmt(b.h) + "->" + fmt(e.x) + "," + fmt(e.y) + "," + fmt(e.w) + "," + fmt(e.h) + ";";
+            }));
+    using O = pf::InterfaceOrientation;
+    struct Case
+    {
+        double w, h;
+        O turn;
+        const char* journal;
+        double keysHeight;
+    } cases[] = {
+        // The interface's bottom at the screen's right, left, top, bottom.
+        {320, 480, O::LandscapeRight, "WillShow 320,0,162,480->158,0,162,480;", 162},
+        {320, 480, O::LandscapeLeft, "WillShow -162,0,162,480->0,0,162,480;", 162},
+        {320, 480, O::PortraitUpsideDown, "WillShow 0,-216,320,216->0,0,320,216;", 216},
+        {768, 1024, O::LandscapeRight, "WillShow 768,0,352,1024->416,0,352,1024;", 352},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(int(k.turn));
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().setStatusBarOrientation(O::Portrait, false);
+        pf::Screen::main().configure(pf::Size{k.w, k.h}, 1);
+        auto t = pf::View::create<TextView>(pg::Rect{0, 0, 10, 10});
+        window->addSubview(t);
+        ASSERT_TRUE(t->becomeFirstResponder());
+        clock.advance(1);
+        journal.clear();
+        pf::Application::shared().setStatusBarOrientation(k.turn, false);
+        clock.advance(1);
+        EXPECT_EQ(journal, k.journal);
+        EXPECT_EQ(pf::Keyboard::standardHeight(), k.keysHeight);
+        // The keys fill it, turned: as wide as the interface, one keyboard
+        // high.
+        pf::Window* kw = pf::Keyboard::shared().window();
+        ASSERT_EQ(kw->subviews().size(), 1u);
+        const pf::View& keys = *kw->subviews()[0];
+        EXPECT_EQ(keys.bounds().w, pf::isLandscape(k.turn) ? k.h : k.w);
+        EXPECT_EQ(keys.bounds().h, k.keysHeight);
+        const pg::Rect f = keys.frame();
+        EXPECT_EQ(f.x, 0);
+        EXPECT_EQ(f.y, 0);
+        EXPECT_EQ(f.w, kw->bounds().w);
+        EXPECT_EQ(f.h, kw->bounds().h);
+        // Hidden: it leaves over the same edge.
+        journal.clear();
+        t->resignFirstResponder();
+        clock.advance(1);
+        const std::string shown = std::string(k.journal).substr(std::string(k.journal).find("->") + 2);
+        const std::string away = std::string(k.journal).substr(9, std::string(k.journal).find("->") - 9);
+        EXPECT_EQ(journal, "WillHide " + shown.substr(0, shown.size() - 1) + "->" + away + ";");
+        // Shown again in the turned interface: straight from that edge.
+        journal.clear();
+        ASSERT_TRUE(t->becomeFirstResponder());
+        clock.advance(1);
+        EXPECT_EQ(journal, k.journal);
+        t->resignFirstResponder();
+        clock.advance(1);
+        t->removeFromSuperview();
+    }
+}
+
 TEST_F(EventTest, ApplicationStateSequences)
 {
     for (const char* n : {pf::ApplicationWillResignActiveNotification, pf::ApplicationDidEnterBackgroundNotification,

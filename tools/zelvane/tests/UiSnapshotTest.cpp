@@ -606,8 +606,9 @@ TEST(UiSnapshot, ControllersLogTheirHooksInOrder)
 }
 
 // The device turned: refused by a portrait-only controller (only the
-// device's notification), allowed by one that turns, with the status bar's
-// notifications and the rotation calls; the root view turned beside the bar.
+// device's notification); a controller that turns, shown next, follows the
+// device at once; then turned again, with the status bar's notifications
+// and the rotation calls; the root view turned beside the bar.
 TEST(UiSnapshot, RotationTurnsTheRootViewWhenAllowed)
 {
     pgtest::useTestFonts();
@@ -630,14 +631,21 @@ TEST(UiSnapshot, RotationTurnsTheRootViewWhenAllowed)
                      "free will appear\n"
                      "fixed did disappear\n"
                      "free did appear\n"
+                     "notification WillChangeStatusBarOrientationNotification landscapeleft\n"
+                     "notification WillChangeStatusBarFrameNotification 300 0 20 480\n"
+                     "free will rotate to landscapeleft duration 0.3\n"
+                     "free will animate rotation to landscapeleft\n"
+                     "notification DidChangeStatusBarOrientationNotification portrait\n"
+                     "notification DidChangeStatusBarFrameNotification 0 0 320 20\n"
                      "notification DeviceOrientationDidChange landscapeleft\n"
                      "notification WillChangeStatusBarOrientationNotification landscaperight\n"
                      "notification WillChangeStatusBarFrameNotification 0 0 20 480\n"
                      "free will rotate to landscaperight duration 0.3\n"
                      "free will animate rotation to landscaperight\n"
-                     "notification DidChangeStatusBarOrientationNotification portrait\n"
-                     "notification DidChangeStatusBarFrameNotification 0 0 320 20\n"
+                     "notification DidChangeStatusBarOrientationNotification landscapeleft\n"
+                     "notification DidChangeStatusBarFrameNotification 300 0 20 480\n"
                      "free did rotate from portrait\n"
+                     "free did rotate from landscapeleft\n"
                      "free View free frame 20 0 300 480\n");
 }
 
