@@ -18,6 +18,7 @@
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
@@ -542,6 +543,32 @@ struct UiScene::Impl : ScriptLine
         pf::Driver::connectScreen(size, scale);
     }
 
+    // The external screen's mode by its pixels: one of its available modes
+    // (its own pixels, 640 x 480); the window on it follows.
+    void screenMode()
+    {
+        pf::ScreenMode mode;
+        mode.size.w = side("width");
+        mode.size.h = side("height");
+        pf::Screen* external = nullptr;
+        for (pf::Screen* s : pf::Screen::screens())
+            if (!s->isMain())
+                external = s;
+        if (!external)
+            error("no external screen");
+        const auto& modes = external->availableModes();
+        if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+        {
+            std::string offered;
+            for (const pf::ScreenMode& m : modes)
+                offered += (offered.empty() ? "" : ", ") + std::to_string(long(m.size.w)) + " " +
+                           std::to_string(long(m.size.h));
+            error("no mode " + std::to_string(long(mode.size.w)) + " " + std::to_string(long(mode.size.h)) +
+                  " (modes: " + offered + ")");
+        }
+        external->setCurrentMode(mode);
+    }
+
     // Whoever connects a screen (the script, the front end's Ctrl+E), the
     // scene's external window goes onto it.
     void screenConnected(pf::Screen& screen)
@@ -570,6 +597,8 @@ struct UiScene::Impl : ScriptLine
             return externalScreen(true);
         if (accept("disconnect"))
             return externalScreen(false);
+        if (accept("mode"))
+            return screenMode();
         const std::string first = next("screen size");
         if (first == "phone")
             size = pf::Size{320, 480};
@@ -1179,6 +1208,12 @@ UiScene::UiScene() : m_impl(new Impl)
         pf::ScreenDidConnectNotification, nullptr, [impl = m_impl.get()](const pf::Notification& n) {
             if (n.object)
                 impl->screenConnected(*static_cast<pf::Screen*>(const_cast<void*>(n.object)));
+        }));
+    m_impl->observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
+        pf::ScreenModeDidChangeNotification, nullptr, [impl = m_impl.get()](const pf::Notification& n) {
+            auto* screen = static_cast<pf::Screen*>(const_cast<void*>(n.object));
+            if (screen && impl->externalWindow && &impl->externalWindow->screen() == screen)
+                impl->externalWindow->setFrame(screen->bounds());
         }));
     m_impl->observers.push_back(pf::NotificationCenter::defaultCenter().addObserver(
         pf::ScreenDidDisconnectNotification, nullptr, [impl = m_impl.get()](const pf::Notification&) {

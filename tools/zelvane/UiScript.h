@@ -45,6 +45,8 @@ public:
     //   screen phone|tablet|W H [scale S]
     //   screen connect W H [scale S]   (an external screen and its white
     //          window, id "external")   screen disconnect
+    //   screen mode W H   (the external screen's mode, by its pixels: one
+    //          of its available modes)
     //   view ID [in PARENT] frame X Y W H [OPTION...]
     //   label ID in PARENT frame X Y W H text "..." [OPTION...]
     //   image ID in PARENT frame X Y W H file PATH [OPTION...]

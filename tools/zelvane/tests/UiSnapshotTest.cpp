@@ -116,6 +116,10 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"screen connect 0 10\n", "1: screen smaller than one point"},
         {"screen connect 20000 10\n", "1: width above 16384"},
         {"view external frame 0 0 1 1\nscreen connect 100 100\n", "2: duplicate id 'external'"},
+        {"screen mode 640 480\n", "1: no external screen"},
+        {"screen connect 800 600\nscreen mode 1024 768\n", "2: no mode 1024 768 (modes: 800 600, 640 480)"},
+        {"screen connect 800 600\nscreen disconnect\nscreen mode 640 480\n", "3: no external screen"},
+        {"screen connect 800 600\nscreen mode 640\n", "2: missing height"},
         {"rotate sideways\n", "1: bad orientation 'sideways' (left, right, portrait, upsidedown, landscapeleft, "
                                "landscaperight, faceup, facedown)"},
         {"controller r\nnav n root r rotates all\n", "2: a navigation controller turns as its top controller does"},
@@ -676,6 +680,23 @@ TEST(UiSnapshot, ExternalScreenHasItsOwnPicture)
     ASSERT_TRUE(main);
     EXPECT_EQ(main->width(), 320);
     EXPECT_EQ(main->pixel(150, 150), 0xFFFFFFFFu);
+    // A mode of 640 x 480 pixels: the screen's picture and its window follow.
+    const std::string vga = writeScript(dir.path, "vga.ui",
+                                        "screen connect 1024 768\n"
+                                        "view red in external frame 500 400 100 50 bg #FF0000\n"
+                                        "screen mode 640 480\n"
+                                        "view blue in external frame 600 440 40 40 bg #0000FF\n"
+                                        "screen mode 640 480\n");
+    r = runHost({"ui-snapshot", vga, dir.path + "/vga.png", "--log", "--screen", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "notification ScreenDidConnect 1024 768 scale 1\n"
+                     "notification ScreenModeDidChange 640 480 scale 1\n");
+    pg::ImageRef small = pf::test::readPng(dir.path + "/vga.png");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width(), 640);
+    EXPECT_EQ(small->height(), 480);
+    EXPECT_EQ(small->pixel(550, 420), 0xFFFF0000u);
+    EXPECT_EQ(small->pixel(620, 460), 0xFF0000FFu);
     r = runHost({"ui-snapshot", writeScript(dir.path, "none.ui", "\n"), dir.path + "/none.png", "--screen", "1"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "zelvane: " + dir.path + "/none.png: the script left no screen 1\n");
