@@ -250,10 +250,7 @@ Ref<TextRange> TextField::textRangeFromPosition(const TextPosition& from, const 
 
 Ref<TextPosition> TextField::positionFromPosition(const TextPosition& position, long offset) const
 {
-    const long p = long(position.offset()) + offset;
-    if (p < 0 || p > long(m_text.size()))
-        return nullptr;
-    return TextPosition::at(size_t(p));
+    return positionByOffset(position, offset, m_text.size());
 }
 
 Ref<TextPosition> TextField::positionFromPositionInDirection(const TextPosition& position,
@@ -272,9 +269,7 @@ Ref<TextPosition> TextField::positionFromPositionInDirection(const TextPosition&
 
 TextComparison TextField::comparePosition(const TextPosition& a, const TextPosition& b) const
 {
-    if (a.offset() < b.offset())
-        return TextComparison::Ascending;
-    return a.offset() > b.offset() ? TextComparison::Descending : TextComparison::Same;
+    return compareOffsets(a, b);
 }
 
 long TextField::offsetFromPosition(const TextPosition& from, const TextPosition& to) const
@@ -285,18 +280,13 @@ long TextField::offsetFromPosition(const TextPosition& from, const TextPosition&
 Ref<TextPosition> TextField::positionWithinRangeFarthestInDirection(const TextRange& range,
                                                                     TextLayoutDirection direction) const
 {
-    const bool start = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
-    return TextPosition::at(start ? range.start()->offset() : range.end()->offset());
+    return farthestInDirection(range, direction);
 }
 
 Ref<TextRange> TextField::characterRangeByExtendingPosition(const TextPosition& position,
                                                             TextLayoutDirection direction) const
 {
-    const size_t p = clampOffset(position.offset());
-    const bool back = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
-    if (back)
-        return TextRange::between(p == 0 ? 0 : p - 1, p);
-    return TextRange::between(p, std::min(m_text.size(), p + 1));
+    return characterRangeExtending(clampOffset(position.offset()), m_text.size(), direction);
 }
 
 std::u16string TextField::textInRange(const TextRange& range) const

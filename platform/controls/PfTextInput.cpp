@@ -17,6 +17,35 @@ Ref<TextRange> TextRange::between(size_t start, size_t end)
     return make<TextRange>(TextPosition::at(start), TextPosition::at(end));
 }
 
+TextComparison compareOffsets(const TextPosition& a, const TextPosition& b)
+{
+    if (a.offset() < b.offset())
+        return TextComparison::Ascending;
+    return a.offset() > b.offset() ? TextComparison::Descending : TextComparison::Same;
+}
+
+Ref<TextPosition> positionByOffset(const TextPosition& position, long offset, size_t length)
+{
+    const long p = long(position.offset()) + offset;
+    if (p < 0 || p > long(length))
+        return nullptr;
+    return TextPosition::at(size_t(p));
+}
+
+Ref<TextPosition> farthestInDirection(const TextRange& range, TextLayoutDirection direction)
+{
+    const bool start = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
+    return TextPosition::at(start ? range.start()->offset() : range.end()->offset());
+}
+
+Ref<TextRange> characterRangeExtending(size_t position, size_t length, TextLayoutDirection direction)
+{
+    const bool back = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
+    if (back)
+        return TextRange::between(position == 0 ? 0 : position - 1, position);
+    return TextRange::between(position, std::min(length, position + 1));
+}
+
 std::vector<size_t> TextInputStringTokenizer::boundaries(const std::u16string& text, TextGranularity granularity)
 {
     std::vector<size_t> out{0};

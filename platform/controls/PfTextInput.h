@@ -73,6 +73,16 @@ enum class TextComparison
     Descending = 1,
 };
 
+// Answers of a text input whose positions are plain offsets into a text of
+// `length` UTF-16 units (the text field and the text view share them).
+TextComparison compareOffsets(const TextPosition& a, const TextPosition& b);
+// Null when the offset leaves the text.
+Ref<TextPosition> positionByOffset(const TextPosition& position, long offset, size_t length);
+// Left and up give the range's start, right and down its end.
+Ref<TextPosition> farthestInDirection(const TextRange& range, TextLayoutDirection direction);
+// The character before (left, up) or after a position already within the text.
+Ref<TextRange> characterRangeExtending(size_t position, size_t length, TextLayoutDirection direction);
+
 class TextInput;
 
 // Told of changes to a text input that its driver (the keyboard or input

@@ -331,10 +331,7 @@ Ref<TextRange> TextView::textRangeFromPosition(const TextPosition& from, const T
 
 Ref<TextPosition> TextView::positionFromPosition(const TextPosition& position, long offset) const
 {
-    const long p = long(position.offset()) + offset;
-    if (p < 0 || p > long(m_text.size()))
-        return nullptr;
-    return TextPosition::at(size_t(p));
+    return positionByOffset(position, offset, m_text.size());
 }
 
 Ref<TextPosition> TextView::positionFromPositionInDirection(const TextPosition& position,
@@ -363,9 +360,7 @@ Ref<TextPosition> TextView::positionFromPositionInDirection(const TextPosition& 
 
 TextComparison TextView::comparePosition(const TextPosition& a, const TextPosition& b) const
 {
-    if (a.offset() < b.offset())
-        return TextComparison::Ascending;
-    return a.offset() > b.offset() ? TextComparison::Descending : TextComparison::Same;
+    return compareOffsets(a, b);
 }
 
 long TextView::offsetFromPosition(const TextPosition& from, const TextPosition& to) const
@@ -376,18 +371,13 @@ long TextView::offsetFromPosition(const TextPosition& from, const TextPosition& 
 Ref<TextPosition> TextView::positionWithinRangeFarthestInDirection(const TextRange& range,
                                                                    TextLayoutDirection direction) const
 {
-    const bool start = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
-    return TextPosition::at(start ? range.start()->offset() : range.end()->offset());
+    return farthestInDirection(range, direction);
 }
 
 Ref<TextRange> TextView::characterRangeByExtendingPosition(const TextPosition& position,
                                                            TextLayoutDirection direction) const
 {
-    const size_t p = clampOffset(position.offset());
-    const bool back = direction == TextLayoutDirection::Left || direction == TextLayoutDirection::Up;
-    if (back)
-        return TextRange::between(p == 0 ? 0 : p - 1, p);
-    return TextRange::between(p, std::min(m_text.size(), p + 1));
+    return characterRangeExtending(clampOffset(position.offset()), m_text.size(), direction);
 }
 
 std::u16string TextView::textInRange(const TextRange& range) const
