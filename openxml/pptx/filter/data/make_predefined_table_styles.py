@@ -87,12 +87,12 @@ def borders(text, a, b):
         return "<a:tcBdr/>"
     given = {}
     for group in text.split(";"):
-        sides, _, spec = group.partition(":")
+        sides, _, style = group.partition(":")
         for side in sides.split(","):
             side = side.strip()
             if side not in SIDES or side in given:
                 raise DataError("bad side %r" % side)
-            given[side] = line(spec, a, b)
+            given[side] = line(style, a, b)
     return "<a:tcBdr>%s</a:tcBdr>" % "".join(
         "<a:%s>%s</a:%s>" % (side, given[side], side) for side in SIDES if side in given)
 
