@@ -12,6 +12,9 @@ source.fods, through python3-uno and a headless soffice:
   sheets.xls     source.fods saved as "MS Excel 97" without a file password,
                  sheet "First" protected with "abc" and sheet "Second" with
                  "Sheet-Pass_15ch"
+  modify.xls     source.fods saved as "MS Excel 97" with the password to
+                 modify "Zelvane-Modify" (the store's "ModifyPasswordInfo" as
+                 the 16-bit verifier Excel keeps in FILESHARING)
   encrypted.docx source.fodt saved as "MS Word 2007 XML" with password
                  "Zelvane-OOXML"; encrypted.docx.msoff beside it is
                  msoffcrypto-tool's decryption of it
@@ -21,6 +24,11 @@ for encrypted.docx), for all of them or only the ones named:
   /usr/bin/python3 make_office_fixtures.py [NAME...]
 The outputs are committed; LibreOffice picks random salts, so a new run gives
 other bytes with the same meaning.
+
+LibreOffice 7.4 writes no password to modify into a .doc: "MS Word 97" with
+"ModifyPasswordInfo" (as a verifier or as a hash description) leaves the
+FIB's write-reservation flag clear, so the kit-open test writes its .doc
+with a reservation through the project's own Word writer.
 
 LibreOffice 7.4 encrypts an OOXML document only when the store arguments
 carry "EncryptionData" typed as a sequence of NamedValue holding
@@ -64,6 +72,22 @@ def store(doc, name, filter_name, password=None):
     doc.storeToURL(uno.systemPathToFileUrl(os.path.join(DATA, name)), tuple(args))
 
 
+def xl_verifier(password):
+    """Excel's 16-bit password verifier (FILESHARING, sheet protection)."""
+    h = 0
+    for c in reversed(password):
+        h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+        h ^= ord(c)
+    h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+    return h ^ len(password) ^ 0xCE4B
+
+
+def store_modify(doc, name, filter_name, password):
+    args = (prop("FilterName", filter_name), prop("Overwrite", True),
+            prop("ModifyPasswordInfo", uno.Any("long", xl_verifier(password))))
+    uno.invoke(doc, "storeToURL", (uno.systemPathToFileUrl(os.path.join(DATA, name)), args))
+
+
 def encrypt_ooxml(doc, name, password):
     def named(n, v):
         p = NamedValue()
@@ -87,7 +111,7 @@ def msoffcrypto_decrypt(name, password):
 
 
 def main():
-    wanted = set(sys.argv[1:]) or {"rc4.doc", "rc4.xls", "sheets.xls", "encrypted.docx"}
+    wanted = set(sys.argv[1:]) or {"rc4.doc", "rc4.xls", "sheets.xls", "modify.xls", "encrypted.docx"}
     with office() as desktop:
         doc = load(desktop, "source.fodt")
         if "rc4.doc" in wanted:
@@ -101,6 +125,8 @@ def main():
             store(doc, "rc4.xls", "MS Excel 97", "Zelvane-RC4")
         if "rc4-unicode.xls" in wanted:
             store(doc, "rc4-unicode.xls", "MS Excel 97", "Zelvane-\u00e4\u20ac")
+        if "modify.xls" in wanted:
+            store_modify(doc, "modify.xls", "MS Excel 97", "Zelvane-Modify")
         if "velvet.xls" in wanted:
             store(doc, "velvet.xls", "MS Excel 97", "VelvetSweatshop")
         sheets = doc.getSheets()
