@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/xml/WritingState.h"
@@ -91,6 +92,8 @@ public:
     // changed styles the carried styles part does not hold.
     std::vector<std::pair<ORX::Smart_ptr<SCEngine::SC_ParagraphProperties>,
                           ORX::Smart_ptr<SCEngine::SC_CharacterProperties>>> styles;
+    // Each style's table properties as read (by style index).
+    std::vector<ORX::Smart_ptr<SCEngine::SC_TableProperties>> tableStyles;
     uint32_t styleCount = 0;
 };
 

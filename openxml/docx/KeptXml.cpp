@@ -179,6 +179,26 @@ ORX::zvstring PieceText(unsigned int code)
 
 } // namespace
 
+size_t CountSlots(const XmlNode& element)
+{
+    // Without recursion: recorded XML may nest deeply.
+    size_t n = 0;
+    std::vector<const XmlNode*> pending(1, &element);
+    while (!pending.empty())
+    {
+        const XmlNode* e = pending.back();
+        pending.pop_back();
+        for (const XmlNode::Child& c : e->Children())
+        {
+            if (IsSlot(c.first))
+                ++n;
+            else
+                pending.push_back(&c.second);
+        }
+    }
+    return n;
+}
+
 std::string QualifiedName(const XmlName& name)
 {
     std::string out;

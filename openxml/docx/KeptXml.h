@@ -59,6 +59,17 @@ KeptElement& AddKeptBlock(SCEngine::SC_Story& story, uint32_t offset, const Offi
 // The kept element of an opaque run of the two kept types, else null.
 const KeptElement* KeptElementOf(const SCEngine::SC_OpaqueRun& run);
 
+// A slot among the children of a wrapper kept around rows or cells that
+// were read through it (a content control, a custom-XML element): where
+// they are written back. A slot has no name and is never written itself.
+inline bool IsSlot(const OfficeOpenXML::XmlName& name)
+{
+    return name.GetLocalName() == 0 && name.GetPrefix() == 0 && name.GetNamespace() == 0;
+}
+
+// The slots among the element's children, at any depth.
+size_t CountSlots(const OfficeOpenXML::XmlNode& element);
+
 // "prefix:local" (or "local") of a name read from a file.
 std::string QualifiedName(const OfficeOpenXML::XmlName& name);
 

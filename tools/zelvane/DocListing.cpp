@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "foundation/base/CsException.h"
 #include "formats/word/WrdStyle.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -22,6 +23,7 @@
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/WordPropertyText.h"
 
 using namespace ORX::SCEngine;
 
@@ -109,10 +111,38 @@ void listOpaque(Scribent_DOM& document, Story_t storyKind, uint32_t start, uint3
     }
 }
 
+// The properties of a row as the story holds them: its Word set's
+// overridden properties and boundaries, each cell's as cN.Name=value, then
+// the grid (GridCols=W,...), the grid columns skipped before and after and
+// the row's conditional-format text where there are.
+std::string rowPropertiesText(const SC_TableProperties& t)
+{
+    std::string text = tablePropertiesText(*t.getVeltrixObject());
+    const auto add = [&text](const std::string& item) {
+        if (!text.empty())
+            text += ' ';
+        text += item;
+    };
+    if (const SC_TableProperties::Grid* grid = t.getGrid().get())
+    {
+        std::string widths;
+        for (uint32_t w : grid->widths)
+            widths += (widths.empty() ? "" : ",") + std::to_string(w);
+        add("GridCols=" + widths);
+    }
+    if (t.getGridBefore())
+        add("GridBefore=" + std::to_string(t.getGridBefore()));
+    if (t.getGridAfter())
+        add("GridAfter=" + std::to_string(t.getGridAfter()));
+    if (!t.getCnfStyle().empty())
+        add("CnfStyle=" + ORX::ToUtf8(t.getCnfStyle()));
+    return text;
+}
+
 // A line per table row starting at the offset, outermost first: its
 // nesting level, its offsets and the number of its own cells (not those of
-// tables nested in them).
-void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::string& out)
+// tables nested in them); with properties an indented "tap" line after it.
+void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::string& out, bool properties)
 {
     SC_Story& story = document.GetStory(storyKind);
     std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
@@ -138,12 +168,17 @@ void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::st
         std::snprintf(line, sizeof line, "T %u %u %u cells=%u\n", static_cast<unsigned>(level), row.Anchor(),
                       row.NumChars(), cells);
         out += line;
+        if (!properties)
+            continue;
+        const SC_TableProperties* t = SC_TablePropsRetriever::GetProperties(document, storyKind, row);
+        if (t)
+            out += "  tap " + rowPropertiesText(*t) + "\n";
     }
 }
 
 } // namespace
 
-std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNames)
+std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNames, bool tableProperties)
 {
     std::string out;
     SC_Story& story = document.GetStory(storyKind);
@@ -158,7 +193,7 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNa
         SC_RunResolver::ResolvePara(document, storyKind, SC_CursorRange(start, start), p);
         if (!p)
             continue;
-        listRows(document, storyKind, start, out);
+        listRows(document, storyKind, start, out, tableProperties);
         std::snprintf(line, sizeof line,
                       "P %u %u %u style=%u just=%u ind=%d,%d,%d sp=%u,%u line=%u:%u list=%u:%u table=%u ", index,
                       start, length, p->GetBaseStyleIndex(), p->GetJustification(), p->GetLeadingIndent(),

@@ -17,6 +17,10 @@ namespace zelvane {
 // text (JSON, paragraph mark dropped), then a line per piece of effective
 // character formatting:
 //   T <level> <start> <length> cells=<n>   (each table row starting here)
+//     tap <Name=value ...>   (with tableProperties: the row's properties as
+//                            doc-props prints a table set, cells as cN.Name,
+//                            then GridCols=, GridBefore=, GridAfter= and
+//                            CnfStyle= where set)
 //   P <index> <start> <length> style=<n> just=<n> ind=<leading>,<trailing>,<first>
 //     sp=<before>,<after> line=<method>:<amount> list=<index>:<level> table=<level>
 //     [num="<number text>"] "<text>"
@@ -25,7 +29,8 @@ namespace zelvane {
 //     O <kind> <start> <length>   (a field result: kind 1; note or comment runs: 3, 4)
 // With styleNames each P line names its style after its number:
 //   style=<n>:"<name>"
-std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0, bool styleNames = false);
+std::string listDocument(ORX::SCEngine::Scribent_DOM& document, int32_t story = 0, bool styleNames = false,
+                         bool tableProperties = false);
 
 // A line per section of the document:
 //   S <index> <start> <length> page=<width>x<height> orient=<1|2>

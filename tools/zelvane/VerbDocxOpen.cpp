@@ -11,7 +11,9 @@
 // (a recorded w:cr is a line feed); with --kept a line per element kept
 // whole: "K block|inline OFFSET PREFIX:NAME". The load's warnings go to
 // stderr. The listing starts with a line per section ("S ...", as
-// listSections prints it) and names each paragraph's style; a line per
+// listSections prints it) and names each paragraph's style; each table row
+// line ("T ...") is followed by its row and cell properties ("  tap ...",
+// as listDocument prints them); a line per
 // picture follows it: "picture OFFSET ID TARGET WIDTHxHEIGHT crop L,T,R,B"
 // (twips; crops in 1/65536 of the picture). With --lists it is the lists
 // and list overrides as doc-lists prints them.
@@ -159,7 +161,7 @@ int runDocxOpen(const std::vector<std::string>& args)
     else
     {
         out += zelvane::listSections(*document);
-        out += zelvane::listDocument(*document, 0, true);
+        out += zelvane::listDocument(*document, 0, true, true);
         const ORX::SCEngine::SC_OpaqueRunList& list = story.OpaqueList();
         for (auto it = list.begin(); it != list.end(); ++it)
         {

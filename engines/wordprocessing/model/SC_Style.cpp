@@ -2,6 +2,7 @@
 
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "formats/word/WrdStyle.h"
 
 namespace ORX {
@@ -71,6 +72,11 @@ ORX::Smart_ptr<SC_ParagraphProperties> SC_Style::GetParagraphProperties() const
 {
     return ORX::Smart_ptr<SC_ParagraphProperties>(
         new SC_ParagraphProperties(&m_style->getResolvedParaPropsReference(), false));
+}
+
+ORX::Smart_ptr<SC_TableProperties> SC_Style::GetTableProperties() const
+{
+    return ORX::Smart_ptr<SC_TableProperties>(new SC_TableProperties(&m_style->getTablePropsReference(), false));
 }
 
 } // namespace SCEngine

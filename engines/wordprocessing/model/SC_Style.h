@@ -11,6 +11,7 @@ namespace SCEngine {
 
 class SC_CharacterProperties;
 class SC_ParagraphProperties;
+class SC_TableProperties;
 
 // 1 paragraph, 2 character, 3 table, 4 list style.
 typedef uint32_t styleType_t;
@@ -35,6 +36,9 @@ public:
     // changing them changes the style.
     ORX::Smart_ptr<SC_CharacterProperties> GetCharacterProperties() const;
     ORX::Smart_ptr<SC_ParagraphProperties> GetParagraphProperties() const;
+    // A view of the style's table properties (a table style's whole-table
+    // set): changing it changes the style.
+    ORX::Smart_ptr<SC_TableProperties> GetTableProperties() const;
 
 private:
     WrdStyle* m_style;

@@ -9,6 +9,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/BindingTableWriter.h"
+#include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/Literals.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
@@ -326,6 +327,101 @@ private:
 };
 
 // The choices of a cell's walk.
+// Writes a recorded wrapper element (a content control) whose content
+// element, kept empty, is filled by the callback: the wrapped rows.
+typedef std::function<void(OfficeOpenXML::ExtendedSyOutputHandler&, OfficeOpenXML::WritingState&,
+                           const ORX::zvstring&, bool)>
+    ContentWrite;
+
+class ContentWriter : public OfficeOpenXML::WritingState
+{
+public:
+    ContentWriter(const OfficeOpenXML::XmlName& name, const ContentWrite& write)
+        : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_write(write) {}
+    bool ForceStart() override { return true; }
+    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        m_write(handler, *this, name, declare);
+    }
+
+private:
+    const ContentWrite& m_write;
+};
+
+// Writes a recorded wrapper (a content control, a custom-XML element)
+// around rows or cells read through it: its attributes and recorded
+// children, the callback at each slot (around rows, also for a content
+// control's emptied content) and wrappers holding slots in turn.
+class WrapperWriter : public OfficeOpenXML::WritingState
+{
+public:
+    WrapperWriter(const NamedNode& wrapper, const ContentWrite& write, bool rows)
+        : WritingState(wrapper.first.GetPrefix() != 0, wrapper.first.GetPrefix(), wrapper.first.GetNamespace()),
+          m_wrapper(wrapper), m_write(write), m_rows(rows) {}
+    bool ForceStart() override { return true; }
+    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
+    {
+        static const unsigned int content = LocalNameCode("sdtContent");
+        for (const auto& a : m_wrapper.second.Attributes())
+        {
+            const ORX::zvstring local(OfficeOpenXML::Literals::CrcToString(a.first.GetLocalName()));
+            if (a.first.GetPrefix() == 0)
+            {
+                handler.Generator().SetAttributeL(local, a.second);
+                continue;
+            }
+            const ORX::zvstring prefix(OfficeOpenXML::Literals::CrcToString(a.first.GetPrefix()));
+            DeclarePrefix(handler, prefix, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(a.first.GetNamespace())));
+            handler.Generator().SetAttributeL(prefix, local, a.second);
+        }
+        for (const NamedNode& c : m_wrapper.second.Children())
+        {
+            if (IsSlot(c.first))
+                m_write(handler, *this, name, declare);
+            else if (m_rows && c.first.GetLocalName() == content && c.second.Children().empty())
+            {
+                ContentWriter writer(c.first, m_write);
+                writer.SetParent(this, &name, declare);
+                writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(content)), true);
+            }
+            else if (!m_rows && CountSlots(c.second))
+            {
+                WrapperWriter inner(c, m_write, false);
+                inner.SetParent(this, &name, declare);
+                inner.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(c.first.GetLocalName())), true);
+            }
+            else
+                WriteRecordedChild(handler, name, declare, c);
+        }
+    }
+
+private:
+    const NamedNode& m_wrapper;
+    const ContentWrite& m_write;
+    bool m_rows;
+};
+
+// A wrapper kept around rows or cells written as the member of their
+// choice, the rows or cells inside by the callback.
+template <class Choice, class Visitor, bool Rows>
+class WrappedChoice : public Choice
+{
+public:
+    WrappedChoice(const NamedNode& wrapper, ContentWrite&& write) : m_wrapper(wrapper), m_write(std::move(write)) {}
+    void accept(Visitor& v) override
+    {
+        WrapperWriter writer(m_wrapper, m_write, Rows);
+        this->WriteChild(v.Handler(), writer,
+                         ORX::zvstring(OfficeOpenXML::Literals::CrcToString(m_wrapper.first.GetLocalName())), true);
+    }
+
+private:
+    const NamedNode& m_wrapper;
+    ContentWrite m_write;
+};
+typedef WrappedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor, true> WrappedRowsChoice;
+typedef WrappedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor, false> WrappedCellsChoice;
+
 class CellGenerator : public iCT_Tc_Generator
 {
 public:
@@ -413,7 +509,32 @@ public:
                 continue;
             }
             if (static_cast<size_t>(place) <= m_at || m_at >= m_cells.size())
-                return new KeptCellChoice(kept.around.Children()[m_kept++]);
+            {
+                const NamedNode& node = kept.around.Children()[m_kept++];
+                const size_t slots = CountSlots(node.second);
+                if (!slots)
+                    return new KeptCellChoice(node);
+                // A wrapper around cells read through it: written around
+                // them while they are still there, else left out (the
+                // cells stay).
+                if (static_cast<size_t>(place) != m_at || m_at + slots > m_cells.size())
+                    continue;
+                const size_t first = m_at;
+                m_at += slots;
+                std::shared_ptr<size_t> next(new size_t(first));
+                return new WrappedCellsChoice(node, [this, next, first, slots](OfficeOpenXML::ExtendedSyOutputHandler& handler,
+                                                                                OfficeOpenXML::WritingState& content,
+                                                                                const ORX::zvstring& name, bool declare) {
+                    if (*next >= first + slots)
+                        return;
+                    const size_t index = (*next)++;
+                    EG_ContentCellContent_Choice_tc cell(new CellGenerator(m_context, m_data, *m_cells[index],
+                                                                           static_cast<uint8_t>(index), m_properties,
+                                                                           m_level, m_above, m_aboveCells));
+                    cell.SetParent(&content, &name, declare);
+                    cell.Write(handler, ORX::zvstring(L"tc"), false);
+                });
+            }
             break;
         }
         if (m_at >= m_cells.size())
@@ -457,71 +578,6 @@ void CollectCellPositions(const SC_TableProperties& t, std::vector<uint32_t>& ou
         out.push_back(static_cast<uint32_t>(static_cast<int16_t>(t.getLeftPositionOfCell(static_cast<uint8_t>(i)) - left)));
     out.push_back(static_cast<uint32_t>(static_cast<int16_t>(t.getRightPositionOfCell(static_cast<uint8_t>(n - 1)) - left)));
 }
-
-// Writes a recorded wrapper element (a content control) whose content
-// element, kept empty, is filled by the callback: the wrapped rows.
-typedef std::function<void(OfficeOpenXML::ExtendedSyOutputHandler&, OfficeOpenXML::WritingState&,
-                           const ORX::zvstring&, bool)>
-    ContentWrite;
-
-class ContentWriter : public OfficeOpenXML::WritingState
-{
-public:
-    ContentWriter(const OfficeOpenXML::XmlName& name, const ContentWrite& write)
-        : WritingState(name.GetPrefix() != 0, name.GetPrefix(), name.GetNamespace()), m_write(write) {}
-    bool ForceStart() override { return true; }
-    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
-    {
-        m_write(handler, *this, name, declare);
-    }
-
-private:
-    const ContentWrite& m_write;
-};
-
-class WrapperWriter : public OfficeOpenXML::WritingState
-{
-public:
-    WrapperWriter(const NamedNode& wrapper, const ContentWrite& write)
-        : WritingState(wrapper.first.GetPrefix() != 0, wrapper.first.GetPrefix(), wrapper.first.GetNamespace()),
-          m_wrapper(wrapper), m_write(write) {}
-    bool ForceStart() override { return true; }
-    void DoWrite(OfficeOpenXML::ExtendedSyOutputHandler& handler, const ORX::zvstring& name, bool declare) override
-    {
-        static const unsigned int content = LocalNameCode("sdtContent");
-        for (const NamedNode& c : m_wrapper.second.Children())
-        {
-            if (c.first.GetLocalName() == content && c.second.Children().empty())
-            {
-                ContentWriter writer(c.first, m_write);
-                writer.SetParent(this, &name, declare);
-                writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(content)), true);
-            }
-            else
-                WriteRecordedChild(handler, name, declare, c);
-        }
-    }
-
-private:
-    const NamedNode& m_wrapper;
-    const ContentWrite& m_write;
-};
-
-class WrappedRowsChoice : public EG_ContentRowContent_Choice
-{
-public:
-    WrappedRowsChoice(const NamedNode& wrapper, ContentWrite&& write) : m_wrapper(wrapper), m_write(std::move(write)) {}
-    void accept(EG_ContentRowContent_Visitor& v) override
-    {
-        WrapperWriter writer(m_wrapper, m_write);
-        WriteChild(v.Handler(), writer,
-                   ORX::zvstring(OfficeOpenXML::Literals::CrcToString(m_wrapper.first.GetLocalName())), true);
-    }
-
-private:
-    const NamedNode& m_wrapper;
-    ContentWrite m_write;
-};
 
 class TableGenerator : public iCT_Tbl_Generator
 {
@@ -581,27 +637,16 @@ public:
             if (m_afterLast)
                 return nullptr;
             const size_t index = m_at;
-            size_t count = 0;
-            const NamedNode* wrapper = t ? Wrapper(*t, index, count) : nullptr;
+            size_t count = 0, entry = 0;
+            const NamedNode* wrapper = t ? Wrapper(*t, index, m_rows.size(), static_cast<size_t>(-1), count, entry) : nullptr;
             if (wrapper)
             {
                 m_at += count;
                 m_afterLast = m_at == m_rows.size();
-                return new WrappedRowsChoice(*wrapper, [this, index, count](OfficeOpenXML::ExtendedSyOutputHandler& handler,
-                                                                            OfficeOpenXML::WritingState& content,
-                                                                            const ORX::zvstring& name, bool declare) {
-                    for (size_t r = index; r < index + count; ++r)
-                    {
-                        const SC_TableProperties* p = RowProperties(*m_context.story, *m_rows[r]);
-                        if (p && r > index)
-                            for (size_t i = 0; i < p->GetKeptXml().places.size(); ++i)
-                                if (p->GetKeptXml().places[i] == Kept::kBeforeRow)
-                                    content.WriteRecordedChild(handler, name, declare,
-                                                               p->GetKeptXml().around.Children()[i]);
-                        EG_ContentRowContent_Choice_tr row(NewRow(r));
-                        row.SetParent(&content, &name, declare);
-                        row.Write(handler, ORX::zvstring(L"tr"), false);
-                    }
+                return new WrappedRowsChoice(*wrapper, [this, index, count, entry](OfficeOpenXML::ExtendedSyOutputHandler& handler,
+                                                                                   OfficeOpenXML::WritingState& content,
+                                                                                   const ORX::zvstring& name, bool declare) {
+                    WriteRows(handler, content, name, declare, index, index + count, entry);
                 });
             }
             ++m_at;
@@ -621,19 +666,62 @@ private:
         return row;
     }
 
-    // The content control kept around the rows from index, when the rows it
-    // wrapped are still the ones that follow (count out); else none, and
-    // the rows are written without it.
-    const NamedNode* Wrapper(const SC_TableProperties& first, size_t index, size_t& count)
+    // Rows [from, to) as the content of a wrapper: those a wrapper inside it
+    // still wraps written in that wrapper (at `from` only wrappers kept
+    // before entry `open`, the one being written and those around it coming
+    // after the ones inside), the children kept before each row after the
+    // first.
+    void WriteRows(OfficeOpenXML::ExtendedSyOutputHandler& handler, OfficeOpenXML::WritingState& content,
+                   const ORX::zvstring& name, bool declare, size_t from, size_t to, size_t open)
+    {
+        for (size_t r = from; r < to;)
+        {
+            const SC_TableProperties* p = RowProperties(*m_context.story, *m_rows[r]);
+            if (p && r > from)
+                for (size_t i = 0; i < p->GetKeptXml().places.size(); ++i)
+                    if (p->GetKeptXml().places[i] == Kept::kBeforeRow)
+                        content.WriteRecordedChild(handler, name, declare, p->GetKeptXml().around.Children()[i]);
+            size_t count = 0, entry = 0;
+            const NamedNode* inner =
+                p ? Wrapper(*p, r, to, r == from ? open : static_cast<size_t>(-1), count, entry) : nullptr;
+            if (inner)
+            {
+                const size_t first = r;
+                const ContentWrite write = [this, first, count, entry](OfficeOpenXML::ExtendedSyOutputHandler& h,
+                                                                       OfficeOpenXML::WritingState& c,
+                                                                       const ORX::zvstring& n, bool d) {
+                    WriteRows(h, c, n, d, first, first + count, entry);
+                };
+                WrapperWriter writer(*inner, write, true);
+                writer.SetParent(&content, &name, declare);
+                writer.Write(handler, ORX::zvstring(OfficeOpenXML::Literals::CrcToString(inner->first.GetLocalName())),
+                             true);
+                r += count;
+                continue;
+            }
+            EG_ContentRowContent_Choice_tr row(NewRow(r));
+            row.SetParent(&content, &name, declare);
+            row.Write(handler, ORX::zvstring(L"tr"), false);
+            ++r;
+        }
+    }
+
+    // The wrapper kept with the row at index around the rows that follow it
+    // (count out, its entry in entry), when the rows it wrapped are still
+    // the ones that follow, up to row `to`, among the entries before
+    // `before`: the widest, of two as wide the later (the outer one); else
+    // none, and the rows are written without it.
+    const NamedNode* Wrapper(const SC_TableProperties& first, size_t index, size_t to, size_t before, size_t& count,
+                             size_t& entry)
     {
         const Kept& kept = first.GetKeptXml();
         const NamedNode* found = nullptr;
-        for (size_t i = 0; i < kept.places.size(); ++i)
+        for (size_t i = 0; i < kept.places.size() && i < before; ++i)
         {
             if (kept.places[i] > Kept::kWrapsRows)
                 continue;
             const size_t n = static_cast<size_t>(Kept::kWrapsRows - kept.places[i]);
-            if (n == 0 || index + n > m_rows.size() || n <= count)
+            if (n == 0 || index + n > to || n < count)
                 continue;
             bool holds = true;
             for (size_t r = index + 1; r < index + n && holds; ++r)
@@ -646,6 +734,7 @@ private:
             {
                 found = &kept.around.Children()[i];
                 count = n;
+                entry = i;
             }
         }
         return found;

@@ -4,6 +4,7 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
@@ -14,6 +15,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/RunBuilders.h"
+#include "openxml/docx/import/TablePropertyBuilders.h"
 
 #include <vector>
 
@@ -82,7 +84,8 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
                               name = LocalNameCode("name"), basedOn = LocalNameCode("basedOn"),
                               next = LocalNameCode("next"), autoRedefine = LocalNameCode("autoRedefine"),
                               hidden = LocalNameCode("hidden"), rsid = LocalNameCode("rsid"),
-                              pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr"), val = LocalNameCode("val");
+                              pPr = LocalNameCode("pPr"), rPr = LocalNameCode("rPr"), val = LocalNameCode("val"),
+                              tblPr = LocalNameCode("tblPr"), trPr = LocalNameCode("trPr");
     SC_StyleTable* styles = document.GetStyleTable();
     if (!styles)
         return;
@@ -148,6 +151,20 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
             ReadParagraphProperties(p->Children(), *s->GetParagraphProperties(), &document);
         if (const XmlNode* r = StyleChild(e, rPr))
             ReadRunProperties(document, r->Children(), *s->GetCharacterProperties(), nullptr);
+        // A table style's whole-table and row properties, read as a table's
+        // are, into the style's own set: tables of the style resolve
+        // against them (its cell properties and conditional parts are not
+        // modelled).
+        const XmlNode* table = StyleChild(e, tblPr);
+        const XmlNode* row = StyleChild(e, trPr);
+        if (table || row)
+        {
+            const ORX::Smart_ptr<SC_TableProperties> t = s->GetTableProperties();
+            if (table)
+                ReadTableProperties(table->Children(), *t, &document);
+            if (row)
+                ReadRowProperties(row->Children(), *t);
+        }
         PendingLinks later;
         later.index = index;
         if (const ORX::zvstring* b = StyleValueOf(e, basedOn))
@@ -199,6 +216,7 @@ void ReadStyles(Scribent_DOM& document, const XmlNode& root)
 void RecordStyles(Scribent_DOM& document, DocxDocumentRecord& record)
 {
     record.styles.clear();
+    record.tableStyles.clear();
     SC_StyleTable* styles = document.GetStyleTable();
     record.styleCount = styles ? styles->GetStyleCount() : 0;
     for (uint32_t i = 0; i < record.styleCount; ++i)
@@ -207,10 +225,12 @@ void RecordStyles(Scribent_DOM& document, DocxDocumentRecord& record)
         if (!s)
         {
             record.styles.emplace_back();
+            record.tableStyles.emplace_back();
             continue;
         }
         record.styles.emplace_back(ORX::Smart_ptr<SC_ParagraphProperties>(s->GetParagraphProperties()->Clone()),
                                    ORX::Smart_ptr<SC_CharacterProperties>(s->GetCharacterProperties()->Clone()));
+        record.tableStyles.emplace_back(s->GetTableProperties()->Clone());
     }
 }
 
@@ -251,6 +271,9 @@ bool StylesChanged(Scribent_DOM& document, const DocxDocumentRecord* record, con
         if (!s || !was.first || !was.second)
             continue;
         if (!(*s->GetParagraphProperties() == *was.first) || !(*s->GetCharacterProperties() == *was.second))
+            return true;
+        if (i < record->tableStyles.size() && record->tableStyles[i] &&
+            *s->GetTableProperties() != *record->tableStyles[i])
             return true;
     }
     return false;

@@ -211,8 +211,8 @@ public:
         return new CellBuilder(*this, static_cast<uint8_t>(m_cells++));
     }
     iCT_TblPrEx_Builder* GettblPrExBuilder() override { return keeper<iCT_TblPrEx_Builder_Default>(); }
-    iCT_CustomXmlCell_Builder* GetcustomXmlBuilder() override { return keeper<iCT_CustomXmlCell_Builder_Default>(); }
-    iCT_SdtCell_Builder* GetsdtBuilder() override { return keeper<iCT_SdtCell_Builder_Default>(); }
+    iCT_CustomXmlCell_Builder* GetcustomXmlBuilder() override;
+    iCT_SdtCell_Builder* GetsdtBuilder() override;
     ZV_KEEP_RUN_LEVEL
     XmlNode* GetUnknownChildNode(const XmlName& name) override
     {
@@ -225,6 +225,13 @@ public:
     void FinishChildren(const XmlName&) override;
 
     void keep(const XmlName& name, XmlNode&& node);
+    // A wrapper around cells read through it (slots where they were), or
+    // around none, kept before the cell `first`.
+    void keepWrapper(const XmlName& name, XmlNode&& wrapper, uint32_t first)
+    {
+        m_around.emplace_back(name, std::unique_ptr<XmlNode>(new XmlNode(std::move(wrapper))));
+        m_places.push_back(static_cast<int32_t>(first));
+    }
 
     TableBuilder& m_table;
     const TopLevelParameter& m_parameter;
@@ -279,7 +286,7 @@ public:
         });
     }
     iCT_Row_Builder* GettrBuilder() override { return m_fallbacks ? nullptr : new RowBuilder(*this); }
-    iCT_CustomXmlRow_Builder* GetcustomXmlBuilder() override { return keeper<iCT_CustomXmlRow_Builder_Default>(); }
+    iCT_CustomXmlRow_Builder* GetcustomXmlBuilder() override;
     iCT_SdtRow_Builder* GetsdtBuilder() override;
     ZV_KEEP_RUN_LEVEL
     XmlNode* GetUnknownChildNode(const XmlName& name) override
@@ -297,9 +304,10 @@ public:
         m_pending.emplace_back(name, std::unique_ptr<XmlNode>(new XmlNode(std::move(node))));
     }
 
-    // The content control (w:sdt, its content emptied) around the count rows
-    // from row first: kept with the first, each other marked as wrapped;
-    // their properties interned anew.
+    // The wrapper (a content control with its content emptied, a custom-XML
+    // element with a slot for its rows) around the count rows from row
+    // first: kept with the first, each other marked as wrapped; their
+    // properties interned anew.
     void wrapRows(size_t first, size_t count, ::ORX::OfficeOpenXML::NamedNode&& wrapper)
     {
         SC_Story& story = *m_parameter.story;
@@ -386,12 +394,13 @@ public:
     int m_fallbacks = 0;
 };
 
-// The content of a content control around rows: read as the table's own
-// children.
-class SdtRowContent : public iCT_SdtContentRow_Builder
+// The rows of a content control's content or of a custom-XML element
+// around rows: read as the table's own children.
+template <class Base>
+class RowsIn : public Base
 {
 public:
-    SdtRowContent(TableBuilder& table, XmlName& name) : m_table(table), m_name(name) {}
+    explicit RowsIn(TableBuilder& table) : m_table(table) {}
     iCT_Row_Builder* GettrBuilder() override { return m_table.GettrBuilder(); }
     iCT_CustomXmlRow_Builder* GetcustomXmlBuilder() override { return m_table.GetcustomXmlBuilder(); }
     iCT_SdtRow_Builder* GetsdtBuilder() override { return m_table.GetsdtBuilder(); }
@@ -439,10 +448,61 @@ public:
     XmlNode* GetUnknownChildNode(const XmlName& name) override { return m_table.GetUnknownChildNode(name); }
     void BeginFallback(const XmlName& name, const XmlNode& block) override { m_table.BeginFallback(name, block); }
     void EndFallback() override { m_table.EndFallback(); }
+
+protected:
+    TableBuilder& m_table;
+};
+
+// The content of a content control around rows.
+class SdtRowContent : public RowsIn<iCT_SdtContentRow_Builder>
+{
+public:
+    SdtRowContent(TableBuilder& table, XmlName& name) : RowsIn<iCT_SdtContentRow_Builder>(table), m_name(name) {}
     void InitializeElement(const XmlName& name) override { m_name = name; }
 
-    TableBuilder& m_table;
+private:
     XmlName& m_name;
+};
+
+// What custom-XML properties are: recorded whole.
+struct CustomXmlPrNone : iCT_CustomXmlPr_Builder
+{
+    void Set_placeholder_Leaf(const ::ORX::zvstring&) override {}
+    iCT_Attr_Builder* GetattrBuilder() override { return nullptr; }
+};
+
+// A custom-XML element's node before the builder that fills it.
+struct WrapperNode
+{
+    XmlNode m_wrapper;
+};
+
+// A custom-XML element around rows: its rows are read as the table's, the
+// element (attributes, properties and a slot for the rows) kept to be
+// written back around them.
+class CustomXmlRows : private WrapperNode, public RowsIn<iCT_CustomXmlRow_Builder_Default>
+{
+public:
+    explicit CustomXmlRows(TableBuilder& table);
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void set_uri_Attribute(const ::ORX::zvstring& value) override
+    {
+        m_wrapper.Attributes().emplace_back(::ORX::ZavOFilter::WmlName("uri"), value);
+    }
+    void set_element_Attribute(const ::ORX::zvstring& value) override
+    {
+        m_wrapper.Attributes().emplace_back(::ORX::ZavOFilter::WmlName("element"), value);
+    }
+    iCT_CustomXmlPr_Builder* GetcustomXmlPrBuilder() override
+    {
+        return new Capture<CustomXmlPrNone>(
+            [this](const XmlName& n, XmlNode&& e) { m_wrapper.Children().emplace_back(n, std::move(e)); });
+    }
+    void FinishChildren(const XmlName&) override;
+
+private:
+    size_t m_first;
+    XmlName m_name;
 };
 
 // A content control around rows: its rows are read as the table's, its
@@ -497,6 +557,194 @@ iCT_SdtRow_Builder* TableBuilder::GetsdtBuilder()
     if (m_fallbacks)
         return nullptr;
     return new SdtRowsBuilder(*this);
+}
+
+CustomXmlRows::CustomXmlRows(TableBuilder& table)
+    : RowsIn<iCT_CustomXmlRow_Builder_Default>(table), m_first(table.m_runs.size())
+{
+}
+
+void CustomXmlRows::FinishChildren(const XmlName&)
+{
+    const size_t count = m_table.m_runs.size() - m_first;
+    if (count)
+    {
+        m_wrapper.Children().emplace_back(XmlName(), XmlNode());
+        m_table.wrapRows(m_first, count, ::ORX::OfficeOpenXML::NamedNode(m_name, std::move(m_wrapper)));
+    }
+    else
+        m_table.keep(m_name, std::move(m_wrapper));
+}
+
+iCT_CustomXmlRow_Builder* TableBuilder::GetcustomXmlBuilder()
+{
+    if (m_fallbacks)
+        return nullptr;
+    return new CustomXmlRows(*this);
+}
+
+// The content of a wrapper around cells (a content control's content, a
+// custom-XML element): its cells are read as the row's, each leaving a
+// slot in the content recorded; the rest (range marks, wrappers, unknown
+// elements, cells past the row's last index) is recorded in place.
+template <class Base>
+class CellsIn : public Base
+{
+public:
+    CellsIn(RowBuilder& row, XmlNode& content) : m_row(row), m_content(content) {}
+    iCT_Tc_Builder* GettcBuilder() override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        if (m_row.m_cells >= kMaximumCells)
+            return keeper<iCT_Tc_Builder_Default>();
+        m_content.Children().emplace_back(XmlName(), XmlNode());
+        return new CellBuilder(m_row, static_cast<uint8_t>(m_row.m_cells++));
+    }
+    iCT_CustomXmlCell_Builder* GetcustomXmlBuilder() override;
+    iCT_SdtCell_Builder* GetsdtBuilder() override;
+    ZV_KEEP_RUN_LEVEL
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        m_content.Children().emplace_back(name, XmlNode());
+        return &m_content.Children().back().second;
+    }
+    void keep(const XmlName& name, XmlNode&& node)
+    {
+        if (::ORX::ZavOFilter::HoldsText(node))
+            ++m_row.m_reading.hiddenText;
+        m_content.Children().emplace_back(name, std::move(node));
+    }
+
+protected:
+    RowBuilder& m_row;
+    XmlNode& m_content;
+    int m_fallbacks = 0;
+};
+
+// The wrapper, once read: into the content of the wrapper around it, or
+// kept with the row before the first cell it wraps.
+void PlaceCellWrapper(RowBuilder& row, XmlNode* outer, const XmlName& name, XmlNode&& wrapper, uint32_t first)
+{
+    if (outer)
+        outer->Children().emplace_back(name, std::move(wrapper));
+    else
+        row.keepWrapper(name, std::move(wrapper), first);
+}
+
+class SdtCellContent : public CellsIn<iCT_SdtContentCell_Builder>
+{
+public:
+    SdtCellContent(RowBuilder& row, XmlNode& content, XmlName& name)
+        : CellsIn<iCT_SdtContentCell_Builder>(row, content), m_name(name) {}
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+
+private:
+    XmlName& m_name;
+};
+
+// A content control around cells: its properties recorded, its content
+// read through.
+class SdtCells : public iCT_SdtCell_Builder_Default
+{
+public:
+    SdtCells(RowBuilder& row, XmlNode* outer) : m_row(row), m_outer(outer), m_first(row.m_cells) {}
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    iCT_SdtPr_Builder* GetsdtPrBuilder() override { return part<iCT_SdtPr_Builder_Default>(); }
+    iCT_SdtEndPr_Builder* GetsdtEndPrBuilder() override { return part<iCT_SdtEndPr_Builder_Default>(); }
+    iCT_SdtContentCell_Builder* GetsdtContentBuilder() override
+    {
+        // A second content (not valid) joins the first.
+        if (m_contentAt == static_cast<size_t>(-1))
+            m_contentAt = m_wrapper.Children().size();
+        return new SdtCellContent(m_row, m_content, m_contentName);
+    }
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        m_wrapper.Children().emplace_back(name, XmlNode());
+        return &m_wrapper.Children().back().second;
+    }
+    void FinishChildren(const XmlName&) override
+    {
+        if (m_contentAt <= m_wrapper.Children().size())
+            m_wrapper.Children().emplace(m_wrapper.Children().begin() + static_cast<std::ptrdiff_t>(m_contentAt),
+                                         m_contentName, std::move(m_content));
+        PlaceCellWrapper(m_row, m_outer, m_name, std::move(m_wrapper), m_first);
+    }
+
+private:
+    template <class D>
+    D* part()
+    {
+        return new Capture<D>([this](const XmlName& n, XmlNode&& e) { m_wrapper.Children().emplace_back(n, std::move(e)); });
+    }
+
+    RowBuilder& m_row;
+    XmlNode* m_outer;
+    uint32_t m_first;
+    XmlName m_name;
+    XmlNode m_wrapper;
+    XmlNode m_content;
+    size_t m_contentAt = static_cast<size_t>(-1);
+    XmlName m_contentName;
+};
+
+// A custom-XML element around cells: its attributes and properties
+// recorded, its cells read through.
+class CustomXmlCells : private WrapperNode, public CellsIn<iCT_CustomXmlCell_Builder_Default>
+{
+public:
+    CustomXmlCells(RowBuilder& row, XmlNode* outer)
+        : CellsIn<iCT_CustomXmlCell_Builder_Default>(row, m_wrapper), m_outer(outer), m_first(row.m_cells) {}
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void set_uri_Attribute(const ::ORX::zvstring& value) override
+    {
+        m_wrapper.Attributes().emplace_back(::ORX::ZavOFilter::WmlName("uri"), value);
+    }
+    void set_element_Attribute(const ::ORX::zvstring& value) override
+    {
+        m_wrapper.Attributes().emplace_back(::ORX::ZavOFilter::WmlName("element"), value);
+    }
+    iCT_CustomXmlPr_Builder* GetcustomXmlPrBuilder() override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return new Capture<CustomXmlPrNone>(
+            [this](const XmlName& n, XmlNode&& e) { m_wrapper.Children().emplace_back(n, std::move(e)); });
+    }
+    void FinishChildren(const XmlName&) override
+    {
+        PlaceCellWrapper(m_row, m_outer, m_name, std::move(m_wrapper), m_first);
+    }
+
+private:
+    XmlNode* m_outer;
+    uint32_t m_first;
+    XmlName m_name;
+};
+
+template <class Base>
+iCT_CustomXmlCell_Builder* CellsIn<Base>::GetcustomXmlBuilder()
+{
+    return m_fallbacks ? nullptr : new CustomXmlCells(m_row, &m_content);
+}
+
+template <class Base>
+iCT_SdtCell_Builder* CellsIn<Base>::GetsdtBuilder()
+{
+    return m_fallbacks ? nullptr : new SdtCells(m_row, &m_content);
+}
+
+iCT_CustomXmlCell_Builder* RowBuilder::GetcustomXmlBuilder()
+{
+    return m_fallbacks ? nullptr : new CustomXmlCells(*this, nullptr);
+}
+
+iCT_SdtCell_Builder* RowBuilder::GetsdtBuilder()
+{
+    return m_fallbacks ? nullptr : new SdtCells(*this, nullptr);
 }
 
 RowBuilder::RowBuilder(TableBuilder& table)

@@ -12,6 +12,9 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/SC_Style.h"
 #include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Color.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "formats/word/WrdListFormat.h"
@@ -353,6 +356,99 @@ TEST(DocxStyles, ReadWithForwardLinksAndCarried)
     EXPECT_NE(std::string::npos, main.find("<w:rStyle w:val=\"C\"/>")) << main;
     // A style changed in the engine is not saved: said once.
     table.GetStyleFromIndex(static_cast<uint32_t>(index["Parent"]))->GetParagraphProperties()->SetJustification(2);
+    warnings.clear();
+    Save(*document, dir + "/changed.docx", in, &warnings);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_EQ("zelvane: style changes are not saved (the package keeps its styles part)", warnings[0]);
+}
+
+// A table style's w:tblPr and w:trPr go into the style's own table
+// properties (through a based-on chain); a table of the style resolves
+// against them where its own properties are silent. The styles part and the
+// tables' own properties are saved as read; a change to the style's table
+// properties is said to be unsaved.
+TEST(DocxStyles, TableStylePropertiesReadAndResolved)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablestyles");
+    const std::string styles =
+        "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:name w:val=\"Grid\"/><w:tblPr><w:jc w:val=\"center\"/>"
+        "<w:tblBorders><w:top w:val=\"single\" w:sz=\"12\" w:color=\"FF0000\"/><w:insideH w:val=\"single\" "
+        "w:sz=\"4\" w:color=\"0000FF\"/></w:tblBorders><w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"D9E2F3\"/>"
+        "<w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:trPr>"
+        "<w:trHeight w:val=\"500\" w:hRule=\"exact\"/><w:tblHeader/></w:trPr><w:tcPr><w:vAlign "
+        "w:val=\"bottom\"/></w:tcPr></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"Wide\"><w:name w:val=\"Wide\"/><w:basedOn w:val=\"Grid\"/>"
+        "<w:tblPr><w:jc w:val=\"right\"/></w:tblPr></w:style>";
+    const auto table = [](const char* style, const char* own) {
+        return std::string("<w:tbl><w:tblPr><w:tblStyle w:val=\"") + style + "\"/>" + own +
+               "</w:tblPr><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>" + style +
+               "</w:t></w:r></w:p></w:tc></w:tr></w:tbl><w:p/>";
+    };
+    const std::string in =
+        Package(dir, "tablestyles.docx",
+                table("Grid", "<w:tblBorders><w:bottom w:val=\"single\" w:sz=\"8\" w:color=\"00FF00\"/></w:tblBorders>") +
+                    table("Wide", "") + "<w:sectPr/>",
+                styles);
+    std::unique_ptr<Scribent_DOM> document = Load(in);
+    ASSERT_TRUE(document);
+    SC_StyleTable& sheet = *document->GetStyleTable();
+    const int32_t grid = sheet.GetStyleIdIndex(ORX::zvstring(u"Grid", u"Grid" + 4));
+    ASSERT_GE(grid, 0);
+    // The style's own set.
+    ORX::Smart_ptr<SC_TableProperties> own = sheet.GetStyleFromIndex(static_cast<uint32_t>(grid))->GetTableProperties();
+    EXPECT_EQ(1u, static_cast<uint32_t>(own->getTableAlignment()));
+    EXPECT_TRUE(own->isBorder_TopOverridden());
+    EXPECT_EQ(30u, own->getBorder_Top()->GetWidth());
+    EXPECT_TRUE(own->isShadingOverridden());
+    EXPECT_EQ(60, own->GetDefaultTableLeftCellPadding());
+    EXPECT_TRUE(own->getTableHeader());
+    uint32_t height = 0;
+    EXPECT_EQ(0u, static_cast<uint32_t>(own->getRowHeight(height)));
+    EXPECT_EQ(500u, height);
+
+    // Each table's row resolved against its style: the row's own bottom
+    // border, the style's top border, shading, padding, header and height;
+    // the based-on style's alignment under its own.
+    SC_Story& story = document->MainTextStory();
+    std::vector<ORX::Smart_ptr<SC_TableProperties>> resolved;
+    for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it)
+    {
+        const SC_TableProperties* row =
+            story.TablePropertiesTable().Retrieve(static_cast<const SC_TableRow&>(**it).TablePropertiesIndex());
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->isBorder_TopOverridden());
+        resolved.push_back(sheet.Resolve(*row));
+    }
+    ASSERT_EQ(2u, resolved.size());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(30u, resolved[i]->getBorder_Top()->GetWidth()) << i;
+        EXPECT_EQ(10u, resolved[i]->getBorder_InsideH()->GetWidth()) << i;
+        EXPECT_EQ(0xD9E2F3u, resolved[i]->getShadingColor().HexValue()) << i;
+        EXPECT_EQ(60, resolved[i]->GetDefaultTableLeftCellPadding()) << i;
+        EXPECT_TRUE(resolved[i]->getTableHeader()) << i;
+        height = 0;
+        EXPECT_EQ(0u, static_cast<uint32_t>(resolved[i]->getRowHeight(height))) << i;
+        EXPECT_EQ(500u, height) << i;
+    }
+    EXPECT_EQ(20u, resolved[0]->getBorder_Bottom()->GetWidth());
+    EXPECT_EQ(1u, static_cast<uint32_t>(resolved[0]->getTableAlignment()));
+    EXPECT_EQ(2u, static_cast<uint32_t>(resolved[1]->getTableAlignment()));
+
+    // Saved over itself: the styles part carried, the tables' own
+    // properties only, no warning.
+    const std::string out = dir + "/out.docx";
+    std::vector<std::string> warnings;
+    Save(*document, out, in, &warnings);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_EQ(Member(in, "word/styles.xml"), Member(out, "word/styles.xml"));
+    const std::string main = Member(out, "word/document.xml");
+    EXPECT_EQ(std::string::npos, main.find("FF0000")) << main;
+    EXPECT_EQ(std::string::npos, main.find("D9E2F3")) << main;
+    EXPECT_EQ(std::string::npos, main.find("trHeight")) << main;
+    EXPECT_NE(std::string::npos, main.find("00FF00")) << main;
+    // The style's table properties changed in the engine: not saved, said.
+    own->setTableAlignment(0);
     warnings.clear();
     Save(*document, dir + "/changed.docx", in, &warnings);
     ASSERT_EQ(1u, warnings.size());

@@ -5,7 +5,11 @@
 // as .docx.
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_Border.h"
+#include "engines/wordprocessing/model/SC_Color.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/SC_Style.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/SC_TableCellDescriptor.h"
 #include "engines/wordprocessing/model/SC_TableProperties.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -302,6 +306,57 @@ TEST(DocxTables, RowsCellsAndNesting)
     EXPECT_EQ(Describe(*document), Describe(*again));
 }
 
+// Rows inside custom-XML elements and content controls (nested too), and
+// cells inside them, are read as the table's own rows and cells; the
+// wrappers come back around them as read. A wrapper whose cells went
+// after an edit is left out and the cells stay.
+TEST(DocxTables, RowsAndCellsInsideWrappersReadThrough)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxtablewrap");
+    const std::string body =
+        "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>" + Grid({"1000", "1000", "1000"}) +
+        // A custom-XML element around a row whose first two cells are in a
+        // content control.
+        "<w:customXml w:uri=\"urn:zv\" w:element=\"rows\"><w:customXmlPr><w:placeholder w:val=\"p\"/>"
+        "</w:customXmlPr><w:tr><w:sdt><w:sdtPr><w:alias w:val=\"two\"/></w:sdtPr><w:sdtContent>" +
+        Tc("a1") + Tc("b1") + "</w:sdtContent></w:sdt>" + Tc("c1") + "</w:tr></w:customXml>" +
+        // A custom-XML element around a cell and a content control around
+        // the next, with a bookmark among them.
+        "<w:tr>" + Tc("a2") + "<w:customXml w:element=\"cells\"><w:bookmarkStart w:id=\"7\" w:name=\"m\"/>" + Tc("b2") +
+        "<w:sdt><w:sdtPr><w:tag w:val=\"in\"/></w:sdtPr><w:sdtContent>" + Tc("c2") +
+        "</w:sdtContent></w:sdt><w:bookmarkEnd w:id=\"7\"/></w:customXml></w:tr>" +
+        // Content controls around rows, one inside the other.
+        "<w:sdt><w:sdtPr><w:tag w:val=\"outer\"/></w:sdtPr><w:sdtContent><w:sdt><w:sdtPr><w:tag w:val=\"inner\"/>"
+        "</w:sdtPr><w:sdtContent><w:tr>" + Tc("a3") + Tc("b3") + Tc("c3") + "</w:tr></w:sdtContent></w:sdt><w:tr>" +
+        Tc("a4") + Tc("b4") + Tc("c4") + "</w:tr></w:sdtContent></w:sdt></w:tbl><w:p/>";
+    const std::string path = PackageWithBody(dir, "wrapped.docx", body);
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ("", zvwp::CheckInvariants(*document));
+    const std::string described = Describe(*document);
+    EXPECT_EQ(0u, described.find("T 1 0 9 | -108 892 1892 2892 trailer\n"
+                                 "T 1 9 9 | -108 892 1892 2892 trailer\n"
+                                 "T 1 18 9 | -108 892 1892 2892 trailer\n"
+                                 "T 1 27 9 | -108 892 1892 2892 trailer\n"))
+        << described;
+    EXPECT_NE(std::string::npos, described.find("P 12 3 1 t- b2\nP 15 3 1 t- c2\n")) << described;
+    const std::string out = path + ".saved.docx";
+    Save(*document, out, path);
+    const std::string diff = out + ".diff";
+    for (const std::vector<std::string>& check :
+         {std::vector<std::string>{"docx_roundtrip_check.py", path, out, "--text"},
+          std::vector<std::string>{"table_check.py", "docx", path, out},
+          std::vector<std::string>{"docx_validate.py", path}, std::vector<std::string>{"docx_validate.py", out}})
+    {
+        std::vector<std::string> command = {ZV_PYTHON, kChecks + check[0]};
+        command.insert(command.end(), check.begin() + 1, check.end());
+        EXPECT_EQ(0, zvtest::runCommand(command, diff)) << check[0] << "\n" << zvtest::readFile(diff);
+    }
+    std::unique_ptr<Scribent_DOM> again = Load(out);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(described, Describe(*again));
+}
+
 // Malformed and extreme tables: loaded, saved and loaded again the same,
 // quickly and without a sanitizer report.
 TEST(DocxTables, MalformedAndExtremeTables)
@@ -450,6 +505,90 @@ TEST(DocxTables, TablesOfOtherSourcesSavedAsDocx)
     const std::string uno = dir + "/uno";
     EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_check.py", "uno", word, fromDoc}, uno))
         << zvtest::readFile(uno);
+}
+
+// A table the engine built, its rows of a table style that gives shading,
+// inner borders and an exact row height, one row with its own top border
+// and one cell with its own background, saved as a new package: the rows
+// are written with their style's properties under their own, and
+// LibreOffice reads the heights, backgrounds, borders and the vertical merge
+// from it.
+TEST(DocxTables, EngineTableOfAStyleSavedAsDocx)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxtablestyle");
+    std::unique_ptr<Scribent_DOM> built =
+        zvwp::DocumentBuilder()
+            .Paragraph("before")
+            .TableOf({{zvwp::Cell("a1", zvwp::kMergeFirst), zvwp::Cell("b1")},
+                      {zvwp::Cell("", zvwp::kMergeGoesOn), zvwp::Cell("b2")}})
+            .Paragraph("after")
+            .Build();
+    SC_StyleTable& styles = *built->GetStyleTable();
+    ORX::Smart_ptr<SC_Style> style = styles.AddStyle();
+    const uint32_t index = styles.GetStyleCount() - 1;
+    style->SetStyleType(3);
+    style->setDefined();
+    ORX::Smart_ptr<SC_TableProperties> look = style->GetTableProperties();
+    look->setShadingColor(SC_Color(0xD9, 0xE2, 0xF3, 0xFF));
+    look->setRowHeight(0, 600);
+    look->setTableAlignment(1);
+    const auto line = [](const ORX::Smart_ptr<SC_Border>& from, uint32_t twips, const SC_Color& colour) {
+        from->SetStyle(1);
+        from->SetWidth(twips);
+        from->SetColor(colour);
+        return from;
+    };
+    look->setBorder_InsideH(line(look->getBorder_InsideH(), 30, SC_Color(0, 0, 0xFF, 0xFF)));
+    SC_Story& story = built->MainTextStory();
+    bool first = true;
+    for (auto it = story.TableRowList().begin(); it != story.TableRowList().end(); ++it, first = false)
+    {
+        SC_TableRow& row = static_cast<SC_TableRow&>(**it);
+        ORX::Smart_ptr<SC_TableProperties> own(story.TablePropertiesTable().Retrieve(row.TablePropertiesIndex())->Clone());
+        own->SetBaseStyleIndex(index);
+        if (first)
+            own->setBorder_Top(line(own->getBorder_Top(), 60, SC_Color(0xFF, 0, 0, 0xFF)));
+        row.SetTablePropertiesIndex(story.TablePropertiesTable().Attach(*own));
+    }
+    // The second cell of the first row (a1, b1, then the merged cell's
+    // empty paragraph, b2).
+    auto cell = story.TableCellList().begin();
+    ++cell;
+    static_cast<SC_TableCell&>(**cell).GetTableCellDesc()->SetShadingBGColor(SC_Color(0xFF, 0xC0, 0, 0xFF));
+    const std::string out = dir + "/styled.docx";
+    Save(*built, out, std::string());
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, out + ".valid"))
+        << zvtest::readFile(out + ".valid");
+    const std::string written = dir + "/written";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "x = zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()\n"
+                                     "x = x[x.index('<w:tblPr>'):x.index('</w:tblPr>')]\n"
+                                     "print('fill=\"D9E2F3\"' in x, '<w:jc w:val=\"center\"' in x, 'w:tblStyle' in x)\n",
+                                     out},
+                                    written));
+    EXPECT_EQ("True True False\n", zvtest::readFile(written));
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string facts = dir + "/facts";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "table_check.py", "facts", out}, facts))
+        << zvtest::readFile(facts);
+    // The style's centring and exact height, the row's own top border
+    // (3 pt), the cell's own background, the merge. (LibreOffice shows no
+    // table-wide shading; it is in the table's properties.)
+    EXPECT_EQ("t0 rows=2\n"
+              "t0 back=FFFFFF orient=2\n"
+              "t0/r0 separators 0.500\n"
+              "t0/r0 height auto=False 1058\n"
+              "t0/r1 separators 0.500\n"
+              "t0/r1 height auto=False 1058\n"
+              "t0/A1 'a1' back=FFFFFF span=2\n"
+              "t0/A1 borders 106,18,18,18\n"
+              "t0/B1 'b1' back=FFC000 span=1\n"
+              "t0/B1 borders 106,18,18,18\n"
+              "t0/B2 'b2' back=FFFFFF span=1\n"
+              "t0/B2 borders 18,18,18,18\n",
+              zvtest::readFile(facts));
 }
 
 } // namespace table_import_test

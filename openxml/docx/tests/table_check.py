@@ -5,6 +5,7 @@ or a package's tables with the docx-open listing of it.
 usage: table_check.py docx IN OUT
        table_check.py listing LISTING PACKAGE
        table_check.py uno IN OUT
+       table_check.py facts FILE
 
 docx: python3-docx reads the same tables from both: their count, each
 row (rows inside content controls too) with its cells (w:tc elements), each cell's text, and the tables nested in
@@ -17,6 +18,10 @@ table (in the order of their texts) its rows and cells, each cell's text, each r
 (as fractions of the table's width, within 1/8000) and height and automatic height, each cell's background
 colour, its row span and its four borders' widths (within an eighth of a
 point).
+
+facts: the facts uno compares and each table's own background and
+horizontal orientation, as LibreOffice reads them from FILE, one line each (separators as fractions to 3 places, heights and border widths
+in hundredths of a millimetre).
 
 Prints one line per difference; exit status 0 when there is none, 1 else.
 """
@@ -85,9 +90,10 @@ def listing_rows(path):
     return rows
 
 
-def uno_facts(doc):
+def uno_facts(doc, whole=False):
     """Each table's facts, tables in the order of their cells' texts (the
-    order LibreOffice lists them in differs between formats)."""
+    order LibreOffice lists them in differs between formats); with whole
+    also each table's own background colour and horizontal orientation."""
     tables = doc.TextTables
     ordered = sorted((tables.getByIndex(i) for i in range(tables.Count)),
                      key=lambda t: [t.getCellByName(c).getString() for c in t.CellNames])
@@ -96,6 +102,8 @@ def uno_facts(doc):
         relative = t.TableColumnRelativeSum or 1
         rows = t.Rows
         facts.append(("t%d rows=%d" % (n, rows.Count), None))
+        if whole:
+            facts.append(("t%d back=%06X orient=%d" % (n, t.BackColor & 0xFFFFFF, t.HoriOrient), None))
         for r in range(rows.Count):
             row = rows.getByIndex(r)
             # As fractions of the table's width (a relative table's width
@@ -140,6 +148,16 @@ def main():
         zvtools.require_tool("soffice")
         facts = [uno_facts(doc) for _, doc in zvtools.each_document(sys.argv[2:4])]
         compare_uno(facts[0], facts[1], problems)
+    elif mode == "facts":
+        zvtools.require_tool("soffice")
+        for _, doc in zvtools.each_document(sys.argv[2:3]):
+            for name, value in uno_facts(doc, True):
+                if value is None:
+                    print(name)
+                else:
+                    places = 3 if name.endswith("separators") else 0
+                    print("%s %s" % (name, ",".join("%.*f" % (places, v) for v in value[1])))
+        return 0
     else:
         print(__doc__)
         return 2
