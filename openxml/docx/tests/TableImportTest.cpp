@@ -423,7 +423,7 @@ TEST(DocxTables, FixturesSavedOverThemselves)
     ZV_REQUIRE_TOOL("python3-lxml");
     const std::string dir = zvtest::makeTempDir("zv-docxtablefix");
     std::vector<std::string> outs;
-    for (const char* file : {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx"})
+    for (const char* file : {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx", "tables-wrap.docx"})
     {
         std::unique_ptr<Scribent_DOM> document = Load(kData + file);
         ASSERT_TRUE(document) << file;
@@ -448,7 +448,7 @@ TEST(DocxTables, FixturesSavedOverThemselves)
         outs.push_back(out);
     }
     ZV_REQUIRE_TOOL("soffice");
-    const char* files[] = {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx"};
+    const char* files[] = {"tables-lo.docx", "tableprops-lo.docx", "tables-pd.docx", "tables-edit.docx", "tables-wrap.docx"};
     for (size_t i = 0; i < outs.size(); ++i)
     {
         const std::string diff = outs[i] + ".uno";

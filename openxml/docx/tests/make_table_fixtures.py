@@ -20,9 +20,14 @@ By python3-docx, then edited with python3-lxml:
                    a row skipping a grid column before it and one after it
                    (w:gridBefore, w:gridAfter); a bookmark between rows;
                    a cell ending with a bookmark after its paragraph
+  tables-wrap.docx a table of the "Table Grid" style whose rows and cells
+                   stand inside wrappers: a row in a custom-XML element, two
+                   cells of a row in a content control, a cell in a
+                   custom-XML element, a row in a content control inside
+                   another
 
-Run by hand: /usr/bin/python3 make_table_fixtures.py (the outputs are
-committed).
+Run by hand: /usr/bin/python3 make_table_fixtures.py [NAME...] (the outputs
+are committed; with names, only those are made).
 """
 import copy
 import os
@@ -248,8 +253,82 @@ def edited(path):
             z.writestr(name, data)
 
 
+def wrapped(path):
+    """Rows and cells inside w:customXml and w:sdt wrappers, edited into a
+    python3-docx table of the "Table Grid" style."""
+    import docx
+    from lxml import etree
+    d = docx.Document()
+    d.add_paragraph("Wrapped rows and cells.")
+    t = d.add_table(rows=5, cols=3)
+    t.style = "Table Grid"
+    for r in range(5):
+        for c in range(3):
+            t.cell(r, c).text = "w%d%d" % (r, c)
+    d.add_paragraph("The end.")
+    d.save(path)
+    W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+    def w(tag):
+        return "{%s}%s" % (W, tag)
+
+    def sdt(alias, ident):
+        e = etree.Element(w("sdt"))
+        pr = etree.SubElement(e, w("sdtPr"))
+        etree.SubElement(pr, w("alias")).set(w("val"), alias)
+        etree.SubElement(pr, w("id")).set(w("val"), ident)
+        return e, etree.SubElement(e, w("sdtContent"))
+
+    def custom(element):
+        e = etree.Element(w("customXml"))
+        e.set(w("uri"), "urn:zelvane:test")
+        e.set(w("element"), element)
+        pr = etree.SubElement(e, w("customXmlPr"))
+        etree.SubElement(pr, w("placeholder")).set(w("val"), element + " here")
+        return e
+    with zipfile.ZipFile(path) as z:
+        members = {i.filename: z.read(i.filename) for i in z.infolist()}
+    root = etree.fromstring(members["word/document.xml"])
+    tbl = root.find(".//" + w("tbl"))
+    rows = tbl.findall(w("tr"))
+    # Row 0 in a custom-XML element.
+    around = custom("row")
+    rows[0].addprevious(around)
+    around.append(rows[0])
+    # Cells 0 and 1 of row 1 in a content control.
+    cells = rows[1].findall(w("tc"))
+    control, content = sdt("Two cells", "101")
+    cells[0].addprevious(control)
+    content.append(cells[0])
+    content.append(cells[1])
+    # Cell 1 of row 2 in a custom-XML element.
+    cells = rows[2].findall(w("tc"))
+    around = custom("cell")
+    cells[1].addprevious(around)
+    around.append(cells[1])
+    # Row 3 in a content control inside another, with row 4 in the outer.
+    outer, outer_content = sdt("Outer rows", "102")
+    inner, inner_content = sdt("Inner row", "103")
+    rows[3].addprevious(outer)
+    outer_content.append(inner)
+    inner_content.append(rows[3])
+    outer_content.append(rows[4])
+    members["word/document.xml"] = etree.tostring(root, xml_declaration=True, encoding="UTF-8", standalone=True)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in members.items():
+            z.writestr(name, data)
+
+
 def main():
     os.makedirs(DATA, exist_ok=True)
+    if len(sys.argv) > 1:
+        makers = {"tables-pd.docx": python_docx, "tables-edit.docx": edited, "tables-wrap.docx": wrapped}
+        for name in sys.argv[1:]:
+            if name not in makers:
+                print("make_table_fixtures.py: no python3-docx fixture %s" % name, file=sys.stderr)
+                return 2
+            makers[name](os.path.join(DATA, name))
+        return 0
     sources = []
     for name, text in (("tables-source.fodt", TABLES), ("tableprops-source.fodt", PROPS)):
         sources.append(os.path.join(DATA, name))
@@ -264,6 +343,8 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     python_docx(os.path.join(DATA, "tables-pd.docx"))
     edited(os.path.join(DATA, "tables-edit.docx"))
+    wrapped(os.path.join(DATA, "tables-wrap.docx"))
+    return 0
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@ usage: table_check.py docx IN OUT
        table_check.py facts FILE
 
 docx: python3-docx reads the same tables from both: their count, each
-row (rows inside content controls too) with its cells (w:tc elements), each cell's text, and the tables nested in
+row (rows inside content controls and custom-XML elements too) with its cells (w:tc elements, those inside
+such wrappers too), each cell's text, and the tables nested in
 cells, to any depth.
 listing: the rows of the "T LEVEL START LENGTH cells=N" lines, in order,
 are the rows python3-docx walks in document order (a nested table's rows
@@ -54,9 +55,21 @@ def docx_tables(path):
                 out.extend(table_rows(content if content is not None else child))
         return out
 
+    def row_cells(tr):
+        """The cells of a row, those inside content controls and custom
+        XML around cells too."""
+        out = []
+        for child in tr:
+            if child.tag == W + "tc":
+                out.append(child)
+            elif child.tag in (W + "sdt", W + "customXml"):
+                content = child.find(W + "sdtContent")
+                out.extend(row_cells(content if content is not None else child))
+        return out
+
     def walk(table, where, level, rows):
         for r, tr in enumerate(table_rows(table._tbl)):
-            tcs = tr.findall(W + "tc")
+            tcs = row_cells(tr)
             rows.append((level, len(tcs)))
             facts.append("%s/r%d cells=%d" % (where, r, len(tcs)))
             for c, tc in enumerate(tcs):
