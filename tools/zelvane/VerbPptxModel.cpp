@@ -15,7 +15,7 @@
 // ea and cs typefaces (charset in the model's numbering, pitch family,
 // panose or -) and one "supplemental" line per supplemental font,
 // "fmtScheme" with its name, one "fill", "line" and "bgFill" line per style
-// (kinds not read yet say so), "objectDefaults" with the definitions
+// (as PptxFillModelText and PptxLineModelText write them), "objectDefaults" with the definitions
 // present, and one "extraClrScheme" line per extra scheme. With
 // --table-styles it prints the presentation's table-style list (its default
 // and each style with its parts, and whether the registry took it; with
@@ -23,12 +23,13 @@
 // each page line is followed by its background line ("background none",
 // "background props FILL [shadeToTitle] bw=N", "background ref IDX COLOUR
 // bw=N") and one line per shape of its tree, indented by group depth
-// (kind, id, name, placeholder, transform, mode, geometry kind,
-// connections, locks, style, fill, line); --part KIND N keeps the Nth page
+// (kind, id, name, placeholder, transform, mode, geometry with its adjust
+// guides, connections, locks, style, fill, line); --part KIND N keeps the Nth page
 // of the kind (layouts counted across masters) alone. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2 (naming the master, layout, slide or notes part that failed).
 #include "openxml/pptx/filter/PptxColorReader.h"
+#include "openxml/pptx/filter/PptxPropertyText.h"
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/PptxTableStyleText.h"
@@ -221,15 +222,8 @@ private:
     }
     static std::string Props(const PZX_ShapeProps& sp)
     {
-        struct Kind : PZX_GeometryConstVisitor
-        {
-            std::string text = "-";
-            void visit(const PZX_CustomGeometry&) override { text = "cust"; }
-            void visit(const PZX_PresetGeometry&) override { text = "prst"; }
-        } geometry;
-        if (sp.geometry)
-            sp.geometry->accept(geometry);
-        return Xfrm(sp.xfrm.get()) + " bw=" + Num((long long)sp.bwMode) + " geom=" + geometry.text;
+        return Xfrm(sp.xfrm.get()) + " bw=" + Num((long long)sp.bwMode) + " geom " +
+               ORX::PZX_Filter::PptxGeometryModelText(sp.geometry.get());
     }
     static std::string Style(const PZX_ShapeStyle* style)
     {
@@ -278,7 +272,7 @@ std::string BackgroundText(const PZX_SlideBackground* bg)
         out += "props " + FillDescription(props->fill.get()) + (props->shadeToTitle ? " shadeToTitle" : "");
     else if (const PZX_FillPropsStyleRef* ref = bg->bgRef.get())
         out += "ref " + Num((unsigned long long)ref->idx) + " " +
-               (ref->color ? ORX::PZX_Filter::DescribePptxColor(*ref->color) : std::string("-"));
+               (ref->color ? ORX::PZX_Filter::PptxColorModelText(*ref->color) : std::string("-"));
     else
         out += "-";
     return out + " bw=" + Num((long long)bg->bwMode);
@@ -400,54 +394,9 @@ std::string FontText(const char* role, const ORX::PZX_Engine::PZX_TextFont& f)
            " pitchFamily=" + Num((long long)f.pitchFamily) + " panose=" + panose;
 }
 
-// A fill's kind and, for a solid fill, its colour as written.
-struct FillText : ORX::PZX_Engine::PZX_FillPropertyConstVisitor
-{
-    std::string text;
-    void visit(const ORX::PZX_Engine::PZX_NoFillProperty&) override { text = "noFill"; }
-    void visit(const ORX::PZX_Engine::PZX_SolidFillProperty& f) override
-    {
-        text = "solidFill " + ORX::PZX_Filter::DescribePptxColor(*f.GetColorSpec());
-    }
-    void visit(const ORX::PZX_Engine::PZX_GradientFillProperty&) override { text = "gradFill not read yet"; }
-    void visit(const ORX::PZX_Engine::PZX_PatternFillProperty&) override { text = "pattFill not read yet"; }
-    void visit(const ORX::PZX_Engine::PZX_BlipFillProperty&) override { text = "blipFill not read yet"; }
-    void visit(const ORX::PZX_Engine::PZX_GroupFillProperty&) override { text = "grpFill"; }
-};
-
-std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill);
-std::string FillDescription(const ORX::PZX_Engine::PZX_FillProperty* fill)
-{
-    return Fill(fill);
-}
-
-std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill)
-{
-    if (!fill)
-        return "none";
-    FillText text;
-    fill->accept(text);
-    return text.text;
-}
-
-std::string LineText(const PZX_LineProps& line)
-{
-    static const char* const kCaps[] = {"flat", "sq", "rnd"};
-    static const char* const kCompounds[] = {"tri", "sng", "thinThick", "dbl", "thickThin"};
-    static const char* const kAlignments[] = {"ctr", "in"};
-    std::string out;
-    const auto* w = line.members.PrvGet<5>();
-    out += "w=" + (w ? Num((unsigned long long)w->Get()) : std::string("-"));
-    const auto* cap = line.members.PrvGet<6>();
-    out += std::string(" cap=") + (cap ? kCaps[*cap] : "-");
-    const auto* cmpd = line.members.PrvGet<7>();
-    out += std::string(" cmpd=") + (cmpd ? kCompounds[*cmpd] : "-");
-    const auto* algn = line.members.PrvGet<8>();
-    out += std::string(" algn=") + (algn ? kAlignments[*algn] : "-");
-    const auto* fill = line.members.PrvGet<0>();
-    out += " fill=" + Fill(fill ? fill->get() : nullptr);
-    return out;
-}
+std::string Fill(const ORX::PZX_Engine::PZX_FillProperty* fill) { return ORX::PZX_Filter::PptxFillModelText(fill); }
+std::string FillDescription(const ORX::PZX_Engine::PZX_FillProperty* fill) { return Fill(fill); }
+std::string LineText(const PZX_LineProps& line) { return ORX::PZX_Filter::PptxLineModelText(line); }
 
 std::string ThemeListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts)
 {

@@ -182,6 +182,7 @@ template class Color_Builder<DM::iCT_SolidColorFillProperties_Builder>;
 template class Color_Builder<DM::iCT_TableStyleTextStyle_Builder>;
 template class Color_Builder<DM::iCT_StyleMatrixReference_Builder>;
 template class Color_Builder<DM::iCT_FontReference_Builder>;
+template class Color_Builder<DM::iCT_GradientStop_Builder>;
 
 void CT_Color_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {

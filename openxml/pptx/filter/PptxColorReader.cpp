@@ -139,6 +139,45 @@ std::string DescribePptxColor(const PZX_ColorSpec& color)
 
 namespace {
 
+class ModelTextVisitor : public PZX_ColorSpecConstVisitor
+{
+public:
+    std::string text;
+    void visit(const PZX_SystemColor& c) override
+    {
+        text = std::string("sys ") + PZX_SystemColor::Name(c.val) + " " + Hex6(c.lastClr);
+    }
+    void visit(const PZX_SchemeColor& c) override { text = std::string("scheme ") + PZX_SchemeColor::Name(c.val); }
+    void visit(const PZX_RgbColorHex& c) override { text = "srgb " + Hex6(c.val); }
+    void visit(const PZX_PresetColor& c) override { text = std::string("prst ") + PZX_PresetColor::Name(c.val); }
+    void visit(const PZX_RgbColorPercentage& c) override
+    {
+        text = "scrgb " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    }
+    void visit(const PZX_HslColor& c) override
+    {
+        text = "hsl " + std::to_string(c.hue) + " " + std::to_string(c.sat) + " " + std::to_string(c.lum);
+    }
+};
+
+} // namespace
+
+std::string PptxColorModelText(const PZX_ColorSpec& color)
+{
+    ModelTextVisitor visitor;
+    color.accept(visitor);
+    const PZX_ColorTransformCollection& list = color.GetTransforms().GetList();
+    for (unsigned i = 0; i < list.GetCount(); ++i) {
+        PZ_Utils::PZ_ColorTransform t = list.Get(i).GetTransform();
+        visitor.text += std::string(" ") + (unsigned(t.type) < 28 ? kTransformNames[t.type] : "?");
+        if (HasValue(t.type))
+            visitor.text += "=" + std::to_string(t.value);
+    }
+    return visitor.text;
+}
+
+namespace {
+
 // The colour after the transforms; a transform out of range names itself.
 ZV_Color Transformed(const ZV_Color& color, const PZ_Utils::PZ_ColorTransformList& list)
 {

@@ -31,6 +31,10 @@ boost::shared_ptr<PZX_Engine::PZX_ColorSpec> ReadPptxColor(const char* data, std
 
 // "srgbClr 4F81BD lumMod 75000": the kind, its value, the transforms in order.
 std::string DescribePptxColor(const PZX_Engine::PZX_ColorSpec& color);
+// The colour as the model listings show it: "srgb 4472C4", "scheme accent1",
+// "sys windowText 000000", "prst white", "hsl H S L", "scrgb R G B", then
+// its transforms in order ("lumMod=75000 lumOff=25000", "gray").
+std::string PptxColorModelText(const PZX_Engine::PZX_ColorSpec& color);
 
 // What `zelvane pptx-color` prints for the text: the description, then the
 // #AARRGGBB after the transforms (a scheme colour: its slot and "needs a

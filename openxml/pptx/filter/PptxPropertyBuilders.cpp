@@ -8,6 +8,40 @@ namespace PZX_Filter {
 using namespace PZX_Engine;
 namespace DM = DML::DrawMain;
 
+namespace {
+
+typedef PZX_PresetLineDashProperties Dash;
+const Mapping<Dash::PresetLineDashVal, DM::ST_PresetLineDashVal::Values>::Pair kPresetDashRows[] = {
+    {Dash::dashDot, DM::ST_PresetLineDashVal::dashDot},
+    {Dash::solid, DM::ST_PresetLineDashVal::solid},
+    {Dash::sysDashDotDot, DM::ST_PresetLineDashVal::sysDashDotDot},
+    {Dash::lgDash, DM::ST_PresetLineDashVal::lgDash},
+    {Dash::sysDashDot, DM::ST_PresetLineDashVal::sysDashDot},
+    {Dash::lgDashDotDot, DM::ST_PresetLineDashVal::lgDashDotDot},
+    {Dash::dash, DM::ST_PresetLineDashVal::dash},
+    {Dash::sysDot, DM::ST_PresetLineDashVal::sysDot},
+    {Dash::sysDash, DM::ST_PresetLineDashVal::sysDash},
+    {Dash::lgDashDot, DM::ST_PresetLineDashVal::lgDashDot},
+    {Dash::dot, DM::ST_PresetLineDashVal::dot}};
+const Mapping<Dash::PresetLineDashVal, DM::ST_PresetLineDashVal::Values> kPresetDashMapping(kPresetDashRows);
+
+typedef PZX_LineEndProps End;
+const Mapping<End::LineEndTypeVal, DM::ST_LineEndType::Values>::Pair kLineEndTypeRows[] = {
+    {End::none, DM::ST_LineEndType::none},       {End::diamond, DM::ST_LineEndType::diamond},
+    {End::triangle, DM::ST_LineEndType::triangle}, {End::stealth, DM::ST_LineEndType::stealth},
+    {End::arrow, DM::ST_LineEndType::arrow},     {End::oval, DM::ST_LineEndType::oval}};
+const Mapping<End::LineEndTypeVal, DM::ST_LineEndType::Values> kLineEndTypeMapping(kLineEndTypeRows);
+const Mapping<End::LineEndWidthVal, DM::ST_LineEndWidth::Values>::Pair kLineEndWidthRows[] = {
+    {End::wMed, DM::ST_LineEndWidth::med}, {End::wSm, DM::ST_LineEndWidth::sm}, {End::wLg, DM::ST_LineEndWidth::lg}};
+const Mapping<End::LineEndWidthVal, DM::ST_LineEndWidth::Values> kLineEndWidthMapping(kLineEndWidthRows);
+const Mapping<End::LineEndLengthVal, DM::ST_LineEndLength::Values>::Pair kLineEndLengthRows[] = {
+    {End::lenMed, DM::ST_LineEndLength::med},
+    {End::lenSm, DM::ST_LineEndLength::sm},
+    {End::lenLg, DM::ST_LineEndLength::lg}};
+const Mapping<End::LineEndLengthVal, DM::ST_LineEndLength::Values> kLineEndLengthMapping(kLineEndLengthRows);
+
+} // namespace
+
 uint16_t CT_TextFont_Builder::Charset(int value)
 {
     const unsigned int b = static_cast<unsigned int>(value) & 0xFF;
@@ -77,13 +111,107 @@ void CT_LineProperties_Builder::set_algn_Attribute(DM::ST_PenAlignment::Values v
     }
 }
 
+void CT_LineProperties_Builder::Set_prstDash_Leaf(DM::ST_PresetLineDashVal::Values value)
+{
+    m_dash.reset(new PZX_PresetLineDashProperties(PptxTypesRangeChecker::Mapped(kPresetDashMapping, value)));
+}
+
+DM::iCT_DashStopList_Builder* CT_LineProperties_Builder::GetcustDashBuilder()
+{
+    PZX_CustomLineDashPropertiesList* list = new PZX_CustomLineDashPropertiesList;
+    m_dash.reset(list);
+    return new CT_DashStopList_Builder(*list);
+}
+
+DM::iCT_LineJoinRound_Builder* CT_LineProperties_Builder::GetroundBuilder()
+{
+    m_join.reset(new PZX_RoundLineJoin);
+    return nullptr;
+}
+
+DM::iCT_LineJoinBevel_Builder* CT_LineProperties_Builder::GetbevelBuilder()
+{
+    m_join.reset(new PZX_BevelLineJoin);
+    return nullptr;
+}
+
+DM::iCT_LineJoinMiterProperties_Builder* CT_LineProperties_Builder::GetmiterBuilder()
+{
+    PZX_MiterLineJoin* join = new PZX_MiterLineJoin;
+    m_join.reset(join);
+    return new CT_LineJoinMiterProperties_Builder(*join);
+}
+
+DM::iCT_LineEndProperties_Builder* CT_LineProperties_Builder::GetheadEndBuilder()
+{
+    m_head.reset(new PZX_LineEndProps);
+    return new CT_LineEndProperties_Builder(*m_head);
+}
+
+DM::iCT_LineEndProperties_Builder* CT_LineProperties_Builder::GettailEndBuilder()
+{
+    m_tail.reset(new PZX_LineEndProps);
+    return new CT_LineEndProperties_Builder(*m_tail);
+}
+
 void CT_LineProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {
     m_line.members.Put<0>(GetFillProperty());
-    m_line.members.Put<1>(boost::shared_ptr<PZX_LineDashPropertiesBase>());
-    m_line.members.Put<2>(boost::shared_ptr<PZX_LineJoinPropertiesBase>());
-    m_line.members.Put<3>(boost::shared_ptr<PZX_LineEndProps>());
-    m_line.members.Put<4>(boost::shared_ptr<PZX_LineEndProps>());
+    m_line.members.Put<1>(m_dash);
+    m_line.members.Put<2>(m_join);
+    m_line.members.Put<3>(m_head);
+    m_line.members.Put<4>(m_tail);
+}
+
+void CT_LineEndProperties_Builder::set_type_Attribute(DM::ST_LineEndType::Values value)
+{
+    m_end.type = PptxTypesRangeChecker::Mapped(kLineEndTypeMapping, value);
+}
+
+void CT_LineEndProperties_Builder::set_w_Attribute(DM::ST_LineEndWidth::Values value)
+{
+    m_end.w = PptxTypesRangeChecker::Mapped(kLineEndWidthMapping, value);
+}
+
+void CT_LineEndProperties_Builder::set_len_Attribute(DM::ST_LineEndLength::Values value)
+{
+    m_end.len = PptxTypesRangeChecker::Mapped(kLineEndLengthMapping, value);
+}
+
+void CT_LineJoinMiterProperties_Builder::set_lim_Attribute(int value)
+{
+    if (value < 0)
+        throw CsException(1004);
+    m_join.lim = PZ_Utils::PositivePercentage(static_cast<unsigned int>(value));
+}
+
+DM::iCT_DashStop_Builder* CT_DashStopList_Builder::GetdsBuilder() { return new CT_DashStop_Builder(m_list); }
+
+CT_DashStop_Builder::CT_DashStop_Builder(PZX_CustomLineDashPropertiesList& list)
+    : PptxValidateObject(2), m_list(list), m_stop(new PZX_CustomLineDashProperties)
+{
+}
+
+void CT_DashStop_Builder::set_d_Attribute(int value)
+{
+    if (value < 0)
+        throw CsException(1004);
+    m_stop->d = value;
+    SetValidField(1);
+}
+
+void CT_DashStop_Builder::set_sp_Attribute(int value)
+{
+    if (value < 0)
+        throw CsException(1004);
+    m_stop->sp = value;
+    SetValidField(0);
+}
+
+void CT_DashStop_Builder::FinishAttributes()
+{
+    ValidateRequiredFields();
+    m_list.stops.Append(m_stop);
 }
 
 } // namespace PZX_Filter

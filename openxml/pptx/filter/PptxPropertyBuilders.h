@@ -7,6 +7,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
+#include "openxml/pptx/filter/GradientBuilders.h"
 #include "openxml/pptx/filter/PptxColorBuilders.h"
 #include "openxml/pptx/filter/PptxValidateObject.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
@@ -35,8 +36,7 @@ private:
 
 // The fills a line may have: each fill element makes its fill object, in
 // document order; GetFillProperty answers the first (empty when none). A
-// gradient's stops and a pattern's preset and colours are not read yet:
-// those fills stay empty.
+// pattern's preset and colours are not read: that fill stays empty.
 template <class I, class P>
 class LineFillProperties_Builder : public I
 {
@@ -56,8 +56,9 @@ public:
     }
     DML::DrawMain::iCT_GradientFillProperties_Builder* GetgradFillBuilder() override
     {
-        m_fills.push_back(P(new PZX_Engine::PZX_GradientFillProperty));
-        return nullptr;
+        PZX_Engine::PZX_GradientFillProperty* fill = new PZX_Engine::PZX_GradientFillProperty;
+        m_fills.push_back(P(fill));
+        return new CT_GradientFillProperties_Builder(*fill);
     }
     DML::DrawMain::iCT_PatternFillProperties_Builder* GetpattFillBuilder() override
     {
@@ -116,10 +117,60 @@ private:
     PZX_Engine::PZX_TextFont& m_font;
 };
 
+// headEnd, tailEnd: type, width and length in the model's numbering.
+class CT_LineEndProperties_Builder : public DML::DrawMain::iCT_LineEndProperties_Builder
+{
+public:
+    explicit CT_LineEndProperties_Builder(PZX_Engine::PZX_LineEndProps& end) : m_end(end) {}
+    void set_type_Attribute(DML::DrawMain::ST_LineEndType::Values value) override;
+    void set_w_Attribute(DML::DrawMain::ST_LineEndWidth::Values value) override;
+    void set_len_Attribute(DML::DrawMain::ST_LineEndLength::Values value) override;
+
+private:
+    PZX_Engine::PZX_LineEndProps& m_end;
+};
+
+// miter: lim, not negative (1004).
+class CT_LineJoinMiterProperties_Builder : public DML::DrawMain::iCT_LineJoinMiterProperties_Builder
+{
+public:
+    explicit CT_LineJoinMiterProperties_Builder(PZX_Engine::PZX_MiterLineJoin& join) : m_join(join) {}
+    void set_lim_Attribute(int value) override;
+
+private:
+    PZX_Engine::PZX_MiterLineJoin& m_join;
+};
+
+// custDash: any number of stops, in document order.
+class CT_DashStopList_Builder : public DML::DrawMain::iCT_DashStopList_Builder
+{
+public:
+    explicit CT_DashStopList_Builder(PZX_Engine::PZX_CustomLineDashPropertiesList& list) : m_list(list) {}
+    DML::DrawMain::iCT_DashStop_Builder* GetdsBuilder() override;
+
+private:
+    PZX_Engine::PZX_CustomLineDashPropertiesList& m_list;
+};
+
+// ds: d (field 1) and sp (field 0) required and not negative; the stop
+// joins the list when its attributes are read and checked.
+class CT_DashStop_Builder : public DML::DrawMain::iCT_DashStop_Builder, public PptxValidateObject
+{
+public:
+    explicit CT_DashStop_Builder(PZX_Engine::PZX_CustomLineDashPropertiesList& list);
+    void set_d_Attribute(int value) override;
+    void set_sp_Attribute(int value) override;
+    void FinishAttributes() override;
+
+private:
+    PZX_Engine::PZX_CustomLineDashPropertiesList& m_list;
+    boost::shared_ptr<PZX_Engine::PZX_CustomLineDashProperties> m_stop;
+};
+
 // ln: width (at most 20116800, else 1004), cap, compound type and pen
 // alignment stored at once in the model's numbering; the fill (the first
-// fill element), dash, join and line ends stored at the end, empty pointers
-// for what is absent. Dashes, joins and line ends are not read yet.
+// fill element), dash, join and line ends (the last of each kind) stored at
+// the end, empty pointers for what is absent.
 class CT_LineProperties_Builder
     : public LineFillProperties_Builder<DML::DrawMain::iCT_LineProperties_Builder,
                                         boost::shared_ptr<PZX_Engine::PZX_LineFillProperty>>
@@ -133,18 +184,22 @@ public:
     void set_cap_Attribute(DML::DrawMain::ST_LineCap::Values value) override;
     void set_cmpd_Attribute(DML::DrawMain::ST_CompoundLine::Values value) override;
     void set_algn_Attribute(DML::DrawMain::ST_PenAlignment::Values value) override;
-    void Set_prstDash_Leaf(DML::DrawMain::ST_PresetLineDashVal::Values) override {}
-    DML::DrawMain::iCT_DashStopList_Builder* GetcustDashBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LineJoinRound_Builder* GetroundBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LineJoinBevel_Builder* GetbevelBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LineJoinMiterProperties_Builder* GetmiterBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LineEndProperties_Builder* GetheadEndBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LineEndProperties_Builder* GettailEndBuilder() override { return nullptr; }
+    void Set_prstDash_Leaf(DML::DrawMain::ST_PresetLineDashVal::Values value) override;
+    DML::DrawMain::iCT_DashStopList_Builder* GetcustDashBuilder() override;
+    DML::DrawMain::iCT_LineJoinRound_Builder* GetroundBuilder() override;
+    DML::DrawMain::iCT_LineJoinBevel_Builder* GetbevelBuilder() override;
+    DML::DrawMain::iCT_LineJoinMiterProperties_Builder* GetmiterBuilder() override;
+    DML::DrawMain::iCT_LineEndProperties_Builder* GetheadEndBuilder() override;
+    DML::DrawMain::iCT_LineEndProperties_Builder* GettailEndBuilder() override;
     DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
 private:
     PZX_Engine::PZX_LineProps& m_line;
+    boost::shared_ptr<PZX_Engine::PZX_LineDashPropertiesBase> m_dash;
+    boost::shared_ptr<PZX_Engine::PZX_LineJoinPropertiesBase> m_join;
+    boost::shared_ptr<PZX_Engine::PZX_LineEndProps> m_head;
+    boost::shared_ptr<PZX_Engine::PZX_LineEndProps> m_tail;
 };
 
 } // namespace PZX_Filter

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "foundation/xml/Mapping.h"
+
 namespace ORX {
 namespace PZX_Filter {
 
@@ -38,6 +40,16 @@ struct PptxTypesRangeChecker
         if (value < first || value > last)
             Error();
         return value;
+    }
+    // The model code of a schema value, checked to lie within the table's
+    // codes 0 to count - 1.
+    template <class E, class T>
+    static E Mapped(const ::Mapping<E, T>& mapping, T value)
+    {
+        const E code = mapping.map(value);
+        if (static_cast<long long>(code) < 0 || static_cast<long long>(code) >= static_cast<long long>(mapping.count()))
+            Error();
+        return code;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/ShapePropertyBuilders.h"
 
+#include "openxml/pptx/filter/GeometryBuilders.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/TransformBuilders.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -44,8 +45,9 @@ DM::iCT_CustomGeometry2D_Builder* CT_ShapeProperties_Builder::GetcustGeomBuilder
 
 DM::iCT_PresetGeometry2D_Builder* CT_ShapeProperties_Builder::GetprstGeomBuilder()
 {
-    m_preset.reset(new PZX_PresetGeometry);
-    return nullptr;
+    PZX_PresetGeometry* geometry = new PZX_PresetGeometry;
+    m_preset.reset(geometry);
+    return new CT_PresetGeometry2D_Builder(*geometry);
 }
 
 DM::iCT_LineProperties_Builder* CT_ShapeProperties_Builder::GetlnBuilder()

@@ -19,9 +19,9 @@ struct TopLevelParameter;
 PZX_Engine::PZX_CommonShapeProps::BlackWhiteMode BlackWhiteMode(DML::DrawMain::ST_BlackWhiteMode::Values value);
 
 // spPr: the mode at once; fill, transform, geometry and line at the end,
-// whether given or not (the last of each counts, the first fill). A
-// preset geometry's name and a custom geometry's paths are not read yet:
-// the kind is kept (a custom one only when no preset is given).
+// whether given or not (the last of each counts, the first fill). A custom
+// geometry's paths are not read yet: its kind is kept, and only when no
+// preset is given.
 class CT_ShapeProperties_Builder : public ShapeFillProperties_Builder<DML::DrawMain::iCT_ShapeProperties_Builder>
 {
 public:

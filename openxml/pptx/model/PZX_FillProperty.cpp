@@ -178,6 +178,14 @@ void PZX_GradientFillProperty::SortGradientStops()
     std::stable_sort(gsLst.GetContainer().begin(), gsLst.GetContainer().end(), GradientStopLess());
 }
 
+boost::shared_ptr<PZX_ShadeProperties> PZX_GradientFillProperty::GetDefaultShadeProperties()
+{
+    boost::shared_ptr<PZX_LineShadeProperties> shade(new PZX_LineShadeProperties);
+    shade->ang = PZ_Utils::PositiveFixedAngle(0u);
+    shade->scaled = false;
+    return shade;
+}
+
 void PZX_GradientFillProperty::Merge(const PZX_GradientFillProperty& src)
 {
     MergeHelper::MergeVal(rotWithShape, src.rotWithShape, true);

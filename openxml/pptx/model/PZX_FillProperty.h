@@ -391,6 +391,9 @@ public:
     };
     // A stable sort by position: equal positions keep document order.
     void SortGradientStops();
+    // The shade of a gradient that names none: linear at angle 0, not
+    // scaled (a new object each time).
+    static boost::shared_ptr<PZX_ShadeProperties> GetDefaultShadeProperties();
     void Merge(const PZX_GradientFillProperty& src);
 };
 

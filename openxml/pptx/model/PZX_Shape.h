@@ -7,6 +7,7 @@
 #include "foundation/engine/zvstring.h"
 #include "openxml/pptx/model/PZX_Base.h"
 #include "openxml/pptx/model/PZX_DrawingTypes.h"
+#include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZ_UtilsAnyMap.h"
 #include "openxml/pptx/model/PZ_UtilsCollection.h"
 #include "openxml/pptx/model/PZ_UtilsOptional.h"
@@ -183,8 +184,8 @@ public:
     boost::shared_ptr<PZX_GroupTransform2D> xfrm;
 };
 
-// A shape's geometry: a preset (whose name is not read yet: rect stands) or
-// a custom one (whose paths are not read yet).
+// A shape's geometry: a preset with its adjust values, or a custom one
+// (whose paths are not read yet).
 class PZX_CustomGeometry;
 class PZX_PresetGeometry;
 class PZX_GeometryVisitor
@@ -226,6 +227,8 @@ class PZX_PresetGeometry final : public PZX_GeometryBase
 public:
     // The model's number of the preset; 88 is rect.
     uint32_t prst = 88;
+    // The avLst's guides; empty without an avLst.
+    boost::shared_ptr<PZX_GeometryGuideList> avLst;
     void accept(PZX_GeometryVisitor& v) override { v.visit(*this); }
     void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
 };

@@ -372,7 +372,7 @@ TEST(PptxModel, ThemesAgainstLxml)
     EXPECT_EQ(std::string::npos, shared.out.find("theme2.xml"));
     // Four fill styles in order, a solid fill without colour black, the
     // pattern's preset and colours left, an extra scheme without clrMap.
-    for (const char* line : {"\nfill 2 solidFill srgbClr 000000\nfill 3 noFill\nfill 4 pattFill not read yet\n",
+    for (const char* line : {"\nfill 2 solid srgb 000000\nfill 3 none\nfill 4 pattern\n",
                              "\nextraClrScheme clrMap=none name=\"Plain\" ", "\nobjectDefaults spDef=1 lnDef=1 txDef=0\n"})
         EXPECT_NE(std::string::npos, shared.out.find(line)) << line;
     const HostResult missing = runHost({"pptx-model", dir + "/theme-missing.pptx", "--themes"});

@@ -40,6 +40,7 @@ TEST(PptxShapes, TreesAgainstLxml)
     const std::string dir = zvtest::makeTempDir("pptxshapes");
     for (const std::string& deck : {kPml + "deck-4x3.pptx", kPml + "deck-16x9.pptx", kPml + "deck-shapes.pptx",
                                     kPml + "deck-props.pptx", kTests + "data/masters-4x3.pptx",
+                                    kTests + "data/backgrounds.pptx",
                                     kTests + "data/masters-16x9.pptx", kTests + "data/colours.pptx"})
     {
         SCOPED_TRACE(deck);
@@ -48,10 +49,11 @@ TEST(PptxShapes, TreesAgainstLxml)
     // The hand-made deck: shapes, a glued connector, nested groups, a picture.
     const std::string shapes = Checked(kPml + "deck-shapes.pptx", dir);
     for (const char* line :
-         {"\n  cxnSp 40 \"\" hidden=0 xfrm 2520000 533160 1080360 367200 rot 0 flip - bw=10 geom=prst st=38/3 end=39/1 "
+         {"\n  cxnSp 40 \"\" hidden=0 xfrm 2520000 533160 1080360 367200 rot 0 flip - bw=10 geom prst 177 adj1=val 50000 "
+          "st=38/3 end=39/1 "
           "style - ",
           "\n  grpSp 41 \"\" hidden=0 xfrm 360000 2160000 2880000 720000 rot 0 flip - ch 360000 2160000 2880000 720000 "
-          "bw=10 fill none\n    sp 42 ",
+          "bw=10 fill -\n    sp 42 ",
           "\n    grpSp 43 ", "\n      sp 44 ", "\n  pic 46 \"\" hidden=0 xfrm 5760000 360000 1080000 1080000 "})
         EXPECT_NE(std::string::npos, shapes.find(line)) << line;
 }
@@ -70,10 +72,10 @@ TEST(PptxShapes, EditedTrees)
         {"shapes-ph", {"\n  sp 38 \"\" hidden=0 ph=pic/3/vert/half xfrm ", "\n  sp 39 \"\" hidden=0 ph=hdr/0 xfrm "}},
         {"shapes-rotated",
          {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 5400000 flip HV ",
-          " geom=prst locks=noChangeAspect=1 style - "}},
+          " geom prst 88 locks=noChangeAspect=1 style - "}},
         {"shapes-tree-twice", {"\n  pic 46 ", "\n  sp 99 "}},
-        {"shapes-geometry", {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 0 flip - bw=10 geom=prst ",
-                             "\n  sp 39 \"\" hidden=0 xfrm 3600000 360000 1440000 1080000 rot 0 flip - bw=10 geom=cust "}},
+        {"shapes-geometry", {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 0 flip - bw=10 geom prst 88 ",
+                             "\n  sp 39 \"\" hidden=0 xfrm 3600000 360000 1440000 1080000 rot 0 flip - bw=10 geom custom "}},
     };
     for (const auto& c : cases)
     {
@@ -111,11 +113,12 @@ TEST(PptxShapes, Backgrounds)
     const std::string out = Checked(deck, dir);
     for (const char* line :
          {"\nmaster /ppt/slideMasters/slideMaster1.xml preserve=0 clrMap=lt1,dk1,lt2,dk2,accent1,accent2,accent3,"
-          "accent4,accent5,accent6,hlink,folHlink hf=none txStyles=0\nbackground props solidFill srgbClr E0F0FF bw=8\n",
+          "accent4,accent5,accent6,hlink,folHlink hf=none txStyles=0\nbackground props solid srgb E0F0FF bw=8\n",
           "\nlayout /ppt/slideLayouts/slideLayout1.xml preserve=1 showMasterSp=1 userDrawn=0 matchingName=\"\" "
           "clrMap=none hf=none\nbackground none\n",
-          "\nbackground props solidFill srgbClr FFEECC bw=8\n", "\nbackground props gradFill not read yet bw=8\n",
-          "\nbackground props blipFill not read yet bw=8\n", " fill solidFill srgbClr 4472C4 alpha 50000 line ",
+          "\nbackground props solid srgb FFEECC bw=8\n",
+          "\nbackground props grad rot=1 lin 5400000 stops 0 srgb 1F4E79 100000 srgb DEEBF7 bw=8\n",
+          "\nbackground props blip bw=8\n", " fill solid srgb 4472C4 alpha=50000 line ",
           " st=53/3 end=54/1 ", " rot 19800000 flip HV "})
         EXPECT_NE(std::string::npos, out.find(line)) << line;
 
@@ -125,9 +128,9 @@ TEST(PptxShapes, Backgrounds)
     {
         const char* deck;
         const char* line;
-    } read[] = {{"bg-pr-then-ref", "background ref 1001 prstClr white bw=8"},
-                {"bg-pattern", "background props pattFill not read yet bw=8"},
-                {"bg-ref", "background ref 1002 schemeClr bg2 lumMod 75000 bw=8"}};
+    } read[] = {{"bg-pr-then-ref", "background ref 1001 prst white bw=8"},
+                {"bg-pattern", "background props pattern bw=8"},
+                {"bg-ref", "background ref 1002 scheme bg2 lumMod=75000 bw=8"}};
     for (const auto& r : read)
     {
         SCOPED_TRACE(r.deck);
@@ -144,6 +147,60 @@ TEST(PptxShapes, Backgrounds)
                    {"bg-hue-minus", "a value out of range (1004)"},
                    {"bg-scheme-no-val", "a required attribute or child is missing (1003)"},
                    {"bg-ref-no-idx", "a required attribute or child is missing (1003)"}};
+    for (const auto& r : refused)
+    {
+        const std::string path = dir + "/" + r.deck + ".pptx";
+        const HostResult result = runHost({"pptx-model", path, "--shapes"});
+        EXPECT_EQ(2, result.status) << r.deck;
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
+    }
+}
+
+// Geometry, lines and gradients: LibreOffice's deck (24 presets with moved
+// handles and three connectors, lines with widths, dashes, arrowheads and
+// joins, linear, axial, radial and rectangular gradients) and edited copies
+// of its first shape against lxml; refused copies as one line naming the
+// reason and the part.
+TEST(PptxShapes, GeometryLinesAndGradients)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxgeometry");
+    const std::string deck = kTests + "data/geometry.pptx";
+    const std::string out = Checked(deck, dir);
+    for (const char* line :
+         {" geom prst 166 adj=val 25000 ", " geom prst 139 adj=val 15000 hf=val 105146 vf=val 110557 ",
+          " geom prst 104 adj1=val 10800000 adj2=val 0 adj3=val 20000 ", " geom prst 0 adj=val -4000 ",
+          " geom prst 17 st=", " geom prst 177 adj1=val 50000 st=",
+          " line w=36000 fill solid srgb 404040 dash prst 7 join bevel head 2/0/0\n",
+          " line w=108000 fill solid srgb 404040 dash custom 250000/150000 250000/150000 700000/150000 join round "
+          "head 1/0/0 tail 2/0/0\n",
+          " fill grad rot=1 lin 16200000 stops 20000 srgb 7030A0 100000 srgb FFC000 alpha=30196 line w=0 fill none\n",
+          " fill grad rot=1 path 1 to 50000/50000/50000/50000 stops 0 srgb DEEBF7 100000 srgb 1F4E79 line "})
+        EXPECT_NE(std::string::npos, out.find(line)) << line;
+
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_geometry_decks.py", "variants", deck, dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string guides = Checked(dir + "/geo-guides.pptx", dir);
+    for (const char* line :
+         {" geom prst 139 adj=*/ w adj 100000 hf=+- 0 -5 3 vf=+/ a b 2 q=?: x 1 2 r=abs -7 s=at2 w h t=cat2 r 10 20 "
+          "u=cos r 5400000 v=max 1 2 w=min a 0 x=mod a b c y=pin 0 adj 50000 z=sat2 a b c a1=sin r 60 a2=sqrt 4 "
+          "a3=tan r a a4=val 7 a5=val 7 txBox=",
+          " fill grad flip=1 rot=2 path 2 to 50000/50000/50000/50000 tile -10000/-/5/- stops 0 sys windowText 000000 "
+          "20000 scrgb 10000 20000 30000 gray 50000 prst red 50000 hsl 120000 50000 40000 100000 scheme accent2 "
+          "lumMod=60000 lumOff=40000 line w=38100 cap=1 cmpd=4 algn=1 fill none dash custom 800000/400000 "
+          "100000/400000 join miter=800000 head 3/1/2 tail -/-/-\n"})
+        EXPECT_NE(std::string::npos, guides.find(line)) << line;
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } refused[] = {{"geo-one-stop", "a required attribute or child is missing (1003)"},
+                   {"geo-pos-over", "a value out of range (1004)"},
+                   {"geo-fmla-val", "a value out of range (1004)"},
+                   {"geo-fmla-max", "a value out of range (1004)"},
+                   {"geo-no-prst", "a required attribute or child is missing (1003)"},
+                   {"geo-ln-minus", "a value out of range (1004)"}};
     for (const auto& r : refused)
     {
         const std::string path = dir + "/" + r.deck + ".pptx";

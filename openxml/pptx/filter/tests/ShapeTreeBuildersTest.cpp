@@ -435,7 +435,8 @@ TEST(ShapeTreeBuilders, Backgrounds)
          "props solid srgbClr FF0000 alpha 50000 bw=10"},
         {"<p:bg bwMode='gray'><p:bgPr shadeToTitle='1'><a:effectLst/></p:bgPr></p:bg>", "props empty shade bw=7"},
         {"<p:bg><p:bgPr><a:noFill/>" + solid + "<a:effectLst/></p:bgPr></p:bg>", "props noFill bw=8"},
-        {"<p:bg><p:bgPr><a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/></a:gs></a:gsLst></a:gradFill>"
+        {"<p:bg><p:bgPr><a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/></a:gs><a:gs pos='1'>"
+         "<a:srgbClr val='FFFFFF'/></a:gs></a:gsLst></a:gradFill>"
          "<a:effectLst/></p:bgPr></p:bg>",
          "props grad bw=8"},
         {"<p:bg><p:bgPr><a:blipFill/><a:effectLst/></p:bgPr></p:bg>", "props blip bw=8"},

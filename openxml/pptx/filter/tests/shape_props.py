@@ -8,11 +8,11 @@ LISTING is zelvane's output. For every page line of it (master, layout, notesMas
 the part name) the part's shape tree is walked in document order (sp, grpSp, cxnSp and pic; other
 children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
 placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
-extent, rotation, flips; a group's child offset and extent) and style (lnRef, fillRef and fontRef
-indices) are compared with the shape lines that follow the page line. The page's background line is
-compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the kind of
-the first fill of bgPr with a solid fill's colour and its transforms in order, shadeToTitle, bgRef's
-index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
+extent, rotation, flips; a group's child offset and extent), geometry (preset code by name, adjust
+guides with their formulas), style (lnRef, fillRef and fontRef indices), fill and line (dml_text.py
+gives their text) are compared with the shape lines that follow the page line. The page's background
+line is compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the
+first fill of bgPr, shadeToTitle, bgRef's index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
 backgrounds compared otherwise."""
 import json
 import re
@@ -20,6 +20,8 @@ import sys
 import zipfile
 
 from lxml import etree
+
+import dml_text
 
 A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
 P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
@@ -50,38 +52,6 @@ def xfrm_text(x, group):
 
 BW = {'clr': 10, 'auto': 2, 'gray': 7, 'ltGray': 4, 'invGray': 1, 'grayWhite': 0, 'blackGray': 3,
       'blackWhite': 6, 'black': 5, 'white': 8, 'hidden': 9}
-COLOURS = ('scrgbClr', 'srgbClr', 'hslClr', 'sysClr', 'schemeClr', 'prstClr')
-NO_VALUE = ('gray', 'comp', 'gamma', 'inv', 'invGamma')
-FILLS = {'noFill': 'noFill', 'solidFill': 'solidFill', 'gradFill': 'gradFill not read yet',
-         'blipFill': 'blipFill not read yet', 'pattFill': 'pattFill not read yet', 'grpFill': 'grpFill'}
-
-
-def colour_text(owner):
-    """The colour child of owner as zelvane describes it: kind, value, transforms in order; - for none."""
-    for c in owner:
-        if not isinstance(c.tag, str) or etree.QName(c).localname not in COLOURS:
-            continue
-        kind = etree.QName(c).localname
-        if kind == 'srgbClr':
-            text = 'srgbClr %06X' % int(c.get('val'), 16)
-        elif kind == 'sysClr':
-            text = 'sysClr %s lastClr %06X' % (c.get('val'), int(c.get('lastClr', '0'), 16))
-        elif kind == 'scrgbClr':
-            text = 'scrgbClr %s %s %s' % (c.get('r'), c.get('g'), c.get('b'))
-        elif kind == 'hslClr':
-            text = 'hslClr %s %s %s' % (c.get('hue'), c.get('sat'), c.get('lum'))
-        else:
-            text = '%s %s' % (kind, c.get('val'))
-        for t in c:
-            if not isinstance(t.tag, str):
-                continue
-            name = etree.QName(t).localname
-            if name in NO_VALUE:
-                text += ' ' + name
-            elif t.get('val') is not None:
-                text += ' %s %d' % (name, int(t.get('val').rstrip('%')) * (1000 if t.get('val').endswith('%') else 1))
-        return text
-    return '-'
 
 
 def background_line(root):
@@ -93,15 +63,9 @@ def background_line(root):
     if not choice:
         text = '-'
     elif etree.QName(choice[-1]).localname == 'bgRef':
-        text = 'ref %s %s' % (choice[-1].get('idx'), colour_text(choice[-1]))
+        text = 'ref %s %s' % (choice[-1].get('idx'), dml_text.colour(choice[-1]) or '-')
     else:
-        fills = [c for c in choice[-1] if isinstance(c.tag, str) and etree.QName(c).localname in FILLS]
-        if not fills:
-            text = 'props none'
-        else:
-            text = 'props ' + FILLS[etree.QName(fills[0]).localname]
-            if etree.QName(fills[0]).localname == 'solidFill':
-                text += ' ' + colour_text(fills[0])
+        text = 'props ' + dml_text.first_fill(choice[-1])
         if choice[-1].get('shadeToTitle') in ('1', 'true'):
             text += ' shadeToTitle'
     return 'background %s bw=%d' % (text, BW.get(bg.get('bwMode', 'white'), 2))
@@ -130,6 +94,7 @@ def shape_lines(tree, depth, out):
         xfrms = props.findall(q(A, 'xfrm')) if props is not None else []
         line += ' ' + xfrm_text(xfrms[-1] if xfrms else None, kind == 'grpSp')
         if kind != 'grpSp':
+            line += ' geom ' + dml_text.geometry(props)
             styles = child.findall(q(P, 'style'))
             if styles:
                 s = styles[-1]
@@ -139,6 +104,10 @@ def shape_lines(tree, depth, out):
                 line += ' style ln=%s fill=%s font=%s' % (refs['lnRef'], refs['fillRef'], refs['fontRef'])
             else:
                 line += ' style -'
+        line += ' fill ' + (dml_text.first_fill(props) if props is not None else '-')
+        if kind != 'grpSp':
+            lns = props.findall(q(A, 'ln')) if props is not None else []
+            line += ' line ' + dml_text.line(lns[-1] if lns else None)
         out.append(line)
         if kind == 'grpSp':
             shape_lines(child, depth + 1, out)
@@ -158,8 +127,15 @@ def ours(line):
     elif m.group(2) == 'grpSp' and m.group(6) != ' xfrm -':
         text += ' ch ?'
     if m.group(2) != 'grpSp':
+        g = re.search(r' geom (.*?) (?:txBox|st|locks)=', line)
+        text += ' geom ' + (g.group(1) if g else '?')
         s = re.search(r' style (-|ln=\S+ fill=\S+ font=\S+)', line)
         text += ' style ' + (s.group(1) if s else '?')
+        f = re.search(r' fill (.*) line (.*)$', line[s.end():] if s else line)
+        text += ' fill %s line %s' % (f.group(1), f.group(2)) if f else ' fill ? line ?'
+    else:
+        f = re.search(r' bw=\d+ fill (.*)$', line)
+        text += ' fill ' + (f.group(1) if f else '?')
     return text
 
 

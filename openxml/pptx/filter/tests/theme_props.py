@@ -7,8 +7,8 @@ usage: theme_props.py FILE.pptx
 Each theme part that the presentation part, a slide master or a notes master names (first theme
 relationship; notes masters of the presentation's list, then those only notes name, in slide order), in
 part-name order: its owners, the colour scheme as #AARRGGBB (sRGB and system colours; system colours by
-the model's table of them), the font scheme, the format scheme (fills and lines as written; gradients,
-patterns and picture fills "not read yet"), the object defaults and the extra colour schemes. A theme
+the model's table of them), the font scheme, the format scheme (fills and lines as dml_text.py writes
+them), the object defaults and the extra colour schemes. A theme
 part whose document element is not a:theme lists the default theme; one missing from the package is not
 listed (a warning line follows).
 
@@ -21,6 +21,8 @@ import sys
 import zipfile
 
 from lxml import etree
+
+import dml_text
 
 A = '{http://schemas.openxmlformats.org/drawingml/2006/main}'
 P = '{http://schemas.openxmlformats.org/presentationml/2006/main}'
@@ -135,21 +137,11 @@ def font(role, f):
 
 
 def fill(el):
-    if el is None:
-        return 'none'
-    kind = local(el)
-    if kind == 'solidFill':
-        c = colour_child(el)
-        return 'solidFill ' + (describe(c) if c is not None else 'srgbClr 000000')
-    if kind in ('gradFill', 'pattFill', 'blipFill'):
-        return kind + ' not read yet'
-    return kind
+    return dml_text.fill(el)
 
 
 def line(ln):
-    fills = [c for c in ln if local(c) in ('noFill', 'solidFill', 'gradFill', 'pattFill')]
-    return 'w=%s cap=%s cmpd=%s algn=%s fill=%s' % (ln.get('w', '-'), ln.get('cap', '-'), ln.get('cmpd', '-'),
-                                                   ln.get('algn', '-'), fill(fills[0] if fills else None))
+    return dml_text.line(ln)
 
 
 def colour_map(m):

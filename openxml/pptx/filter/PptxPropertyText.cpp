@@ -1,0 +1,195 @@
+#include "openxml/pptx/filter/PptxPropertyText.h"
+
+#include "foundation/engine/Utf8.h"
+#include "openxml/pptx/filter/PptxColorReader.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+using namespace PZX_Engine;
+
+namespace {
+
+std::string OptionalText(const PZ_Utils::OptionalImpl<int32_t>& value)
+{
+    return value.IsSet() ? std::to_string(value.Get()) : std::string("-");
+}
+
+std::string RectText(const PZX_RelativeRect& rect)
+{
+    return OptionalText(rect.l) + "/" + OptionalText(rect.t) + "/" + OptionalText(rect.r) + "/" +
+           OptionalText(rect.b);
+}
+
+struct ShadeText : PZX_ShadePropertiesConstVisitor
+{
+    std::string text;
+    void visit(const PZX_LineShadeProperties& s) override
+    {
+        text = " lin " + (s.ang.IsSet() ? std::to_string(s.ang.Get().Get()) : std::string("-"));
+        if (s.scaled.IsSet() && s.scaled.Get())
+            text += " scaled";
+    }
+    void visit(const PZX_PathShadeProperties& s) override
+    {
+        text = " path " + (s.path.IsSet() ? std::to_string(int(s.path.Get())) : std::string("-"));
+        if (s.fillToRect)
+            text += " to " + RectText(*s.fillToRect);
+    }
+};
+
+struct FillModelText : PZX_FillPropertyConstVisitor
+{
+    std::string text;
+    void visit(const PZX_NoFillProperty&) override { text = "none"; }
+    void visit(const PZX_SolidFillProperty& f) override { text = "solid " + PptxColorModelText(*f.GetColorSpec()); }
+    void visit(const PZX_GradientFillProperty& f) override
+    {
+        text = "grad";
+        if (f.flip.IsSet())
+            text += " flip=" + std::to_string(int(f.flip.Get()));
+        if (f.rotWithShape.IsSet())
+            text += std::string(" rot=") + (f.rotWithShape.Get() ? "2" : "1");
+        if (f.shade) {
+            ShadeText shade;
+            f.shade->accept(shade);
+            text += shade.text;
+        }
+        if (f.tileRect)
+            text += " tile " + RectText(*f.tileRect);
+        text += " stops";
+        for (unsigned i = 0; i < f.gsLst.GetCount(); ++i) {
+            const PZX_GradientStop& stop = f.gsLst.Get(i);
+            text += " " + std::to_string(stop.pos) + " " + PptxColorModelText(*stop.GetColorSpec());
+        }
+    }
+    void visit(const PZX_PatternFillProperty&) override { text = "pattern"; }
+    void visit(const PZX_BlipFillProperty&) override { text = "blip"; }
+    void visit(const PZX_GroupFillProperty&) override { text = "group"; }
+};
+
+struct DashText : PZX_LineDashPropertiesConstVisitor
+{
+    std::string text;
+    void visit(const PZX_PresetLineDashProperties& d) override
+    {
+        text = "prst " + (d.val.IsSet() ? std::to_string(int(d.val.Get())) : std::string("-"));
+    }
+    void visit(const PZX_CustomLineDashPropertiesList& d) override
+    {
+        text = "custom";
+        for (unsigned i = 0; i < d.stops.GetCount(); ++i)
+            text += " " + std::to_string(d.stops.Get(i).d) + "/" + std::to_string(d.stops.Get(i).sp);
+    }
+};
+
+struct JoinText : PZX_LineJoinPropertiesConstVisitor
+{
+    std::string text;
+    void visit(const PZX_BevelLineJoin&) override { text = "bevel"; }
+    void visit(const PZX_RoundLineJoin&) override { text = "round"; }
+    void visit(const PZX_MiterLineJoin& j) override
+    {
+        text = "miter";
+        if (j.lim.IsSet())
+            text += "=" + std::to_string(j.lim.Get().Get());
+    }
+};
+
+template <class E>
+std::string CodeText(const PZ_Utils::OptionalImpl<E>& value)
+{
+    return value.IsSet() ? std::to_string(int(value.Get())) : std::string("-");
+}
+
+std::string EndText(const PZX_LineEndProps& end)
+{
+    return CodeText(end.type) + "/" + CodeText(end.w) + "/" + CodeText(end.len);
+}
+
+std::string ArgumentText(const PZ_Types::PZ_VarArgument<int>& argument)
+{
+    return argument.kind == PZ_Types::PZ_VarArgument<int>::kName ? ToUtf8(argument.name)
+                                                                  : std::to_string(argument.value);
+}
+
+struct GeometryText : PZX_GeometryConstVisitor
+{
+    std::string text;
+    void visit(const PZX_CustomGeometry&) override { text = "custom"; }
+    void visit(const PZX_PresetGeometry& g) override
+    {
+        text = "prst " + std::to_string(g.prst);
+        if (!g.avLst)
+            return;
+        for (unsigned i = 0; i < g.avLst->guides.GetCount(); ++i) {
+            const PZX_GeometryGuide& guide = g.avLst->guides.Get(i);
+            const char* op = PZ_Types::PZ_Formula::OperatorName(guide.fmla.op);
+            text += " " + ToUtf8(guide.name) + "=" + (op ? op : "?");
+            for (int a = 0; a < PZ_Types::PZ_Formula::ArgumentCount(guide.fmla.op); ++a)
+                text += " " + ArgumentText(guide.fmla.args[a]);
+        }
+    }
+};
+
+} // namespace
+
+std::string PptxFillModelText(const PZX_FillProperty* fill)
+{
+    if (!fill)
+        return "-";
+    FillModelText text;
+    fill->accept(text);
+    return text.text;
+}
+
+std::string PptxLineModelText(const PZX_LineProps& line)
+{
+    std::string out;
+    const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " ") + part; };
+    if (const auto* w = line.members.PrvGet<5>())
+        add("w=" + std::to_string(w->Get()));
+    if (const auto* cap = line.members.PrvGet<6>())
+        add("cap=" + std::to_string(int(*cap)));
+    if (const auto* cmpd = line.members.PrvGet<7>())
+        add("cmpd=" + std::to_string(int(*cmpd)));
+    if (const auto* algn = line.members.PrvGet<8>())
+        add("algn=" + std::to_string(int(*algn)));
+    if (const auto* fill = line.members.PrvGet<0>())
+        if (*fill)
+            add("fill " + PptxFillModelText(fill->get()));
+    if (const auto* dash = line.members.PrvGet<1>())
+        if (*dash) {
+            DashText text;
+            (*dash)->accept(text);
+            add("dash " + text.text);
+        }
+    if (const auto* join = line.members.PrvGet<2>())
+        if (*join) {
+            JoinText text;
+            (*join)->accept(text);
+            add("join " + text.text);
+        }
+    if (const auto* head = line.members.PrvGet<3>())
+        if (*head)
+            add("head " + EndText(**head));
+    if (const auto* tail = line.members.PrvGet<4>())
+        if (*tail)
+            add("tail " + EndText(**tail));
+    return out.empty() ? "empty" : out;
+}
+
+std::string PptxGeometryModelText(const PZX_GeometryBase* geometry)
+{
+    if (!geometry)
+        return "-";
+    GeometryText text;
+    geometry->accept(text);
+    return text.text;
+}
+
+} // namespace PZX_Filter
+} // namespace ORX

@@ -1,0 +1,564 @@
+// Geometry, gradient and line builders read from spPr snippets through the
+// generated states: preset numbers and adjust guides with their formulas,
+// gradient stops, shades and tile rectangles, line members with dashes,
+// joins and ends; the formula parser on its own; deep copies of fills and
+// lines.
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "foundation/base/ChAutoPtr.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/BindingTableState.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "openxml/presentationml/PmlStates.h"
+#include "openxml/pptx/filter/GeometryBuilders.h"
+#include "openxml/pptx/filter/GradientBuilders.h"
+#include "openxml/pptx/filter/GuideFormula.h"
+#include "openxml/pptx/filter/PptXArchive.h"
+#include "openxml/pptx/filter/PptxColorReader.h"
+#include "openxml/pptx/filter/PptxPropertyBuilders.h"
+#include "openxml/pptx/filter/PptxPropertyText.h"
+#include "openxml/pptx/filter/ShapeTreeBuilders.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+
+namespace drawing_props_test {
+
+using namespace ORX;
+using namespace ORX::PZX_Engine;
+using namespace ORX::PZX_Filter;
+using namespace ORX::OfficeOpenXML;
+
+struct NoProgress : ProgressUpdater
+{
+    void updateProgress(double) override {}
+};
+
+class SlideRoot : public ParsingState
+{
+public:
+    SlideRoot(PZX_CommonSlide& slide, const TopLevelParameter& parameter)
+        : ParsingState(nullptr, nullptr), m_slide(slide), m_parameter(parameter)
+    {
+    }
+    void Initialize(const XmlName&, const AttributeList&) override {}
+    void StartElement(const XmlName& name, const AttributeList& attributes) override
+    {
+        BindingTableState::changeState(new CT_CommonSlideData_Builder(m_slide, m_parameter), *this, name, attributes,
+                                       PptX::PML::CT_CommonSlideData_State::Type);
+    }
+    void EndElement(const XmlName&) override {}
+    void CharacterData(const zvstring&) override {}
+
+private:
+    PZX_CommonSlide& m_slide;
+    const TopLevelParameter& m_parameter;
+};
+
+// Reads one shape whose spPr holds the content into the slide; the
+// failure's code, 0 when it read.
+int ReadProps(PZX_CommonSlide& slide, const std::string& spPr)
+{
+    const std::string xml =
+        "<p:cSld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main' "
+        "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'><p:spTree><p:nvGrpSpPr>"
+        "<p:cNvPr id='1' name=''/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/><p:sp><p:nvSpPr>"
+        "<p:cNvPr id='2' name=''/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
+        spPr + "</p:spPr></p:sp></p:spTree></p:cSld>";
+    NoProgress progress;
+    ProgressDivisor divisor = {&progress, 1, 0, 100};
+    const MsoxRelationshipList rels;
+    const TopLevelParameter parameter = {nullptr, &rels, &divisor};
+    ChAutoPtr<XmlByteSource> source(new XmlMemorySource(xml.data(), xml.size()));
+    XmlBaseParser parser(new SlideRoot(slide, parameter));
+    parser.openSource(source.releaseValue());
+    try {
+        parser.Parse();
+    } catch (const CsException& e) {
+        return e.m_code;
+    }
+    return 0;
+}
+
+const PZX_Shape* Shape(const PZX_CommonSlide& slide)
+{
+    if (!slide.spTree || slide.spTree->children.GetCount() != 1)
+        return nullptr;
+    return dynamic_cast<const PZX_Shape*>(&slide.spTree->children.Get(0));
+}
+
+struct Outcome
+{
+    int code;
+    std::string text;
+};
+
+// The shape's geometry, fill or line text after reading the spPr; the code
+// alone when the read failed.
+Outcome Geometry(const std::string& spPr)
+{
+    PZX_SlideMaster slide;
+    const int code = ReadProps(slide, spPr);
+    const PZX_Shape* shape = Shape(slide);
+    return {code, code || !shape ? std::string() : PptxGeometryModelText(shape->spPr.geometry.get())};
+}
+Outcome Fill(const std::string& fill)
+{
+    PZX_SlideMaster slide;
+    const int code = ReadProps(slide, fill);
+    const PZX_Shape* shape = Shape(slide);
+    return {code, code || !shape ? std::string() : PptxFillModelText(shape->spPr.fill.get())};
+}
+Outcome Line(const std::string& ln)
+{
+    PZX_SlideMaster slide;
+    const int code = ReadProps(slide, ln);
+    const PZX_Shape* shape = Shape(slide);
+    return {code, code || !shape || !shape->spPr.ln ? std::string() : PptxLineModelText(*shape->spPr.ln)};
+}
+
+// "OP A B C" of a parsed formula: constants as numbers, names as n:NAME.
+std::string FormulaText(const PZ_Types::PZ_Formula& f)
+{
+    const char* op = PZ_Types::PZ_Formula::OperatorName(f.op);
+    std::string out = op ? op : "?";
+    for (const auto& a : f.args)
+        out += " " + (a.kind == 1 ? "n:" + ToUtf8(a.name) : std::to_string(a.value));
+    return out;
+}
+
+TEST(GuideFormula, TextsAsATable)
+{
+    const struct
+    {
+        const char* text;
+        const char* parsed; // null: refused with 1004
+    } cases[] = {
+        // Every operator with the arguments it takes.
+        {"*/ w adj 100000", "*/ n:w n:adj 100000"},
+        {"+- 0 -5 +3", "+- 0 -5 3"},
+        {"+/ a b 2", "+/ n:a n:b 2"},
+        {"?: x 1 2", "?: n:x 1 2"},
+        {"abs -7", "abs -7 0 0"},
+        {"at2 w h", "at2 n:w n:h 0"},
+        {"cat2 r 10 20", "cat2 n:r 10 20"},
+        {"cos r 5400000", "cos n:r 5400000 0"},
+        {"max 1 2 3", "max 1 2 0"},
+        {"min a 0", "min n:a 0 0"},
+        {"mod a b c", "mod n:a n:b n:c"},
+        {"pin 0 adj 50000 extra", "pin 0 n:adj 50000"},
+        {"sat2 a b c", "sat2 n:a n:b n:c"},
+        {"sin r 60", "sin n:r 60 0"},
+        {"sqrt 4", "sqrt 4 0 0"},
+        {"tan r a", "tan n:r n:a 0"},
+        {"val 50000", "val 50000 0 0"},
+        // Numbers as a stream reads them; names kept as written.
+        {"val 007", "val 7 0 0"},
+        {"val +7", "val 7 0 0"},
+        {"val -2147483648", "val -2147483648 0 0"},
+        {"val 2147483647", "val 2147483647 0 0"},
+        {"val 1a", "val n:1a 0 0"},
+        {"val 5 ", "val 5 0 0"},
+        {"val a\tb", "val n:a\tb 0 0"},
+        // An unknown operator reads one argument and keeps "val"; so does a
+        // leading space, whose empty operator takes the name as argument.
+        {"foo 7", "val 7 0 0"},
+        {"VAL 7", "val 7 0 0"},
+        {" val 5", "val n:val 0 0"},
+        // Texts that do not hold what their operator takes.
+        {"sqrt", nullptr},
+        {"max 1", nullptr},
+        {"val  5", nullptr},
+        {"val", nullptr},
+        {"", nullptr},
+        {"val\t5", nullptr},
+        {"val ", nullptr},
+        {"*/ a b", nullptr},
+        {"val -", nullptr},
+        {"val +", nullptr},
+        {"val 2147483648", nullptr},
+        {"val -2147483649", nullptr},
+        {"val 99999999999999999999", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PZ_Types::PZ_Formula formula;
+        try {
+            PptXFormulaBuilder().Parse(formula, FromUtf8(std::string(c.text)));
+            ASSERT_NE(nullptr, c.parsed) << FormulaText(formula);
+            EXPECT_EQ(c.parsed, FormulaText(formula));
+        } catch (const CsException& e) {
+            EXPECT_EQ(nullptr, c.parsed);
+            EXPECT_EQ(1004, e.m_code);
+        }
+    }
+    EXPECT_TRUE(PptXTokenParse::IsDigital(FromUtf8("-12")));
+    EXPECT_FALSE(PptXTokenParse::IsDigital(FromUtf8("1-2")));
+    EXPECT_FALSE(PptXTokenParse::IsDigital(FromUtf8("")));
+    // A copy takes the kind and only the member it selects.
+    PZ_Types::PZ_VarArgument<int> named, copy;
+    named.kind = 1;
+    named.name = FromUtf8("adj");
+    named.value = 5;
+    copy.value = 9;
+    copy = named;
+    EXPECT_EQ(9, copy.value);
+    EXPECT_EQ("adj", ToUtf8(copy.name));
+}
+
+TEST(GeometryBuilders, PresetsAndGuides)
+{
+    const struct
+    {
+        const char* spPr;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"<a:prstGeom prst='rect'/>", 0, "prst 88"},
+        {"<a:prstGeom prst='roundRect'><a:avLst><a:gd name='adj' fmla='val 16667'/></a:avLst></a:prstGeom>", 0,
+         "prst 166 adj=val 16667"},
+        {"<a:prstGeom prst='line'><a:avLst/></a:prstGeom>", 0, "prst 131"},
+        {"<a:prstGeom prst='smileyFace'/>", 0, "prst 0"},
+        {"<a:prstGeom prst='plaque'/>", 0, "prst 186"},
+        // Guides in document order, names unchecked; the last avLst counts.
+        {"<a:prstGeom prst='star5'><a:avLst><a:gd name='zz' fmla='*/ w adj 2'/><a:gd name='adj' fmla='pin 0 a 5'/>"
+         "</a:avLst></a:prstGeom>",
+         0, "prst 139 zz=*/ w adj 2 adj=pin 0 a 5"},
+        {"<a:prstGeom prst='rect'><a:avLst><a:gd name='a' fmla='val 1'/></a:avLst><a:avLst><a:gd name='b' "
+         "fmla='val 2'/></a:avLst></a:prstGeom>",
+         0, "prst 88 b=val 2"},
+        // A preset wins over a custom geometry; the last preset counts.
+        {"<a:custGeom/><a:prstGeom prst='diamond'/>", 0, "prst 124"},
+        {"<a:prstGeom prst='diamond'/><a:prstGeom prst='ellipse'/>", 0, "prst 109"},
+        {"<a:custGeom/>", 0, "custom"},
+        {"", 0, "-"},
+        // Refusals: a missing prst only after the children (a bad guide
+        // inside fails first), guide attributes, formulas, unknown names.
+        {"<a:prstGeom/>", 1003, ""},
+        {"<a:prstGeom><a:avLst><a:gd name='a' fmla='val 1'/></a:avLst></a:prstGeom>", 1003, ""},
+        {"<a:prstGeom><a:avLst><a:gd name='a'/></a:avLst></a:prstGeom>", 1003, ""},
+        {"<a:prstGeom prst='rect'><a:avLst><a:gd fmla='val 1'/></a:avLst></a:prstGeom>", 1003, ""},
+        {"<a:prstGeom prst='rect'><a:avLst><a:gd name='a' fmla='val'/></a:avLst></a:prstGeom>", 1004, ""},
+        {"<a:prstGeom prst='rect'><a:avLst><a:gd name='a' fmla='max 1'/></a:avLst></a:prstGeom>", 1004, ""},
+        {"<a:prstGeom><a:avLst><a:gd name='a' fmla='max 1'/></a:avLst></a:prstGeom>", 1004, ""},
+        {"<a:prstGeom prst='Rect'/>", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spPr);
+        const Outcome o = Geometry(c.spPr);
+        EXPECT_EQ(c.code, o.code);
+        EXPECT_EQ(c.text, o.text);
+    }
+    // An empty avLst is a list without guides; none leaves no list.
+    PZX_SlideMaster empty, none;
+    ASSERT_EQ(0, ReadProps(empty, "<a:prstGeom prst='rect'><a:avLst/></a:prstGeom>"));
+    ASSERT_EQ(0, ReadProps(none, "<a:prstGeom prst='rect'/>"));
+    const auto* withList = dynamic_cast<const PZX_PresetGeometry*>(Shape(empty)->spPr.geometry.get());
+    const auto* without = dynamic_cast<const PZX_PresetGeometry*>(Shape(none)->spPr.geometry.get());
+    ASSERT_TRUE(withList && withList->avLst && without);
+    EXPECT_EQ(0u, withList->avLst->guides.GetCount());
+    EXPECT_FALSE(without->avLst);
+    EXPECT_EQ(88u, PZX_PresetGeometry().prst);
+}
+
+// Every preset name of the binding has its own number, and the number gives
+// the name back.
+TEST(GeometryBuilders, PresetTableCoversTheBinding)
+{
+    typedef DML::DrawMain::ST_ShapeType ST;
+    std::set<uint32_t> codes;
+    for (int value = 0; value < int(kPresetGeometryCount); ++value) {
+        const uint32_t code = PresetGeometryCode(ST::Values(value));
+        ASSERT_LT(code, kPresetGeometryCount);
+        EXPECT_TRUE(codes.insert(code).second) << ToUtf8(zvstring(ST::Strings[value]));
+        EXPECT_EQ(zvstring(ST::Strings[value]), zvstring(PresetGeometryName(code)));
+    }
+    EXPECT_EQ(nullptr, PresetGeometryName(kPresetGeometryCount));
+    try {
+        PresetGeometryCode(ST::Values(kPresetGeometryCount));
+        ADD_FAILURE() << "a value past the binding's list has no number";
+    } catch (const CsException& e) {
+        EXPECT_EQ(-1, e.m_code);
+    }
+}
+
+std::string Grad(const std::string& content, const std::string& attributes = "")
+{
+    return "<a:gradFill" + attributes + ">" + content + "</a:gradFill>";
+}
+std::string Gs(int pos, const std::string& hex)
+{
+    return "<a:gs pos='" + std::to_string(pos) + "'><a:srgbClr val='" + hex + "'/></a:gs>";
+}
+
+TEST(GradientBuilders, StopsShadesAndRefusals)
+{
+    const std::string two = "<a:gsLst>" + Gs(0, "000000") + Gs(100000, "FFFFFF") + "</a:gsLst>";
+    const struct
+    {
+        std::string fill;
+        int code;
+        const char* text;
+    } cases[] = {
+        // Stops stable-sorted by position.
+        {Grad("<a:gsLst>" + Gs(100000, "0000FF") + Gs(0, "FF0000") + Gs(50000, "00FF00") + Gs(50000, "111111") +
+              "</a:gsLst>"),
+         0, "grad stops 0 srgb FF0000 50000 srgb 00FF00 50000 srgb 111111 100000 srgb 0000FF"},
+        {Grad("<a:gsLst><a:gs pos='30000'><a:schemeClr val='accent1'><a:lumMod val='75000'/></a:schemeClr></a:gs>" +
+              Gs(0, "FFFFFF") + "</a:gsLst>"),
+         0, "grad stops 0 srgb FFFFFF 30000 scheme accent1 lumMod=75000"},
+        // Shades: the last of lin and path; angle range; path with its
+        // rectangle; flip and rotate-with-shape; the tile rectangle.
+        {Grad(two + "<a:lin ang='21600000' scaled='1'/>"), 0, "grad lin 21600000 scaled stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad(two + "<a:lin/>"), 0, "grad lin - stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad(two + "<a:path path='circle'><a:fillToRect l='50000' t='50000' r='50000' b='50000'/></a:path><a:lin "
+                    "ang='5400000' scaled='0'/>"),
+         0, "grad lin 5400000 stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad(two + "<a:lin ang='0'/><a:path path='rect'><a:fillToRect l='1'/><a:fillToRect t='2'/></a:path>"), 0,
+         "grad path 2 to -/2/-/- stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad(two + "<a:path/><a:tileRect r='-5' b='7'/>", " flip='xy' rotWithShape='0'"), 0,
+         "grad flip=3 rot=1 path - tile -/-/-5/7 stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad(two, " flip='y' rotWithShape='1'"), 0, "grad flip=0 rot=2 stops 0 srgb 000000 100000 srgb FFFFFF"},
+        {Grad("", " flip='none'"), 0, "grad flip=2 stops"},
+        {Grad(two + "<a:lin ang='21600001'/>"), 1004, ""},
+        {Grad(two + "<a:lin ang='-1'/>"), 1004, ""},
+        // Stop lists and stops.
+        {Grad("<a:gsLst>" + Gs(0, "000000") + "</a:gsLst>"), 1003, ""},
+        {Grad("<a:gsLst/>"), 1003, ""},
+        {Grad(two + two), 1003, ""},
+        {Grad("<a:gsLst>" + Gs(0, "000000") + Gs(100001, "000000") + "</a:gsLst>"), 1004, ""},
+        {Grad("<a:gsLst>" + Gs(-1, "000000") + Gs(0, "000000") + "</a:gsLst>"), 1004, ""},
+        {Grad("<a:gsLst><a:gs pos='0'/>" + Gs(0, "000000") + "</a:gsLst>"), 23558, ""},
+        {Grad("<a:gsLst><a:gs/>" + Gs(0, "000000") + "</a:gsLst>"), 23558, ""},
+        {Grad("<a:gsLst><a:gs><a:srgbClr val='000000'/></a:gs>" + Gs(0, "000000") + "</a:gsLst>"), 1003, ""},
+        {Grad("<a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/><a:schemeClr val='bg1'/></a:gs>" + Gs(0, "000000") +
+              "</a:gsLst>"),
+         23559, ""},
+        // The first fill counts; a gradient after a solid fill is read and
+        // dropped.
+        {"<a:solidFill><a:srgbClr val='123456'/></a:solidFill>" + Grad(two), 0, "solid srgb 123456"},
+        {"<a:pattFill prst='pct5'><a:fgClr><a:srgbClr val='FF0000'/></a:fgClr></a:pattFill>", 0, "pattern"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fill);
+        const Outcome o = Fill(c.fill);
+        EXPECT_EQ(c.code, o.code);
+        EXPECT_EQ(c.text, o.text);
+    }
+    // A gradient without a shade leaves it empty; the converter's default
+    // is linear at 0, not scaled.
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, ReadProps(slide, Grad(two)));
+    const auto* gradient = dynamic_cast<const PZX_GradientFillProperty*>(Shape(slide)->spPr.fill.get());
+    ASSERT_TRUE(gradient);
+    EXPECT_FALSE(gradient->shade);
+    EXPECT_FALSE(gradient->rotWithShape.IsSet());
+    const auto shade = PZX_GradientFillProperty::GetDefaultShadeProperties();
+    const auto* linear = dynamic_cast<const PZX_LineShadeProperties*>(shade.get());
+    ASSERT_TRUE(linear && linear->ang.IsSet() && linear->scaled.IsSet());
+    EXPECT_EQ(0u, linear->ang.Get().Get());
+    EXPECT_FALSE(linear->scaled.Get());
+}
+
+TEST(GradientBuilders, TileAndRectangleMappings)
+{
+    PZX_TileFillModeProperty tile;
+    CT_TileInfoProperties_Builder builder(tile);
+    EXPECT_FALSE(tile.algn.IsSet() || tile.flip.IsSet() || tile.sx.IsSet() || tile.tx.IsSet());
+    typedef DML::DrawMain::ST_RectAlignment RA;
+    const struct
+    {
+        RA::Values value;
+        int code;
+    } alignments[] = {{RA::b, 0}, {RA::ctr, 1}, {RA::bl, 2}, {RA::tr, 3}, {RA::l, 4},
+                      {RA::tl, 5}, {RA::r, 6},   {RA::t, 7},  {RA::br, 8}};
+    for (const auto& a : alignments) {
+        builder.set_algn_Attribute(a.value);
+        EXPECT_EQ(a.code, int(tile.algn.Get())) << ToUtf8(zvstring(RA::Strings[a.value]));
+    }
+    typedef DML::DrawMain::ST_TileFlipMode TF;
+    const struct
+    {
+        TF::Values value;
+        int code;
+    } flips[] = {{TF::y, 0}, {TF::x, 1}, {TF::none, 2}, {TF::xy, 3}};
+    for (const auto& f : flips) {
+        builder.set_flip_Attribute(f.value);
+        EXPECT_EQ(f.code, int(tile.flip.Get()));
+    }
+    builder.set_tx_Attribute(-2147483647 - 1);
+    builder.set_ty_Attribute(2147483647);
+    builder.set_sx_Attribute(-5);
+    EXPECT_EQ(-2147483648LL, tile.tx.Get().Get());
+    EXPECT_EQ(2147483647LL, tile.ty.Get().Get());
+    EXPECT_EQ(-5, tile.sx.Get());
+    EXPECT_FALSE(tile.sy.IsSet());
+}
+
+std::string Ln(const std::string& attributes, const std::string& content = "")
+{
+    return "<a:ln" + attributes + ">" + content + "</a:ln>";
+}
+
+TEST(LineBuilders, MembersDashesJoinsAndEnds)
+{
+    const struct
+    {
+        std::string ln;
+        int code;
+        const char* text;
+    } cases[] = {
+        {Ln(" w='12700'"), 0, "w=12700"},
+        {Ln(""), 0, "empty"},
+        {Ln(" w='20116800' cap='rnd' cmpd='dbl' algn='in'"), 0, "w=20116800 cap=2 cmpd=3 algn=1"},
+        {Ln(" w='0' cap='flat' cmpd='tri' algn='ctr'"), 0, "w=0 cap=0 cmpd=0 algn=0"},
+        {Ln(" cap='sq' cmpd='thickThin'"), 0, "cap=1 cmpd=4"},
+        {Ln(" cmpd='sng'"), 0, "cmpd=1"},
+        {Ln(" cmpd='thinThick'"), 0, "cmpd=2"},
+        {Ln(" w='20116801'"), 1004, ""},
+        {Ln(" w='-1'"), 1004, ""},
+        // Dashes: the last of either kind.
+        {Ln("", "<a:prstDash val='sysDot'/>"), 0, "dash prst 7"},
+        {Ln("", "<a:prstDash val='solid'/><a:custDash><a:ds d='800000' sp='400000'/><a:ds d='100000' "
+                "sp='400000'/></a:custDash>"),
+         0, "dash custom 800000/400000 100000/400000"},
+        {Ln("", "<a:custDash/><a:prstDash val='lgDashDot'/>"), 0, "dash prst 9"},
+        {Ln("", "<a:custDash/>"), 0, "dash custom"},
+        {Ln("", "<a:custDash><a:ds d='0' sp='0'/></a:custDash>"), 0, "dash custom 0/0"},
+        {Ln("", "<a:custDash><a:ds d='100'/></a:custDash>"), 1003, ""},
+        {Ln("", "<a:custDash><a:ds sp='100'/></a:custDash>"), 1003, ""},
+        {Ln("", "<a:custDash><a:ds d='-1' sp='100'/></a:custDash>"), 1004, ""},
+        {Ln("", "<a:custDash><a:ds d='1' sp='-1'/></a:custDash>"), 1004, ""},
+        // Joins: the last one.
+        {Ln("", "<a:miter/>"), 0, "join miter"},
+        {Ln("", "<a:round/><a:miter lim='800000'/>"), 0, "join miter=800000"},
+        {Ln("", "<a:miter lim='0'/><a:bevel/>"), 0, "join bevel"},
+        {Ln("", "<a:bevel/><a:round/>"), 0, "join round"},
+        {Ln("", "<a:miter lim='-1'/>"), 1004, ""},
+        // Line ends: the last of each.
+        {Ln("", "<a:headEnd type='triangle' w='lg' len='sm'/>"), 0, "head 2/2/1"},
+        {Ln("", "<a:headEnd/>"), 0, "head -/-/-"},
+        {Ln("", "<a:tailEnd type='oval'/><a:tailEnd type='stealth' w='med' len='med'/>"), 0, "tail 3/0/0"},
+        {Ln("", "<a:headEnd type='diamond' w='sm' len='lg'/><a:tailEnd type='arrow'/>"), 0, "head 1/1/2 tail 4/-/-"},
+        {Ln("", "<a:headEnd type='none'/>"), 0, "head 0/-/-"},
+        // Fills: the first; a pattern's content unread; extLst skipped.
+        {Ln("", "<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill>" + Grad("<a:gsLst>" + Gs(0, "000000") +
+                                                                                "</a:gsLst>")),
+         1003, ""},
+        {Ln("", "<a:solidFill><a:srgbClr val='FF0000'/></a:solidFill><a:gradFill/>"), 0, "fill solid srgb FF0000"},
+        {Ln("", "<a:noFill/><a:solidFill/>"), 0, "fill none"},
+        {Ln("", "<a:pattFill prst='cross'><a:fgClr><a:srgbClr val='1'/></a:fgClr></a:pattFill>"), 0,
+         "fill pattern"},
+        {Ln(" w='9525'", "<a:gradFill><a:gsLst>" + Gs(0, "FF0000") + Gs(100000, "0000FF") +
+                             "</a:gsLst><a:lin ang='0'/></a:gradFill><a:prstDash val='dash'/><a:round/><a:extLst><a:ext "
+                             "uri='x'><x/></a:ext></a:extLst>"),
+         0, "w=9525 fill grad lin 0 stops 0 srgb FF0000 100000 srgb 0000FF dash prst 6 join round"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ln);
+        const Outcome o = Line(c.ln);
+        EXPECT_EQ(c.code, o.code);
+        EXPECT_EQ(c.text, o.text);
+    }
+    // Each preset dash, end type and end size by its binding value.
+    const char* const dashes[] = {"dashDot", "solid",  "sysDashDotDot", "lgDash",    "sysDashDot", "lgDashDotDot",
+                                  "dash",    "sysDot", "sysDash",       "lgDashDot", "dot"};
+    for (int code = 0; code < 11; ++code)
+        EXPECT_EQ("dash prst " + std::to_string(code),
+                  Line(Ln("", std::string("<a:prstDash val='") + dashes[code] + "'/>")).text);
+    const char* const ends[] = {"none", "diamond", "triangle", "stealth", "arrow", "oval"};
+    for (int code = 0; code < 6; ++code)
+        EXPECT_EQ("tail " + std::to_string(code) + "/-/-",
+                  Line(Ln("", std::string("<a:tailEnd type='") + ends[code] + "'/>")).text);
+    // A line's members 0 to 4 are present (empty when absent); 5 to 8 only
+    // when given.
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, ReadProps(slide, Ln(" w='12700'")));
+    const PZX_LineProps& line = *Shape(slide)->spPr.ln;
+    ASSERT_TRUE(line.members.PrvGet<0>() && line.members.PrvGet<1>() && line.members.PrvGet<2>() &&
+                line.members.PrvGet<3>() && line.members.PrvGet<4>());
+    EXPECT_FALSE(*line.members.PrvGet<0>() || *line.members.PrvGet<1>() || *line.members.PrvGet<2>() ||
+                 *line.members.PrvGet<3>() || *line.members.PrvGet<4>());
+    EXPECT_EQ(12700u, line.members.PrvGet<5>()->Get());
+    EXPECT_FALSE(line.members.PrvGet<6>() || line.members.PrvGet<7>() || line.members.PrvGet<8>());
+    // A failure leaves members 0 to 4 unwritten and keeps an attribute
+    // already read.
+    PZX_LineProps failed;
+    const MsoxRelationshipList rels;
+    const TopLevelParameter parameter = {nullptr, &rels, nullptr};
+    {
+        CT_LineProperties_Builder builder(failed, parameter);
+        builder.set_w_Attribute(5);
+        std::unique_ptr<DML::DrawMain::iCT_LineJoinMiterProperties_Builder> miter(builder.GetmiterBuilder());
+        EXPECT_THROW(miter->set_lim_Attribute(-1), CsException);
+    }
+    EXPECT_EQ(5u, failed.members.PrvGet<5>()->Get());
+    EXPECT_FALSE(failed.members.PrvGet<0>() || failed.members.PrvGet<1>() || failed.members.PrvGet<2>());
+}
+
+// Copies share nothing with their source: changing a copy's colours, stops,
+// shade, dash stops, join or ends leaves the source as it was.
+TEST(DeepCopies, FillsAndLinesShareNothing)
+{
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, ReadProps(slide, "<a:solidFill><a:schemeClr val='accent1'><a:lumMod val='75000'/></a:schemeClr>"
+                                  "</a:solidFill>" +
+                                      Ln(" w='12700'",
+                                         Grad("<a:gsLst>" + Gs(0, "FF0000") + Gs(100000, "0000FF") +
+                                              "</a:gsLst><a:path path='circle'><a:fillToRect l='1'/></a:path>"
+                                              "<a:tileRect b='3'/>") +
+                                             "<a:custDash><a:ds d='1' sp='2'/></a:custDash><a:miter lim='5'/>"
+                                             "<a:headEnd type='arrow'/><a:tailEnd w='lg'/>")));
+    const PZX_Shape& shape = *Shape(slide);
+    const std::string fillBefore = PptxFillModelText(shape.spPr.fill.get());
+    const std::string lineBefore = PptxLineModelText(*shape.spPr.ln);
+
+    // The solid fill: its colour and transforms are the clone's own.
+    boost::shared_ptr<PZX_FillProperty> fill = shape.spPr.fill->CloneSp();
+    auto* solid = dynamic_cast<PZX_SolidFillProperty*>(fill.get());
+    ASSERT_TRUE(solid);
+    EXPECT_NE(solid->GetColorSpec().get(), PZX_FillProperty::GetColor(*shape.spPr.fill).get());
+    dynamic_cast<PZX_SchemeColor&>(*solid->GetColorSpec()).val = PZX_SchemeColor::bg2;
+    solid->GetColorSpec()->GetTransforms().GetList().Remove(0);
+    EXPECT_EQ("solid scheme bg2", PptxFillModelText(fill.get()));
+    EXPECT_EQ(fillBefore, PptxFillModelText(shape.spPr.fill.get()));
+
+    // The line by copy: fill stops, shade rectangle, tile, dash, join, ends.
+    PZX_LineProps copy(*shape.spPr.ln);
+    auto* gradient = dynamic_cast<PZX_GradientFillProperty*>(copy.members.PrvGet<0>()->get());
+    ASSERT_TRUE(gradient);
+    gradient->gsLst.Get(0).pos = 70000;
+    dynamic_cast<PZX_RgbColorHex&>(*gradient->gsLst.Get(1).GetColorSpec()).val = 0x00FF00;
+    gradient->gsLst.Remove(0);
+    dynamic_cast<PZX_PathShadeProperties&>(*gradient->shade).fillToRect->l = 9;
+    gradient->tileRect->b = 9;
+    dynamic_cast<PZX_CustomLineDashPropertiesList&>(**copy.members.PrvGet<1>()).stops.Get(0).d = 9;
+    dynamic_cast<PZX_MiterLineJoin&>(**copy.members.PrvGet<2>()).lim = PZ_Utils::PositivePercentage(9u);
+    (*copy.members.PrvGet<3>())->type = PZX_LineEndProps::oval;
+    (*copy.members.PrvGet<4>())->w = PZX_LineEndProps::wSm;
+    EXPECT_EQ("w=12700 fill grad path 1 to 9/-/-/- tile -/-/-/9 stops 100000 srgb 00FF00 dash custom 9/2 join "
+              "miter=9 head 5/-/- tail -/1/-",
+              PptxLineModelText(copy));
+    EXPECT_EQ(lineBefore, PptxLineModelText(*shape.spPr.ln));
+
+    // A cloned path shade without a rectangle has none.
+    PZX_PathShadeProperties bare;
+    EXPECT_FALSE(dynamic_cast<PZX_PathShadeProperties&>(*bare.CloneSp()).fillToRect);
+    // A pattern's colours are cloned too.
+    PZX_PatternFillProperty pattern(PZ_Utils::OptionalImpl<PZX_PatternFillProperty::Type>(PZX_PatternFillProperty::cross),
+                                    boost::shared_ptr<PZX_ColorSpec>(new PZX_RgbColorHex),
+                                    boost::shared_ptr<PZX_ColorSpec>(new PZX_RgbColorHex));
+    boost::shared_ptr<PZX_FillProperty> patternCopy = pattern.CloneSp();
+    auto& copied = dynamic_cast<PZX_PatternFillProperty&>(*patternCopy);
+    EXPECT_NE(copied.fgClr.get(), pattern.fgClr.get());
+    EXPECT_NE(copied.bgClr.get(), pattern.bgClr.get());
+    EXPECT_TRUE(copied.prst.IsSet());
+}
+
+} // namespace drawing_props_test

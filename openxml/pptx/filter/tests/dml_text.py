@@ -1,0 +1,219 @@
+"""DrawingML fills, lines, colours and preset geometries as `zelvane pptx-model` prints them, read here
+with python3-lxml from the elements themselves (for shape_props.py and theme_props.py).
+
+COLOUR: srgb RRGGBB | scheme NAME | sys NAME RRGGBB | prst NAME | hsl H S L | scrgb R G B, then the
+transforms in document order as name=value (value-less ones by name). FILL: - (none given) | none |
+solid COLOUR | grad [flip=N] [rot=1|2] [lin ANG|- [scaled] | path N|- [to L/T/R/B]] [tile L/T/R/B]
+stops POS COLOUR ... (stops stable-sorted by position) | blip | pattern | group. LINE: the members
+given, in the order w= cap= cmpd= algn= fill dash join head tail, or "empty". GEOMETRY: - | custom |
+prst CODE NAME=OP ARGS ... with CODE the preset's number in the model's own order (PRESETS below)."""
+from lxml import etree
+
+A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
+COLOURS = ('scrgbClr', 'srgbClr', 'hslClr', 'sysClr', 'schemeClr', 'prstClr')
+NO_VALUE = ('gray', 'comp', 'gamma', 'inv', 'invGamma')
+LINE_FILLS = ('noFill', 'solidFill', 'gradFill', 'pattFill')
+FILLS = LINE_FILLS + ('blipFill', 'grpFill')
+FLIP = {'y': 0, 'x': 1, 'none': 2, 'xy': 3}
+PATH = {'shape': 0, 'circle': 1, 'rect': 2}
+CAP = {'flat': 0, 'sq': 1, 'rnd': 2}
+CMPD = {'tri': 0, 'sng': 1, 'thinThick': 2, 'dbl': 3, 'thickThin': 4}
+ALGN = {'ctr': 0, 'in': 1}
+DASH = {'dashDot': 0, 'solid': 1, 'sysDashDotDot': 2, 'lgDash': 3, 'sysDashDot': 4, 'lgDashDotDot': 5, 'dash': 6,
+        'sysDot': 7, 'sysDash': 8, 'lgDashDot': 9, 'dot': 10}
+END_TYPE = {'none': 0, 'diamond': 1, 'triangle': 2, 'stealth': 3, 'arrow': 4, 'oval': 5}
+END_SIZE = {'med': 0, 'sm': 1, 'lg': 2}
+# The formula operators and the arguments each takes.
+OPERATORS = {'*/': 3, '+-': 3, '+/': 3, '?:': 3, 'abs': 1, 'at2': 2, 'cat2': 3, 'cos': 2, 'max': 2, 'min': 2,
+             'mod': 3, 'pin': 3, 'sat2': 3, 'sin': 2, 'sqrt': 1, 'tan': 2, 'val': 1}
+# The preset shapes in the model's numbering (code = position).
+PRESETS = [
+    'smileyFace', 'chord', 'rtTriangle', 'curvedConnector4', 'accentCallout2', 'accentCallout3', 'mathEqual',
+    'leftRightRibbon', 'bentArrow', 'corner', 'leftRightArrowCallout', 'actionButtonHome',
+    'upDownArrowCallout', 'chartStar', 'flowChartManualInput', 'actionButtonBackPrevious',
+    'flowChartMagneticDrum', 'straightConnector1', 'mathNotEqual', 'rightBrace', 'plaqueTabs', 'gear6',
+    'curvedUpArrow', 'accentCallout1', 'decagon', 'verticalScroll', 'cube', 'triangle', 'bevel', 'leftUpArrow',
+    'rightArrowCallout', 'wave', 'irregularSeal2', 'notchedRightArrow', 'irregularSeal1', 'cloudCallout',
+    'flowChartSummingJunction', 'mathMultiply', 'round2DiagRect', 'doubleWave', 'rightBracket',
+    'flowChartDecision', 'actionButtonEnd', 'flowChartDocument', 'downArrow', 'flowChartManualOperation',
+    'callout3', 'flowChartPunchedCard', 'rightArrow', 'upDownArrow', 'flowChartOr', 'chevron', 'mathMinus',
+    'quadArrowCallout', 'gear9', 'lightningBolt', 'ellipseRibbon', 'actionButtonForwardNext', 'arc',
+    'stripedRightArrow', 'ribbon', 'heptagon', 'star16', 'star10', 'accentBorderCallout2', 'star12', 'sun',
+    'curvedConnector2', 'curvedConnector3', 'parallelogram', 'curvedConnector5', 'moon', 'teardrop', 'lineInv',
+    'flowChartMultidocument', 'flowChartExtract', 'funnel', 'callout1', 'callout2', 'star4',
+    'actionButtonSound', 'swooshArrow', 'round1Rect', 'leftArrow', 'flowChartOffpageConnector', 'upArrow',
+    'snip1Rect', 'cornerTabs', 'rect', 'curvedLeftArrow', 'snip2DiagRect', 'nonIsoscelesTrapezoid',
+    'squareTabs', 'diagStripe', 'flowChartCollate', 'plus', 'hexagon', 'flowChartMerge', 'leftRightUpArrow',
+    'actionButtonInformation', 'chartX', 'flowChartInputOutput', 'snip2SameRect', 'round2SameRect', 'blockArc',
+    'leftArrowCallout', 'actionButtonBeginning', 'flowChartConnector', 'pentagon', 'ellipse', 'cloud',
+    'flowChartMagneticTape', 'snipRoundRect', 'actionButtonHelp', 'flowChartDelay', 'star32', 'ellipseRibbon2',
+    'bracePair', 'flowChartOfflineStorage', 'leftCircularArrow', 'leftRightArrow', 'mathDivide', 'frame',
+    'bentUpArrow', 'diamond', 'downArrowCallout', 'bracketPair', 'wedgeEllipseCallout', 'foldedCorner',
+    'flowChartMagneticDisk', 'star24', 'line', 'flowChartTerminator', 'pieWedge', 'bentConnector5',
+    'leftRightCircularArrow', 'leftBrace', 'flowChartInternalStorage', 'actionButtonBlank', 'star5', 'donut',
+    'star7', 'star6', 'can', 'leftBracket', 'trapezoid', 'curvedRightArrow', 'horizontalScroll',
+    'upArrowCallout', 'star8', 'circularArrow', 'heart', 'wedgeRoundRectCallout', 'pie', 'homePlate',
+    'flowChartSort', 'borderCallout1', 'borderCallout2', 'borderCallout3', 'dodecagon', 'noSmoking',
+    'actionButtonDocument', 'actionButtonMovie', 'mathPlus', 'halfFrame', 'flowChartDisplay', 'roundRect',
+    'wedgeRectCallout', 'chartPlus', 'uturnArrow', 'flowChartPredefinedProcess', 'octagon', 'flowChartProcess',
+    'flowChartAlternateProcess', 'curvedDownArrow', 'accentBorderCallout1', 'bentConnector2', 'bentConnector3',
+    'bentConnector4', 'quadArrow', 'actionButtonReturn', 'flowChartPunchedTape', 'accentBorderCallout3',
+    'flowChartOnlineStorage', 'flowChartPreparation', 'ribbon2', 'plaque',]
+
+
+def local(el):
+    return etree.QName(el).localname if isinstance(el.tag, str) else None
+
+
+def children(el, *names):
+    return [c for c in el if local(c) in names]
+
+
+def last(el, *names):
+    found = children(el, *names)
+    return found[-1] if found else None
+
+
+def percent(text):
+    return int(text[:-1]) * 1000 if text.endswith('%') else int(text)
+
+
+def colour(owner):
+    """The first colour child of owner; None without one."""
+    found = children(owner, *COLOURS)
+    if not found:
+        return None
+    c = found[0]
+    kind = local(c)
+    if kind == 'srgbClr':
+        text = 'srgb %06X' % int(c.get('val'), 16)
+    elif kind == 'sysClr':
+        text = 'sys %s %06X' % (c.get('val'), int(c.get('lastClr', '0'), 16))
+    elif kind == 'scrgbClr':
+        text = 'scrgb %d %d %d' % (percent(c.get('r')), percent(c.get('g')), percent(c.get('b')))
+    elif kind == 'hslClr':
+        text = 'hsl %d %d %d' % (int(c.get('hue')), percent(c.get('sat')), percent(c.get('lum')))
+    elif kind == 'schemeClr':
+        text = 'scheme ' + c.get('val')
+    else:
+        text = 'prst ' + c.get('val', 'white')
+    for t in c:
+        name = local(t)
+        if name in NO_VALUE:
+            text += ' ' + name
+        elif name and t.get('val') is not None:
+            text += ' %s=%d' % (name, percent(t.get('val')))
+    return text
+
+
+def rect(r):
+    return '/'.join(str(percent(r.get(e))) if r.get(e) is not None else '-' for e in ('l', 't', 'r', 'b'))
+
+
+def gradient(g):
+    text = 'grad'
+    if g.get('flip') is not None:
+        text += ' flip=%d' % FLIP[g.get('flip')]
+    if g.get('rotWithShape') is not None:
+        text += ' rot=%d' % (2 if g.get('rotWithShape') in ('1', 'true') else 1)
+    shade = last(g, 'lin', 'path')
+    if shade is not None and local(shade) == 'lin':
+        text += ' lin ' + shade.get('ang', '-')
+        if shade.get('scaled') in ('1', 'true'):
+            text += ' scaled'
+    elif shade is not None:
+        text += ' path %s' % (PATH[shade.get('path')] if shade.get('path') else '-')
+        to = last(shade, 'fillToRect')
+        if to is not None:
+            text += ' to ' + rect(to)
+    tile = last(g, 'tileRect')
+    if tile is not None:
+        text += ' tile ' + rect(tile)
+    stops = [(percent(s.get('pos')), colour(s)) for lst in children(g, 'gsLst') for s in children(lst, 'gs')]
+    text += ' stops'
+    for pos, c in sorted(stops, key=lambda s: s[0]):
+        text += ' %d %s' % (pos, c)
+    return text
+
+
+def fill(el):
+    """The text of one fill element; - for None."""
+    if el is None:
+        return '-'
+    kind = local(el)
+    if kind == 'noFill':
+        return 'none'
+    if kind == 'solidFill':
+        return 'solid ' + (colour(el) or 'srgb 000000')
+    if kind == 'gradFill':
+        return gradient(el)
+    return {'blipFill': 'blip', 'pattFill': 'pattern', 'grpFill': 'group'}[kind]
+
+
+def first_fill(owner, kinds=FILLS):
+    found = children(owner, *kinds)
+    return fill(found[0] if found else None)
+
+
+def end(e):
+    return '%s/%s/%s' % tuple(str(t[e.get(a)]) if e.get(a) is not None else '-'
+                              for a, t in (('type', END_TYPE), ('w', END_SIZE), ('len', END_SIZE)))
+
+
+def line(ln):
+    """The text of an ln element; - for None."""
+    if ln is None:
+        return '-'
+    parts = []
+    if ln.get('w') is not None:
+        parts.append('w=' + ln.get('w'))
+    for attr, table in (('cap', CAP), ('cmpd', CMPD), ('algn', ALGN)):
+        if ln.get(attr) is not None:
+            parts.append('%s=%d' % (attr, table[ln.get(attr)]))
+    fills = children(ln, *LINE_FILLS)
+    if fills:
+        parts.append('fill ' + fill(fills[0]))
+    dash = last(ln, 'prstDash', 'custDash')
+    if dash is not None and local(dash) == 'prstDash':
+        parts.append('dash prst %d' % DASH[dash.get('val')])
+    elif dash is not None:
+        parts.append('dash custom' + ''.join(' %d/%d' % (percent(s.get('d')), percent(s.get('sp')))
+                                             for s in children(dash, 'ds')))
+    join = last(ln, 'round', 'bevel', 'miter')
+    if join is not None:
+        parts.append('join ' + local(join) + ('=%d' % percent(join.get('lim')) if join.get('lim') is not None
+                                              else ''))
+    for name, word in (('headEnd', 'head'), ('tailEnd', 'tail')):
+        e = last(ln, name)
+        if e is not None:
+            parts.append('%s %s' % (word, end(e)))
+    return ' '.join(parts) if parts else 'empty'
+
+
+def argument(token):
+    digits = token.lstrip('+-')
+    if token[:1] in ('+', '-', *'0123456789') and digits.isdigit() and len(token) - len(digits) <= 1:
+        return str(int(token))
+    return token
+
+
+def formula(text):
+    tokens = text.split(' ')
+    count = OPERATORS.get(tokens[0], 1)
+    op = tokens[0] if tokens[0] in OPERATORS else 'val'
+    return ' '.join([op] + [argument(t) for t in tokens[1:1 + count]])
+
+
+def geometry(props):
+    """The geometry of an spPr: its last prstGeom, else custom when it has custGeom; - for none."""
+    if props is None:
+        return '-'
+    prst = last(props, 'prstGeom')
+    if prst is None:
+        return 'custom' if last(props, 'custGeom') is not None else '-'
+    text = 'prst %d' % PRESETS.index(prst.get('prst'))
+    guides = last(prst, 'avLst')
+    if guides is not None:
+        for gd in children(guides, 'gd'):
+            text += ' %s=%s' % (gd.get('name'), formula(gd.get('fmla')))
+    return text
