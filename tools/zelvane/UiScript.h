@@ -152,6 +152,13 @@ public:
     //   kit overlay present|dismiss [animated]
     //   kit dragdrop on VIEW [reserved N]  (VIEW goes inside the system)
     //   kit droptarget VIEW candrop yes|no     kit draggable VIEW
+    //   kit clip save "TEXT" [char|para START COUNT KEY=VALUE...]...
+    //          (KEY= "TEXT" for a string key, KEY=absent leaves it out)
+    //   kit clip load   (logs what a paste inserts)
+    //   kit clipview ID ... "TEXT"   (copies TEXT and pastes when first
+    //          responder: Ctrl+C, Ctrl+V, the edit menu)
+    //   kit loupe caret|selection VIEW X Y [angle A] [date YYYY-MM-DD]
+    //   kit loupe move X Y     kit loupe hide
     // Their delegate, target and observer calls are logged.
     // Views also take interactive, exclusive and multitouch (yes or no).
     // Options: bg COLOUR, alpha A, hidden, clips, rotate DEG, scale SX SY,

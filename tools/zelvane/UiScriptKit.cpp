@@ -1,4 +1,5 @@
 #include "tools/zelvane/UiScriptKit.h"
+#include "tools/zelvane/UiScriptKitText.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/dialogs/AlignmentDragComponent.h"
@@ -359,6 +360,7 @@ struct ScriptKit::Impl
     std::vector<pf::Ref<KitDialogLog>> dialogLogs;
     std::map<const pf::View*, pf::Ref<KitFinderLog>> finderLogs;
     ViewOf viewOf;
+    ScriptKitText text{line, log};
 
     pf::Ref<KitDialogLog> dialogLog(pf::View& v)
     {
@@ -560,6 +562,10 @@ struct ScriptKit::Impl
             panel(sub);
         else if (sub == "hint")
             hint(viewOf);
+        else if (sub == "clip")
+            text.clip();
+        else if (sub == "loupe")
+            text.loupe(viewOf);
         else if (sub == "overlay")
             overlayCommand(viewOf);
         else if (sub == "dragdrop")
@@ -610,6 +616,8 @@ ScriptKit::~ScriptKit() = default;
 
 bool ScriptKit::isMaking(const std::string& word)
 {
+    if (word == "clipview")
+        return true;
     static const char* const kinds[] = {"draw",       "panel",       "spinnerview", "progresspanel", "progressbar",
                                         "indicators", "motionfield", "fontpicker",  "button",        "colorpicker",
                                         "aligndrag",  "finder",      "popupview",   "slidepanel"};
@@ -631,6 +639,8 @@ pf::Ref<pf::View> ScriptKit::makeView(const std::string& kind, const pg::Rect& f
 {
     Impl& d = *m_impl;
     ScriptLine& line = d.line;
+    if (kind == "clipview")
+        return d.text.makeClipView();
     if (kind == "draw")
     {
         auto v = pf::make<KitDrawing>();
