@@ -7,7 +7,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/graphics/PgImage.h"
 #include "platform/graphics/tests/PgTestSupport.h"
@@ -115,6 +119,60 @@ TEST(UiScriptKitText, CopyAndPasteThroughTheBoard)
     });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "clip load: nothing to paste\n");
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A copy while the board's folder is read-only leaves the old board byte for
+// byte and puts the plain text alone on the pasteboard, so a paste takes
+// the new text, not the stale board. Root writes into any folder whatever
+// its modes, so there the copies run as the user nobody, who owns the
+// application's folder.
+TEST(UiScriptKitText, CopyIntoAReadOnlyFolderKeepsTheOldBoard)
+{
+    pgtest::TempDir dir;
+    const std::string home = dir.path + "/home";
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    const bool root = ::geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root)
+    {
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0711), 0);
+        ASSERT_EQ(::chown(home.c_str(), nobody, nobody), 0);
+    }
+    auto asUser = [&] {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            std::_Exit(3);
+        setenv("ZELVANE_HOME", home.c_str(), 1);
+    };
+    const std::string first = writeScript(dir.path, "first.ui", "kit clip save \"old text\" para 0 8\n");
+    HostResult r = runHost({"ui-snapshot", first, home + "/out.png", "--log"}, nullptr, asUser);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out, "clip saved \"old text\", 1 paragraph and 0 character formats; pasteboard \"old text\" with "
+                     "the board\n");
+    const std::string folder = home + "/Library/Application Support/Zelvane/Clipboard";
+    const std::string board = folder + "/clip.bin";
+    const std::string before = fileBytes(board);
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    const std::string second =
+        writeScript(dir.path, "second.ui", "kit clip save \"new text\" para 0 8 justification=1\nkit clip load\n");
+    r = runHost({"ui-snapshot", second, home + "/out.png", "--log"}, nullptr, asUser);
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "clip saved \"new text\", 1 paragraph and 0 character formats; pasteboard \"new text\" as "
+                     "plain text\n"
+                     "clip load \"new text\" from plain text\n"
+                     "clip para 0 8\n");
+    EXPECT_EQ(fileBytes(board), before) << "the old board byte for byte";
+    // Nothing was left beside it either.
+    std::string listing = runProgram("/bin/ls", {"-A", folder}).out;
+    EXPECT_EQ(listing, "clip.bin\n");
 }
 
 // The loupe over a view: its skin by the date, its place, moves and removal
