@@ -37,6 +37,28 @@ public:
     // last paragraph (not before the next cell's first).
     uint32_t level = 0;
     bool trailing = false;
+    // The hyperlink or simple field it was read in (none at a paragraph's
+    // own level): written inside it again.
+    ORX::Smart_ptr<SCEngine::SC_OpaqueRun> inside;
+};
+
+// The attributes of one tracked insertion or deletion (w:ins, w:del) as
+// read; its runs name it by number (the revision author index of their
+// untracked properties, 1 for the first).
+struct DocxRevision
+{
+    bool hasId = false;
+    int id = 0;
+    ORX::zvstring author;
+    bool hasAuthor = false;
+    ORX::zvstring date;
+    bool hasDate = false;
+
+    bool operator==(const DocxRevision& o) const
+    {
+        return hasId == o.hasId && id == o.id && hasAuthor == o.hasAuthor && author == o.author &&
+               hasDate == o.hasDate && date == o.date;
+    }
 };
 
 // The numbering part as read, beyond the lists the engine holds: what a
@@ -95,6 +117,8 @@ public:
     // Each style's table properties as read (by style index).
     std::vector<ORX::Smart_ptr<SCEngine::SC_TableProperties>> tableStyles;
     uint32_t styleCount = 0;
+    // The tracked insertions and deletions read, in order.
+    std::vector<DocxRevision> revisions;
 };
 
 // The record of the document, or null when it has none (not from a .docx).

@@ -3,6 +3,8 @@
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/import/SectionBuilders.h"
 #include "openxml/docx/import/TableBuilders.h"
@@ -101,6 +103,12 @@ void CT_Document_Builder::EndFallback()
         --m_fallbacks;
 }
 
+CT_Body_Builder::CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter,
+                                 ::ORX::ZavOFilter::ParagraphReading& reading)
+    : m_parameter(parameter), m_reading(reading)
+{
+}
+
 void CT_Body_Builder::Keep(const XmlName& name, XmlNode&& node)
 {
     ::ORX::SCEngine::SC_Story& story = *m_parameter.story;
@@ -129,8 +137,24 @@ iCT_Tbl_Builder* CT_Body_Builder::GettblBuilder()
 iCT_ProofErr_Builder* CT_Body_Builder::GetproofErrBuilder() { return keep<iCT_ProofErr_Builder_Default>(); }
 iCT_PermStart_Builder* CT_Body_Builder::GetpermStartBuilder() { return keep<iCT_PermStart_Builder_Default>(); }
 iCT_Perm_Builder* CT_Body_Builder::GetpermEndBuilder() { return keep<iCT_Perm_Builder_Default>(); }
-iCT_Bookmark_Builder* CT_Body_Builder::GetbookmarkStartBuilder() { return keep<iCT_Bookmark_Builder_Default>(); }
-iCT_MarkupRange_Builder* CT_Body_Builder::GetbookmarkEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+template <class D>
+D* CT_Body_Builder::marker(int type, bool start)
+{
+    if (m_fallbacks)
+        return nullptr;
+    if (!m_reading.ranges)
+        return keep<D>();
+    return new MarkerBuilder<D>(*m_reading.ranges, static_cast<::ORX::SCEngine::ORX_DATATYPE>(type), start, true);
+}
+
+iCT_Bookmark_Builder* CT_Body_Builder::GetbookmarkStartBuilder()
+{
+    return marker<iCT_Bookmark_Builder_Default>(::ORX::SCEngine::eOpaqueDocxBookmark, true);
+}
+iCT_MarkupRange_Builder* CT_Body_Builder::GetbookmarkEndBuilder()
+{
+    return marker<iCT_MarkupRange_Builder_Default>(::ORX::SCEngine::eOpaqueDocxBookmark, false);
+}
 iCT_MoveBookmark_Builder* CT_Body_Builder::GetmoveFromRangeStartBuilder()
 {
     return keep<iCT_MoveBookmark_Builder_Default>();
@@ -138,8 +162,14 @@ iCT_MoveBookmark_Builder* CT_Body_Builder::GetmoveFromRangeStartBuilder()
 iCT_MarkupRange_Builder* CT_Body_Builder::GetmoveFromRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
 iCT_MoveBookmark_Builder* CT_Body_Builder::GetmoveToRangeStartBuilder() { return keep<iCT_MoveBookmark_Builder_Default>(); }
 iCT_MarkupRange_Builder* CT_Body_Builder::GetmoveToRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
-iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeStartBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
-iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeEndBuilder() { return keep<iCT_MarkupRange_Builder_Default>(); }
+iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeStartBuilder()
+{
+    return marker<iCT_MarkupRange_Builder_Default>(::ORX::SCEngine::eOpaqueDocxCommentRange, true);
+}
+iCT_MarkupRange_Builder* CT_Body_Builder::GetcommentRangeEndBuilder()
+{
+    return marker<iCT_MarkupRange_Builder_Default>(::ORX::SCEngine::eOpaqueDocxCommentRange, false);
+}
 iCT_TrackChange_Builder* CT_Body_Builder::GetcustomXmlInsRangeStartBuilder()
 {
     return keep<iCT_TrackChange_Builder_Default>();

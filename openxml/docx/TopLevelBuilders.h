@@ -54,8 +54,7 @@ private:
 class CT_Body_Builder : public iCT_Body_Builder
 {
 public:
-    CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
-        : m_parameter(parameter), m_reading(reading) {}
+    CT_Body_Builder(const ::ORX::ZavOFilter::BodyParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading);
 
     iCT_CustomXmlBlock_Builder* GetcustomXmlBuilder() override;
     iCT_SdtBlock_Builder* GetsdtBuilder() override;
@@ -95,6 +94,7 @@ public:
 
 private:
     template <class B> B* keep();
+    template <class D> D* marker(int type, bool start);
 
     ::ORX::ZavOFilter::BodyParameter m_parameter;
     ::ORX::ZavOFilter::ParagraphReading& m_reading;

@@ -1,5 +1,7 @@
 #include "openxml/docx/ZavoArchive.h"
 
+#include <limits>
+
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 #include "engines/wordprocessing/model/SC_Story.h"
@@ -15,6 +17,7 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/TopLevelBuilders.h"
 #include "openxml/docx/export/DocumentGenerators.h"
 #include "openxml/docx/export/NumberingGenerators.h"
@@ -420,9 +423,12 @@ void ZavoArchive::Read(FILE* file)
     ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, n == 0 ? nullptr : &documentProgress};
     ORX::ZavOFilter::BodyParameter parameter(top, m_packageRelationships);
     ORX::ZavOFilter::ParagraphReading reading;
+    reading.ranges = std::make_shared<ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer>(story);
+    reading.ranges->relationships = &m_documentRelationships;
     std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
     state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
     ReadXmlPart(stream, state.release());
+    reading.ranges->Finish();
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +
              (reading.hiddenText == 1 ? " element holds" : " elements hold") +
@@ -553,9 +559,14 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
     ORX::ZavOFilter::ExportNotes notes;
     ProgressDivisor paragraphProgress = divisor;
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*> placeholders = ORX::ZavOFilter::FindPlaceholders(story);
-    const std::multimap<uint32_t, const NamedNode*> inlineKept = ORX::ZavOFilter::FindInlineKept(story);
+    const ORX::ZavOFilter::StoryContent content = ORX::ZavOFilter::CollectStoryContent(story);
     ORX::ZavOFilter::ExportContext context{&m_document, &story, m_newDocument, &paragraphProgress, &notes,
-                                           &placeholders, &inlineKept};
+                                           &placeholders, &content};
+    // New revision ids are given above those kept.
+    if (const DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document))
+        for (const ORX::ZavOFilter::DocxRevision& r : record->revisions)
+            if (r.hasId && r.id >= context.revisions && r.id < std::numeric_limits<int>::max())
+                context.revisions = r.id + 1;
     std::map<uint32_t, ORX::ZavOFilter::PictureOut> pictures;
     bool relationshipsChanged = AssignPictureIds(mainPart, source != nullptr, pictures);
     context.pictures = &pictures;

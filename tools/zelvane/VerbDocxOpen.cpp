@@ -15,7 +15,10 @@
 // line ("T ...") is followed by its row and cell properties ("  tap ...",
 // as listDocument prints them); a line per
 // picture follows it: "picture OFFSET ID TARGET WIDTHxHEIGHT crop L,T,R,B"
-// (twips; crops in 1/65536 of the picture). With --lists it is the lists
+// (twips; crops in 1/65536 of the picture); then a line per bookmark,
+// comment range, field and hyperlink and per run of a tracked change
+// ("bookmark NAME A..B", "field "INSTRUCTION" A..B", "hyperlink TARGET
+// A..B", "ins|del AUTHOR A..B"). With --lists it is the lists
 // and list overrides as doc-lists prints them.
 // The password is never printed and is wiped after use.
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -27,6 +30,10 @@
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "engines/wordprocessing/model/SC_ListData.h"
@@ -174,6 +181,57 @@ int runDocxOpen(const std::vector<std::string>& args)
             if (const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(run))
                 out += " " + ORX::ZavOFilter::QualifiedName(element->element.first);
             out += "\n";
+        }
+        // What the package marks over the text: "bookmark NAME A..B",
+        // "comment ID A..B", "field "INSTRUCTION" A..B", "hyperlink TARGET
+        // A..B" (#ANCHOR for a link into the document, - for none), then
+        // "ins|del AUTHOR A..B" per run of a tracked change (- without one).
+        for (auto it = list.begin(); it != list.end(); ++it)
+        {
+            const ORX::SCEngine::SC_OpaqueRun& run = static_cast<const ORX::SCEngine::SC_OpaqueRun&>(**it);
+            const std::string range = " " + std::to_string(run.Anchor()) + ".." + std::to_string(run.EndPos()) + "\n";
+            if (const ZavO::WML::ZavoMarkupRangeData* mark = ZavO::WML::MarkupRangeOf(run))
+            {
+                static const unsigned int name = ORX::ZavOFilter::LocalNameCode("name");
+                const ORX::zvstring* n = ORX::ZavOFilter::WmlAttribute(mark->start->second, name);
+                if (run.DataTypeId() == ORX::SCEngine::eOpaqueDocxBookmark)
+                    out += "bookmark " + (n ? ORX::ToUtf8(*n) : std::string("-")) + range;
+                else
+                    out += "comment " + ORX::ToUtf8(mark->id) + range;
+            }
+            else if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(run))
+                out += "field \"" + ORX::ToUtf8(field->instruction) + "\"" + range;
+            else if (const ZavO::WML::ZavoSimpleFieldData* simple = ZavO::WML::SimpleFieldOf(run))
+                out += "field \"" + ORX::ToUtf8(simple->instruction) + "\"" + range;
+            else if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(run))
+                out += "hyperlink " +
+                       (!link->target.empty() ? ORX::ToUtf8(link->target)
+                                              : !link->anchor.empty() ? "#" + ORX::ToUtf8(link->anchor) : "-") +
+                       range;
+        }
+        for (auto it = story.RunList().begin(); it != story.RunList().end(); ++it)
+        {
+            const ORX::SCEngine::SC_AttributeRun& run = static_cast<const ORX::SCEngine::SC_AttributeRun&>(**it);
+            const ORX::SCEngine::SC_CharacterProperties* p = nullptr;
+            try
+            {
+                p = story.CharacterPropertiesTable().Retrieve(run.OriginalPropertiesIndex());
+            }
+            catch (const CsException&)
+            {
+            }
+            if (!p)
+                continue;
+            const bool inserted = p->getRevisionMark() == ORX::SCEngine::kPropsOn;
+            if (!inserted && p->getRevisionMarkDelete() != ORX::SCEngine::kPropsOn)
+                continue;
+            const uint16_t group = inserted ? p->getVeltrixObject()->getIndexToAuthorIDOfRevisionEdit()
+                                            : p->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
+            std::string author = "-";
+            if (record && group && group <= record->revisions.size() && record->revisions[group - 1].hasAuthor)
+                author = ORX::ToUtf8(record->revisions[group - 1].author);
+            out += std::string(inserted ? "ins " : "del ") + author + " " + std::to_string(run.Anchor()) + ".." +
+                   std::to_string(run.EndPos()) + "\n";
         }
         // Pictures: "picture OFFSET ID TARGET WIDTHxHEIGHT crop L,T,R,B", the size
         // in twips and the crops in 1/65536 of the picture, as the document

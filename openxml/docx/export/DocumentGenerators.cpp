@@ -14,6 +14,7 @@
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/Opaque.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
 #include "openxml/docx/export/SectionGenerators.h"
 #include "openxml/docx/export/TableGenerators.h"
@@ -172,6 +173,9 @@ public:
             CollectDeclarations(*e, m_declarations);
         for (const NamedNode* e : inner)
             CollectDeclarations(*e, m_declarations);
+        if (context.content)
+            for (const NamedNode* e : context.content->markers)
+                CollectDeclarations(*e, m_declarations);
         // Pictures: the elements kept with them, and the picture prefix of
         // the drawings written new.
         bool pictures = false;
@@ -324,21 +328,6 @@ private:
 };
 
 } // namespace
-
-std::multimap<uint32_t, const NamedNode*> FindInlineKept(SC_Story& story)
-{
-    std::multimap<uint32_t, const NamedNode*> found;
-    for (SC_BaseRunList::iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
-    {
-        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
-        if (run.DataTypeId() != eOpaqueDocxKept)
-            continue;
-        const KeptElement* e = KeptElementOf(run);
-        if (e && e->inParagraph)
-            found.emplace_hint(found.end(), run.Anchor(), &e->element);
-    }
-    return found;
-}
 
 std::string ExportNotes::Warning() const
 {

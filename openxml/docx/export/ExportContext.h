@@ -17,6 +17,8 @@ struct ProgressDivisor;
 namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; }
 namespace ZavOFilter {
 
+struct StoryContent;
+
 // Content of another source the .docx export leaves out, by kind.
 struct ExportNotes
 {
@@ -51,9 +53,9 @@ struct ExportContext
     // The placeholder characters (U+8709) that stand for stored content, by
     // offset, with the opaque run holding it; may be null.
     const std::map<uint32_t, const SCEngine::SC_OpaqueRun*>* placeholders;
-    // The elements kept inside paragraphs, by offset, in story order; may be
-    // null.
-    const std::multimap<uint32_t, const OfficeOpenXML::NamedNode*>* inlineKept;
+    // The markers, kept elements, hyperlinks and simple fields the content
+    // walk merges with the text, in order; may be null.
+    const StoryContent* content;
     // The last id given to a revision element (w:ins, w:del, w:rPrChange):
     // each takes the next, unique in the part.
     mutable int revisions = 0;
@@ -75,9 +77,6 @@ struct ExportContext
 // character over it holding an object, a reference or a recorded element;
 // and each break character with the record of its w:br.
 std::map<uint32_t, const SCEngine::SC_OpaqueRun*> FindPlaceholders(SCEngine::SC_Story& story);
-
-// The elements kept inside the story's paragraphs, by offset.
-std::multimap<uint32_t, const OfficeOpenXML::NamedNode*> FindInlineKept(SCEngine::SC_Story& story);
 
 } // namespace ZavOFilter
 } // namespace ORX

@@ -4,16 +4,20 @@
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
+#include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
 #include "foundation/xml/BindingTableWriter.h"
 #include "foundation/xml/Opaque.h"
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/RunGenerators.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/wordprocessingml/WmlChoice.h"
 #include "openxml/wordprocessingml/WmlGenerators.h"
@@ -391,17 +395,56 @@ struct Span
     const SCEngine::SC_CharacterProperties* properties = nullptr;
     // 0 untracked, 1 a tracked insertion, 2 a tracked deletion.
     int mark = 0;
+    // The w:ins or w:del read that the run names (0: none kept).
+    uint16_t group = 0;
     RunRevision revision;
 };
 
-// The runs of one tracked insertion or deletion, each a w:r.
+// The attributes kept for a tracked change's group number, or null.
+const DocxRevision* RevisionOf(const ExportContext& context, uint16_t group)
+{
+    const DocxDocumentRecord* record = DocxRecordOf(*context.document);
+    if (!group || !record || group > record->revisions.size())
+        return nullptr;
+    return &record->revisions[group - 1];
+}
+
+// Whether two runs' tracked changes are written as one element: of the
+// same w:ins or w:del read, or of ones with the same attributes.
+bool SameRevision(const ExportContext& context, uint16_t a, uint16_t b)
+{
+    if (a == b)
+        return true;
+    const DocxRevision* x = RevisionOf(context, a);
+    const DocxRevision* y = RevisionOf(context, b);
+    return x && y && *x == *y;
+}
+
+// The runs of one tracked insertion or deletion, each a w:r, with the id,
+// author and date read; a change without them gets the next free id and the
+// program's name as its author.
 class TrackChangeGenerator : public iCT_RunTrackChange_Generator
 {
 public:
     TrackChangeGenerator(const ExportContext& context, std::vector<Span>&& spans)
-        : m_context(context), m_id(NextRevisionId(context)), m_spans(std::move(spans)) {}
+        : m_context(context), m_spans(std::move(spans))
+    {
+        m_revision = RevisionOf(context, m_spans.front().group);
+        m_id = m_revision && m_revision->hasId ? m_revision->id : NextRevisionId(context);
+    }
     ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
-    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override
+    {
+        if (m_revision && m_revision->hasAuthor)
+            return m_revision->author;
+        return ORX::zvstring(L"Zelvane");
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override
+    {
+        if (m_revision && m_revision->hasDate)
+            return m_revision->date;
+        return ORX::ObjectOrNothing<ORX::zvstring>();
+    }
     EG_ContentRunContent_Choice* Get_EG_ContentRunContent_Choice_Generator() override
     {
         if (m_at >= m_spans.size())
@@ -413,52 +456,65 @@ public:
 
 private:
     const ExportContext& m_context;
-    int m_id;
+    const DocxRevision* m_revision = nullptr;
+    int m_id = 0;
     std::vector<Span> m_spans;
     size_t m_at = 0;
 };
 
-class ParagraphGenerator : public iCT_P_Generator
+// The content of a paragraph, hyperlink or simple field: runs over the text
+// of [start, end), each kept element, marker and field character at its
+// offset, and the hyperlinks and simple fields that lie inside, each around
+// the content of its own walk. A walk over a paragraph writes what stands at
+// its mark's offset too; one over a hyperlink or field only what was read
+// inside it there.
+class ContentWalk
 {
 public:
-    ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
-                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
-        : m_context(context), m_at(anchor), m_end(length ? anchor + length - 1 : anchor), m_properties(properties),
-          m_section(section)
+    ContentWalk(const ExportContext& context, uint32_t start, uint32_t end, const SCEngine::SC_OpaqueRun* own)
+        : m_context(context), m_at(start), m_start(start), m_end(end), m_own(own)
     {
-        if (context.inlineKept)
-            m_kept = context.inlineKept->lower_bound(anchor);
-    }
-    iCT_PPr_Generator* Get_pPr_Generator() override
-    {
-        if (!m_properties && m_section)
+        if (const StoryContent* content = context.content)
         {
-            m_defaults.reset(new SC_ParagraphProperties);
-            return NewParagraphPropertiesGenerator(m_context, *m_defaults, m_section);
+            m_entry = std::lower_bound(content->inlines.begin(), content->inlines.end(), start,
+                                       [](const InlineEntry& e, uint32_t o) { return e.offset < o; }) -
+                      content->inlines.begin();
+            m_nested = std::lower_bound(content->nested.begin(), content->nested.end(), start,
+                                        [](const NestedContent& n, uint32_t o) { return n.anchor < o; }) -
+                       content->nested.begin();
         }
-        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties, m_section) : nullptr;
     }
-    EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override
+
+    EG_PContent_Choice* Next()
     {
-        // One run per attribute run over the text before the mark; text
-        // without one is written without properties. Consecutive runs of a
-        // tracked insertion, or of a deletion, go into one w:ins or w:del.
-        // Elements kept in the paragraph stand at their offsets.
-        if (const OfficeOpenXML::NamedNode* kept = nextKept(m_at))
-            return new KeptContentChoice(*kept);
+        const NestedContent* nested = nestedAt(m_at);
+        if (const InlineEntry* entry = entryAt(m_at, nested))
+        {
+            entry->done = true;
+            return new KeptContentChoice(*entry->node);
+        }
+        if (nested)
+        {
+            nested->done = true;
+            m_at = nested->end;
+            return nestedChoice(*nested);
+        }
         if (m_at >= m_end)
             return nullptr;
-        Span span = Next();
+        Span span = NextSpan();
         if (span.mark == 0)
             return new EG_PContent_Choice_r(
                 NewRunGenerator(m_context, span.start, span.end - span.start, span.properties, span.revision));
+        // Consecutive runs of one tracked insertion, or deletion, go into
+        // one w:ins or w:del.
         const int mark = span.mark;
+        const uint16_t group = span.group;
         std::vector<Span> spans{span};
-        while (m_at < m_end && !keptAt(m_at))
+        while (m_at < m_end && !entryAt(m_at, nullptr) && !nestedAt(m_at))
         {
             const uint32_t at = m_at;
-            span = Next();
-            if (span.mark != mark)
+            span = NextSpan();
+            if (span.mark != mark || !SameRevision(m_context, group, span.group))
             {
                 m_at = at;
                 break;
@@ -472,31 +528,96 @@ public:
     }
 
 private:
-    // The kept element at the offset (or before it, not yet written), or
-    // null.
-    const OfficeOpenXML::NamedNode* nextKept(uint32_t offset)
+    EG_PContent_Choice* nestedChoice(const NestedContent& nested);
+
+    // Whether the entry was read inside the nested run (or one inside it).
+    static bool within(const InlineEntry& e, const NestedContent& n)
     {
-        if (!keptAt(offset))
-            return nullptr;
-        return (m_kept++)->second;
+        return e.inside && (e.inside == n.run || (e.inside->Anchor() >= n.anchor && e.inside->EndPos() <= n.end));
     }
-    bool keptAt(uint32_t offset) const
+    bool eligible(const InlineEntry& e) const
     {
-        return m_context.inlineKept && m_kept != m_context.inlineKept->end() && m_kept->first <= offset &&
-               m_kept->first <= m_end;
+        if (e.offset < m_start || e.offset > m_end)
+            return false;
+        if (e.offset < m_end || !m_own)
+            return true;
+        // At a hyperlink's or field's end: only what was read inside it.
+        const NestedContent self{m_start, m_end, m_own, false};
+        return within(e, self);
+    }
+
+    // The entry to write at the offset, before the nested run starting
+    // there when it was read outside it; null when none.
+    const InlineEntry* entryAt(uint32_t offset, const NestedContent* nested)
+    {
+        if (!m_context.content)
+            return nullptr;
+        const std::vector<InlineEntry>& inlines = m_context.content->inlines;
+        while (m_entry < inlines.size() && inlines[m_entry].done)
+            ++m_entry;
+        for (size_t i = m_entry; i < inlines.size() && inlines[i].offset <= offset; ++i)
+        {
+            const InlineEntry& e = inlines[i];
+            if (e.done || !eligible(e))
+                continue;
+            if (nested && e.offset == offset && within(e, *nested))
+                continue;
+            return &e;
+        }
+        return nullptr;
+    }
+
+    // The hyperlink or simple field that starts at the offset and lies
+    // inside this walk's text, not yet written; null when none.
+    const NestedContent* nestedAt(uint32_t offset)
+    {
+        if (!m_context.content)
+            return nullptr;
+        const std::vector<NestedContent>& nested = m_context.content->nested;
+        while (m_nested < nested.size() && (nested[m_nested].done || nested[m_nested].anchor < offset))
+            ++m_nested;
+        for (size_t i = m_nested; i < nested.size() && nested[i].anchor == offset; ++i)
+        {
+            const NestedContent& n = nested[i];
+            // An empty one at a hyperlink's or field's end follows it.
+            if (n.done || n.run == m_own || n.end > m_end || (m_own && n.anchor == m_end))
+                continue;
+            return &n;
+        }
+        return nullptr;
+    }
+
+    // The offset where the next entry or nested run after the current
+    // offset stands, or the end.
+    uint32_t nextStop() const
+    {
+        uint32_t stop = m_end;
+        if (const StoryContent* content = m_context.content)
+        {
+            for (size_t i = m_entry; i < content->inlines.size() && content->inlines[i].offset < stop; ++i)
+                if (!content->inlines[i].done && content->inlines[i].offset > m_at)
+                {
+                    stop = content->inlines[i].offset;
+                    break;
+                }
+            for (size_t i = m_nested; i < content->nested.size() && content->nested[i].anchor < stop; ++i)
+                if (!content->nested[i].done && content->nested[i].anchor > m_at && content->nested[i].end <= m_end)
+                {
+                    stop = content->nested[i].anchor;
+                    break;
+                }
+        }
+        return stop;
     }
 
     // The span starting at the current offset, which moves to its end (at
-    // most to the next kept element).
-    Span Next()
+    // most to the next entry or nested run).
+    Span NextSpan()
     {
         SCEngine::SC_Story& story = *m_context.story;
         Span span;
         span.start = m_at;
-        span.end = m_end;
-        if (m_context.inlineKept && m_kept != m_context.inlineKept->end() && m_kept->first > m_at &&
-            m_kept->first < span.end)
-            span.end = m_kept->first;
+        span.end = nextStop();
         const ORX::Smart_ptr<SCEngine::SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(m_at);
         if (run && run->EndPos() > m_at)
         {
@@ -510,9 +631,15 @@ private:
                 // properties; the run's own formatting may be tracked.
                 const SCEngine::SC_CharacterProperties* original = table.Retrieve(run->OriginalPropertiesIndex());
                 if (original->getRevisionMark() == SCEngine::kPropsOn)
+                {
                     span.mark = 1;
+                    span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionEdit();
+                }
                 else if (original->getRevisionMarkDelete() == SCEngine::kPropsOn)
+                {
                     span.mark = 2;
+                    span.group = original->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
+                }
                 span.revision.deleted = span.mark == 2;
                 span.revision.propertiesChanged = run->IsTrackedPropertiesUsed();
             }
@@ -568,8 +695,9 @@ private:
             p->SetSpecialChar(KUnsupported);
             return *p == special;
         };
+        const uint32_t stop = nextStop();
         const SCEngine::SC_AttributeRun* last = &first;
-        while (span.end < m_end && span.end == last->EndPos() && !keptAt(span.end))
+        while (span.end < stop && span.end == last->EndPos())
         {
             const ORX::Smart_ptr<SCEngine::SC_AttributeRun> next =
                 story.RunList().GetAttributeRunFromTextOffset(span.end);
@@ -593,18 +721,113 @@ private:
                 join = next->PropertiesIndex() == last->PropertiesIndex();
             if (!join)
                 break;
-            span.end = std::min(next->EndPos(), m_end);
+            span.end = std::min(next->EndPos(), stop);
             last = next.get();
         }
     }
 
     const ExportContext& m_context;
     uint32_t m_at;
+    uint32_t m_start;
     uint32_t m_end;
+    const SCEngine::SC_OpaqueRun* m_own;
+    size_t m_entry = 0;
+    size_t m_nested = 0;
+};
+
+// w:hyperlink: its attributes as read (history only when set) around the
+// content of its text.
+class HyperlinkGenerator : public iCT_Hyperlink_Generator
+{
+public:
+    HyperlinkGenerator(const ExportContext& context, const NestedContent& nested, const ZavoHyperlinkData& data)
+        : m_data(data), m_walk(context, nested.anchor, nested.end, nested.run) {}
+    EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_tgtFrame_Attribute() override { return text(m_data.tgtFrame); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_tooltip_Attribute() override { return text(m_data.tooltip); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_docLocation_Attribute() override { return text(m_data.docLocation); }
+    ORX::ObjectOrNothing<bool> Get_history_Attribute() override
+    {
+        return m_data.history ? ORX::ObjectOrNothing<bool>(true) : ORX::ObjectOrNothing<bool>();
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_anchor_Attribute() override { return text(m_data.anchor); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_r_id_Attribute() override { return text(m_data.id); }
+    bool ForceStart() override { return true; }
+
+private:
+    static ORX::ObjectOrNothing<ORX::zvstring> text(const ORX::zvstring& v)
+    {
+        return v.empty() ? ORX::ObjectOrNothing<ORX::zvstring>() : ORX::ObjectOrNothing<ORX::zvstring>(v);
+    }
+    const ZavoHyperlinkData& m_data;
+    ContentWalk m_walk;
+};
+
+// w:fldSimple: its instruction (always), flags when set and w:fldData as
+// read, around the content of its result.
+class SimpleFieldGenerator : public iCT_SimpleField_Generator
+{
+public:
+    SimpleFieldGenerator(const ExportContext& context, const NestedContent& nested, const ZavoSimpleFieldData& data)
+        : m_data(data), m_walk(context, nested.anchor, nested.end, nested.run) {}
+    iCT_Text_Generator* Get_fldData_Generator() override
+    {
+        return m_data.fldData ? new OfficeOpenXML::OpaqueGenerator<iCT_Text_Generator>(m_data.fldData->second)
+                              : nullptr;
+    }
+    EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_instr_Attribute() override { return m_data.instruction; }
+    ORX::ObjectOrNothing<bool> Get_fldLock_Attribute() override
+    {
+        return m_data.fldLock ? ORX::ObjectOrNothing<bool>(true) : ORX::ObjectOrNothing<bool>();
+    }
+    ORX::ObjectOrNothing<bool> Get_dirty_Attribute() override
+    {
+        return m_data.dirty ? ORX::ObjectOrNothing<bool>(true) : ORX::ObjectOrNothing<bool>();
+    }
+
+private:
+    const ZavoSimpleFieldData& m_data;
+    ContentWalk m_walk;
+};
+
+EG_PContent_Choice* ContentWalk::nestedChoice(const NestedContent& nested)
+{
+    if (const ZavoHyperlinkData* link = HyperlinkOf(*nested.run))
+        return new EG_PContent_Choice_hyperlink(new HyperlinkGenerator(m_context, nested, *link));
+    if (const ZavoSimpleFieldData* field = SimpleFieldOf(*nested.run))
+        return new EG_PContent_Choice_fldSimple(new SimpleFieldGenerator(m_context, nested, *field));
+    // A run of another payload: its text is written as plain runs.
+    m_at = nested.anchor;
+    return Next();
+}
+
+class ParagraphGenerator : public iCT_P_Generator
+{
+public:
+    ParagraphGenerator(const ExportContext& context, uint32_t anchor, uint32_t length,
+                       const SC_ParagraphProperties* properties, const OfficeOpenXML::XmlNode* section)
+        : m_context(context), m_properties(properties), m_section(section),
+          m_walk(context, anchor, length ? anchor + length - 1 : anchor, nullptr)
+    {
+    }
+    iCT_PPr_Generator* Get_pPr_Generator() override
+    {
+        if (!m_properties && m_section)
+        {
+            m_defaults.reset(new SC_ParagraphProperties);
+            return NewParagraphPropertiesGenerator(m_context, *m_defaults, m_section);
+        }
+        return m_properties ? NewParagraphPropertiesGenerator(m_context, *m_properties, m_section) : nullptr;
+    }
+    EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
+
+private:
+    const ExportContext& m_context;
     const SC_ParagraphProperties* m_properties;
     const OfficeOpenXML::XmlNode* m_section;
     std::unique_ptr<SC_ParagraphProperties> m_defaults;
-    std::multimap<uint32_t, const OfficeOpenXML::NamedNode*>::const_iterator m_kept;
+    ContentWalk m_walk;
 };
 
 } // namespace

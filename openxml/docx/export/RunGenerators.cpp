@@ -142,7 +142,8 @@ class PropertyChangeGenerator : public iCT_RPrChange_Generator
 public:
     explicit PropertyChangeGenerator(const ExportContext& context) : m_id(NextRevisionId(context)) {}
     ORX::ObjectOrNothing<int> Get_id_Attribute() override { return m_id; }
-    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(); }
+    // No author is kept with a change of formatting: the program's name.
+    ORX::ObjectOrNothing<ORX::zvstring> Get_author_Attribute() override { return ORX::zvstring(L"Zelvane"); }
     iCT_RPrOriginal_Generator* Get_rPr_Generator() override { return new OriginalPropertiesGenerator; }
 
 private:

@@ -12,6 +12,7 @@
 #include "foundation/xml/ExtendedSyOutputHandler.h"
 #include "foundation/xml/Literals.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/export/ParagraphGenerators.h"
 #include "openxml/docx/export/TablePropertyGenerators.h"
 #include "openxml/docx/import/TablePropertyBuilders.h"
@@ -138,7 +139,7 @@ Smart_ptr<SC_TableProperties> ChosenProperties(const ExportContext& context, con
     return chosen;
 }
 
-std::shared_ptr<BlockWalkData> Gather(SC_Story& story)
+std::shared_ptr<BlockWalkData> Gather(SC_Story& story, const StoryContent* content)
 {
     std::shared_ptr<BlockWalkData> data(new BlockWalkData);
     SC_ParagraphList& list = story.ParagraphList();
@@ -160,6 +161,24 @@ std::shared_ptr<BlockWalkData> Gather(SC_Story& story)
         const KeptElement* e = KeptElementOf(run);
         if (e && !e->inParagraph)
             data->kept.push_back(KeptInfo{run.Anchor(), &e->element, e->level, e->trailing});
+    }
+    // Markers read between the body's blocks: at one offset ends before the
+    // kept blocks, starts after them.
+    if (content && !content->blocks.empty())
+    {
+        std::vector<KeptInfo> merged;
+        merged.reserve(data->kept.size() + content->blocks.size());
+        size_t k = 0;
+        for (const BlockMarker& m : content->blocks)
+        {
+            while (k < data->kept.size() &&
+                   (data->kept[k].offset < m.offset || (data->kept[k].offset == m.offset && m.rank > 0)))
+                merged.push_back(data->kept[k++]);
+            merged.push_back(KeptInfo{m.offset, m.node, 0, false});
+        }
+        while (k < data->kept.size())
+            merged.push_back(data->kept[k++]);
+        data->kept.swap(merged);
     }
     return data;
 }
@@ -767,7 +786,7 @@ BlockWalk::~BlockWalk() {}
 std::unique_ptr<BlockWalk> BlockWalk::Body(const ExportContext& context, uint32_t count,
                                            std::map<uint32_t, const NamedNode*>& sectionEnds)
 {
-    std::shared_ptr<BlockWalkData> data = Gather(*context.story);
+    std::shared_ptr<BlockWalkData> data = Gather(*context.story, context.content);
     std::vector<Block> blocks;
     const size_t to = std::min<size_t>(count, data->paragraphs.size());
     data->sectionEnds = &sectionEnds;

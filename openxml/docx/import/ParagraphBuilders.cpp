@@ -10,6 +10,7 @@
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
 #include "openxml/docx/import/NumberingBuilders.h"
 #include "openxml/docx/import/RunBuilders.h"
 #include "openxml/docx/import/SectionBuilders.h"
@@ -219,8 +220,6 @@ using namespace ::ORX::SCEngine;
 
 namespace {
 
-class ParagraphBuilder;
-
 // w:pPr, read whole: its values go to the paragraph's properties and the
 // element stays with them. A w:sectPr in it ends a section: the section is
 // added to the document (it ends where the text does now; the paragraph
@@ -262,112 +261,18 @@ private:
     XmlNode m_node;
 };
 
-// A paragraph child the engine does not build yet, kept whole at its place.
-template <class D>
-class KeepInline : public D
-{
-public:
-    KeepInline(const ::ORX::ZavOFilter::TopLevelParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
-        : m_parameter(parameter), m_reading(reading) {}
-    XmlNode* GetOpaqueOverride() override { return &m_node; }
-    void InitializeElement(const XmlName& name) override { m_name = name; }
-    void FinishChildren(const XmlName&) override
-    {
-        if (::ORX::ZavOFilter::HoldsText(m_node))
-            ++m_reading.hiddenText;
-        ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, m_name, std::move(m_node));
-    }
-
-private:
-    ::ORX::ZavOFilter::TopLevelParameter m_parameter;
-    ::ORX::ZavOFilter::ParagraphReading& m_reading;
-    XmlName m_name;
-    XmlNode m_node;
-};
-
-class ParagraphBuilder : public iCT_P_Builder_Default
+class ParagraphBuilder : public PContentBuilder<iCT_P_Builder_Default>
 {
 public:
     ParagraphBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                      ::ORX::ZavOFilter::ParagraphReading& reading)
-        : m_parameter(parameter), m_reading(reading), m_properties(new SC_ParagraphProperties)
+        : PContentBuilder<iCT_P_Builder_Default>(parameter, reading), m_properties(new SC_ParagraphProperties)
     {
     }
 
     iCT_PPr_Builder* GetpPrBuilder() override
     {
         return m_fallbacks ? nullptr : new ParagraphPropertiesCapture(m_parameter, *m_properties, m_section);
-    }
-    iCT_R_Builder* GetrBuilder() override
-    {
-        return m_fallbacks ? nullptr : NewRunBuilder(m_parameter);
-    }
-    // Proofing marks are a cache the writing application rebuilds.
-    iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
-
-    iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
-    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override { return keep<iCT_SmartTagRun_Builder_Default>(); }
-    iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
-    iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
-    iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
-    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override { return keep<iCT_Bookmark_Builder_Default>(); }
-    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override
-    {
-        return keep<iCT_MoveBookmark_Builder_Default>();
-    }
-    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override
-    {
-        return keep<iCT_MoveBookmark_Builder_Default>();
-    }
-    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetinsBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetdelBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_SimpleField_Builder* GetfldSimpleBuilder() override { return keep<iCT_SimpleField_Builder_Default>(); }
-    iCT_Hyperlink_Builder* GethyperlinkBuilder() override { return keep<iCT_Hyperlink_Builder_Default>(); }
-    iCT_Rel_Builder* GetsubDocBuilder() override { return keep<iCT_Rel_Builder_Default>(); }
-
-    XmlNode* GetUnknownChildNode(const XmlName& name) override
-    {
-        if (m_fallbacks)
-            return nullptr;
-        return &::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode()).element.second;
-    }
-    void BeginFallback(const XmlName& name, const XmlNode& block) override
-    {
-        // The block is kept as it stands; nothing of its replay is read.
-        if (!m_fallbacks++)
-            ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode(block));
-    }
-    void EndFallback() override
-    {
-        if (m_fallbacks)
-            --m_fallbacks;
     }
 
     void FinishChildren(const XmlName&) override
@@ -404,12 +309,6 @@ public:
     }
 
 private:
-    template <class D>
-    D* keep()
-    {
-        return m_fallbacks ? nullptr : new KeepInline<D>(m_parameter, m_reading);
-    }
-
     // The attribute runs cover the paragraph's mark: the last run grows over
     // it; after a run that does not grow (a placeholder's) the mark takes
     // the formatting of the text before, default formatting at the story's
@@ -444,10 +343,7 @@ private:
         runs.AddAttributeRun(mark);
     }
 
-    ::ORX::ZavOFilter::TopLevelParameter m_parameter;
-    ::ORX::ZavOFilter::ParagraphReading& m_reading;
     ::ORX::Smart_ptr<SC_ParagraphProperties> m_properties;
-    int m_fallbacks = 0;
     bool m_section = false;
 };
 

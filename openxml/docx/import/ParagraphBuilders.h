@@ -5,16 +5,22 @@
 // justification, indents, spacing, tab stops and the conditional format go
 // into the engine's properties, and the element itself stays with them as
 // kept XML, so that what the engine does not model (styles, numbering,
-// borders, a section, ...) comes back on save. Content the engine does not
-// build yet (hyperlinks, fields, bookmarks, tracked changes, content
-// controls, ...) stays where it stood as a kept element of no length.
+// borders, a section, ...) comes back on save. Hyperlinks, simple fields,
+// bookmarks, comment ranges and tracked changes are read by the builders of
+// HyperlinkBuilders.h; content the engine does not build yet (content
+// controls, smart tags, ...) stays where it stood as a kept element of no
+// length.
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/ImportContext.h"
 #include "openxml/wordprocessingml/WmlBuilders.h"
 
+#include <memory>
+
 namespace ORX {
 namespace SCEngine { class SC_ParagraphProperties; class Scribent_DOM; }
 namespace ZavOFilter {
+
+class CT_MarkupRange_BuilderHelperContainer;
 
 // What the paragraphs of one part share while it is read: the count of kept
 // elements holding text the story does not show (reported once).
@@ -23,6 +29,9 @@ struct ParagraphReading
     uint32_t hiddenText = 0;
     // Tables read so far (each row records the number of its table).
     uint32_t tables = 0;
+    // The part's bookmarks and comment ranges; without it markers are kept
+    // whole where they stand.
+    std::shared_ptr<CT_MarkupRange_BuilderHelperContainer> ranges;
 };
 
 // Whether the element holds text at any depth (a w:t with content).

@@ -10,6 +10,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/pictures/PictureBuilders.h"
@@ -383,8 +384,9 @@ private:
 class RunBuilder : public iCT_R_Builder_Default
 {
 public:
-    explicit RunBuilder(const TopLevelParameter& parameter)
-        : m_parameter(parameter),
+    RunBuilder(const TopLevelParameter& parameter, int kind, uint16_t revision,
+               ::ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer* ranges)
+        : m_parameter(parameter), m_kind(kind), m_revision(revision), m_ranges(ranges),
           m_anchor(parameter.story->GetDocText().GetNumChars()), m_properties(new SC_CharacterProperties),
           m_run(new SC_AttributeRun(m_anchor, 0))
     {
@@ -491,6 +493,8 @@ public:
             ::ORX::ZavOFilter::AddKeptInline(story, m_name, std::move(run));
             return;
         }
+        if (takeFieldRun(story, end))
+            return;
         SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
         const uint32_t index = table.Attach(*m_properties);
         // Placeholders and pictures each stand alone, flagged: a placeholder
@@ -532,13 +536,89 @@ public:
     }
 
 private:
+    // A run holding nothing but field characters and instruction text (each
+    // recorded on a placeholder as it was read): its placeholders are taken
+    // out again and the run, as read, goes to the part's fields.
+    bool takeFieldRun(SC_Story& story, uint32_t end)
+    {
+        static const unsigned int fldChar = ::ORX::ZavOFilter::LocalNameCode("fldChar"),
+                                  instrText = ::ORX::ZavOFilter::LocalNameCode("instrText");
+        if (!m_ranges || m_kind || m_placeholders.empty() || !m_pictures.empty() ||
+            end - m_anchor != m_placeholders.size())
+            return false;
+        SC_OpaqueRunList& list = story.OpaqueList();
+        std::vector<SC_BaseRunList::iterator> found;
+        for (SC_BaseRunList::iterator it = list.end(); it != list.begin();)
+        {
+            --it;
+            SC_OpaqueRun& r = static_cast<SC_OpaqueRun&>(**it);
+            if (r.Anchor() < m_anchor)
+                break;
+            if (r.NumChars() == 0 && r.Anchor() == m_anchor)
+                continue;
+            const ::ORX::ZavOFilter::KeptElement* e =
+                r.DataTypeId() == eOpaqueDocxRecorded ? ::ORX::ZavOFilter::KeptElementOf(r) : nullptr;
+            if (!e || r.NumChars() != 1 || !::ORX::ZavOFilter::IsWml(e->element.first) ||
+                (e->element.first.GetLocalName() != fldChar && e->element.first.GetLocalName() != instrText))
+                return false;
+            found.push_back(it);
+        }
+        if (found.size() != m_placeholders.size())
+            return false;
+        XmlNode run;
+        if (!m_properties->GetKeptXml().Empty())
+        {
+            XmlNode properties;
+            properties.Attributes() = m_properties->GetKeptXml().Attributes();
+            properties.Children() = m_properties->GetKeptXml().Children();
+            run.Children().emplace_back(m_propertiesName, std::move(properties));
+        }
+        // Found from the end: in text order backwards.
+        for (auto it = found.rbegin(); it != found.rend(); ++it)
+        {
+            ::ORX::ZavOFilter::KeptElement* e =
+                static_cast<::ORX::ZavOFilter::KeptElement*>(static_cast<SC_OpaqueRun&>(***it).Data());
+            run.Children().emplace_back(e->element.first, std::move(e->element.second));
+        }
+        for (SC_BaseRunList::iterator it : found)
+            list.erase(it);
+        story.GetDocText().RemoveText(m_anchor, end - m_anchor);
+        m_ranges->FieldRun(::ORX::OfficeOpenXML::NamedNode(m_name, std::move(run)));
+        return true;
+    }
+
     void add(SC_Story& story, uint32_t anchor, uint32_t length, uint32_t index, bool expandable)
     {
         // Tracked properties (a change of formatting) are shown; the
-        // untracked ones are the defaults.
+        // untracked ones are the defaults. A run of a tracked insertion or
+        // deletion has the revision mark in its untracked properties: with
+        // its own formatting there, unless that formatting is itself a
+        // tracked change.
         const bool tracked = m_run->IsTrackedPropertiesUsed();
-        ::ORX::Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(anchor, length, tracked ? 0 : index, index, tracked));
-        run->SetExpandable(expandable);
+        uint32_t original = tracked ? 0 : index;
+        if (m_kind)
+        {
+            SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+            ::ORX::Smart_ptr<SC_CharacterProperties> marked(
+                tracked ? new SC_CharacterProperties : table.Retrieve(index)->Clone());
+            if (m_kind == 1)
+            {
+                marked->setRevisionMark(kPropsOn);
+                marked->getVeltrixObject()->setIndexToAuthorIDOfRevisionEdit(m_revision);
+            }
+            else
+            {
+                marked->setRevisionMarkDelete(kPropsOn);
+                marked->getVeltrixObject()->setIndexToAuthorIDOfRevisionDelete(m_revision);
+            }
+            original = table.Attach(*marked);
+            if (!tracked)
+                index = original;
+        }
+        ::ORX::Smart_ptr<SC_AttributeRun> run(new SC_AttributeRun(anchor, length, original, index, tracked));
+        // Text typed after a tracked change, and the paragraph's mark, are
+        // not part of it.
+        run->SetExpandable(expandable && !m_kind);
         story.RunList().AddAttributeRun(run);
     }
 
@@ -554,6 +634,9 @@ private:
     }
 
     TopLevelParameter m_parameter;
+    int m_kind;
+    uint16_t m_revision;
+    ::ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer* m_ranges;
     uint32_t m_anchor;
     ::ORX::Smart_ptr<SC_CharacterProperties> m_properties;
     ::ORX::Smart_ptr<SC_AttributeRun> m_run;
@@ -566,9 +649,10 @@ private:
 
 } // namespace
 
-iCT_R_Builder* NewRunBuilder(const TopLevelParameter& parameter)
+iCT_R_Builder* NewRunBuilder(const TopLevelParameter& parameter, int kind, uint16_t revision,
+                             ::ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer* ranges)
 {
-    return new RunBuilder(parameter);
+    return new RunBuilder(parameter, kind, revision, ranges);
 }
 
 } } // namespace ZavO::WML

@@ -17,6 +17,8 @@ namespace ORX {
 namespace SCEngine { class SC_CharacterProperties; }
 namespace ZavOFilter {
 
+class CT_MarkupRange_BuilderHelperContainer;
+
 // The exact break a w:br read: its type and clear values when present (the
 // payload of the break character's opaque run, type 15).
 class WordUnsupportedBreaks : public SCEngine::SC_OpaqueData
@@ -45,7 +47,13 @@ const ORX::zvstring* AsciiFontOf(const OfficeOpenXML::XmlNode& rFonts);
 
 namespace ZavO { namespace WML {
 
-// The builder of one w:r.
-iCT_R_Builder* NewRunBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter);
+// The builder of one w:r; in a tracked insertion (kind 1) or deletion (kind
+// 2) its untracked properties carry the revision mark and the number of the
+// w:ins or w:del read (0: none kept). With the part's ranges, a run that
+// holds field characters and instruction text only is handed to its fields
+// instead of standing on placeholders.
+iCT_R_Builder* NewRunBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter, int kind = 0,
+                             uint16_t revision = 0,
+                             ::ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer* ranges = nullptr);
 
 } } // namespace ZavO::WML

@@ -302,6 +302,9 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"runs-pd.docx", DocxKind::Document, "word/document.xml"},
         {"pictures-lo.docx", DocxKind::Document, "word/document.xml"},
         {"pictures-vml.docx", DocxKind::Document, "word/document.xml"},
+        {"marks-lo.docx", DocxKind::Document, "word/document.xml"},
+        {"marks-edit.docx", DocxKind::Document, "word/document.xml"},
+        {"comments-lo.docx", DocxKind::Document, "word/document.xml"},
     };
     std::vector<std::string> originals, saved;
     for (const Case& c : cases)
@@ -650,10 +653,10 @@ TEST(DocxSave, TrackedChangesAndStyles)
     Save(*document, out, std::string(), DocxKind::Document);
     const std::string part = Member(out, "word/document.xml", dir);
     for (const char* piece :
-         {"<w:t xml:space=\"preserve\">keep </w:t></w:r>\n<w:ins w:id=\"0\" w:author=\"\">\n<w:r>\n<w:rPr>\n"
+         {"<w:t xml:space=\"preserve\">keep </w:t></w:r>\n<w:ins w:id=\"0\" w:author=\"Zelvane\">\n<w:r>\n<w:rPr>\n"
           "<w:i w:val=\"1\"></w:i>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n<w:t>new one</w:t></w:r>\n<w:r>\n<w:rPr>\n"
-          "<w:b w:val=\"1\"></w:b>\n<w:sz w:val=\"24\"></w:sz>\n<w:rPrChange w:id=\"1\" w:author=\"\">\n"
-          "<w:rPr></w:rPr></w:rPrChange></w:rPr>\n<w:t>new two</w:t></w:r></w:ins>\n<w:del w:id=\"2\" w:author=\"\">\n"
+          "<w:b w:val=\"1\"></w:b>\n<w:sz w:val=\"24\"></w:sz>\n<w:rPrChange w:id=\"1\" w:author=\"Zelvane\">\n"
+          "<w:rPr></w:rPr></w:rPrChange></w:rPr>\n<w:t>new two</w:t></w:r></w:ins>\n<w:del w:id=\"2\" w:author=\"Zelvane\">\n"
           "<w:r>\n<w:rPr>\n<w:b w:val=\"1\"></w:b>\n<w:i w:val=\"1\"></w:i>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n"
           "<w:delText>gone</w:delText></w:r></w:del>\n<w:r>\n<w:rPr>\n<w:sz w:val=\"24\"></w:sz></w:rPr>\n"
           "<w:t xml:space=\"preserve\"> end</w:t>",

@@ -238,12 +238,13 @@ TEST(DocxImport, ParagraphAndRunValues)
         {"<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"99999999\"/></w:numPr></w:pPr><w:r><w:rPr>"
          "<w:b/><w:sz w:val=\"x\"/></w:rPr><w:t>x</w:t><w:footnoteReference w:id=\"3\"/></w:r></w:p>",
          "[x]b1[#]b1specialfixed[\\p]b1", "13@1"},
-        // Content not modelled: a symbol on a placeholder, a hyperlink kept
-        // in place with its text not shown, a tracked run's formatting.
+        // A symbol on a placeholder, a hyperlink over its text, a content
+        // control kept in place with its text not shown, a tracked run's
+        // formatting.
         {"<w:p><w:r><w:sym w:font=\"Symbol\" w:char=\"F0B7\"/></w:r><w:hyperlink w:anchor=\"x\"><w:r><w:t>link"
-         "</w:t></w:r></w:hyperlink><w:r><w:rPr><w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange>"
-         "</w:rPr><w:t>y</w:t></w:r></w:p>",
-         "[#]specialfixed[y\\p]tracked", "16@0 17@1"},
+         "</w:t></w:r></w:hyperlink><w:sdt><w:sdtContent><w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt><w:r><w:rPr>"
+         "<w:i/><w:rPrChange w:id=\"1\" w:author=\"A\"><w:rPr/></w:rPrChange></w:rPr><w:t>y</w:t></w:r></w:p>",
+         "[#]specialfixed[link][y\\p]tracked", "16@0 9@1 17@5"},
     };
     int n = 0;
     for (const Case& c : cases)
@@ -254,7 +255,7 @@ TEST(DocxImport, ParagraphAndRunValues)
         ASSERT_TRUE(document) << c.body;
         EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
         // A kept element holding text is told of, never silently hidden.
-        EXPECT_EQ(std::string(c.body).find("hyperlink") != std::string::npos
+        EXPECT_EQ(std::string(c.body).find("<w:sdt>") != std::string::npos
                       ? std::vector<std::string>{"zelvane: 1 element holds text not shown (hyperlinks, tracked "
                                                  "changes, content controls, fields, ...): kept for the save"}
                       : std::vector<std::string>{},

@@ -1,0 +1,315 @@
+#include "openxml/docx/import/HyperlinkBuilders.h"
+
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "foundation/package/MsoxRelationship.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/OpaqueContent.h"
+
+#include <limits>
+
+namespace ZavO { namespace WML {
+
+using ::ORX::OfficeOpenXML::NamedNode;
+using ::ORX::OfficeOpenXML::XmlName;
+using ::ORX::OfficeOpenXML::XmlNode;
+using ::ORX::ZavOFilter::ParagraphReading;
+using ::ORX::ZavOFilter::TopLevelParameter;
+using namespace ::ORX::SCEngine;
+
+const ZavoSimpleFieldData* SimpleFieldOf(const SC_OpaqueRun& run)
+{
+    return run.DataTypeId() == eOpaqueDocxSimpleField ? dynamic_cast<const ZavoSimpleFieldData*>(run.Data()) : nullptr;
+}
+
+const ZavoHyperlinkData* HyperlinkOf(const SC_OpaqueRun& run)
+{
+    return run.DataTypeId() == eOpaqueDocxHyperlink ? dynamic_cast<const ZavoHyperlinkData*>(run.Data()) : nullptr;
+}
+
+namespace {
+
+// The opaque run of a hyperlink or simple field over the text read inside
+// it: appended at its start with no length, stretched over the text at its
+// end; the elements kept inside it are tagged with it, so that a save writes
+// them inside again. The run is dropped when the element is cut short, or
+// (dropEmpty) when it holds no text.
+template <class B>
+class NestedContentBuilder : public PContentBuilder<B>
+{
+public:
+    NestedContentBuilder(const TopLevelParameter& parameter, ParagraphReading& reading, ORX_DATATYPE type,
+                         SC_OpaqueData* data)
+        : PContentBuilder<B>(parameter, reading), m_run(new SC_OpaqueRun(type))
+    {
+        SC_OpaqueRunList& list = parameter.story->OpaqueList();
+        m_anchor = parameter.story->GetDocText().GetNumChars();
+        m_run->SetData(data);
+        m_run->SetTextOffsets2(m_anchor, 0);
+        m_last = list.size() ? static_cast<const SC_OpaqueRun*>(list.rbegin()->get()) : nullptr;
+        m_holder.reset(new ::ORX::ZavOFilter::OpaqueRunHolder(list, m_run));
+        if (reading.ranges)
+            reading.ranges->Enter(m_run);
+    }
+    ~NestedContentBuilder() override
+    {
+        if (this->m_reading.ranges)
+            this->m_reading.ranges->Leave(m_run.get());
+    }
+
+protected:
+    void finish(bool dropEmpty)
+    {
+        SC_Story& story = *this->m_parameter.story;
+        const uint32_t length = story.GetDocText().GetNumChars() - m_anchor;
+        m_run->SetTextOffsets2(m_anchor, length);
+        m_run->SetExpandable(length != 0);
+        if (this->m_reading.ranges)
+            this->m_reading.ranges->Leave(m_run.get());
+        if (length == 0 && dropEmpty)
+            return;
+        // Elements kept since the start (the ones after the run in the list)
+        // and not inside a nested one.
+        SC_OpaqueRunList& list = story.OpaqueList();
+        for (SC_BaseRunList::reverse_iterator it = list.rbegin(); it != list.rend(); ++it)
+        {
+            SC_OpaqueRun& r = static_cast<SC_OpaqueRun&>(**it);
+            if (&r == m_run.get() || &r == m_last || r.Anchor() < m_anchor)
+                break;
+            if (r.DataTypeId() != eOpaqueDocxKept)
+                continue;
+            ::ORX::ZavOFilter::KeptElement* e = dynamic_cast<::ORX::ZavOFilter::KeptElement*>(r.Data());
+            if (e && e->inParagraph && !e->inside)
+                e->inside = m_run;
+        }
+        m_holder->Close();
+    }
+
+    ::ORX::Smart_ptr<SC_OpaqueRun> m_run;
+
+private:
+    uint32_t m_anchor = 0;
+    const SC_OpaqueRun* m_last = nullptr;
+    std::unique_ptr<::ORX::ZavOFilter::OpaqueRunHolder> m_holder;
+};
+
+class HyperlinkBuilder : public NestedContentBuilder<iCT_Hyperlink_Builder_Default>
+{
+public:
+    HyperlinkBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+        : NestedContentBuilder<iCT_Hyperlink_Builder_Default>(parameter, reading, eOpaqueDocxHyperlink,
+                                                              new ZavoHyperlinkData),
+          m_data(static_cast<ZavoHyperlinkData*>(m_run->Data()))
+    {
+    }
+    void set_tgtFrame_Attribute(const ::ORX::zvstring& v) override { m_data->tgtFrame = v; }
+    void set_tooltip_Attribute(const ::ORX::zvstring& v) override { m_data->tooltip = v; }
+    void set_docLocation_Attribute(const ::ORX::zvstring& v) override { m_data->docLocation = v; }
+    void set_history_Attribute(bool v) override { m_data->history = v; }
+    void set_anchor_Attribute(const ::ORX::zvstring& v) override { m_data->anchor = v; }
+    void set_r_id_Attribute(const ::ORX::zvstring& v) override { m_data->id = v; }
+    // A hyperlink is kept though it holds no text.
+    void FinishChildren(const XmlName&) override
+    {
+        static const unsigned short kHyperlinkType[] = {'/', 'h', 'y', 'p', 'e', 'r', 'l', 'i', 'n', 'k'};
+        const ::ORX::ZavOFilter::CT_MarkupRange_BuilderHelperContainer* ranges = m_reading.ranges.get();
+        if (!m_data->id.empty() && ranges && ranges->relationships)
+            for (const auto& r : *ranges->relationships)
+            {
+                // The target of the relationship of that id, when it is a
+                // hyperlink's.
+                if (!r || !r->getId() || *r->getId() != m_data->id)
+                    continue;
+                const ::ORX::zvstring* type = r->getType();
+                const size_t n = sizeof kHyperlinkType / sizeof kHyperlinkType[0];
+                if (type && r->getTarget() && type->size() >= n &&
+                    type->compare(type->size() - n, n, kHyperlinkType, n) == 0)
+                    m_data->target = *r->getTarget();
+                break;
+            }
+        finish(false);
+    }
+
+private:
+    ZavoHyperlinkData* m_data;
+};
+
+// w:fldData of a simple field, recorded whole.
+class FieldDataCapture : public iCT_Text_Builder
+{
+public:
+    explicit FieldDataCapture(ZavoSimpleFieldData& data) : m_data(data) {}
+    void set_space_Attribute(const ::ORX::zvstring&) override {}
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override { m_data.fldData.reset(new NamedNode(m_name, std::move(m_node))); }
+
+private:
+    ZavoSimpleFieldData& m_data;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+class SimpleFieldBuilder : public NestedContentBuilder<iCT_SimpleField_Builder_Default>
+{
+public:
+    SimpleFieldBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+        : NestedContentBuilder<iCT_SimpleField_Builder_Default>(parameter, reading, eOpaqueDocxSimpleField,
+                                                                new ZavoSimpleFieldData),
+          m_data(static_cast<ZavoSimpleFieldData*>(m_run->Data()))
+    {
+    }
+    void set_instr_Attribute(const ::ORX::zvstring& v) override { m_data->instruction = v; }
+    void set_fldLock_Attribute(bool v) override { m_data->fldLock = v; }
+    void set_dirty_Attribute(bool v) override { m_data->dirty = v; }
+    iCT_Text_Builder* GetfldDataBuilder() override { return m_fallbacks ? nullptr : new FieldDataCapture(*m_data); }
+    // A simple field without result text leaves nothing.
+    void FinishChildren(const XmlName&) override { finish(true); }
+
+private:
+    ZavoSimpleFieldData* m_data;
+};
+
+// w:ins or w:del: its runs carry the revision mark and the number of its
+// attributes in the document's record.
+class TrackChangeBuilder : public iCT_RunTrackChange_Builder_Default
+{
+public:
+    TrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading, int kind)
+        : m_parameter(parameter), m_reading(reading), m_kind(kind) {}
+    void set_id_Attribute(int v) override
+    {
+        m_revision.hasId = true;
+        m_revision.id = v;
+    }
+    void set_author_Attribute(const ::ORX::zvstring& v) override
+    {
+        m_revision.hasAuthor = true;
+        m_revision.author = v;
+    }
+    void set_date_Attribute(const ::ORX::zvstring& v) override
+    {
+        m_revision.hasDate = true;
+        m_revision.date = v;
+    }
+    void FinishAttributes() override
+    {
+        ::ORX::ZavOFilter::DocxDocumentRecord* record = ::ORX::ZavOFilter::DocxRecordOf(*m_parameter.document);
+        if (!record || record->revisions.size() >= std::numeric_limits<uint16_t>::max())
+            return;
+        record->revisions.push_back(m_revision);
+        m_number = static_cast<uint16_t>(record->revisions.size());
+    }
+
+    iCT_R_Builder* GetrBuilder() override { return m_fallbacks ? nullptr : NewRunBuilder(m_parameter, m_kind, m_number); }
+    iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
+    iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
+    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override { return keep<iCT_SmartTagRun_Builder_Default>(); }
+    iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
+    iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
+    iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
+    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override
+    {
+        return marker<iCT_Bookmark_Builder_Default>(eOpaqueDocxBookmark, true);
+    }
+    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override
+    {
+        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxBookmark, false);
+    }
+    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override
+    {
+        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxCommentRange, true);
+    }
+    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override
+    {
+        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxCommentRange, false);
+    }
+    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override { return keep<iCT_MoveBookmark_Builder_Default>(); }
+    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override { return keep<iCT_MoveBookmark_Builder_Default>(); }
+    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override { return keep<iCT_TrackChange_Builder_Default>(); }
+    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override { return keep<iCT_TrackChange_Builder_Default>(); }
+    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
+    {
+        return keep<iCT_TrackChange_Builder_Default>();
+    }
+    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetinsBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 1);
+    }
+    iCT_RunTrackChange_Builder* GetdelBuilder() override
+    {
+        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 2);
+    }
+    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
+
+    XmlNode* GetUnknownChildNode(const XmlName& name) override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return &::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode()).element.second;
+    }
+    void BeginFallback(const XmlName& name, const XmlNode& block) override
+    {
+        if (!m_fallbacks++)
+            ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode(block));
+    }
+    void EndFallback() override
+    {
+        if (m_fallbacks)
+            --m_fallbacks;
+    }
+
+private:
+    template <class D>
+    D* keep()
+    {
+        return m_fallbacks ? nullptr : new KeepInline<D>(m_parameter, m_reading);
+    }
+    template <class D>
+    D* marker(ORX_DATATYPE type, bool start)
+    {
+        if (m_fallbacks)
+            return nullptr;
+        if (!m_reading.ranges)
+            return keep<D>();
+        return new MarkerBuilder<D>(*m_reading.ranges, type, start, false);
+    }
+
+    TopLevelParameter m_parameter;
+    ParagraphReading& m_reading;
+    int m_kind;
+    ::ORX::ZavOFilter::DocxRevision m_revision;
+    uint16_t m_number = 0;
+    int m_fallbacks = 0;
+};
+
+} // namespace
+
+iCT_Hyperlink_Builder* NewHyperlinkBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+{
+    return new HyperlinkBuilder(parameter, reading);
+}
+
+iCT_SimpleField_Builder* NewSimpleFieldBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+{
+    return new SimpleFieldBuilder(parameter, reading);
+}
+
+iCT_RunTrackChange_Builder* NewTrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading,
+                                                  int kind)
+{
+    return new TrackChangeBuilder(parameter, reading, kind);
+}
+
+} } // namespace ZavO::WML

@@ -1,0 +1,392 @@
+// Bookmarks, comment ranges, fields, hyperlinks and tracked changes of
+// .docx packages: the opaque runs and revision marks they become, what a
+// save writes back, the order of markers at one position, malformed input,
+// and LibreOffice's reading of fixtures saved over themselves.
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Story.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/docx/DocxLoad.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/DocxSave.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marks_test {
+
+using namespace ORX::SCEngine;
+using ORX::OfficeOpenXML::DocxKind;
+
+const std::string kData = ZV_SOURCE_DIR "/openxml/docx/tests/data/";
+const std::string kChecks = ZV_SOURCE_DIR "/openxml/docx/tests/";
+
+// pd.docx with the body given.
+std::string PackageWithBody(const std::string& dir, const std::string& name, const std::string& body)
+{
+    const std::string out = dir + "/" + name;
+    const std::string part = out + ".xml";
+    std::ofstream(part, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+           "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>"
+        << body << "</w:body></w:document>";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    data = open(sys.argv[3], 'rb').read() if i.filename == 'word/document.xml' "
+                                     "else src.read(i.filename)\n"
+                                     "    out.writestr(i, data)\n"
+                                     "out.close()\n",
+                                     kData + "pd.docx", out, part}));
+    return out;
+}
+
+std::unique_ptr<Scribent_DOM> Load(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, f) << path;
+    if (!f)
+        return nullptr;
+    int status = 0;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = ORX::ZavOFilter::DocxLoad(f, ORX::zvstring(), status, nullptr, nullptr, nullptr);
+    }
+    catch (const CsException& e)
+    {
+        ADD_FAILURE() << path << ": " << e.m_code;
+    }
+    std::fclose(f);
+    return document;
+}
+
+void Save(Scribent_DOM& document, const std::string& out, const std::string& source)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::ZavOFilter::DocxSave(document, f, source, ORX::zvstring(), DocxKind::Document);
+    std::fclose(f);
+}
+
+std::string Member(const std::string& package, const std::string& member, const std::string& dir)
+{
+    static int count = 0;
+    const std::string out = dir + "/member-" + std::to_string(++count);
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1])"
+                                     ".read(sys.argv[2]))",
+                                     package, member},
+                                    out));
+    return zvtest::readFile(out);
+}
+
+// The story's text, paragraph marks as "|".
+std::string Text(Scribent_DOM& document)
+{
+    std::string text = zvwp::StoryText(document.MainTextStory());
+    std::replace(text.begin(), text.end(), '\n', '|');
+    return text;
+}
+
+// The opaque runs of the marks, "TYPE@ANCHOR+LENGTH" with what the payload
+// names (a bookmark's name, a field's instruction, a link's target or
+// anchor), kept elements "K@OFFSET", then each tracked run "ins|del
+// AUTHOR@ANCHOR+LENGTH".
+std::string Marks(Scribent_DOM& document)
+{
+    static const unsigned int name = ORX::ZavOFilter::LocalNameCode("name");
+    SC_Story& story = document.MainTextStory();
+    std::string out;
+    const auto add = [&out](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        const std::string at = "@" + std::to_string(run.Anchor()) + "+" + std::to_string(run.NumChars());
+        if (run.DataTypeId() == eOpaqueDocxKept)
+            add("K@" + std::to_string(run.Anchor()));
+        else if (const ZavO::WML::ZavoMarkupRangeData* m = ZavO::WML::MarkupRangeOf(run))
+        {
+            const ORX::zvstring* n = ORX::ZavOFilter::WmlAttribute(m->start->second, name);
+            add(std::to_string(static_cast<int>(run.DataTypeId())) + at + ":" +
+                (n ? ORX::ToUtf8(*n) : ORX::ToUtf8(m->id)));
+        }
+        else if (const ZavO::WML::ZavoComplexFieldData* f = ZavO::WML::ComplexFieldOf(run))
+            add("8" + at + ":" + ORX::ToUtf8(f->instruction));
+        else if (const ZavO::WML::ZavoSimpleFieldData* s = ZavO::WML::SimpleFieldOf(run))
+            add("7" + at + ":" + ORX::ToUtf8(s->instruction));
+        else if (const ZavO::WML::ZavoHyperlinkData* l = ZavO::WML::HyperlinkOf(run))
+            add("9" + at + ":" + ORX::ToUtf8(l->id.empty() ? l->anchor : l->id));
+    }
+    const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(document);
+    for (auto it = story.RunList().begin(); it != story.RunList().end(); ++it)
+    {
+        const SC_AttributeRun& run = static_cast<const SC_AttributeRun&>(**it);
+        const SC_CharacterProperties* p = story.CharacterPropertiesTable().Retrieve(run.OriginalPropertiesIndex());
+        const bool ins = p->getRevisionMark() == kPropsOn, del = p->getRevisionMarkDelete() == kPropsOn;
+        if (!ins && !del)
+            continue;
+        const uint16_t group = ins ? p->getVeltrixObject()->getIndexToAuthorIDOfRevisionEdit()
+                                   : p->getVeltrixObject()->getIndexToAuthorIDOfRevisionDelete();
+        const std::string author = record && group && group <= record->revisions.size()
+                                       ? ORX::ToUtf8(record->revisions[group - 1].author)
+                                       : "-";
+        add(std::string(ins ? "ins " : "del ") + author + "@" + std::to_string(run.Anchor()) + "+" +
+            std::to_string(run.NumChars()));
+    }
+    return out;
+}
+
+// Markers meeting at one position are visited ends first (shorter ranges
+// first, equal ones in reverse list order), then starts (longer first),
+// with an empty range's start before and its end after the others.
+TEST(DocxMarks, MarkersAtOnePositionInOrder)
+{
+    struct Marker
+    {
+        const char* label;
+        ORX::ZavOFilter::MarkerAt at;
+    };
+    struct Case
+    {
+        std::vector<Marker> markers;
+        const char* order;
+    };
+    const Case cases[] = {
+        // A ends, B (5 long) and C (2 long) start.
+        {{{"<C", {2, 2, false}}, {"A>", {3, 0, true}}, {"<B", {5, 1, false}}}, "A> <B <C"},
+        // Two ends of equal length: the later in the list first.
+        {{{"X>", {2, 0, true}}, {"Y>", {2, 1, true}}}, "Y> X>"},
+        // An empty bookmark where another range starts.
+        {{{"E>", {0, 1, true}}, {"<R", {4, 0, false}}, {"<E", {0, 1, false}}}, "<E <R E>"},
+        // Ends shorter first, starts longer first.
+        {{{"<S", {2, 0, false}}, {"L>", {7, 3, true}}, {"<L", {7, 1, false}}, {"S>", {2, 2, true}}},
+         "S> L> <L <S"},
+        // Two empty ranges: both starts, then both ends, in list order.
+        {{{"B>", {0, 1, true}}, {"A>", {0, 0, true}}, {"<B", {0, 1, false}}, {"<A", {0, 0, false}}},
+         "<A <B A> B>"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<Marker> markers = c.markers;
+        std::sort(markers.begin(), markers.end(),
+                  [](const Marker& a, const Marker& b) { return ORX::ZavOFilter::MarkerBefore(a.at, b.at); });
+        std::string order;
+        for (const Marker& m : markers)
+            order += (order.empty() ? "" : " ") + std::string(m.label);
+        EXPECT_EQ(c.order, order);
+    }
+}
+
+// Each body read into the engine (text and marks), saved and compared with
+// what was read: the same elements and attributes (docx_roundtrip_check),
+// or, where the save writes a different form, the pieces it writes.
+TEST(DocxMarks, ReadIntoTheEngineAndWrittenBack)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("zv-docxmarks");
+    const std::string fld = "<w:r><w:fldChar w:fldCharType=\"";
+    const auto fc = [&fld](const char* type) { return fld + type + "\"/></w:r>"; };
+    const auto instr = [](const char* text) {
+        return std::string("<w:r><w:instrText xml:space=\"preserve\">") + text + "</w:instrText></w:r>";
+    };
+    const auto run = [](const char* text) { return std::string("<w:r><w:t>") + text + "</w:t></w:r>"; };
+    struct Case
+    {
+        std::string body;
+        const char* text;
+        const char* marks;
+        // Pieces the saved main part holds; none: written as read.
+        std::vector<const char*> written;
+    };
+    const Case cases[] = {
+        // An empty bookmark keeps the attributes the engine does not use.
+        {"<w:p>" + run("ab") +
+             "<w:bookmarkStart w:id=\"1\" w:name=\"e\" w:colFirst=\"1\" w:colLast=\"2\" "
+             "w:displacedByCustomXml=\"next\"/><w:bookmarkEnd w:id=\"1\"/>" +
+             run("cd") + "</w:p>",
+         "abcd|", "11@2+0:e", {}},
+        // Comment-range ends whose id is closed already or never started
+        // are kept as read.
+        {"<w:p><w:commentRangeStart w:id=\"5\"/>" + run("ab") +
+             "<w:commentRangeEnd w:id=\"5\"/><w:commentRangeEnd w:id=\"5\"/><w:commentRangeEnd w:id=\"9\"/></w:p>",
+         "ab|", "10@0+2:5 K@2 K@2", {}},
+        // Two starts of one id open: the first end closes the second.
+        {"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"x\"/>" + run("ab") + "<w:bookmarkStart w:id=\"1\" w:name=\"y\"/>" +
+             run("cd") + "<w:bookmarkEnd w:id=\"1\"/>" + run("ef") + "<w:bookmarkEnd w:id=\"1\"/></w:p>",
+         "abcdef|", "11@0+6:x 11@2+2:y", {}},
+        // A start between blocks and its end inside the next paragraph; a
+        // start never closed is kept as read.
+        {"<w:bookmarkStart w:id=\"3\" w:name=\"b\"/><w:p>" + run("ab") + "<w:bookmarkEnd w:id=\"3\"/>" + run("c") +
+             "</w:p><w:p><w:bookmarkStart w:id=\"4\" w:name=\"open\"/>" + run("d") + "</w:p>",
+         "abc|d|", "11@0+2:b K@4", {}},
+        // A bookmark from before a hyperlink to inside it, a kept element
+        // at the link's start; an empty hyperlink.
+        {"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"m\"/>" + run("a") +
+             "<w:hyperlink r:id=\"rId99\"><w:permStart w:id=\"2\" w:edGrp=\"everyone\"/>" + run("bc") +
+             "<w:bookmarkEnd w:id=\"1\"/>" + run("d") + "</w:hyperlink><w:hyperlink w:anchor=\"x\"/></w:p>",
+         "abcd|", "11@0+3:m 9@1+3:rId99 K@1 9@4+0:x", {}},
+        // history="1" is written, "0" not at all.
+        {"<w:p><w:hyperlink w:anchor=\"b\" w:history=\"1\" w:tooltip=\"tip\">" + run("x") +
+             "</w:hyperlink><w:hyperlink w:anchor=\"c\" w:history=\"0\">" + run("y") + "</w:hyperlink></w:p>",
+         "xy|", "9@0+1:b 9@1+1:c",
+         {"<w:hyperlink w:tooltip=\"tip\" w:history=\"1\" w:anchor=\"b\">", "<w:hyperlink w:anchor=\"c\">"}},
+        // A simple field over its result, with a hyperlink inside; one
+        // without a result leaves nothing.
+        {"<w:p><w:fldSimple w:instr=\" DATE \" w:dirty=\"true\"><w:hyperlink w:anchor=\"z\">" + run("today") +
+             "</w:hyperlink></w:fldSimple><w:fldSimple w:instr=\" PAGE \"/></w:p>",
+         "today|", "7@0+5: DATE  9@0+5:z",
+         {"<w:fldSimple w:instr=\" DATE \" w:dirty=\"1\">\n<w:hyperlink w:anchor=\"z\">"}},
+        // Tracked runs: the mark and the w:ins/w:del read; two insertions
+        // of different ids stay two.
+        {"<w:p><w:ins w:id=\"7\" w:author=\"A\" w:date=\"2026-01-01T00:00:00Z\">" + run("one") +
+             "<w:r><w:rPr><w:b/></w:rPr><w:t>two</w:t></w:r></w:ins><w:del w:id=\"8\" w:author=\"B\">"
+             "<w:r><w:delText>abc</w:delText></w:r></w:del><w:ins w:id=\"9\" w:author=\"A\">" +
+             run("x") + "</w:ins></w:p>",
+         "onetwoabcx|", "ins A@0+3 ins A@3+3 del B@6+3 ins A@9+1", {}},
+        // A complex field over its one-character result, locked.
+        {"<w:p>" + run("p") + "<w:r><w:fldChar w:fldCharType=\"begin\" w:fldLock=\"true\"/></w:r>" +
+             instr(" PAGE ") + fc("separate") + run("1") + fc("end") + "</w:p>",
+         "p1|", "8@1+1: PAGE ", {}},
+        // Without a result; an instruction over three runs, one with run
+        // properties.
+        {"<w:p>" + fc("begin") + instr(" REF ") + "<w:r><w:instrText>b</w:instrText></w:r>" +
+             "<w:r><w:rPr><w:b/></w:rPr><w:instrText xml:space=\"preserve\"> \\h </w:instrText></w:r>" +
+             fc("end") + run("x") + "</w:p>",
+         "x|", "8@0+0: REF b \\h ", {}},
+        // A field inside another's instruction: after reading, inside its
+        // result; both written where they stood.
+        {"<w:p>" + fc("begin") + instr(" IF ") + fc("begin") + instr(" PAGE ") + fc("separate") + run("1") +
+             fc("end") + instr(" = 1 \"a\" \"b\" ") + fc("separate") + run("a") + fc("end") + "</w:p>",
+         "1a|", "8@0+2: IF  = 1 \"a\" \"b\"  8@0+1: PAGE ", {}},
+        // A form field's data; an end with no field open is kept as read.
+        {"<w:p>" + fc("end") +
+             "<w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"f\"/><w:enabled/></w:ffData>"
+             "</w:fldChar></w:r>" +
+             instr(" FORMTEXT ") + fc("separate") + run("v") + fc("end") + "</w:p>",
+         "v|", "8@0+1: FORMTEXT  K@0", {}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "c" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = Load(path);
+        ASSERT_TRUE(document) << c.body;
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body;
+        EXPECT_EQ(c.text, Text(*document)) << c.body;
+        EXPECT_EQ(c.marks, Marks(*document)) << c.body;
+        const std::string out = path + ".saved.docx";
+        Save(*document, out, path);
+        if (c.written.empty())
+        {
+            const std::string diff = out + ".diff";
+            EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_roundtrip_check.py", path, out}, diff))
+                << c.body << "\n" << zvtest::readFile(diff);
+        }
+        const std::string part = Member(out, "word/document.xml", dir);
+        for (const char* piece : c.written)
+            EXPECT_NE(std::string::npos, part.find(piece)) << piece << "\n" << part;
+        const std::string valid = out + ".valid";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "docx_validate.py", out}, valid))
+            << c.body << "\n" << zvtest::readFile(valid);
+        std::unique_ptr<Scribent_DOM> again = Load(out);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(c.text, Text(*again)) << c.body;
+        EXPECT_EQ(Marks(*document), Marks(*again)) << c.body;
+    }
+}
+
+// Unmatched and runaway marks load quickly, keep what was read and save to
+// a package that loads the same.
+TEST(DocxMarks, MalformedMarks)
+{
+    ZV_REQUIRE_TOOL("python3");
+    const std::string dir = zvtest::makeTempDir("zv-docxmarksbad");
+    std::string unclosed = "<w:p>", nested = "<w:p>";
+    for (int i = 0; i < 10000; ++i)
+        unclosed += "<w:bookmarkStart w:id=\"" + std::to_string(i) + "\" w:name=\"b" + std::to_string(i) +
+                    "\"/><w:r><w:t>x</w:t></w:r>";
+    unclosed += "</w:p>";
+    for (int i = 0; i < 1000; ++i)
+        nested += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>I</w:instrText></w:r>"
+                  "<w:r><w:t>y</w:t></w:r>";
+    nested += "</w:p>";
+    struct Case
+    {
+        std::string body;
+        uint32_t characters;
+    };
+    const Case cases[] = {
+        {unclosed, 10001},
+        {nested, 1001},
+        {"<w:p><w:bookmarkEnd w:id=\"1\"/><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+         "<w:r><w:instrText>X</w:instrText></w:r><w:bookmarkStart w:id=\"1\" w:name=\"a\"/><w:r><w:t>z</w:t></w:r></w:p>",
+         2},
+        // A link naming the styles part, and one naming no relationship.
+        {"<w:p><w:hyperlink r:id=\"rId1\"><w:r><w:t>s</w:t></w:r></w:hyperlink><w:hyperlink r:id=\"rIdNone\">"
+         "<w:r><w:t>t</w:t></w:r></w:hyperlink></w:p>",
+         3},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "m" + std::to_string(n++) + ".docx", c.body);
+        const auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<Scribent_DOM> document = Load(path);
+        ASSERT_TRUE(document);
+        const std::string out = path + ".saved.docx";
+        Save(*document, out, path);
+        std::unique_ptr<Scribent_DOM> again = Load(out);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.body.substr(0, 80);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(c.characters, document->MainTextStory().GetDocText().GetNumChars()) << c.body.substr(0, 80);
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body.substr(0, 80);
+        EXPECT_EQ(Text(*document), Text(*again)) << c.body.substr(0, 80);
+        EXPECT_EQ(Marks(*document), Marks(*again)) << c.body.substr(0, 80);
+    }
+}
+
+// LibreOffice's fixture and its edited copy saved over themselves: python3-uno
+// lists the same bookmarks, fields, hyperlinks and tracked changes in both.
+TEST(DocxMarks, FixturesAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-docxmarkslo");
+    for (const char* name : {"marks-lo.docx", "marks-edit.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + name);
+        ASSERT_TRUE(document) << name;
+        const std::string out = dir + "/out-" + name;
+        Save(*document, out, kData + name);
+        const std::string facts = out + ".facts";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "marks_check.py", kData + name, out, "--print"}, facts))
+            << name << "\n" << zvtest::readFile(facts);
+        // The marks the listing names are among what LibreOffice read.
+        const std::string listed = zvtest::readFile(facts);
+        for (const char* fact : {"bookmark Around 'marked words'", "bookmark InCell 'cell text'",
+                                 "hyperlink https://example.org/page 'the site'", "hyperlink #Around 'the mark'",
+                                 "redline Insert Ann Author 2026-03-01T10:00", "redline Delete Bob Builder 2026-03-02T11:30",
+                                 "field com.sun.star.text.TextField.PageNumber 'Page number' '1'"})
+            EXPECT_NE(std::string::npos, listed.find(fact)) << name << ": " << fact;
+    }
+}
+
+} // namespace marks_test
