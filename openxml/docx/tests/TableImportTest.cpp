@@ -372,6 +372,9 @@ TEST(DocxTables, MalformedAndExtremeTables)
     std::string deep = "<w:p/>";
     for (int i = 0; i < 200; ++i)
         deep = "<w:tbl><w:tr><w:tc>" + deep + "</w:tc></w:tr></w:tbl><w:p/>";
+    std::string deepCell = Tc("d");
+    for (int i = 0; i < 100; ++i)
+        deepCell = "<w:sdt><w:sdtContent>" + deepCell + "</w:sdtContent></w:sdt>";
     struct Case
     {
         std::string body;
@@ -387,6 +390,13 @@ TEST(DocxTables, MalformedAndExtremeTables)
         // A cell outside a row, a table without rows.
         {"<w:tbl>" + Grid({"1000"}) + Tc("stray") + "<w:tr>" + Tc("a") + "</w:tr></w:tbl>", 1},
         {"<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>" + Grid({"1000"}) + "</w:tbl>", 0},
+        // Wrappers around cells: one without content, one around 300 cells
+        // (those past 255 kept whole inside it), one 100 deep.
+        {"<w:tbl>" + Grid({"1000"}) + "<w:tr><w:sdt><w:sdtPr/></w:sdt>" + Tc("a") + "</w:tr></w:tbl>", 1},
+        {"<w:tbl>" + Grid({"100"}) + "<w:tr><w:customXml w:element=\"x\">" + wide.substr(wide.find("<w:tc>"), wide.find("</w:tr>") - wide.find("<w:tc>")) +
+             "</w:customXml></w:tr></w:tbl>",
+         1},
+        {"<w:tbl>" + Grid({"1000"}) + "<w:tr>" + deepCell + "</w:tr></w:tbl>", 1},
         // Property values out of range or of no meaning.
         {"<w:tbl>" + Grid({"1000", "1000"}) + "<w:tr><w:trPr><w:trHeight w:val=\"99999999\"/><w:gridBefore w:val=\"-1\"/>"
          "</w:trPr>" + Tc("a", "<w:tcW w:w=\"x\" w:type=\"pct\"/><w:vMerge w:val=\"continue\"/><w:gridSpan w:val=\"0\"/>"
