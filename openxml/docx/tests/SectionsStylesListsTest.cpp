@@ -392,7 +392,8 @@ TEST(DocxStyles, TableStylePropertiesReadAndResolved)
     std::unique_ptr<Scribent_DOM> document = Load(in);
     ASSERT_TRUE(document);
     SC_StyleTable& sheet = *document->GetStyleTable();
-    const int32_t grid = sheet.GetStyleIdIndex(ORX::zvstring(u"Grid", u"Grid" + 4));
+    const char* const id = "Grid";
+    const int32_t grid = sheet.GetStyleIdIndex(ORX::zvstring(id, id + 4));
     ASSERT_GE(grid, 0);
     // The style's own set.
     ORX::Smart_ptr<SC_TableProperties> own = sheet.GetStyleFromIndex(static_cast<uint32_t>(grid))->GetTableProperties();
