@@ -24,7 +24,8 @@
 // "background props FILL [shadeToTitle] bw=N", "background ref IDX COLOUR
 // bw=N") and one line per shape of its tree, indented by group depth
 // (kind, id, name, placeholder, transform, mode, geometry with its adjust
-// guides, connections, locks, style, fill, line); --part KIND N keeps the Nth page
+// guides, connections, locks, style, fill, line), a shape's text below it
+// (PptxTextBodyModelLines, indented once more); --part KIND N keeps the Nth page
 // of the kind (layouts counted across masters) alone. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2 (naming the master, layout, slide or notes part that failed).
@@ -37,6 +38,7 @@
 #include "openxml/pptx/model/PZX_ColorConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Theme.h"
 #include "openxml/pptx/model/PZ_ColorConverter.h"
@@ -152,6 +154,8 @@ public:
     {
         m_out += Head("sp", s.nvProps, s.GetPh()) + Props(s.spPr) + " txBox=" + Flag(s.nvProps.cNvSpPr.txBox) +
                  " useBgFill=" + Flag(s.useBgFill) + Style(s.style.get()) + Lines(s.spPr) + "\n";
+        if (s.txBody)
+            m_out += ORX::PZX_Filter::PptxTextBodyModelLines(*s.txBody, std::string(2 * m_depth + 2, ' '));
     }
     void visit(const PZX_GraphicalObjectFrame&) override {}
     void visit(const PZX_Connector& c) override

@@ -5,6 +5,7 @@
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -135,7 +136,109 @@ struct GeometryText : PZX_GeometryConstVisitor
     }
 };
 
+std::string Quoted(const zvstring& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : ToUtf8(text)) {
+        if (c == '"' || c == '\\')
+            out += std::string("\\") + char(c);
+        else if (c < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += std::string("\\u00") + kHex[c >> 4] + kHex[c & 15];
+        } else
+            out += char(c);
+    }
+    return out + "\"";
+}
+
+struct AutofitText : PZX_TextAutofitChoiceConstVisitor
+{
+    std::string text;
+    void visit(const PZX_NoAutofit&) override { text = "none"; }
+    void visit(const PZX_NormAutofit& a) override
+    {
+        text = "norm/" + (a.fontScale.IsSet() ? std::to_string(a.fontScale.Get().Get()) : std::string("-")) + "/" +
+               (a.lnSpcReduction.IsSet() ? std::to_string(a.lnSpcReduction.Get().Get()) : std::string("-"));
+    }
+    void visit(const PZX_SpAutofit&) override { text = "shape"; }
+};
+
+struct ElementText : PZX_TextElemConstVisitor
+{
+    std::string text;
+    void visit(const PZX_TextRun& r) override { text = "r " + Quoted(r.text); }
+    void visit(const PZX_TextLineBreak&) override { text = "br"; }
+    void visit(const PZX_TextField& f) override
+    {
+        text = "fld " + ToUtf8(f.id) + " " + (f.GetType().IsSet() ? ToUtf8(f.GetType().Get()) : std::string("-")) +
+               " " + (f.GetText().IsSet() ? Quoted(f.GetText().Get()) : std::string("-"));
+        if (f.rPr)
+            text += " rPr";
+        if (f.pPr)
+            text += " pPr";
+    }
+};
+
+std::string BodyPropsText(const PZX_TextBodyProps& b)
+{
+    std::string out = "body";
+    const auto flag = [&out](const char* name, const PZ_Utils::OptionalImpl<bool>& v) {
+        if (v.IsSet())
+            out += std::string(" ") + name + "=" + (v.Get() ? "1" : "0");
+    };
+    const auto number = [&out](const char* name, const PZ_Utils::OptionalImpl<int32_t>& v) {
+        if (v.IsSet())
+            out += std::string(" ") + name + "=" + std::to_string(v.Get());
+    };
+    const auto code = [&out](const char* name, int set, int value) {
+        if (set)
+            out += std::string(" ") + name + "=" + std::to_string(value);
+    };
+    code("anchor", b.anchor.IsSet(), b.anchor.IsSet() ? int(b.anchor.Get()) : 0);
+    flag("anchorCtr", b.anchorCtr);
+    number("bIns", b.bIns);
+    flag("compatLnSpc", b.compatLnSpc);
+    flag("forceAA", b.forceAA);
+    flag("fromWordArt", b.fromWordArt);
+    code("horzOverflow", b.horzOverflow.IsSet(), b.horzOverflow.IsSet() ? int(b.horzOverflow.Get()) : 0);
+    number("lIns", b.lIns);
+    number("numCol", b.numCol);
+    number("rIns", b.rIns);
+    number("rot", b.rot);
+    flag("rtlCol", b.rtlCol);
+    flag("spcFirstLastPara", b.spcFirstLastPara);
+    number("tIns", b.tIns);
+    flag("upright", b.upright);
+    code("vert", b.vert.IsSet(), b.vert.IsSet() ? int(b.vert.Get()) : 0);
+    code("vertOverflow", b.vertOverflow.IsSet(), b.vertOverflow.IsSet() ? int(b.vertOverflow.Get()) : 0);
+    code("wrap", b.wrap.IsSet(), b.wrap.IsSet() ? int(b.wrap.Get()) : 0);
+    if (b.autofit) {
+        AutofitText autofit;
+        b.autofit->accept(autofit);
+        out += " autofit=" + autofit.text;
+    }
+    return out;
+}
+
 } // namespace
+
+std::string PptxTextBodyModelLines(const PZX_TextBody& body, const std::string& indent)
+{
+    std::string out = indent + BodyPropsText(body.bodyPr) + "\n";
+    if (body.lstStyle)
+        out += indent + "list\n";
+    for (unsigned i = 0; i < body.paragraphs.GetCount(); ++i) {
+        const PZX_TextPara& para = body.paragraphs.Get(i);
+        out += indent + "p" + (para.pPr ? " pPr" : "") + "\n";
+        for (unsigned e = 0; e < para.elements.GetCount(); ++e) {
+            ElementText element;
+            para.elements.Get(e).accept(element);
+            out += indent + "  " + element.text + "\n";
+        }
+        out += indent + "  end" + (para.endParaRPr ? " rPr" : "") + "\n";
+    }
+    return out;
+}
 
 std::string PptxFillModelText(const PZX_FillProperty* fill)
 {

@@ -8,6 +8,7 @@ namespace PZX_Engine {
 class PZX_FillProperty;
 class PZX_LineProps;
 class PZX_GeometryBase;
+class PZX_TextBody;
 } // namespace PZX_Engine
 namespace PZX_Filter {
 
@@ -26,6 +27,16 @@ std::string PptxLineModelText(const PZX_Engine::PZX_LineProps& line);
 // "-" without a geometry, "custom", or "prst CODE" followed by each adjust
 // guide as "NAME=OP A [B [C]]" (the arguments its operator takes).
 std::string PptxGeometryModelText(const PZX_Engine::PZX_GeometryBase* geometry);
+
+// The lines of a text body, each ended by a line feed: "body" with the
+// body properties set ("name=value" in the model's field order: codes,
+// 0/1, EMU) and "autofit=none|norm/SCALE/REDUCTION|shape" ("-" for a value
+// not given); "list" when the body has a list style; per paragraph "p
+// [pPr]", then one line per element indented once more ("r "TEXT"", "br",
+// "fld ID TYPE|- "TEXT"|- [rPr] [pPr]") and "end [rPr]". pPr and rPr say
+// that the element has its own properties. Texts are quoted with ", \ and
+// control characters escaped.
+std::string PptxTextBodyModelLines(const PZX_Engine::PZX_TextBody& body, const std::string& indent);
 
 } // namespace PZX_Filter
 } // namespace ORX

@@ -13,6 +13,7 @@
 #include "openxml/drawingml/DmlStates.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
+#include "openxml/pptx/filter/TextBodyBuilders.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -307,7 +308,7 @@ DM::iCT_ShapeProperties_Builder* CT_DefaultShapeDefinition_Builder::GetspPrBuild
 DM::iCT_TextBodyProperties_Builder* CT_DefaultShapeDefinition_Builder::GetbodyPrBuilder()
 {
     SetValidField(1);
-    return nullptr;
+    return new CT_TextBodyProperties_Builder(m_definition.bodyPr);
 }
 
 DM::iCT_TextListStyle_Builder* CT_DefaultShapeDefinition_Builder::GetlstStyleBuilder()

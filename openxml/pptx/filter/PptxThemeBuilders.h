@@ -304,8 +304,9 @@ private:
     const TopLevelParameter& m_parameter;
 };
 
-// spDef, lnDef, txDef: spPr, bodyPr and lstStyle required (their content is
-// not read yet); the list style and shape style objects are made.
+// spDef, lnDef, txDef: spPr, bodyPr and lstStyle required; bodyPr is read,
+// the content of spPr, lstStyle and style is not yet (the list style and
+// shape style objects are made).
 class CT_DefaultShapeDefinition_Builder : public DML::DrawMain::iCT_DefaultShapeDefinition_Builder,
                                           public PptxValidateObject
 {

@@ -6,6 +6,7 @@
 #include "openxml/pptx/filter/NonVisualBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/ShapePropertyBuilders.h"
+#include "openxml/pptx/filter/TextBodyBuilders.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_Theme.h"
 
@@ -132,6 +133,12 @@ void ShapeKind_Builder<I, S>::FinishChildren(const OfficeOpenXML::XmlName&)
 template class ShapeKind_Builder<PML::iCT_Shape_Builder, PZX_Shape>;
 template class ShapeKind_Builder<PML::iCT_Connector_Builder, PZX_Connector>;
 template class ShapeKind_Builder<PML::iCT_Picture_Builder, PZX_Picture>;
+
+DM::iCT_TextBody_Builder* CT_Shape_Builder::GettxBodyBuilder()
+{
+    m_shape->txBody.reset(new PZX_TextBody);
+    return new CT_TextBody_Builder(*m_shape->txBody, m_parameter);
+}
 
 PML::iCT_ShapeNonVisual_Builder* CT_Shape_Builder::GetnvSpPrBuilder()
 {

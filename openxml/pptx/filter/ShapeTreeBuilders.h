@@ -96,7 +96,8 @@ public:
     }
     void set_useBgFill_Attribute(bool value) override { m_shape->useBgFill = value; }
     PptX::PML::iCT_ShapeNonVisual_Builder* GetnvSpPrBuilder() override;
-    DML::DrawMain::iCT_TextBody_Builder* GettxBodyBuilder() override { return nullptr; }
+    // A new text body per txBody, the last one kept.
+    DML::DrawMain::iCT_TextBody_Builder* GettxBodyBuilder() override;
 };
 
 // cxnSp: nvCxnSpPr (field 0) and spPr (field 1) required.

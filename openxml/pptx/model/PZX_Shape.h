@@ -323,10 +323,13 @@ public:
     boost::shared_ptr<PZX_ShapeStyle> style;
 };
 
+class PZX_TextBody;
 class PZX_Shape final : public PZX_ShapeKind<PZX_Shape, PZX_ShapeNvProps>
 {
 public:
     bool useBgFill = false;
+    // Its txBody; empty without one.
+    boost::shared_ptr<PZX_TextBody> txBody;
 };
 class PZX_Picture final : public PZX_ShapeKind<PZX_Picture, PZX_PictureNvProps>
 {

@@ -286,17 +286,23 @@ class PZX_TextLineBreak final : public PZX_TextElemKind<PZX_TextLineBreak>
 public:
     PZX_TextCharProps rPr;
 };
+// A field: its id as written, its type kept as text ("slidenum",
+// "datetime1", ...), its optional text and its own optional properties.
 class PZX_TextField final : public PZX_TextElemKind<PZX_TextField>
 {
 public:
     void SetType(const zvstring& type) { m_type = type; }
     void SetText(const zvstring& text) { m_text = text; }
-    const zvstring& GetType() const { return m_type; }
-    const zvstring& GetText() const { return m_text; }
+    const PZ_Utils::OptionalImpl<zvstring>& GetType() const { return m_type; }
+    const PZ_Utils::OptionalImpl<zvstring>& GetText() const { return m_text; }
+
+    boost::shared_ptr<PZX_TextParaProps> pPr;
+    boost::shared_ptr<PZX_TextCharProps> rPr;
+    zvstring id;
 
 private:
-    zvstring m_type;
-    zvstring m_text;
+    PZ_Utils::OptionalImpl<zvstring> m_type;
+    PZ_Utils::OptionalImpl<zvstring> m_text;
 };
 typedef PZ_Utils::StlCollectionWrapper<std::vector, PZX_TextElem> PZX_TextElemCollection;
 

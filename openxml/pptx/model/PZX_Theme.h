@@ -7,6 +7,7 @@
 #include "openxml/pptx/model/PZX_Base.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 #include "openxml/pptx/model/PZ_UtilsCollection.h"
 
@@ -71,9 +72,6 @@ public:
     zvstring name;
 };
 
-class PZX_TextBodyProps : public PZX_Base
-{
-};
 // A shape's references into its theme: line, fill and font (the effect
 // reference is not kept).
 class PZX_ShapeStyle : public PZX_Base

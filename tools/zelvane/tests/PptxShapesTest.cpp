@@ -211,6 +211,52 @@ TEST(PptxShapes, GeometryLinesAndGradients)
     }
 }
 
+// Text bodies: LibreOffice's deck (titles, bulleted and numbered lists on
+// several levels, a line break, runs of several formats, slide-number, date
+// and time fields, text boxes with insets, anchoring, vertical text and
+// autofit, notes) and an edited copy against lxml; refused copies as one
+// line naming the reason and the part.
+TEST(PptxShapes, TextBodies)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxtext");
+    const std::string deck = kTests + "data/text.pptx";
+    const std::string out = Checked(deck, dir);
+    for (const char* lines :
+         {"\n    p pPr\n      r \"First level\"\n      br\n      r \"with a line break\"\n      end rPr\n",
+          "\n      r \"Third level & more <text>\"\n",
+          "\n      r \"Slide \"\n      fld {E359029C-733D-4FDB-A2C6-9BC2C5A067A7} slidenum \"<number>\" rPr\n",
+          "\n    body anchor=1 bIns=108000 lIns=288000 rIns=72000 tIns=180000 autofit=none\n",
+          "\n    body anchor=3 bIns=45000 lIns=90000 rIns=90000 tIns=45000 autofit=norm/61000/-\n",
+          " vert=4 autofit=none\n    p\n      r \"Vertical text\"\n"})
+        EXPECT_NE(std::string::npos, out.find(lines)) << lines;
+
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_text_decks.py", "variants", deck, dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const std::string edited = Checked(dir + "/text-entities.pptx", dir);
+    EXPECT_NE(std::string::npos,
+              edited.find("\n    body anchor=4 lIns=-5 rtlCol=1 vert=4 wrap=0 autofit=norm/62500/20000\n    list\n"
+                          "    p pPr\n      r \"A & B <C> \u20ac\u20ac \\\"q\\\"\"\n      br\n      fld {1} datetime1 -\n"
+                          "      r \"last t\"\n      end rPr\n    p\n      end\n"))
+        << edited;
+    const struct
+    {
+        const char* deck;
+        const char* reason;
+    } refused[] = {{"text-no-body-pr", "a required attribute or child is missing (1003)"},
+                   {"text-run-no-t", "a required attribute or child is missing (1003)"},
+                   {"text-fld-no-id", "a required attribute or child is missing (1003)"},
+                   {"text-num-col", "a value out of range (1004)"}};
+    for (const auto& r : refused)
+    {
+        const std::string path = dir + "/" + r.deck + ".pptx";
+        const HostResult result = runHost({"pptx-model", path, "--shapes"});
+        EXPECT_EQ(2, result.status) << r.deck;
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
+    }
+}
+
 // --part keeps one page with its tree; a page that is not there, or --part
 // without --shapes, one line.
 TEST(PptxShapes, OnePage)
@@ -219,7 +265,7 @@ TEST(PptxShapes, OnePage)
     const HostResult slide = runHost({"pptx-model", deck, "--shapes", "--part", "slide", "1"});
     ASSERT_EQ(0, slide.status) << slide.err;
     EXPECT_EQ(0u, slide.out.find("slide /ppt/slides/slide1.xml "));
-    EXPECT_EQ(11u, std::count(slide.out.begin(), slide.out.end(), '\n'));
+    EXPECT_EQ(27u, std::count(slide.out.begin(), slide.out.end(), '\n'));
     const HostResult layout = runHost({"pptx-model", deck, "--shapes", "--part", "layout", "2"});
     EXPECT_EQ(0u, layout.out.find("layout /ppt/slideLayouts/slideLayout2.xml ")) << layout.out;
     EXPECT_NE(std::string::npos, layout.out.find("\n  sp 3 \"PlaceHolder 2\" hidden=0 ph=subTitle/0 "));

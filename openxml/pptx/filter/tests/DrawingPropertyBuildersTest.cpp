@@ -27,6 +27,7 @@
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 
 namespace drawing_props_test {
 
@@ -63,14 +64,14 @@ private:
 
 // Reads one shape whose spPr holds the content into the slide; the
 // failure's code, 0 when it read.
-int ReadProps(PZX_CommonSlide& slide, const std::string& spPr)
+int ReadProps(PZX_CommonSlide& slide, const std::string& spPr, const std::string& txBody = "")
 {
     const std::string xml =
         "<p:cSld xmlns:p='http://schemas.openxmlformats.org/presentationml/2006/main' "
         "xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main'><p:spTree><p:nvGrpSpPr>"
         "<p:cNvPr id='1' name=''/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/><p:sp><p:nvSpPr>"
         "<p:cNvPr id='2' name=''/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>" +
-        spPr + "</p:spPr></p:sp></p:spTree></p:cSld>";
+        spPr + "</p:spPr>" + txBody + "</p:sp></p:spTree></p:cSld>";
     NoProgress progress;
     ProgressDivisor divisor = {&progress, 1, 0, 100};
     const MsoxRelationshipList rels;
@@ -559,6 +560,84 @@ TEST(DeepCopies, FillsAndLinesShareNothing)
     EXPECT_NE(copied.fgClr.get(), pattern.fgClr.get());
     EXPECT_NE(copied.bgClr.get(), pattern.bgClr.get());
     EXPECT_TRUE(copied.prst.IsSet());
+}
+
+// Text bodies: body properties accumulating over bodyPr elements, the
+// autofit choice, paragraphs with runs, breaks and fields in document order,
+// the objects made for properties, and the refusals.
+TEST(TextBodyBuilders, BodiesParagraphsAndElements)
+{
+    const struct
+    {
+        std::string txBody;
+        int code;
+        const char* lines;
+    } cases[] = {
+        {"<a:bodyPr/>", 0, "body\n"},
+        {"<a:bodyPr lIns='91440' tIns='45720' anchor='ctr'/><a:p/>", 0, "body anchor=4 lIns=91440 tIns=45720\np\n  end\n"},
+        // Every attribute once, in the model's order; spcCol dropped.
+        {"<a:bodyPr rot='-60000' spcFirstLastPara='1' vertOverflow='overflow' horzOverflow='clip' vert='horz' "
+         "wrap='none' lIns='-1' tIns='2' rIns='3' bIns='4' numCol='16' spcCol='91440' rtlCol='0' fromWordArt='1' "
+         "anchor='t' anchorCtr='0' forceAA='1' upright='0' compatLnSpc='1'/>",
+         0,
+         "body anchor=3 anchorCtr=0 bIns=4 compatLnSpc=1 forceAA=1 fromWordArt=1 horzOverflow=1 lIns=-1 numCol=16 "
+         "rIns=3 rot=-60000 rtlCol=0 spcFirstLastPara=1 tIns=2 upright=0 vert=5 vertOverflow=1 wrap=0\n"},
+        // A later bodyPr adds to the same properties; the last autofit
+        // child counts.
+        {"<a:bodyPr anchor='b' numCol='1'><a:normAutofit fontScale='62500' lnSpcReduction='20000'/></a:bodyPr>"
+         "<a:bodyPr vert='eaVert'><a:noAutofit/><a:spAutoFit/></a:bodyPr>",
+         0, "body anchor=1 numCol=1 vert=4 autofit=shape\n"},
+        {"<a:bodyPr><a:spAutoFit/><a:normAutofit/><a:scene3d/><a:flatTx/></a:bodyPr>", 0, "body autofit=norm/-/-\n"},
+        {"<a:bodyPr><a:normAutofit fontScale='1000' lnSpcReduction='13200000'/></a:bodyPr>", 0,
+         "body autofit=norm/1000/13200000\n"},
+        {"<a:bodyPr vert='vert270' vertOverflow='ellipsis' wrap='square' anchor='just' horzOverflow='overflow'/>", 0,
+         "body anchor=0 horzOverflow=0 vert=0 vertOverflow=0 wrap=1\n"},
+        {"<a:bodyPr vert='mongolianVert' anchor='dist'/><a:bodyPr vert='wordArtVertRtl'/>", 0,
+         "body anchor=2 vert=3\n"},
+        {"<a:bodyPr vert='wordArtVert' vertOverflow='clip'/><a:bodyPr vert='vert'/>", 0, "body vert=1 vertOverflow=2\n"},
+        // Paragraphs and their elements; the last t of a run counts, texts
+        // untrimmed; properties objects where pPr, rPr and endParaRPr stand.
+        {"<a:p><a:r><a:t> a  b </a:t><a:t>last</a:t></a:r><a:br><a:rPr/></a:br><a:fld id='{9}' type='slidenum'>"
+         "<a:rPr/><a:pPr/><a:t>&lt;#&gt;</a:t></a:fld><a:fld id='x'/><a:r><a:rPr b='1'/><a:t/></a:r>"
+         "<a:endParaRPr/><a:pPr/></a:p><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>&quot;\\&#9;</a:t></a:r></a:p>",
+         0,
+         "body\nlist\np pPr\n  r \"last\"\n  br\n  fld {9} slidenum \"<#>\" rPr pPr\n  fld x - -\n  r \"\"\n"
+         "  end rPr\np\n  r \"\\\"\\\\\\u0009\"\n  end\n"},
+        // Refusals.
+        {"<a:p><a:r><a:t>x</a:t></a:r></a:p>", 1003, ""},
+        {"<a:bodyPr/><a:p><a:r/></a:p>", 1003, ""},
+        {"<a:bodyPr/><a:p><a:fld type='slidenum'/></a:p>", 1003, ""},
+        {"<a:bodyPr numCol='17'/>", 1004, ""},
+        {"<a:bodyPr numCol='0'/>", 1004, ""},
+        {"<a:bodyPr><a:normAutofit fontScale='999'/></a:bodyPr>", 1004, ""},
+        {"<a:bodyPr><a:normAutofit fontScale='100001'/></a:bodyPr>", 1004, ""},
+        {"<a:bodyPr><a:normAutofit lnSpcReduction='-1'/></a:bodyPr>", 1004, ""},
+        {"<a:bodyPr><a:normAutofit lnSpcReduction='13200001'/></a:bodyPr>", 1004, ""},
+        {"<a:bodyPr anchor='middle'/>", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.txBody);
+        PZX_SlideMaster slide;
+        const int code = ReadProps(slide, "", "<p:txBody>" + c.txBody + "</p:txBody>");
+        EXPECT_EQ(c.code, code);
+        if (c.code == 0) {
+            const PZX_Shape* shape = Shape(slide);
+            ASSERT_TRUE(shape && shape->txBody);
+            EXPECT_EQ(c.lines, PptxTextBodyModelLines(*shape->txBody, ""));
+        }
+    }
+    // A shape without txBody has no text body; a run always has its own
+    // character properties, a field only with rPr.
+    PZX_SlideMaster none;
+    ASSERT_EQ(0, ReadProps(none, ""));
+    EXPECT_FALSE(Shape(none)->txBody);
+    // Copies of body properties clone the autofit choice.
+    PZX_TextBodyProps props;
+    props.autofit.reset(new PZX_NormAutofit);
+    PZX_TextBodyProps copy(props);
+    ASSERT_TRUE(copy.autofit);
+    EXPECT_NE(copy.autofit.get(), props.autofit.get());
+    EXPECT_TRUE(dynamic_cast<PZX_NormAutofit*>(copy.autofit.get()));
 }
 
 } // namespace drawing_props_test

@@ -6,7 +6,8 @@ transforms in document order as name=value (value-less ones by name). FILL: - (n
 solid COLOUR | grad [flip=N] [rot=1|2] [lin ANG|- [scaled] | path N|- [to L/T/R/B]] [tile L/T/R/B]
 stops POS COLOUR ... (stops stable-sorted by position) | blip | pattern | group. LINE: the members
 given, in the order w= cap= cmpd= algn= fill dash join head tail, or "empty". GEOMETRY: - | custom |
-prst CODE NAME=OP ARGS ... with CODE the preset's number in the model's own order (PRESETS below)."""
+prst CODE NAME=OP ARGS ... with CODE the preset's number in the model's own order (PRESETS below). A
+text body: the lines of text_body()."""
 from lxml import etree
 
 A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
@@ -75,7 +76,7 @@ def last(el, *names):
 
 
 def percent(text):
-    return int(text[:-1]) * 1000 if text.endswith('%') else int(text)
+    return int(round(float(text[:-1]) * 1000)) if text.endswith('%') else int(text)
 
 
 def colour(owner):
@@ -217,3 +218,76 @@ def geometry(props):
         for gd in children(guides, 'gd'):
             text += ' %s=%s' % (gd.get('name'), formula(gd.get('fmla')))
     return text
+
+
+TEXT_WORDS = ('body', 'list', 'p', 'r', 'br', 'fld', 'end')
+BODY_ORDER = ('anchor', 'anchorCtr', 'bIns', 'compatLnSpc', 'forceAA', 'fromWordArt', 'horzOverflow', 'lIns',
+              'numCol', 'rIns', 'rot', 'rtlCol', 'spcFirstLastPara', 'tIns', 'upright', 'vert', 'vertOverflow', 'wrap')
+BODY_CODES = {
+    'anchor': {'just': 0, 'b': 1, 'dist': 2, 't': 3, 'ctr': 4},
+    'horzOverflow': {'overflow': 0, 'clip': 1},
+    'vert': {'vert270': 0, 'vert': 1, 'mongolianVert': 2, 'wordArtVertRtl': 3, 'eaVert': 4, 'horz': 5,
+             'wordArtVert': 6},
+    'vertOverflow': {'ellipsis': 0, 'overflow': 1, 'clip': 2},
+    'wrap': {'none': 0, 'square': 1},
+}
+BODY_FLAGS = ('anchorCtr', 'compatLnSpc', 'forceAA', 'fromWordArt', 'rtlCol', 'spcFirstLastPara', 'upright')
+
+
+def text_quoted(text):
+    """text in double quotes as zelvane writes it: ", \\ and characters below U+0020 escaped."""
+    out = ''
+    for ch in text:
+        if ch in ('"', '\\'):
+            out += '\\' + ch
+        elif ord(ch) < 0x20:
+            out += '\\u%04x' % ord(ch)
+        else:
+            out += ch
+    return '"' + out + '"'
+
+
+def text_body(body, indent):
+    """The lines of a txBody element as `zelvane pptx-model --shapes` prints them below its shape."""
+    props, autofit = {}, None
+    for pr in children(body, 'bodyPr'):
+        for name in BODY_ORDER:
+            value = pr.get(name)
+            if value is None:
+                continue
+            if name in BODY_CODES:
+                props[name] = str(BODY_CODES[name][value])
+            elif name in BODY_FLAGS:
+                props[name] = '1' if value in ('1', 'true') else '0'
+            else:
+                props[name] = str(int(value))
+        fit = last(pr, 'noAutofit', 'normAutofit', 'spAutoFit')
+        if fit is not None:
+            autofit = fit
+    line = 'body' + ''.join(' %s=%s' % (n, props[n]) for n in BODY_ORDER if n in props)
+    if autofit is not None:
+        kind = local(autofit)
+        if kind == 'normAutofit':
+            line += ' autofit=norm/%s/%s' % tuple(str(percent(autofit.get(a))) if autofit.get(a) is not None
+                                                   else '-' for a in ('fontScale', 'lnSpcReduction'))
+        else:
+            line += ' autofit=' + ('none' if kind == 'noAutofit' else 'shape')
+    lines = [indent + line]
+    if children(body, 'lstStyle'):
+        lines.append(indent + 'list')
+    for p in children(body, 'p'):
+        lines.append(indent + 'p' + (' pPr' if children(p, 'pPr') else ''))
+        for e in children(p, 'r', 'br', 'fld'):
+            kind = local(e)
+            ts = children(e, 't')
+            text = text_quoted(ts[-1].text or '') if ts else None
+            if kind == 'r':
+                lines.append(indent + '  r ' + text)
+            elif kind == 'br':
+                lines.append(indent + '  br')
+            else:
+                line = '  fld %s %s %s' % (e.get('id'), e.get('type', '-'), text or '-')
+                line += (' rPr' if children(e, 'rPr') else '') + (' pPr' if children(e, 'pPr') else '')
+                lines.append(indent + line)
+        lines.append(indent + '  end' + (' rPr' if children(p, 'endParaRPr') else ''))
+    return lines

@@ -9,8 +9,9 @@ the part name) the part's shape tree is walked in document order (sp, grpSp, cxn
 children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
 placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
 extent, rotation, flips; a group's child offset and extent), geometry (preset code by name, adjust
-guides with their formulas), style (lnRef, fillRef and fontRef indices), fill and line (dml_text.py
-gives their text) are compared with the shape lines that follow the page line. The page's background
+guides with their formulas), style (lnRef, fillRef and fontRef indices), fill and line, and an sp's
+text body (the lines below it: body properties, paragraphs, runs, breaks and fields; dml_text.py gives
+their text) are compared with the shape lines that follow the page line. The page's background
 line is compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the
 first fill of bgPr, shadeToTitle, bgRef's index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
 backgrounds compared otherwise."""
@@ -109,12 +110,17 @@ def shape_lines(tree, depth, out):
             lns = props.findall(q(A, 'ln')) if props is not None else []
             line += ' line ' + dml_text.line(lns[-1] if lns else None)
         out.append(line)
+        bodies = child.findall(q(P, 'txBody')) if kind == 'sp' else []
+        if bodies:
+            out.extend(dml_text.text_body(bodies[-1], '  ' * (depth + 1)))
         if kind == 'grpSp':
             shape_lines(child, depth + 1, out)
 
 
 def ours(line):
-    """The compared fields of one of zelvane's shape lines."""
+    """The compared fields of one of zelvane's shape lines; a text line as it is."""
+    if line.split()[0] in dml_text.TEXT_WORDS:
+        return line
     m = re.match(r'( *)(\S+) (\d+) ("(?:[^"\\]|\\.)*")(?: hidden=\d)?( ph=\S+)?( xfrm (?:-|\S+ \S+ \S+ \S+ rot \S+ flip \S+))'
                  r'(?: ch (\S+ \S+ \S+ \S+))?', line)
     if not m:
