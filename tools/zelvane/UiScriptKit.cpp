@@ -21,6 +21,7 @@
 #include "platform/ui/PfGestureRecognizer.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
+#include "tools/zelvane/UiScriptToolbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -346,6 +347,7 @@ struct ScriptKit::Impl
 {
     ScriptLine& line;
     Log log;
+    ScriptToolbar toolbars{line, log};
     pf::Ref<KitPanelLog> panelLog = pf::make<KitPanelLog>();
     pf::Ref<KitOverlayLog> overlayLog = pf::make<KitOverlayLog>();
     std::map<std::string, pf::Ref<pf::ModalPanel>> panels;
@@ -570,6 +572,8 @@ struct ScriptKit::Impl
             overlayCommand(viewOf);
         else if (sub == "dragdrop")
             dragdrop(viewOf);
+        else if (ScriptToolbar::handles(sub))
+            toolbars.command(sub);
         else if (sub == "droptarget")
         {
             DragAndDropSystem& s = system();
@@ -620,7 +624,7 @@ bool ScriptKit::isMaking(const std::string& word)
         return true;
     static const char* const kinds[] = {"draw",       "panel",       "spinnerview", "progresspanel", "progressbar",
                                         "indicators", "motionfield", "fontpicker",  "button",        "colorpicker",
-                                        "aligndrag",  "finder",      "popupview",   "slidepanel"};
+                                        "aligndrag",  "finder",      "popupview",   "slidepanel",    "toolbar"};
     for (const char* k : kinds)
         if (word == k)
             return true;
@@ -641,6 +645,8 @@ pf::Ref<pf::View> ScriptKit::makeView(const std::string& kind, const pg::Rect& f
     ScriptLine& line = d.line;
     if (kind == "clipview")
         return d.text.makeClipView();
+    if (kind == "toolbar")
+        return d.toolbars.makeToolbar(frame);
     if (kind == "draw")
     {
         auto v = pf::make<KitDrawing>();

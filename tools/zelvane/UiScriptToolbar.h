@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/PgTypes.h"
+#include "platform/runtime/PfObject.h"
+
+namespace pf {
+class View;
+} // namespace pf
+
+namespace zelvane {
+
+struct ScriptLine;
+
+// The kit's command model and toolbar in a UI script: `kit command ID TYPE
+// "CAPTION" X Y [member ID...] [state N]` adds a command to the script's
+// list (TYPE plain, toggle, group or exclusive; X Y its icon cell; members
+// must be in the list already), `kit icons PNG W H` gives the list its
+// icons (cells of W x H points), and `kit toolbar ID [in VIEW] frame X Y W H
+// items ID... [vertical ID...]` makes a toolbar whose popups open over its
+// superview. Every firing (with its sender) and state change goes to the
+// log.
+class ScriptToolbar
+{
+public:
+    using Log = std::function<void(const std::string&)>;
+    ScriptToolbar(ScriptLine& line, Log log);
+    ~ScriptToolbar();
+    ScriptToolbar(const ScriptToolbar&) = delete;
+    ScriptToolbar& operator=(const ScriptToolbar&) = delete;
+
+    // Whether `kit WORD` is one of the commands here.
+    static bool handles(const std::string& word);
+    void command(const std::string& word);
+    // The toolbar of `kit toolbar`, reading its items.
+    pf::Ref<pf::View> makeToolbar(const pg::Rect& frame);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zelvane

@@ -1,0 +1,117 @@
+// The kit's command model and toolbar in UI scripts: malformed lines end
+// with one line; a script taps through a toolbar and its popups and the log
+// tells every firing and state change.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+
+namespace ui_script_toolbar_test {
+
+std::string writeScript(const std::string& dir, const std::string& name, const std::string& text)
+{
+    const std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Four 24 x 24 icon cells in a row.
+void writeIcons(const std::string& path)
+{
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(96, 24);
+    const pg::Rgba colours[] = {{0.9, 0.3, 0.25, 1}, {0.25, 0.7, 0.35, 1}, {0.3, 0.45, 0.9, 1}, {0.9, 0.8, 0.25, 1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        c->setFillColor(colours[i]);
+        c->fillRect(pg::Rect{i * 24.0 + 4, 4, 16, 16});
+    }
+    ASSERT_TRUE(c->savePng(path));
+}
+
+const char* const kCommands = "kit icons icons.png 24 24\n"
+                              "kit command 11 plain \"Bold\" 0 0\n"
+                              "kit command 12 toggle \"Italic\" 1 0\n"
+                              "kit command 13 plain \"Underline\" 2 0 state 3\n"
+                              "kit command 2 group \"Format\" 1 0 member 11 0 12 13\n"
+                              "kit command 3 group \"Edit\" 2 0 member 11 12\n"
+                              "kit command 4 plain \"Undo\" 3 0\n"
+                              "kit command 5 plain \"Redo\" 3 0 state 3\n";
+
+TEST(UiScriptToolbar, MalformedLinesEndWithOneLine)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    writeIcons(dir.path + "/icons.png");
+    struct Case
+    {
+        std::string script;
+        const char* message; // after "zelvane: SCRIPT:"
+    } cases[] = {
+        {"kit toolbar t frame 0 436 320 44 items 7\n", "1: unknown command id 7"},
+        {"kit command 2 group \"G\" 0 0 member 9\n", "1: member 9 is not in the list"},
+        {"kit command 2 plain \"P\" 0 0 member 9\n", "1: only a group has members"},
+        {"kit command 2 plain \"P\" 0 0\nkit command 2 plain \"Q\" 0 0\n", "2: command 2 exists already"},
+        {"kit command 2 button \"P\" 0 0\n", "1: bad command type 'button' (plain, toggle, group, exclusive)"},
+        {"kit command 2 plain P 0 0\n", "1: text in double quotes expected, not 'P'"},
+        {"kit command 2 plain \"P\" 0 0 state 5\n", "1: state out of range '5'"},
+        {"kit toolbar t frame 0 436 320 44\n", "1: 'items ID...' expected"},
+        {"kit icons missing.png 24 24\n", "1: missing.png: not a PNG or JPEG picture"},
+        {"kit icons icons.png 0 24\n", "1: cells smaller than one point"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string script = writeScript(dir.path, "bad.ui", c.script);
+        const HostResult r = runHost({"ui-snapshot", script, dir.path + "/out.png"});
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_EQ(r.err, "zelvane: " + script + ":" + c.message + "\n") << c.script;
+    }
+}
+
+// Items at x 38, 108, 178 and 248 (four 32-point items, gaps of 38); the
+// popups open over the view "back". The row of group 2 starts at x 93
+// (its items from 99: Bold, a separator 10 wide, Italic at 141, Underline),
+// y 391; the column of group 3 ends at the tab over its item, its first
+// item's middle at y 367.
+TEST(UiScriptToolbar, TappingThroughAToolbar)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    writeIcons(dir.path + "/icons.png");
+    const std::string script = writeScript(
+        dir.path, "taps.ui",
+        std::string("screen 320 480\nview back frame 0 0 320 480 bg #e0e0e0\n") + kCommands +
+            "kit toolbar tb in back frame 0 436 320 44 items 4 2 5 vertical 3\n"
+            // A plain item; the disabled one fires nothing.
+            "tap 54 458\ntap 194 458\n"
+            // The group: its row opens; Italic (a toggle) fires and closes it.
+            "tap 124 458\ntick 0.2\ntap 157 413\ntick 0.2\n"
+            // The group twice: open, then closed by the second press.
+            "tap 124 458\ntick 0.2\ntap 124 458\ntick 0.2\n"
+            // The column, then a touch outside the toolbar closes it without
+            // firing; the column again and Bold in it.
+            "tap 264 458\ntick 0.2\ntap 40 100\ntick 0.2\ntap 264 458\ntick 0.2\ntap 250 367\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/taps.png", "--log", "--tree"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string expected = "command 4 fired by item 4 in toolbar\n"
+                                 "command 2 fired by item 2 in toolbar\n"
+                                 "command 2 fired by toolbar\n"
+                                 "command 12 fired by item 12 in bar\n"
+                                 "command 2 fired by item 2 in toolbar\n"
+                                 "command 2 fired by toolbar\n"
+                                 "command 2 fired by item 2 in toolbar\n"
+                                 "command 3 fired by item 3 in toolbar\n"
+                                 "command 3 fired by toolbar\n"
+                                 "command 3 fired by item 3 in toolbar\n"
+                                 "command 3 fired by toolbar\n"
+                                 "command 11 fired by item 11 in bar\n";
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
+    EXPECT_EQ(r.out.find("PopupBar"), std::string::npos) << "every popup closed: " << r.out;
+    EXPECT_EQ(r.out.find("ToolbarCancelView"), std::string::npos) << r.out;
+}
+
+} // namespace ui_script_toolbar_test
