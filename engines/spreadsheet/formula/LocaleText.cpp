@@ -223,15 +223,34 @@ bool isCombining(const icu::UnicodeString& s, int32_t at)
     return (U_GET_GC_MASK(s.char32At(at)) & U_GC_M_MASK) != 0;
 }
 
+// Whether the locale writes numbers with English symbols: digits 0-9, the
+// minus sign "-", the decimal separator "." and the grouping separator ",".
+// The hosts run in en_US, or in en_US_POSIX (ICU's name for the C locale)
+// where they leave the locale to the environment; knowing these symbols
+// without ICU spares loading ICU's locale, numbering-system and currency
+// data (some megabytes of the program's data pages) in a process that only
+// writes plain numbers. The locale's tests check them against ICU's.
+bool hasEnglishNumberSymbols(const icu::Locale& locale)
+{
+    const char* name = locale.getName();
+    return std::strcmp(name, "en") == 0 || std::strcmp(name, "en_US") == 0 || std::strcmp(name, "en_US_POSIX") == 0;
+}
+
 // The formatter of AppendNum and the separators of the default locale,
 // made once per thread and made again when the locale or the separator
 // override changes (making an ICU formatter costs far more than using it).
+// Where the locale has English symbols the formatters are made on first
+// need: plain numbers are written without them.
 struct NumberText
 {
     unsigned localeChanges = 0;
     unsigned short decimalOverride = 0;
     unsigned short groupingOverride = 0;
     bool made = false;
+    bool formattersMade = false;
+    // Numbers can be written: the formatter was made, or can be for a locale
+    // of English symbols.
+    bool writes = false;
     std::unique_ptr<icu::DecimalFormat> format; // "#0.###############"
     // The formatters that read numbers: any number, and integers only.
     std::unique_ptr<icu::DecimalFormat> parser[2];
@@ -242,65 +261,83 @@ struct NumberText
     unsigned short grouping = ',';
 };
 
+// Makes the formatters of the settings now in force. Where the symbols
+// were not known before, they are taken from the formatter.
+__attribute__((noinline)) void makeFormatters(NumberText& number, bool symbolsKnown)
+{
+    number.formattersMade = true;
+    for (int integerOnly = 0; integerOnly < 2; ++integerOnly)
+    {
+        number.parser[integerOnly] = decimalFormat();
+        if (number.parser[integerOnly])
+            number.parser[integerOnly]->setParseIntegerOnly(integerOnly != 0);
+    }
+    number.format = decimalFormat();
+    if (!number.format)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    number.format->applyPattern(icu::UnicodeString("#0.###############", -1, US_INV), status);
+    number.format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    if (U_FAILURE(status))
+    {
+        number.format.reset();
+        return;
+    }
+    const icu::DecimalFormatSymbols* used = number.format->getDecimalFormatSymbols();
+    number.zero = used->getConstSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol);
+    if (symbolsKnown)
+        return;
+    number.writes = true;
+    bool digits = number.zero == icu::UnicodeString("0", -1, US_INV);
+    for (int d = 1; d <= 9 && digits; ++d)
+    {
+        const char ascii[2] = {static_cast<char>('0' + d), 0};
+        const auto symbol = static_cast<icu::DecimalFormatSymbols::ENumberFormatSymbol>(
+            icu::DecimalFormatSymbols::kOneDigitSymbol + d - 1);
+        digits = used->getConstSymbol(symbol) == icu::UnicodeString(ascii, -1, US_INV);
+    }
+    number.asciiIntegers = digits && used->getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol) ==
+                                         icu::UnicodeString("-", -1, US_INV);
+    const icu::UnicodeString& point = used->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+    if (point.length() == 1)
+        number.point = static_cast<unsigned short>(point.charAt(0));
+}
+
 // Makes the thread's NumberText again for the settings now in force. Kept
 // out of numberText(), so that its check, made once per number a listing
 // writes, stays a few instructions.
-__attribute__((noinline)) const NumberText& remakeNumberText(NumberText& cached, unsigned changes)
+__attribute__((noinline)) NumberText& remakeNumberText(NumberText& cached, unsigned changes)
 {
     NumberText fresh;
     fresh.localeChanges = changes;
     fresh.decimalOverride = g_decimalOverride;
     fresh.groupingOverride = g_groupingOverride;
     fresh.made = true;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols = localeSymbols(status);
-    if (U_SUCCESS(status))
+    if (hasEnglishNumberSymbols(icu::Locale::getDefault()))
     {
-        fresh.decimal = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
-        fresh.grouping = firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
+        // The formatter's separator is the override where one is set.
+        fresh.writes = true;
+        fresh.asciiIntegers = true;
+        fresh.point = g_decimalOverride ? g_decimalOverride : '.';
     }
-    for (int integerOnly = 0; integerOnly < 2; ++integerOnly)
+    else
     {
-        fresh.parser[integerOnly] = decimalFormat();
-        if (fresh.parser[integerOnly])
-            fresh.parser[integerOnly]->setParseIntegerOnly(integerOnly != 0);
-    }
-    fresh.format = decimalFormat();
-    if (fresh.format)
-    {
-        status = U_ZERO_ERROR;
-        fresh.format->applyPattern(icu::UnicodeString("#0.###############", -1, US_INV), status);
-        fresh.format->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-        if (U_FAILURE(status))
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DecimalFormatSymbols symbols = localeSymbols(status);
+        if (U_SUCCESS(status))
         {
-            fresh.format.reset();
+            fresh.decimal =
+                firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), '.');
+            fresh.grouping =
+                firstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), ',');
         }
-        else
-        {
-            const icu::DecimalFormatSymbols* used = fresh.format->getDecimalFormatSymbols();
-            fresh.zero = used->getConstSymbol(icu::DecimalFormatSymbols::kZeroDigitSymbol);
-            bool digits = fresh.zero == icu::UnicodeString("0", -1, US_INV);
-            for (int d = 1; d <= 9 && digits; ++d)
-            {
-                const char ascii[2] = {static_cast<char>('0' + d), 0};
-                const auto symbol = static_cast<icu::DecimalFormatSymbols::ENumberFormatSymbol>(
-                    icu::DecimalFormatSymbols::kOneDigitSymbol + d - 1);
-                digits = used->getConstSymbol(symbol) == icu::UnicodeString(ascii, -1, US_INV);
-            }
-            fresh.asciiIntegers =
-                digits && used->getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol) ==
-                              icu::UnicodeString("-", -1, US_INV);
-            const icu::UnicodeString& point =
-                used->getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
-            if (point.length() == 1)
-                fresh.point = static_cast<unsigned short>(point.charAt(0));
-        }
+        makeFormatters(fresh, false);
     }
     cached = std::move(fresh);
     return cached;
 }
 
-const NumberText& numberText()
+NumberText& numberText()
 {
     thread_local NumberText cached;
     const unsigned changes = g_localeChanges.load(std::memory_order_acquire);
@@ -310,11 +347,24 @@ const NumberText& numberText()
     return remakeNumberText(cached, changes);
 }
 
+// The thread's NumberText with its formatters made.
+NumberText& numberFormatters()
+{
+    NumberText& number = numberText();
+    if (!number.formattersMade)
+        makeFormatters(number, true);
+    return number;
+}
+
 // Reads a number from the start of the text; false when none is there.
 bool parseNumber(const CsString& text, bool integerOnly, icu::Formattable& value, int& readCount)
 {
     readCount = 0;
-    const icu::DecimalFormat* format = numberText().parser[integerOnly ? 1 : 0].get();
+    // No number in an empty text (blank cells read as numbers ask this
+    // often): answered without making the parsers.
+    if (text.m_ulCount == 0)
+        return false;
+    const icu::DecimalFormat* format = numberFormatters().parser[integerOnly ? 1 : 0].get();
     if (!format)
         return false;
     const icu::UnicodeString source = view(text.m_pBuffer, text.m_ulCount);
@@ -843,7 +893,7 @@ void appendDecimal(CsString& text, long long value)
 void AppendNum(CsString& text, double value)
 {
     const NumberText& number = numberText();
-    if (!number.format)
+    if (!number.writes)
         return;
     if (number.asciiIntegers && value == std::floor(value) && std::fabs(value) < 1e15)
     {
@@ -857,13 +907,16 @@ void AppendNum(CsString& text, double value)
         appendPlainDecimal(text, value, number.point);
         return;
     }
+    const NumberText& formatters = numberFormatters();
+    if (!formatters.format)
+        return;
     icu::UnicodeString out;
-    number.format->format(value == 0 ? 0.0 : value, out);
+    formatters.format->format(value == 0 ? 0.0 : value, out);
     // A negative value that rounds to zero is written 0 as well.
     if (out.length() > 1)
     {
         bool allZero = true;
-        const icu::UnicodeString& zero = number.zero;
+        const icu::UnicodeString& zero = formatters.zero;
         for (int32_t i = 1; i < out.length() && allZero; ++i)
             allZero = zero.length() > 0 && out.charAt(i) == zero.charAt(0);
         if (allZero && !u_isdigit(out.char32At(0)))
@@ -875,7 +928,7 @@ void AppendNum(CsString& text, double value)
 char* AppendNumAscii(char* to, double value)
 {
     const NumberText& number = numberText();
-    if (!number.format || !number.asciiIntegers)
+    if (!number.writes || !number.asciiIntegers)
         return nullptr;
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return std::to_chars(to, to + kAsciiNumberRoom, static_cast<long long>(value)).ptr;
