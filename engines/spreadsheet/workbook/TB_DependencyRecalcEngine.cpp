@@ -196,14 +196,17 @@ namespace GraphMemory {
 const size_t kLargePage = size_t(2) << 20;
 
 // Bytes on a boundary of a large page, rounded up to whole large pages, with
-// the kernel asked to back them with large pages; nullptr when none.
-void* NewLargePages(size_t bytes)
+// the kernel asked to back them with large pages unless `large` is false
+// (memory that may stay mostly unused: a large page is resident whole from
+// its first touch); nullptr when none.
+void* NewLargePages(size_t bytes, bool large = true)
 {
     void* at = nullptr;
     if (posix_memalign(&at, kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage) != 0)
         return nullptr;
 #ifdef MADV_HUGEPAGE
-    madvise(at, bytes, MADV_HUGEPAGE);  // advice only: without it the memory is small pages
+    if (large)
+        madvise(at, bytes, MADV_HUGEPAGE);  // advice only: without it the memory is small pages
 #endif
     return at;
 }
@@ -332,9 +335,12 @@ public:
         if (m_left < bytes)
         {
             RoomForOneMore(m_large);
+            // A table that outgrows its heap pieces without having been
+            // sized ahead may need little of its first page: that one is
+            // backed by small pages, so that only what is used is resident.
             void* page = TakeAhead();
             if (!page)
-                page = NewLargePages(kLargePage);
+                page = NewLargePages(kLargePage, !m_large.empty());
             if (!page)
                 throw std::bad_alloc();
             m_large.push_back(page);
