@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
 
 #include <algorithm>
 #include <cmath>
@@ -456,6 +458,58 @@ TEST(LocaleText, DecimalsMatchTheFormatter)
             if (want == "-0")
                 want = "0";
             EXPECT_EQ(want, appended(v)) << name << " " << v;
+        }
+    }
+}
+
+// English locales write and read numbers without ICU's locale data until a
+// number needs the formatter: their symbols are ICU's own, and every text,
+// the formatter's ones too (infinity, not-a-number), is the formatter's.
+TEST(LocaleText, EnglishSymbolsAreIcus)
+{
+    const double values[] = {0,     -7,   12.5, -0.125, 1.0 / 3, 1e20, -1e-20, 2.5e-15,
+                             HUGE_VAL, -HUGE_VAL, std::nan("")};
+    for (const char* name : {"en", "en_US", "en_US_POSIX"})
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DecimalFormatSymbols icu(icu::Locale(name), status);
+        ASSERT_TRUE(U_SUCCESS(status)) << name;
+        const auto symbol = [&icu](icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
+            const icu::UnicodeString& text = icu.getConstSymbol(which);
+            std::string out;
+            for (int32_t i = 0; i < text.length(); ++i)
+                out += text.charAt(i) < 0x80 ? static_cast<char>(text.charAt(i)) : '?';
+            return out;
+        };
+        EXPECT_EQ("-", symbol(icu::DecimalFormatSymbols::kMinusSignSymbol)) << name;
+        EXPECT_EQ("0", symbol(icu::DecimalFormatSymbols::kZeroDigitSymbol)) << name;
+        for (int d = 1; d <= 9; ++d)
+            EXPECT_EQ(std::string(1, static_cast<char>('0' + d)),
+                      symbol(static_cast<icu::DecimalFormatSymbols::ENumberFormatSymbol>(
+                          icu::DecimalFormatSymbols::kOneDigitSymbol + d - 1)))
+                << name;
+        EXPECT_EQ(".", symbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol)) << name;
+        EXPECT_EQ(",", symbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol)) << name;
+        for (const bool overridden : {false, true})
+        {
+            zvsheet::ScopedLocale locale(name);
+            zvsheet::ScopedSeparators separators(overridden ? ',' : 0, overridden ? '.' : 0);
+            EXPECT_EQ(overridden ? ',' : '.', DecimalSeparator()) << name;
+            EXPECT_EQ(overridden ? '.' : ',', ThousandsSeparator()) << name;
+            for (double v : values)
+            {
+                CsString patterned;
+                AppendPatterned(patterned, v, "#0.###############", 0);
+                std::string want = utf8(patterned);
+                if (want == "-0")
+                    want = "0";
+                EXPECT_EQ(want, appended(v)) << name << " " << v;
+            }
+            int count = -1;
+            EXPECT_EQ(0, ParseDouble(cs(""), count)) << name;
+            EXPECT_EQ(0, count) << name;
+            EXPECT_EQ(-12.5, ParseDouble(cs(overridden ? "-12,5" : "-12.5"), count)) << name;
+            EXPECT_EQ(5, count) << name;
         }
     }
 }
