@@ -345,13 +345,13 @@ private:
     bool m_force;
 };
 
-// The choices of a cell's walk.
-// Writes a recorded wrapper element (a content control) whose content
-// element, kept empty, is filled by the callback: the wrapped rows.
+// Writes what a kept wrapper wraps (its rows, or its next cell) as content
+// of the writer given.
 typedef std::function<void(OfficeOpenXML::ExtendedSyOutputHandler&, OfficeOpenXML::WritingState&,
                            const ORX::zvstring&, bool)>
     ContentWrite;
 
+// A content control's content, kept empty, filled by the callback.
 class ContentWriter : public OfficeOpenXML::WritingState
 {
 public:
@@ -441,6 +441,7 @@ private:
 typedef WrappedChoice<EG_ContentRowContent_Choice, EG_ContentRowContent_Visitor, true> WrappedRowsChoice;
 typedef WrappedChoice<EG_ContentCellContent_Choice, EG_ContentCellContent_Visitor, false> WrappedCellsChoice;
 
+// The choices of a cell's walk.
 class CellGenerator : public iCT_Tc_Generator
 {
 public:
