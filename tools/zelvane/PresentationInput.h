@@ -12,12 +12,14 @@ namespace PZEngine { class iPZMFilter; }
 
 namespace zelvane {
 
+class VerbPassword;
+
 // Whether the file at path goes through the .pptx filter: a zip package (or
 // an encrypted one) named .pptx or .ppsx. Everything else is read as .ppt.
 bool isPptxInput(const std::string& path);
 
-// Lets the filter decrypt an encrypted package (with the format's fixed
-// password) into a file that replaces *file, which stays the caller's to
+// Lets the filter decrypt an encrypted package (with its open password, or
+// the format's fixed one) into a file that replaces *file, which stays the caller's to
 // close. Empty when the file can be read, else the line to fail with
 // ("PATH: password needed", "PATH: unsupported encryption", ...). Throws
 // the filter's CsException.
@@ -31,9 +33,10 @@ std::string pptxReadOnly(const std::string& path);
 std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& listing);
 
 // pptx-open PATH: the file loaded through the filter CreatePresentationFilter
-// chooses, listed as ppt-open lists, then one "warning TEXT" line per
+// chooses (an encrypted package opened with the password when one is
+// given), listed as ppt-open lists, then one "warning TEXT" line per
 // warning of the load. A failure is one line with the .pptx meaning of its
 // code; returns the exit status.
-int runPptxOpen(const std::string& path);
+int runPptxOpen(const std::string& path, const VerbPassword* password = nullptr);
 
 } // namespace zelvane

@@ -14,6 +14,7 @@
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/PresentationFailure.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <cstdio>
 #include <memory>
@@ -56,7 +57,7 @@ std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l)
     return out;
 }
 
-int runPptxOpen(const std::string& path)
+int runPptxOpen(const std::string& path, const VerbPassword* password)
 {
     FILE* f = openInput(path);
     if (!f)
@@ -66,6 +67,8 @@ int runPptxOpen(const std::string& path)
     try
     {
         std::unique_ptr<ORX::PZEngine::iPZMFilter> filter(ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
+        if (password && password->given())
+            filter->SetOpenPassword(password->units());
         error = openPresentationInput(*filter, f, path);
         if (error.empty())
             ORX::PptFilter::PptOpenFile(f, *filter, l);

@@ -1,26 +1,34 @@
-// zelvane pptx-open FILE: a .pptx or .ppsx loaded through its filter into
-// the presentation model and listed as ppt-open lists a .ppt (size, pages
-// with their objects, fonts, pictures, hyperlinks), then one
-// "warning TEXT" line per warning of the load. Bad input: one line on
-// stderr with the .pptx meaning of the code, exit 2.
+// zelvane pptx-open FILE [--password P]: a .pptx or .ppsx loaded through
+// its filter into the presentation model (an encrypted package decrypted
+// with the password, or the format's fixed one) and listed as ppt-open
+// lists a .ppt (size, pages with their objects, fonts, pictures,
+// hyperlinks), then one "warning TEXT" line per warning of the load. Bad
+// input: one line on stderr with the .pptx meaning of the code, exit 2; a
+// missing or wrong password "FILE: password needed" or "FILE: wrong
+// password". The password is never printed.
 #include "tools/zelvane/PresentationInput.h"
 #include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-const char kPptxOpenUsage[] = "usage: zelvane pptx-open FILE";
+const char kPptxOpenUsage[] = "usage: zelvane pptx-open FILE [--password P]";
 
 int runPptxOpenVerb(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    if (!zelvane::readFilesAndPassword(args, 1, kPptxOpenUsage, files, password))
+        return zelvane::kExitFailure;
+    if (files[0].empty() || files[0][0] == '-')
         return zelvane::fail(kPptxOpenUsage);
-    return zelvane::runPptxOpen(args[0]);
+    return zelvane::runPptxOpen(files[0], &password);
 }
 
-zelvane::VerbRegistrar registerPptxOpen({"pptx-open", "FILE",
+zelvane::VerbRegistrar registerPptxOpen({"pptx-open", "FILE [--password P]",
                                          "load a .pptx into the presentation model and list its pages",
                                          runPptxOpenVerb});
 

@@ -9,6 +9,7 @@
 #include "openxml/drawingml/DmlBuilders.h"
 #include "openxml/pptx/filter/GradientBuilders.h"
 #include "openxml/pptx/filter/PptxColorBuilders.h"
+#include "openxml/pptx/filter/PictureBuilders.h"
 #include "openxml/pptx/filter/PptxValidateObject.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -74,8 +75,7 @@ protected:
     const TopLevelParameter* m_parameter;
 };
 
-// The fills of a shape: a line's and a picture or the group's fill (a
-// picture fill's blip is not read yet).
+// The fills of a shape: a line's and a picture or the group's fill.
 template <class I>
 class ShapeFillProperties_Builder : public LineFillProperties_Builder<I, boost::shared_ptr<PZX_Engine::PZX_FillProperty>>
 {
@@ -87,8 +87,9 @@ public:
     }
     DML::DrawMain::iCT_BlipFillProperties_Builder* GetblipFillBuilder() override
     {
-        Base::m_fills.push_back(boost::shared_ptr<PZX_Engine::PZX_FillProperty>(new PZX_Engine::PZX_BlipFillProperty));
-        return nullptr;
+        PZX_Engine::PZX_BlipFillProperty* fill = new PZX_Engine::PZX_BlipFillProperty;
+        Base::m_fills.push_back(boost::shared_ptr<PZX_Engine::PZX_FillProperty>(fill));
+        return new CT_BlipFillProperties_Builder(*fill, *m_shapeParameter);
     }
     DML::DrawMain::iCT_GroupFillProperties_Builder* GetgrpFillBuilder() override
     {

@@ -4,6 +4,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/filter/BackgroundBuilders.h"
 #include "openxml/pptx/filter/NonVisualBuilders.h"
+#include "openxml/pptx/filter/PictureBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/ShapePropertyBuilders.h"
 #include "openxml/pptx/filter/TextBodyBuilders.h"
@@ -160,9 +161,10 @@ PML::iCT_PictureNonVisual_Builder* CT_Picture_Builder::GetnvPicPrBuilder()
 
 DM::iCT_BlipFillProperties_Builder* CT_Picture_Builder::GetblipFillBuilder()
 {
-    // Tracked; the picture fill itself is not read yet.
     SetValidField(2);
-    return nullptr;
+    // A later blipFill replaces the earlier.
+    m_shape->blipFill.reset(new PZX_BlipFillProperty);
+    return new CT_BlipFillProperties_Builder(*m_shape->blipFill, m_parameter);
 }
 
 void CT_Picture_Builder::FinishChildren(const OfficeOpenXML::XmlName& name)

@@ -16,6 +16,7 @@ namespace ORX {
 namespace PZX_Engine {
 
 class PZX_FillProperty;
+class PZX_BlipFillProperty;
 class PZX_LineProps;
 class PZX_ShapeStyle;
 
@@ -331,8 +332,11 @@ public:
     // Its txBody; empty without one.
     boost::shared_ptr<PZX_TextBody> txBody;
 };
+// A picture's own picture fill (blipFill), empty when the element has none.
 class PZX_Picture final : public PZX_ShapeKind<PZX_Picture, PZX_PictureNvProps>
 {
+public:
+    boost::shared_ptr<PZX_BlipFillProperty> blipFill;
 };
 // A connector is never a placeholder, whatever its nvPr says.
 class PZX_Connector final : public PZX_ShapeKind<PZX_Connector, PZX_ConnectorNvProps>

@@ -133,6 +133,37 @@ TEST(PptxOpenVerb, EncryptedPackages)
         EXPECT_EQ(2, r.status) << verb;
         EXPECT_EQ("zelvane: " + locked + ": password needed\n", r.err) << verb;
     }
+    // pptx-open --password: the right one lists the plain deck, a wrong one
+    // (or a second letter case) is refused; the password is never printed.
+    const std::string plain = runHost({"pptx-open", kFilterData + "masters-4x3.pptx"}).out;
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } rows[] = {
+        {{"pptx-open", locked, "--password", "Deck-Password_1"}, 0, ""},
+        {{"pptx-open", "--password", "Deck-Password_1", locked}, 0, ""},
+        {{"pptx-open", locked, "--password", "deck-password_1"}, 2, "zelvane: " + locked + ": wrong password\n"},
+        {{"pptx-open", locked, "--password", ""}, 2, "zelvane: " + locked + ": password needed\n"},
+        {{"pptx-open", locked, "--password"}, 2, "zelvane: usage: zelvane pptx-open FILE [--password P]\n"},
+        {{"pptx-open", locked, "--password", "a", "--password", "b"}, 2,
+         "zelvane: usage: zelvane pptx-open FILE [--password P]\n"},
+        // A plain package opens whatever password is given.
+        {{"pptx-open", kFilterData + "masters-4x3.pptx", "--password", "Deck-Password_1"}, 0, ""},
+    };
+    for (const auto& row : rows)
+    {
+        const HostResult r = runHost(row.args);
+        SCOPED_TRACE(row.args.back());
+        EXPECT_EQ(row.status, r.status);
+        EXPECT_EQ(row.err, r.err);
+        if (row.status == 0)
+            EXPECT_EQ(plain, r.out);
+        else
+            EXPECT_EQ("", r.out);
+        EXPECT_EQ(std::string::npos, (r.out + r.err).find("assword_1"));
+    }
 }
 
 TEST(PptxOpenVerb, SlidesAndSizeAgreeWithLibreOffice)
@@ -214,13 +245,15 @@ TEST(PptxOpenVerb, EditedVariantsListOrFailInOneLine)
         // are gone from the slide list.
         {"no-layouts.pptx", 0, "\nnotes - 0 3 -\n"},
         {"no-notes-master.pptx", 2, "zelvane: " + dir + "/no-notes-master.pptx: notes whose notes master cannot be read (23557)\n"},
-        // Pictures are read when a shape shows them: a missing member of a
-        // picture no shape reads yet changes nothing.
-        {"no-picture.pptx", 0, "\nslide 2 "},
+        // The first slide's picture member is gone: its blip shows nothing,
+        // the other picture is picture 1.
+        {"no-picture.pptx", 0,
+         "\npicture 1 5 800\nwarning picture /ppt/media/image1.png cannot be read (27649): left out\n"},
         {"first5.pptx", 0, "\nslide 2 "},
-        // A slide the package lacks: listed without it, with the warning.
+        // A slide the package lacks: listed without it (and its picture),
+        // with the warning.
         {"missing-slide.pptx", 0,
-         "\"\nwarning slide rId6 names /ppt/slides/slide3.xml, which the package lacks\n"},
+         "\npicture 1 6 200\nwarning slide rId6 names /ppt/slides/slide3.xml, which the package lacks\n"},
     };
     for (const auto& row : rows)
     {
@@ -242,7 +275,7 @@ TEST(PptxOpenVerb, EditedVariantsListOrFailInOneLine)
     EXPECT_EQ("zelvane: " + dir + "/text.pptx: neither a .pptx nor a .ppt presentation (1006)\n", text.err);
     const HostResult usage = runHost({"pptx-open"});
     EXPECT_EQ(2, usage.status);
-    EXPECT_EQ("zelvane: usage: zelvane pptx-open FILE\n", usage.err);
+    EXPECT_EQ("zelvane: usage: zelvane pptx-open FILE [--password P]\n", usage.err);
 }
 
 } // namespace pptx_open_verb_test
