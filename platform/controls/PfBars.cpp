@@ -181,13 +181,53 @@ void SegmentedControl::setTintColor(const Color& c)
     setNeedsDisplay();
 }
 
+void SegmentedControl::setWidthForSegmentAtIndex(double width, int index)
+{
+    if (index >= 0 && index < numberOfSegments() && width >= 0)
+    {
+        m_segments[size_t(index)].width = width;
+        setNeedsDisplay();
+    }
+}
+
+double SegmentedControl::widthForSegmentAtIndex(int index) const
+{
+    return index >= 0 && index < numberOfSegments() ? m_segments[size_t(index)].width : 0;
+}
+
+std::vector<pg::Rect> SegmentedControl::segmentFrames() const
+{
+    const pg::Rect b = bounds();
+    double fixed = 0;
+    int shared = 0;
+    for (const Segment& s : m_segments)
+        if (s.width > 0)
+            fixed += s.width;
+        else
+            ++shared;
+    const double share = shared > 0 ? std::max(0.0, b.w - fixed) / shared : 0;
+    std::vector<pg::Rect> frames;
+    double x = b.x;
+    for (const Segment& s : m_segments)
+    {
+        const double w = s.width > 0 ? s.width : share;
+        frames.push_back(pg::Rect{x, b.y, w, b.h});
+        x += w;
+    }
+    return frames;
+}
+
 int SegmentedControl::segmentAtPoint(pg::Point p) const
 {
     const pg::Rect b = bounds();
     const int n = numberOfSegments();
     if (n == 0 || p.x < b.x || p.x >= b.x + b.w || p.y < b.y || p.y >= b.y + b.h)
         return kNoSegment;
-    return std::min(n - 1, int((p.x - b.x) / (b.w / n)));
+    const std::vector<pg::Rect> frames = segmentFrames();
+    for (int i = 0; i < n; ++i)
+        if (p.x < frames[size_t(i)].x + frames[size_t(i)].w)
+            return i;
+    return n - 1;
 }
 
 void SegmentedControl::touchesEnded(const TouchSet& touches, Event* event)
@@ -215,7 +255,7 @@ void SegmentedControl::drawRect(const pg::Rect&)
     if (!c || n == 0)
         return;
     const pg::Rect b = bounds();
-    const double w = b.w / n;
+    const std::vector<pg::Rect> frames = segmentFrames();
     const bool bar = m_style == Style::Bar;
     const Font font = Font::boldSystemFontOfSize(bar ? 12 : 13);
     c->save();
@@ -224,7 +264,8 @@ void SegmentedControl::drawRect(const pg::Rect&)
     c->clip();
     for (int i = 0; i < n; ++i)
     {
-        const pg::Rect r{b.x + i * w, b.y, w, b.h};
+        const pg::Rect r = frames[size_t(i)];
+        const double w = r.w;
         const bool selected = i == m_selected;
         c->setFillColor(bar ? (selected ? shade(m_tint, 0.75) : shade(m_tint, 1.1))
                             : (selected ? pg::Rgba{0.2, 0.45, 0.85, 1} : pg::Rgba{1, 1, 1, 1}));

@@ -43,6 +43,12 @@ public:
     std::u16string titleForSegmentAtIndex(int index) const;
     void setImageForSegmentAtIndex(const ImageRef& image, int index);
     ImageRef imageForSegmentAtIndex(int index) const;
+    // A segment's width; 0 (the default) shares what the segments with a
+    // width leave equally among the others.
+    void setWidthForSegmentAtIndex(double width, int index);
+    double widthForSegmentAtIndex(int index) const;
+    // Where each segment lies in the bounds.
+    std::vector<pg::Rect> segmentFrames() const;
     void setEnabledForSegmentAtIndex(bool enabled, int index);
     bool isEnabledForSegmentAtIndex(int index) const;
     int selectedSegmentIndex() const { return m_selected; }
@@ -68,6 +74,7 @@ private:
         std::u16string title;
         ImageRef image;
         bool enabled = true;
+        double width = 0;
     };
     std::vector<Segment> m_segments;
     int m_selected = kNoSegment;

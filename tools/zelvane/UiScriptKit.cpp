@@ -573,7 +573,7 @@ struct ScriptKit::Impl
         else if (sub == "dragdrop")
             dragdrop(viewOf);
         else if (ScriptToolbar::handles(sub))
-            toolbars.command(sub);
+            toolbars.command(sub, viewOf);
         else if (sub == "droptarget")
         {
             DragAndDropSystem& s = system();

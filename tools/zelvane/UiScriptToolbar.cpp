@@ -5,6 +5,7 @@
 #include "apps/kit/commands/ImageTable.h"
 #include "apps/kit/toolbar/PopupBar.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/ui/PfImage.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -22,8 +23,9 @@ public:
     ScriptToolbar::Log log;
 };
 
-// A toolbar's delegate: popups open over the toolbar's superview.
-class ScriptToolbarHost : public ToolbarDelegate
+// A toolbar's delegate (popups open over the toolbar's superview) and its
+// toolbox's: every call goes to the log.
+class ScriptToolbarHost : public ToolbarDelegate, public ToolboxDelegateProtocol
 {
 public:
     pf::View* view() override
@@ -31,7 +33,54 @@ public:
         pf::Ref<pf::Object> t = toolbar.lock();
         return t ? static_cast<Toolbar&>(*t).superview() : nullptr;
     }
+    bool responds(const char*) const override { return true; }
+    void switchToToolboxPhase1WillStart(const pg::Rect& f) override { say("toolbox phase 1 starts " + rect(f)); }
+    void switchToToolboxPhase1Finished() override { say("toolbox phase 1 finished"); }
+    void switchToToolboxPhase2Animation() override { say("toolbox phase 2 animation"); }
+    void switchToToolboxPhase2Finished() override { say("toolbox phase 2 finished"); }
+    void switchToToolbarPhase1WillStart(const pg::Rect& f) override { say("toolbar phase 1 starts " + rect(f)); }
+    void switchToToolbarPhase1Finished() override { say("toolbar phase 1 finished"); }
+    void switchToToolbarPhase2Animation() override { say("toolbar phase 2 animation"); }
+    void switchToToolbarPhase2Finished() override { say("toolbar phase 2 finished"); }
+    void toolboxShowFullSizeItem(pf::View&) override { say("full size item shown"); }
+    void toolboxHideFullSizeItem() override { say("full size item hidden"); }
+    void toolboxShowFullSizeItemWillStart(const pg::Rect& f) override { say("full size item starts " + rect(f)); }
+    void toolboxShowFullSizeItemDidFinish() override { say("full size item in"); }
+    void toolboxHideFullSizeItemWillStart() override { say("full size item leaves"); }
+    void toolboxHideFullSizeItemDidFinish() override { say("full size item gone"); }
+    void toolboxControlWillChange(const pg::Rect& f) override { say("toolbox page changes " + rect(f)); }
+    void toolboxControlDidChange() override { say("toolbox page changed"); }
+    void say(const std::string& s)
+    {
+        pf::Ref<pf::Object> t = toolbar.lock();
+        if (log && t)
+            log(static_cast<Toolbar&>(*t).identifier() + " " + s + " (state " + std::to_string(state()) + ")");
+    }
+    int state() const
+    {
+        pf::Ref<pf::Object> t = toolbar.lock();
+        return t ? static_cast<Toolbar&>(*t).toolbarState() : -1;
+    }
+    static std::string rect(const pg::Rect& f)
+    {
+        return scriptNumber(f.x) + " " + scriptNumber(f.y) + " " + scriptNumber(f.w) + " " + scriptNumber(f.h);
+    }
     pf::Weak<pf::Object> toolbar;
+    ScriptToolbar::Log log;
+};
+
+// A test page of the toolbox: a plain view that needs a fixed height.
+class ScriptToolboxPage : public pf::View, public ToolboxItemProtocol
+{
+public:
+    void setDelegate(ToolboxProtocol*) override {}
+    std::u16string title() override { return pageTitle; }
+    double contentHeightForOrientation(bool) override { return height; }
+    bool fullSize() override { return full; }
+    const char* className() const override { return "ScriptToolboxPage"; }
+    std::u16string pageTitle;
+    double height = 0;
+    bool full = false;
 };
 
 std::string senderName(pf::Object* sender)
@@ -65,6 +114,87 @@ struct ScriptToolbar::Impl
     std::vector<pf::Ref<Toolbar>> toolbars;
     std::vector<std::unique_ptr<ScriptToolbarHost>> hosts;
     std::vector<std::pair<pf::Ref<CommandController>, int>> watched;
+    std::map<Toolbar*, ScriptToolbarHost*> hostOf;
+
+    Toolbar& toolbarOf(const ViewOf& viewOf)
+    {
+        const std::string id = line.name("toolbar");
+        auto* t = dynamic_cast<Toolbar*>(&viewOf(id));
+        if (!t)
+            line.error("'" + id + "' is no toolbar");
+        return *t;
+    }
+
+    // kit toolbox on|hide|page TOOLBAR ...
+    void toolbox(const ViewOf& viewOf)
+    {
+        const int what = line.choice("toolbox command", {"on", "hide", "page"});
+        Toolbar& t = toolbarOf(viewOf);
+        if (what == 0)
+        {
+            if (!line.accept("pages"))
+                line.error("'pages \"TITLE:HEIGHT\"...' expected");
+            std::vector<pf::Ref<pf::View>> pages;
+            while (line.more())
+            {
+                const std::u16string text = line.text();
+                const size_t colon = text.rfind(u':');
+                double height = -1;
+                if (colon != std::u16string::npos && colon + 1 < text.size() && text.size() - colon <= 5)
+                {
+                    height = 0;
+                    for (size_t i = colon + 1; i < text.size(); ++i)
+                        height = text[i] >= u'0' && text[i] <= u'9' ? height * 10 + (text[i] - u'0') : -1e9;
+                }
+                if (height < 0 || height > 2000)
+                    line.error("a page is \"TITLE:HEIGHT\" with a height of 0 to 2000");
+                auto page = pf::make<ScriptToolboxPage>();
+                page->pageTitle = text.substr(0, colon);
+                page->height = height;
+                page->setBackgroundColor(pf::Color{0.9, 0.92, 0.95, 1});
+                page->setIdentifier("page " + std::to_string(pages.size()));
+                pages.push_back(page);
+            }
+            if (pages.empty())
+                line.error("a toolbox needs a page");
+            if (t.toolbarState() != 1)
+                log("toolbox refused (state " + std::to_string(t.toolbarState()) + ")");
+            t.showToolboxWithItems(pages, hostOf[&t]);
+        }
+        else if (what == 1)
+            t.hideToolbox(!line.accept("now"));
+        else
+        {
+            const int index = line.integer("page", 0, 1000);
+            if (!t.toolboxView())
+                line.error("no toolbox shown");
+            if (size_t(index) >= t.toolboxView()->items().size())
+                line.error("no page " + std::to_string(index));
+            t.toolboxView()->setSelectedIndex(index);
+        }
+    }
+
+    // kit fullsize TOOLBAR HEIGHT | kit fullsize close TOOLBAR [now]
+    void fullsize(const ViewOf& viewOf)
+    {
+        const bool close = line.accept("close");
+        Toolbar& t = toolbarOf(viewOf);
+        if (!t.toolboxView())
+            line.error("no toolbox shown");
+        if (close)
+        {
+            t.toolboxView()->exitFullSizeMode(!line.accept("now"));
+            return;
+        }
+        auto item = pf::make<ScriptToolboxPage>();
+        item->pageTitle = u"full size";
+        item->full = true;
+        item->height = line.side("height");
+        item->setBackgroundColor(pf::Color{0.3, 0.35, 0.45, 1});
+        item->setIdentifier("full size item");
+        if (!t.toolboxView()->displayFullSizeItem(item))
+            log("full size item refused");
+    }
 
     void addCommand()
     {
@@ -134,6 +264,8 @@ ScriptToolbar::~ScriptToolbar()
     {
         t->Reset();
         t->resetDelegate();
+        if (t->toolboxView())
+            t->toolboxView()->setToolboxDelegate(nullptr);
     }
     for (auto& w : m_impl->watched)
         w.first->stateObservable().removeObserver(w.second);
@@ -142,15 +274,19 @@ ScriptToolbar::~ScriptToolbar()
 
 bool ScriptToolbar::handles(const std::string& word)
 {
-    return word == "command" || word == "icons";
+    return word == "command" || word == "icons" || word == "toolbox" || word == "fullsize";
 }
 
-void ScriptToolbar::command(const std::string& word)
+void ScriptToolbar::command(const std::string& word, const ViewOf& viewOf)
 {
     if (word == "command")
         m_impl->addCommand();
-    else
+    else if (word == "icons")
         m_impl->icons();
+    else if (word == "toolbox")
+        m_impl->toolbox(viewOf);
+    else
+        m_impl->fullsize(viewOf);
 }
 
 pf::Ref<pf::View> ScriptToolbar::makeToolbar(const pg::Rect& frame)
@@ -160,6 +296,8 @@ pf::Ref<pf::View> ScriptToolbar::makeToolbar(const pg::Rect& frame)
     pf::Ref<Toolbar> toolbar = Toolbar::create(frame, d.list);
     auto host = std::make_unique<ScriptToolbarHost>();
     host->toolbar = toolbar;
+    host->log = d.log;
+    d.hostOf[toolbar.get()] = host.get();
     toolbar->setDelegate(host.get());
     d.hosts.push_back(std::move(host));
     d.toolbars.push_back(toolbar);

@@ -20,7 +20,12 @@ struct ScriptLine;
 // must be in the list already), `kit icons PNG W H` gives the list its
 // icons (cells of W x H points), and `kit toolbar ID [in VIEW] frame X Y W H
 // items ID... [vertical ID...]` makes a toolbar whose popups open over its
-// superview. Every firing (with its sender) and state change goes to the
+// superview. `kit toolbox on TOOLBAR pages "TITLE:HEIGHT"...` slides the
+// toolbar into a toolbox of test pages (plain views of those heights),
+// `kit toolbox hide TOOLBAR [now]` back, `kit toolbox page TOOLBAR N` shows
+// a page, `kit fullsize TOOLBAR HEIGHT` opens a full-size test item and
+// `kit fullsize close TOOLBAR [now]` closes it. Every firing (with its
+// sender), state change, switch step and toolbox delegate call goes to the
 // log.
 class ScriptToolbar
 {
@@ -33,7 +38,8 @@ public:
 
     // Whether `kit WORD` is one of the commands here.
     static bool handles(const std::string& word);
-    void command(const std::string& word);
+    using ViewOf = std::function<pf::View&(const std::string&)>;
+    void command(const std::string& word, const ViewOf& viewOf);
     // The toolbar of `kit toolbar`, reading its items.
     pf::Ref<pf::View> makeToolbar(const pg::Rect& frame);
 

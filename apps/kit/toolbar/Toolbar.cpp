@@ -5,6 +5,9 @@
 
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/PopupBar.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/ui/PfEvent.h"
 
@@ -69,7 +72,10 @@ pf::Ref<Toolbar> Toolbar::create(const pg::Rect& frame, const pf::Ref<CommandLis
     return t;
 }
 
-Toolbar::~Toolbar() = default;
+Toolbar::~Toolbar()
+{
+    ignoreInteraction(false);
+}
 
 bool Toolbar::addItemVerticalOrientation(uint32_t commandId, bool vertical)
 {
@@ -89,6 +95,7 @@ bool Toolbar::addItemVerticalOrientation(uint32_t commandId, bool vertical)
 
 void Toolbar::Reset()
 {
+    ignoreInteraction(false);
     closeMenus();
     for (const pf::Ref<ToolbarItem>& item : m_topItems)
     {
@@ -282,6 +289,229 @@ void Toolbar::relayout()
 void Toolbar::layoutSubviews()
 {
     relayout();
+    if (m_toolboxView)
+        m_toolboxView->setFrame(bounds());
+}
+
+bool Toolbar::pointInside(pg::Point p) const
+{
+    if (pf::View::pointInside(p))
+        return true;
+    return m_toolboxView && m_toolboxView->pointInside(m_toolboxView->convertPointFromView(p, this));
+}
+
+void Toolbar::ignoreInteraction(bool ignore)
+{
+    if (ignore == m_ignoring)
+        return;
+    m_ignoring = ignore;
+    if (ignore)
+        pf::Application::shared().beginIgnoringInteractionEvents();
+    else
+        pf::Application::shared().endIgnoringInteractionEvents();
+}
+
+void Toolbar::showToolboxWithItems(const std::vector<pf::Ref<pf::View>>& items, ToolboxDelegateProtocol* delegate)
+{
+    if (m_toolbarState != 1)
+        return;
+    m_toolboxItems = items;
+    m_toolboxDelegate = delegate;
+    switchToToolbox();
+}
+
+void Toolbar::hideToolbox(bool animated)
+{
+    if (m_toolbarState == 5 || m_toolbarState == 8)
+        return;
+    if (isFullSizeItemDisplayed())
+        exitFullSizeMode(animated);
+    switchToToolbar(animated);
+}
+
+bool Toolbar::isFullSizeItemDisplayed() const
+{
+    return m_toolboxView && m_toolboxView->fullSizeMode();
+}
+
+pg::Rect Toolbar::getFullRect() const
+{
+    return isFullSizeItemDisplayed() ? m_toolboxView->fullRect() : pg::Rect{};
+}
+
+void Toolbar::exitFullSizeMode(bool animated)
+{
+    if (m_toolboxView)
+        m_toolboxView->exitFullSizeMode(animated);
+}
+
+void Toolbar::documentSelectionChanged()
+{
+    if (m_toolboxView)
+        m_toolboxView->documentSelectionChanged();
+}
+
+void Toolbar::displayFullSizeModeWillStart()
+{
+    ignoreInteraction(true);
+    m_toolbarState = 6;
+}
+
+void Toolbar::displayFullSizeModeAnimationFinished()
+{
+    // An item already leaving (or a switch back under way) keeps its state.
+    if (m_toolbarState == 6)
+        m_toolbarState = 7;
+    ignoreInteraction(false);
+}
+
+void Toolbar::exitFullSizeModeWillStart()
+{
+    ignoreInteraction(true);
+    m_toolbarState = 8;
+}
+
+void Toolbar::exitFullSizeModeAnimationFinished()
+{
+    // During a switch (the toolbox hidden while its item was leaving) the
+    // switch sets the state when it ends.
+    if (m_toolbarState == 8)
+        m_toolbarState = 4;
+    else if (m_toolbarState != 0 && m_toolbarState != 2 && m_toolbarState != 3 && m_toolbarState != 5)
+        m_toolbarState = 1;
+    ignoreInteraction(false);
+}
+
+void Toolbar::toolboxPageChanged()
+{
+    if (m_toolboxView)
+        m_prevToolboxIndex = m_toolboxView->selectedIndex();
+}
+
+void Toolbar::switchToToolbox()
+{
+    if (m_toolbarState != 1)
+        return;
+    m_toolbarState = 2;
+    pf::View* parent = superview();
+    pf::Window* w = window();
+    const pg::Rect b = parent && w ? parent->convertRectFromView(w->bounds(), w) : (parent ? parent->bounds() : bounds());
+    const pg::Rect f = frame();
+    m_previousBottom = f.y + f.h;
+    m_toolbarHeight = f.h;
+    const pg::Rect away{f.x, b.h, f.w, f.h};
+    if (tells("switchToToolboxPhase1WillStart:"))
+        m_delegate->switchToToolboxPhase1WillStart(away);
+    pf::Ref<Toolbar> self = std::static_pointer_cast<Toolbar>(shared_from_this());
+    pf::View::animate(0.2, [self, away] { self->setFrame(away); },
+                      [self](bool) { self->switchToToolboxPhase1Finished(); });
+}
+
+void Toolbar::switchToToolboxPhase1Finished()
+{
+    // A switch back that started meanwhile has taken over.
+    if (m_toolbarState != 2)
+        return;
+    m_toolbarState = 3;
+    if (tells("switchToToolboxPhase1Finished"))
+        m_delegate->switchToToolboxPhase1Finished();
+    if (m_prevToolboxIndex < 0 || size_t(m_prevToolboxIndex) >= m_toolboxItems.size())
+        m_prevToolboxIndex = 0;
+    m_toolboxView = ToolboxMainView::create(m_toolboxItems);
+    m_toolboxView->setToolboxDelegate(m_toolboxDelegate);
+    m_toolboxView->setToolbar(this);
+    m_toolboxItems.clear();
+    addSubview(m_toolboxView);
+    bringSubviewToFront(m_toolboxView.get());
+    setNeedsLayout();
+    m_toolboxView->setSelectedIndex(m_prevToolboxIndex);
+    m_toolboxView->documentSelectionChanged();
+    const pg::Rect f = frame();
+    m_toolboxHeight = f.h;
+    const pg::Rect shown{f.x, m_previousBottom - f.h, f.w, f.h};
+    pf::Ref<Toolbar> self = std::static_pointer_cast<Toolbar>(shared_from_this());
+    pf::View::animate(0.3, 0, pf::View::AnimationOptionBeginFromCurrentState,
+                      [self, shown] {
+                          self->setFrame(shown);
+                          if (self->tells("switchToToolboxPhase2Animation"))
+                              self->m_delegate->switchToToolboxPhase2Animation();
+                      },
+                      [self](bool) {
+                          if (self->m_toolbarState != 3)
+                              return;
+                          self->m_toolbarState = 4;
+                          if (self->tells("switchToToolboxPhase2Finished"))
+                              self->m_delegate->switchToToolboxPhase2Finished();
+                      });
+}
+
+void Toolbar::switchToToolbar(bool animated)
+{
+    // Overtaking the switch into the toolbox, the toolbar comes back to the
+    // bottom edge it had before it (its frame is already where that switch
+    // was taking it).
+    const bool overtaking = m_toolbarState == 2 || m_toolbarState == 3;
+    m_toolbarState = 5;
+    pf::View* parent = superview();
+    pf::Window* w = window();
+    const pg::Rect b = parent && w ? parent->convertRectFromView(w->bounds(), w) : (parent ? parent->bounds() : bounds());
+    const pg::Rect f = frame();
+    if (!overtaking)
+        m_previousBottom = f.y + f.h;
+    const pg::Rect away{f.x, b.y + b.h, f.w, f.h};
+    if (tells("switchToToolbarPhase1WillStart:"))
+        m_delegate->switchToToolbarPhase1WillStart(away);
+    if (!animated)
+    {
+        switchToToolbarPhase1Finished(false);
+        return;
+    }
+    pf::Ref<Toolbar> self = std::static_pointer_cast<Toolbar>(shared_from_this());
+    pf::View::animate(0.3, [self, away] { self->setFrame(away); },
+                      [self](bool) { self->switchToToolbarPhase1Finished(true); });
+}
+
+void Toolbar::switchToToolbarPhase1Finished(bool animated)
+{
+    if (m_toolbarState != 5)
+        return;
+    m_toolbarState = 0;
+    if (tells("switchToToolbarPhase1Finished"))
+        m_delegate->switchToToolbarPhase1Finished();
+    if (m_toolboxView)
+    {
+        m_toolboxView->removeFromSuperview();
+        m_toolboxView = nullptr;
+    }
+    // A toolbox gone in the middle of a full-size animation: touches resume.
+    ignoreInteraction(false);
+    pg::Rect f = frame();
+    f.h = m_toolbarHeight;
+    setFrame(f);
+    const pg::Rect shown{f.x, m_previousBottom - m_toolbarHeight, f.w, f.h};
+    pf::Ref<Toolbar> self = std::static_pointer_cast<Toolbar>(shared_from_this());
+    auto move = [self, shown] {
+        self->setFrame(shown);
+        if (self->tells("switchToToolbarPhase2Animation"))
+            self->m_delegate->switchToToolbarPhase2Animation();
+    };
+    if (!animated)
+    {
+        move();
+        switchToToolbarPhase2Finished();
+        return;
+    }
+    pf::View::animate(0.2, move, [self](bool) { self->switchToToolbarPhase2Finished(); });
+}
+
+void Toolbar::switchToToolbarPhase2Finished()
+{
+    if (m_toolbarState != 0)
+        return;
+    m_toolbarState = 1;
+    if (tells("switchToToolbarPhase2Finished"))
+        m_delegate->switchToToolbarPhase2Finished();
+    m_toolboxHeight = 0;
 }
 
 ToolbarItem* Toolbar::itemAt(pg::Point p) const

@@ -9,14 +9,29 @@
 
 class PopupBar;
 class Toolbar;
+class ToolboxDelegateProtocol;
+class ToolboxMainView;
 
 // The editor's view controller as the toolbar sees it: the view that hosts
-// popups and the cancel view.
+// popups and the cancel view, and the steps of the switches between the
+// toolbar and the toolbox (sent only when responds() names them:
+// "switchToToolboxPhase1WillStart:", "switchToToolboxPhase1Finished",
+// "switchToToolboxPhase2Animation", "switchToToolboxPhase2Finished" and the
+// same four for "switchToToolbar...").
 class ToolbarDelegate
 {
 public:
     virtual ~ToolbarDelegate() = default;
     virtual pf::View* view() = 0;
+    virtual bool responds(const char* /*selector*/) const { return false; }
+    virtual void switchToToolboxPhase1WillStart(const pg::Rect& /*frame*/) {}
+    virtual void switchToToolboxPhase1Finished() {}
+    virtual void switchToToolboxPhase2Animation() {}
+    virtual void switchToToolboxPhase2Finished() {}
+    virtual void switchToToolbarPhase1WillStart(const pg::Rect& /*frame*/) {}
+    virtual void switchToToolbarPhase1Finished() {}
+    virtual void switchToToolbarPhase2Animation() {}
+    virtual void switchToToolbarPhase2Finished() {}
 };
 
 // Almost invisible, over the delegate's view while a popup is open: a touch
@@ -67,7 +82,37 @@ public:
     void setBackgroundColorAndTopColorAndBottomColor(const pf::Color& background, const pf::Color& top,
                                                       const pf::Color& bottom);
 
+    // 0 toolbox gone, toolbar coming back; 1 toolbar shown; 2 toolbar
+    // sliding out; 3 toolbox sliding in; 4 toolbox shown; 5 toolbox sliding
+    // out; 6 a page growing to full size; 7 full-size item shown; 8 leaving
+    // full size.
     int toolbarState() const { return m_toolbarState; }
+    double toolboxHeight() const { return m_toolboxHeight; }
+    double toolbarHeight() const { return m_toolbarHeight; }
+    int prevToolboxIndex() const { return m_prevToolboxIndex; }
+    const pf::Ref<ToolboxMainView>& toolboxView() const { return m_toolboxView; }
+
+    // Keeps the pages (views deriving from ToolboxItemProtocol) and the
+    // toolbox delegate and slides into the toolbox; only from state 1.
+    void showToolboxWithItems(const std::vector<pf::Ref<pf::View>>& items, ToolboxDelegateProtocol* delegate);
+    // Ignored in states 5 and 8; leaves full size first.
+    void hideToolbox(bool animated = true);
+    bool isToolboxMode() const { return m_toolboxView != nullptr; }
+    bool toolboxIsShowing() const { return m_toolbarState == 2 || m_toolbarState == 3; }
+    bool toolboxIsHiding() const { return m_toolbarState == 0 || m_toolbarState == 5; }
+    bool isFullSizeItemDisplayed() const;
+    pg::Rect getFullRect() const;
+    void exitFullSizeMode(bool animated = true);
+    void documentSelectionChanged();
+    // From the toolbox.
+    void displayFullSizeModeWillStart();
+    void displayFullSizeModeAnimationFinished();
+    void exitFullSizeModeWillStart();
+    void exitFullSizeModeAnimationFinished();
+    void toolboxPageChanged();
+    void switchToToolbox();
+    void switchToToolbar(bool animated = true);
+    bool pointInside(pg::Point p) const override;
     const pf::Ref<PopupBar>& popupBar() const { return m_popupBar; }
     const pf::Ref<ToolbarCancelView>& cancelView() const { return m_cancelView; }
 
@@ -101,6 +146,13 @@ private:
     ToolbarItem* itemAt(pg::Point p) const;
     // Takes the popup away (removed, reset, released).
     void dropPopup();
+    void switchToToolboxPhase1Finished();
+    void switchToToolbarPhase1Finished(bool animated);
+    void switchToToolbarPhase2Finished();
+    // The application ignores touches from a full-size animation's start to
+    // its end; the toolbar going away ends it too.
+    void ignoreInteraction(bool ignore);
+    bool tells(const char* selector) const { return m_delegate && m_delegate->responds(selector); }
 
     pf::Color m_bottomColor{0.42, 0.52, 0.65, 1};
     pf::Color m_topColor{0.8, 0.8, 0.85, 1};
@@ -112,4 +164,12 @@ private:
     pf::Ref<ToolbarCancelView> m_cancelView;
     double m_rotateDuration = 0;
     int m_toolbarState = 1;
+    pf::Ref<ToolboxMainView> m_toolboxView;
+    double m_previousBottom = 0;
+    double m_toolbarHeight = 0;
+    double m_toolboxHeight = 0;
+    std::vector<pf::Ref<pf::View>> m_toolboxItems;
+    ToolboxDelegateProtocol* m_toolboxDelegate = nullptr;
+    int m_prevToolboxIndex = 0;
+    bool m_ignoring = false;
 };

@@ -62,6 +62,16 @@ TEST(UiScriptToolbar, MalformedLinesEndWithOneLine)
         {"kit toolbar t frame 0 436 320 44\n", "1: 'items ID...' expected"},
         {"kit icons missing.png 24 24\n", "1: missing.png: not a PNG or JPEG picture"},
         {"kit icons icons.png 0 24\n", "1: cells smaller than one point"},
+        {"view v frame 0 0 10 10\nkit toolbox on v pages \"A:10\"\n", "2: 'v' is no toolbar"},
+        {"kit toolbox on ghost pages \"A:10\"\n", "1: unknown id 'ghost'"},
+        {"kit command 4 plain \"U\" 0 0\nkit toolbar t frame 0 436 320 44 items 4\nkit toolbox on t pages \"A\"\n",
+         "3: a page is \"TITLE:HEIGHT\" with a height of 0 to 2000"},
+        {"kit command 4 plain \"U\" 0 0\nkit toolbar t frame 0 436 320 44 items 4\nkit toolbox on t pages\n",
+         "3: a toolbox needs a page"},
+        {"kit command 4 plain \"U\" 0 0\nkit toolbar t frame 0 436 320 44 items 4\nkit fullsize t 100\n",
+         "3: no toolbox shown"},
+        {"kit command 4 plain \"U\" 0 0\nkit toolbar t frame 0 436 320 44 items 4\nkit toolbox page t 0\n",
+         "3: no toolbox shown"},
     };
     for (const Case& c : cases)
     {
@@ -112,6 +122,44 @@ TEST(UiScriptToolbar, TappingThroughAToolbar)
     EXPECT_EQ(r.out.substr(0, expected.size()), expected) << r.out;
     EXPECT_EQ(r.out.find("PopupBar"), std::string::npos) << "every popup closed: " << r.out;
     EXPECT_EQ(r.out.find("ToolbarCancelView"), std::string::npos) << r.out;
+}
+
+// The switch into a toolbox of test pages and back, a page change and a
+// full-size item, with the steps the delegates hear and the states.
+TEST(UiScriptToolbar, ToolboxSwitchesAndFullSizeItems)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    writeIcons(dir.path + "/icons.png");
+    const std::string script = writeScript(
+        dir.path, "box.ui",
+        "screen 320 480\nview back frame 0 0 320 480 bg #e0e0e0\nkit icons icons.png 24 24\n"
+        "kit command 4 plain \"Undo\" 3 0\nkit toolbar tb in back frame 0 436 320 44 items 4\n"
+        "kit toolbox on tb pages \"Font:100\" \"Paragraph:150\"\nkit toolbox on tb pages \"Again:10\"\n"
+        "tick 0.6\nkit toolbox page tb 1\ntick 0.4\n"
+        "kit fullsize tb 250\nkit fullsize tb 100\ntick 0.3\nkit fullsize close tb now\n"
+        "kit toolbox hide tb\ntick 0.6\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/box.png", "--log"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "tb toolbox phase 1 starts 0 480 320 44 (state 2)\n"
+                     "toolbox refused (state 2)\n"
+                     "tb toolbox phase 1 finished (state 3)\n"
+                     "tb toolbox page changes 0 354 320 170 (state 3)\n"
+                     "tb toolbox phase 2 animation (state 3)\n"
+                     "tb toolbox phase 2 finished (state 4)\n"
+                     "tb toolbox page changes 0 260 320 220 (state 4)\n"
+                     "tb toolbox page changed (state 4)\n"
+                     "tb full size item starts 0 -30 320 250 (state 6)\n"
+                     "tb full size item shown (state 6)\n"
+                     "full size item refused\n"
+                     "tb full size item in (state 7)\n"
+                     "tb full size item leaves (state 8)\n"
+                     "tb full size item hidden (state 8)\n"
+                     "tb full size item gone (state 4)\n"
+                     "tb toolbar phase 1 starts 0 480 320 220 (state 5)\n"
+                     "tb toolbar phase 1 finished (state 0)\n"
+                     "tb toolbar phase 2 animation (state 0)\n"
+                     "tb toolbar phase 2 finished (state 1)\n");
 }
 
 } // namespace ui_script_toolbar_test
