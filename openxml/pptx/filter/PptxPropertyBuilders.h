@@ -101,13 +101,19 @@ protected:
     const TopLevelParameter* m_shapeParameter;
 };
 
-// A latin, ea or cs font: typeface, pitch family, panose and the charset in
-// the model's numbering.
-class CT_TextFont_Builder : public DML::DrawMain::iCT_TextFont_Builder
+// A latin, ea, cs or sym font: typeface (required, 1003 once the
+// attributes are read; an empty one is accepted), pitch family, panose and
+// the charset in the model's numbering.
+class CT_TextFont_Builder : public DML::DrawMain::iCT_TextFont_Builder, public PptxValidateObject
 {
 public:
-    explicit CT_TextFont_Builder(PZX_Engine::PZX_TextFont& font) : m_font(font) {}
-    void set_typeface_Attribute(zvstring value) override { m_font.typeface = value; }
+    explicit CT_TextFont_Builder(PZX_Engine::PZX_TextFont& font) : PptxValidateObject(1), m_font(font) {}
+    void set_typeface_Attribute(zvstring value) override
+    {
+        m_font.typeface = value;
+        SetValidField(0);
+    }
+    void FinishAttributes() override { ValidateRequiredFields(); }
     void set_panose_Attribute(unsigned int value) override { m_font.panose = value; }
     void set_pitchFamily_Attribute(int value) override { m_font.pitchFamily = value; }
     void set_charset_Attribute(int value) override { m_font.charset = Charset(value); }

@@ -163,17 +163,82 @@ struct AutofitText : PZX_TextAutofitChoiceConstVisitor
     void visit(const PZX_SpAutofit&) override { text = "shape"; }
 };
 
+std::string FontText(const boost::shared_ptr<PZX_TextFont>* font)
+{
+    return Quoted((*font)->typeface) + "/" + std::to_string((*font)->charset) + "/" +
+           std::to_string((*font)->pitchFamily);
+}
+
+// The members present, in member order, within braces.
+std::string CharPropsText(const PZX_TextCharProps& c)
+{
+    std::string out;
+    const auto add = [&out](const char* name, const std::string& value) {
+        out += std::string(out.empty() ? "" : " ") + name + "=" + value;
+    };
+    const auto flag = [&](const char* name, const bool* v) {
+        if (v)
+            add(name, *v ? "1" : "0");
+    };
+    const auto& m = c.members;
+    flag("b", m.PrvGet<0>());
+    flag("err", m.PrvGet<1>());
+    flag("i", m.PrvGet<2>());
+    flag("kumimoji", m.PrvGet<3>());
+    flag("smtClean", m.PrvGet<4>());
+    flag("dirty", m.PrvGet<5>());
+    flag("normalizeH", m.PrvGet<6>());
+    flag("noProof", m.PrvGet<7>());
+    if (const zvstring* v = m.PrvGet<8>())
+        add("lang", Quoted(*v));
+    if (const auto* v = m.PrvGet<9>())
+        add("sz", std::to_string(v->Get()));
+    if (const int* v = m.PrvGet<10>())
+        add("baseline", std::to_string(*v));
+    if (const auto* v = m.PrvGet<11>())
+        add("cap", std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<12>())
+        add("kern", std::to_string(v->Get()));
+    if (const unsigned* v = m.PrvGet<13>())
+        add("smtId", std::to_string(*v));
+    if (const auto* v = m.PrvGet<14>())
+        add("u", std::to_string(int(*v)));
+    if (const zvstring* v = m.PrvGet<15>())
+        add("altLang", Quoted(*v));
+    if (const zvstring* v = m.PrvGet<16>())
+        add("bmk", Quoted(*v));
+    if (const auto* v = m.PrvGet<17>())
+        add("strike", std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<18>())
+        add("spc", std::to_string(v->Get()));
+    if (const auto* v = m.PrvGet<19>(); v && *v)
+        add("cs", FontText(v));
+    if (const auto* v = m.PrvGet<20>(); v && *v)
+        add("ea", FontText(v));
+    if (const auto* v = m.PrvGet<21>(); v && *v)
+        add("latin", FontText(v));
+    if (const auto* v = m.PrvGet<22>(); v && *v)
+        add("sym", FontText(v));
+    if (const auto* v = m.PrvGet<23>(); v && *v)
+        add("highlight", "{" + PptxColorModelText(**v) + "}");
+    if (const auto* v = m.PrvGet<24>(); v && *v)
+        add("fill", "{" + PptxFillModelText(v->get()) + "}");
+    if (const auto* v = m.PrvGet<25>(); v && *v)
+        add("uFill", "{" + PptxFillModelText(v->get()) + "}");
+    return "{" + out + "}";
+}
+
 struct ElementText : PZX_TextElemConstVisitor
 {
     std::string text;
-    void visit(const PZX_TextRun& r) override { text = "r " + Quoted(r.text); }
-    void visit(const PZX_TextLineBreak&) override { text = "br"; }
+    void visit(const PZX_TextRun& r) override { text = "r " + Quoted(r.text) + " " + CharPropsText(r.rPr); }
+    void visit(const PZX_TextLineBreak& b) override { text = "br " + CharPropsText(b.rPr); }
     void visit(const PZX_TextField& f) override
     {
         text = "fld " + ToUtf8(f.id) + " " + (f.GetType().IsSet() ? ToUtf8(f.GetType().Get()) : std::string("-")) +
                " " + (f.GetText().IsSet() ? Quoted(f.GetText().Get()) : std::string("-"));
         if (f.rPr)
-            text += " rPr";
+            text += " rPr" + CharPropsText(*f.rPr);
         if (f.pPr)
             text += " pPr";
     }
@@ -235,7 +300,7 @@ std::string PptxTextBodyModelLines(const PZX_TextBody& body, const std::string& 
             para.elements.Get(e).accept(element);
             out += indent + "  " + element.text + "\n";
         }
-        out += indent + "  end" + (para.endParaRPr ? " rPr" : "") + "\n";
+        out += indent + "  end" + (para.endParaRPr ? " " + CharPropsText(*para.endParaRPr) : std::string()) + "\n";
     }
     return out;
 }

@@ -32,10 +32,15 @@ std::string PptxGeometryModelText(const PZX_Engine::PZX_GeometryBase* geometry);
 // body properties set ("name=value" in the model's field order: codes,
 // 0/1, EMU) and "autofit=none|norm/SCALE/REDUCTION|shape" ("-" for a value
 // not given); "list" when the body has a list style; per paragraph "p
-// [pPr]", then one line per element indented once more ("r "TEXT"", "br",
-// "fld ID TYPE|- "TEXT"|- [rPr] [pPr]") and "end [rPr]". pPr and rPr say
-// that the element has its own properties. Texts are quoted with ", \ and
-// control characters escaped.
+// [pPr]", then one line per element indented once more ("r "TEXT" CHAR",
+// "br CHAR", "fld ID TYPE|- "TEXT"|- [rPrCHAR] [pPr]") and "end [CHAR]".
+// CHAR is the character properties present, in member order within
+// braces: b err i kumimoji smtClean dirty normalizeH noProof as 0/1, lang
+// "…", sz, baseline, cap, kern, smtId, u, altLang "…", bmk "…", strike,
+// spc (codes in the model's numbering), cs, ea, latin, sym as
+// "TYPEFACE"/CHARSET/PITCHFAMILY, highlight={COLOUR}, fill={FILL},
+// uFill={FILL}. pPr says that paragraph properties are given. Texts are
+// quoted with ", \ and control characters escaped.
 std::string PptxTextBodyModelLines(const PZX_Engine::PZX_TextBody& body, const std::string& indent);
 
 } // namespace PZX_Filter

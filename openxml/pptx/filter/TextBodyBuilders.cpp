@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/TextBodyBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/TextPropertyBuilders.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -153,7 +154,17 @@ DM::iCT_TextField_Builder* CT_TextParagraph_Builder::GetfldBuilder()
 DM::iCT_TextCharacterProperties_Builder* CT_TextParagraph_Builder::GetendParaRPrBuilder()
 {
     m_para->endParaRPr.reset(new PZX_TextCharProps);
-    return nullptr;
+    return new CT_TextCharacterProperties_Builder(*m_para->endParaRPr, m_parameter);
+}
+
+DM::iCT_TextCharacterProperties_Builder* CT_RegularTextRun_Builder::GetrPrBuilder()
+{
+    return new CT_TextCharacterProperties_Builder(m_run->rPr, m_parameter);
+}
+
+DM::iCT_TextCharacterProperties_Builder* CT_TextLineBreak_Builder::GetrPrBuilder()
+{
+    return new CT_TextCharacterProperties_Builder(m_break->rPr, m_parameter);
 }
 
 void CT_RegularTextRun_Builder::Set_t_Leaf(const zvstring& value)
@@ -177,7 +188,7 @@ void CT_TextField_Builder::set_id_Attribute(const zvstring& value)
 DM::iCT_TextCharacterProperties_Builder* CT_TextField_Builder::GetrPrBuilder()
 {
     m_field->rPr.reset(new PZX_TextCharProps);
-    return nullptr;
+    return new CT_TextCharacterProperties_Builder(*m_field->rPr, m_parameter);
 }
 
 DM::iCT_TextParagraphProperties_Builder* CT_TextField_Builder::GetpPrBuilder()

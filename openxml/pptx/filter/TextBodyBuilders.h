@@ -1,8 +1,9 @@
 #pragma once
 // txBody: body properties with the autofit choice, the list style and the
-// paragraphs with their runs, line breaks and fields. The contents of the
-// paragraph and character properties and of the list style are not read
-// yet: their objects are made where the elements stand, empty.
+// paragraphs with their runs, line breaks and fields with their character
+// properties. The contents of the paragraph properties and of the list
+// style are not read yet: their objects are made where the elements stand,
+// empty.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
@@ -114,16 +115,18 @@ private:
 class CT_RegularTextRun_Builder : public DML::DrawMain::iCT_RegularTextRun_Builder, public PptxValidateObject
 {
 public:
-    CT_RegularTextRun_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter&)
-        : PptxValidateObject(1), m_para(para), m_run(new PZX_Engine::PZX_TextRun)
+    CT_RegularTextRun_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter& parameter)
+        : PptxValidateObject(1), m_para(para), m_parameter(parameter), m_run(new PZX_Engine::PZX_TextRun)
     {
     }
-    DML::DrawMain::iCT_TextCharacterProperties_Builder* GetrPrBuilder() override { return nullptr; }
+    // Every rPr builds into the run's own properties.
+    DML::DrawMain::iCT_TextCharacterProperties_Builder* GetrPrBuilder() override;
     void Set_t_Leaf(const zvstring& value) override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
 private:
     PZX_Engine::PZX_TextPara& m_para;
+    const TopLevelParameter& m_parameter;
     boost::shared_ptr<PZX_Engine::PZX_TextRun> m_run;
 };
 
@@ -131,15 +134,17 @@ private:
 class CT_TextLineBreak_Builder : public DML::DrawMain::iCT_TextLineBreak_Builder
 {
 public:
-    CT_TextLineBreak_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter&)
-        : m_para(para), m_break(new PZX_Engine::PZX_TextLineBreak)
+    CT_TextLineBreak_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter& parameter)
+        : m_para(para), m_parameter(parameter), m_break(new PZX_Engine::PZX_TextLineBreak)
     {
     }
-    DML::DrawMain::iCT_TextCharacterProperties_Builder* GetrPrBuilder() override { return nullptr; }
+    // Every rPr builds into the break's own properties.
+    DML::DrawMain::iCT_TextCharacterProperties_Builder* GetrPrBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { m_para.elements.Append(m_break); }
 
 private:
     PZX_Engine::PZX_TextPara& m_para;
+    const TopLevelParameter& m_parameter;
     boost::shared_ptr<PZX_Engine::PZX_TextLineBreak> m_break;
 };
 
@@ -148,8 +153,8 @@ private:
 class CT_TextField_Builder : public DML::DrawMain::iCT_TextField_Builder, public PptxValidateObject
 {
 public:
-    CT_TextField_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter&)
-        : PptxValidateObject(1), m_para(para), m_field(new PZX_Engine::PZX_TextField)
+    CT_TextField_Builder(PZX_Engine::PZX_TextPara& para, const TopLevelParameter& parameter)
+        : PptxValidateObject(1), m_para(para), m_parameter(parameter), m_field(new PZX_Engine::PZX_TextField)
     {
     }
     void set_id_Attribute(const zvstring& value) override;
@@ -161,6 +166,7 @@ public:
 
 private:
     PZX_Engine::PZX_TextPara& m_para;
+    const TopLevelParameter& m_parameter;
     boost::shared_ptr<PZX_Engine::PZX_TextField> m_field;
 };
 

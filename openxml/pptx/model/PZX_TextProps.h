@@ -41,12 +41,13 @@ public:
         b, err, i, kumimoji, smtClean, dirty, normalizeH, noProof, lang, sz, baseline, cap, kern, smtId, u, altLang,
         bmk, strike, spc, cs, ea, latin, sym, highlight, fill, uFill
     };
-    enum TextCapsType { capsNone, capsSmall, capsAll };
+    // The model's numbering, not the schema's.
+    enum TextCapsType { capsSmall, capsNone, capsAll };
     enum TextUnderlineType {
-        uNone, words, sng, dbl, heavy, dotted, dottedHeavy, dash, dashHeavy, dashLong, dashLongHeavy, dotDash,
-        dotDashHeavy, dotDotDash, dotDotDashHeavy, wavy, wavyHeavy, wavyDbl
+        heavy, sng, uNone, dotDotDashHeavy, dbl, dotted, dashHeavy, dottedHeavy, dash, wavyDbl, wavy, dashLongHeavy,
+        words, wavyHeavy, dotDashHeavy, dashLong, dotDotDash, dotDash
     };
-    enum TextStrikeType { noStrike, sngStrike, dblStrike };
+    enum TextStrikeType { dblStrike, sngStrike, noStrike };
 
     typedef PZ_Utils::AnyMapBase<OptionalMembers, PZ_Utils::Any, PZ_Utils::AnyImpl> Map;
     Map members;

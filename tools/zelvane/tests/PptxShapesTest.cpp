@@ -222,13 +222,18 @@ TEST(PptxShapes, TextBodies)
     const std::string dir = zvtest::makeTempDir("pptxtext");
     const std::string deck = kTests + "data/text.pptx";
     const std::string out = Checked(deck, dir);
+#define kArial "{b=0 lang=\"en-US\" sz=1800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb 000000}}"
     for (const char* lines :
-         {"\n    p pPr\n      r \"First level\"\n      br\n      r \"with a line break\"\n      end rPr\n",
-          "\n      r \"Third level & more <text>\"\n",
-          "\n      r \"Slide \"\n      fld {E359029C-733D-4FDB-A2C6-9BC2C5A067A7} slidenum \"<number>\" rPr\n",
+         {"\n    p pPr\n      r \"First level\" " kArial "\n      br {sz=1800}\n      r \"with a line break\" " kArial
+          "\n      end " kArial "\n",
+          "\n      r \"Third level & more <text>\" " kArial "\n",
+          "\n      r \"Slide \" " kArial "\n      fld {E359029C-733D-4FDB-A2C6-9BC2C5A067A7} slidenum \"<number>\" rPr" kArial "\n",
+          "\n      r \"bold\" {b=1 lang=\"en-US\" sz=1800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb 000000}}\n",
+          " u=1 strike=2 ", " strike=1 spc=-1 ", " baseline=33000 ", " sz=2800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb C00000}}",
+          " latin=\"DejaVu Serif\"/0/0 ",
           "\n    body anchor=1 bIns=108000 lIns=288000 rIns=72000 tIns=180000 autofit=none\n",
           "\n    body anchor=3 bIns=45000 lIns=90000 rIns=90000 tIns=45000 autofit=norm/61000/-\n",
-          " vert=4 autofit=none\n    p\n      r \"Vertical text\"\n"})
+          " vert=4 autofit=none\n    p\n      r \"Vertical text\" " kArial "\n"})
         EXPECT_NE(std::string::npos, out.find(lines)) << lines;
 
     const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_text_decks.py", "variants", deck, dir});
@@ -236,8 +241,8 @@ TEST(PptxShapes, TextBodies)
     const std::string edited = Checked(dir + "/text-entities.pptx", dir);
     EXPECT_NE(std::string::npos,
               edited.find("\n    body anchor=4 lIns=-5 rtlCol=1 vert=4 wrap=0 autofit=norm/62500/20000\n    list\n"
-                          "    p pPr\n      r \"A & B <C> \u20ac\u20ac \\\"q\\\"\"\n      br\n      fld {1} datetime1 -\n"
-                          "      r \"last t\"\n      end rPr\n    p\n      end\n"))
+                          "    p pPr\n      r \"A & B <C> \u20ac\u20ac \\\"q\\\"\" {}\n      br {}\n      fld {1} datetime1 -\n"
+                          "      r \"last t\" {}\n      end {}\n    p\n      end\n"))
         << edited;
     const struct
     {
@@ -255,6 +260,7 @@ TEST(PptxShapes, TextBodies)
         EXPECT_EQ("", result.out);
         EXPECT_EQ("zelvane: pptx-model: " + path + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
     }
+#undef kArial
 }
 
 // --part keeps one page with its tree; a page that is not there, or --part

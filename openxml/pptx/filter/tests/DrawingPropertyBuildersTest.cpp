@@ -562,6 +562,90 @@ TEST(DeepCopies, FillsAndLinesShareNothing)
     EXPECT_TRUE(copied.prst.IsSet());
 }
 
+// Character properties: attributes in the model's numbering and ranges,
+// accumulating over a run's rPr elements, children at the end (last font,
+// highlight and underline fill; first text fill), refusals.
+TEST(TextBodyBuilders, CharacterProperties)
+{
+    const struct
+    {
+        std::string rPr;
+        int code;
+        const char* props;
+    } cases[] = {
+        {"<a:rPr sz='1800' b='1'/>", 0, "{b=1 sz=1800}"},
+        {"<a:rPr b='0' err='1' i='1' kumimoji='0' smtClean='1' dirty='0' normalizeH='1' noProof='0' lang='en-GB' "
+         "sz='100' baseline='-25000' cap='all' kern='0' smtId='4294967295' u='wavyDbl' altLang='de-DE' bmk='m' "
+         "strike='sngStrike' spc='-400000'/>",
+         0,
+         "{b=0 err=1 i=1 kumimoji=0 smtClean=1 dirty=0 normalizeH=1 noProof=0 lang=\"en-GB\" sz=100 baseline=-25000 "
+         "cap=2 kern=0 smtId=4294967295 u=9 altLang=\"de-DE\" bmk=\"m\" strike=1 spc=-400000}"},
+        {"<a:rPr sz='400000' kern='400000' spc='400000' baseline='30000' cap='small' u='none' strike='dblStrike'/>", 0,
+         "{sz=400000 baseline=30000 cap=0 kern=400000 u=2 strike=0 spc=400000}"},
+        {"<a:rPr cap='none' u='sng' strike='noStrike'/>", 0, "{cap=1 u=1 strike=2}"},
+        // A run's rPr elements build into one object.
+        {"<a:rPr b='1' sz='1200'/><a:rPr sz='2400' i='1'/>", 0, "{b=1 i=1 sz=2400}"},
+        // Children: the last font of a kind, charset by its low byte, the
+        // first fill, the last highlight, uFill then uFillTx empties.
+        {"<a:rPr><a:noFill/><a:solidFill><a:srgbClr val='FF0000'/></a:solidFill><a:latin typeface='A'/>"
+         "<a:latin typeface='B' charset='-128' pitchFamily='34'/><a:ea typeface=''/><a:cs typeface='C' charset='77'/>"
+         "<a:sym typeface='Wingdings' charset='2'/><a:highlight><a:srgbClr val='FFFF00'/></a:highlight>"
+         "<a:uFill><a:solidFill><a:schemeClr val='accent1'/></a:solidFill></a:uFill><a:ln w='9525'/>"
+         "<a:effectLst/><a:hlinkClick r:id='x' xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships'/><a:extLst/></a:rPr>",
+         0,
+         "{cs=\"C\"/3/0 ea=\"\"/0/0 latin=\"B\"/6/34 sym=\"Wingdings\"/2/0 highlight={srgb FFFF00} fill={none} "
+         "uFill={solid scheme accent1}}"},
+        {"<a:rPr><a:uFill><a:noFill/></a:uFill><a:uFillTx/></a:rPr>", 0, "{}"},
+        {"<a:rPr><a:uFillTx/><a:uFill><a:gradFill><a:gsLst><a:gs pos='0'><a:srgbClr val='000000'/></a:gs>"
+         "<a:gs pos='100000'><a:srgbClr val='FFFFFF'/></a:gs></a:gsLst></a:gradFill></a:uFill></a:rPr>",
+         0, "{uFill={grad stops 0 srgb 000000 100000 srgb FFFFFF}}"},
+        {"<a:rPr lang='en-US'><a:latin typeface='X' charset='300'/></a:rPr>", 0, "{lang=\"en-US\" latin=\"X\"/11264/0}"},
+        // Refusals.
+        {"<a:rPr sz='99'/>", 1004, ""},
+        {"<a:rPr sz='400001'/>", 1004, ""},
+        {"<a:rPr kern='-1'/>", 1004, ""},
+        {"<a:rPr kern='400001'/>", 1004, ""},
+        {"<a:rPr spc='-400001'/>", 1004, ""},
+        {"<a:rPr spc='400001'/>", 1004, ""},
+        {"<a:rPr><a:latin/></a:rPr>", 1003, ""},
+        {"<a:rPr><a:highlight/></a:rPr>", 23558, ""},
+        {"<a:rPr><a:highlight><a:srgbClr val='FFFF00'/><a:prstClr val='red'/></a:highlight></a:rPr>", 23559, ""},
+        {"<a:rPr u='single'/>", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rPr);
+        PZX_SlideMaster slide;
+        const int code = ReadProps(slide, "", "<p:txBody><a:bodyPr/><a:p><a:r>" + c.rPr + "<a:t>x</a:t></a:r></a:p></p:txBody>");
+        EXPECT_EQ(c.code, code);
+        if (c.code == 0) {
+            const PZX_Shape* shape = Shape(slide);
+            ASSERT_TRUE(shape && shape->txBody);
+            EXPECT_EQ("body\np\n  r \"x\" " + std::string(c.props) + "\n  end\n",
+                      PptxTextBodyModelLines(*shape->txBody, ""));
+        }
+    }
+    // Members 19 to 25 are present and empty after an rPr without
+    // children; the others only when given.
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, ReadProps(slide, "", "<p:txBody><a:bodyPr/><a:p><a:r><a:rPr sz='1800' b='1'/><a:t/></a:r></a:p></p:txBody>"));
+    const auto& run = dynamic_cast<const PZX_TextRun&>(Shape(slide)->txBody->paragraphs.Get(0).elements.Get(0));
+    EXPECT_EQ(9u, run.rPr.members.GetEntryCount());
+    EXPECT_TRUE(run.rPr.members.PrvGet<19>() && !*run.rPr.members.PrvGet<19>() && run.rPr.members.PrvGet<25>() &&
+                !*run.rPr.members.PrvGet<25>());
+    // Each underline, strike and caps value by its binding value.
+    typedef DML::DrawMain::ST_TextUnderlineType U;
+    const int underline[] = {2, 12, 1, 4, 0, 5, 7, 8, 6, 15, 11, 17, 14, 16, 3, 10, 13, 9};
+    for (int v = 0; v < 18; ++v) {
+        PZX_SlideMaster one;
+        ASSERT_EQ(0, ReadProps(one, "", "<p:txBody><a:bodyPr/><a:p><a:r><a:rPr u='" + ToUtf8(zvstring(U::Strings[v])) +
+                                          "'/><a:t/></a:r></a:p></p:txBody>"));
+        EXPECT_EQ("body\np\n  r \"\" {u=" + std::to_string(underline[v]) + "}\n  end\n",
+                  PptxTextBodyModelLines(*Shape(one)->txBody, ""))
+            << ToUtf8(zvstring(U::Strings[v]));
+    }
+}
+
 // Text bodies: body properties accumulating over bodyPr elements, the
 // autofit choice, paragraphs with runs, breaks and fields in document order,
 // the objects made for properties, and the refusals.
@@ -601,8 +685,8 @@ TEST(TextBodyBuilders, BodiesParagraphsAndElements)
          "<a:rPr/><a:pPr/><a:t>&lt;#&gt;</a:t></a:fld><a:fld id='x'/><a:r><a:rPr b='1'/><a:t/></a:r>"
          "<a:endParaRPr/><a:pPr/></a:p><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>&quot;\\&#9;</a:t></a:r></a:p>",
          0,
-         "body\nlist\np pPr\n  r \"last\"\n  br\n  fld {9} slidenum \"<#>\" rPr pPr\n  fld x - -\n  r \"\"\n"
-         "  end rPr\np\n  r \"\\\"\\\\\\u0009\"\n  end\n"},
+         "body\nlist\np pPr\n  r \"last\" {}\n  br {}\n  fld {9} slidenum \"<#>\" rPr{} pPr\n  fld x - -\n"
+         "  r \"\" {b=1}\n  end {}\np\n  r \"\\\"\\\\\\u0009\" {}\n  end\n"},
         // Refusals.
         {"<a:p><a:r><a:t>x</a:t></a:r></a:p>", 1003, ""},
         {"<a:bodyPr/><a:p><a:r/></a:p>", 1003, ""},

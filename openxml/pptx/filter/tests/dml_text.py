@@ -247,6 +247,67 @@ def text_quoted(text):
     return '"' + out + '"'
 
 
+CHARSETS = {0: 0, 1: 1, 2: 2, 77: 3, 128: 6, 129: 7, 130: 8, 134: 9, 136: 10, 161: 11, 162: 12, 163: 13, 177: 14,
+            178: 15, 186: 16, 204: 17, 222: 18, 238: 19, 255: 21}
+CHAR_FLAGS = ('b', 'err', 'i', 'kumimoji', 'smtClean', 'dirty', 'normalizeH', 'noProof')
+CHAR_CODES = {
+    'cap': {'small': 0, 'none': 1, 'all': 2},
+    'u': {'heavy': 0, 'sng': 1, 'none': 2, 'dotDotDashHeavy': 3, 'dbl': 4, 'dotted': 5, 'dashHeavy': 6,
+          'dottedHeavy': 7, 'dash': 8, 'wavyDbl': 9, 'wavy': 10, 'dashLongHeavy': 11, 'words': 12, 'wavyHeavy': 13,
+          'dotDashHeavy': 14, 'dashLong': 15, 'dotDotDash': 16, 'dotDash': 17},
+    'strike': {'dblStrike': 0, 'sngStrike': 1, 'noStrike': 2},
+}
+CHAR_ORDER = CHAR_FLAGS + ('lang', 'sz', 'baseline', 'cap', 'kern', 'smtId', 'u', 'altLang', 'bmk', 'strike', 'spc')
+CHAR_TEXTS = ('lang', 'altLang', 'bmk')
+
+
+def font(f):
+    cs = f.get('charset')
+    charset = 0
+    if cs is not None:
+        b = int(cs) & 0xFF
+        charset = CHARSETS.get(b, b << 8)
+    return '%s/%d/%d' % (text_quoted(f.get('typeface')), charset, int(f.get('pitchFamily', '0')))
+
+
+def char_props(elements):
+    """The character properties of rPr elements that build into one object, as zelvane prints them: every
+    attribute of every element (the later winning), the children of the last."""
+    values = {}
+    for e in elements:
+        for name in CHAR_ORDER:
+            v = e.get(name)
+            if v is None:
+                continue
+            if name in CHAR_FLAGS:
+                values[name] = '1' if v in ('1', 'true') else '0'
+            elif name in CHAR_TEXTS:
+                values[name] = text_quoted(v)
+            elif name in CHAR_CODES:
+                values[name] = str(CHAR_CODES[name][v])
+            else:
+                values[name] = str(int(v))
+    parts = ['%s=%s' % (n, values[n]) for n in CHAR_ORDER if n in values]
+    if elements:
+        e = elements[-1]
+        for name in ('cs', 'ea', 'latin', 'sym'):
+            f = last(e, name)
+            if f is not None:
+                parts.append('%s=%s' % (name, font(f)))
+        h = last(e, 'highlight')
+        if h is not None:
+            parts.append('highlight={%s}' % colour(h))
+        fills = children(e, *FILLS)
+        if fills:
+            parts.append('fill={%s}' % fill(fills[0]))
+        u = last(e, 'uFill', 'uFillTx')
+        if u is not None and local(u) == 'uFill':
+            ufills = children(u, *FILLS)
+            if ufills:
+                parts.append('uFill={%s}' % fill(ufills[0]))
+    return '{' + ' '.join(parts) + '}'
+
+
 def text_body(body, indent):
     """The lines of a txBody element as `zelvane pptx-model --shapes` prints them below its shape."""
     props, autofit = {}, None
@@ -282,12 +343,14 @@ def text_body(body, indent):
             ts = children(e, 't')
             text = text_quoted(ts[-1].text or '') if ts else None
             if kind == 'r':
-                lines.append(indent + '  r ' + text)
+                lines.append(indent + '  r ' + text + ' ' + char_props(children(e, 'rPr')))
             elif kind == 'br':
-                lines.append(indent + '  br')
+                lines.append(indent + '  br ' + char_props(children(e, 'rPr')))
             else:
                 line = '  fld %s %s %s' % (e.get('id'), e.get('type', '-'), text or '-')
-                line += (' rPr' if children(e, 'rPr') else '') + (' pPr' if children(e, 'pPr') else '')
+                rprs = children(e, 'rPr')
+                line += (' rPr' + char_props(rprs[-1:]) if rprs else '') + (' pPr' if children(e, 'pPr') else '')
                 lines.append(indent + line)
-        lines.append(indent + '  end' + (' rPr' if children(p, 'endParaRPr') else ''))
+        ends = children(p, 'endParaRPr')
+        lines.append(indent + '  end' + (' ' + char_props(ends[-1:]) if ends else ''))
     return lines
