@@ -301,7 +301,10 @@ TEST(OperationQueueTest, SerialOrderWideQueueAndCancel)
     for (int i = 0; i < 3; ++i)
         wide.addOperation([&](pf::Operation&) {
             int now = ++arrived;
-            most = std::max(most.load(), now);
+            // A plain load-then-store could lose the highest count to a later, lower one.
+            int seen = most.load();
+            while (now > seen && !most.compare_exchange_weak(seen, now)) {
+            }
             while (arrived.load() < 3)
                 std::this_thread::yield();
         });
