@@ -137,7 +137,8 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     ASSERT_EQ(0, Read(theme, Colors() + Colors().replace(Colors().find("'S'"), 3, "'Second'"), kFonts,
                       Format(kThreeFills + std::string("<a:pattFill prst='pct5'><a:fgClr><a:srgbClr val='FF0000'/>"
                                                        "</a:fgClr></a:pattFill>")),
-                      "<a:objectDefaults><a:lnDef><a:spPr/><a:bodyPr/><a:lstStyle/><a:style/></a:lnDef></a:objectDefaults>"
+                      "<a:objectDefaults><a:lnDef><a:spPr/><a:bodyPr anchor='ctr' numCol='2'><a:spAutoFit/></a:bodyPr>"
+                      "<a:lstStyle/><a:style/></a:lnDef></a:objectDefaults>"
                       "<a:extraClrSchemeLst><a:extraClrScheme>" + Colors() + kMap +
                           "</a:extraClrScheme><a:extraClrScheme>" + Colors() +
                           "</a:extraClrScheme></a:extraClrSchemeLst><a:custClrLst><a:custClr/></a:custClrLst>"));
@@ -155,9 +156,15 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     EXPECT_FALSE(pattern->fgClr);
     ASSERT_EQ(3u, theme.fmtScheme->lnStyleLst.GetCount());
     EXPECT_EQ(2u, theme.fmtScheme->lnStyleLst.Get(1).members.PrvGet<5>()->Get());
-    // The definitions are made though their content is not read yet.
+    // The definitions are made; their body properties are read, the rest
+    // of their content not yet.
     ASSERT_TRUE(theme.objectDefaults);
     ASSERT_TRUE(theme.objectDefaults->lnDef);
+    const PZX_TextBodyProps& body = theme.objectDefaults->lnDef->bodyPr;
+    EXPECT_EQ(PZX_TextBodyProps::AnchorCenter, body.anchor.Get());
+    EXPECT_EQ(2, body.numCol.Get());
+    EXPECT_TRUE(dynamic_cast<const PZX_SpAutofit*>(body.autofit.get()));
+    EXPECT_FALSE(body.lIns.IsSet());
     EXPECT_TRUE(theme.objectDefaults->lnDef->lstStyle);
     EXPECT_TRUE(theme.objectDefaults->lnDef->style);
     EXPECT_FALSE(theme.objectDefaults->spDef);
