@@ -1094,10 +1094,12 @@ void Context::drawLinearGradient(const Gradient& g, Point start, Point end, bool
 // The largest glyph scale, in pixels per em, drawn.
 const double kMaxGlyphScale = 32768;
 
-void Context::drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour)
+void Context::drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour,
+                       const double* unitOffsets)
 {
     std::vector<cairo_glyph_t> glyphs;
-    if (!text || count == 0 || !font.impl().glyphs(font.size(), text, count, x, y, glyphs, nullptr, font.kerning()) ||
+    if (!text || count == 0 ||
+        !font.impl().glyphs(font.size(), text, count, x, y, glyphs, nullptr, font.kerning(), unitOffsets) ||
         glyphs.empty())
         return;
     // Glyphs scaled beyond what the font engine takes (or to nothing) are

@@ -179,8 +179,11 @@ public:
     void drawRectangularGradient(const Gradient& g, const Rect& inner, const Rect& outer);
 
     // Draws shaped text with its baseline at (x, y); glyphs are upright when
-    // y points down.
-    void drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour);
+    // y points down. unitOffsets (one per unit of the text), when given,
+    // places each unit's glyphs that far from x instead of after the
+    // advances of the units before it.
+    void drawText(const Font& font, const uint16_t* text, size_t count, double x, double y, const Rgba& colour,
+                  const double* unitOffsets = nullptr);
 
     // Writes a PNG beside the path and renames it over it; false on error,
     // with what failed in `failure` when the file itself did.

@@ -288,7 +288,8 @@ private:
 } // namespace
 
 bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double x, double y,
-                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances, bool kerning) const
+                        std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances, bool kerning,
+                        const double* unitOffsets) const
 {
     out.clear();
     if (unitAdvances)
@@ -298,6 +299,10 @@ bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double 
     const Shaped shaped(hb, text, count, kerning);
     const double scale = size / (kShapeSize * 64.0);
     double pen = 0;
+    // With given offsets a glyph lies from its unit's offset as far as the
+    // unit's earlier glyphs advance.
+    double clusterPen = 0;
+    uint32_t cluster = UINT32_MAX;
     out.reserve(shaped.count());
     for (unsigned i = 0; i < shaped.count(); ++i)
     {
@@ -305,7 +310,14 @@ bool Font::Impl::glyphs(double size, const uint16_t* text, size_t count, double 
         const hb_glyph_position_t& pos = shaped.position(i);
         cairo_glyph_t g;
         g.index = info.codepoint;
-        g.x = x + (pen + pos.x_offset) * scale;
+        if (unitOffsets && info.cluster < count)
+        {
+            if (info.cluster != cluster)
+                cluster = info.cluster, clusterPen = pen;
+            g.x = x + unitOffsets[info.cluster] + (pen - clusterPen + pos.x_offset) * scale;
+        }
+        else
+            g.x = x + (pen + pos.x_offset) * scale;
         g.y = y - pos.y_offset * scale;
         out.push_back(g);
         pen += pos.x_advance;

@@ -24,10 +24,12 @@ struct Font::Impl
     cairo_font_face_t* cairoFace() const { return cairo; }
     // Shaped glyphs of the text at the size, the first on the baseline at
     // (x, y), advancing in +x. False when shaping fails. Kerning: whether
-    // pair kerning applies.
+    // pair kerning applies. unitOffsets (one per unit of the text), when
+    // given, places each unit's first glyph that far from x instead of
+    // where the advances before it end.
     bool glyphs(double size, const uint16_t* text, size_t count, double x, double y,
                 std::vector<cairo_glyph_t>& out, std::vector<double>* unitAdvances = nullptr,
-                bool kerning = true) const;
+                bool kerning = true, const double* unitOffsets = nullptr) const;
     // The text's width at the size (the sum of unitAdvances, each unit's
     // glyphs' advances; filled when given). 0 when shaping fails.
     double advances(double size, const uint16_t* text, size_t count, std::vector<double>* unitAdvances,

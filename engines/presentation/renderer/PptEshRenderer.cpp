@@ -1,5 +1,6 @@
 #include "engines/presentation/renderer/PptEshRenderer.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engines/presentation/renderer/PptAnimationResolver.h"
@@ -108,12 +109,15 @@ void PptEshRenderer::applyTextBox(const EshShape& shape)
 {
     const EshTextBox& box = shape.getTextBox();
     EshRendererContext& ctx = topContext();
-    ctx.m_topInset = convertUnits(1, box.isInsetTopSet() ? box.getInsetTop() : EshTextBox::getDefaultInsetTop());
+    // Insets to the nearest master unit: the default 0.05 inch is 28.8
+    // units, and truncating it set every text 0.8 units off its place.
+    auto inset = [](int32_t emu) { return static_cast<int32_t>(std::lround(emu / 1587.5)); };
+    ctx.m_topInset = inset(box.isInsetTopSet() ? box.getInsetTop() : EshTextBox::getDefaultInsetTop());
     ctx.m_bottomInset =
-        convertUnits(1, box.isInsetBottomSet() ? box.getInsetBottom() : EshTextBox::getDefaultInsetBottom());
-    ctx.m_leftInset = convertUnits(1, box.isInsetLeftSet() ? box.getInsetLeft() : EshTextBox::getDefaultInsetLeft());
+        inset(box.isInsetBottomSet() ? box.getInsetBottom() : EshTextBox::getDefaultInsetBottom());
+    ctx.m_leftInset = inset(box.isInsetLeftSet() ? box.getInsetLeft() : EshTextBox::getDefaultInsetLeft());
     ctx.m_rightInset =
-        convertUnits(1, box.isInsetRightSet() ? box.getInsetRight() : EshTextBox::getDefaultInsetRight());
+        inset(box.isInsetRightSet() ? box.getInsetRight() : EshTextBox::getDefaultInsetRight());
     ctx.m_textAnchor = box.isAnchorSet() ? box.getAnchor() : EshTextBox::getDefaultAnchor();
     ctx.m_textFlow = box.isFlowSet() ? box.getFlow() : EshTextBox::getDefaultFlow();
     ctx.m_fitShapeToText =

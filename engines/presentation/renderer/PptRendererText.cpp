@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
@@ -320,10 +322,15 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     {
         uint64_t start = 0, charStart = 0;
         uint32_t charIndex = 0;
-        // The size of the character run last appended: a paragraph that
-        // starts inside it (one run may span several paragraphs) is
-        // spaced by it, not by its level's size.
-        uint16_t runSize = 0;
+        // Where each character run appended so far starts and its size: a
+        // paragraph is spaced by the size of its own first character, as
+        // LibreOffice spaces it, also where it starts inside a run begun
+        // earlier (one run may span several paragraphs).
+        std::vector<std::pair<uint64_t, uint16_t>> sizes;
+        auto sizeAt = [&sizes](uint64_t at, uint16_t otherwise) {
+            auto it = std::upper_bound(sizes.begin(), sizes.end(), std::make_pair(at, uint16_t(0xFFFF)));
+            return it == sizes.begin() ? otherwise : std::prev(it)->second;
+        };
         for (uint32_t i = 0; i < style->getParaRunCount(); ++i)
         {
             const PptParaRun& run = style->getParaRun(i);
@@ -339,25 +346,39 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
             PptCharProperty base;
             defaults(base, level);
             const uint64_t end = start + run.m_length;
-            const bool inRun = charStart > start;
-            uint16_t firstSize = inRun ? runSize : base.m_size;
-            bool first = !inRun;
             while (charIndex < style->getCharRunCount() && charStart < end)
             {
                 const PptCharRun& characterRun = style->getCharRun(charIndex);
                 PptCharProperty properties;
                 properties = base;
                 properties.apply(characterRun.m_properties);
-                if (first && characterRun.m_length > 0)
-                    firstSize = properties.m_size, first = false;
+                if (characterRun.m_length > 0)
+                    sizes.emplace_back(charStart, properties.m_size);
                 m_flow.appendRun(properties, characterRun.m_length, scheme);
                 charStart += characterRun.m_length;
-                runSize = properties.m_size;
                 ++charIndex;
             }
-            adjustSpacing(para, firstSize);
             adjustParagraphAlignment(para, textAnchor);
-            m_flow.appendRun(para, bullet, level, run.m_length);
+            // Spacing in percent follows each paragraph's size: a run of
+            // several paragraphs is appended paragraph by paragraph.
+            const bool percent = para.m_spaceBefore > 0 || para.m_spaceAfter > 0;
+            uint64_t piece = start;
+            while (piece < end)
+            {
+                uint64_t pieceEnd = end;
+                if (percent)
+                    for (uint64_t k = piece; k < end && k < length; ++k)
+                        if (text.m_pBuffer[k] == 0x000D)
+                        {
+                            pieceEnd = k + 1;
+                            break;
+                        }
+                PptParaProperty spaced;
+                spaced = para;
+                adjustSpacing(spaced, sizeAt(piece, base.m_size));
+                m_flow.appendRun(spaced, bullet, level, static_cast<uint32_t>(pieceEnd - piece));
+                piece = pieceEnd;
+            }
             start = end;
         }
     }

@@ -150,8 +150,10 @@ CsSize<float> iPhoneFont::MeasureText(const unsigned short* text, uint32_t count
     uint32_t n = count;
     while (n > 0 && (text[n - 1] == 0x0D || text[n - 1] == 0x0A || text[n - 1] == 0x0B || text[n - 1] == 0))
         --n;
-    const double measured =
-        n == 0 ? 0 : m_symbol != pg::SymbolFont::None ? SymbolText(nullptr, text, n, 0, 0, nullptr) : f->measure(text, n);
+    const double measured = n == 0                            ? 0
+                            : m_symbol != pg::SymbolFont::None ? SymbolText(nullptr, text, n, 0, 0, nullptr)
+                            : UsesReference(*f)                ? ReferenceWidth(*f, text, n)
+                                                               : f->measure(text, n);
     return CsSize<float>(static_cast<float>(measured), static_cast<float>(f->ascender() - f->descender()));
 }
 
@@ -163,19 +165,39 @@ void iPhoneFont::DrawText(pg::Context& c, const unsigned short* text, uint32_t c
         return;
     if (m_symbol != pg::SymbolFont::None)
         SymbolText(&c, text, count, x, baseline, &colour);
+    else if (UsesReference(*f))
+    {
+        // Each character where the reference device's whole-pixel advances
+        // place it: the glyphs fall on the pixels LibreOffice draws them on.
+        static thread_local std::vector<double> offsets;
+        ReferenceWidth(*f, text, count, &offsets);
+        c.drawText(*f, text, count, x, baseline, colour, offsets.data());
+    }
     else
         c.drawText(*f, text, count, x, baseline, colour);
 }
 
-double iPhoneFont::ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count) const
+bool iPhoneFont::UsesReference(const pg::Font& f) const
+{
+    return m_referenceScale > 0 && f.size() > 0 && m_symbol == pg::SymbolFont::None;
+}
+
+double iPhoneFont::ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count,
+                                  std::vector<double>* offsets) const
 {
     static thread_local std::vector<double> advances;
     f.measure(text, count, &advances);
     const double ppem = std::round(f.size() * m_referenceScale);
     const double toPixels = ppem / f.size();
+    if (offsets)
+        offsets->assign(advances.size(), 0.0);
     double pixels = 0;
-    for (double a : advances)
-        pixels += std::round(a * toPixels);
+    for (size_t i = 0; i < advances.size(); ++i)
+    {
+        if (offsets)
+            (*offsets)[i] = pixels / m_referenceScale;
+        pixels += std::round(advances[i] * toPixels);
+    }
     return pixels / m_referenceScale;
 }
 
@@ -226,7 +248,7 @@ uint32_t iPhoneFont::TextCount(const unsigned short* text, uint32_t count, float
     // Whether a piece fits is decided by its width on the reference device
     // when there is one; drawn pieces keep their exact widths.
     const pg::FontRef& f = getUIFont();
-    const bool reference = m_referenceScale > 0 && f && f->size() > 0 && m_symbol == pg::SymbolFont::None;
+    const bool reference = f && UsesReference(*f);
     auto measure = [&](uint32_t n) {
         if (n == 0)
             return 0.0f;

@@ -48,10 +48,11 @@ public:
     // that has it (a code without one draws nothing and takes no width).
     void DrawText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
                   const pg::Rgba& colour) const;
-    // TextCount decides what fits by widths measured as on a device of this
-    // many pixels per unit: the face at the nearest whole number of pixels
-    // per em, each character's advance a whole number of pixels (0: by the
-    // exact widths, the default). MeasureText stays exact.
+    // Texts are measured, broken into lines and drawn by widths as on a
+    // device of this many pixels per unit: the face at the nearest whole
+    // number of pixels per em, each character's advance a whole number of
+    // pixels, and each character drawn where those advances place it, as
+    // LibreOffice sets slide text (0: by the exact widths, the default).
     void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
     // The symbol font the face name names (pg::SymbolFont::None for others).
     pg::SymbolFont Symbol() const { return m_symbol; }
@@ -64,8 +65,12 @@ public:
 
 private:
     void choose();
-    // The width of a text on the reference device (see setReferenceScale).
-    double ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count) const;
+    // Whether texts are set on the reference device (see setReferenceScale).
+    bool UsesReference(const pg::Font& f) const;
+    // The width of a text on the reference device; offsets, when given,
+    // receives where each unit of the text starts, from the text's start.
+    double ReferenceWidth(const pg::Font& f, const unsigned short* text, uint32_t count,
+                          std::vector<double>* offsets = nullptr) const;
     // The width of a symbol font's text, drawing it when c is given.
     double SymbolText(pg::Context* c, const unsigned short* text, uint32_t count, double x, double baseline,
                       const pg::Rgba* colour) const;

@@ -164,6 +164,7 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
 
     uint32_t pos = 0;
     bool first = true;
+    m_firstParagraph = true;
     for (uint32_t p = 0; p < m_paraRuns.size() && pos <= length && !Stopped(); ++p)
     {
         const MfGdiParagraphRun::PARAGRAPH_FORMAT& F = m_paraRuns[p]->GetParagraphFormat();
@@ -180,6 +181,8 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
                 --segLength;
             LayoutParagraph(m_wrap ? w : kUnwrappedWidth, segStart, segLength, p, first);
             first = c == 0x0D || c == 0x0A;
+            if (first)
+                m_firstParagraph = false;
             segStart = i + 1;
             // A run of several paragraphs spaces each of them: the run's
             // start and end take theirs around the loop.
@@ -288,13 +291,26 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     case MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE:
     {
         const int64_t cell = line.size > 0 ? int64_t(line.size) * 12 / 10 : h;
-        advance = cell * F.m_lineSpacingValue / 100;
-        nextTop = m_y + (line.size > 0 ? double(line.size) * 1.2 : double(h)) * F.m_lineSpacingValue / 100;
-        // The text sits on the cell's bottom less its descent; what a wider
-        // line adds goes above it, and a tighter line keeps at most four
-        // fifths of its height above the baseline (as LibreOffice places
-        // slide text in its lines).
-        double ascent = double(cell) - line.descent;
+        // A line of the first paragraph that holds nothing but its break
+        // keeps its full height where the spacing is tighter than single
+        // (LibreOffice shrinks no such line; later empty lines it does).
+        int32_t percent = F.m_lineSpacingValue;
+        if (percent < 100 && m_firstParagraph)
+        {
+            bool empty = true;
+            for (uint32_t i = line.first; i < next && i < m_text.m_ulCount && empty; ++i)
+                empty = endsSegment(m_text.m_pBuffer[i]);
+            if (empty)
+                percent = 100;
+        }
+        advance = cell * percent / 100;
+        nextTop = m_y + (line.size > 0 ? double(line.size) * 1.2 : double(h)) * percent / 100;
+        // The baseline lies the line's size below the top of its cell of
+        // 1.2 times the size (a sixth of the cell below it, whatever the
+        // face's own descent); what a wider line adds goes above it, and a
+        // tighter line keeps at most four fifths of its height above the
+        // baseline (as LibreOffice places slide text in its lines).
+        double ascent = line.size > 0 ? double(line.size) : double(cell) - line.descent;
         if (advance >= cell)
             ascent += double(advance - cell);
         else

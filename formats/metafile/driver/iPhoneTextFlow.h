@@ -146,4 +146,5 @@ private:
     uint32_t m_runLeft = 0;
     [[maybe_unused]] uint32_t m_paragraph = 0;
     [[maybe_unused]] bool m_firstLine = false;
+    bool m_firstParagraph = true;
 };
