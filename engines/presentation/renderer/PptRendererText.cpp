@@ -77,6 +77,9 @@ bool shrinksOnOverflow(PptTextType type)
     return type == PptTextType_body || type == PptTextType_halfBody || type == PptTextType_quarterBody;
 }
 
+// The colour scheme's entry for hyperlinks ("accent and hyperlink").
+constexpr uint16_t kHyperlinkSchemeColour = 6;
+
 // Levels above 4 (from a file) are drawn as level 4.
 uint16_t drawnLevel(uint32_t level)
 {
@@ -318,6 +321,56 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     m_flow.setDefault(defaultChar, scheme);
     m_flow.setDefault(defaultPara);
 
+    // The characters of the text's interactive actions (hyperlinks): they
+    // are drawn in the scheme's hyperlink colour, as LibreOffice shows a
+    // link's text.
+    std::vector<std::pair<uint64_t, uint64_t>> links;
+    for (uint32_t i = headerIndex + 1; i < records.m_count; ++i)
+    {
+        const EshObject* record = records.at(i);
+        if (!record)
+            continue;
+        if (record->getType() == kTextHeader)
+            break;
+        if (const PptTxInteracInfoAtom* link = dynamic_cast<const PptTxInteracInfoAtom*>(record))
+            if (link->m_begin >= 0 && link->m_end > link->m_begin)
+                links.emplace_back(uint64_t(link->m_begin), uint64_t(link->m_end));
+    }
+    std::sort(links.begin(), links.end());
+    // Appends a character run, split where a link starts or ends.
+    auto appendCharacters = [this, &links, &scheme](const PptCharProperty& properties, uint64_t from, uint32_t count) {
+        uint64_t at = from;
+        const uint64_t to = from + count;
+        while (at < to)
+        {
+            uint64_t next = to;
+            bool inLink = false;
+            for (const auto& link : links)
+            {
+                if (link.first <= at && at < link.second)
+                {
+                    inLink = true;
+                    next = std::min(next, link.second);
+                }
+                else if (link.first > at)
+                    next = std::min(next, link.first);
+            }
+            if (inLink)
+            {
+                PptCharProperty linked;
+                linked = properties;
+                linked.m_colour.setColor(uint32_t(kHyperlinkSchemeColour) << 24);
+                linked.m_attributeMask |= PptCharProperty::ColourDefined;
+                m_flow.appendRun(linked, static_cast<uint32_t>(next - at), scheme);
+            }
+            else
+                m_flow.appendRun(properties, static_cast<uint32_t>(next - at), scheme);
+            at = next;
+        }
+        if (count == 0)
+            m_flow.appendRun(properties, 0, scheme);
+    };
+
     if (style)
     {
         uint64_t start = 0, charStart = 0;
@@ -354,7 +407,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
                 properties.apply(characterRun.m_properties);
                 if (characterRun.m_length > 0)
                     sizes.emplace_back(charStart, properties.m_size);
-                m_flow.appendRun(properties, characterRun.m_length, scheme);
+                appendCharacters(properties, charStart, characterRun.m_length);
                 charStart += characterRun.m_length;
                 ++charIndex;
             }
@@ -389,9 +442,15 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
         adjustSpacing(defaultPara, defaultChar.m_size);
         adjustParagraphAlignment(defaultPara, textAnchor);
         m_flow.appendRun(defaultPara, bullet, 0, length);
-        m_flow.appendRun(defaultChar, length, scheme);
+        appendCharacters(defaultChar, 0, length);
     }
 
+    // A link's text stays on one line where it fits (LibreOffice shows it
+    // as one field): its spaces do not break.
+    for (const auto& link : links)
+        for (uint64_t k = link.first; k < link.second && k < text.m_ulCount; ++k)
+            if (text.m_pBuffer[k] == 0x0020)
+                text.m_pBuffer[k] = 0x00A0;
     resolveMetaCharacters(records, text, textIndex);
     if (m_flow.getParaRunCount() > 0 && m_flow.getParagraphFormat(0).m_spaceBefore != 0)
     {

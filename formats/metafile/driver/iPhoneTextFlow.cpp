@@ -303,19 +303,33 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
             if (empty)
                 percent = 100;
         }
-        advance = cell * percent / 100;
-        nextTop = m_y + (line.size > 0 ? double(line.size) * 1.2 : double(h)) * percent / 100;
-        // The baseline lies the line's size below the top of its cell of
-        // 1.2 times the size (a sixth of the cell below it, whatever the
-        // face's own descent); what a wider line adds goes above it, and a
-        // tighter line keeps at most four fifths of its height above the
-        // baseline (as LibreOffice places slide text in its lines).
+        // The cell is 1.2 times the size and the line the percentage of it,
+        // fractions kept from line to line. On the reference device (slide
+        // text, laid out as LibreOffice lays it out) both are whole
+        // hundredths of a millimetre as LibreOffice computes them: the size
+        // to the nearest, the cell and the line truncated.
+        double exactCell = line.size > 0 ? double(line.size) * 1.2 : double(h);
+        double exactAdvance = exactCell * percent / 100;
+        if (line.size > 0 && m_referenceScale > 0)
+        {
+            const double hmmPerUnit = 2540.0 * m_referenceScale / 600.0;
+            const double cellHmm = std::floor(std::round(double(line.size) * hmmPerUnit) * 1.2);
+            exactCell = cellHmm / hmmPerUnit;
+            exactAdvance = std::floor(cellHmm * percent / 100) / hmmPerUnit;
+        }
+        advance = static_cast<int64_t>(std::llround(exactAdvance));
+        nextTop = m_y + exactAdvance;
+        // The baseline lies the line's size below the top of its cell (a
+        // sixth of the cell below it, whatever the face's own descent); what
+        // a wider line adds goes above it, and a tighter line keeps at most
+        // four fifths of its height above the baseline (as LibreOffice
+        // places slide text in its lines).
         double ascent = line.size > 0 ? double(line.size) : double(cell) - line.descent;
-        if (advance >= cell)
-            ascent += double(advance - cell);
+        if (percent >= 100)
+            ascent += exactAdvance - exactCell;
         else
-            ascent = std::min(ascent, 0.8 * double(advance));
-        line.ascent = toInt(ascent);
+            ascent = std::min(ascent, 0.8 * exactAdvance);
+        line.ascent = toInt(std::round(ascent));
         line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
         break;
     }
@@ -626,9 +640,13 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
                 const double cell = line.size * 1.2;
                 o.y = double(line.y) + (double(line.height) - cell) + cell / 2 - pf->GetHeight() / 2.0;
             }
+            // The last piece of a line that wrapped ends in the spaces it
+            // wrapped at.
+            const bool lineEnd = bp == line.boxes.back() && box.end > 0 && box.end < m_text.m_ulCount &&
+                                 !endsSegment(m_text.m_pBuffer[box.end - 1]);
             if (!anySelection || box.end <= L || box.start >= U)
             {
-                DrawText(c, box.start, box.end, f, *pf, o, false);
+                DrawText(c, box.start, box.end, f, *pf, o, false, lineEnd);
                 continue;
             }
             const uint32_t s = std::max(L, box.start), e = std::min(U, box.end);
@@ -645,7 +663,7 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
 
 pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
                                    const MfGdiCharacterRun::CHARACTER_FORMAT& f, const iPhoneFont& font,
-                                   pg::Point origin, bool selected)
+                                   pg::Point origin, bool selected, bool lineEnd)
 {
     if (to <= from || !font.getUIFont())
         return origin;
@@ -677,7 +695,18 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
     }
     font.DrawText(c, text, drawn, origin.x, origin.y + pf.ascender(),
                   selected ? mix(f.m_textColour, 255, 255, 255) : plain(f.m_textColour));
-    if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && size[0] > 10)
+    // The spaces a wrapped line ends with are not underlined (as
+    // LibreOffice draws them: they hang past the line's end).
+    double underlined = size[0];
+    if (lineEnd && (f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE))
+    {
+        uint32_t kept = n;
+        while (kept > 0 && text[kept - 1] == 0x20)
+            --kept;
+        if (kept < n)
+            underlined = kept ? font.MeasureText(text, kept)[0] : 0.0;
+    }
+    if ((f.m_styleFlags & MfGdiCharacterRun::STYLE_UNDERLINE) && underlined > 10)
     {
         const int64_t a = static_cast<int64_t>(origin.y + font.GetAscent());
         const int64_t b = static_cast<int64_t>(origin.y + size[1]);
@@ -694,7 +723,7 @@ pg::Point iPhoneTextFlow::DrawText(pg::Context& c, uint32_t from, uint32_t to,
         c.setStrokeColor(plain(f.m_textColour));
         c.beginPath();
         c.moveTo(origin.x, ly);
-        c.lineTo(origin.x + size[0], ly);
+        c.lineTo(origin.x + underlined, ly);
         c.strokePath();
         c.restore();
     }

@@ -116,8 +116,10 @@ private:
     const MfGdiFont* FontOfRun(uint32_t run, int32_t& shift);
     bool HasBullet(const Line& line) const;
     uint32_t IncludeBulletsPos(uint32_t p, const Line& line) const;
+    // lineEnd: the text ends a line that wrapped, whose trailing spaces
+    // are not underlined.
     pg::Point DrawText(pg::Context& c, uint32_t from, uint32_t to, const MfGdiCharacterRun::CHARACTER_FORMAT& f,
-                       const iPhoneFont& font, pg::Point origin, bool selected);
+                       const iPhoneFont& font, pg::Point origin, bool selected, bool lineEnd = false);
     bool Stopped() const;
 
     MfGdiDeviceContext* m_dc = nullptr;

@@ -535,6 +535,46 @@ TEST(PgFont, DrawnTextLeavesInk)
         EXPECT_LT(c->pixel(x, 33) >> 24, 64u) << x;
 }
 
+// Offsets given per unit place each character that far from the start
+// instead of after the advances before it: three capitals I 20 units
+// apart (wider than their advance) start 20 pixels apart, each column of
+// ink the first one's moved by the offset; without offsets they stand
+// their advance apart.
+TEST(PgFont, DrawnTextTakesGivenOffsets)
+{
+    pgtest::useTestFonts();
+    FontRef f = Font::byName("LiberationSans", 20, FontSetting{false, false});
+    ASSERT_TRUE(f);
+    const uint16_t text[] = {'I', 'I', 'I'};
+    auto columns = [&](const double* offsets) {
+        std::unique_ptr<Context> c = topDown();
+        c->drawText(*f, text, 3, 4, 30, kBlack, offsets);
+        std::vector<uint32_t> ink(64, 0);
+        for (int x = 0; x < 64; ++x)
+            for (int y = 0; y < 64; ++y)
+                ink[x] += c->pixel(x, y) >> 24;
+        return ink;
+    };
+    auto starts = [](const std::vector<uint32_t>& ink) {
+        std::vector<int> s;
+        for (int x = 0; x < 64; ++x)
+            if (ink[x] > 64 && (x == 0 || ink[x - 1] <= 64))
+                s.push_back(x);
+        return s;
+    };
+    const double offsets[] = {0, 20, 40};
+    const std::vector<uint32_t> placed = columns(offsets);
+    const std::vector<int> at = starts(placed);
+    ASSERT_EQ(3u, at.size());
+    EXPECT_EQ(20, at[1] - at[0]);
+    EXPECT_EQ(20, at[2] - at[1]);
+    for (int x = at[0]; x < at[0] + 6; ++x)
+        EXPECT_EQ(placed[x], placed[x + 20]) << x;
+    const std::vector<int> natural = starts(columns(nullptr));
+    ASSERT_EQ(3u, natural.size());
+    EXPECT_NEAR(natural[1] - natural[0], f->measure(text, 1), 1.0);
+}
+
 // LibreOffice's setting for presentations and pictures: no pair kerning
 // (the kerned pair "AV" is wider without it), and glyphs drawn at the
 // nearest whole pixel size, fitted to the grid: 13.4 and 13 units draw the

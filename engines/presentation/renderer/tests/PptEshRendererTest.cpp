@@ -391,7 +391,9 @@ TEST(PptEshRenderer, ShapeFlagsHiddenShapesAndRulers)
 
 // A text box asking for no wrapping (WrapText 2) lays its text out
 // unwrapped: the slide renderer finds it so while the box's records are
-// walked; square wrapping (0) and a box that says nothing wrap.
+// walked; square wrapping (0) and a box that says nothing wrap. Insets go
+// to the nearest master unit (12,700 EMU to the point, 8 units to it): the
+// defaults of 0.05 and 0.1 inch are 29 and 58 units, not 28 and 57.
 TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
 {
     struct WrapHooks : RecordingHooks
@@ -400,10 +402,15 @@ TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
         {
             RecordingHooks::renderRecord(record, visitor);
             if (record.getType() == 0x0F9F && renderer)
+            {
                 wraps.push_back(renderer->currentWrapText());
+                insets.push_back({renderer->currentTopInset(), renderer->currentBottomInset(),
+                                  renderer->currentLeftInset(), renderer->currentRightInset()});
+            }
         }
         PptEshRenderer* renderer = nullptr;
         std::vector<bool> wraps;
+        std::vector<std::vector<int32_t>> insets;
     };
     ShapesSlide s;
     const int32_t styles[] = {2, 0, -1}; // -1: not set
@@ -416,6 +423,14 @@ TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
             shape->getTextBox().setWrapStyle(styles[i]);
         else
             shape->getTextBox().unsetWrapStyle();
+        if (i == 0)
+        {
+            // 1.5005 and 1.49 units, 0 and 0.51.
+            shape->getTextBox().setInsetTop(2382);
+            shape->getTextBox().setInsetBottom(2365);
+            shape->getTextBox().setInsetLeft(0);
+            shape->getTextBox().setInsetRight(810);
+        }
         PZ_Object* box = add(object, new PptContainer(0xF00D));
         add(*box, new PptAtom(0x0F9F, 0));
     }
@@ -425,6 +440,9 @@ TEST(PptEshRenderer, ATextBoxAskingForNoWrappingIsLaidOutUnwrapped)
     hooks.renderer = renderer.get();
     drawPage(*renderer, canvas, s.slide);
     EXPECT_EQ((std::vector<bool>{false, true, true}), hooks.wraps);
+    ASSERT_EQ(3u, hooks.insets.size());
+    EXPECT_EQ((std::vector<int32_t>{2, 1, 0, 1}), hooks.insets[0]);
+    EXPECT_EQ((std::vector<int32_t>{29, 29, 58, 58}), hooks.insets[2]);
 }
 
 TEST(PptEshRenderer, MasterPlaceholdersAndTheMergeUndone)

@@ -28,6 +28,7 @@
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharProperty.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
@@ -454,6 +455,78 @@ TEST(PptRendererText, BodyTextsShrinkAndEndAtTheirLastBreak)
         EXPECT_DOUBLE_EQ(600.0 / 576.0, driver.reference);
         EXPECT_EQ(std::string::npos, log.find("Unwrapped")) << log;
     }
+}
+
+// One run of three paragraphs spaced 20 % before: each paragraph is
+// spaced by its own first size (20, 40 and 10 points: the first takes none,
+// then 80 and 20 units), as LibreOffice spaces them. The characters of a
+// link ("Two two") take the scheme's hyperlink colour (index 6) and keep
+// together (their space does not break); the rest keeps the text colour.
+TEST(PptRendererText, ParagraphsSpacedByTheirOwnSizeAndLinksInTheirColour)
+{
+    class RunsDriver : public RecordingDriver
+    {
+    public:
+        void StartFlow(MfGdiDeviceContext& dc, const ChVector<CsRect<int32_t>>& rects,
+                       const ChVector<MfGdiParagraphRun::enVerticalAlignment>& alignments,
+                       const ChVector<MfGdiCharacterRun*>& characterRuns,
+                       const ChVector<MfGdiParagraphRun*>& paragraphRuns) override
+        {
+            RecordingDriver::StartFlow(dc, rects, alignments, characterRuns, paragraphRuns);
+            for (uint32_t i = 0; i < paragraphRuns.m_count; ++i)
+                before.push_back(paragraphRuns.m_vector[i]->GetParagraphFormat().m_spaceBefore);
+            for (uint32_t i = 0; i < characterRuns.m_count; ++i)
+                runs.emplace_back(characterRuns.m_vector[i]->m_count,
+                                  characterRuns.m_vector[i]->m_format.m_textColour.blue & 0xFF);
+        }
+        std::vector<int32_t> before;
+        std::vector<std::pair<uint32_t, uint32_t>> runs; // length, blue
+    };
+    OneSlide b;
+    PptRenderer renderer(b.pictures, b.factory, b.presentation);
+    RunsDriver driver;
+    MfGdiDeviceContext dc;
+    dc.Init(driver);
+    renderer.getEshRenderer().setFrame(CsRect<int32_t>(0, 0, 5760, 4320));
+    renderer.renderSlide(driver, dc, *b.slide, nullptr);
+    PptColorSchemeAtom scheme;
+    scheme.m_colours[1] = CsColour(0x000000u);
+    scheme.m_colours[6] = CsColour(0x0099CCu);
+    renderer.getEshRenderer().setHostColorScheme(scheme);
+
+    std::unique_ptr<PZ_Object> box(renderertest::object(new PptContainer(0xF00D)));
+    PptTextHeaderAtom* header = new PptTextHeaderAtom;
+    header->m_textType = 4;
+    renderertest::add(*box, header);
+    PptTextCharsAtom* chars = new PptTextCharsAtom;
+    chars->m_text.append("One\rTwo two\rThree");
+    renderertest::add(*box, chars);
+    PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
+    PptParaRun para;
+    para.m_properties.m_spaceBefore = 20;
+    para.m_properties.m_mask |= PptParaProperty::SpaceBeforeDefined;
+    para.m_length = 19;
+    style->addParaRun(para);
+    for (const auto& piece : {std::make_pair(4u, 20), std::make_pair(8u, 40), std::make_pair(7u, 10)})
+    {
+        PptCharRun run;
+        run.m_length = piece.first;
+        run.m_properties.m_size = static_cast<uint16_t>(piece.second);
+        run.m_properties.m_attributeMask |= PptCharProperty::SizeDefined;
+        style->addCharRun(run);
+    }
+    renderertest::add(*box, style);
+    PptTxInteracInfoAtom* link = new PptTxInteracInfoAtom;
+    link->m_begin = 4;
+    link->m_end = 11;
+    renderertest::add(*box, link);
+    PptShapeEshObjectIterator children(box.get());
+    CsRect<int32_t> anchor(100, 100, 4000, 3000);
+    renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false);
+    const std::string log = driver.joined();
+    EXPECT_EQ((std::vector<int32_t>{0, 80, 20}), driver.before) << log;
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{4, 0}, {7, 0xCC}, {1, 0}, {6, 0}}), driver.runs) << log;
+    EXPECT_NE(std::string::npos, log.find("Flow \"One\\u000DTwo\\u00A0two\\u000DThree")) << log;
 }
 
 TEST(PptRendererText, SlidesWithTextLookAsLibreOfficeDrawsThem)

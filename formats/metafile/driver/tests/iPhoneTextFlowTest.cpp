@@ -242,18 +242,39 @@ TEST(iPhoneTextFlow, LayoutRules)
                     {{19, chars(21)}}, wide);
         ASSERT_EQ(ten.flow().Lines().size(), 10u);
         EXPECT_EQ(ten.line(9).y, 227);
-        // The text sits on the cell's bottom less its descent, as on an
-        // exact line; what a wider percentage adds goes above the text (the
-        // first line's too); a tighter one keeps at most four fifths of the
-        // line above the baseline (50 %: 9.6 of 12).
+        // In percent the baseline lies the size below the cell's top (a
+        // sixth of the cell below it, whatever the face's descent); what a
+        // wider percentage adds goes above the text (the first line's too);
+        // a tighter one keeps at most four fifths of the line above the
+        // baseline (50 %: 9.6 of 12, to the nearest unit). An exact line
+        // keeps the face's descent below it.
         FlowRun one("ab", {{2, single}}, {{2, chars(20)}}, wide), two("ab", {{2, wider}}, {{2, chars(20)}}, wide);
         FlowRun fixed("ab", {{2, exact}}, {{2, chars(20)}}, wide), plain("ab", {{2, para()}}, {{2, chars(20)}}, wide);
         const int32_t ascent = plain.line(0).ascent, descent = int32_t(h20) - ascent;
-        EXPECT_EQ(one.line(0).ascent, 24 - descent);
-        EXPECT_EQ(two.line(0).ascent, 24 - descent + 12);
+        EXPECT_EQ(one.line(0).ascent, 20);
+        EXPECT_EQ(two.line(0).ascent, 20 + 12);
         FlowRun half("ab", {{2, tighter}}, {{2, chars(20)}}, wide);
-        EXPECT_EQ(half.line(0).ascent, 9);
+        EXPECT_EQ(half.line(0).ascent, 10);
         EXPECT_EQ(fixed.line(0).ascent, 40 - descent);
+        // Under tighter spacing a line of the first paragraph that holds
+        // only its break keeps its full 24 (the empty first line, the one
+        // after a line break); an empty line of a later paragraph shrinks
+        // to 12 like any other.
+        const struct
+        {
+            const char* text;
+            size_t line;
+            int32_t y;
+        } empty[] = {{"\rab", 1, 24}, {"ab\x0b\rcd", 2, 12 + 24}, {"ab\r\rcd", 2, 12 + 12},
+                     {"ab\rcd\x0b\ref", 3, 12 + 12 + 12}};
+        for (const auto& row : empty)
+        {
+            SCOPED_TRACE(row.text);
+            const uint32_t n = static_cast<uint32_t>(std::strlen(row.text));
+            FlowRun r(row.text, {{n, tighter}}, {{n, chars(20)}}, wide);
+            ASSERT_GT(r.flow().Lines().size(), row.line);
+            EXPECT_EQ(r.line(row.line).y, row.y);
+        }
     }
     {
         SCOPED_TRACE("a hanging bullet leaves the rest of the first line to the text");
@@ -318,7 +339,8 @@ TEST(iPhoneTextFlow, LayoutRules)
 // reference device (600 pixels per inch of 576 units, as for slides): a
 // 20-point line that fits its box by exact widths by a unit or two is
 // wider there (the face at 167 pixels per em, not 166.67, every advance a
-// whole pixel) and breaks before its last word; drawn widths stay exact.
+// whole pixel) and breaks before its last word; the line is as wide as
+// those advances make it, and each character is drawn where they place it.
 // A flow that does not wrap keeps a line wider than its box whole, a
 // centred one overhanging both sides alike.
 TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
@@ -339,7 +361,33 @@ TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
                   reference);
         ASSERT_EQ(r.flow().Lines().size(), 2u);
         EXPECT_EQ(r.line(1).first, static_cast<uint32_t>(text.rfind(' ') + 1));
-        EXPECT_NEAR(r.line(0).width, widthOf(text.substr(0, text.rfind(' ') + 1), 160), 1.0);
+        // 167 pixels per em of 160 units: each advance of the face's 2,048
+        // units to the em rounded to a pixel, 600 pixels to 576 units.
+        const CsString first = str(text.substr(0, text.rfind(' ') + 1));
+        iPhoneFont font;
+        font.init(160, false, false, false, false, str("Arial"));
+        std::vector<double> advances;
+        font.getUIFont()->measure(first.m_pBuffer, first.m_ulCount, &advances);
+        double pixels = 0;
+        for (double a : advances)
+            pixels += std::round(a * 167 / 160);
+        EXPECT_NEAR(r.line(0).width, pixels * 576 / 600, 1.0);
+    }
+    {
+        SCOPED_TRACE("on the reference device lines in percent are whole hundredths of a millimetre apart");
+        // 16 points (128 units) at 80 %: the size is 564 hundredths, the
+        // cell 676 (676.8 truncated), the line 540 (540.8): 122.46 units,
+        // where 1.2 times the size gives 122.88; the third line starts at
+        // 245 units, not 246.
+        MfGdiParagraphRun::PARAGRAPH_FORMAT tighter = para();
+        tighter.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+        tighter.m_lineSpacingValue = 80;
+        FlowRun r("a\x0b" "b\x0b" "c", {{5, tighter}}, {{5, chars(128)}}, CsRect<int32_t>(0, 0, 10000, 10000), 0, 400,
+                  300, false, reference);
+        ASSERT_EQ(r.flow().Lines().size(), 3u);
+        EXPECT_EQ(r.line(2).y, 245);
+        FlowRun exact("a\x0b" "b\x0b" "c", {{5, tighter}}, {{5, chars(128)}}, CsRect<int32_t>(0, 0, 10000, 10000));
+        EXPECT_EQ(exact.line(2).y, 246);
     }
     {
         SCOPED_TRACE("a wide enough box keeps the line whole on the reference device too");
