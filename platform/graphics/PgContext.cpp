@@ -1120,6 +1120,18 @@ void Context::drawText(const Font& font, const uint16_t* text, size_t count, dou
     const bool upright = std::fabs(ctm.xy) < 1e-9 && std::fabs(ctm.yx) < 1e-9 && std::fabs(sx - sy) < 1e-3 * sy;
     if (fitted && upright && sy >= 1)
         size *= std::floor(sy + 0.5) / sy;
+    // Glyphs placed by given offsets land as LibreOffice places them: the
+    // start on its nearest pixel, each offset rounded to whole pixels from
+    // there (not each glyph's own position rounded).
+    if (unitOffsets && fitted && upright)
+    {
+        const double start = std::floor(ctm.xx * x + ctm.x0 + 0.5);
+        for (cairo_glyph_t& g : glyphs)
+        {
+            const double off = ctm.xx * (g.x - x);
+            g.x = (start + std::floor(off + 0.5) - ctm.x0) / ctm.xx;
+        }
+    }
     EffectsScope effects(*this);
     cairo_save(m_cr);
     cairo_path_t* kept = cairo_copy_path(m_cr);

@@ -539,16 +539,19 @@ TEST(PgFont, DrawnTextLeavesInk)
 // instead of after the advances before it: three capitals I 20 units
 // apart (wider than their advance) start 20 pixels apart, each column of
 // ink the first one's moved by the offset; without offsets they stand
-// their advance apart.
+// their advance apart. Grid-fitted glyphs land as LibreOffice places
+// them: the start on its nearest pixel and each offset rounded from there
+// (from 4.6, offsets 20.4 and 40.8 land 20 and 41 pixels on, where
+// rounding each position would give 20 and 40).
 TEST(PgFont, DrawnTextTakesGivenOffsets)
 {
     pgtest::useTestFonts();
     FontRef f = Font::byName("LiberationSans", 20, FontSetting{false, false});
     ASSERT_TRUE(f);
     const uint16_t text[] = {'I', 'I', 'I'};
-    auto columns = [&](const double* offsets) {
+    auto columns = [&](const double* offsets, double x = 4) {
         std::unique_ptr<Context> c = topDown();
-        c->drawText(*f, text, 3, 4, 30, kBlack, offsets);
+        c->drawText(*f, text, 3, x, 30, kBlack, offsets);
         std::vector<uint32_t> ink(64, 0);
         for (int x = 0; x < 64; ++x)
             for (int y = 0; y < 64; ++y)
@@ -573,6 +576,12 @@ TEST(PgFont, DrawnTextTakesGivenOffsets)
     const std::vector<int> natural = starts(columns(nullptr));
     ASSERT_EQ(3u, natural.size());
     EXPECT_NEAR(natural[1] - natural[0], f->measure(text, 1), 1.0);
+    const double fractions[] = {0, 20.4, 40.8};
+    const std::vector<int> rounded = starts(columns(fractions, 4.6));
+    ASSERT_EQ(3u, rounded.size());
+    EXPECT_EQ(at[0] + 1, rounded[0]);
+    EXPECT_EQ(20, rounded[1] - rounded[0]);
+    EXPECT_EQ(41, rounded[2] - rounded[0]);
 }
 
 // LibreOffice's setting for presentations and pictures: no pair kerning
