@@ -17,8 +17,11 @@
 #include "platform/ui/PfImage.h"
 #include "platform/ui/PfWindow.h"
 
+#include "foundation/base/tests/TestTools.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -406,6 +409,65 @@ TEST_F(ToolbarTest, TabPressAndRotationFades)
     clock.advance(0.05);
     EXPECT_EQ(bar->alpha(), 1);
     EXPECT_EQ(host.hostView->subviews().back(), bar) << "brought to the front";
+}
+
+// The toolbar's background and the outlines of four popup bars, one in each
+// quadrant (every combination of the turn and the mirror), as python3-cairo
+// draws them from their definitions (redraw_check.py), by tools/imgdiff.
+TEST_F(ToolbarTest, BackgroundAndOutlinesAgainstPythonCairo)
+{
+    ZV_REQUIRE_TOOL("python3-cairo");
+    const std::string dir = zvtest::makeTempDir("toolbar-redraw");
+    host.hostView->setBackgroundColor(pf::Color{1, 1, 1, 1});
+    makeToolbar({});
+    // Parents with transparent icons: the tabs show only their outline.
+    std::vector<uint32_t> clear(24 * 24, 0);
+    list->setNormalImageTable(pf::make<ImageTable>(
+        pf::Image::withBitmap(pg::Image::fromArgb32(reinterpret_cast<unsigned char*>(clear.data()), 24, 24, 96), 1),
+        pf::Size{24, 24}));
+    auto group = add(3000, CommandController::kTypeGroup);
+    const pg::Rect items[] = {{20, 400, 40, 40}, {260, 400, 40, 40}, {20, 20, 40, 40}, {260, 20, 40, 40}};
+    std::vector<pf::Ref<PopupBar>> bars;
+    std::vector<pf::Ref<ToolbarItem>> parents;
+    std::string args = " toolbar 0 436 320 44";
+    for (const pg::Rect& r : items)
+    {
+        pf::Ref<ToolbarItem> parent = ToolbarItem::create(group, 1);
+        parent->setFrame(r);
+        parent->setHidden(true);
+        host.hostView->addSubview(parent);
+        pf::Ref<HorPopupBar> bar = HorPopupBar::create(parent, list, *toolbar, *toolbar);
+        host.hostView->addSubview(bar);
+        for (int i = 0; i < 10; ++i)
+            bar->addMenuItem(SEPARATOR_ID);
+        const pg::Rect f = bar->frame();
+        char words[128];
+        std::snprintf(words, sizeof words, " bar %g %g %g %g %d %d", f.x, f.y, f.w, f.h, bar->isRightPopup() ? 1 : 0,
+                      bar->isPopupBar() ? 1 : 0);
+        args += words;
+        bars.push_back(bar);
+        parents.push_back(parent);
+    }
+    pf::Driver::runUntilIdle();
+    const std::string ours = dir + "/ours.png", ref = dir + "/cairo.png";
+    ASSERT_TRUE(pf::Driver::savePng(ours, 1));
+    const std::string py = std::string(ZV_PYTHON) + " ";
+    ASSERT_EQ(std::system((py + ZV_SOURCE_DIR "/apps/kit/toolbar/tests/redraw_check.py " + ref + args).c_str()), 0)
+        << args;
+    const std::string cmd = py + ZV_SOURCE_DIR "/tools/imgdiff " + ours + " " + ref + " --mad 1 --within 24 --share 0.995";
+    if (std::system(cmd.c_str()) != 0)
+    {
+        const std::string kept = std::string(ZV_BINARY_DIR) + "/toolbar-redraw";
+        std::system(("cp " + ours + " " + kept + ".png && cp " + ref + " " + kept + "-ref.png").c_str());
+        ADD_FAILURE() << "differs from python3-cairo's drawing; both kept as " << kept << "*.png";
+    }
+    for (size_t i = 0; i < bars.size(); ++i)
+    {
+        bars[i]->removeFromSuperview();
+        bars[i]->Reset();
+        parents[i]->removeFromSuperview();
+        parents[i]->detach();
+    }
 }
 
 } // namespace toolbar_test
