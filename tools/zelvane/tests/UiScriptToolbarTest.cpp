@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/tests/PgTestSupport.h"
@@ -160,6 +164,72 @@ TEST(UiScriptToolbar, ToolboxSwitchesAndFullSizeItems)
                      "tb toolbar phase 1 finished (state 0)\n"
                      "tb toolbar phase 2 animation (state 0)\n"
                      "tb toolbar phase 2 finished (state 1)\n");
+}
+
+// The share of an ease-in-out move (control points 0.42, 0, 0.58, 1) at a
+// share of its time.
+double easeInOut(double t)
+{
+    auto cubic = [](double p1, double p2, double s) {
+        return 3 * (1 - s) * (1 - s) * s * p1 + 3 * (1 - s) * s * s * p2 + s * s * s;
+    };
+    if (t <= 0)
+        return 0;
+    if (t >= 1)
+        return 1;
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 100; ++i)
+    {
+        const double mid = (lo + hi) / 2;
+        (cubic(0.42, 0.58, mid) < t ? lo : hi) = mid;
+    }
+    return cubic(0, 1, (lo + hi) / 2);
+}
+
+// The toolbar's shown frame every 0.05 s of both switches follows the
+// ease-in-out curve of each phase within half a point: out 0.2 s (436 to
+// 480), in 0.3 s at the page's height (170: 354 to 310), back out 0.3 s
+// (310 to 480), back in 0.2 s at its own height (480 to 436).
+TEST(UiScriptToolbar, SwitchFramesFollowTheirCurves)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    std::string text = "screen 320 480\nview back frame 0 0 320 480\nkit command 4 plain \"Undo\" 0 0\n"
+                       "kit toolbar tb in back frame 0 436 320 44 items 4\n"
+                       "kit toolbox on tb pages \"Font:100\"\n";
+    for (int i = 0; i < 10; ++i)
+        text += "tick 0.05\nprint value tb frame\n";
+    text += "kit toolbox hide tb\n";
+    for (int i = 0; i < 10; ++i)
+        text += "tick 0.05\nprint value tb frame\n";
+    const std::string script = writeScript(dir.path, "curves.ui", text);
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/curves.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    int step = 0;
+    while (std::getline(lines, line))
+    {
+        double x = 0, y = 0, w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "tb frame %lf %lf %lf %lf", &x, &y, &w, &h), 4) << line;
+        ++step;
+        const double t = 0.05 * (step <= 10 ? step : step - 10);
+        double wantY, wantH;
+        if (step <= 10)
+        {
+            if (t < 0.2 - 1e-9)
+                wantY = 436 + 44 * easeInOut(t / 0.2), wantH = 44;
+            else
+                wantY = 354 - 44 * easeInOut((t - 0.2) / 0.3), wantH = 170;
+        }
+        else if (t < 0.3 - 1e-9)
+            wantY = 310 + 170 * easeInOut(t / 0.3), wantH = 170;
+        else
+            wantY = 480 - 44 * easeInOut((t - 0.3) / 0.2), wantH = 44;
+        EXPECT_NEAR(y, wantY, 0.5) << "step " << step;
+        EXPECT_NEAR(h, wantH, 0.5) << "step " << step;
+    }
+    EXPECT_EQ(step, 20);
 }
 
 } // namespace ui_script_toolbar_test
