@@ -368,6 +368,7 @@ StoryContent CollectStoryContent(SC_Story& story)
         }
         case eOpaqueDocxHyperlink:
         case eOpaqueDocxSimpleField:
+        case eOpaqueDocxSmartTag:
             if (run.EndPos() <= length)
                 content.nested.push_back(NestedContent{run.Anchor(), run.EndPos(), &run, false});
             break;

@@ -285,7 +285,9 @@ enum ORX_DATATYPE
     // (recorded), in a paragraph or between blocks as a run of no length
     // (kept). Type 5 is the .doc filter's custom XML range.
     eOpaqueDocxRecorded = 16,
-    eOpaqueDocxKept = 17
+    eOpaqueDocxKept = 17,
+    // A .docx smart tag over the text read inside it.
+    eOpaqueDocxSmartTag = 18
 };
 
 class SC_OpaqueRun : public SC_BaseRun

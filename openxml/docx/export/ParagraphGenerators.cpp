@@ -791,8 +791,32 @@ private:
     ContentWalk m_walk;
 };
 
+// w:smartTag: its attributes and properties as read around its content.
+class SmartTagGenerator : public iCT_SmartTagRun_Generator
+{
+public:
+    SmartTagGenerator(const ExportContext& context, const NestedContent& nested, const ZavoSmartTagData& data)
+        : m_data(data), m_walk(context, nested.anchor, nested.end, nested.run) {}
+    ORX::ObjectOrNothing<ORX::zvstring> Get_uri_Attribute() override { return m_data.uri; }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_element_Attribute() override { return m_data.element; }
+    iCT_SmartTagPr_Generator* Get_smartTagPr_Generator() override
+    {
+        return m_data.properties
+                   ? new OfficeOpenXML::OpaqueGenerator<iCT_SmartTagPr_Generator>(m_data.properties->second)
+                   : nullptr;
+    }
+    EG_PContent_Choice* Get_EG_PContent_Choice_Generator() override { return m_walk.Next(); }
+    bool ForceStart() override { return true; }
+
+private:
+    const ZavoSmartTagData& m_data;
+    ContentWalk m_walk;
+};
+
 EG_PContent_Choice* ContentWalk::nestedChoice(const NestedContent& nested)
 {
+    if (const ZavoSmartTagData* tag = SmartTagOf(*nested.run))
+        return new EG_PContent_Choice_smartTag(new SmartTagGenerator(m_context, nested, *tag));
     if (const ZavoHyperlinkData* link = HyperlinkOf(*nested.run))
         return new EG_PContent_Choice_hyperlink(new HyperlinkGenerator(m_context, nested, *link));
     if (const ZavoSimpleFieldData* field = SimpleFieldOf(*nested.run))

@@ -27,6 +27,11 @@ const ZavoHyperlinkData* HyperlinkOf(const SC_OpaqueRun& run)
     return run.DataTypeId() == eOpaqueDocxHyperlink ? dynamic_cast<const ZavoHyperlinkData*>(run.Data()) : nullptr;
 }
 
+const ZavoSmartTagData* SmartTagOf(const SC_OpaqueRun& run)
+{
+    return run.DataTypeId() == eOpaqueDocxSmartTag ? dynamic_cast<const ZavoSmartTagData*>(run.Data()) : nullptr;
+}
+
 namespace {
 
 // The opaque run of a hyperlink or simple field over the text read inside
@@ -134,6 +139,48 @@ private:
     ZavoHyperlinkData* m_data;
 };
 
+// w:smartTagPr, recorded whole.
+class SmartTagPropertiesCapture : public iCT_SmartTagPr_Builder
+{
+public:
+    explicit SmartTagPropertiesCapture(ZavoSmartTagData& data) : m_data(data) {}
+    iCT_Attr_Builder* GetattrBuilder() override { return nullptr; }
+    XmlNode* GetOpaqueOverride() override { return &m_node; }
+    void InitializeElement(const XmlName& name) override { m_name = name; }
+    void FinishChildren(const XmlName&) override
+    {
+        m_data.properties.reset(new NamedNode(m_name, std::move(m_node)));
+    }
+
+private:
+    ZavoSmartTagData& m_data;
+    XmlName m_name;
+    XmlNode m_node;
+};
+
+// A smart tag: its content read as the paragraph's, the element kept around
+// it (also when it holds no text).
+class SmartTagBuilder : public NestedContentBuilder<iCT_SmartTagRun_Builder_Default>
+{
+public:
+    SmartTagBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+        : NestedContentBuilder<iCT_SmartTagRun_Builder_Default>(parameter, reading, eOpaqueDocxSmartTag,
+                                                                new ZavoSmartTagData),
+          m_data(static_cast<ZavoSmartTagData*>(m_run->Data()))
+    {
+    }
+    void set_uri_Attribute(const ::ORX::zvstring& v) override { m_data->uri = v; }
+    void set_element_Attribute(const ::ORX::zvstring& v) override { m_data->element = v; }
+    iCT_SmartTagPr_Builder* GetsmartTagPrBuilder() override
+    {
+        return m_fallbacks ? nullptr : new SmartTagPropertiesCapture(*m_data);
+    }
+    void FinishChildren(const XmlName&) override { finish(false); }
+
+private:
+    ZavoSmartTagData* m_data;
+};
+
 // w:fldData of a simple field, recorded whole.
 class FieldDataCapture : public iCT_Text_Builder
 {
@@ -204,7 +251,13 @@ public:
     iCT_R_Builder* GetrBuilder() override { return m_fallbacks ? nullptr : NewRunBuilder(m_parameter, m_kind, m_number); }
     iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
     iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
-    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override { return keep<iCT_SmartTagRun_Builder_Default>(); }
+    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return m_reading.ranges ? NewSmartTagBuilder(m_parameter, m_reading)
+                                : keep<iCT_SmartTagRun_Builder_Default>();
+    }
     iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
     iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
     iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
@@ -299,6 +352,11 @@ private:
 iCT_Hyperlink_Builder* NewHyperlinkBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
 {
     return new HyperlinkBuilder(parameter, reading);
+}
+
+iCT_SmartTagRun_Builder* NewSmartTagBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)
+{
+    return new SmartTagBuilder(parameter, reading);
 }
 
 iCT_SimpleField_Builder* NewSimpleFieldBuilder(const TopLevelParameter& parameter, ParagraphReading& reading)

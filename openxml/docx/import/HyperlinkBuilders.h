@@ -2,11 +2,13 @@
 // The content of a paragraph the .docx import builds besides runs:
 // hyperlinks (opaque data type 9) and simple fields (type 7), each an opaque
 // run over the text read inside it with a payload of its attributes;
+// smart tags (type 18) likewise, with their attributes and properties;
 // bookmark and comment-range markers (MarkupRanges.h); tracked insertions
 // and deletions, whose runs carry the revision mark in their untracked
 // properties and name the w:ins or w:del they were read in. The children a
 // paragraph, a hyperlink and a simple field share are read by one template.
 #include "engines/wordprocessing/model/SC_Runs.h"
+#include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/engine/zvstring.h"
 #include "foundation/xml/XmlNode.h"
 #include "openxml/docx/ImportContext.h"
@@ -45,11 +47,23 @@ public:
     ::ORX::zvstring target;
 };
 
-// The payloads of runs of types 7 and 9, else null.
+// The payload of a smart tag: its attributes and w:smartTagPr as read.
+class ZavoSmartTagData : public ::ORX::SCEngine::SC_OpaqueData
+{
+public:
+    ::ORX::ObjectOrNothing<::ORX::zvstring> uri;
+    ::ORX::ObjectOrNothing<::ORX::zvstring> element;
+    std::unique_ptr<::ORX::OfficeOpenXML::NamedNode> properties;
+};
+
+// The payloads of runs of types 7, 9 and 18, else null.
 const ZavoSimpleFieldData* SimpleFieldOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
 const ZavoHyperlinkData* HyperlinkOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
+const ZavoSmartTagData* SmartTagOf(const ::ORX::SCEngine::SC_OpaqueRun& run);
 
 iCT_Hyperlink_Builder* NewHyperlinkBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
+                                           ::ORX::ZavOFilter::ParagraphReading& reading);
+iCT_SmartTagRun_Builder* NewSmartTagBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                            ::ORX::ZavOFilter::ParagraphReading& reading);
 iCT_SimpleField_Builder* NewSimpleFieldBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter,
                                                ::ORX::ZavOFilter::ParagraphReading& reading);
@@ -129,7 +143,13 @@ public:
     iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
 
     iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
-    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override { return keep<iCT_SmartTagRun_Builder_Default>(); }
+    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        return m_reading.ranges ? NewSmartTagBuilder(m_parameter, m_reading)
+                                : keep<iCT_SmartTagRun_Builder_Default>();
+    }
     iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
     iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
     iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }

@@ -1,4 +1,4 @@
-// Bookmarks, comment ranges, fields, hyperlinks and tracked changes of
+// Bookmarks, comment ranges, fields, hyperlinks, smart tags and tracked changes of
 // .docx packages: the opaque runs and revision marks they become, what a
 // save writes back, the order of markers at one position, malformed input,
 // and LibreOffice's reading of fixtures saved over themselves.
@@ -134,6 +134,8 @@ std::string Marks(Scribent_DOM& document)
             add("7" + at + ":" + ORX::ToUtf8(s->instruction));
         else if (const ZavO::WML::ZavoHyperlinkData* l = ZavO::WML::HyperlinkOf(run))
             add("9" + at + ":" + ORX::ToUtf8(l->id.empty() ? l->anchor : l->id));
+        else if (const ZavO::WML::ZavoSmartTagData* t = ZavO::WML::SmartTagOf(run))
+            add("18" + at + ":" + (t->element.hasValue() ? ORX::ToUtf8(*t->element.get()) : std::string("-")));
     }
     const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(document);
     for (auto it = story.RunList().begin(); it != story.RunList().end(); ++it)
@@ -276,6 +278,12 @@ TEST(DocxMarks, ReadIntoTheEngineAndWrittenBack)
         {"<w:p>" + fc("begin") + instr(" IF ") + fc("begin") + instr(" PAGE ") + fc("separate") + run("1") +
              fc("end") + instr(" = 1 \"a\" \"b\" ") + fc("separate") + run("a") + fc("end") + "</w:p>",
          "1a|", "8@0+2: IF  = 1 \"a\" \"b\"  8@0+1: PAGE ", {}},
+        // Smart tags: their content read in place (a hyperlink inside
+        // too), the element written around it; an empty one kept.
+        {"<w:p><w:smartTag w:uri=\"urn:u\" w:element=\"place\"><w:smartTagPr><w:attr w:name=\"n\" w:val=\"v\"/>"
+         "</w:smartTagPr>" + run("ab") + "<w:hyperlink w:anchor=\"x\">" + run("c") +
+             "</w:hyperlink></w:smartTag><w:smartTag w:element=\"none\"/></w:p>",
+         "abc|", "18@0+3:place 9@2+1:x 18@3+0:none", {}},
         // A form field's data; an end with no field open is kept as read.
         {"<w:p>" + fc("end") +
              "<w:r><w:fldChar w:fldCharType=\"begin\"><w:ffData><w:name w:val=\"f\"/><w:enabled/></w:ffData>"
