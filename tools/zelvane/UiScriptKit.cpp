@@ -624,7 +624,8 @@ bool ScriptKit::isMaking(const std::string& word)
         return true;
     static const char* const kinds[] = {"draw",       "panel",       "spinnerview", "progresspanel", "progressbar",
                                         "indicators", "motionfield", "fontpicker",  "button",        "colorpicker",
-                                        "aligndrag",  "finder",      "popupview",   "slidepanel",    "toolbar"};
+                                        "aligndrag",  "finder",      "popupview",   "slidepanel",    "toolbar",
+                                        "sticky",     "colorcontrol"};
     for (const char* k : kinds)
         if (word == k)
             return true;
@@ -647,6 +648,10 @@ pf::Ref<pf::View> ScriptKit::makeView(const std::string& kind, const pg::Rect& f
         return d.text.makeClipView();
     if (kind == "toolbar")
         return d.toolbars.makeToolbar(frame);
+    if (kind == "sticky")
+        return d.toolbars.makeSticky();
+    if (kind == "colorcontrol")
+        return d.toolbars.makeColorControl();
     if (kind == "draw")
     {
         auto v = pf::make<KitDrawing>();

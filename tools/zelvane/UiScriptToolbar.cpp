@@ -1,11 +1,15 @@
 #include "tools/zelvane/UiScriptToolbar.h"
 
+#include "apps/kit/base/ZVSharedRes.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/commands/ImageTable.h"
 #include "apps/kit/toolbar/PopupBar.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/StickySegmentedControl.h"
+#include "apps/kit/toolbox/ToolboxColorControl.h"
 #include "apps/kit/toolbox/ToolboxMainView.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/ui/PfImage.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -101,6 +105,24 @@ std::string senderName(pf::Object* sender)
     return "none";
 }
 
+// A test picture: a w x h square of the colour, with a clear frame of
+// `inset` pixels.
+pf::ImageRef scriptSquare(int w, int h, uint32_t argb, int inset)
+{
+    std::vector<uint32_t> px(size_t(w * h), 0);
+    for (int y = inset; y < h - inset; ++y)
+        for (int x = inset; x < w - inset; ++x)
+            px[size_t(y * w + x)] = argb;
+    return pf::Image::withBitmap(pg::Image::fromArgb32(reinterpret_cast<unsigned char*>(px.data()), w, h, w * 4), 1);
+}
+
+class ScriptStickyTarget : public pf::Object
+{
+public:
+    ScriptToolbar::Log log;
+    pf::Weak<pf::Object> row;
+};
+
 } // namespace
 
 struct ScriptToolbar::Impl
@@ -115,6 +137,7 @@ struct ScriptToolbar::Impl
     std::vector<std::unique_ptr<ScriptToolbarHost>> hosts;
     std::vector<std::pair<pf::Ref<CommandController>, int>> watched;
     std::map<Toolbar*, ScriptToolbarHost*> hostOf;
+    std::vector<pf::Ref<ScriptStickyTarget>> stickyTargets;
 
     Toolbar& toolbarOf(const ViewOf& viewOf)
     {
@@ -316,6 +339,68 @@ pf::Ref<pf::View> ScriptToolbar::makeToolbar(const pg::Rect& frame)
             line.error("unknown command id " + std::to_string(id));
     }
     return toolbar;
+}
+
+pf::Ref<pf::View> ScriptToolbar::makeSticky()
+{
+    Impl& d = *m_impl;
+    ScriptLine& line = d.line;
+    if (!line.accept("count"))
+        line.error("'count N' expected");
+    const int n = line.integer("count", 1, 16);
+    // The segment shapes come from the shared bundle.
+    if (!gSharedResBundle)
+        ZVLoadSharedResBundle();
+    std::vector<pf::ImageRef> icons;
+    for (int i = 0; i < n; ++i)
+        icons.push_back(scriptSquare(14, 14, 0xFF202830, 2));
+    auto row = StickySegmentedControl::create(icons);
+    while (line.accept("on"))
+        row->selectItemWithValue(unsigned(line.integer("toggle", 0, n - 1)), true);
+    auto target = pf::make<ScriptStickyTarget>();
+    target->log = d.log;
+    target->row = row;
+    row->setTarget(target);
+    row->setOnChangeSelector([](pf::Object& t, unsigned index) {
+        auto& st = static_cast<ScriptStickyTarget&>(t);
+        pf::Ref<pf::Object> r = st.row.lock();
+        st.log(std::string(r ? static_cast<pf::View&>(*r).identifier() : "sticky") + " toggle " +
+               std::to_string(index) + " tapped");
+    });
+    d.stickyTargets.push_back(target);
+    return row;
+}
+
+pf::Ref<pf::View> ScriptToolbar::makeColorControl()
+{
+    ScriptLine& line = m_impl->line;
+    if (!line.accept("count"))
+        line.error("'count N' expected");
+    const int n = line.integer("count", 1, 16);
+    std::vector<pf::ImageRef> masks, shadows;
+    for (int i = 0; i < n; ++i)
+    {
+        masks.push_back(scriptSquare(16, 16, 0xFFFFFFFF, 2));
+        // The shadow: a dark frame two pixels wide.
+        shadows.push_back([] {
+            std::vector<uint32_t> px(400, 0);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    if (x < 2 || y < 2 || x > 17 || y > 17)
+                        px[size_t(y * 20 + x)] = 0xFF202020;
+            return pf::Image::withBitmap(pg::Image::fromArgb32(reinterpret_cast<unsigned char*>(px.data()), 20, 20, 80), 1);
+        }());
+    }
+    auto control = ToolboxColorControl::create(masks, shadows);
+    while (line.accept("colour"))
+    {
+        const int index = line.integer("segment", 0, n - 1);
+        std::optional<pf::Color> colour;
+        if (!line.accept("none"))
+            colour = line.colour();
+        control->setColorForSegmentAtIndex(colour, index);
+    }
+    return control;
 }
 
 } // namespace zelvane

@@ -42,6 +42,11 @@ public:
     void command(const std::string& word, const ViewOf& viewOf);
     // The toolbar of `kit toolbar`, reading its items.
     pf::Ref<pf::View> makeToolbar(const pg::Rect& frame);
+    // `kit sticky ID ... count N [on I]...`: a row of N test toggles (the
+    // given ones on), whose notices go to the log; `kit colorcontrol ID ...
+    // count N [colour I #RRGGBB|none]...`: N tinted test segments.
+    pf::Ref<pf::View> makeSticky();
+    pf::Ref<pf::View> makeColorControl();
 
     struct Impl;
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the shared resource bundle's artwork (our own pictures) into
-SharedRes.bundle: the progress panel's cancel button at scales 1 and 2 and
-the screens' generic background.
+SharedRes.bundle: the progress panel's cancel button at scales 1 and 2, the
+screens' generic background and the toolbox's toggle segments (left end,
+middle, right end; off and on) at scales 1 and 2.
 
   make_artwork.py [FOLDER]    (default: SharedRes.bundle beside this script)
 
@@ -40,6 +41,37 @@ def generic_background():
     return img
 
 
+def segment(kind, selected, scale):
+    """A toggle segment 40 x 30 points: a light grey gradient (a blue-grey one
+    when on) in a dark outline, rounded (radius 5) at the row's ends, a
+    separating line on the right of all but the right end."""
+    w, h, k = 40 * scale * 4, 30 * scale * 4, 4 * scale
+    big = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    top, bottom = ((118, 132, 156), (70, 84, 110)) if selected else ((250, 250, 250), (205, 205, 210))
+    fill = Image.new("RGBA", (w, h))
+    px = fill.load()
+    for y in range(h):
+        t = y / (h - 1)
+        c = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,)
+        for x in range(w):
+            px[x, y] = c
+    shape = Image.new("L", (w, h), 0)
+    d = ImageDraw.Draw(shape)
+    r = 5 * k
+    left = -2 * r if kind != "Left" else 0
+    right = w + 2 * r if kind != "Right" else w - 1
+    d.rounded_rectangle((left, 0, right, h - 1), radius=r, fill=255)
+    outline = Image.new("L", (w, h), 0)
+    o = ImageDraw.Draw(outline)
+    o.rounded_rectangle((left, 0, right, h - 1), radius=r, outline=255, width=k)
+    if kind != "Right":
+        o.rectangle((w - k, 0, w - 1, h - 1), fill=255)
+    big.paste(fill, (0, 0), shape)
+    dark = Image.new("RGBA", (w, h), (60, 60, 66, 255))
+    big.paste(dark, (0, 0), outline)
+    return big.resize((w // 4, h // 4), Image.LANCZOS)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "SharedRes.bundle")
@@ -47,6 +79,11 @@ def main():
     cancel_button(1).save(os.path.join(folder, "cancel_button.png"), optimize=True)
     cancel_button(2).save(os.path.join(folder, "cancel_button@2x.png"), optimize=True)
     generic_background().save(os.path.join(folder, "GenericBackground.jpg"), quality=88)
+    for kind in ("Left", "Middle", "Right"):
+        for selected in (False, True):
+            for scale in (1, 2):
+                name = kind + "Segment" + ("Selected" if selected else "") + ("@2x" if scale == 2 else "") + ".png"
+                segment(kind, selected, scale).save(os.path.join(folder, name), optimize=True)
 
 
 main()

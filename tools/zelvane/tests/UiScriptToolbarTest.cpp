@@ -76,6 +76,9 @@ TEST(UiScriptToolbar, MalformedLinesEndWithOneLine)
          "3: no toolbox shown"},
         {"kit command 4 plain \"U\" 0 0\nkit toolbar t frame 0 436 320 44 items 4\nkit toolbox page t 0\n",
          "3: no toolbox shown"},
+        {"kit sticky s frame 0 0 100 30\n", "1: 'count N' expected"},
+        {"kit sticky s frame 0 0 100 30 count 3 on 3\n", "1: toggle out of range '3'"},
+        {"kit colorcontrol c frame 0 0 100 30 count 2 colour 0 blue-ish\n", "1: bad colour 'blue-ish'"},
     };
     for (const Case& c : cases)
     {
@@ -164,6 +167,30 @@ TEST(UiScriptToolbar, ToolboxSwitchesAndFullSizeItems)
                      "tb toolbar phase 1 finished (state 0)\n"
                      "tb toolbar phase 2 animation (state 0)\n"
                      "tb toolbar phase 2 finished (state 1)\n");
+}
+
+// Sticky toggles tell their target which one was tapped (on a later turn),
+// changing no state; tinted colour segments.
+TEST(UiScriptToolbar, StickyTogglesAndColourSegments)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const std::string script = writeScript(
+        dir.path, "sticky.ui",
+        "screen 320 200\nview back frame 0 0 320 200\n"
+        "kit sticky st in back frame 20 20 150 30 count 3 on 1\n"
+        "kit colorcontrol cc in back frame 20 80 200 30 count 3 colour 0 #ff0000 colour 1 none\n"
+        "tick 0.01\ntap 95 35\ntap 30 35\ntap 160 35\n");
+    const HostResult r = runHost({"ui-snapshot", script, dir.path + "/sticky.png", "--log", "--tree"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("st toggle 1 tapped\n"), std::string::npos) << r.out;
+    EXPECT_LT(r.out.find("st toggle 1 tapped"), r.out.find("st toggle 0 tapped")) << r.out;
+    EXPECT_LT(r.out.find("st toggle 0 tapped"), r.out.find("st toggle 2 tapped")) << r.out;
+    // Only toggle 1 is on: the taps changed nothing.
+    EXPECT_NE(r.out.find("StickySegmentedElement toggle 1"), std::string::npos) << r.out;
+    const size_t on = r.out.find(" on\n");
+    ASSERT_NE(on, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find(" on\n", on + 1), std::string::npos) << "one toggle on: " << r.out;
 }
 
 // The share of an ease-in-out move (control points 0.42, 0, 0.58, 1) at a
