@@ -1,0 +1,346 @@
+// zelvane sheet-cells FILE [--password P] [--sheet N] [--range A1:H20]
+// [--save OUT [--as xls|xlsx]]: opens FILE as the spreadsheet editor does
+// (filter chosen by content, protection checked, load, full recalculation)
+// and prints "type UTI", "filter xls|xlsx|xlsm", one "sheet I NAME" line per
+// sheet ("active" after the active one), then one line per cell of the range
+// (default: the sheet's used area) that has drawing data: the cell's name, a
+// tab, then "format-only" for a cell drawn only through its row or column
+// format, else its drawing record. With --save the workbook is saved to OUT
+// with FILE as its source and the message is printed. The password is never
+// printed.
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/spreadsheet/core/CellData.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/xlsx/TblXFilter.h"
+#include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+#include "tools/zelvane/WorkbookFailure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ORX::TB_Engine;
+using ORX::TB_App::TabulorDocument;
+using ORX::TB_App::TabulorModel;
+
+class SheetCellsProgress : public iTblFilter::iTblFilterProgress
+{
+public:
+    explicit SheetCellsProgress(const std::string& path) : m_path(path) {}
+    void Update(unsigned int) override {}
+    void Warn(const ORX::zvstring& message) override
+    {
+        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(), ORX::ToUtf8(message.data(), message.size()).c_str());
+    }
+
+private:
+    std::string m_path;
+};
+
+// "A1" to (row, column), zero-based; false for anything else.
+bool parseCellName(const std::string& text, int& row, int& col)
+{
+    size_t i = 0;
+    long c = 0;
+    while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
+    {
+        c = c * 26 + ((text[i] | 0x20) - 'a' + 1);
+        if (c > 16384)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == text.size())
+        return false;
+    long r = 0;
+    for (; i < text.size(); ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        r = r * 10 + (text[i] - '0');
+        if (r > 1048576)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    row = static_cast<int>(r - 1);
+    col = static_cast<int>(c - 1);
+    return true;
+}
+
+bool parseRange(const std::string& text, TCellRange& range)
+{
+    const size_t colon = text.find(':');
+    int r1, c1, r2, c2;
+    if (colon == std::string::npos)
+    {
+        if (!parseCellName(text, r1, c1))
+            return false;
+        range = TCellRange(r1, c1, r1, c1);
+        return true;
+    }
+    if (!parseCellName(text.substr(0, colon), r1, c1) || !parseCellName(text.substr(colon + 1), r2, c2))
+        return false;
+    if (r2 < r1 || c2 < c1)
+        return false;
+    range = TCellRange(r1, c1, r2, c2);
+    return true;
+}
+
+std::string cellName(int row, int col)
+{
+    std::string letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
+
+// 0x00BBGGRR as RRGGBB.
+std::string rgbText(uint32_t color)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return text;
+}
+
+std::u16string u16Of(const CsString* text)
+{
+    if (!text || !text->m_pBuffer)
+        return std::u16string();
+    return std::u16string(reinterpret_cast<const char16_t*>(text->m_pBuffer), text->m_ulCount);
+}
+
+std::string recordText(const CellData& d)
+{
+    std::string line = "fill " + rgbText(d.fillColor);
+    const std::pair<const char*, const CellDataBorder*> borders[] = {
+        {"top", &d.topBorder}, {"right", &d.rightBorder}, {"bottom", &d.bottomBorder}, {"left", &d.leftBorder}};
+    for (const auto& b : borders)
+        line += std::string(" ") + b.first + " " + std::to_string(b.second->style) + "/" +
+                std::to_string(b.second->weight) + "/" + rgbText(b.second->color);
+    if (d.isDefault)
+        return line;
+    line += " font " + zelvane::jsonQuoted(u16Of(d.fontName)) + " " + std::to_string(d.fontSize);
+    if (d.isBold)
+        line += " bold";
+    if (d.isItalic)
+        line += " italic";
+    line += " color " + rgbText(d.textColor) + " hor " + std::to_string(d.horAlign) + " ver " +
+            std::to_string(d.verAlign);
+    if (d.wrapText)
+        line += " wrap";
+    if (d.isNumber)
+        line += " number";
+    if (d.cannotShowDate)
+        line += " date-unshowable";
+    line += " text " + zelvane::jsonQuoted(u16Of(d.text));
+    return line;
+}
+
+int runSheetCells(const std::vector<std::string>& args)
+{
+    static const char usage[] =
+        "usage: zelvane sheet-cells FILE [--password P] [--sheet N] [--range A1:H20] [--save OUT [--as xls|xlsx]]";
+    zelvane::VerbPassword password;
+    std::string path, rangeText, sheetText, saveOut, saveAs;
+    bool haveRange = false, haveSheet = false, haveSave = false, haveAs = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const zelvane::VerbPassword::Take take = password.take(args, i);
+        if (take == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (take == zelvane::VerbPassword::kTaken)
+            continue;
+        const std::string& a = args[i];
+        auto value = [&](bool& have, std::string& out) {
+            if (have || i + 1 >= args.size())
+                return false;
+            have = true;
+            out = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--range")
+            ok = value(haveRange, rangeText);
+        else if (a == "--sheet")
+            ok = value(haveSheet, sheetText);
+        else if (a == "--save")
+            ok = value(haveSave, saveOut);
+        else if (a == "--as")
+            ok = value(haveAs, saveAs);
+        else if (a.size() > 1 && a[0] == '-')
+            ok = false;
+        else if (path.empty())
+            path = a;
+        else
+            ok = false;
+        if (!ok)
+            return zelvane::fail(usage);
+    }
+    if (path.empty() || (haveAs && !haveSave) || (haveAs && saveAs != "xls" && saveAs != "xlsx"))
+        return zelvane::fail(usage);
+    if (password.given() && !password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    TCellRange range;
+    if (haveRange && !parseRange(rangeText, range))
+        return zelvane::fail(rangeText + ": bad range");
+    int sheetIndex = -1;
+    if (haveSheet)
+    {
+        char* end = nullptr;
+        const long n = std::strtol(sheetText.c_str(), &end, 10);
+        if (sheetText.empty() || *end || n < 0 || n > 65535)
+            return zelvane::fail(sheetText + ": bad sheet number");
+        sheetIndex = static_cast<int>(n);
+    }
+
+    SetDefaultLocale("en_US");
+    SetDefaultTimeZone("Etc/UTC");
+    if (!gTabulorViewerBundle)
+        ZVLoadTabulorViewerBundle();
+    SheetCellsProgress progress(path);
+    std::unique_ptr<TabulorDocument> document;
+    try
+    {
+        document.reset(new TabulorDocument(path));
+    }
+    catch (const CsException& e)
+    {
+        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
+    }
+    if (!document->fileOpened())
+    {
+        FILE* f = zelvane::openInput(path); // names why
+        if (f)
+        {
+            std::fclose(f);
+            return zelvane::fail(path + ": cannot open");
+        }
+        return zelvane::kExitFailure;
+    }
+    std::u16string typed(reinterpret_cast<const char16_t*>(password.units().data()), password.units().size());
+    try
+    {
+        if (document->NeedOpenPassword())
+        {
+            const bool allowed = password.given() && document->OpenAllowed(typed);
+            ZVWipeText(typed);
+            if (!allowed)
+            {
+                const int status = document->LastRestrictionStatus();
+                if (status == -1)
+                    return zelvane::fail(path + ": a password is needed (--password P)");
+                if (status == -2)
+                    return zelvane::fail(path + ": wrong password");
+                return zelvane::fail(path + ": cannot open (error " + std::to_string(status) + ")");
+            }
+        }
+        ZVWipeText(typed);
+        document->LoadFile(progress);
+    }
+    catch (const CsException& e)
+    {
+        ZVWipeText(typed);
+        const int code = e.m_code ? e.m_code : -3;
+        if (document->documentType() == kZVMSExcel2007SpreadsheetType)
+            return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
+        return zelvane::fail(zelvane::workbookFailure(path, code));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return zelvane::fail(path + ": too large");
+    }
+
+    CWorkbook& workbook = *document->GetWorkbook();
+    if (sheetIndex >= workbook.SheetCount())
+        return zelvane::fail(sheetText + ": no such sheet (the workbook has " + std::to_string(workbook.SheetCount()) +
+                             ")");
+    TabulorModel model;
+    model.SetDocument(document.get());
+    if (sheetIndex >= 0)
+        model.SetActiveSheet(sheetIndex);
+
+    std::string out = "type " + document->documentType() + "\n";
+    const char* filter = "xls";
+    bool macroEnabled = false;
+    if (document->documentType() == kZVMSExcel2007SpreadsheetType)
+    {
+        ORX::XlsXFilter::TblXFilter::isFileSupported(path.c_str(), macroEnabled);
+        filter = macroEnabled ? "xlsm" : "xlsx";
+    }
+    out += std::string("filter ") + filter + "\n";
+    std::vector<CsString> names;
+    model.BuildWorksheetsNameArray(names);
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        out += "sheet " + std::to_string(i) + " " + zelvane::jsonQuoted(u16Of(&names[i]));
+        if (static_cast<int>(i) == model.ActiveIndex())
+            out += " active";
+        out += "\n";
+    }
+    ISpreadSheet* sheet = model.ActiveSheet();
+    if (!haveRange)
+    {
+        const int rows = sheet->GetNumNonEmptyRows();
+        const int cols = sheet->GetNumNonEmptyCols();
+        range = rows > 0 && cols > 0 ? TCellRange(0, 0, rows - 1, cols - 1) : TCellRange();
+    }
+    if (range.topLeft.row >= 0)
+        for (int r = range.topLeft.row; r <= range.bottomRight.row; ++r)
+            for (int c = range.topLeft.col; c <= range.bottomRight.col; ++c)
+            {
+                CellData data;
+                if (!model.RequestCellData(TCellRefEx(r, c, sheet), data))
+                    continue;
+                out += cellName(r, c) + "\t";
+                out += data.text == nullptr && data.fontName == nullptr && !data.isNumber ? std::string("format-only")
+                                                                                           : recordText(data);
+                out += "\n";
+            }
+    model.Reset();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+
+    if (haveSave)
+    {
+        std::u16string message;
+        bool saved = false;
+        try
+        {
+            const std::string type = !haveAs ? std::string()
+                                     : saveAs == "xls" ? kZVMSExcelSpreadsheetType
+                                                       : kZVMSExcel2007SpreadsheetType;
+            saved = document->SaveFile(saveOut, path, progress, message, type);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return zelvane::fail(saveOut + ": too large to save");
+        }
+        const std::string text = ORX::ToUtf8(reinterpret_cast<const unsigned short*>(message.data()), message.size());
+        if (!saved)
+            return zelvane::fail(text.empty() ? saveOut + ": cannot write" : text);
+        std::printf("saved %s%s%s\n", saveOut.c_str(), text.empty() ? "" : ": ", text.c_str());
+    }
+    if (std::fflush(stdout) != 0)
+        return zelvane::fail("cannot write the listing");
+    return 0;
+}
+
+zelvane::VerbRegistrar registerSheetCells(
+    {"sheet-cells", "FILE [--password P] [--sheet N] [--range A1:H20] [--save OUT [--as xls|xlsx]]",
+     "open a workbook as the spreadsheet editor does and list each cell's drawing record", runSheetCells});
+
+} // namespace
