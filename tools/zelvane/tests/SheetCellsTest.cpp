@@ -79,6 +79,10 @@ TEST(SheetCells, RecordsOfBothFormats)
         EXPECT_EQ(r.status, 0) << f.first << r.err;
         EXPECT_EQ(r.out, std::string(f.second) + "sheet 0 \"Cells\" active\nsheet 1 \"Second\"\n" + expectedCells())
             << f.first;
+        // Below the used area the formatted column F still draws its format.
+        const HostResult column = runHost({"sheet-cells", kData + f.first, "--range", "F10"});
+        EXPECT_EQ(column.status, 0);
+        EXPECT_NE(column.out.find("\nF10\tformat-only\n"), std::string::npos) << f.first << column.out;
     }
     const HostResult second = runHost({"sheet-cells", kData + "cells.xlsx", "--sheet", "1", "--range", "A1:B2"});
     EXPECT_EQ(second.status, 0);
