@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -302,22 +303,36 @@ FILE* CreateNewFile(const std::string& utf8Path, unsigned mode)
     return f;
 }
 
-int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath)
+int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath, unsigned mode)
 {
     static const char hex[] = "0123456789abcdef";
+    // "." + 16 hex digits + ".tmp" follow the destination's name. A name near
+    // the file system's limit would leave no room for them, so its stem is
+    // shortened to fit, at a character boundary so the name stays UTF-8.
+    static const size_t kSuffixBytes = 1 + 16 + 4;
+    const size_t slash = utf8Path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t keep = utf8Path.size() - nameStart;
+    if (keep + kSuffixBytes > NAME_MAX)
+    {
+        keep = NAME_MAX - kSuffixBytes;
+        while (keep > 0 && (static_cast<unsigned char>(utf8Path[nameStart + keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    const std::string stem = utf8Path.substr(0, nameStart + keep);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         unsigned char random[8];
         if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
             return -1;
-        std::string name = utf8Path + ".";
+        std::string name = stem + ".";
         for (unsigned char b : random)
         {
             name.push_back(hex[b >> 4]);
             name.push_back(hex[b & 15]);
         }
         name += ".tmp";
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
         {
             createdPath = name;

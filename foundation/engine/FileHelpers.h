@@ -57,12 +57,14 @@ int TemporaryFolderFailure(std::string* base = nullptr);
 FILE* CreateNewFile(const std::string& utf8Path, unsigned mode = 0600);
 
 // Creates a new, uniquely named file in the same folder as `utf8Path` (its
-// name followed by a random part and ".tmp"), as CreateNewFile does with mode
-// 0600, and stores its path in `createdPath`. For saves that are written
-// beside their destination and then renamed over it. Throws CsException 1.
+// name followed by a random part and ".tmp"; a name too long for that is
+// shortened at a character boundary), as CreateNewFile does with mode 0600,
+// and stores its path in `createdPath`. For saves that are written beside
+// their destination and then renamed over it. Throws CsException 1.
 FILE* CreateFileBeside(const std::string& utf8Path, std::string& createdPath);
-// The same as a descriptor open for reading and writing; -1 with errno set
-// (the open's) on failure instead of throwing.
-int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath);
+// The same as a descriptor open for reading and writing, created with `mode`
+// (less the umask); -1 with errno set (the open's) on failure instead of
+// throwing.
+int CreateDescriptorBeside(const std::string& utf8Path, std::string& createdPath, unsigned mode = 0600);
 
 } // namespace ORX

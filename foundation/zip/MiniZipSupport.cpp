@@ -309,32 +309,3 @@ tm_zip FileDate(const std::string& path)
 }
 
 } // namespace MiniZipSupport
-
-#include <atomic>
-#include <cstdlib>
-
-namespace MiniZipSupport {
-
-int CreateFileBeside(const std::string& target, std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    // A part of the name, so that the suffix keeps it within NAME_MAX.
-    const std::string base = (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 100);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        uint32_t random = 0;
-        for (int i = 0; i < 4; ++i)
-            random = random * 31 + static_cast<uint32_t>(std::rand());
-        path = folder + "." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + "." +
-               std::to_string(random) + ".tmp";
-        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return fd;
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
-} // namespace MiniZipSupport

@@ -76,12 +76,3 @@ std::optional<std::vector<uint8_t>> GetBytes(unzFile archive, const std::string&
 tm_zip FileDate(const std::string& path);
 
 } // namespace MiniZipSupport
-
-namespace MiniZipSupport {
-
-// Creates a new empty file with a unique name in the folder of target
-// (O_CREAT|O_EXCL|O_NOFOLLOW) and answers its descriptor and path; -1 when
-// none can be made.
-int CreateFileBeside(const std::string& target, std::string& path);
-
-} // namespace MiniZipSupport

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "foundation/zip/ApplicationException.h"
+#include "foundation/engine/FileHelpers.h"
 #include "foundation/zip/MiniZipSupport.h"
 
 MiniZipWrapper::MiniZipWrapper() {}
@@ -68,7 +69,7 @@ bool MiniZipWrapper::createZipFile(const std::string& path)
     discardZipFile();
     if (path.empty() || path.find('\0') != std::string::npos)
         return false;
-    const int fd = MiniZipSupport::CreateFileBeside(path, m_zipTemporaryPath);
+    const int fd = ORX::CreateDescriptorBeside(path, m_zipTemporaryPath, 0666);
     if (fd < 0)
         return false;
     m_zipStream = fdopen(fd, "w+b");

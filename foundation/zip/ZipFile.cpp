@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/engine/FileHelpers.h"
 #include "foundation/zip/MiniZipSupport.h"
 #include "foundation/zip/ZipLimits.h"
 
@@ -182,7 +183,7 @@ bool ZipFile::extractToFile(const std::function<bool()>& locate, const std::stri
     }
     CreateFolders(path);
     std::string temporary;
-    const int fd = MiniZipSupport::CreateFileBeside(path, temporary);
+    const int fd = ORX::CreateDescriptorBeside(path, temporary, 0666);
     if (fd < 0)
         return false;
     m_destination = fdopen(fd, "wb");

@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <csignal>
@@ -254,6 +256,73 @@ TEST_F(Files, SaveBesideWritesWholeFilesOnly)
     for (const auto& e : fs::directory_iterator(dir))
         files += e.path().filename().string().rfind("out.bin", 0) == 0;
     EXPECT_EQ(1u, files);
+}
+
+// Whether bytes are well-formed UTF-8 (no character cut short).
+bool wholeUtf8(const std::string& s)
+{
+    for (size_t i = 0; i < s.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
+}
+
+// A destination whose name is near the file system's limit still gets its
+// file beside it: the temporary name is shortened to fit, never inside a
+// character, and stays unique; a save through it lands under the full name.
+TEST_F(Files, LongNamesGetATemporaryFileBeside)
+{
+    // 250 bytes: three-byte characters over the place where a shortened name
+    // ends, so a cut at a fixed byte count would split one.
+    std::string name = "a";
+    for (int i = 0; i < 80; ++i)
+        name += "\xE6\x97\xA5";
+    name += std::string(250 - name.size() - 4, 'b') + ".doc";
+    ASSERT_EQ(name.size(), 250u);
+    const std::string ascii(255, 'c');
+    const std::string fits(255 - 21, 'd');   // the suffix just fits: kept whole
+    for (const std::string& n : {name, ascii, fits})
+    {
+        const std::string dest = dir + "/" + n;
+        std::string p1, p2;
+        const int a = ORX::CreateDescriptorBeside(dest, p1);
+        const int b = ORX::CreateDescriptorBeside(dest, p2);
+        ASSERT_GE(a, 0) << n.size() << ": " << std::strerror(errno);
+        ASSERT_GE(b, 0) << n.size();
+        ::close(a);
+        ::close(b);
+        EXPECT_NE(p1, p2);
+        const std::string made = fs::path(p1).filename().string();
+        EXPECT_EQ(fs::path(p1).parent_path(), fs::path(dir));
+        EXPECT_LE(made.size(), 255u);
+        EXPECT_TRUE(wholeUtf8(made)) << made;
+        const std::string stem = made.substr(0, made.size() - 21);
+        EXPECT_EQ(n.rfind(stem, 0), 0u) << made;   // a prefix of the name
+        EXPECT_GE(stem.size(), 232u) << made;      // shortened no more than a character needs
+        if (n == fits)
+            EXPECT_EQ(stem, fits);
+        fs::remove(p1);
+        fs::remove(p2);
+    }
+
+    const std::string dest = dir + "/" + name;
+    ORX::SaveFailure failure;
+    ASSERT_TRUE(ORX::saveBeside(dest, [](FILE* f) { return std::fputs("long", f) >= 0; }, &failure))
+        << std::strerror(failure.error);
+    std::ifstream in(dest, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "long");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"file.txt", "folder", name}));
 }
 
 // A save over a file that was just written and read (its pages held in

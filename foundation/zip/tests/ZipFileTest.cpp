@@ -1,3 +1,4 @@
+#include "foundation/zip/MiniZipWrapper.h"
 #include "foundation/zip/ZipFile.h"
 #include "foundation/zip/ZipLimits.h"
 
@@ -226,6 +227,36 @@ TEST_F(ZipFileTest, LongNamesListWhole)
     Collector collector;
     EXPECT_TRUE(zip.unzipFile(name, &collector));
     EXPECT_EQ(collector.bytes, "long");
+}
+
+// A member extracted, or an archive written, under a name near the file
+// system's limit gets its temporary file beside it all the same, and the
+// file made has the usual permissions of a new file (0666 less the umask).
+TEST_F(ZipFileTest, LongTargetNamesAndNewFileMode)
+{
+    std::string name = "a";
+    for (int i = 0; i < 80; ++i)
+        name += "\xE6\x97\xA5";
+    name += std::string(250 - name.size(), 'b');
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(Python("A.make(DIR + '/in.zip', [('a.txt', b'alpha')])"), 0) << pythonOutput;
+    ZipFile zip(dir + "/in.zip");
+    EXPECT_TRUE(zip.unzipFile("a.txt", dir + "/out/" + name));
+    EXPECT_EQ(zvtest::readFile(dir + "/out/" + name), "alpha");
+    EXPECT_EQ(ListFolder(dir + "/out"), std::vector<std::string>{name});
+
+    MiniZipWrapper wrapper;
+    ::mkdir((dir + "/new").c_str(), 0755);
+    ASSERT_TRUE(wrapper.createZipFile(dir + "/new/" + name));
+    EXPECT_TRUE(wrapper.addFile("x", Bytes("x")));
+    EXPECT_TRUE(wrapper.closeZipFile2());
+    EXPECT_EQ(ListFolder(dir + "/new"), std::vector<std::string>{name});
+    for (const std::string& made : {dir + "/out/" + name, dir + "/new/" + name}) {
+        struct stat st;
+        ASSERT_EQ(::stat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << made;
+    }
+    ::umask(mask);
 }
 
 }  // namespace zip_file_test

@@ -256,32 +256,64 @@ const std::string kSml = kSource + "/openxml/spreadsheetml/tests/data/";
 const std::string kPpt = kSource + "/formats/powerpoint/tests/data/";
 const std::string kWord = kSource + "/formats/word/tests/data/";
 
-INSTANTIATE_TEST_SUITE_P(
-    Roads, RefusedSaves,
-    ::testing::Values(Road{"xls-save", kExcel + "xlwt.xls", "out.xls", {}},
-                      Road{"xls-save", kSml + "book.xlsx", "out.xls", {}},
-                      Road{"xls-roundtrip", kExcel + "xlwt.xls", "out.xls", {}},
-                      Road{"xlsx-save", kSml + "book.xlsx", "out.xlsx", {}},
-                      Road{"xlsx-save", kExcel + "xlwt.xls", "out.xlsx", {}},
-                      Road{"ppt-roundtrip", kPpt + "animations.ppt", "out.ppt", {}},
-                      Road{"doc-save", kWord + "sections.doc", "out.doc", {}},
-                      Road{"doc-save", kWord + "sections.doc", "out.txt", {}},
-                      Road{"doc-roundtrip", kWord + "sections.doc", "out.doc", {}},
-                      Road{"cfb-copy", kWord + "sections.doc", "out.cfb", {}},
-                      Road{"decrypt", kOffice + "rc4.xls", "out.xls", {"--password", "Zelvane-RC4"}},
-                      Road{"decrypt", kOffice + "encrypted.docx", "out.docx", {"--password", "Zelvane-OOXML"}},
-                      Road{"repack", kSml + "book.xlsx", "out.xlsx", {}},
-                      Road{"render-metafile", kSource + "/fuzz/seeds/emf/lines.emf", "out.png", {}}),
-    [](const ::testing::TestParamInfo<Road>& info) {
-        // verb, IN's extension, OUT's: xls_save_xlsx_xls
-        const std::string& in = info.param.in;
-        std::string name = std::string(info.param.verb) + "_" + in.substr(in.rfind('.') + 1) + "_" +
-                           fs::path(info.param.outName).extension().string().substr(1);
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+const std::vector<Road> kRoads = {
+    Road{"xls-save", kExcel + "xlwt.xls", "out.xls", {}},
+    Road{"xls-save", kSml + "book.xlsx", "out.xls", {}},
+    Road{"xls-roundtrip", kExcel + "xlwt.xls", "out.xls", {}},
+    Road{"xlsx-save", kSml + "book.xlsx", "out.xlsx", {}},
+    Road{"xlsx-save", kExcel + "xlwt.xls", "out.xlsx", {}},
+    Road{"ppt-roundtrip", kPpt + "animations.ppt", "out.ppt", {}},
+    Road{"doc-save", kWord + "sections.doc", "out.doc", {}},
+    Road{"doc-save", kWord + "sections.doc", "out.txt", {}},
+    Road{"doc-roundtrip", kWord + "sections.doc", "out.doc", {}},
+    Road{"cfb-copy", kWord + "sections.doc", "out.cfb", {}},
+    Road{"decrypt", kOffice + "rc4.xls", "out.xls", {"--password", "Zelvane-RC4"}},
+    Road{"decrypt", kOffice + "encrypted.docx", "out.docx", {"--password", "Zelvane-OOXML"}},
+    Road{"repack", kSml + "book.xlsx", "out.xlsx", {}},
+    Road{"render-metafile", kSource + "/fuzz/seeds/emf/lines.emf", "out.png", {}},
+};
+
+// verb, IN's extension, OUT's: xls_save_xlsx_xls
+std::string roadName(const ::testing::TestParamInfo<Road>& info)
+{
+    const std::string& in = info.param.in;
+    std::string name = std::string(info.param.verb) + "_" + in.substr(in.rfind('.') + 1) + "_" +
+                       fs::path(info.param.outName).extension().string().substr(1);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, RefusedSaves, ::testing::ValuesIn(kRoads), roadName);
+
+// OUT whose name is near the file system's limit (250 bytes of UTF-8) is
+// saved all the same: the file written beside it first takes a shorter name.
+class LongNameSaves : public RefusedSave, public ::testing::WithParamInterface<Road>
+{
+};
+
+TEST_P(LongNameSaves, Written)
+{
+    const Road& road = GetParam();
+    const std::string ext = fs::path(road.outName).extension().string();
+    std::string name = "a";
+    for (int i = 0; i < 80; ++i)
+        name += "\xE6\x97\xA5";
+    name += std::string(250 - name.size() - ext.size(), 'b') + ext;
+    ASSERT_EQ(name.size(), 250u);
+    const std::string out = m_dir + "/" + name;
+    put(out, "the old file\n");
+    std::vector<std::string> args = {road.verb, road.in, out};
+    args.insert(args.end(), road.options.begin(), road.options.end());
+    const HostResult run = runHost(args);
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_GT(fs::file_size(out), 0u);
+    EXPECT_NE("the old file\n", slurp(out));
+    EXPECT_EQ(std::set<std::string>{name}, entries(m_dir));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LongNameSaves, ::testing::ValuesIn(kRoads), roadName);
 
 TEST_F(RefusedSave, XlsFromCsv)
 {
