@@ -4,13 +4,19 @@ python3-docx: about 500 pages, 20,000 paragraphs in mixed alignments,
 indents and spacing, each of plain, bold, italic, underlined, sized and
 coloured runs and now and then a tab or a line break. With --tables, a
 document of 2,000 tables instead (each of 5 rows of 4 cells, every tenth
-with a table nested in a cell, a paragraph between tables).
-Usage: make_bench_document.py OUT.docx [--tables]"""
+with a table nested in a cell, a paragraph between tables). With
+--sections, a document of 2,000 sections instead (each of two paragraphs,
+the sections in turn portrait and landscape, with margins and columns of
+their own and every fifth starting on the same page), for the time a load
+takes to keep many section and paragraph property sets apart.
+Usage: make_bench_document.py OUT.docx [--tables | --sections]"""
 import random
 import sys
 
 import docx
+from docx.oxml.ns import qn
 from docx.enum.text import WD_ALIGN_PARAGRAPH, WD_BREAK
+from docx.enum.section import WD_ORIENT, WD_SECTION
 from docx.shared import Pt, RGBColor, Twips
 
 WORDS = ("zelvane office suite paragraph run property bold italic underline colour size indent spacing "
@@ -34,9 +40,35 @@ def tables(path):
     d.save(path)
 
 
+def sections(path):
+    rng = random.Random(22)
+    d = docx.Document()
+    aligns = (None, WD_ALIGN_PARAGRAPH.CENTER, WD_ALIGN_PARAGRAPH.RIGHT, WD_ALIGN_PARAGRAPH.JUSTIFY)
+    for i in range(2000):
+        s = d.sections[-1] if i == 0 else d.add_section(WD_SECTION.CONTINUOUS if i % 5 == 0 else WD_SECTION.NEW_PAGE)
+        landscape = i % 2 == 1
+        s.orientation = WD_ORIENT.LANDSCAPE if landscape else WD_ORIENT.PORTRAIT
+        s.page_width, s.page_height = (Twips(15840), Twips(12240)) if landscape else (Twips(12240), Twips(15840))
+        s.left_margin = Twips(1080 + 10 * (i % 37))
+        s.right_margin = Twips(1080 + 20 * (i % 11))
+        # The template's section has a w:cols, which each new section copies.
+        cols = s._sectPr.find(qn("w:cols"))
+        if cols is not None:
+            cols.set(qn("w:num"), str(2 + i % 2) if i % 3 == 0 else "1")
+        for k in range(2):
+            p = d.add_paragraph(" ".join(rng.choice(WORDS) for _ in range(rng.randint(6, 14))))
+            p.alignment = aligns[(i + k) % 4]
+            p.paragraph_format.left_indent = Twips(36 * (i % 50))
+            p.paragraph_format.space_after = Twips(20 * k + (i % 7))
+    d.save(path)
+
+
 def main():
     if "--tables" in sys.argv[2:]:
         tables(sys.argv[1])
+        return
+    if "--sections" in sys.argv[2:]:
+        sections(sys.argv[1])
         return
     rng = random.Random(20)
     d = docx.Document()

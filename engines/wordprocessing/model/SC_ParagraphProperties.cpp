@@ -59,6 +59,18 @@ bool SC_ParagraphProperties::operator==(const SC_ParagraphProperties& other) con
     return *m_properties == *other.m_properties && m_cnfStyle == other.m_cnfStyle && m_keptXml == other.m_keptXml;
 }
 
+size_t SC_ParagraphProperties::KeyHash() const
+{
+    uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3u; };
+#define ZV_HASH_VALUE(kind, type, name, initial) mix(static_cast<uint64_t>(m_properties->get##name()));
+    ZV_WRD_PAP_PROPERTIES(ZV_HASH_VALUE)
+#undef ZV_HASH_VALUE
+    mix(static_cast<uint64_t>(m_properties->getNumberOfTabStopsAdded()));
+    mix(m_cnfStyle.size());
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
 bool SC_ParagraphProperties::doRevisionsExist() const
 {
     return m_properties->doRevisionsExist();

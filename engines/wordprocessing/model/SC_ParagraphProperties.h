@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/wordprocessing/model/SC_KeptXml.h"
@@ -35,6 +36,9 @@ public:
     // Equal Word sets (values and flags) and equal cnfStyle.
     bool operator==(const SC_ParagraphProperties& other) const;
     bool operator!=(const SC_ParagraphProperties& other) const { return !(*this == other); }
+    // A hash of the Word set's values, which operator== compares: equal
+    // properties hash alike.
+    size_t KeyHash() const;
     bool doRevisionsExist() const;
     const ORX::zvstring& GetCnfStyle() const { return m_cnfStyle; }
     void SetCnfStyle(const ORX::zvstring& cnfStyle) { m_cnfStyle = cnfStyle; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <list>
 
@@ -29,6 +30,8 @@ public:
     SC_SectionProperties* Clone() const;
     bool operator==(const SC_SectionProperties& other) const { return m_properties == other.m_properties; }
     bool operator!=(const SC_SectionProperties& other) const { return !(*this == other); }
+    // Agrees with operator==: the identity of the Word set.
+    size_t KeyHash() const { return static_cast<size_t>(reinterpret_cast<uintptr_t>(m_properties) >> 4); }
     WrdSectionProperties* getVeltrixObject() { return m_properties; }
     const WrdSectionProperties* getVeltrixObject() const { return m_properties; }
     const std::list<ORX::OfficeOpenXML::XmlNode>& XmlNodes() const { return m_xmlNodes; }

@@ -130,6 +130,21 @@ bool SC_TableProperties::operator==(const SC_TableProperties& other) const
     return m_grid->widths == other.m_grid->widths;
 }
 
+size_t SC_TableProperties::KeyHash() const
+{
+    uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3u; };
+    mix(m_kept.table);
+    mix(m_gridBefore);
+    mix(m_gridAfter);
+    mix(m_tblLook);
+    const int32_t cells = m_properties->getNumberOfCells();
+    mix(static_cast<uint64_t>(cells));
+    for (int32_t i = 0; i <= cells; ++i)
+        mix(static_cast<uint64_t>(m_properties->getPositionOfCell(static_cast<uint16_t>(i))));
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
 bool SC_TableProperties::doRevisionsExist() const
 {
     return m_properties->doRevisionsExist();

@@ -78,6 +78,10 @@ public:
     void Reset();
     void SetDefaultProps();
     bool operator==(const SC_TableProperties& other) const;
+    // A hash of the members operator== compares first (the table's number,
+    // the grid counts, the look) and of the cells' count and positions:
+    // equal properties hash alike.
+    size_t KeyHash() const;
     bool operator!=(const SC_TableProperties& other) const { return !(*this == other); }
     bool doRevisionsExist() const;
     WrdTableProperties* getVeltrixObject() { return m_properties; }

@@ -6,8 +6,11 @@
 #include "engines/wordprocessing/model/PropertyTable.h"
 #include "engines/wordprocessing/model/SC_ParaUpdateProps.h"
 #include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_TableProperties.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdLineSpaceDescriptor.h"
 #include "formats/word/WrdParagraphProperties.h"
+#include "formats/word/WrdTableProperties.h"
 #include "foundation/base/CsException.h"
 
 namespace paragraph_properties_test {
@@ -179,6 +182,58 @@ TEST(SC_ParagraphProperties, CnfStyleTakesPartInEqualityAndInterning)
     Props copy(b);
     EXPECT_TRUE(copy == b);
     EXPECT_NE(copy.getVeltrixObject(), b.getVeltrixObject());
+}
+
+// Sets the table finds by a hash of some of their values: sets equal in all
+// values share one entry wherever they come from, and sets that differ only
+// in what the hash leaves out (a conditional-formatting string of the same
+// length, a border) get entries of their own. The default entry, the one
+// changed in place, is still found by what it holds now.
+TEST(PropertyTable, EqualSetsShareAnEntryAndOthersDoNot)
+{
+    {
+        ORX::PropertyTable<Props> table;
+        const std::vector<std::pair<const wchar_t*, uint32_t>> cases = {
+            {L"010000000000", 1}, {L"001000000000", 2}, {L"010000000000", 1}, {L"000100000000", 3}, {L"001000000000", 2}};
+        for (const auto& c : cases)
+        {
+            Props p;
+            p.SetSpaceBefore(120);
+            p.SetCnfStyle(ORX::zvstring(c.first));
+            EXPECT_EQ(c.second, table.Attach(p)) << table.Count();
+        }
+        EXPECT_EQ(4u, table.Count());
+        EXPECT_EQ(2u, table.UseCount(1));
+        EXPECT_EQ(2u, table.UseCount(2));
+        Props differentValue;
+        differentValue.SetSpaceBefore(121);
+        differentValue.SetCnfStyle(ORX::zvstring(L"010000000000"));
+        EXPECT_EQ(4u, table.Attach(differentValue));
+        const Props copy(*table.Retrieve(1));
+        EXPECT_EQ(1u, table.Attach(copy));
+    }
+    {
+        ORX::PropertyTable<SC_TableProperties> rows;
+        SC_TableProperties plain, thick, thickAgain;
+        thick.getVeltrixObject()->getTopBorderReference().lineWidth = 12;
+        thickAgain.getVeltrixObject()->getTopBorderReference().lineWidth = 12;
+        EXPECT_EQ(plain.KeyHash(), thick.KeyHash());   // told apart by the comparison alone
+        EXPECT_EQ(0u, rows.Attach(plain));
+        EXPECT_EQ(1u, rows.Attach(thick));
+        EXPECT_EQ(1u, rows.Attach(thickAgain));
+        EXPECT_EQ(0u, rows.Attach(SC_TableProperties()));
+        EXPECT_EQ(2u, rows.Count());
+    }
+    {
+        ORX::PropertyTable<Props> story;
+        story.Retrieve(0)->SetBiDi(1);
+        Props rightToLeft, leftToRight;
+        rightToLeft.SetBiDi(1);
+        EXPECT_EQ(0u, story.Attach(rightToLeft));
+        EXPECT_EQ(1u, story.Attach(leftToRight));
+        EXPECT_EQ(1u, story.Attach(leftToRight));
+        EXPECT_EQ(2u, story.Count());
+    }
 }
 
 // Many distinct and repeated properties: the table holds one entry per
