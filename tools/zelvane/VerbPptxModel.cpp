@@ -25,7 +25,12 @@
 // bw=N") and one line per shape of its tree, indented by group depth
 // (kind, id, name, placeholder, transform, mode, geometry with its adjust
 // guides, connections, locks, style, fill, line), a shape's text below it
-// (PptxTextBodyModelLines, indented once more); --part KIND N keeps the Nth page
+// (PptxTextBodyModelLines, indented once more); a master's text styles and a
+// notes master's notes style come before the shapes ("titleStyle",
+// "bodyStyle", "otherStyle", "notesStyle", each followed by its levels as
+// PptxListStyleModelLines writes them), and the presentation's default text
+// style (the file's or the built-in one) follows its showPr line
+// ("defaultTextStyle" and its levels); --part KIND N keeps the Nth page
 // of the kind (layouts counted across masters) alone. Then one
 // "warning" line per warning of the read. Bad input: one error line, exit
 // status 2 (naming the master, layout, slide or notes part that failed).
@@ -285,11 +290,16 @@ std::string BackgroundText(const PZX_SlideBackground* bg)
 std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter::PptxPackageParts& parts,
                                 bool shapes = false)
 {
-    const auto tree = [&](const PZX_CommonSlide& page) {
+    // A list style given by a page: its name, then its levels indented.
+    const auto style = [](const char* what, const boost::shared_ptr<ORX::PZX_Engine::PZX_TextListStyle>& s) {
+        return s ? std::string("  ") + what + "\n" + ORX::PZX_Filter::PptxListStyleModelLines(*s, "    ")
+                 : std::string();
+    };
+    const auto tree = [&](const PZX_CommonSlide& page, const std::string& styles = std::string()) {
         std::string lines;
         if (shapes)
         {
-            lines = BackgroundText(page.bg.get()) + "\n";
+            lines = BackgroundText(page.bg.get()) + "\n" + styles;
             ShapeLines(lines).Tree(page);
         }
         return lines;
@@ -311,6 +321,8 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
                " useTimings=" + Flag(show->useTimings) + " showNarration=" + Flag(show->showNarration) + "\n";
     else
         out += "showPr none\n";
+    if (shapes && p.defaultTextStyle)
+        out += "defaultTextStyle\n" + ORX::PZX_Filter::PptxListStyleModelLines(*p.defaultTextStyle, "  ");
     const auto name = [&](const PZX_CommonSlide* slide) {
         const auto found = parts.names.find(slide);
         return found == parts.names.end() ? std::string("?") : "/" + ORX::ToUtf8(found->second);
@@ -320,7 +332,10 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
         const PZX_SlideMaster& master = p.slideMasters.Get(m);
         out += "master " + name(&master) + " preserve=" + Flag(master.preserve) + " clrMap=" + MapText(master.colorMap) +
                " hf=" + HeaderFooterText(master.headerFooter) + " txStyles=" + (master.textStyles ? "1" : "0") + "\n" +
-               tree(master);
+               tree(master, master.textStyles ? style("titleStyle", master.textStyles->titleStyle) +
+                                                    style("bodyStyle", master.textStyles->bodyStyle) +
+                                                    style("otherStyle", master.textStyles->otherStyle)
+                                              : std::string());
         for (const auto& layout : master.layouts)
             out += "layout " + name(layout.get()) + " preserve=" + Flag(layout->preserve) +
                    " showMasterSp=" + Flag(layout->showMasterSp) + " userDrawn=" + Flag(layout->userDrawn) +
@@ -332,7 +347,7 @@ std::string PresentationListing(const PZX_Presentation& p, const ORX::PZX_Filter
         const PZX_NotesMaster& master = p.notesMasters.Get(n);
         out += "notesMaster " + name(&master) + " clrMap=" + MapText(master.colorMap) +
                " hf=" + HeaderFooterText(master.headerFooter) + " notesStyle=" + (master.notesStyle ? "1" : "0") + "\n" +
-               tree(master);
+               tree(master, style("notesStyle", master.notesStyle));
     }
     for (unsigned n = 0; n < p.slides.GetCount(); ++n)
     {

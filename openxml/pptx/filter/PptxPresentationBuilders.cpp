@@ -9,6 +9,7 @@
 #include "foundation/xml/Mapping.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/presentationml/PmlStates.h"
+#include "openxml/pptx/filter/ListStyleBuilders.h"
 #include "openxml/pptx/filter/PptxPointBuilders.h"
 #include "openxml/pptx/filter/PptxViewBuilders.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
@@ -158,6 +159,12 @@ PptX::PML::iCT_SlideSize_Builder* CT_Presentation_Builder::GetsldSzBuilder()
 DML::DrawMain::iCT_PositiveSize2D_Builder* CT_Presentation_Builder::GetnotesSzBuilder()
 {
     return new CT_PositiveSize2D_Builder(m_notesSz);
+}
+
+DML::DrawMain::iCT_TextListStyle_Builder* CT_Presentation_Builder::GetdefaultTextStyleBuilder()
+{
+    m_defaultTextStyle.reset(new PZX_TextListStyle);
+    return new CT_TextListStyle_Builder(*m_defaultTextStyle, m_parameter);
 }
 
 void CT_Presentation_Builder::FinishChildren(const XmlName&)

@@ -144,8 +144,9 @@ public:
     PptX::PML::iCT_PhotoAlbum_Builder* GetphotoAlbumBuilder() override { return nullptr; }
     PptX::PML::iCT_CustomerDataList_Builder* GetcustDataLstBuilder() override { return nullptr; }
     PptX::PML::iCT_Kinsoku_Builder* GetkinsokuBuilder() override { return nullptr; }
-    // List styles are not read yet: the built-in style stands in.
-    DML::DrawMain::iCT_TextListStyle_Builder* GetdefaultTextStyleBuilder() override { return nullptr; }
+    // The last defaultTextStyle counts; without one the built-in style
+    // stands in.
+    DML::DrawMain::iCT_TextListStyle_Builder* GetdefaultTextStyleBuilder() override;
     PptX::PML::iCT_ModifyVerifier_Builder* GetmodifyVerifierBuilder() override { return nullptr; }
     PptX::PML::iCT_ExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName& name) override;

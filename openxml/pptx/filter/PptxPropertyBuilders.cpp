@@ -40,7 +40,70 @@ const Mapping<End::LineEndLengthVal, DM::ST_LineEndLength::Values>::Pair kLineEn
     {End::lenLg, DM::ST_LineEndLength::lg}};
 const Mapping<End::LineEndLengthVal, DM::ST_LineEndLength::Values> kLineEndLengthMapping(kLineEndLengthRows);
 
+// Numbering schemes: 41 rows, the model's code of every schema value.
+typedef PZX_TextAutonumberBullet Auto;
+const Mapping<Auto::TextAutonumberScheme, DM::ST_TextAutonumberScheme::Values>::Pair kSchemeRows[] = {
+    {Auto::alphaUcParenBoth, DM::ST_TextAutonumberScheme::alphaUcParenBoth},
+    {Auto::thaiNumParenBoth, DM::ST_TextAutonumberScheme::thaiNumParenBoth},
+    {Auto::hindiNumPeriod, DM::ST_TextAutonumberScheme::hindiNumPeriod},
+    {Auto::alphaUcPeriod, DM::ST_TextAutonumberScheme::alphaUcPeriod},
+    {Auto::thaiNumPeriod, DM::ST_TextAutonumberScheme::thaiNumPeriod},
+    {Auto::ea1ChsPeriod, DM::ST_TextAutonumberScheme::ea1ChsPeriod},
+    {Auto::arabicDbPeriod, DM::ST_TextAutonumberScheme::arabicDbPeriod},
+    {Auto::thaiAlphaPeriod, DM::ST_TextAutonumberScheme::thaiAlphaPeriod},
+    {Auto::ea1JpnKorPlain, DM::ST_TextAutonumberScheme::ea1JpnKorPlain},
+    {Auto::ea1ChtPlain, DM::ST_TextAutonumberScheme::ea1ChtPlain},
+    {Auto::romanUcParenBoth, DM::ST_TextAutonumberScheme::romanUcParenBoth},
+    {Auto::ea1ChtPeriod, DM::ST_TextAutonumberScheme::ea1ChtPeriod},
+    {Auto::circleNumDbPlain, DM::ST_TextAutonumberScheme::circleNumDbPlain},
+    {Auto::romanLcParenBoth, DM::ST_TextAutonumberScheme::romanLcParenBoth},
+    {Auto::circleNumWdWhitePlain, DM::ST_TextAutonumberScheme::circleNumWdWhitePlain},
+    {Auto::alphaLcParenR, DM::ST_TextAutonumberScheme::alphaLcParenR},
+    {Auto::arabicDbPlain, DM::ST_TextAutonumberScheme::arabicDbPlain},
+    {Auto::ea1ChsPlain, DM::ST_TextAutonumberScheme::ea1ChsPlain},
+    {Auto::thaiNumParenR, DM::ST_TextAutonumberScheme::thaiNumParenR},
+    {Auto::ea1JpnChsDbPeriod, DM::ST_TextAutonumberScheme::ea1JpnChsDbPeriod},
+    {Auto::hebrew2Minus, DM::ST_TextAutonumberScheme::hebrew2Minus},
+    {Auto::arabicPeriod, DM::ST_TextAutonumberScheme::arabicPeriod},
+    {Auto::thaiAlphaParenBoth, DM::ST_TextAutonumberScheme::thaiAlphaParenBoth},
+    {Auto::arabicParenBoth, DM::ST_TextAutonumberScheme::arabicParenBoth},
+    {Auto::arabic1Minus, DM::ST_TextAutonumberScheme::arabic1Minus},
+    {Auto::alphaLcParenBoth, DM::ST_TextAutonumberScheme::alphaLcParenBoth},
+    {Auto::romanLcPeriod, DM::ST_TextAutonumberScheme::romanLcPeriod},
+    {Auto::hindiAlphaPeriod, DM::ST_TextAutonumberScheme::hindiAlphaPeriod},
+    {Auto::arabicPlain, DM::ST_TextAutonumberScheme::arabicPlain},
+    {Auto::hindiAlpha1Period, DM::ST_TextAutonumberScheme::hindiAlpha1Period},
+    {Auto::romanUcPeriod, DM::ST_TextAutonumberScheme::romanUcPeriod},
+    {Auto::arabicParenR, DM::ST_TextAutonumberScheme::arabicParenR},
+    {Auto::ea1JpnKorPeriod, DM::ST_TextAutonumberScheme::ea1JpnKorPeriod},
+    {Auto::romanLcParenR, DM::ST_TextAutonumberScheme::romanLcParenR},
+    {Auto::alphaLcPeriod, DM::ST_TextAutonumberScheme::alphaLcPeriod},
+    {Auto::romanUcParenR, DM::ST_TextAutonumberScheme::romanUcParenR},
+    {Auto::alphaUcParenR, DM::ST_TextAutonumberScheme::alphaUcParenR},
+    {Auto::thaiAlphaParenR, DM::ST_TextAutonumberScheme::thaiAlphaParenR},
+    {Auto::hindiNumParenR, DM::ST_TextAutonumberScheme::hindiNumParenR},
+    {Auto::arabic2Minus, DM::ST_TextAutonumberScheme::arabic2Minus},
+    {Auto::circleNumWdBlackPlain, DM::ST_TextAutonumberScheme::circleNumWdBlackPlain}};
+const Mapping<Auto::TextAutonumberScheme, DM::ST_TextAutonumberScheme::Values> kSchemeMapping(kSchemeRows);
+
 } // namespace
+
+PZX_TextAutonumberBullet::TextAutonumberScheme CT_TextAutonumberBullet_Builder::Scheme(
+    DM::ST_TextAutonumberScheme::Values value)
+{
+    return PptxTypesRangeChecker::Mapped(kSchemeMapping, value);
+}
+
+void CT_TextAutonumberBullet_Builder::set_type_Attribute(DM::ST_TextAutonumberScheme::Values value)
+{
+    m_bullet.type = Scheme(value);
+    SetValidField(0);
+}
+
+void CT_TextAutonumberBullet_Builder::set_startAt_Attribute(int value)
+{
+    m_bullet.startAt = PZ_Utils::TextBulletStartAt(static_cast<unsigned int>(PptxTypesRangeChecker::Check(value, 1, 32767)));
+}
 
 uint16_t CT_TextFont_Builder::Charset(int value)
 {

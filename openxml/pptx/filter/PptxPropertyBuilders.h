@@ -124,6 +124,27 @@ private:
     PZX_Engine::PZX_TextFont& m_font;
 };
 
+// buAutoNum: the scheme (required, 1003 once the attributes are read) in
+// the model's numbering and the start number 1..32767 (1004).
+class CT_TextAutonumberBullet_Builder : public DML::DrawMain::iCT_TextAutonumberBullet_Builder,
+                                        public PptxValidateObject
+{
+public:
+    explicit CT_TextAutonumberBullet_Builder(PZX_Engine::PZX_TextAutonumberBullet& bullet)
+        : PptxValidateObject(1), m_bullet(bullet)
+    {
+    }
+    void FinishAttributes() override { ValidateRequiredFields(); }
+    void set_type_Attribute(DML::DrawMain::ST_TextAutonumberScheme::Values value) override;
+    void set_startAt_Attribute(int value) override;
+    // The model's code of a scheme.
+    static PZX_Engine::PZX_TextAutonumberBullet::TextAutonumberScheme Scheme(
+        DML::DrawMain::ST_TextAutonumberScheme::Values value);
+
+private:
+    PZX_Engine::PZX_TextAutonumberBullet& m_bullet;
+};
+
 // headEnd, tailEnd: type, width and length in the model's numbering.
 class CT_LineEndProperties_Builder : public DML::DrawMain::iCT_LineEndProperties_Builder
 {

@@ -228,6 +228,92 @@ std::string CharPropsText(const PZX_TextCharProps& c)
     return "{" + out + "}";
 }
 
+struct BulletText : PZX_TextBulletChoiceVisitor
+{
+    std::string text;
+    void visit(const PZX_TextNoBullet&) override { text = "none"; }
+    void visit(const PZX_TextAutonumberBullet& a) override
+    {
+        text = "auto:" + std::to_string(int(a.type)) + "/" +
+               (a.startAt.IsSet() ? std::to_string(a.startAt.Get().Get()) : std::string("-"));
+    }
+    void visit(const PZX_TextCharBullet& c) override { text = "char:" + Quoted(c.character); }
+    void visit(const PZX_TextBlipBullet&) override { text = "blip"; }
+};
+
+std::string SpacingText(const PZX_TextSpacingChoice& s)
+{
+    return std::string(s.GetKind() == PZX_TextSpacingChoice::Percent ? "pct:" : "pts:") + std::to_string(s.val);
+}
+
+// The members present, in member order, within braces.
+std::string ParaPropsText(const PZX_TextParaProps& p)
+{
+    std::string out;
+    const auto add = [&out](const char* name, const std::string& value) {
+        out += std::string(out.empty() ? "" : " ") + name + "=" + value;
+    };
+    const auto flag = [&](const char* name, const bool* v) {
+        if (v)
+            add(name, *v ? "1" : "0");
+    };
+    const auto& m = p.members;
+    if (const auto* v = m.PrvGet<0>())
+        add("indent", std::to_string(v->Get()));
+    if (const int* v = m.PrvGet<1>())
+        add("defTabSz", std::to_string(*v));
+    if (const auto* v = m.PrvGet<2>())
+        add("marL", std::to_string(v->Get()));
+    if (const auto* v = m.PrvGet<3>())
+        add("fontAlgn", std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<4>())
+        add("algn", std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<5>())
+        add("marR", std::to_string(v->Get()));
+    if (const auto* v = m.PrvGet<6>())
+        add("lvl", std::to_string(v->Get()));
+    flag("rtl", m.PrvGet<7>());
+    flag("hangingPunct", m.PrvGet<8>());
+    flag("latinLnBrk", m.PrvGet<9>());
+    flag("eaLnBrk", m.PrvGet<10>());
+    if (const auto* v = m.PrvGet<11>(); v && *v) {
+        BulletText bullet;
+        (*v)->accept(bullet);
+        add("bu", bullet.text);
+    }
+    if (const auto* v = m.PrvGet<12>(); v && *v) {
+        const boost::shared_ptr<PZX_TextFont> font = (*v)->GetValue();
+        add("buFont", font ? FontText(&font) : std::string("tx"));
+    }
+    if (const auto* v = m.PrvGet<13>(); v && *v) {
+        const boost::shared_ptr<PZX_ColorSpec> colour = (*v)->GetValue();
+        if (dynamic_cast<const PZX_TextBulletPropFollowText<PZX_ColorSpec>*>(v->get()))
+            add("buClr", "tx");
+        else
+            add("buClr", "{" + (colour ? PptxColorModelText(*colour) : std::string()) + "}");
+    }
+    if (const auto* v = m.PrvGet<14>(); v && *v) {
+        switch ((*v)->GetKind()) {
+        case PZX_TextBulletSizeChoice::FollowText: add("buSz", "tx"); break;
+        case PZX_TextBulletSizeChoice::Percentage:
+            add("buSz", "pct:" + std::to_string(static_cast<const PZX_TextBulletSizePercentage&>(**v).val));
+            break;
+        case PZX_TextBulletSizeChoice::Points:
+            add("buSz", "pts:" + std::to_string(static_cast<const PZX_TextBulletSizePoints&>(**v).val));
+            break;
+        }
+    }
+    if (const auto* v = m.PrvGet<15>(); v && *v)
+        add("defRPr", CharPropsText(**v));
+    if (const auto* v = m.PrvGet<16>(); v && *v)
+        add("lnSpc", SpacingText(**v));
+    if (const auto* v = m.PrvGet<17>(); v && *v)
+        add("spcAft", SpacingText(**v));
+    if (const auto* v = m.PrvGet<18>(); v && *v)
+        add("spcBef", SpacingText(**v));
+    return "{" + out + "}";
+}
+
 struct ElementText : PZX_TextElemConstVisitor
 {
     std::string text;
@@ -240,7 +326,7 @@ struct ElementText : PZX_TextElemConstVisitor
         if (f.rPr)
             text += " rPr" + CharPropsText(*f.rPr);
         if (f.pPr)
-            text += " pPr";
+            text += " pPr" + ParaPropsText(*f.pPr);
     }
 };
 
@@ -287,14 +373,24 @@ std::string BodyPropsText(const PZX_TextBodyProps& b)
 
 } // namespace
 
+std::string PptxListStyleModelLines(const PZX_TextListStyle& style, const std::string& indent)
+{
+    std::string out;
+    for (int level = 0; level < PZX_TextListStyle::LevelCount; ++level)
+        if (style.levels[level])
+            out += indent + "list " + (level ? std::to_string(level) : std::string("def")) + " " +
+                   ParaPropsText(*style.levels[level]) + "\n";
+    return out.empty() ? indent + "list\n" : out;
+}
+
 std::string PptxTextBodyModelLines(const PZX_TextBody& body, const std::string& indent)
 {
     std::string out = indent + BodyPropsText(body.bodyPr) + "\n";
     if (body.lstStyle)
-        out += indent + "list\n";
+        out += PptxListStyleModelLines(*body.lstStyle, indent);
     for (unsigned i = 0; i < body.paragraphs.GetCount(); ++i) {
         const PZX_TextPara& para = body.paragraphs.Get(i);
-        out += indent + "p" + (para.pPr ? " pPr" : "") + "\n";
+        out += indent + "p" + (para.pPr ? " " + ParaPropsText(*para.pPr) : std::string()) + "\n";
         for (unsigned e = 0; e < para.elements.GetCount(); ++e) {
             ElementText element;
             para.elements.Get(e).accept(element);

@@ -9,6 +9,7 @@ class PZX_FillProperty;
 class PZX_LineProps;
 class PZX_GeometryBase;
 class PZX_TextBody;
+class PZX_TextListStyle;
 } // namespace PZX_Engine
 namespace PZX_Filter {
 
@@ -31,17 +32,27 @@ std::string PptxGeometryModelText(const PZX_Engine::PZX_GeometryBase* geometry);
 // The lines of a text body, each ended by a line feed: "body" with the
 // body properties set ("name=value" in the model's field order: codes,
 // 0/1, EMU) and "autofit=none|norm/SCALE/REDUCTION|shape" ("-" for a value
-// not given); "list" when the body has a list style; per paragraph "p
-// [pPr]", then one line per element indented once more ("r "TEXT" CHAR",
-// "br CHAR", "fld ID TYPE|- "TEXT"|- [rPrCHAR] [pPr]") and "end [CHAR]".
+// not given); the list style's lines when the body has one; per paragraph
+// "p [PARA]", then one line per element indented once more ("r "TEXT"
+// CHAR", "br CHAR", "fld ID TYPE|- "TEXT"|- [rPrCHAR] [pPrPARA]") and
+// "end [CHAR]".
 // CHAR is the character properties present, in member order within
 // braces: b err i kumimoji smtClean dirty normalizeH noProof as 0/1, lang
 // "…", sz, baseline, cap, kern, smtId, u, altLang "…", bmk "…", strike,
 // spc (codes in the model's numbering), cs, ea, latin, sym as
 // "TYPEFACE"/CHARSET/PITCHFAMILY, highlight={COLOUR}, fill={FILL},
-// uFill={FILL}. pPr says that paragraph properties are given. Texts are
-// quoted with ", \ and control characters escaped.
+// uFill={FILL}. PARA is the paragraph properties present, in member order
+// within braces: indent, defTabSz, marL, fontAlgn, algn, marR, lvl (codes
+// in the model's numbering), rtl hangingPunct latinLnBrk eaLnBrk as 0/1,
+// bu=none|char:"TEXT"|auto:SCHEME/START|blip ("-" for no start),
+// buFont=tx|"TYPEFACE"/CHARSET/PITCHFAMILY, buClr=tx|{COLOUR},
+// buSz=tx|pct:N|pts:N, defRPr=CHAR, lnSpc, spcAft, spcBef as pct:N|pts:N.
+// Texts are quoted with ", \ and control characters escaped.
 std::string PptxTextBodyModelLines(const PZX_Engine::PZX_TextBody& body, const std::string& indent);
+
+// A list style: "list LEVEL PARA" for each level given (LEVEL "def" or
+// 1..9), or a lone "list" when it gives none.
+std::string PptxListStyleModelLines(const PZX_Engine::PZX_TextListStyle& style, const std::string& indent);
 
 } // namespace PZX_Filter
 } // namespace ORX

@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
 
 #include "foundation/xml/Mapping.h"
+#include "openxml/pptx/filter/ListStyleBuilders.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -82,19 +83,19 @@ DML::DrawMain::iCT_ColorMapping_Builder* CT_ColorMappingOverride_Builder::Getove
 DML::DrawMain::iCT_TextListStyle_Builder* CT_SlideMasterTextStyles_Builder::GettitleStyleBuilder()
 {
     m_target.titleStyle.reset(new PZX_TextListStyle);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_target.titleStyle, m_parameter);
 }
 
 DML::DrawMain::iCT_TextListStyle_Builder* CT_SlideMasterTextStyles_Builder::GetbodyStyleBuilder()
 {
     m_target.bodyStyle.reset(new PZX_TextListStyle);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_target.bodyStyle, m_parameter);
 }
 
 DML::DrawMain::iCT_TextListStyle_Builder* CT_SlideMasterTextStyles_Builder::GetotherStyleBuilder()
 {
     m_target.otherStyle.reset(new PZX_TextListStyle);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_target.otherStyle, m_parameter);
 }
 
 PptX::PML::iCT_HeaderFooter_Builder* CT_SlideLayout_Builder::GethfBuilder()
@@ -136,7 +137,7 @@ PptX::PML::iCT_HeaderFooter_Builder* CT_SlideMaster_Builder::GethfBuilder()
 PptX::PML::iCT_SlideMasterTextStyles_Builder* CT_SlideMaster_Builder::GettxStylesBuilder()
 {
     m_textStyles.reset(new PZX_TextStyles);
-    return new CT_SlideMasterTextStyles_Builder(*m_textStyles);
+    return new CT_SlideMasterTextStyles_Builder(*m_textStyles, m_parameter);
 }
 
 void CT_SlideMaster_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
@@ -169,7 +170,7 @@ PptX::PML::iCT_HeaderFooter_Builder* CT_NotesMaster_Builder::GethfBuilder()
 DML::DrawMain::iCT_TextListStyle_Builder* CT_NotesMaster_Builder::GetnotesStyleBuilder()
 {
     m_notesStyle.reset(new PZX_TextListStyle);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_notesStyle, m_parameter);
 }
 
 void CT_NotesMaster_Builder::FinishChildren(const OfficeOpenXML::XmlName&)

@@ -94,11 +94,15 @@ public:
     PptX::PML::iCT_SlideLayoutIdListEntry_Builder* GetsldLayoutIdBuilder() override { return NewEntry(); }
 };
 
-// The three list styles, stored at once (their content is not read yet).
+// The three list styles, each a new one stored at once and read by the
+// list-style builder.
 class CT_SlideMasterTextStyles_Builder : public PptX::PML::iCT_SlideMasterTextStyles_Builder
 {
 public:
-    explicit CT_SlideMasterTextStyles_Builder(PZX_Engine::PZX_TextStyles& target) : m_target(target) {}
+    CT_SlideMasterTextStyles_Builder(PZX_Engine::PZX_TextStyles& target, const TopLevelParameter& parameter)
+        : m_target(target), m_parameter(parameter)
+    {
+    }
     DML::DrawMain::iCT_TextListStyle_Builder* GettitleStyleBuilder() override;
     DML::DrawMain::iCT_TextListStyle_Builder* GetbodyStyleBuilder() override;
     DML::DrawMain::iCT_TextListStyle_Builder* GetotherStyleBuilder() override;
@@ -106,6 +110,7 @@ public:
 
 private:
     PZX_Engine::PZX_TextStyles& m_target;
+    const TopLevelParameter& m_parameter;
 };
 
 // What the slide, layout and notes builders share: cSld required, a colour

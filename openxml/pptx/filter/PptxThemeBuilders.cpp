@@ -11,6 +11,7 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
 #include "openxml/drawingml/DmlStates.h"
+#include "openxml/pptx/filter/ListStyleBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
 #include "openxml/pptx/filter/TextBodyBuilders.h"
@@ -315,7 +316,7 @@ DM::iCT_TextListStyle_Builder* CT_DefaultShapeDefinition_Builder::GetlstStyleBui
 {
     m_definition.lstStyle.reset(new PZX_TextListStyle);
     SetValidField(2);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_definition.lstStyle, m_parameter);
 }
 
 DM::iCT_ShapeStyle_Builder* CT_DefaultShapeDefinition_Builder::GetstyleBuilder()

@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/TextBodyBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/ListStyleBuilders.h"
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
 namespace ORX {
@@ -122,7 +123,7 @@ DM::iCT_TextBodyProperties_Builder* CT_TextBody_Builder::GetbodyPrBuilder()
 DM::iCT_TextListStyle_Builder* CT_TextBody_Builder::GetlstStyleBuilder()
 {
     m_body.lstStyle.reset(new PZX_TextListStyle);
-    return nullptr;
+    return new CT_TextListStyle_Builder(*m_body.lstStyle, m_parameter);
 }
 
 DM::iCT_TextParagraph_Builder* CT_TextBody_Builder::GetpBuilder()
@@ -133,7 +134,7 @@ DM::iCT_TextParagraph_Builder* CT_TextBody_Builder::GetpBuilder()
 DM::iCT_TextParagraphProperties_Builder* CT_TextParagraph_Builder::GetpPrBuilder()
 {
     m_para->pPr.reset(new PZX_TextParaProps);
-    return nullptr;
+    return new CT_TextParagraphProperties_Builder(*m_para->pPr, m_parameter);
 }
 
 DM::iCT_RegularTextRun_Builder* CT_TextParagraph_Builder::GetrBuilder()
@@ -194,7 +195,7 @@ DM::iCT_TextCharacterProperties_Builder* CT_TextField_Builder::GetrPrBuilder()
 DM::iCT_TextParagraphProperties_Builder* CT_TextField_Builder::GetpPrBuilder()
 {
     m_field->pPr.reset(new PZX_TextParaProps);
-    return nullptr;
+    return new CT_TextParagraphProperties_Builder(*m_field->pPr, m_parameter);
 }
 
 void CT_TextField_Builder::FinishChildren(const OfficeOpenXML::XmlName&)

@@ -1,9 +1,7 @@
 #pragma once
 // txBody: body properties with the autofit choice, the list style and the
-// paragraphs with their runs, line breaks and fields with their character
-// properties. The contents of the paragraph properties and of the list
-// style are not read yet: their objects are made where the elements stand,
-// empty.
+// paragraphs with their runs, line breaks and fields with their paragraph
+// and character properties.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"

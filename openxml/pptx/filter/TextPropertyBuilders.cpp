@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/PptxColorBuilders.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -44,6 +45,20 @@ const Mapping<Char::TextCapsType, DM::ST_TextCapsType::Values>::Pair kCapsPairs[
     {Char::capsNone, DM::ST_TextCapsType::none},
     {Char::capsAll, DM::ST_TextCapsType::all}};
 const Mapping<Char::TextCapsType, DM::ST_TextCapsType::Values> kCapsMapping(kCapsPairs);
+
+typedef PZX_TextParaProps Para;
+const Mapping<Para::TextAlignType, DM::ST_TextAlignType::Values>::Pair kAlignPairs[] = {
+    {Para::l, DM::ST_TextAlignType::l},           {Para::ctr, DM::ST_TextAlignType::ctr},
+    {Para::r, DM::ST_TextAlignType::r},           {Para::just, DM::ST_TextAlignType::just},
+    {Para::justLow, DM::ST_TextAlignType::justLow}, {Para::dist, DM::ST_TextAlignType::dist},
+    {Para::thaiDist, DM::ST_TextAlignType::thaiDist}};
+const Mapping<Para::TextAlignType, DM::ST_TextAlignType::Values> kAlignMapping(kAlignPairs);
+
+const Mapping<Para::TextFontAlignType, DM::ST_TextFontAlignType::Values>::Pair kFontAlignPairs[] = {
+    {Para::fontAuto, DM::ST_TextFontAlignType::auto_}, {Para::fontT, DM::ST_TextFontAlignType::t},
+    {Para::fontCtr, DM::ST_TextFontAlignType::ctr},    {Para::fontBase, DM::ST_TextFontAlignType::base},
+    {Para::fontB, DM::ST_TextFontAlignType::b}};
+const Mapping<Para::TextFontAlignType, DM::ST_TextFontAlignType::Values> kFontAlignMapping(kFontAlignPairs);
 
 // uFill: its first fill becomes the owner's underline fill at its end
 // (empty without one).
@@ -127,6 +142,191 @@ void CT_TextCharacterProperties_Builder::FinishChildren(const OfficeOpenXML::Xml
     m_props.members.Put<20>(m_ea);
     m_props.members.Put<19>(m_cs);
     m_props.members.Put<25>(m_underlineFill);
+}
+
+void CT_TextSpacing_Builder::Set_spcPct_Leaf(int value)
+{
+    boost::shared_ptr<PZX_TextSpacingChoice> spacing(new PZX_TextSpacingPercent);
+    if (static_cast<unsigned int>(value) > 13200000u)
+        PptxTypesRangeChecker::Error();
+    spacing->val = value;
+    m_setter.Set(spacing);
+    SetValidField(0);
+}
+
+void CT_TextSpacing_Builder::Set_spcPts_Leaf(int value)
+{
+    boost::shared_ptr<PZX_TextSpacingChoice> spacing(new PZX_TextSpacingPoints);
+    if (static_cast<unsigned int>(value) > 158400u)
+        PptxTypesRangeChecker::Error();
+    spacing->val = value;
+    m_setter.Set(spacing);
+    SetValidField(0);
+}
+
+CT_TextParagraphProperties_Builder::CT_TextParagraphProperties_Builder(PZX_TextParaProps& props,
+                                                                       const TopLevelParameter& parameter)
+    : m_props(props), m_parameter(parameter)
+{
+}
+
+void CT_TextParagraphProperties_Builder::set_marL_Attribute(int value)
+{
+    if (static_cast<unsigned int>(value) > 51206400u)
+        PptxTypesRangeChecker::Error();
+    m_props.members.Put<2>(PZ_Utils::TextMargin(static_cast<unsigned int>(value)));
+}
+
+void CT_TextParagraphProperties_Builder::set_marR_Attribute(int value)
+{
+    if (static_cast<unsigned int>(value) > 51206400u)
+        PptxTypesRangeChecker::Error();
+    m_props.members.Put<5>(PZ_Utils::TextMargin(static_cast<unsigned int>(value)));
+}
+
+void CT_TextParagraphProperties_Builder::set_lvl_Attribute(int value)
+{
+    if (static_cast<unsigned int>(value) > 8u)
+        PptxTypesRangeChecker::Error();
+    m_props.members.Put<6>(PZ_Utils::TextIndentLevel(static_cast<unsigned int>(value)));
+}
+
+void CT_TextParagraphProperties_Builder::set_indent_Attribute(int value)
+{
+    m_props.members.Put<0>(PZ_Utils::TextIndent(PptxTypesRangeChecker::Check(value, -51206400, 51206400)));
+}
+
+void CT_TextParagraphProperties_Builder::set_algn_Attribute(DM::ST_TextAlignType::Values value)
+{
+    m_props.members.Put<4>(PptxTypesRangeChecker::Mapped(kAlignMapping, value));
+}
+
+void CT_TextParagraphProperties_Builder::set_fontAlgn_Attribute(DM::ST_TextFontAlignType::Values value)
+{
+    m_props.members.Put<3>(PptxTypesRangeChecker::Mapped(kFontAlignMapping, value));
+}
+
+void CT_TextParagraphProperties_Builder::SpacingSetter::Set(const boost::shared_ptr<PZX_TextSpacingChoice>& value) const
+{
+    if (m_member == 16)
+        m_props.members.Put<16>(value);
+    else if (m_member == 17)
+        m_props.members.Put<17>(value);
+    else
+        m_props.members.Put<18>(value);
+}
+
+DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::NewSpacing(std::optional<SpacingSetter>& setter,
+                                                                           int member)
+{
+    if (!setter)
+        setter.emplace(m_props, member);
+    return new CT_TextSpacing_Builder(*setter);
+}
+
+DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::GetlnSpcBuilder()
+{
+    return NewSpacing(m_lineSpacing, 16);
+}
+
+DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::GetspcAftBuilder()
+{
+    return NewSpacing(m_spaceAfter, 17);
+}
+
+DM::iCT_TextSpacing_Builder* CT_TextParagraphProperties_Builder::GetspcBefBuilder()
+{
+    return NewSpacing(m_spaceBefore, 18);
+}
+
+DM::iCT_TextBulletColorFollowText_Builder* CT_TextParagraphProperties_Builder::GetbuClrTxBuilder()
+{
+    m_bulletColor.reset(new PZX_TextBulletPropFollowText<PZX_ColorSpec>);
+    return nullptr;
+}
+
+DM::iCT_Color_Builder* CT_TextParagraphProperties_Builder::GetbuClrBuilder()
+{
+    PZX_TextBulletProp<PZX_ColorSpec>* colour = new PZX_TextBulletProp<PZX_ColorSpec>(
+        boost::shared_ptr<PZX_ColorSpec>());
+    m_bulletColor.reset(colour);
+    m_bulletColorSetter.emplace(colour->value);
+    return new CT_Color_Builder(&*m_bulletColorSetter);
+}
+
+DM::iCT_TextBulletSizeFollowText_Builder* CT_TextParagraphProperties_Builder::GetbuSzTxBuilder()
+{
+    m_props.members.Put<14>(boost::shared_ptr<PZX_TextBulletSizeChoice>(new PZX_TextBulletSizeFollowText));
+    return nullptr;
+}
+
+void CT_TextParagraphProperties_Builder::Set_buSzPct_Leaf(int value)
+{
+    PptxTypesRangeChecker::Check(value, 25000, 400000);
+    PZX_TextBulletSizePercentage* size = new PZX_TextBulletSizePercentage;
+    size->val = value;
+    m_props.members.Put<14>(boost::shared_ptr<PZX_TextBulletSizeChoice>(size));
+}
+
+void CT_TextParagraphProperties_Builder::Set_buSzPts_Leaf(int value)
+{
+    PptxTypesRangeChecker::Check(value, 100, 400000);
+    PZX_TextBulletSizePoints* size = new PZX_TextBulletSizePoints;
+    size->val = value;
+    m_props.members.Put<14>(boost::shared_ptr<PZX_TextBulletSizeChoice>(size));
+}
+
+DM::iCT_TextBulletTypefaceFollowText_Builder* CT_TextParagraphProperties_Builder::GetbuFontTxBuilder()
+{
+    m_bulletFont.reset(new PZX_TextBulletPropFollowText<PZX_TextFont>);
+    return nullptr;
+}
+
+DM::iCT_TextFont_Builder* CT_TextParagraphProperties_Builder::GetbuFontBuilder()
+{
+    boost::shared_ptr<PZX_TextFont> font(new PZX_TextFont);
+    m_bulletFont.reset(new PZX_TextBulletProp<PZX_TextFont>(font));
+    return new CT_TextFont_Builder(*font);
+}
+
+DM::iCT_TextNoBullet_Builder* CT_TextParagraphProperties_Builder::GetbuNoneBuilder()
+{
+    m_bullet.reset(new PZX_TextNoBullet);
+    return nullptr;
+}
+
+DM::iCT_TextAutonumberBullet_Builder* CT_TextParagraphProperties_Builder::GetbuAutoNumBuilder()
+{
+    PZX_TextAutonumberBullet* bullet = new PZX_TextAutonumberBullet;
+    m_bullet.reset(bullet);
+    return new CT_TextAutonumberBullet_Builder(*bullet);
+}
+
+DM::iCT_TextCharBullet_Builder* CT_TextParagraphProperties_Builder::GetbuCharBuilder()
+{
+    PZX_TextCharBullet* bullet = new PZX_TextCharBullet;
+    m_bullet.reset(bullet);
+    return new CT_TextCharBullet_Builder(*bullet);
+}
+
+DM::iCT_TextBlipBullet_Builder* CT_TextParagraphProperties_Builder::GetbuBlipBuilder()
+{
+    m_bullet.reset(new PZX_TextBlipBullet);
+    return new CT_TextBlipBullet_Builder;
+}
+
+DM::iCT_TextCharacterProperties_Builder* CT_TextParagraphProperties_Builder::GetdefRPrBuilder()
+{
+    m_defRPr.reset(new PZX_TextCharProps);
+    return new CT_TextCharacterProperties_Builder(*m_defRPr, m_parameter);
+}
+
+void CT_TextParagraphProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    m_props.members.Put<11>(m_bullet);
+    m_props.members.Put<13>(m_bulletColor);
+    m_props.members.Put<12>(m_bulletFont);
+    m_props.members.Put<15>(m_defRPr);
 }
 
 } // namespace PZX_Filter

@@ -103,7 +103,17 @@ class PZX_TextNoBullet final : public PZX_TextBulletKind<PZX_TextNoBullet>
 class PZX_TextAutonumberBullet final : public PZX_TextBulletKind<PZX_TextAutonumberBullet>
 {
 public:
-    zvstring type;
+    // The numbering schemes in the model's numbering (not the schema's).
+    enum TextAutonumberScheme {
+        alphaUcParenBoth, thaiNumParenBoth, hindiNumPeriod, alphaUcPeriod, thaiNumPeriod, ea1ChsPeriod,
+        arabicDbPeriod, thaiAlphaPeriod, ea1JpnKorPlain, ea1ChtPlain, romanUcParenBoth, ea1ChtPeriod,
+        circleNumDbPlain, romanLcParenBoth, circleNumWdWhitePlain, alphaLcParenR, arabicDbPlain, ea1ChsPlain,
+        thaiNumParenR, ea1JpnChsDbPeriod, hebrew2Minus, arabicPeriod, thaiAlphaParenBoth, arabicParenBoth,
+        arabic1Minus, alphaLcParenBoth, romanLcPeriod, hindiAlphaPeriod, arabicPlain, hindiAlpha1Period,
+        romanUcPeriod, arabicParenR, ea1JpnKorPeriod, romanLcParenR, alphaLcPeriod, romanUcParenR, alphaUcParenR,
+        thaiAlphaParenR, hindiNumParenR, arabic2Minus, circleNumWdBlackPlain
+    };
+    TextAutonumberScheme type = alphaUcParenBoth;
     PZ_Utils::OptionalImpl<PZ_Utils::TextBulletStartAt> startAt;
 };
 class PZX_TextCharBullet final : public PZX_TextBulletKind<PZX_TextCharBullet>
@@ -214,8 +224,9 @@ public:
         indent, defTabSz, marL, fontAlgn, algn, marR, lvl, rtl, hangingPunct, latinLnBrk, eaLnBrk, bullet,
         bulletFont, bulletColor, bulletSize, defRPr, lnSpc, spcAft, spcBef
     };
-    enum TextFontAlignType { fontAuto, fontT, fontCtr, fontBase, fontB };
-    enum TextAlignType { l, ctr, r, just, justLow, dist, thaiDist };
+    // The model's numbering, not the schema's.
+    enum TextFontAlignType { fontAuto, fontBase, fontB, fontT, fontCtr };
+    enum TextAlignType { thaiDist, justLow, dist, ctr, just, l, r };
 
     typedef PZ_Utils::AnyMapBase<OptionalMembers, PZ_Utils::Any, PZ_Utils::AnyImpl> Map;
     Map members;

@@ -224,13 +224,16 @@ TEST(PptxShapes, TextBodies)
     const std::string out = Checked(deck, dir);
 #define kArial "{b=0 lang=\"en-US\" sz=1800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb 000000}}"
     for (const char* lines :
-         {"\n    p pPr\n      r \"First level\" " kArial "\n      br {sz=1800}\n      r \"with a line break\" " kArial
+         {"\n    p {indent=-216000 marL=216000 bu=char:\"\xef\x82\x95\" buFont=\"starbats\"/2/0 buClr={srgb 000000} "
+          "buSz=pct:45000}\n      r \"First level\" " kArial "\n      br {sz=1800}\n      r \"with a line break\" " kArial
           "\n      end " kArial "\n",
           "\n      r \"Third level & more <text>\" " kArial "\n",
           "\n      r \"Slide \" " kArial "\n      fld {E359029C-733D-4FDB-A2C6-9BC2C5A067A7} slidenum \"<number>\" rPr" kArial "\n",
           "\n      r \"bold\" {b=1 lang=\"en-US\" sz=1800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb 000000}}\n",
           " u=1 strike=2 ", " strike=1 spc=-1 ", " baseline=33000 ", " sz=2800 strike=2 spc=-1 latin=\"Arial\"/0/0 fill={solid srgb C00000}}",
           " latin=\"DejaVu Serif\"/0/0 ",
+          "\n    p {bu=auto:21/- buFont=\"StarSymbol\"/0/0 buClr={srgb 000000} buSz=pct:45000}\n",
+          "\n    p {lvl=1 bu=auto:15/- buFont=\"StarSymbol\"/0/0 buClr={srgb 000000} buSz=pct:45000}\n",
           "\n    body anchor=1 bIns=108000 lIns=288000 rIns=72000 tIns=180000 autofit=none\n",
           "\n    body anchor=3 bIns=45000 lIns=90000 rIns=90000 tIns=45000 autofit=norm/61000/-\n",
           " vert=4 autofit=none\n    p\n      r \"Vertical text\" " kArial "\n"})
@@ -241,9 +244,24 @@ TEST(PptxShapes, TextBodies)
     const std::string edited = Checked(dir + "/text-entities.pptx", dir);
     EXPECT_NE(std::string::npos,
               edited.find("\n    body anchor=4 lIns=-5 rtlCol=1 vert=4 wrap=0 autofit=norm/62500/20000\n    list\n"
-                          "    p pPr\n      r \"A & B <C> \u20ac\u20ac \\\"q\\\"\" {}\n      br {}\n      fld {1} datetime1 -\n"
+                          "    p {lvl=1}\n      r \"A & B <C> \u20ac\u20ac \\\"q\\\"\" {}\n      br {}\n      fld {1} datetime1 -\n"
                           "      r \"last t\" {}\n      end {}\n    p\n      end\n"))
         << edited;
+    // Bullets and list-style levels; an empty bullet character is kept.
+    const std::string bullets = Checked(dir + "/text-bullets.pptx", dir);
+    EXPECT_NE(std::string::npos,
+              bullets.find("\n    body\n    list def {algn=3}\n    list 1 {indent=-342900 marL=360000 spcBef=pct:20000}\n"
+                           "    list 2 {lvl=1 bu=auto:26/-}\n"
+                           "    p {fontAlgn=2 algn=0 lvl=8 bu=char:\"\" buClr={srgb C00000} buSz=pct:75000 lnSpc=pts:1800}\n"
+                           "      r \"empty bullet\" {}\n      end\n"
+                           "    p {bu=auto:31/4 buFont=tx buClr=tx buSz=tx defRPr={sz=1400}}\n"))
+        << bullets;
+    EXPECT_NE(std::string::npos,
+              bullets.find("\ndefaultTextStyle\n  list def {defRPr={lang=\"de-DE\"}}\n"
+                           "  list 1 {defTabSz=914400 marL=0 algn=5 rtl=0 hangingPunct=1 latinLnBrk=0 eaLnBrk=1 "
+                           "defRPr={sz=1800 kern=1200 latin=\"+mn-lt\"/0/0 fill={solid scheme tx1}}}\n"
+                           "  list 9 {marL=3657600}\nmaster "))
+        << bullets;
     const struct
     {
         const char* deck;
@@ -251,7 +269,9 @@ TEST(PptxShapes, TextBodies)
     } refused[] = {{"text-no-body-pr", "a required attribute or child is missing (1003)"},
                    {"text-run-no-t", "a required attribute or child is missing (1003)"},
                    {"text-fld-no-id", "a required attribute or child is missing (1003)"},
-                   {"text-num-col", "a value out of range (1004)"}};
+                   {"text-num-col", "a value out of range (1004)"},
+                   {"text-level", "a value out of range (1004)"},
+                   {"text-size", "a value out of range (1004)"}};
     for (const auto& r : refused)
     {
         const std::string path = dir + "/" + r.deck + ".pptx";

@@ -2,7 +2,9 @@
 // generated states: preset numbers and adjust guides with their formulas,
 // gradient stops, shades and tile rectangles, line members with dashes,
 // joins and ends; the formula parser on its own; deep copies of fills and
-// lines.
+// lines; text bodies with their body, paragraph and character properties,
+// bullets and list styles.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +25,7 @@
 #include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/PptxPropertyBuilders.h"
 #include "openxml/pptx/filter/PptxPropertyText.h"
+#include "openxml/pptx/filter/TextPropertyBuilders.h"
 #include "openxml/pptx/filter/ShapeTreeBuilders.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -685,7 +688,7 @@ TEST(TextBodyBuilders, BodiesParagraphsAndElements)
          "<a:rPr/><a:pPr/><a:t>&lt;#&gt;</a:t></a:fld><a:fld id='x'/><a:r><a:rPr b='1'/><a:t/></a:r>"
          "<a:endParaRPr/><a:pPr/></a:p><a:bodyPr/><a:lstStyle/><a:p><a:r><a:t>&quot;\\&#9;</a:t></a:r></a:p>",
          0,
-         "body\nlist\np pPr\n  r \"last\" {}\n  br {}\n  fld {9} slidenum \"<#>\" rPr{} pPr\n  fld x - -\n"
+         "body\nlist\np {}\n  r \"last\" {}\n  br {}\n  fld {9} slidenum \"<#>\" rPr{} pPr{}\n  fld x - -\n"
          "  r \"\" {b=1}\n  end {}\np\n  r \"\\\"\\\\\\u0009\" {}\n  end\n"},
         // Refusals.
         {"<a:p><a:r><a:t>x</a:t></a:r></a:p>", 1003, ""},
@@ -722,6 +725,207 @@ TEST(TextBodyBuilders, BodiesParagraphsAndElements)
     ASSERT_TRUE(copy.autofit);
     EXPECT_NE(copy.autofit.get(), props.autofit.get());
     EXPECT_TRUE(dynamic_cast<PZX_NormAutofit*>(copy.autofit.get()));
+}
+
+// The lines of a body holding one paragraph with the given pPr content, or
+// the failure's code.
+Outcome Paragraph(const std::string& pPr)
+{
+    PZX_SlideMaster slide;
+    const int code = ReadProps(slide, "", "<p:txBody><a:bodyPr/><a:p>" + pPr + "</a:p></p:txBody>");
+    const PZX_Shape* shape = Shape(slide);
+    return {code, code || !shape || !shape->txBody ? std::string() : PptxTextBodyModelLines(*shape->txBody, "")};
+}
+
+// Paragraph properties: members by attribute with their range ends, the
+// bullet, size and spacing choices (the last of a group counts), default
+// run properties, and the refusals.
+TEST(TextBodyBuilders, ParagraphProperties)
+{
+    const struct
+    {
+        std::string pPr;
+        int code;
+        const char* props;
+    } cases[] = {
+        {"<a:pPr/>", 0, "{}"},
+        {"<a:pPr marL='51206400' marR='0' lvl='8' indent='-51206400' algn='just' defTabSz='-5' rtl='1' eaLnBrk='0' "
+         "fontAlgn='base' latinLnBrk='1' hangingPunct='0'/>",
+         0,
+         "{indent=-51206400 defTabSz=-5 marL=51206400 fontAlgn=1 algn=4 marR=0 lvl=8 rtl=1 hangingPunct=0 "
+         "latinLnBrk=1 eaLnBrk=0}"},
+        {"<a:pPr indent='51206400' algn='l' fontAlgn='auto'/>", 0, "{indent=51206400 fontAlgn=0 algn=5}"},
+        {"<a:pPr algn='ctr' fontAlgn='t'/>", 0, "{fontAlgn=3 algn=3}"},
+        {"<a:pPr algn='r' fontAlgn='ctr'/>", 0, "{fontAlgn=4 algn=6}"},
+        {"<a:pPr algn='justLow' fontAlgn='b'/>", 0, "{fontAlgn=2 algn=1}"},
+        {"<a:pPr algn='dist'/><a:pPr algn='thaiDist'/>", 0, "{algn=0}"},
+        // Bullets: the last of each group; size and spacings at once.
+        {"<a:pPr><a:buNone/><a:buChar char='\xe2\x80\xa2'/></a:pPr>", 0, "{bu=char:\"\xe2\x80\xa2\"}"},
+        {"<a:pPr><a:buChar char='x'/><a:buNone/></a:pPr>", 0, "{bu=none}"},
+        {"<a:pPr><a:buChar char=''/></a:pPr>", 0, "{bu=char:\"\"}"},
+        {"<a:pPr><a:buAutoNum type='arabicPeriod'/></a:pPr>", 0, "{bu=auto:21/-}"},
+        {"<a:pPr><a:buAutoNum type='romanUcParenR' startAt='32767'/></a:pPr>", 0, "{bu=auto:35/32767}"},
+        {"<a:pPr><a:buAutoNum type='alphaLcParenBoth' startAt='1'/></a:pPr>", 0, "{bu=auto:25/1}"},
+        {"<a:pPr><a:buBlip><a:blip/></a:buBlip></a:pPr>", 0, "{bu=blip}"},
+        {"<a:pPr><a:buClr><a:schemeClr val='accent2'/></a:buClr><a:buSzPct val='25000'/><a:buFont typeface='Symbol' "
+         "charset='2' pitchFamily='18'/><a:buChar char='-'/></a:pPr>",
+         0, "{bu=char:\"-\" buFont=\"Symbol\"/2/18 buClr={scheme accent2} buSz=pct:25000}"},
+        {"<a:pPr><a:buClr><a:srgbClr val='FF0000'/></a:buClr><a:buClrTx/><a:buFont typeface='A'/><a:buFontTx/>"
+         "<a:buSzPct val='400000'/><a:buSzTx/></a:pPr>",
+         0, "{buFont=tx buClr=tx buSz=tx}"},
+        {"<a:pPr><a:buClrTx/><a:buClr><a:prstClr val='red'/></a:buClr><a:buFontTx/><a:buFont typeface=''/>"
+         "<a:buSzTx/><a:buSzPts val='100'/></a:pPr>",
+         0, "{buFont=\"\"/0/0 buClr={prst red} buSz=pts:100}"},
+        {"<a:pPr><a:buSzPts val='400000'/></a:pPr>", 0, "{buSz=pts:400000}"},
+        {"<a:pPr><a:lnSpc><a:spcPct val='13200000'/></a:lnSpc><a:spcBef><a:spcPts val='600'/></a:spcBef>"
+         "<a:spcBef><a:spcPts val='158400'/></a:spcBef><a:spcAft><a:spcPct val='0'/></a:spcAft></a:pPr>",
+         0, "{lnSpc=pct:13200000 spcAft=pct:0 spcBef=pts:158400}"},
+        {"<a:pPr><a:defRPr sz='3200' b='1'><a:latin typeface='+mj-lt'/></a:defRPr><a:tabLst><a:tab pos='914400'/>"
+         "</a:tabLst><a:extLst/></a:pPr>",
+         0, "{defRPr={b=1 sz=3200 latin=\"+mj-lt\"/0/0}}"},
+        // A paragraph's pPr elements each make fresh properties.
+        {"<a:pPr lvl='2'><a:buNone/></a:pPr><a:pPr algn='r'/>", 0, "{algn=6}"},
+        // Refusals.
+        {"<a:pPr lvl='9'/>", 1004, ""},
+        {"<a:pPr lvl='-1'/>", 1004, ""},
+        {"<a:pPr marL='51206401'/>", 1004, ""},
+        {"<a:pPr marR='-1'/>", 1004, ""},
+        {"<a:pPr indent='-51206401'/>", 1004, ""},
+        {"<a:pPr indent='51206401'/>", 1004, ""},
+        {"<a:pPr><a:buSzPct val='24999'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:buSzPct val='400001'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:buSzPts val='99'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:buSzPts val='400001'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:lnSpc><a:spcPct val='13200001'/></a:lnSpc></a:pPr>", 1004, ""},
+        {"<a:pPr><a:lnSpc><a:spcPct val='-1'/></a:lnSpc></a:pPr>", 1004, ""},
+        {"<a:pPr><a:spcAft><a:spcPts val='158401'/></a:spcAft></a:pPr>", 1004, ""},
+        {"<a:pPr><a:lnSpc/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:spcBef/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:buChar/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:buBlip/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:buFont/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:buAutoNum startAt='2'/></a:pPr>", 1003, ""},
+        {"<a:pPr><a:buAutoNum type='arabicPeriod' startAt='0'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:buAutoNum type='arabicPeriod' startAt='32768'/></a:pPr>", 1004, ""},
+        {"<a:pPr><a:buClr/></a:pPr>", 23558, ""},
+        {"<a:pPr><a:buClr><a:srgbClr val='FF0000'/><a:prstClr val='red'/></a:buClr></a:pPr>", 23559, ""},
+        {"<a:pPr><a:defRPr sz='99'/></a:pPr>", 1004, ""},
+        {"<a:pPr algn='left'/>", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pPr);
+        const Outcome out = Paragraph(c.pPr);
+        EXPECT_EQ(c.code, out.code);
+        if (c.code == 0)
+            EXPECT_EQ("body\np " + std::string(c.props) + "\n  end\n", out.text);
+    }
+    // An empty pPr holds exactly the four members written at the end, each
+    // empty; a field's pPr is read the same way.
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, ReadProps(slide, "", "<p:txBody><a:bodyPr/><a:p><a:pPr/><a:fld id='1'><a:pPr lvl='1'>"
+                                      "<a:buFont typeface='A'/></a:pPr></a:fld></a:p></p:txBody>"));
+    const PZX_TextPara& para = Shape(slide)->txBody->paragraphs.Get(0);
+    const PZX_TextParaProps::Map& m = para.pPr->members;
+    EXPECT_EQ(4u, m.GetEntryCount());
+    EXPECT_TRUE(m.PrvGet<11>() && !*m.PrvGet<11>() && m.PrvGet<12>() && !*m.PrvGet<12>() && m.PrvGet<13>() &&
+                !*m.PrvGet<13>() && m.PrvGet<15>() && !*m.PrvGet<15>());
+    EXPECT_EQ("body\np {}\n  fld 1 - - pPr{lvl=1 buFont=\"A\"/0/0}\n  end\n",
+              PptxTextBodyModelLines(*Shape(slide)->txBody, ""));
+    // A bullet font copied with its properties is a copy of its own.
+    const auto& field = dynamic_cast<const PZX_TextField&>(para.elements.Get(0));
+    const auto font = *field.pPr->members.PrvGet<12>();
+    std::unique_ptr<PZX_TextBulletPropChoice<PZX_TextFont>> clone;
+    font->Clone(clone);
+    ASSERT_TRUE(clone && clone->GetValue());
+    EXPECT_NE(font->GetValue().get(), clone->GetValue().get());
+    EXPECT_EQ("A", ToUtf8(clone->GetValue()->typeface));
+}
+
+// Each alignment, font alignment and numbering scheme by its binding value.
+TEST(TextBodyBuilders, AlignmentAndSchemeTables)
+{
+    typedef DML::DrawMain::ST_TextAlignType A;
+    const int align[] = {5, 3, 6, 4, 1, 2, 0};
+    for (int v = 0; v < 7; ++v) {
+        const Outcome out = Paragraph("<a:pPr algn='" + ToUtf8(zvstring(A::Strings[v])) + "'/>");
+        EXPECT_EQ("body\np {algn=" + std::to_string(align[v]) + "}\n  end\n", out.text) << ToUtf8(zvstring(A::Strings[v]));
+    }
+    typedef DML::DrawMain::ST_TextFontAlignType F;
+    const int fontAlign[] = {0, 3, 4, 1, 2};
+    for (int v = 0; v < 5; ++v) {
+        const Outcome out = Paragraph("<a:pPr fontAlgn='" + ToUtf8(zvstring(F::Strings[v])) + "'/>");
+        EXPECT_EQ("body\np {fontAlgn=" + std::to_string(fontAlign[v]) + "}\n  end\n", out.text)
+            << ToUtf8(zvstring(F::Strings[v]));
+    }
+    // The schemes in the model's numbering, written out independently of
+    // the reader's table.
+    const char* const schemes[] = {
+        "alphaUcParenBoth", "thaiNumParenBoth", "hindiNumPeriod", "alphaUcPeriod", "thaiNumPeriod", "ea1ChsPeriod",
+        "arabicDbPeriod", "thaiAlphaPeriod", "ea1JpnKorPlain", "ea1ChtPlain", "romanUcParenBoth", "ea1ChtPeriod",
+        "circleNumDbPlain", "romanLcParenBoth", "circleNumWdWhitePlain", "alphaLcParenR", "arabicDbPlain",
+        "ea1ChsPlain", "thaiNumParenR", "ea1JpnChsDbPeriod", "hebrew2Minus", "arabicPeriod", "thaiAlphaParenBoth",
+        "arabicParenBoth", "arabic1Minus", "alphaLcParenBoth", "romanLcPeriod", "hindiAlphaPeriod", "arabicPlain",
+        "hindiAlpha1Period", "romanUcPeriod", "arabicParenR", "ea1JpnKorPeriod", "romanLcParenR", "alphaLcPeriod",
+        "romanUcParenR", "alphaUcParenR", "thaiAlphaParenR", "hindiNumParenR", "arabic2Minus",
+        "circleNumWdBlackPlain"};
+    typedef DML::DrawMain::ST_TextAutonumberScheme S;
+    std::set<int> seen;
+    for (int v = 0; v < 41; ++v) {
+        const std::string name = ToUtf8(zvstring(S::Strings[v]));
+        const int code = int(CT_TextAutonumberBullet_Builder::Scheme(S::Values(v)));
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, 41);
+        EXPECT_EQ(name, schemes[code]);
+        EXPECT_TRUE(seen.insert(code).second) << name;
+    }
+    try {
+        CT_TextAutonumberBullet_Builder::Scheme(S::Values(41));
+        ADD_FAILURE() << "a value past the binding's list has no code";
+    } catch (const CsException& e) {
+        EXPECT_EQ(-1, e.m_code);
+    }
+}
+
+// List styles: levels made on their first element, committed together,
+// empty where not given.
+TEST(TextBodyBuilders, ListStyles)
+{
+    const struct
+    {
+        std::string lstStyle;
+        int code;
+        const char* lines;
+    } cases[] = {
+        {"<a:lstStyle/>", 0, "list\n"},
+        {"<a:lstStyle><a:lvl2pPr marL='457200'/></a:lstStyle>", 0, "list 2 {marL=457200}\n"},
+        {"<a:lstStyle><a:defPPr algn='l'/><a:lvl9pPr lvl='8'/><a:lvl1pPr><a:buNone/></a:lvl1pPr><a:extLst/>"
+         "</a:lstStyle>",
+         0, "list def {algn=5}\nlist 1 {bu=none}\nlist 9 {lvl=8}\n"},
+        // A second element of a level fills the same object.
+        {"<a:lstStyle><a:lvl1pPr marL='1' indent='2'><a:buChar char='a'/></a:lvl1pPr><a:lvl1pPr marL='3'/>"
+         "</a:lstStyle>",
+         0, "list 1 {indent=2 marL=3}\n"},
+        // The last lstStyle counts.
+        {"<a:lstStyle><a:lvl3pPr/></a:lstStyle><a:lstStyle><a:lvl4pPr rtl='1'/></a:lstStyle>", 0,
+         "list 4 {rtl=1}\n"},
+        {"<a:lstStyle><a:lvl5pPr lvl='9'/></a:lstStyle>", 1004, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lstStyle);
+        PZX_SlideMaster slide;
+        const int code = ReadProps(slide, "", "<p:txBody><a:bodyPr/>" + c.lstStyle + "</p:txBody>");
+        EXPECT_EQ(c.code, code);
+        if (c.code == 0) {
+            const PZX_Shape* shape = Shape(slide);
+            ASSERT_TRUE(shape && shape->txBody && shape->txBody->lstStyle);
+            EXPECT_EQ("body\n" + std::string(c.lines), PptxTextBodyModelLines(*shape->txBody, ""));
+            int given = 0;
+            for (const auto& level : shape->txBody->lstStyle->levels)
+                given += level ? 1 : 0;
+            const std::string lines = c.lines;
+            EXPECT_EQ(lines == "list\n" ? 0 : int(std::count(lines.begin(), lines.end(), '\n')), given);
+        }
+    }
 }
 
 } // namespace drawing_props_test

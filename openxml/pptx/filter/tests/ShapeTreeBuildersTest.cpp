@@ -211,6 +211,15 @@ TEST(ShapeTreeBuilders, Failures)
                                                                   "</a:lnRef><a:fillRef idx='1'/>"
                                                                   "<a:fontRef idx='minor'/></p:style>")),
          1003},
+        {"fontRef without idx", Tree(Sp(2, "<p:nvPr/>", "<p:spPr/>", "<p:style><a:lnRef idx='1'/><a:fillRef idx='1'/>"
+                                                                  "<a:effectRef idx='0'/><a:fontRef><a:schemeClr "
+                                                                  "val='lt1'/></a:fontRef></p:style>")),
+         1003},
+        {"fontRef with two colours", Tree(Sp(2, "<p:nvPr/>", "<p:spPr/>", "<p:style><a:lnRef idx='1'/>"
+                                                                        "<a:fillRef idx='1'/><a:effectRef idx='0'/>"
+                                                                        "<a:fontRef idx='major'><a:srgbClr val='000000'/>"
+                                                                        "<a:schemeClr val='lt1'/></a:fontRef></p:style>")),
+         23559},
         {"40 nested groups", Tree(deep), 1004},
         {"32 nested groups", Tree(at32), 0},
     };

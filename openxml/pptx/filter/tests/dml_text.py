@@ -308,6 +308,92 @@ def char_props(elements):
     return '{' + ' '.join(parts) + '}'
 
 
+PARA_ORDER = ('indent', 'defTabSz', 'marL', 'fontAlgn', 'algn', 'marR', 'lvl', 'rtl', 'hangingPunct', 'latinLnBrk',
+              'eaLnBrk')
+PARA_FLAGS = ('rtl', 'hangingPunct', 'latinLnBrk', 'eaLnBrk')
+PARA_CODES = {
+    'algn': {'l': 5, 'ctr': 3, 'r': 6, 'just': 4, 'justLow': 1, 'dist': 2, 'thaiDist': 0},
+    'fontAlgn': {'auto': 0, 't': 3, 'ctr': 4, 'base': 1, 'b': 2},
+}
+SCHEMES = ['alphaUcParenBoth', 'thaiNumParenBoth', 'hindiNumPeriod', 'alphaUcPeriod', 'thaiNumPeriod',
+           'ea1ChsPeriod', 'arabicDbPeriod', 'thaiAlphaPeriod', 'ea1JpnKorPlain', 'ea1ChtPlain', 'romanUcParenBoth',
+           'ea1ChtPeriod', 'circleNumDbPlain', 'romanLcParenBoth', 'circleNumWdWhitePlain', 'alphaLcParenR',
+           'arabicDbPlain', 'ea1ChsPlain', 'thaiNumParenR', 'ea1JpnChsDbPeriod', 'hebrew2Minus', 'arabicPeriod',
+           'thaiAlphaParenBoth', 'arabicParenBoth', 'arabic1Minus', 'alphaLcParenBoth', 'romanLcPeriod',
+           'hindiAlphaPeriod', 'arabicPlain', 'hindiAlpha1Period', 'romanUcPeriod', 'arabicParenR', 'ea1JpnKorPeriod',
+           'romanLcParenR', 'alphaLcPeriod', 'romanUcParenR', 'alphaUcParenR', 'thaiAlphaParenR', 'hindiNumParenR',
+           'arabic2Minus', 'circleNumWdBlackPlain']
+
+
+def spacing(el):
+    leaf = last(el, 'spcPct', 'spcPts')
+    return ('pct:' if local(leaf) == 'spcPct' else 'pts:') + str(percent(leaf.get('val')))
+
+
+def para_props(elements):
+    """The paragraph properties of pPr-type elements that build into one object (the levels of a list style; a
+    paragraph's pPr is one element), as zelvane prints them: attributes, bullet size and spacings of every element
+    (the later winning); bullet kind, font, colour and default run properties of the last element."""
+    values = {}
+    for e in elements:
+        for name in PARA_ORDER:
+            v = e.get(name)
+            if v is None:
+                continue
+            if name in PARA_FLAGS:
+                values[name] = '1' if v in ('1', 'true') else '0'
+            elif name in PARA_CODES:
+                values[name] = str(PARA_CODES[name][v])
+            else:
+                values[name] = str(int(v))
+        size = last(e, 'buSzTx', 'buSzPct', 'buSzPts')
+        if size is not None:
+            kind = local(size)
+            values['buSz'] = 'tx' if kind == 'buSzTx' else ('pct:' if kind == 'buSzPct' else 'pts:') + str(
+                percent(size.get('val')))
+        for name in ('lnSpc', 'spcAft', 'spcBef'):
+            sp = last(e, name)
+            if sp is not None:
+                values[name] = spacing(sp)
+    if elements:
+        e = elements[-1]
+        bu = last(e, 'buNone', 'buAutoNum', 'buChar', 'buBlip')
+        if bu is not None:
+            kind = local(bu)
+            if kind == 'buNone':
+                values['bu'] = 'none'
+            elif kind == 'buChar':
+                values['bu'] = 'char:' + text_quoted(bu.get('char'))
+            elif kind == 'buBlip':
+                values['bu'] = 'blip'
+            else:
+                values['bu'] = 'auto:%d/%s' % (SCHEMES.index(bu.get('type')), bu.get('startAt', '-'))
+        f = last(e, 'buFontTx', 'buFont')
+        if f is not None:
+            values['buFont'] = 'tx' if local(f) == 'buFontTx' else font(f)
+        c = last(e, 'buClrTx', 'buClr')
+        if c is not None:
+            values['buClr'] = 'tx' if local(c) == 'buClrTx' else '{%s}' % colour(c)
+        d = last(e, 'defRPr')
+        if d is not None:
+            values['defRPr'] = char_props([d])
+    order = PARA_ORDER + ('bu', 'buFont', 'buClr', 'buSz', 'defRPr', 'lnSpc', 'spcAft', 'spcBef')
+    return '{' + ' '.join('%s=%s' % (n, values[n]) for n in order if n in values) + '}'
+
+
+LEVELS = ('defPPr',) + tuple('lvl%dpPr' % n for n in range(1, 10))
+
+
+def list_style(style, indent):
+    """The lines of a list style element."""
+    lines = []
+    for n, name in enumerate(LEVELS):
+        found = children(style, name)
+        if found:
+            lines.append(indent + 'list %s %s' % (str(n) if n else 'def', para_props(found)))
+    return lines or [indent + 'list']
+
+
 def text_body(body, indent):
     """The lines of a txBody element as `zelvane pptx-model --shapes` prints them below its shape."""
     props, autofit = {}, None
@@ -334,10 +420,12 @@ def text_body(body, indent):
         else:
             line += ' autofit=' + ('none' if kind == 'noAutofit' else 'shape')
     lines = [indent + line]
-    if children(body, 'lstStyle'):
-        lines.append(indent + 'list')
+    styles = children(body, 'lstStyle')
+    if styles:
+        lines += list_style(styles[-1], indent)
     for p in children(body, 'p'):
-        lines.append(indent + 'p' + (' pPr' if children(p, 'pPr') else ''))
+        pprs = children(p, 'pPr')
+        lines.append(indent + 'p' + (' ' + para_props(pprs[-1:]) if pprs else ''))
         for e in children(p, 'r', 'br', 'fld'):
             kind = local(e)
             ts = children(e, 't')
@@ -349,7 +437,9 @@ def text_body(body, indent):
             else:
                 line = '  fld %s %s %s' % (e.get('id'), e.get('type', '-'), text or '-')
                 rprs = children(e, 'rPr')
-                line += (' rPr' + char_props(rprs[-1:]) if rprs else '') + (' pPr' if children(e, 'pPr') else '')
+                pprs = children(e, 'pPr')
+                line += (' rPr' + char_props(rprs[-1:]) if rprs else '') + (' pPr' + para_props(pprs[-1:]) if pprs
+                                                                              else '')
                 lines.append(indent + line)
         ends = children(p, 'endParaRPr')
         lines.append(indent + '  end' + (' ' + char_props(ends[-1:]) if ends else ''))

@@ -22,6 +22,13 @@
         text-entities.pptx    a text split by entity references, two t in
                               one run, a field without text, two bodyPr
                               accumulating, autofit children in turn
+        text-level.pptx       lvl="9" (refused, 1004)
+        text-size.pptx        sz="99" (refused, 1004)
+        text-bullets.pptx     a buChar with an empty char, an auto-numbered
+                              bullet with its start, bullet font, colour
+                              and size, spacings, a list style on three
+                              levels (one given twice); the presentation
+                              part gains a defaultTextStyle
 
 text.fodp and text.pptx in data/ are the outputs of the first two commands."""
 import os
@@ -156,7 +163,24 @@ VARIANTS = {
                      '<a:lstStyle/><a:p><a:pPr lvl="1"/><a:r><a:t>A &amp; B &lt;C&gt; &#8364;&#x20AC; '
                      '"q"</a:t></a:r><a:br/><a:fld id="{1}" type="datetime1"/><a:r><a:t>  two\tspaces </a:t>'
                      '<a:t>last t</a:t></a:r><a:endParaRPr/></a:p><a:p/>',
+    'text-level': '<a:bodyPr/><a:p><a:pPr lvl="9"/><a:r><a:t>x</a:t></a:r></a:p>',
+    'text-size': '<a:bodyPr/><a:p><a:r><a:rPr sz="99"/><a:t>x</a:t></a:r></a:p>',
+    'text-bullets': '<a:bodyPr/><a:lstStyle><a:defPPr algn="ctr"/><a:lvl1pPr marL="342900" indent="-342900">'
+                    '<a:buFont typeface="Arial" charset="0"/><a:buChar char="&#8226;"/></a:lvl1pPr>'
+                    '<a:lvl2pPr lvl="1"><a:buAutoNum type="romanLcPeriod"/></a:lvl2pPr>'
+                    '<a:lvl1pPr marL="360000"><a:spcBef><a:spcPct val="20000"/></a:spcBef></a:lvl1pPr>'
+                    '</a:lstStyle><a:p><a:pPr lvl="8" algn="thaiDist" fontAlgn="b"><a:lnSpc><a:spcPts val="1800"/>'
+                    '</a:lnSpc><a:buClr><a:srgbClr val="C00000"/></a:buClr><a:buSzPct val="75000"/>'
+                    '<a:buChar char=""/></a:pPr><a:r><a:t>empty bullet</a:t></a:r></a:p><a:p><a:pPr>'
+                    '<a:buClrTx/><a:buSzTx/><a:buFontTx/><a:buAutoNum type="arabicParenR" startAt="4"/>'
+                    '<a:defRPr sz="1400"/></a:pPr><a:r><a:t>fourth</a:t></a:r></a:p>',
 }
+
+DEFAULT_TEXT_STYLE = ('<p:defaultTextStyle xmlns:p="%s" xmlns:a="%s"><a:defPPr><a:defRPr lang="de-DE"/></a:defPPr>'
+                      '<a:lvl1pPr marL="0" algn="l" defTabSz="914400" rtl="0" eaLnBrk="1" latinLnBrk="0" '
+                      'hangingPunct="1"><a:defRPr sz="1800" kern="1200"><a:solidFill><a:schemeClr val="tx1"/>'
+                      '</a:solidFill><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr>'
+                      '<a:lvl9pPr marL="3657600"/></p:defaultTextStyle>')
 
 
 def fodp(path):
@@ -187,6 +211,15 @@ def variants(deck, outdir):
                         body.remove(child)
                     new = etree.fromstring('<p:txBody xmlns:p="%s" xmlns:a="%s">%s</p:txBody>' % (P, A, content))
                     body.extend(list(new))
+                    data = etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
+                elif info.filename == 'ppt/presentation.xml' and name == 'text-bullets':
+                    root = etree.fromstring(data)
+                    style = etree.fromstring(DEFAULT_TEXT_STYLE % (P, A))
+                    later = [c for c in root if etree.QName(c).localname in ('modifyVerifier', 'extLst')]
+                    if later:
+                        later[0].addprevious(style)
+                    else:
+                        root.append(style)
                     data = etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
                 z.writestr(info, data)
         print(out)

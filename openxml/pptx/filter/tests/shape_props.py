@@ -10,8 +10,10 @@ children left out, as the reader leaves them), and for each shape kind, nesting 
 placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
 extent, rotation, flips; a group's child offset and extent), geometry (preset code by name, adjust
 guides with their formulas), style (lnRef, fillRef and fontRef indices), fill and line, and an sp's
-text body (the lines below it: body properties, paragraphs, runs, breaks and fields; dml_text.py gives
-their text) are compared with the shape lines that follow the page line. The page's background
+text body (the lines below it: body properties, list style levels, paragraphs with their paragraph
+properties, runs, breaks and fields; dml_text.py gives their text) are compared; a master's text styles
+and a notes master's notes style (before the shapes) and the presentation's defaultTextStyle are compared
+level by level with the shape lines that follow the page line. The page's background
 line is compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the
 first fill of bgPr, shadeToTitle, bgRef's index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
 backgrounds compared otherwise."""
@@ -117,9 +119,26 @@ def shape_lines(tree, depth, out):
             shape_lines(child, depth + 1, out)
 
 
+STYLES = ('titleStyle', 'bodyStyle', 'otherStyle', 'notesStyle')
+
+
+def style_lines(root):
+    """The text-style lines of a master page: the last txStyles' title, body and other styles, or the notes
+    master's last notesStyle, each with its levels."""
+    out = []
+    holders = root.findall(q(P, 'txStyles'))
+    for name in STYLES:
+        owner = holders[-1] if holders and name != 'notesStyle' else root
+        found = owner.findall(q(P, name)) if owner is not None else []
+        if found:
+            out.append('  ' + name)
+            out.extend(dml_text.list_style(found[-1], '    '))
+    return out
+
+
 def ours(line):
-    """The compared fields of one of zelvane's shape lines; a text line as it is."""
-    if line.split()[0] in dml_text.TEXT_WORDS:
+    """The compared fields of one of zelvane's shape lines; a text or style line as it is."""
+    if line.split()[0] in dml_text.TEXT_WORDS + STYLES:
         return line
     m = re.match(r'( *)(\S+) (\d+) ("(?:[^"\\]|\\.)*")(?: hidden=\d)?( ph=\S+)?( xfrm (?:-|\S+ \S+ \S+ \S+ rot \S+ flip \S+))'
                  r'(?: ch (\S+ \S+ \S+ \S+))?', line)
@@ -152,11 +171,27 @@ def main():
     with open(listing, encoding='utf-8') as f:
         lines = f.read().splitlines()
     differences, compared, backgrounds = [], 0, 0
+    presentation = None
     with zipfile.ZipFile(deck) as z:
         i = 0
         while i < len(lines):
             words = lines[i].split()
             i += 1
+            if words and words[0] == 'presentation':
+                presentation = etree.fromstring(z.read(words[1].lstrip('/')))
+            if words and words[0] == 'defaultTextStyle':
+                got = []
+                while i < len(lines) and lines[i].startswith('  '):
+                    got.append(lines[i])
+                    i += 1
+                # Without one in the part the built-in style stands in; only the file's is compared.
+                found = presentation.findall(q(P, 'defaultTextStyle'))
+                expected = dml_text.list_style(found[-1], '  ') if found else got
+                compared += 1
+                if got != expected:
+                    differences.append('defaultTextStyle:\n  ours:\n%s\n  lxml:\n%s' % ('\n'.join(got),
+                                                                                      '\n'.join(expected)))
+                continue
             if not words or words[0] not in PAGES:
                 continue
             part = words[1].lstrip('/')
@@ -171,8 +206,8 @@ def main():
             while i < len(lines) and lines[i].startswith('  '):
                 got.append(ours(lines[i]))
                 i += 1
-            # Every spTree of cSld fills the one tree.
-            expected = []
+            # The page's text styles, then every spTree of cSld filling the one tree.
+            expected = style_lines(root)
             for tree in root.findall(q(P, 'cSld') + '/' + q(P, 'spTree')):
                 shape_lines(tree, 1, expected)
             compared += len(expected)
