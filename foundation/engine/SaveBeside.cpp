@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -272,6 +273,27 @@ private:
     FILE* m_stream;
 };
 
+// The process's file-creation mask. Linux shows it in /proc/self/status;
+// asking umask() means setting it for a moment, and another thread creating
+// a file in that moment would get a mask of 0, so that is the last resort.
+mode_t CurrentUmask()
+{
+    if (FILE* status = std::fopen("/proc/self/status", "re"))
+    {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found)
+            return mode_t(mask & 0777);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
 } // namespace
 
 int streamDescriptor(FILE* stream)
@@ -316,9 +338,7 @@ bool saveBeside(const std::string& dest, const std::function<bool(FILE*)>& write
         mode = st.st_mode & 07777;
     else
     {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~CurrentUmask();
     }
     if (::fchmod(file.fd, mode) != 0)
         file.note(Step::Create, errno);

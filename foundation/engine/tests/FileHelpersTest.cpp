@@ -258,6 +258,24 @@ TEST_F(Files, SaveBesideWritesWholeFilesOnly)
     EXPECT_EQ(1u, files);
 }
 
+// A new file gets 0666 less the process's mask (read without setting it, so
+// other threads creating files meanwhile never see it cleared), and a file
+// saved over keeps its own mode.
+TEST_F(Files, NewSavedFileTakesTheUmask)
+{
+    const mode_t before = ::umask(027);
+    const std::string dest = dir + "/new.bin";
+    ASSERT_TRUE(ORX::saveBeside(dest, [](FILE* f) { return std::fputs("x", f) >= 0; }));
+    struct stat st;
+    ASSERT_EQ(::stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    ::chmod(dest.c_str(), 0604);
+    ASSERT_TRUE(ORX::saveBeside(dest, [](FILE* f) { return std::fputs("y", f) >= 0; }));
+    ASSERT_EQ(::stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0604u);
+    EXPECT_EQ(::umask(before), 027u);
+}
+
 // Whether bytes are well-formed UTF-8 (no character cut short).
 bool wholeUtf8(const std::string& s)
 {
