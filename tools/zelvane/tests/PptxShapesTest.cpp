@@ -262,6 +262,12 @@ TEST(PptxShapes, TextBodies)
                            "defRPr={sz=1800 kern=1200 latin=\"+mn-lt\"/0/0 fill={solid scheme tx1}}}\n"
                            "  list 9 {marL=3657600}\nmaster "))
         << bullets;
+    for (const char* lines :
+         {" txStyles=1\nbackground none\n  titleStyle\n    list 1 {algn=3 bu=none}\n"
+          "  bodyStyle\n    list 1 {indent=-342900 marL=342900 bu=char:\"\xe2\x80\x93\" buFont=\"Arial\"/0/0 "
+          "spcBef=pct:20000}\n    list 2 {lvl=1 bu=auto:0/3}\n  otherStyle\n    list\n",
+          " notesStyle=1\n", "\n  notesStyle\n    list 1 {fontAlgn=3 marR=0 lnSpc=pct:90000}\n"})
+        EXPECT_NE(std::string::npos, bullets.find(lines)) << lines;
     const struct
     {
         const char* deck;

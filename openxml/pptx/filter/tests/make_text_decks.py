@@ -28,7 +28,9 @@
                               bullet with its start, bullet font, colour
                               and size, spacings, a list style on three
                               levels (one given twice); the presentation
-                              part gains a defaultTextStyle
+                              part gains a defaultTextStyle, the master
+                              text styles and the notes master a notes
+                              style
 
 text.fodp and text.pptx in data/ are the outputs of the first two commands."""
 import os
@@ -181,6 +183,17 @@ DEFAULT_TEXT_STYLE = ('<p:defaultTextStyle xmlns:p="%s" xmlns:a="%s"><a:defPPr><
                       'hangingPunct="1"><a:defRPr sz="1800" kern="1200"><a:solidFill><a:schemeClr val="tx1"/>'
                       '</a:solidFill><a:latin typeface="+mn-lt"/></a:defRPr></a:lvl1pPr>'
                       '<a:lvl9pPr marL="3657600"/></p:defaultTextStyle>')
+ADDED_STYLES = {
+    'ppt/presentation.xml': DEFAULT_TEXT_STYLE,
+    'ppt/slideMasters/slideMaster1.xml':
+        '<p:txStyles xmlns:p="%s" xmlns:a="%s"><p:titleStyle><a:lvl1pPr algn="ctr"><a:buNone/></a:lvl1pPr>'
+        '</p:titleStyle><p:bodyStyle><a:lvl1pPr marL="342900" indent="-342900"><a:spcBef><a:spcPct val="20000"/>'
+        '</a:spcBef><a:buFont typeface="Arial"/><a:buChar char="&#8211;"/></a:lvl1pPr><a:lvl2pPr lvl="1">'
+        '<a:buAutoNum type="alphaUcParenBoth" startAt="3"/></a:lvl2pPr></p:bodyStyle><p:otherStyle/></p:txStyles>',
+    'ppt/notesMasters/notesMaster1.xml':
+        '<p:notesStyle xmlns:p="%s" xmlns:a="%s"><a:lvl1pPr marR="0" fontAlgn="t"><a:lnSpc><a:spcPct val="90000"/>'
+        '</a:lnSpc></a:lvl1pPr></p:notesStyle>',
+}
 
 
 def fodp(path):
@@ -212,9 +225,9 @@ def variants(deck, outdir):
                     new = etree.fromstring('<p:txBody xmlns:p="%s" xmlns:a="%s">%s</p:txBody>' % (P, A, content))
                     body.extend(list(new))
                     data = etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
-                elif info.filename == 'ppt/presentation.xml' and name == 'text-bullets':
+                elif info.filename in ADDED_STYLES and name == 'text-bullets':
                     root = etree.fromstring(data)
-                    style = etree.fromstring(DEFAULT_TEXT_STYLE % (P, A))
+                    style = etree.fromstring(ADDED_STYLES[info.filename] % (P, A))
                     later = [c for c in root if etree.QName(c).localname in ('modifyVerifier', 'extLst')]
                     if later:
                         later[0].addprevious(style)
