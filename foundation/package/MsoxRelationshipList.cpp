@@ -35,7 +35,7 @@ bool MsoxRelationshipList::numberInUse(int32_t number) const
     for (const MsoxRelationshipPtr& r : m_relationships)
         if (r->getNumber() == number && r->hasCanonicalId())
             return true;
-    return false;
+    return std::find(m_reservedNumbers.begin(), m_reservedNumbers.end(), number) != m_reservedNumbers.end();
 }
 
 // The smallest n >= 0 whose "rId<n>" is not an id of the list; used once the
@@ -47,6 +47,7 @@ int32_t MsoxRelationshipList::smallestUnusedNumber() const
     for (const MsoxRelationshipPtr& r : m_relationships)
         if (r->getNumber() >= 0 && r->hasCanonicalId())
             used.push_back(r->getNumber());
+    used.insert(used.end(), m_reservedNumbers.begin(), m_reservedNumbers.end());
     std::sort(used.begin(), used.end());
     int32_t candidate = 0;
     for (int32_t n : used)
@@ -183,10 +184,22 @@ int32_t MsoxRelationshipList::deleteAllByType(const ORX::zvstring& type)
     return removed;
 }
 
+void MsoxRelationshipList::reserveId(const ORX::zvstring& id)
+{
+    const MsoxRelationship parsed(new ORX::zvstring(id), nullptr, nullptr, MsoxRelationship::Internal);
+    const int32_t number = parsed.getNumber();
+    if (!parsed.hasCanonicalId() || number < 0 || numberInUse(number))
+        return;
+    m_reservedNumbers.push_back(number);
+    if (number >= m_nextNumber)
+        m_nextNumber = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(number) + 1, kMaxNumber));
+}
+
 void MsoxRelationshipList::clear()
 {
     m_relationships.clear();
     m_freedNumbers.clear();
+    m_reservedNumbers.clear();
     m_nextNumber = 0;
 }
 

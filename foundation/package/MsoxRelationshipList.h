@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -47,6 +48,12 @@ public:
     ORX::zvstring* getTargetFromType(const ORX::zvstring& type) const;
     ORX::zvstring* getTargetFromId(const ORX::zvstring& id) const;
 
+    // Keeps a canonical id ("rId<n>") that no relationship of the list has
+    // from being handed out, as a part may name such an id (a relationship
+    // missing from its source) and a new relationship must not take it.
+    // Other ids are ignored.
+    void reserveId(const ORX::zvstring& id);
+
     // Remove the first match, queueing its number; false when none matched.
     bool deleteByType(const ORX::zvstring& type);
     bool deleteById(const ORX::zvstring& id);
@@ -63,6 +70,7 @@ private:
 
     Relationships m_relationships;
     std::list<int32_t> m_freedNumbers;  // oldest removal first
+    std::vector<int32_t> m_reservedNumbers;
     int32_t m_nextNumber;
 };
 

@@ -83,7 +83,8 @@ private:
     void warn(const std::string& line);
     // Decides, by offset, how each picture of the main story is written:
     // a picture of the source package (sourcePackage) as read or as a new
-    // drawing over its part; any other whose bytes can be stored gets a part
+    // drawing over its part (a part the package lacked stays lacking, its
+    // id kept from new relationships); any other whose bytes can be stored gets a part
     // of its own, written now, with its relationship and content type. A
     // picture left out of the plan is left out of the document. True when
     // relationships were added.

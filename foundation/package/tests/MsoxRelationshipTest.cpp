@@ -192,6 +192,40 @@ TEST(MsoxRelationshipList, LookupsAndDeletionsTakeFirstMatch)
         EXPECT_EQ(e, a(list.AddRelationship(z("N"), z("n"))));
 }
 
+// Ids named by a part but missing from the list are reserved: no new
+// relationship takes them, whether they lie above the counter, below it, in
+// the queue of freed numbers or at the int maximum; ids that are not
+// canonical or that the list has are ignored.
+TEST(MsoxRelationshipList, ReservedIdsAreNotHandedOut)
+{
+    MsoxRelationshipList list;
+    list.AddRelationship(readRel("rId1"));
+    list.AddRelationship(readRel("rId2"));
+    list.AddRelationship(readRel("rId3", "F"));
+    EXPECT_TRUE(list.deleteByType(z("F")));  // 3 queued
+    for (const char* id : {"rId3", "rId5", "rId2", "img7", "rId08", "rId"})
+        list.reserveId(z(id));
+    EXPECT_EQ(6, list.previewNextID());
+    const char* expected[] = {"rId6", "rId7", "rId8"};
+    for (const char* e : expected)
+        EXPECT_EQ(e, a(list.AddRelationship(z("N"), z("n"))));
+    EXPECT_EQ((std::vector<std::string>{"rId1", "rId2", "rId6", "rId7", "rId8"}), ids(list));
+
+    // At the int maximum the smallest number neither used nor reserved.
+    MsoxRelationshipList high;
+    high.AddRelationship(readRel("rId1"));
+    high.reserveId(z("rId0"));
+    high.reserveId(z("rId2"));
+    high.reserveId(z("rId2147483647"));
+    EXPECT_EQ("rId3", a(high.AddRelationship(z("N"), z("n"))));
+    EXPECT_EQ("rId4", a(high.AddRelationship(z("N"), z("n"))));
+
+    // Emptied, the list reserves nothing.
+    list.clear();
+    EXPECT_EQ("rId0", a(list.AddRelationship(z("N"), z("n"))));
+    EXPECT_EQ("rId1", a(list.AddRelationship(z("N"), z("n"))));
+}
+
 // Ids the numbering cannot use, ids at the ends of the int range and an id
 // present twice, followed by many new relationships: no id is ever repeated.
 // The ids are dumped and checked by Python as well.

@@ -305,6 +305,21 @@ bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
     bool added = false;
     SC_Story& story = m_document.MainTextStory();
     SC_PictureAccessorSet* access = m_document.pictureAccessor();
+    // A picture of the package saved over whose relationship the package
+    // lacks (its relationships part missing or damaged) has no bytes to
+    // store anew: it goes back as it was read, naming the same id, and no
+    // new relationship may take that id.
+    const auto unresolved = [&](const SC_PictureAccessorKeyW2007* key) {
+        return key && sourcePackage && !m_documentRelationships.getTargetFromId(key->getId()) &&
+               !(access && access->readPictureData(*key));
+    };
+    for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
+    {
+        const SC_PictureProperties& run = static_cast<const SC_PictureProperties&>(**it);
+        const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run.getKey());
+        if (run.NumChars() == 1 && unresolved(key))
+            m_documentRelationships.reserveId(key->getId());
+    }
     for (SC_BaseRunList::iterator it = story.PictureList().begin(); it != story.PictureList().end(); ++it)
     {
         SC_PictureProperties& run = static_cast<SC_PictureProperties&>(**it);
@@ -312,8 +327,10 @@ bool ZavoArchive::AssignPictureIds(const zvstring& mainPart, bool sourcePackage,
             continue;
         run.setXmlId(0);
         const auto* key = dynamic_cast<const SC_PictureAccessorKeyW2007*>(run.getKey());
-        // A picture of the package saved over: its part is there already.
-        if (key && sourcePackage && m_documentRelationships.getTargetFromId(key->getId()))
+        // A picture of the package saved over: its part is there already
+        // (or was missing from the package already).
+        if (key && sourcePackage &&
+            (m_documentRelationships.getTargetFromId(key->getId()) || unresolved(key)))
         {
             ZavOFilter::PictureOut out;
             out.kept = run.getXmlNode() && key->unchangedSinceRead();

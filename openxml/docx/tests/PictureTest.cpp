@@ -519,4 +519,111 @@ TEST(DocxPictures, SavedAsReadOrAsNewInlineDrawings)
     EXPECT_NE(std::string::npos, text.find("graphic 5080 2540 crop 113 0 339 0")) << text;
 }
 
+// pictures-lo.docx with its document relationships replaced by rels (none
+// when empty): its pictures' ids then name no part.
+std::string WithoutPictureRelationships(const std::string& dir, const std::string& name, const std::string& rels)
+{
+    const std::string out = dir + "/" + name;
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "src = zipfile.ZipFile(sys.argv[1])\n"
+                                     "out = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+                                     "for i in src.infolist():\n"
+                                     "    if i.filename != 'word/_rels/document.xml.rels':\n"
+                                     "        out.writestr(i, src.read(i.filename))\n"
+                                     "    elif sys.argv[3]:\n"
+                                     "        out.writestr(i, sys.argv[3])\n"
+                                     "out.close()\n",
+                                     kData + "pictures-lo.docx", out, rels}));
+    return out;
+}
+
+// The w:drawing elements of a document part, in order, without their
+// namespace declarations (a save declares them on the root).
+std::vector<std::string> Drawings(const std::string& part)
+{
+    std::vector<std::string> out;
+    for (size_t at = part.find("<w:drawing>"); at != std::string::npos; at = part.find("<w:drawing>", at + 1))
+    {
+        std::string drawing = part.substr(at, part.find("</w:drawing>", at) + 12 - at);
+        for (size_t x = drawing.find(" xmlns:"); x != std::string::npos; x = drawing.find(" xmlns:", x))
+            drawing.erase(x, drawing.find('"', drawing.find('"', x) + 1) + 1 - x);
+        out.push_back(drawing);
+    }
+    return out;
+}
+
+// Pictures whose relationships the package lacks (its relationships part
+// removed, or holding none of theirs) have no bytes: saved over their
+// package they go back as read, naming the same ids, and load again as the
+// same pictures; a resized one becomes a new inline drawing naming its id;
+// a picture of another source added beside them takes none of their ids.
+TEST(DocxPictures, PicturesWithoutTheirPartsSavedAsRead)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxpicnorels");
+    std::unique_ptr<Scribent_DOM> lo = LoadPackage(kData + "pictures-lo.docx");
+    ASSERT_TRUE(lo);
+    const std::string expected = Pictures(*lo);
+    const std::vector<std::string> drawings = Drawings(Member(kData + "pictures-lo.docx", "word/document.xml", dir));
+    ASSERT_EQ(3u, drawings.size());
+    const std::string styles =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/></Relationships>";
+    for (const std::string& rels : {std::string(), styles})
+    {
+        SCOPED_TRACE(rels.empty() ? "no relationships part" : "styles only");
+        const std::string source = WithoutPictureRelationships(dir, rels.empty() ? "norels.docx" : "styles.docx", rels);
+        std::unique_ptr<Scribent_DOM> document = LoadPackage(source);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(expected, Pictures(*document));
+        const std::string same = dir + "/same.docx";
+        Save(*document, same, source);
+        EXPECT_EQ(drawings, Drawings(Member(same, "word/document.xml", dir)));
+        std::unique_ptr<Scribent_DOM> again = LoadPackage(same);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(expected, Pictures(*again));
+
+        // The JPEG (rId3) made lower: a new drawing of the new size naming rId3;
+        // the anchored PNG (rId4) replaced by a PNG of another source, which
+        // gets a part and an id of its own.
+        SC_PictureList& list = document->MainTextStory().PictureList();
+        std::vector<SC_PictureProperties*> runs;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            runs.push_back(&static_cast<SC_PictureProperties&>(**it));
+        ASSERT_EQ(3u, runs.size());
+        dynamic_cast<SC_PictureAccessorKeyW2007&>(*runs[1]->getKey()).pictureHelper().setHeightInTwips(720);
+        FILE* f = std::fopen((kData + "pictures-pd.docx").c_str(), "rb");
+        ASSERT_NE(nullptr, f);
+        SC_PictureAccessorW2007 accessor(f);
+        std::fclose(f);
+        SC_PictureAccessorKeyW2007 png;
+        png.pictureHelper().setID(Z("rId9"));
+        ORX::Smart_ptr<SC_PictureData> data = accessor.readPictureData(png);
+        ASSERT_TRUE(data);
+        runs[2]->setKey(new SC_PictureAccessorKeyExternal(data));
+        runs[2]->setXmlNode(nullptr);
+        const std::string edited = dir + "/edited.docx";
+        Save(*document, edited, source);
+        const std::vector<std::string> out = Drawings(Member(edited, "word/document.xml", dir));
+        ASSERT_EQ(3u, out.size());
+        EXPECT_EQ(drawings[0], out[0]);
+        EXPECT_NE(std::string::npos, out[1].find("<wp:extent cx=\"1828800\" cy=\"457200\"/>")) << out[1];
+        EXPECT_NE(std::string::npos, out[1].find("<a:blip r:embed=\"rId3\"/>")) << out[1];
+        const std::string relsOut = Member(edited, "word/_rels/document.xml.rels", dir);
+        for (const char* id : {"rId2", "rId3"})
+        {
+            EXPECT_EQ(std::string::npos, relsOut.find(std::string("Id=\"") + id + "\"")) << relsOut;
+            EXPECT_EQ(std::string::npos, out[2].find(std::string("\"") + id + "\"")) << out[2];
+        }
+        again = LoadPackage(edited);
+        ASSERT_TRUE(again);
+        const std::string reread = Pictures(*again);
+        EXPECT_NE(std::string::npos, reread.find(" rId2 1440x720 ")) << reread;
+        EXPECT_NE(std::string::npos, reread.find(" rId3 2880x720 ")) << reread;
+        EXPECT_EQ(std::string::npos, reread.find("#@")) << reread;
+    }
+}
+
 } // namespace picture_test
