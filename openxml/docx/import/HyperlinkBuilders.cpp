@@ -219,11 +219,11 @@ private:
 
 // w:ins or w:del: its runs carry the revision mark and the number of its
 // attributes in the document's record.
-class TrackChangeBuilder : public iCT_RunTrackChange_Builder_Default
+class TrackChangeBuilder : public RunContentBuilder<iCT_RunTrackChange_Builder_Default>
 {
 public:
     TrackChangeBuilder(const TopLevelParameter& parameter, ParagraphReading& reading, int kind)
-        : m_parameter(parameter), m_reading(reading), m_kind(kind) {}
+        : RunContentBuilder<iCT_RunTrackChange_Builder_Default>(parameter, reading), m_kind(kind) {}
     void set_id_Attribute(int v) override
     {
         m_revision.hasId = true;
@@ -248,103 +248,13 @@ public:
         m_number = static_cast<uint16_t>(record->revisions.size());
     }
 
+    // Its runs carry the change's kind and number.
     iCT_R_Builder* GetrBuilder() override { return m_fallbacks ? nullptr : NewRunBuilder(m_parameter, m_kind, m_number); }
-    iCT_ProofErr_Builder* GetproofErrBuilder() override { return nullptr; }
-    iCT_CustomXmlRun_Builder* GetcustomXmlBuilder() override { return keep<iCT_CustomXmlRun_Builder_Default>(); }
-    iCT_SmartTagRun_Builder* GetsmartTagBuilder() override
-    {
-        if (m_fallbacks)
-            return nullptr;
-        return m_reading.ranges ? NewSmartTagBuilder(m_parameter, m_reading)
-                                : keep<iCT_SmartTagRun_Builder_Default>();
-    }
-    iCT_SdtRun_Builder* GetsdtBuilder() override { return keep<iCT_SdtRun_Builder_Default>(); }
-    iCT_PermStart_Builder* GetpermStartBuilder() override { return keep<iCT_PermStart_Builder_Default>(); }
-    iCT_Perm_Builder* GetpermEndBuilder() override { return keep<iCT_Perm_Builder_Default>(); }
-    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override
-    {
-        return marker<iCT_Bookmark_Builder_Default>(eOpaqueDocxBookmark, true);
-    }
-    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override
-    {
-        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxBookmark, false);
-    }
-    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override
-    {
-        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxCommentRange, true);
-    }
-    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override
-    {
-        return marker<iCT_MarkupRange_Builder_Default>(eOpaqueDocxCommentRange, false);
-    }
-    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override { return keep<iCT_MoveBookmark_Builder_Default>(); }
-    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override { return keep<iCT_MoveBookmark_Builder_Default>(); }
-    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return keep<iCT_MarkupRange_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override { return keep<iCT_TrackChange_Builder_Default>(); }
-    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override { return keep<iCT_TrackChange_Builder_Default>(); }
-    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
-    {
-        return keep<iCT_TrackChange_Builder_Default>();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override { return keep<iCT_Markup_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetinsBuilder() override
-    {
-        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 1);
-    }
-    iCT_RunTrackChange_Builder* GetdelBuilder() override
-    {
-        return m_fallbacks ? nullptr : NewTrackChangeBuilder(m_parameter, m_reading, 2);
-    }
-    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-
-    XmlNode* GetUnknownChildNode(const XmlName& name) override
-    {
-        if (m_fallbacks)
-            return nullptr;
-        return &::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode()).element.second;
-    }
-    void BeginFallback(const XmlName& name, const XmlNode& block) override
-    {
-        if (!m_fallbacks++)
-            ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, XmlNode(block));
-    }
-    void EndFallback() override
-    {
-        if (m_fallbacks)
-            --m_fallbacks;
-    }
 
 private:
-    template <class D>
-    D* keep()
-    {
-        return m_fallbacks ? nullptr : new KeepInline<D>(m_parameter, m_reading);
-    }
-    template <class D>
-    D* marker(ORX_DATATYPE type, bool start)
-    {
-        if (m_fallbacks)
-            return nullptr;
-        if (!m_reading.ranges)
-            return keep<D>();
-        return new MarkerBuilder<D>(*m_reading.ranges, type, start, false);
-    }
-
-    TopLevelParameter m_parameter;
-    ParagraphReading& m_reading;
     int m_kind;
     ::ORX::ZavOFilter::DocxRevision m_revision;
     uint16_t m_number = 0;
-    int m_fallbacks = 0;
 };
 
 } // namespace

@@ -124,15 +124,16 @@ private:
     ::ORX::OfficeOpenXML::XmlNode m_node;
 };
 
-// The children of paragraph content (w:p, w:hyperlink, w:fldSimple) over the
-// builder interface's do-nothing variant B: runs, hyperlinks, simple fields,
-// markers and tracked changes built, the rest kept whole in place; the
-// children of a replayed markup-compatibility block are not read again.
+// The children every run container shares (w:p, w:hyperlink, w:fldSimple,
+// w:smartTag, w:ins, w:del) over the builder interface's do-nothing variant
+// B: runs, smart tags, markers and tracked changes built, the rest kept whole
+// in place; the children of a replayed markup-compatibility block are not
+// read again.
 template <class B>
-class PContentBuilder : public B
+class RunContentBuilder : public B
 {
 public:
-    PContentBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+    RunContentBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
         : m_parameter(parameter), m_reading(reading) {}
 
     iCT_R_Builder* GetrBuilder() override
@@ -197,16 +198,6 @@ public:
     }
     iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
     iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keep<iCT_RunTrackChange_Builder_Default>(); }
-    iCT_SimpleField_Builder* GetfldSimpleBuilder() override
-    {
-        return m_fallbacks ? nullptr : NewSimpleFieldBuilder(m_parameter, m_reading);
-    }
-    iCT_Hyperlink_Builder* GethyperlinkBuilder() override
-    {
-        return m_fallbacks ? nullptr : NewHyperlinkBuilder(m_parameter, m_reading);
-    }
-    iCT_Rel_Builder* GetsubDocBuilder() override { return keep<iCT_Rel_Builder_Default>(); }
-
     ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override
     {
         if (m_fallbacks)
@@ -245,6 +236,27 @@ protected:
     ::ORX::ZavOFilter::TopLevelParameter m_parameter;
     ::ORX::ZavOFilter::ParagraphReading& m_reading;
     int m_fallbacks = 0;
+};
+
+// The children of paragraph content (w:p, w:hyperlink, w:fldSimple): those of
+// every run container, and hyperlinks and simple fields.
+template <class B>
+class PContentBuilder : public RunContentBuilder<B>
+{
+public:
+    PContentBuilder(const ::ORX::ZavOFilter::TopLevelParameter& parameter, ::ORX::ZavOFilter::ParagraphReading& reading)
+        : RunContentBuilder<B>(parameter, reading) {}
+
+    iCT_SimpleField_Builder* GetfldSimpleBuilder() override
+    {
+        return this->m_fallbacks ? nullptr : NewSimpleFieldBuilder(this->m_parameter, this->m_reading);
+    }
+    iCT_Hyperlink_Builder* GethyperlinkBuilder() override
+    {
+        return this->m_fallbacks ? nullptr : NewHyperlinkBuilder(this->m_parameter, this->m_reading);
+    }
+    iCT_Rel_Builder* GetsubDocBuilder() override { return this->template keep<iCT_Rel_Builder_Default>(); }
+
 };
 
 } } // namespace ZavO::WML
