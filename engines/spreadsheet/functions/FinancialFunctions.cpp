@@ -255,13 +255,19 @@ double FinancialFunctions::ipmt_ppmtImpl(double rate, double per, double nper, d
     // long terms at high rates it subtracts numbers far larger than the
     // result and loses every digit: where it strays from the exact value by
     // more than 1e-9 (relative, absolute below 1), the exact value stands.
+    // The annuity's divisor is g - 1, or with payments in advance
+    // (1 + rate)(g - 1) = (1 + rate)^(nper + 1) - 1 - rate; both are taken
+    // through expm1 of the summed logarithm, which keeps the digits a
+    // difference from 1 would lose (and gives the stored values' rounding).
     double closedPayment;
     if (rate == 0)
         closedPayment = (-pv - fv) / nper;
     else
     {
-        const double g = std::exp(nper * std::log1p(rate));
-        closedPayment = -(fv + pv * g) * rate / ((1 + rate * t) * (g - 1));
+        const double lnGrowth = std::log1p(rate);
+        const double g = std::exp(nper * lnGrowth);
+        const double divisor = t == 0 ? std::expm1(nper * lnGrowth) : std::expm1((nper + 1) * lnGrowth) - rate;
+        closedPayment = -(fv + pv * g) * rate / divisor;
     }
     const auto futureValue = [&](double k, double flag) {
         if (rate == 0)

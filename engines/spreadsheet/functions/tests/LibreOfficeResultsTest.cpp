@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,15 +93,9 @@ void checkResults(int dateSystem)
                 // agree relatively.
                 double tolerance = f[4] == "1e-7" ? 1e-7 : 1e-9 * std::max(1.0, std::fabs(expected));
                 // IPMT and PPMT carry the closed form's last digits: 1e-12
-                // wherever the file prints all fifteen (values from 1e-11
-                // on), but for five calls with payments in advance where the
-                // form subtracts values up to a million times the result and
-                // LibreOffice's rounding parts from ours by up to 3e-10.
-                static const std::set<std::string> kAdvanceOffByRounding = {
-                    "=IPMT(0.05,180,360,10000,0,1)", "=PPMT(0.2,30,60,10000,0,1)", "=IPMT(0.2,60,60,10000,0,1)",
-                    "=PPMT(0.2,60,60,10000,0,1)", "=IPMT(0.5,30,60,10000,0,1)"};
+                // wherever the file prints all fifteen (values from 1e-11 on).
                 if ((f[1].compare(0, 6, "=IPMT(") == 0 || f[1].compare(0, 6, "=PPMT(") == 0) &&
-                    (expected == 0 || std::fabs(expected) >= 1e-11) && !kAdvanceOffByRounding.count(f[1]))
+                    (expected == 0 || std::fabs(expected) >= 1e-11))
                     tolerance = 1e-12 * (expected == 0 ? 1.0 : std::fabs(expected));
                 EXPECT_NEAR(expected, got.data.GetNumber(), tolerance) << f[1];
             }
