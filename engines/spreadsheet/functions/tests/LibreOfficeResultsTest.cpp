@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -92,10 +93,15 @@ void checkResults(int dateSystem)
                 // RATE and IRR settle to an absolute tolerance, the rest
                 // agree relatively.
                 double tolerance = f[4] == "1e-7" ? 1e-7 : 1e-9 * std::max(1.0, std::fabs(expected));
-                // IPMT and PPMT carry the closed form's last digits: 1e-12
-                // wherever the file prints all fifteen (values from 1e-11 on).
-                if ((f[1].compare(0, 6, "=IPMT(") == 0 || f[1].compare(0, 6, "=PPMT(") == 0) &&
-                    (expected == 0 || std::fabs(expected) >= 1e-11))
+                // The closed-form financial functions carry the stored
+                // values' last digits: 1e-12 wherever the file prints all
+                // fifteen (values from 1e-11 on).
+                static const char* const kClosedForms[] = {"=IPMT(", "=PPMT(", "=PV(",  "=FV(", "=PMT(",
+                                                           "=NPER(", "=NPV(",  "=SLN(", "=SYD(", "=DDB("};
+                bool closedForm = false;
+                for (const char* name : kClosedForms)
+                    closedForm = closedForm || f[1].compare(0, std::strlen(name), name) == 0;
+                if (closedForm && (expected == 0 || std::fabs(expected) >= 1e-11))
                     tolerance = 1e-12 * (expected == 0 ? 1.0 : std::fabs(expected));
                 EXPECT_NEAR(expected, got.data.GetNumber(), tolerance) << f[1];
             }
