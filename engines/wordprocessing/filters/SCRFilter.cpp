@@ -307,6 +307,7 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     bridge.ReadHeadersAndFooters(document, *reader);
     progress.Update(99);
     bridge.ReadListData(document, *reader);
+    bridge.ReadRevisionAuthors(document, *reader);
     WordDocFilterReader::RepairRuns(document);
     reader->finish();
     progress.Update(100);
@@ -361,6 +362,7 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     if (headers)
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
     progress.Update(75);
+    WordDocFilterWriter::WriteRevisionAuthors(document, writer);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);
     progress.Update(95);

@@ -25,6 +25,7 @@
 #include "formats/word/WrdPictureProperties.h"
 #include "formats/word/WrdReader.h"
 #include "formats/word/WrdSectionProperties.h"
+#include "formats/word/WrdStringWithDataTable.h"
 #include "formats/word/WrdStyleSheet.h"
 #include "formats/word/WrdTableProperties.h"
 #include "formats/word/WrdText.h"
@@ -378,6 +379,29 @@ void WordDocFilterReader::ReadListData(Scribent_DOM& document, WrdReader& reader
     WrdListFormatOverrideTable* overrides = make<WrdListFormatOverrideTable>(eWrdListFormatOverrideTable).release();
     document.ListData().Overrides().setSchemaPointer(overrides);
     reader.read(*overrides);
+}
+
+void WordDocFilterReader::ReadRevisionAuthors(Scribent_DOM& document, WrdReader& reader)
+{
+    std::vector<ORX::zvstring>& names = document.RevisionAuthors();
+    names.clear();
+    WrdStringWithDataTypedTable authors(eRevisionAuthors, new WrdStringWithDataTable());
+    try
+    {
+        reader.read(authors);
+    }
+    catch (const CsException&)
+    {
+        return;
+    }
+    names.reserve(authors.table->numberOfStrings);
+    for (uint32_t i = 0; i < authors.table->numberOfStrings; ++i)
+    {
+        const CsString& name = authors.table->getStringData(i).string;
+        names.emplace_back();
+        if (name.m_pBuffer)
+            names.back().assign(name.m_pBuffer, name.m_ulCount);
+    }
 }
 
 namespace {

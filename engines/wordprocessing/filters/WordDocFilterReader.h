@@ -81,6 +81,10 @@ public:
     // codes and marks stay as text there.
     void ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader);
     void ReadListData(Scribent_DOM& document, WrdReader& reader);
+    // The revision author table into the document's author names. A table
+    // that cannot be read leaves the names empty: the changes stay, their
+    // authors unnamed.
+    void ReadRevisionAuthors(Scribent_DOM& document, WrdReader& reader);
     // Turns the main story's in-table paragraphs into table rows and cells:
     // cell marks become paragraph marks, row-end paragraphs leave the text.
     // Runs as commands of the open transaction. CsException(2001) for

@@ -204,6 +204,19 @@ void WordDocFilterWriter::WriteListData(Scribent_DOM& document, WrdWriter& write
     writer.write(names);
 }
 
+void WordDocFilterWriter::WriteRevisionAuthors(Scribent_DOM& document, WrdWriter& writer)
+{
+    const std::vector<ORX::zvstring>& names = document.RevisionAuthors();
+    if (names.empty())
+        return;
+    WrdStringWithDataTypedTable authors(eRevisionAuthors, new WrdStringWithDataTable());
+    authors.table->setNumberOfStrings(static_cast<uint32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i)
+        authors.table->getStringDataReference(static_cast<uint32_t>(i))
+            .string.append(names[i].data(), static_cast<uint32_t>(names[i].size()));
+    writer.write(authors);
+}
+
 void WordDocFilterWriter::WriteDocProperties(Scribent_DOM& document, WrdWriter& writer)
 {
     Smart_ptr<SC_DocProperties> properties = document.GetDocumentProperties();

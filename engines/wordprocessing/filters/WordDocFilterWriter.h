@@ -42,6 +42,9 @@ public:
     // names too, padded with empty names to the number of list formats when
     // it has any.
     static void WriteListData(Scribent_DOM& document, WrdWriter& writer, WrdReader* source);
+    // The document's revision author names as the file's author table;
+    // nothing when it has none.
+    static void WriteRevisionAuthors(Scribent_DOM& document, WrdWriter& writer);
     // The format record (kind and language).
     static void WriteDocProperties(Scribent_DOM& document, WrdWriter& writer);
     // The bookmarks of the main and header stories from their runs; with a

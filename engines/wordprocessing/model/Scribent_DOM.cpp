@@ -269,6 +269,7 @@ void Scribent_DOM::Reset()
     m_headersAndFooters.Reset();
     clearObjects();
     m_filterData.reset();
+    m_revisionAuthors.clear();
     installDefaults();
 }
 

@@ -11,6 +11,7 @@
 #include "engines/wordprocessing/undo/SC_CommandStackMonitor.h"
 #include "engines/wordprocessing/undo/SC_Momento.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "foundation/engine/zvstring.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -92,6 +93,12 @@ public:
     // Takes data (null allowed), deleting what was kept before.
     void SetOpaqueFilterData(SC_OpaqueFilterData* data);
 
+    // The names of the authors of tracked changes, by the author index a
+    // tracked run carries (a .doc's revision author table; for a .docx, one
+    // entry per change read). Empty when the file named none.
+    std::vector<ORX::zvstring>& RevisionAuthors() { return m_revisionAuthors; }
+    const std::vector<ORX::zvstring>& RevisionAuthors() const { return m_revisionAuthors; }
+
     // Undo and redo replay the newest applied (undone) step with the
     // snapshots restored around it and one event to the observers. A command
     // failing during the replay empties the history and the failure goes on.
@@ -155,6 +162,7 @@ private:
     SC_iUiMomentoFactory* m_momentoFactory;
     std::unique_ptr<SC_PictureAccessorSet> m_pictures;
     std::unique_ptr<SC_OpaqueFilterData> m_filterData;
+    std::vector<ORX::zvstring> m_revisionAuthors;
     SC_StyleNames* m_styleNames;
     bool m_rightToLeft;
     SC_TransactionManager m_transactions;

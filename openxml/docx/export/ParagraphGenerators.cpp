@@ -5,6 +5,7 @@
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDateTime.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdTabDescriptor.h"
 #include "foundation/base/CsException.h"
@@ -14,6 +15,7 @@
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/export/KeptChildren.h"
 #include "openxml/docx/export/NumberingGenerators.h"
 #include "openxml/docx/export/RunGenerators.h"
@@ -395,8 +397,11 @@ struct Span
     const SCEngine::SC_CharacterProperties* properties = nullptr;
     // 0 untracked, 1 a tracked insertion, 2 a tracked deletion.
     int mark = 0;
-    // The w:ins or w:del read that the run names (0: none kept).
+    // The w:ins or w:del read that the run names (0: none kept); for a
+    // document from a binary file, the change's author index.
     uint16_t group = 0;
+    // The untracked properties, which carry the change's date.
+    const SCEngine::SC_CharacterProperties* original = nullptr;
     RunRevision revision;
 };
 
@@ -421,8 +426,9 @@ bool SameRevision(const ExportContext& context, uint16_t a, uint16_t b)
 }
 
 // The runs of one tracked insertion or deletion, each a w:r, with the id,
-// author and date read; a change without them gets the next free id and the
-// program's name as its author.
+// author and date read; a change without them gets the next free id and, as
+// its author, the document's name for the run's author index (a .doc's
+// revision author) or else the program's name.
 class TrackChangeGenerator : public iCT_RunTrackChange_Generator
 {
 public:
@@ -437,12 +443,26 @@ public:
     {
         if (m_revision && m_revision->hasAuthor)
             return m_revision->author;
+        const std::vector<ORX::zvstring>& authors = m_context.document->RevisionAuthors();
+        const uint16_t index = m_spans.front().group;
+        if (!m_revision && index < authors.size() && !authors[index].empty())
+            return authors[index];
         return ORX::zvstring(L"Zelvane");
     }
     ORX::ObjectOrNothing<ORX::zvstring> Get_date_Attribute() override
     {
         if (m_revision && m_revision->hasDate)
             return m_revision->date;
+        // A change not read from a .docx: the date its runs carry.
+        const Span& first = m_spans.front();
+        if (!m_revision && first.original && first.original->getVeltrixObject())
+        {
+            const WrdCharacterProperties& marks = *first.original->getVeltrixObject();
+            const ORX::zvstring date =
+                RevisionDateText(first.mark == 2 ? marks.getRevisionDelete() : marks.getRevisionEdit());
+            if (!date.empty())
+                return date;
+        }
         return ORX::ObjectOrNothing<ORX::zvstring>();
     }
     EG_ContentRunContent_Choice* Get_EG_ContentRunContent_Choice_Generator() override
@@ -630,6 +650,7 @@ private:
                 // The marks of a tracked change are on the untracked
                 // properties; the run's own formatting may be tracked.
                 const SCEngine::SC_CharacterProperties* original = table.Retrieve(run->OriginalPropertiesIndex());
+                span.original = original;
                 if (original->getRevisionMark() == SCEngine::kPropsOn)
                 {
                     span.mark = 1;

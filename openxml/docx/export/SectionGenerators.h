@@ -4,6 +4,7 @@
 // document grid) with every other child the section kept from its w:sectPr
 // (header and footer references, page numbering, borders, the columns' own
 // widths, ...) at its place in the schema order.
+#include "foundation/xml/WritingState.h"
 #include "foundation/xml/XmlNode.h"
 
 namespace ORX {

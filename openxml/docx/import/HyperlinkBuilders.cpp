@@ -246,6 +246,14 @@ public:
             return;
         record->revisions.push_back(m_revision);
         m_number = static_cast<uint16_t>(record->revisions.size());
+        // The engine's author names follow the change numbers (0 is no
+        // change read), so that a .doc written from the document names each
+        // change's author; a change without one is the program's, as the
+        // .docx writer has it.
+        std::vector<::ORX::zvstring>& authors = m_parameter.document->RevisionAuthors();
+        if (authors.empty())
+            authors.emplace_back(L"Zelvane");
+        authors.push_back(m_revision.hasAuthor ? m_revision.author : ::ORX::zvstring(L"Zelvane"));
     }
 
     // Its runs carry the change's kind and number.

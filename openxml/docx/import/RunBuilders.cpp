@@ -6,12 +6,15 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDateTime.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/xml/XmlNode.h"
+#include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/OpaqueContent.h"
+#include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/import/ParagraphBuilders.h"
 #include "openxml/docx/pictures/PictureBuilders.h"
 
@@ -601,15 +604,26 @@ private:
             SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
             ::ORX::Smart_ptr<SC_CharacterProperties> marked(
                 tracked ? new SC_CharacterProperties : table.Retrieve(index)->Clone());
+            // The change's date goes with the mark, as a binary file keeps it.
+            const ::ORX::ZavOFilter::DocxDocumentRecord* record =
+                ::ORX::ZavOFilter::DocxRecordOf(*m_parameter.document);
+            WrdDateTime date;
+            const bool dated = record && m_revision && m_revision <= record->revisions.size() &&
+                               record->revisions[m_revision - 1].hasDate &&
+                               ::ORX::ZavOFilter::ReadRevisionDate(record->revisions[m_revision - 1].date, date);
             if (m_kind == 1)
             {
                 marked->setRevisionMark(kPropsOn);
                 marked->getVeltrixObject()->setIndexToAuthorIDOfRevisionEdit(m_revision);
+                if (dated)
+                    marked->getVeltrixObject()->getRevisionEditReference() = date;
             }
             else
             {
                 marked->setRevisionMarkDelete(kPropsOn);
                 marked->getVeltrixObject()->setIndexToAuthorIDOfRevisionDelete(m_revision);
+                if (dated)
+                    marked->getVeltrixObject()->getRevisionDeleteReference() = date;
             }
             original = table.Attach(*marked);
             if (!tracked)

@@ -5,8 +5,11 @@
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_Story.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/filters/DocLoad.h"
+#include "engines/wordprocessing/filters/DocSave.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdDateTime.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/Utf8.h"
@@ -15,6 +18,7 @@
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +395,74 @@ TEST(DocxMarks, FixturesAsLibreOfficeReadsThem)
                                  "redline Insert Ann Author 2026-03-01T10:00", "redline Delete Bob Builder 2026-03-02T11:30",
                                  "field com.sun.star.text.TextField.PageNumber 'Page number' '1'"})
             EXPECT_NE(std::string::npos, listed.find(fact)) << name << ": " << fact;
+    }
+}
+
+// Tracked changes keep their authors and dates from one format to the other,
+// as LibreOffice reads them: LibreOffice's .docx saved as a .doc, and that
+// .doc (read back by our reader) saved as a .docx.
+TEST(DocxMarks, TrackedChangesKeepAuthorsAndDatesAcrossFormats)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-docxmarksdoc");
+    std::unique_ptr<Scribent_DOM> document = Load(kData + "marks-lo.docx");
+    ASSERT_TRUE(document);
+    const std::string doc = dir + "/marks.doc";
+    FILE* f = std::fopen(doc.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(*document, f, std::string(), ORX::zvstring());
+    std::fclose(f);
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    const std::string docx = dir + "/marks.docx";
+    Save(*fromDoc, docx, std::string());
+
+    const std::vector<std::string> expected = {"redline Insert Ann Author 2026-03-01T10:00",
+                                               "redline Delete Bob Builder 2026-03-02T11:30"};
+    for (const std::string& out : {doc, docx})
+    {
+        const std::string facts = out + ".facts";
+        zvtest::runCommand({ZV_PYTHON, kChecks + "marks_check.py", out, out, "--print"}, facts);
+        const std::string listed = zvtest::readFile(facts);
+        for (const std::string& fact : expected)
+            EXPECT_NE(std::string::npos, listed.find(fact)) << out << ": " << fact << "\n" << listed;
+    }
+}
+
+// Dates of tracked changes between w:date and the binary date: to the minute,
+// the weekday computed, what the binary form cannot hold refused.
+TEST(DocxMarks, RevisionDates)
+{
+    struct Case
+    {
+        const char* text;
+        bool read;
+        const char* written;
+        int weekday;
+    };
+    const Case cases[] = {
+        {"2026-03-01T10:00:00Z", true, "2026-03-01T10:00:00Z", 0},
+        {"2024-02-29T23:59:59.5+01:00", true, "2024-02-29T23:59:00Z", 4},
+        {"1900-01-01", true, "1900-01-01T00:00:00Z", 1},
+        {"2411-12-31T00:00", true, "2411-12-31T00:00:00Z", 6},
+        {"1899-12-31T10:00:00Z", false, "", 0},
+        {"2412-01-01T10:00:00Z", false, "", 0},
+        {"2023-02-29T10:00:00Z", false, "", 0},
+        {"2026-13-01T10:00:00Z", false, "", 0},
+        {"2026-03-01T24:00:00Z", false, "", 0},
+        {"2026-03-01 10:00", false, "", 0},
+        {"2026-03-01T1", false, "", 0},
+        {"2026-3-1", false, "", 0},
+        {"", false, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        WrdDateTime date;
+        EXPECT_EQ(c.read, ORX::ZavOFilter::ReadRevisionDate(ORX::FromUtf8(std::string(c.text)), date)) << c.text;
+        EXPECT_EQ(c.written, ORX::ToUtf8(ORX::ZavOFilter::RevisionDateText(date))) << c.text;
+        if (c.read)
+            EXPECT_EQ(c.weekday, date.weekday) << c.text;
     }
 }
 
