@@ -11,6 +11,7 @@
 #include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/ui/PfImage.h"
+#include "tools/zelvane/UiScriptFontPages.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <map>
@@ -54,6 +55,8 @@ public:
     void toolboxHideFullSizeItemDidFinish() override { say("full size item gone"); }
     void toolboxControlWillChange(const pg::Rect& f) override { say("toolbox page changes " + rect(f)); }
     void toolboxControlDidChange() override { say("toolbox page changed"); }
+    bool fillableSelectionAvailable() override { return fillable; }
+    bool textableSelectionAvailable() override { return textable; }
     void say(const std::string& s)
     {
         pf::Ref<pf::Object> t = toolbar.lock();
@@ -71,6 +74,8 @@ public:
     }
     pf::Weak<pf::Object> toolbar;
     ScriptToolbar::Log log;
+    // What the pages are told the document's selection is.
+    bool fillable = true, textable = true;
 };
 
 // A test page of the toolbox: a plain view that needs a fixed height.
@@ -131,6 +136,7 @@ struct ScriptToolbar::Impl
 
     ScriptLine& line;
     Log log;
+    ScriptFontPages formatPages{line, log};
     pf::Ref<CommandList> list = CommandList::create();
     pf::Ref<ScriptCommandLog> firing = pf::make<ScriptCommandLog>();
     std::vector<pf::Ref<Toolbar>> toolbars;
@@ -160,6 +166,15 @@ struct ScriptToolbar::Impl
             std::vector<pf::Ref<pf::View>> pages;
             while (line.more())
             {
+                if (line.words[line.pos].empty() || line.words[line.pos][0] != '"')
+                {
+                    const std::string word = line.next("page");
+                    pf::Ref<pf::View> page = formatPages.makePage(word);
+                    if (!page)
+                        line.error("unknown page '" + word + "'");
+                    pages.push_back(page);
+                    continue;
+                }
                 const std::u16string text = line.text();
                 const size_t colon = text.rfind(u':');
                 double height = -1;
@@ -195,6 +210,31 @@ struct ScriptToolbar::Impl
                 line.error("no page " + std::to_string(index));
             t.toolboxView()->setSelectedIndex(index);
         }
+    }
+
+    // kit selection TOOLBAR [text yes|no] [fill yes|no]: what the pages are
+    // told of the document's selection; they hear of the change.
+    void selection(const ViewOf& viewOf)
+    {
+        Toolbar& t = toolbarOf(viewOf);
+        ScriptToolbarHost* host = hostOf[&t];
+        if (!host)
+            line.error("a toolbar of this script expected");
+        if (line.accept("text"))
+            host->textable = line.flag();
+        if (line.accept("fill"))
+            host->fillable = line.flag();
+        t.documentSelectionChanged();
+    }
+
+    // kit selectionlayers TOOLBAR: the open colour grid's selection, logged.
+    void selectionLayers(const ViewOf& viewOf)
+    {
+        const std::string id = line.name("toolbar");
+        auto* t = dynamic_cast<Toolbar*>(&viewOf(id));
+        if (!t)
+            line.error("'" + id + "' is no toolbar");
+        formatPages.describeSelectionLayers(t->toolboxView().get(), id);
     }
 
     // kit fullsize TOOLBAR HEIGHT | kit fullsize close TOOLBAR [now]
@@ -297,7 +337,8 @@ ScriptToolbar::~ScriptToolbar()
 
 bool ScriptToolbar::handles(const std::string& word)
 {
-    return word == "command" || word == "icons" || word == "toolbox" || word == "fullsize";
+    return word == "command" || word == "icons" || word == "toolbox" || word == "fullsize" || word == "owner" ||
+           word == "selection" || word == "selectionlayers";
 }
 
 void ScriptToolbar::command(const std::string& word, const ViewOf& viewOf)
@@ -308,6 +349,12 @@ void ScriptToolbar::command(const std::string& word, const ViewOf& viewOf)
         m_impl->icons();
     else if (word == "toolbox")
         m_impl->toolbox(viewOf);
+    else if (word == "owner")
+        m_impl->formatPages.owner();
+    else if (word == "selection")
+        m_impl->selection(viewOf);
+    else if (word == "selectionlayers")
+        m_impl->selectionLayers(viewOf);
     else
         m_impl->fullsize(viewOf);
 }

@@ -24,9 +24,13 @@ struct ScriptLine;
 // toolbar into a toolbox of test pages (plain views of those heights),
 // `kit toolbox hide TOOLBAR [now]` back, `kit toolbox page TOOLBAR N` shows
 // a page, `kit fullsize TOOLBAR HEIGHT` opens a full-size test item and
-// `kit fullsize close TOOLBAR [now]` closes it. Every firing (with its
-// sender), state change, switch step and toolbox delegate call goes to the
-// log.
+// `kit fullsize close TOOLBAR [now]` closes it. Among the pages, the words
+// `font` and `shape` make the real pages with the owners of `kit owner`
+// (UiScriptFontPages.h). `kit selection TOOLBAR [text yes|no] [fill yes|no]`
+// sets what the pages are told of the document's selection (both at first)
+// and tells them; `kit selectionlayers TOOLBAR` logs the open colour grid's
+// selection layers. Every firing (with its sender), state change, switch
+// step and toolbox delegate call goes to the log.
 class ScriptToolbar
 {
 public:

@@ -49,9 +49,11 @@ public:
     void layoutSubviews() override;
     pf::Size sizeThatFits(pf::Size size) const override;
 
-private:
+protected:
+    // Builds the wheels in the frame (for create and for subclasses).
     void setUp(const pg::Rect& frame);
 
+private:
     pf::Ref<pf::PickerView> m_pickerView;
     std::vector<std::u16string> m_fontNames, m_fontSizes;
     pf::Action m_selection;
