@@ -72,9 +72,11 @@ void Stars(const AdjustInputs& in, std::vector<double>& out)
     out = {(1 - in.A(0) / 50000) * 10800};
 }
 
+// The ring's thickness, a proportion of the smaller side, in the shape's
+// 21600 units (both drawings take it from the outer edge).
 void NoSmoking(const AdjustInputs& in, std::vector<double>& out)
 {
-    out = {in.A(0) / 50000 * 7200};
+    out = {in.A(0) / 100000 * 21600};
 }
 
 void Can(const AdjustInputs& in, std::vector<double>& out)
@@ -241,46 +243,49 @@ void StripedRightArrow(const AdjustInputs& in, std::vector<double>& out)
     out = {(1 - t) * 21600 + t * 3375, (1 - in.A(0) / 100000) * 10800};
 }
 
+// In the arrow callouts the shaft's width (the first value), like the
+// head's, is a proportion of the smaller side: across a side that is not the
+// smaller one it scales by that side.
 void RightArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {in.A(3) * 21600 / 100000, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
-           (1 - OverSide(in.A(2), in.w, 100000, in.ss)) * 21600, (1 - in.A(0) / 100000) * 10800};
+           (1 - OverSide(in.A(2), in.w, 100000, in.ss)) * 21600, (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
 void LeftArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 21600, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
-           in.A(2) * 21600 / (in.w * 100000 / in.ss), (1 - in.A(0) / 100000) * 10800};
+           in.A(2) * 21600 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
 void UpArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 21600, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
-           in.A(2) * 21600 / (in.h * 100000 / in.ss), (1 - in.A(0) / 100000) * 10800};
+           in.A(2) * 21600 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
 void DownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {in.A(3) / 100000 * 21600, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
-           (1 - OverSide(in.A(2), in.h, 100000, in.ss)) * 21600, (1 - in.A(0) / 100000) * 10800};
+           (1 - OverSide(in.A(2), in.h, 100000, in.ss)) * 21600, (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
 void LeftRightArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
-           in.A(2) * 10800 / (in.w * 100000 / in.ss), (1 - in.A(0) / 100000) * 10800};
+           in.A(2) * 10800 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
 void UpDownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
-           in.A(2) * 10800 / (in.h * 100000 / in.ss), in.A(0) / 100000 * 10800};
+           in.A(2) * 10800 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
 void QuadArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
-           in.A(2) * 10800 / (in.w * 50000 / in.ss), (1 - in.A(0) / 100000) * 10800};
+           in.A(2) * 10800 / (in.w * 50000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
 const AdjustRule kAdjustSimplest = {"AdjustSimplest", 1, false, Simplest};

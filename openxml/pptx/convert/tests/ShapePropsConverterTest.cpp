@@ -1,19 +1,31 @@
 // The conversion of a shape's DrawingML properties into OfficeArt values:
 // the preset table (every row against the preset's name), each adjust rule
 // once with its refusals (too few values, no or zero dimensions, results
-// beyond 32 bits), the geometry of a shape's properties, and the value maps
-// of lines, dashes, anchors and text flow.
+// beyond 32 bits), the geometry of a shape's properties, the value maps of
+// lines, dashes, anchors and text flow, and LibreOffice's .pptx of a deck of
+// presets against its .ppt of the same deck.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
 #include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShape.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/filter/GeometryBuilders.h"
+#include "openxml/pptx/filter/PptxOpen.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
@@ -176,7 +188,7 @@ TEST(ShapePropsConverter, AdjustRules)
         {"parallelogram", {25000}, 300, 200, {3600}},
         {"smileyFace", {4653}, 100, 100, {17520}},
         {"star8", {37500}, 100, 100, {2700}},
-        {"noSmoking", {18750}, 100, 100, {2700}},
+        {"noSmoking", {18750}, 100, 100, {4050}},
         {"can", {25000}, 100, 300, {5400}},
         {"foldedCorner", {16667}, 100, 100, {17999}},
         {"homePlate", {50000}, 400, 100, {18900}},
@@ -208,7 +220,11 @@ TEST(ShapePropsConverter, AdjustRules)
         {"upArrowCallout", {25000, 25000, 25000, 64977}, 100, 200, {7564, 5400, 2700, 8100}},
         {"downArrowCallout", {25000, 25000, 25000, 64977}, 100, 200, {14035, 5400, 18900, 8100}},
         {"leftRightArrowCallout", {25000, 25000, 25000, 48123}, 200, 100, {5602, 5400, 1350, 8100}},
-        {"upDownArrowCallout", {25000, 25000, 25000, 48123}, 100, 200, {5602, 5400, 1350, 2700}},
+        {"upDownArrowCallout", {25000, 25000, 25000, 48123}, 100, 200, {5602, 5400, 1350, 8100}},
+        // The shaft of an arrow callout across a side that is not the
+        // smaller one scales by it, as its head does.
+        {"leftArrowCallout", {25000, 25000, 25000, 64977}, 100, 200, {7564, 8100, 5400, 9450}},
+        {"upDownArrowCallout", {25000, 25000, 25000, 48123}, 200, 100, {5602, 8100, 2700, 9450}},
         {"quadArrowCallout", {18515, 18515, 18515, 48123}, 100, 100, {5602, 6800, 3999, 8800}},
         {"cube", {-25000}, 100, 100, {-5400}},
         {"callout1", {18750, -8333, 112500, -38333}, 100, 100, {-8279, 24300, -1799, 4050}},
@@ -410,6 +426,167 @@ TEST(ShapePropsConverter, LineValuesAnchorsAndTextFlow)
         got.push_back((*dashes)[i]);
     EXPECT_EQ("65536 32768 524288 0 0 196608", Join(got));
     EXPECT_EQ(0u, U::ConvertCustomDashStyle(PZX_CustomLineDashPropertiesList())->size());
+}
+
+} // namespace shape_props_converter_test
+
+namespace shape_props_converter_test {
+
+// One preset shape of a slide as the .pptx stores it and as the .ppt does.
+struct PairedShape
+{
+    std::string preset;        // the .pptx preset's name, "custom" or "-"
+    std::vector<int32_t> dml;  // its adjust values as written
+    int32_t type = -1;         // our shape type of the .pptx shape (-1: none)
+    std::vector<int32_t> ours; // our adjust values
+    int32_t pptType = -1;
+    std::vector<int32_t> ppt;  // the .ppt's adjust values 0 to 9, those set ("-" for one not set)
+    std::vector<bool> pptSet;
+};
+
+std::vector<std::vector<PairedShape>> ReadPresetDecks(const std::string& stem)
+{
+    std::vector<std::vector<PairedShape>> slides;
+    const std::string dir = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/convert/tests/data/";
+    PZX_Presentation model;
+    {
+        FILE* file = std::fopen((dir + stem + ".pptx").c_str(), "rb");
+        EXPECT_NE(nullptr, file);
+        if (!file)
+            return slides;
+        std::vector<std::string> warnings;
+        PZX_Filter::ReadPptxPackage(file, model, warnings);
+        std::fclose(file);
+    }
+    std::unique_ptr<PZEngine::PZ_Presentation> engine(new PZEngine::PZ_Presentation);
+    {
+        FILE* file = std::fopen((dir + stem + ".ppt").c_str(), "rb");
+        EXPECT_NE(nullptr, file);
+        if (!file)
+            return slides;
+        std::unique_ptr<PptFilter::PptFilter> filter(PptFilter::PptFilter::NewPptL());
+        std::vector<std::string> warnings;
+        PptFilter::WarningList progress(warnings);
+        bool password = false;
+        filter->LoadFile(file, *engine, progress, password);
+        std::fclose(file);
+    }
+    EXPECT_EQ(model.slides.GetCount(), engine->SlideCount());
+    for (uint32_t s = 0; s < model.slides.GetCount() && s < engine->SlideCount(); ++s)
+    {
+        std::vector<PairedShape> shapes;
+        const PZX_ShapeTree& tree = *model.slides.Get(s).spTree;
+        for (unsigned int i = 0; i < tree.children.GetCount(); ++i)
+        {
+            const PZX_Shape* shape = dynamic_cast<const PZX_Shape*>(&tree.children.Get(i));
+            if (!shape)
+                continue;
+            PairedShape p;
+            const PZX_PresetGeometry* preset = dynamic_cast<const PZX_PresetGeometry*>(shape->spPr.geometry.get());
+            if (preset)
+            {
+                const wchar_t* name = PZX_Filter::PresetGeometryName(preset->prst);
+                p.preset = std::string(name, name + wcslen(name));
+            }
+            else
+                p.preset = shape->spPr.geometry ? "custom" : "-";
+            U::AppendAdjustValues(shape->spPr.geometry.get(), p.dml);
+            EshShapeTypeEnums type = EshShapeType_notPrimitive;
+            if (U::ConvertShapeProps(shape->spPr, nullptr, type, p.ours))
+                p.type = type;
+            shapes.push_back(p);
+        }
+        const Smart_ptr<PZEngine::PZ_Slide> slide = engine->Slide(s);
+        size_t next = 0;
+        for (uint32_t i = 0; i < slide->NumChildren(); ++i)
+        {
+            const EshShape* record = dynamic_cast<const EshShape*>(slide->GetChild(i)->getEshObject());
+            if (!record)
+                continue;
+            EXPECT_LT(next, shapes.size()) << "slide " << s;
+            if (next >= shapes.size())
+                break;
+            PairedShape& p = shapes[next++];
+            const EshShapeProperties& props = record->getShapeProperties();
+            p.pptType = props.getShapeType();
+            for (uint16_t a = 0; a < 10; ++a)
+            {
+                p.pptSet.push_back(props.isAdjSet(a));
+                p.ppt.push_back(props.isAdjSet(a) ? props.getAdj(a) : 0);
+            }
+        }
+        EXPECT_EQ(shapes.size(), next) << "slide " << s;
+        slides.push_back(shapes);
+    }
+    return slides;
+}
+
+TEST(ShapePropsConverter, LibreOfficeDeckAgainstPpt)
+{
+    // LibreOffice's .pptx and .ppt of the same shapes: the preset's shape
+    // type is the .ppt's, and our adjust values are within 2 of each the
+    // .ppt sets (LibreOffice rounds the proportions it writes, a few a unit
+    // off, and we truncate as the rules say). Where they differ more, LibreOffice's two files
+    // disagree with each other: the .pptx's own geometry decides.
+    const struct
+    {
+        const char* preset;
+        size_t index;
+    } knownApart[] = {
+        // The .pptx's box proportion 64808 puts the box's top at 7601; the
+        // .ppt says 7000 (its down-arrow twin converts exactly).
+        {"upArrowCallout", 0},
+        // The .pptx keeps the DrawingML default 18750 for the line's start
+        // (4050) where the .ppt has 4000.
+        {"borderCallout1", 3},
+        {"borderCallout2", 5},
+    };
+    const std::vector<std::vector<PairedShape>> slides = ReadPresetDecks("presets");
+    ASSERT_EQ(4u, slides.size());
+    size_t presets = 0, custom = 0, values = 0, apart = 0;
+    for (size_t s = 0; s < slides.size(); ++s)
+        for (const PairedShape& p : slides[s])
+        {
+            SCOPED_TRACE("slide " + std::to_string(s + 1) + " " + p.preset);
+            if (p.preset == "custom")
+            {
+                // A custom geometry has no shape type of ours.
+                EXPECT_EQ(-1, p.type);
+                ++custom;
+                continue;
+            }
+            ++presets;
+            // The one preset LibreOffice writes whose type has no row.
+            if (p.preset == "blockArc")
+            {
+                EXPECT_EQ(0, p.type);
+                EXPECT_EQ(95, p.pptType);
+                continue;
+            }
+            EXPECT_EQ(p.pptType, p.type);
+            for (size_t a = 0; a < p.ppt.size(); ++a)
+            {
+                if (!p.pptSet[a])
+                    continue;
+                ASSERT_LT(a, p.ours.size());
+                ++values;
+                bool known = false;
+                for (const auto& k : knownApart)
+                    known = known || (p.preset == k.preset && a == k.index);
+                if (known)
+                {
+                    EXPECT_GT(std::abs(p.ours[a] - p.ppt[a]), 2) << a;
+                    ++apart;
+                }
+                else
+                    EXPECT_LE(std::abs(p.ours[a] - p.ppt[a]), 2) << a << ": " << Join(p.ours);
+            }
+        }
+    EXPECT_EQ(70u, presets);
+    EXPECT_EQ(4u, custom);
+    EXPECT_EQ(3u, apart);
+    std::printf("%zu presets, %zu custom geometries, %zu adjust values compared, %zu apart\n", presets, custom,
+                values, apart);
 }
 
 } // namespace shape_props_converter_test
