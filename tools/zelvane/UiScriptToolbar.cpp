@@ -13,6 +13,7 @@
 #include "platform/ui/PfImage.h"
 #include "tools/zelvane/UiScriptFontPages.h"
 #include "tools/zelvane/UiScriptLine.h"
+#include "tools/zelvane/UiScriptParagraphPages.h"
 
 #include <map>
 #include <vector>
@@ -137,6 +138,7 @@ struct ScriptToolbar::Impl
     ScriptLine& line;
     Log log;
     ScriptFontPages formatPages{line, log};
+    ScriptParagraphPages paragraphPages{line, log};
     pf::Ref<CommandList> list = CommandList::create();
     pf::Ref<ScriptCommandLog> firing = pf::make<ScriptCommandLog>();
     std::vector<pf::Ref<Toolbar>> toolbars;
@@ -170,6 +172,8 @@ struct ScriptToolbar::Impl
                 {
                     const std::string word = line.next("page");
                     pf::Ref<pf::View> page = formatPages.makePage(word);
+                    if (!page)
+                        page = paragraphPages.makePage(word);
                     if (!page)
                         line.error("unknown page '" + word + "'");
                     pages.push_back(page);
@@ -210,6 +214,18 @@ struct ScriptToolbar::Impl
                 line.error("no page " + std::to_string(index));
             t.toolboxView()->setSelectedIndex(index);
         }
+    }
+
+    // kit owner KIND ...: the owners of the font and shape pages, or of the
+    // paragraph, alignment, border and arrangement pages.
+    void owner()
+    {
+        line.choice("owner kind", {"font", "shape", "paragraph", "alignment", "border", "arrangement"});
+        --line.pos;
+        if (ScriptParagraphPages::handlesOwner(line.words[line.pos]))
+            paragraphPages.owner();
+        else
+            formatPages.owner();
     }
 
     // kit selection TOOLBAR [text yes|no] [fill yes|no]: what the pages are
@@ -350,7 +366,7 @@ void ScriptToolbar::command(const std::string& word, const ViewOf& viewOf)
     else if (word == "toolbox")
         m_impl->toolbox(viewOf);
     else if (word == "owner")
-        m_impl->formatPages.owner();
+        m_impl->owner();
     else if (word == "selection")
         m_impl->selection(viewOf);
     else if (word == "selectionlayers")

@@ -26,7 +26,8 @@ struct ScriptLine;
 // a page, `kit fullsize TOOLBAR HEIGHT` opens a full-size test item and
 // `kit fullsize close TOOLBAR [now]` closes it. Among the pages, the words
 // `font` and `shape` make the real pages with the owners of `kit owner`
-// (UiScriptFontPages.h). `kit selection TOOLBAR [text yes|no] [fill yes|no]`
+// (UiScriptFontPages.h), as `paragraph [extended]`, `alignment`, `border`
+// and `arrangement` do (UiScriptParagraphPages.h). `kit selection TOOLBAR [text yes|no] [fill yes|no]`
 // sets what the pages are told of the document's selection (both at first)
 // and tells them; `kit selectionlayers TOOLBAR` logs the open colour grid's
 // selection layers. Every firing (with its sender), state change, switch

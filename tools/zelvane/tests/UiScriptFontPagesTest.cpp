@@ -59,7 +59,7 @@ TEST(UiScriptFontPages, MalformedLinesEndWithOneLine)
         std::string script;
         std::string message; // after "zelvane: SCRIPT:"
     } cases[] = {
-        {"kit owner circle\n", "1: bad owner kind 'circle' (font, shape)"},
+        {"kit owner circle\n", "1: bad owner kind 'circle' (font, shape, paragraph, alignment, border, arrangement)"},
         {"kit owner font size 240\n", "1: 'name' expected"},
         {font + "\n", "1: 'color' expected"},
         {font + "color #ff0000 highlight\n", "1: missing colour"},
@@ -70,7 +70,7 @@ TEST(UiScriptFontPages, MalformedLinesEndWithOneLine)
         {font + "color none modes 1\n", "1: missing highlight colour mode"},
         {"kit owner shape color blue-ish\n", "1: bad colour 'blue-ish'"},
         {"kit owner shape color none extra\n", "1: unexpected 'extra'"},
-        {std::string(kToolbar) + "kit toolbox on tb pages paragraph\n", "5: unknown page 'paragraph'"},
+        {std::string(kToolbar) + "kit toolbox on tb pages columns\n", "5: unknown page 'columns'"},
         {std::string(kToolbar) + "kit selectionlayers tb\n", "5: no colour grid open in 'tb'"},
         {std::string(kToolbar) + "kit toolbox on tb pages shape\ntick 1\nkit selectionlayers tb\n",
          "7: no colour grid open in 'tb'"},
