@@ -1,0 +1,274 @@
+#include "openxml/pptx/convert/FillConverter.h"
+
+#include <memory>
+
+#include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshPropVal.h"
+#include "openxml/pptx/convert/FillSetters.h"
+#include "openxml/pptx/model/PZX_Blip.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZX_Engine;
+
+namespace {
+
+typedef PptFillInfoProviderImpl::GradientStop GradientStop;
+typedef PptFillInfoProviderImpl::GradientStops GradientStops;
+
+boost::shared_ptr<PptColorWrapper> copyOf(const boost::shared_ptr<PptColorWrapper>& color)
+{
+    return color ? boost::shared_ptr<PptColorWrapper>(new PptColorWrapper(*color))
+                 : boost::shared_ptr<PptColorWrapper>();
+}
+
+boost::shared_ptr<GradientStops> copyOf(const boost::shared_ptr<GradientStops>& stops)
+{
+    if (!stops)
+        return boost::shared_ptr<GradientStops>();
+    boost::shared_ptr<GradientStops> copy(new GradientStops);
+    copy->reserve(stops->size());
+    for (const boost::shared_ptr<GradientStop>& stop : *stops)
+        copy->push_back(boost::shared_ptr<GradientStop>(new GradientStop(*stop)));
+    return copy;
+}
+
+// A wrapper of the colour, black when the model left it empty.
+boost::shared_ptr<PptColorWrapper> wrap(const boost::shared_ptr<PZX_ColorSpec>& color)
+{
+    if (color)
+        return boost::shared_ptr<PptColorWrapper>(new PptColorWrapper(*color));
+    PZX_RgbColorHex black;
+    return boost::shared_ptr<PptColorWrapper>(new PptColorWrapper(black));
+}
+
+// The opacity of a colour as a 16.16 fraction of its alpha.
+int32_t opacityOf(const CsColour& colour)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(colour.alpha) * 65536u) / 255u);
+}
+
+// value / 100000 x 65536 in double, truncated.
+int32_t cropOf(int32_t value)
+{
+    return static_cast<int32_t>(value / 100000.0 * 65536.0);
+}
+
+template <class T>
+void mergeOptional(PZ_Utils::OptionalImpl<T>& dest, const PZ_Utils::OptionalImpl<T>& src, bool override)
+{
+    if (override ? src.IsSet() : !dest.IsSet())
+        dest = src;
+}
+
+class FillKindConverter : public PZX_FillPropertyConstVisitor
+{
+public:
+    explicit FillKindConverter(PptFillInfoProviderImpl& provider) : m_provider(provider) {}
+
+    void visit(const PZX_NoFillProperty&) override { m_provider.m_kind = PptFillInfoProviderImpl::NoFill; }
+    void visit(const PZX_GroupFillProperty&) override { m_provider.m_kind = PptFillInfoProviderImpl::GroupFill; }
+    // Pattern fills have no counterpart here: the target is turned off.
+    void visit(const PZX_PatternFillProperty&) override {}
+    void visit(const PZX_SolidFillProperty& fill) override
+    {
+        m_provider.m_color = wrap(fill.GetColorSpec());
+        m_provider.m_kind = PptFillInfoProviderImpl::SolidFill;
+    }
+    void visit(const PZX_GradientFillProperty& fill) override
+    {
+        // Path gradients (circle, rectangle, shape) are drawn as the linear
+        // gradient at 0 degrees.
+        boost::shared_ptr<PZX_ShadeProperties> fallback;
+        const PZX_ShadeProperties* shade = fill.shade.get();
+        PZ_Utils::OptionalConst<const PZX_LineShadeProperties> linear;
+        if (shade)
+            linear = PZ_Utils::VisitorCast<PZX_LineShadeProperties>(*shade);
+        if (!linear)
+        {
+            fallback = PZX_GradientFillProperty::GetDefaultShadeProperties();
+            linear = PZ_Utils::VisitorCast<PZX_LineShadeProperties>(*fallback);
+        }
+        m_provider.m_kind = PptFillInfoProviderImpl::GradientFill;
+        if (linear && linear->ang.IsSet())
+            m_provider.m_angle.Set(static_cast<int32_t>(static_cast<unsigned int>(linear->ang.Get()) / 60000.0));
+        m_provider.ClearGradientStops();
+        const PZX_GradientStopCollection& stops = fill.gsLst;
+        for (unsigned int i = 0; i < stops.GetCount(); ++i)
+        {
+            const PZX_GradientStop& stop = stops.Get(i);
+            const float position = static_cast<float>(stop.pos) / 100000.0f;
+            m_provider.AddGradientStop(
+                boost::shared_ptr<GradientStop>(new GradientStop(position, wrap(stop.GetColorSpec()))));
+        }
+    }
+    void visit(const PZX_BlipFillProperty& fill) override
+    {
+        // A picture fill whose picture could not be found draws no fill.
+        if (!fill.blip || !fill.blip->pictureIndex.IsSet())
+            return;
+        m_provider.m_blip.Set(fill.blip->pictureIndex.Get() + 1);
+        if (const PZX_RelativeRect* rect = fill.srcRect.get())
+        {
+            if (rect->l.IsSet())
+                m_provider.m_cropLeft.Set(cropOf(rect->l.Get()));
+            if (rect->t.IsSet())
+                m_provider.m_cropTop.Set(cropOf(rect->t.Get()));
+            if (rect->r.IsSet())
+                m_provider.m_cropRight.Set(cropOf(rect->r.Get()));
+            if (rect->b.IsSet())
+                m_provider.m_cropBottom.Set(cropOf(rect->b.Get()));
+        }
+        const bool tiled = fill.fillMode && PZ_Utils::VisitorCast<PZX_TileFillModeProperty>(*fill.fillMode);
+        m_provider.m_kind = tiled ? PptFillInfoProviderImpl::PictureTiled : PptFillInfoProviderImpl::PictureStretched;
+    }
+
+private:
+    PptFillInfoProviderImpl& m_provider;
+};
+
+} // namespace
+
+PptFillInfoProviderImpl::GradientStop::GradientStop(const GradientStop& other)
+    : position(other.position), color(copyOf(other.color))
+{
+}
+
+PptFillInfoProviderImpl::GradientStop& PptFillInfoProviderImpl::GradientStop::operator=(const GradientStop& other)
+{
+    if (this != &other)
+    {
+        position = other.position;
+        color = copyOf(other.color);
+    }
+    return *this;
+}
+
+PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other)
+    : PptFillInfoProvider(other), m_kind(other.m_kind), m_color(copyOf(other.m_color)), m_blip(other.m_blip),
+      m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
+      m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_postprocessed(other.m_postprocessed),
+      m_stops(copyOf(other.m_stops))
+{
+}
+
+PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoProviderImpl& other)
+{
+    if (this != &other)
+    {
+        m_kind = other.m_kind;
+        m_color = copyOf(other.m_color);
+        m_blip = other.m_blip;
+        m_cropLeft = other.m_cropLeft;
+        m_cropRight = other.m_cropRight;
+        m_cropTop = other.m_cropTop;
+        m_cropBottom = other.m_cropBottom;
+        m_angle = other.m_angle;
+        m_postprocessed = other.m_postprocessed;
+        m_stops = copyOf(other.m_stops);
+    }
+    return *this;
+}
+
+void PptFillInfoProviderImpl::AddGradientStop(const boost::shared_ptr<GradientStop>& stop)
+{
+    if (!m_stops)
+        m_stops.reset(new GradientStops);
+    m_stops->push_back(stop);
+}
+
+void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
+{
+    switch (m_kind)
+    {
+    case NoFill: setter.TurnOff(); break;
+    case GroupFill: break;
+    case SolidFill:
+    {
+        const CsColour colour = m_color ? m_color->GetColor() : ColorConverterUtils::Black();
+        setter.SetFillType(0);
+        EshColor rgb;
+        EshColor::rgb(static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
+                      static_cast<unsigned char>(colour.blue), rgb);
+        setter.SetColor(rgb);
+        // A colour with alpha draws what lies beneath through it.
+        if (colour.alpha < 255)
+            setter.SetOpacity(opacityOf(colour));
+        break;
+    }
+    case GradientFill:
+        setter.SetFillType(7);
+        // A gradient that names no direction runs left to right.
+        setter.SetAngle(m_angle.IsSet() ? m_angle.Get() : 0);
+        if (m_stops && !m_stops->empty())
+        {
+            std::unique_ptr<EshTablePropVal<EshGradientStop>> table(new EshTablePropVal<EshGradientStop>);
+            for (const boost::shared_ptr<GradientStop>& stop : *m_stops)
+            {
+                EshGradientStop entry;
+                entry.m_colour = stop->color ? stop->color->GetColor() : ColorConverterUtils::Black();
+                entry.m_position = stop->position;
+                table->m_table.push_back(entry);
+            }
+            setter.SetColors(table.release());
+        }
+        break;
+    case PictureStretched:
+    case PictureTiled:
+        setter.SetFillType(m_kind == PictureStretched ? 3 : 2);
+        if (m_blip.IsSet())
+            setter.SetBlip(m_blip.Get());
+        if (m_cropLeft.IsSet())
+            setter.SetCropLeft(m_cropLeft.Get());
+        if (m_cropRight.IsSet())
+            setter.SetCropRight(m_cropRight.Get());
+        if (m_cropTop.IsSet())
+            setter.SetCropTop(m_cropTop.Get());
+        if (m_cropBottom.IsSet())
+            setter.SetCropBottom(m_cropBottom.Get());
+        break;
+    }
+}
+
+void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool override)
+{
+    if (override)
+        m_kind = other.m_kind;
+    if (override ? bool(other.m_color) : !m_color)
+        m_color = copyOf(other.m_color);
+    mergeOptional(m_blip, other.m_blip, override);
+    mergeOptional(m_cropLeft, other.m_cropLeft, override);
+    mergeOptional(m_cropRight, other.m_cropRight, override);
+    mergeOptional(m_cropTop, other.m_cropTop, override);
+    mergeOptional(m_cropBottom, other.m_cropBottom, override);
+    mergeOptional(m_angle, other.m_angle, override);
+    if (override ? bool(other.m_stops) : !m_stops)
+        m_stops = copyOf(other.m_stops);
+}
+
+boost::shared_ptr<PptFillInfoProviderImpl> PptFillInfoConverter::Convert(const PZX_FillProperty& fill)
+{
+    boost::shared_ptr<PptFillInfoProviderImpl> provider(new PptFillInfoProviderImpl);
+    FillKindConverter converter(*provider);
+    fill.accept(converter);
+    return provider;
+}
+
+void PptFillInfoConverter::Postprocess(PptFillInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair)
+{
+    const PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> present(&pair);
+    if (provider.m_color)
+        provider.m_color->Postprocess(present);
+    if (const PptFillInfoProviderImpl::GradientStops* stops = provider.GetGradientStops())
+        for (const boost::shared_ptr<GradientStop>& stop : *stops)
+            if (stop->color)
+                stop->color->Postprocess(present);
+    provider.m_postprocessed = true;
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,86 @@
+#pragma once
+// Model fills in OfficeArt terms: kind, colour, picture, crops, direction
+// and gradient stops, merged along the inheritance chain, resolved against
+// a page's colours and written into a fill or a line.
+#include <cstdint>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "openxml/pptx/convert/ColorConverterUtils.h"
+#include "openxml/pptx/model/PZ_UtilsOptional.h"
+
+namespace ORX {
+namespace PZX_Engine {
+class PZX_FillProperty;
+}
+namespace PZX_Engine_Conv {
+
+class PptFillSetter;
+
+class PptFillInfoProvider : public PZX_Base
+{
+public:
+    virtual void Fill(PptFillSetter& setter) const = 0;
+};
+
+class PptFillInfoProviderImpl : public PptFillInfoProvider
+{
+public:
+    enum FillType { NoFill = 0, GroupFill = 1, SolidFill = 2, GradientFill = 3, PictureStretched = 4,
+                    PictureTiled = 5 };
+
+    // One colour of a gradient at its place from 0.0 to 1.0. Copies copy
+    // the colour.
+    struct GradientStop
+    {
+        GradientStop() : position(0.0f) {}
+        GradientStop(float pos, const boost::shared_ptr<PptColorWrapper>& c) : position(pos), color(c) {}
+        GradientStop(const GradientStop& other);
+        GradientStop& operator=(const GradientStop& other);
+        float position;
+        boost::shared_ptr<PptColorWrapper> color;
+    };
+    typedef std::vector<boost::shared_ptr<GradientStop>> GradientStops;
+
+    PptFillInfoProviderImpl() {}
+    PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other);
+    PptFillInfoProviderImpl& operator=(const PptFillInfoProviderImpl& other);
+
+    // By kind: 0 turns the fill off, 1 leaves it alone, 2 type 0 and the
+    // colour (with its opacity below 255), 3 type 7, the direction and the
+    // stops, 4 and 5 type 3 and 2, the picture and the crops.
+    void Fill(PptFillSetter& setter) const override;
+    // The kind only with override; every other member as a whole: with
+    // override when other's is set, without when this one's is not.
+    void Merge(const PptFillInfoProviderImpl& other, bool override);
+    void AddGradientStop(const boost::shared_ptr<GradientStop>& stop);
+    // Null when no stop was ever added.
+    const GradientStops* GetGradientStops() const { return m_stops.get(); }
+    void ClearGradientStops() { m_stops.reset(); }
+
+    FillType m_kind = NoFill;
+    boost::shared_ptr<PptColorWrapper> m_color;
+    PZ_Utils::OptionalImpl<uint32_t> m_blip;
+    PZ_Utils::OptionalImpl<int32_t> m_cropLeft, m_cropRight, m_cropTop, m_cropBottom;
+    // Whole degrees, clockwise from left to right.
+    PZ_Utils::OptionalImpl<int32_t> m_angle;
+    bool m_postprocessed = false;
+
+private:
+    boost::shared_ptr<GradientStops> m_stops;
+};
+
+class PptFillInfoConverter
+{
+public:
+    // A new provider for the fill: none, group, solid, gradient (a path
+    // gradient as a linear one at 0 degrees), picture stretched or tiled; a
+    // pattern fill as no fill.
+    static boost::shared_ptr<PptFillInfoProviderImpl> Convert(const PZX_Engine::PZX_FillProperty& fill);
+    // Resolves the colour and the stops' colours against the page's.
+    static void Postprocess(PptFillInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair);
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,133 @@
+#include "openxml/pptx/convert/FillSetters.h"
+
+#include <memory>
+
+#include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshFill.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshShapeImageData.h"
+#include "formats/officeart/EshStroke.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+void DefPptFillSetter<EshFill>::TurnOff()
+{
+    m_fill.setOn(false);
+}
+
+void DefPptFillSetter<EshFill>::SetColor(const EshColor& color)
+{
+    m_fill.setColor(color);
+}
+
+void DefPptFillSetter<EshFill>::SetColors(EshTablePropVal<EshGradientStop>* colors)
+{
+    // Not kept: the table is the setter's to free.
+    delete colors;
+}
+
+void DefPptFillSetter<EshFill>::SetFillType(int32_t type)
+{
+    m_fill.setFillType(type);
+}
+
+void DefPptFillSetter<EshFill>::SetBlip(uint32_t blip)
+{
+    m_fill.setBlip(blip);
+}
+
+void DefPptFillSetter<EshFill>::SetOpacity(int32_t opacity)
+{
+    m_fill.setOpacity(opacity);
+}
+
+void DefPptFillSetter<EshStroke>::TurnOff()
+{
+    m_stroke.setOn(false);
+}
+
+void DefPptFillSetter<EshStroke>::SetColor(const EshColor& color)
+{
+    m_stroke.setColor(color);
+}
+
+void DefPptFillSetter<EshStroke>::SetColors(EshTablePropVal<EshGradientStop>* colors)
+{
+    delete colors;
+}
+
+void DefPptFillSetter<EshStroke>::SetFillType(int32_t type)
+{
+    m_stroke.setFillType(type);
+}
+
+void DefPptFillSetter<EshStroke>::SetBlip(uint32_t blip)
+{
+    m_stroke.setBlip(blip);
+}
+
+void DefPptFillSetter<EshStroke>::SetOpacity(int32_t opacity)
+{
+    m_stroke.setOpacity(opacity);
+}
+
+void EshFillSetter::SetColors(EshTablePropVal<EshGradientStop>* colors)
+{
+    m_fill.takeColors(colors);
+}
+
+void EshFillSetter::SetAngle(int32_t angle)
+{
+    // The drawing code turns a gradient running left to right by a negative
+    // fillAngle: -90 runs left to right, -180 top to bottom, -45 from the
+    // bottom left corner up, -135 from the top left corner down; focus 0
+    // runs each the other way. DrawingML angles run clockwise from left to
+    // right, so A takes fillAngle -(A + 90) while that lies within half a
+    // turn, and the opposite direction with focus 0 otherwise.
+    const int32_t a = ((angle % 360) + 360) % 360;
+    const int32_t turn = (a + 90) % 360;
+    int32_t fillAngle;
+    int32_t focus;
+    if (turn > 0 && turn <= 180)
+    {
+        fillAngle = -turn;
+        focus = 100;
+    }
+    else
+    {
+        fillAngle = -((turn + 180) % 360);
+        focus = 0;
+    }
+    m_fill.setAngle(fillAngle * 65536);
+    m_fill.setFocus(focus);
+}
+
+void PptShapeFillSetter::SetBlip(uint32_t blip)
+{
+    m_image.setBlip(blip);
+    m_fill.setBlip(blip);
+}
+
+void PptShapeFillSetter::SetCropLeft(int32_t crop)
+{
+    m_image.setCropLeft(crop);
+}
+
+void PptShapeFillSetter::SetCropTop(int32_t crop)
+{
+    m_image.setCropTop(crop);
+}
+
+void PptShapeFillSetter::SetCropRight(int32_t crop)
+{
+    m_image.setCropRight(crop);
+}
+
+void PptShapeFillSetter::SetCropBottom(int32_t crop)
+{
+    m_image.setCropBottom(crop);
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,119 @@
+#pragma once
+// The targets a fill provider writes itself into: the fill of a shape or a
+// page background, with or without the shape's picture, or the line of a
+// shape.
+#include <cstdint>
+
+#include "openxml/pptx/model/PZX_Base.h"
+
+class EshColor;
+class EshFill;
+class EshShapeImageData;
+class EshStroke;
+struct EshGradientStop;
+template <class T>
+class EshTablePropVal;
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using PZX_Engine::PZX_Base;
+
+class PptFillSetter : public PZX_Base
+{
+public:
+    virtual void TurnOff() = 0;
+    virtual void SetColor(const EshColor& color) = 0;
+    // Takes the table.
+    virtual void SetColors(EshTablePropVal<EshGradientStop>* colors) = 0;
+    virtual void SetFillType(int32_t type) = 0;
+    // The DrawingML direction of a linear gradient in whole degrees
+    // (clockwise from left to right).
+    virtual void SetAngle(int32_t angle) = 0;
+    virtual void SetBlip(uint32_t blip) = 0;
+    virtual void SetCropLeft(int32_t crop) = 0;
+    virtual void SetCropTop(int32_t crop) = 0;
+    virtual void SetCropRight(int32_t crop) = 0;
+    virtual void SetCropBottom(int32_t crop) = 0;
+    // The opacity of the solid colour, 16.16 (65536 opaque).
+    virtual void SetOpacity(int32_t opacity) = 0;
+};
+
+template <class T>
+class DefPptFillSetter;
+
+// A fill's type, colour, blip and opacity; gradients and crops not.
+template <>
+class DefPptFillSetter<EshFill> : public PptFillSetter
+{
+public:
+    explicit DefPptFillSetter(EshFill& fill) : m_fill(fill) {}
+    void TurnOff() override;
+    void SetColor(const EshColor& color) override;
+    void SetColors(EshTablePropVal<EshGradientStop>* colors) override;
+    void SetFillType(int32_t type) override;
+    void SetAngle(int32_t) override {}
+    void SetBlip(uint32_t blip) override;
+    void SetCropLeft(int32_t) override {}
+    void SetCropTop(int32_t) override {}
+    void SetCropRight(int32_t) override {}
+    void SetCropBottom(int32_t) override {}
+    void SetOpacity(int32_t opacity) override;
+
+protected:
+    EshFill& m_fill;
+};
+
+// A line's on state, colour, fill type, blip and opacity; a stroke carries
+// no gradient colours, angle or crops.
+template <>
+class DefPptFillSetter<EshStroke> : public PptFillSetter
+{
+public:
+    explicit DefPptFillSetter(EshStroke& stroke) : m_stroke(stroke) {}
+    void TurnOff() override;
+    void SetColor(const EshColor& color) override;
+    void SetColors(EshTablePropVal<EshGradientStop>* colors) override;
+    void SetFillType(int32_t type) override;
+    void SetAngle(int32_t) override {}
+    void SetBlip(uint32_t blip) override;
+    void SetCropLeft(int32_t) override {}
+    void SetCropTop(int32_t) override {}
+    void SetCropRight(int32_t) override {}
+    void SetCropBottom(int32_t) override {}
+    void SetOpacity(int32_t opacity) override;
+
+private:
+    EshStroke& m_stroke;
+};
+
+// A fill with its gradient colours and direction: page backgrounds.
+class EshFillSetter : public DefPptFillSetter<EshFill>
+{
+public:
+    explicit EshFillSetter(EshFill& fill) : DefPptFillSetter<EshFill>(fill) {}
+    void SetColors(EshTablePropVal<EshGradientStop>* colors) override;
+    // fillAngle and fillFocus as the drawing code reads them: a negative
+    // angle of 1 to 180 degrees with focus 100 for the directions it turns
+    // to, the opposite ones by focus 0.
+    void SetAngle(int32_t angle) override;
+};
+
+// A shape's fill and picture: the blip names the picture of both, and the
+// crops cut the picture.
+class PptShapeFillSetter : public EshFillSetter
+{
+public:
+    PptShapeFillSetter(EshFill& fill, EshShapeImageData& image) : EshFillSetter(fill), m_image(image) {}
+    void SetBlip(uint32_t blip) override;
+    void SetCropLeft(int32_t crop) override;
+    void SetCropTop(int32_t crop) override;
+    void SetCropRight(int32_t crop) override;
+    void SetCropBottom(int32_t crop) override;
+
+private:
+    EshShapeImageData& m_image;
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX
