@@ -1,7 +1,11 @@
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/BackgroundConverter.h"
+#include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
+#include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 
 namespace ORX {
@@ -18,6 +22,7 @@ PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideIdG
     : m_generator(generator), m_slide(slide), m_name(slide.name)
 {
     generator.GeneratePptSlideId(m_id, m_refId);
+    SetColorPage(slide);
 }
 
 PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other,
@@ -25,9 +30,33 @@ PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideCom
     : m_generator(generator), m_slide(other.m_slide), m_placeholders(other.m_placeholders),
       m_shapeCount(other.m_shapeCount), m_lastShapeId(other.m_lastShapeId),
       m_patriarchShapeId(other.m_patriarchShapeId), m_blockEnd(other.m_blockEnd), m_layoutType(other.m_layoutType),
-      m_name(other.m_name)
+      m_name(other.m_name), m_background(other.m_background), m_colorScheme(other.m_colorScheme),
+      m_ownBackground(other.m_ownBackground)
 {
     generator.GeneratePptSlideId(m_id, m_refId);
+}
+
+void PptSlideCommonInfoProviderImpl::SetColorPage(const PZX_Engine::PZX_CommonSlide& page)
+{
+    m_background = BackgroundConverterUtils::GetPageBackground(page);
+    m_ownBackground = BackgroundConverterUtils::HasOwnBackground(page);
+    const std::pair<const PZX_Engine::PZX_ColorMap*, const PZX_Engine::PZX_ColorScheme*> colours =
+        PZX_Engine::PZX_EngineUtils::GetSlideColorData(page);
+    static const PZX_Engine::PZX_ColorMap standard;
+    m_colorScheme.reset();
+    if (colours.second)
+        m_colorScheme.reset(
+            new PptColorSchemeInfoProviderImpl(*colours.second, colours.first ? *colours.first : standard));
+}
+
+const PptBackgroundInfoProvider* PptSlideCommonInfoProviderImpl::GetBackgroundInfoProvider() const
+{
+    return m_background.get();
+}
+
+const PptColorSchemeInfoProvider* PptSlideCommonInfoProviderImpl::GetColorSchemeInfoProvider() const
+{
+    return m_colorScheme.get();
 }
 
 void PptSlideCommonInfoProviderImpl::GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const
@@ -132,6 +161,8 @@ void PptMasterInfoProvidersBuilder::MergeLayout(const PptLayoutInfoProvider& lay
     // The master stands for the layout: it takes the layout's pair and
     // numbers its drawing in the layout's block.
     master->SetIds(layout.GetId(), layout.GetRefId());
+    // It shows the layout's background and colours.
+    master->SetColorPage(layout.GetLayout());
     m_layouts[&layout.GetLayout()] = master.get();
     m_presentation.AppendMasterInfoProviderImpl(master);
 }

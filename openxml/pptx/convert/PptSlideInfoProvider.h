@@ -23,6 +23,10 @@ class PZX_SlideNotes;
 }
 namespace PZX_Engine_Conv {
 
+class PptBackgroundInfoProvider;
+class PptBackgroundInfoProviderImpl;
+class PptColorSchemeInfoProvider;
+class PptColorSchemeInfoProviderImpl;
 class PptPresInfoProviderImpl;
 
 // What every page offers its initializer.
@@ -41,6 +45,12 @@ public:
     virtual uint32_t GetDrawingGroupLastShapeId() const = 0;
     virtual uint32_t GetPatriarchShapeId() const = 0;
     virtual const zvstring& GetName() const = 0;
+    // The background the page shows, resolved (null: its theme has no
+    // colours); whether the page gives a background itself.
+    virtual const PptBackgroundInfoProvider* GetBackgroundInfoProvider() const = 0;
+    virtual bool HasOwnBackground() const = 0;
+    // The page's colours as a .ppt colour scheme (null as above).
+    virtual const PptColorSchemeInfoProvider* GetColorSchemeInfoProvider() const = 0;
 };
 
 class PptMasterInfoProvider : public virtual PptSlideCommonInfoProvider
@@ -82,8 +92,14 @@ public:
     uint32_t GetDrawingGroupLastShapeId() const override { return m_lastShapeId; }
     uint32_t GetPatriarchShapeId() const override { return m_patriarchShapeId; }
     const zvstring& GetName() const override { return m_name; }
+    const PptBackgroundInfoProvider* GetBackgroundInfoProvider() const override;
+    bool HasOwnBackground() const override { return m_ownBackground; }
+    const PptColorSchemeInfoProvider* GetColorSchemeInfoProvider() const override;
 
     const PZX_Engine::PZX_CommonSlide& GetSlide() const { return m_slide; }
+    // The page whose background and colours this one shows: its own, or
+    // for the master made from a layout, the layout.
+    void SetColorPage(const PZX_Engine::PZX_CommonSlide& page);
     // Takes the pair and numbers the drawing: patriarch reference x 1024 + 1,
     // the shapes from there on.
     void SetIds(uint32_t id, uint32_t reference);
@@ -110,6 +126,9 @@ protected:
     uint64_t m_blockEnd = 0;
     int32_t m_layoutType = 0;
     zvstring m_name;
+    boost::shared_ptr<PptBackgroundInfoProviderImpl> m_background;
+    boost::shared_ptr<PptColorSchemeInfoProviderImpl> m_colorScheme;
+    bool m_ownBackground = false;
 };
 
 class PptLayoutInfoProvider : public PptSlideCommonInfoProviderImpl

@@ -2,6 +2,7 @@
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Notes.h"
+#include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "formats/officeart/EshDg.h"
@@ -9,6 +10,7 @@
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/officeart/EshRoot.h"
 #include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
@@ -16,6 +18,9 @@
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "openxml/pptx/convert/BackgroundConverter.h"
+#include "openxml/pptx/convert/ColorSchemeProvider.h"
+#include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 
 namespace ORX {
@@ -159,15 +164,35 @@ void PptCommonSlideInitializer::AppendPptDrawingObj()
     PptContainer* group = new PptContainer(Utils::GetTypedEshHeader(PZRecordType::GroupContainerType));
     page.SetGroupContainer(group);
     drawingContainer->addChild(*group);
-    // The background shape keeps its default fill: backgrounds are not
-    // converted yet.
+    // The background shape takes the page's background fill.
     GenericObjDecorator<PptEshBackground>::auto_ptr background = Utils::CreateGenObj<PptEshBackground>();
+    if (const PptBackgroundInfoProvider* source = provider.GetBackgroundInfoProvider())
+        if (PZ_Utils::OptionalConst<const PptFillInfoProvider> fill = source->GetFillInfoProvider())
+        {
+            EshFillSetter setter(background->record().getFill());
+            fill->Fill(setter);
+        }
     drawingContainer->addChild(background->record());
     page.SetBackground(background.get());
     background.release();
     EshPatriarch* patriarch = new EshPatriarch;
     page.SetTopGroup(patriarch);
     patriarch->setShapeID(provider.GetPatriarchShapeId());
+}
+
+PptColorSchemeAtom* PptCommonSlideInitializer::AppendColorScheme()
+{
+    const PptColorSchemeInfoProvider* colours = InfoProv().GetColorSchemeInfoProvider();
+    if (!colours)
+        return nullptr;
+    std::unique_ptr<PptColorSchemeAtom> atom(new PptColorSchemeAtom);
+    // Instance 1: the scheme the page is drawn with.
+    atom->setInstance(1);
+    FillColorSchemeAtom(*colours, *atom);
+    Slide().GetSlideContainer()->addChild(*atom);
+    PptColorSchemeAtom* kept = atom.get();
+    Slide().AppendColorScheme(atom.release());
+    return kept;
 }
 
 void PptCommonSlideInitializer::AppendShapes()
@@ -182,8 +207,9 @@ void PptCommonSlideInitializer::IncDgShapesNumber()
     dg.setShapeCount(dg.getShapeCount() + 1);
 }
 
-PptSlideInitializer::PptSlideInitializer(PZ_Presentation&, PZ_Slide& slide, const PptSlideInfoProvider& provider)
-    : m_slide(slide), m_provider(provider)
+PptSlideInitializer::PptSlideInitializer(PZ_Presentation& presentation, PZ_Slide& slide,
+                                         const PptSlideInfoProvider& provider)
+    : m_presentation(presentation), m_slide(slide), m_provider(provider)
 {
 }
 
@@ -206,21 +232,38 @@ void PptSlideInitializer::InitSlide()
     // names the notes page's slide id.
     if (const PptNotesInfoProvider* notes = m_provider.GetNotesInfoProvider())
         atom.m_notesId = notes->GetId() + SlideIdBase;
+    PptColorSchemeAtom* scheme = AppendColorScheme();
     const uint32_t master = m_provider.GetMasterId();
     if (master != 0)
     {
         atom.m_masterId = static_cast<int32_t>(master + MasterIdBase);
         atom.m_followMasterObjects = m_provider.IsShowMasterShapes();
-        atom.m_followMasterScheme = true;
+        // A slide that maps its colours otherwise than its master is drawn
+        // with its own scheme.
+        atom.m_followMasterScheme = !scheme || SameSchemeAsMaster(*scheme);
     }
-    // A slide without a background fill of its own shows its master's.
-    atom.m_followMasterBackground = true;
+    // A slide without a background fill of its own shows its master's,
+    // unless its colours differ: then the background it inherits is drawn
+    // as resolved with the slide's own colours.
+    atom.m_followMasterBackground = master != 0 && !m_provider.HasOwnBackground() && atom.m_followMasterScheme;
     AppendHeadersFooters();
     AppendPptDrawingObj();
     AppendProgTags();
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
     AppendShapes();
+}
+
+bool PptSlideInitializer::SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const
+{
+    const Smart_ptr<PZ_MasterSlide> master = m_presentation.FindMasterSlide(m_provider.GetMasterId() + MasterIdBase);
+    if (!master || master->GetColorSchemeCount() == 0)
+        return true;
+    const PptColorSchemeAtom& own = *master->GetColorScheme(master->GetColorSchemeCount() - 1);
+    for (uint32_t i = 0; i < PptColorSchemeAtom::ColourCount; ++i)
+        if (own.m_colours[i] != scheme.m_colours[i])
+            return false;
+    return true;
 }
 
 void PptSlideInitializer::AppendHeadersFooters()
@@ -271,6 +314,7 @@ void PptMasterSlideInitializer::InitMaster()
     SetSlideIds(true);
     SetupSlideContainer(MainMasterContainerType);
     AppendSlideAtom();
+    AppendColorScheme();
     AppendPptDrawingObj();
     SetupSlidePersistAtom(true);
     PptInitializerUtils::InitSlideOutline(m_master);
@@ -301,6 +345,7 @@ void PptNotesInitializer::InitNotes()
     atom->m_slideId = m_provider.GetSlideRefId();
     m_notes.GetSlideContainer()->addChild(*atom);
     m_notes.SetSlideAtom(atom);
+    AppendColorScheme();
     AppendPptDrawingObj();
     SetupSlidePersistAtom(m_notesMaster);
     AppendShapes();

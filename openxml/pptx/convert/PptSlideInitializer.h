@@ -11,6 +11,7 @@
 
 class CsString;
 class EshHeader;
+class PptColorSchemeAtom;
 class PptContainer;
 class PptFontEntityAtom;
 class PptSlideAtom;
@@ -115,6 +116,9 @@ protected:
     PptSlideAtom& AppendSlideAtom();
     void SetupSlidePersistAtom(bool master);
     void AppendPptDrawingObj();
+    // The page's colours as its current .ppt colour scheme; the new atom,
+    // null when the page has none.
+    PptColorSchemeAtom* AppendColorScheme();
     void AppendShapes();
     void IncDgShapesNumber();
 };
@@ -131,7 +135,10 @@ public:
 private:
     void AppendHeadersFooters();
     void AppendProgTags();
+    // Whether the slide's colours are its master's.
+    bool SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const;
 
+    PZEngine::PZ_Presentation& m_presentation;
     PZEngine::PZ_Slide& m_slide;
     const PptSlideInfoProvider& m_provider;
 };

@@ -18,10 +18,12 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "formats/officeart/EshBSE.h"
+#include "formats/officeart/EshBackground.h"
 #include "formats/officeart/EshBlip.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshPatriarch.h"
 #include "formats/powerpoint/PptCString.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
@@ -35,7 +37,10 @@
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 
@@ -228,7 +233,7 @@ TEST(PptConverter, RecordsOfASlideMasterAndNotesPage)
         uint16_t type;
         std::vector<uint16_t> children;
     } rows[] = {
-        {&container, 0x03EE, {0x03EF, 0x040C, 0x1388}},
+        {&container, 0x03EE, {0x03EF, 0x07F0, 0x040C, 0x1388}},
         {slide.GetDrawingContainer(), 0x040C, {1}},
         {slide.GetEshDrawingContainer(), 0xF002,
          {0xF008, 0xF003, background.getEshObject()->getType()}},
@@ -282,7 +287,7 @@ TEST(PptConverter, RecordsOfASlideMasterAndNotesPage)
     // document's master list beside the blank master's.
     const PZEngine::PZ_MasterSlide& master = *presentation->MasterSlide(1);
     EXPECT_EQ(0x03F8, master.GetSlideContainer()->getType());
-    EXPECT_EQ((std::vector<uint16_t>{0x03EF, 0x040C}), ChildTypes(*master.GetSlideContainer()));
+    EXPECT_EQ((std::vector<uint16_t>{0x03EF, 0x07F0, 0x040C}), ChildTypes(*master.GetSlideContainer()));
     PZEngine::PZ_Object& list = *Utils::GetChild(*presentation->GetDocument(), 0x0FF0, 0);
     ASSERT_EQ(2u, list.NumChildren());
     EXPECT_EQ((std::vector<uint16_t>{0x03F3, 0x03F3}), ChildTypes(*list.getEshObject()));
@@ -292,11 +297,11 @@ TEST(PptConverter, RecordsOfASlideMasterAndNotesPage)
     EXPECT_EQ(master.GetPersistAtom()->m_persistId, entry->m_persistId);
     EXPECT_EQ(master.GetPersistAtom()->m_slideId, entry->m_slideId);
 
-    // The notes page: container, notes atom, drawing; no tags, headers or
-    // outline.
+    // The notes page: container, notes atom, colour scheme, drawing; no
+    // tags, headers or outline.
     const PZEngine::PZ_Notes& notes = *slide.GetNoteSlide();
     EXPECT_EQ(0x03F0, notes.GetSlideContainer()->getType());
-    EXPECT_EQ((std::vector<uint16_t>{0x03F1, 0x040C}), ChildTypes(*notes.GetSlideContainer()));
+    EXPECT_EQ((std::vector<uint16_t>{0x03F1, 0x07F0, 0x040C}), ChildTypes(*notes.GetSlideContainer()));
     EXPECT_EQ(1, notes.GetSlideAtom()->getVersion());
     EXPECT_EQ(nullptr, notes.GetProgTags());
     EXPECT_EQ(nullptr, notes.GetHeadersFooters());
@@ -366,6 +371,108 @@ TEST(PptConverter, SlidesWithoutAMasterOfTheirLayout)
     EXPECT_EQ(0, atom.m_masterId);
     EXPECT_FALSE(atom.m_followMasterObjects);
     EXPECT_FALSE(atom.m_followMasterScheme);
+}
+
+// The eight colours of the page's current scheme, and its background fill's
+// type and colour.
+std::string SchemeOf(const PZEngine::PZ_SlideBase& page)
+{
+    if (page.GetColorSchemeCount() == 0)
+        return "none";
+    const PptColorSchemeAtom& atom = *page.GetColorScheme(page.GetColorSchemeCount() - 1);
+    std::string out;
+    for (const CsColour& c : atom.m_colours)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, " %02X%02X%02X", c.red, c.green, c.blue);
+        out += text;
+    }
+    return out.substr(1);
+}
+
+std::string BackgroundOf(const PZEngine::PZ_SlideBase& page)
+{
+    const EshFill& fill = static_cast<const EshBackground&>(*page.GetBackground()->getEshObject()).getFill();
+    if (!fill.isFillTypeSet() || !fill.isColorSet())
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%d %02X%02X%02X", fill.getFillType(), fill.getColor().getRed(),
+                  fill.getColor().getGreen(), fill.getColor().getBlue());
+    return text;
+}
+
+TEST(PptConverter, ColourSchemesAndBackgroundsOfPages)
+{
+    // One master whose theme has colours, its background bg1; its layout
+    // maps bg to dark and tx to light. Slide 0 keeps the layout's map,
+    // slide 1 has a background of its own, slide 2 maps colours as usual.
+    Model model({1}, {0, 0, 0});
+    PZX_SlideMaster& master = *model.presentation.slideMasters.GetContainer()[0];
+    const uint32_t rgb[12] = {0xFFFFFF, 0xE7E6E6, 0x000000, 0x44546A, 0x4472C4, 0xED7D31,
+                              0xA5A5A5, 0xFFC000, 0x5B9BD5, 0x70AD47, 0x0563C1, 0x954F72};
+    for (int i = 0; i < 12; ++i)
+    {
+        PZX_RgbColorHex* c = new PZX_RgbColorHex;
+        c->val = rgb[i];
+        master.theme->clrScheme->colors[i].reset(c);
+    }
+    auto solid = [](PZX_ColorSpec* color) {
+        boost::shared_ptr<PZX_SlideBackground> bg(new PZX_SlideBackground);
+        bg->bgPr.reset(new PZX_BackgroundProps);
+        PZX_SolidFillProperty* fill = new PZX_SolidFillProperty;
+        fill->SetColorSpec(boost::shared_ptr<PZX_ColorSpec>(color));
+        bg->bgPr->fill.reset(fill);
+        return bg;
+    };
+    PZX_SchemeColor* bg1 = new PZX_SchemeColor;
+    bg1->val = PZX_SchemeColor::bg1;
+    master.bg = solid(bg1);
+    boost::shared_ptr<PZX_ColorMap> dark(new PZX_ColorMap);
+    dark->Set(PZX_ColorMap::bg1, PZX_ColorScheme::dk1);
+    dark->Set(PZX_ColorMap::tx1, PZX_ColorScheme::lt1);
+    dark->Set(PZX_ColorMap::bg2, PZX_ColorScheme::dk2);
+    dark->Set(PZX_ColorMap::tx2, PZX_ColorScheme::lt2);
+    model.layouts[0]->SetColorMap(dark);
+    PZX_RgbColorHex* own = new PZX_RgbColorHex;
+    own->val = 0xFFEECC;
+    model.presentation.slides.GetContainer()[1]->bg = solid(own);
+    model.presentation.slides.GetContainer()[2]->SetColorMap(boost::shared_ptr<PZX_ColorMap>(new PZX_ColorMap));
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    Convert(model.presentation, *presentation);
+
+    // The master made from the layout: the theme's bg1, tx1, bg2, tx2,
+    // accent1, accent2, hlink and folHlink through the layout's map, and
+    // the master's background through it too.
+    const char* darkScheme = "000000 FFFFFF 44546A E7E6E6 4472C4 ED7D31 0563C1 954F72";
+    const char* lightScheme = "FFFFFF 000000 E7E6E6 44546A 4472C4 ED7D31 0563C1 954F72";
+    ASSERT_EQ(2u, presentation->MasterSlideCount());
+    EXPECT_EQ(darkScheme, SchemeOf(*presentation->MasterSlide(1)));
+    EXPECT_EQ("0 000000", BackgroundOf(*presentation->MasterSlide(1)));
+    const struct
+    {
+        const char* scheme;
+        bool followScheme, followBackground;
+        const char* background;
+    } rows[] = {
+        {darkScheme, true, true, "0 000000"},
+        {darkScheme, true, false, "0 FFEECC"},
+        // Its own map: its own scheme, and the master's bg1 background
+        // drawn with it.
+        {lightScheme, false, false, "0 FFFFFF"},
+    };
+    ASSERT_EQ(3u, presentation->SlideCount());
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        const PZEngine::PZ_Slide& slide = *presentation->Slide(i);
+        EXPECT_EQ(rows[i].scheme, SchemeOf(slide)) << i;
+        EXPECT_EQ(rows[i].followScheme, slide.GetPptSlideAtom()->m_followMasterScheme) << i;
+        EXPECT_EQ(rows[i].followBackground, slide.GetPptSlideAtom()->m_followMasterBackground) << i;
+        EXPECT_EQ(rows[i].background, BackgroundOf(slide)) << i;
+        // The renderer draws with the scheme it finds by following the links.
+        EXPECT_EQ(rows[i].scheme, SchemeOf(*(rows[i].followScheme ? static_cast<const PZEngine::PZ_SlideBase*>(
+                                                                         presentation->MasterSlide(1).get())
+                                                                   : &slide)));
+    }
 }
 
 TEST(PptConverter, ShapeIdsStayInTheirPagesBlock)
