@@ -258,6 +258,11 @@ boost::shared_ptr<PptFillInfoProviderImpl> PptFillInfoConverter::Convert(const P
     return provider;
 }
 
+bool PptFillInfoConverter::IsPattern(const PZX_FillProperty& fill)
+{
+    return bool(PZ_Utils::VisitorCast<PZX_PatternFillProperty>(fill));
+}
+
 void PptFillInfoConverter::Postprocess(PptFillInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair)
 {
     const PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> present(&pair);

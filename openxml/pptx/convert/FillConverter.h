@@ -78,6 +78,8 @@ public:
     // gradient as a linear one at 0 degrees), picture stretched or tiled; a
     // pattern fill as no fill.
     static boost::shared_ptr<PptFillInfoProviderImpl> Convert(const PZX_Engine::PZX_FillProperty& fill);
+    // Whether the fill is a pattern (drawn as no fill: the caller notes it).
+    static bool IsPattern(const PZX_Engine::PZX_FillProperty& fill);
     // Resolves the colour and the stops' colours against the page's.
     static void Postprocess(PptFillInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair);
 };

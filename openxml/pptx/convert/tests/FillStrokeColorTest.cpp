@@ -399,6 +399,7 @@ TEST(FillConversion, KindsIntoEachTarget)
     };
     for (const auto& row : rows)
     {
+        EXPECT_EQ(std::string(row.name) == "pattern", PptFillInfoConverter::IsPattern(*row.fill)) << row.name;
         const boost::shared_ptr<PptFillInfoProviderImpl> provider = Provider(*row.fill);
         EshShape shape;
         PptShapeFillSetter shapeSetter(shape.getFill(), shape.getImageData());

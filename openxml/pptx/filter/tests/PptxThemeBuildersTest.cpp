@@ -9,6 +9,7 @@
 
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxThemeBuilders.h"
