@@ -1,12 +1,12 @@
 #include "openxml/pptx/convert/StrokeConverter.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshStroke.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/GeneralConverter.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
@@ -19,11 +19,6 @@ using namespace PZX_Engine;
 namespace {
 
 typedef EshTablePropVal<int32_t> DashTable;
-
-int32_t lookUp(const int32_t* table, int32_t count, int32_t code, int32_t other)
-{
-    return code >= 0 && code < count ? table[code] : other;
-}
 
 boost::shared_ptr<DashTable> copyOf(const boost::shared_ptr<DashTable>& table)
 {
@@ -43,11 +38,6 @@ void mergeOptional(PZ_Utils::OptionalImpl<T>& dest, const PZ_Utils::OptionalImpl
         dest = src;
 }
 
-int32_t fixedOf(int32_t value)
-{
-    return GeneralConverterUtils::PercentageToFixedPoint(static_cast<unsigned int>(std::max(0, value)));
-}
-
 class DashConverter : public PZX_LineDashPropertiesConstVisitor
 {
 public:
@@ -56,20 +46,12 @@ public:
     {
         if (!dash.val.IsSet())
             return;
-        m_provider.m_dashStyle.Set(LineValueConversions::PresetDash(dash.val.Get()));
+        m_provider.m_dashStyle.Set(ShapePropsConverterUtils::ConvertPresetDashStyle(dash.val.Get()));
         m_provider.m_presetDash = true;
     }
     void visit(const PZX_CustomLineDashPropertiesList& dash) override
     {
-        boost::shared_ptr<DashTable> table(new DashTable);
-        table->m_table.reserve(dash.stops.GetCount() * 2);
-        for (unsigned int i = 0; i < dash.stops.GetCount(); ++i)
-        {
-            const PZX_CustomLineDashProperties& stop = dash.stops.Get(i);
-            table->m_table.push_back(fixedOf(stop.d));
-            table->m_table.push_back(fixedOf(stop.sp));
-        }
-        m_provider.m_customDash = table;
+        m_provider.m_customDash.reset(ShapePropsConverterUtils::ConvertCustomDashStyle(dash).release());
         m_provider.m_presetDash = false;
     }
 
@@ -98,48 +80,14 @@ void convertEnd(const PZX_LineEndProps& end, PZ_Utils::OptionalImpl<int32_t>& ty
                 PZ_Utils::OptionalImpl<int32_t>& width, PZ_Utils::OptionalImpl<int32_t>& length)
 {
     if (end.type.IsSet())
-        type.Set(LineValueConversions::LineEndType(end.type.Get()));
+        type.Set(ShapePropsConverterUtils::ConvertLineEndType(end.type.Get()));
     if (end.w.IsSet())
-        width.Set(LineValueConversions::LineEndSize(end.w.Get()));
+        width.Set(ShapePropsConverterUtils::ConvertLineEndWidth(end.w.Get()));
     if (end.len.IsSet())
-        length.Set(LineValueConversions::LineEndSize(end.len.Get()));
+        length.Set(ShapePropsConverterUtils::ConvertLineEndLength(end.len.Get()));
 }
 
 } // namespace
-
-namespace LineValueConversions {
-
-int32_t PresetDash(int32_t code)
-{
-    static const int32_t table[] = {8, 0, 4, 7, 3, 10, 6, 2, 1, 9, 5};
-    return lookUp(table, 11, code, 0);
-}
-
-int32_t LineEndType(int32_t code)
-{
-    static const int32_t table[] = {0, 3, 1, 2, 5, 4};
-    return lookUp(table, 6, code, 0);
-}
-
-int32_t LineEndSize(int32_t code)
-{
-    static const int32_t table[] = {1, 0, 2};
-    return lookUp(table, 3, code, 0);
-}
-
-int32_t LineCap(int32_t code)
-{
-    static const int32_t table[] = {2, 1, 0};
-    return lookUp(table, 3, code, 2);
-}
-
-int32_t CompoundLine(int32_t code)
-{
-    static const int32_t table[] = {4, 0, 3, 1, 2};
-    return lookUp(table, 5, code, 0);
-}
-
-} // namespace LineValueConversions
 
 PptStrokeInfoProviderImpl::PptStrokeInfoProviderImpl(const PptStrokeInfoProviderImpl& other)
     : PptStrokeInfoProvider(other),
@@ -287,9 +235,9 @@ boost::shared_ptr<PptStrokeInfoProviderImpl> PptStrokeInfoConverter::Convert(con
     if (const PZ_Utils::LineWidth* width = members.PrvGet<5>())
         provider->m_weight.Set(static_cast<int32_t>(width->Get()));
     if (const PZX_LineProps::LineCapVal* cap = members.PrvGet<6>())
-        provider->SetCapStyle(LineValueConversions::LineCap(*cap));
+        provider->SetCapStyle(ShapePropsConverterUtils::ConvertLineCap(*cap));
     if (const PZX_LineProps::CompoundLineVal* compound = members.PrvGet<7>())
-        provider->m_lineStyle.Set(LineValueConversions::CompoundLine(*compound));
+        provider->m_lineStyle.Set(ShapePropsConverterUtils::ConvertCompoundLineType(*compound));
     // Member 8, the pen alignment, has no OfficeArt counterpart.
     return provider;
 }

@@ -66,22 +66,5 @@ public:
     static void Postprocess(PptStrokeInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair);
 };
 
-// The OfficeArt values of the model's line codes (the model's numbering of
-// each DrawingML list); a code outside its list gives the first value
-// named.
-namespace LineValueConversions {
-// dashDot 8, solid 0, sysDashDotDot 4, lgDash 7, sysDashDot 3, lgDashDotDot 10,
-// dash 6, sysDot 2, sysDash 1, lgDashDot 9, dot 5; else 0.
-int32_t PresetDash(int32_t code);
-// none 0, diamond 3, triangle 1, stealth 2, arrow 5, oval 4; else 0.
-int32_t LineEndType(int32_t code);
-// med 1, sm 0, lg 2; else 0 (widths and lengths alike).
-int32_t LineEndSize(int32_t code);
-// flat 2, sq 1, rnd 0; else 2.
-int32_t LineCap(int32_t code);
-// tri 4, sng 0, thinThick 3, dbl 1, thickThin 2; else 0.
-int32_t CompoundLine(int32_t code);
-} // namespace LineValueConversions
-
 } // namespace PZX_Engine_Conv
 } // namespace ORX

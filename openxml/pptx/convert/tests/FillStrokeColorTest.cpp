@@ -676,14 +676,6 @@ TEST(StrokeConversion, EachMemberOnce)
         row.build(line);
         EXPECT_EQ(row.written, Applied(line)) << row.name;
     }
-    // The value tables past their lists.
-    EXPECT_EQ(0, LineValueConversions::PresetDash(11));
-    EXPECT_EQ(5, LineValueConversions::PresetDash(PZX_PresetLineDashProperties::dot));
-    EXPECT_EQ(10, LineValueConversions::PresetDash(PZX_PresetLineDashProperties::lgDashDotDot));
-    EXPECT_EQ(2, LineValueConversions::LineCap(-1));
-    EXPECT_EQ(0, LineValueConversions::LineEndType(6));
-    EXPECT_EQ(2, LineValueConversions::CompoundLine(PZX_LineProps::thickThin));
-    EXPECT_EQ(3, LineValueConversions::CompoundLine(PZX_LineProps::thinThick));
 }
 
 TEST(StrokeConversion, MergesAndVisibility)
