@@ -270,16 +270,18 @@ void DownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
            (1 - OverSide(in.A(2), in.h, 100000, in.ss)) * 21600, (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
+// The two-headed callouts' head length (the third value) is a proportion of
+// 21600 as in the one-headed ones; of 10800 the heads drew half as long.
 void LeftRightArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
-           in.A(2) * 10800 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
+           in.A(2) * 21600 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
 void UpDownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
-           in.A(2) * 10800 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
+           in.A(2) * 21600 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
 void QuadArrowCallout(const AdjustInputs& in, std::vector<double>& out)
