@@ -29,14 +29,17 @@ std::string openPresentationInput(ORX::PZEngine::iPZMFilter& filter, FILE*& file
 std::string pptxReadOnly(const std::string& path);
 
 // The listing of ppt-open: size, pages with their objects, fonts,
-// pictures, sounds, hyperlinks and dropped records.
-std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& listing);
+// pictures, sounds, hyperlinks and dropped records. With shapes, each
+// object with a shape record is followed by a line "type T bounds L T R B
+// rot R flip H|V|HV|- adj A0 A1 ..." (T "group" for a group; an adjust
+// value not given "-"), and a placeholder by "slot N".
+std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& listing, bool shapes = false);
 
 // pptx-open PATH: the file loaded through the filter CreatePresentationFilter
 // chooses (an encrypted package opened with the password when one is
 // given), listed as ppt-open lists, then one "warning TEXT" line per
 // warning of the load. A failure is one line with the .pptx meaning of its
 // code; returns the exit status.
-int runPptxOpen(const std::string& path, const VerbPassword* password = nullptr);
+int runPptxOpen(const std::string& path, const VerbPassword* password = nullptr, bool shapes = false);
 
 } // namespace zelvane

@@ -5,7 +5,9 @@
 // shape id, placeholder type or -, the text JSON-quoted); then the fonts,
 // pictures (id, type, size), sounds and hyperlinks, and one "dropped TYPE at
 // OFFSET" line per record no page or store took. Every picture and sound is
-// fetched. Bad input: one line on stderr naming the code, exit 2.
+// fetched. With --shapes, below each object with a shape record its type,
+// anchor, rotation, flips and adjust values, and the slot of a placeholder.
+// Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptOpen.h"
 #include "foundation/base/CsException.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
@@ -23,13 +25,31 @@
 
 namespace {
 
-const char kPptOpenUsage[] = "usage: zelvane ppt-open FILE";
+const char kPptOpenUsage[] = "usage: zelvane ppt-open FILE [--shapes]";
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+std::string shapeLine(const ORX::PptFilter::PptOpenListing::Object& o)
+{
+    std::string line = std::string(o.group ? "type group" : "type " + std::to_string(o.shapeType)) + " bounds " +
+                       std::to_string(o.left) + " " + std::to_string(o.top) + " " + std::to_string(o.right) + " " +
+                       std::to_string(o.bottom) + " rot " + number(o.rotation) + " flip " +
+                       (o.flipH && o.flipV ? "HV" : o.flipH ? "H" : o.flipV ? "V" : "-") + " adj";
+    for (size_t i = 0; i < o.adjust.size(); ++i)
+        line += " " + (o.adjustSet[i] ? std::to_string(o.adjust[i]) : std::string("-"));
+    return line;
+}
 
 } // namespace
 
 namespace zelvane {
 
-std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l)
+std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l, bool shapes)
 {
     std::string out = "size " + std::to_string(l.slideWidth) + " " + std::to_string(l.slideHeight) + "\n";
     for (const auto& page : l.pages)
@@ -38,9 +58,16 @@ std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l)
                std::to_string(page.slideId) + " " + std::to_string(page.persistRef) + " " +
                (page.layout < 0 ? std::string("-") : std::to_string(page.layout)) + "\n";
         for (const auto& o : page.objects)
-            out += std::string(2 * (o.depth + 1), ' ') + o.kind + " " + std::to_string(o.id) + " " +
+        {
+            const std::string indent(2 * (o.depth + 1), ' ');
+            out += indent + o.kind + " " + std::to_string(o.id) + " " +
                    (o.placeholder < 0 ? std::string("-") : std::to_string(o.placeholder)) + " " +
                    zelvane::jsonQuoted(o.text) + "\n";
+            if (shapes && o.hasShape)
+                out += indent + "  " + shapeLine(o) + "\n";
+            if (shapes && o.slot >= 0)
+                out += indent + "  slot " + std::to_string(o.slot) + "\n";
+        }
     }
     for (const auto& font : l.fonts)
         out += "font " + zelvane::jsonQuoted(font) + "\n";
@@ -57,7 +84,7 @@ std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l)
     return out;
 }
 
-int runPptxOpen(const std::string& path, const VerbPassword* password)
+int runPptxOpen(const std::string& path, const VerbPassword* password, bool shapes)
 {
     FILE* f = openInput(path);
     if (!f)
@@ -84,7 +111,7 @@ int runPptxOpen(const std::string& path, const VerbPassword* password)
     std::fclose(f);
     if (!error.empty())
         return fail(error);
-    std::string out = pptOpenListing(l);
+    std::string out = pptOpenListing(l, shapes);
     for (const std::string& warning : l.warnings)
         out += "warning " + warning + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -99,11 +126,23 @@ namespace {
 
 int runPptOpen(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || args[0].empty() || args[0][0] == '-')
+    std::vector<std::string> files;
+    bool shapes = false;
+    for (const std::string& a : args)
+    {
+        if (a == "--shapes" && !shapes)
+            shapes = true;
+        else if (a.empty() || a[0] == '-')
+            return zelvane::fail(kPptOpenUsage);
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 1)
         return zelvane::fail(kPptOpenUsage);
-    if (zelvane::isPptxInput(args[0]))
-        return zelvane::runPptxOpen(args[0]);
-    FILE* f = zelvane::openInput(args[0]);
+    const std::string& path = files[0];
+    if (zelvane::isPptxInput(path))
+        return zelvane::runPptxOpen(path, nullptr, shapes);
+    FILE* f = zelvane::openInput(path);
     if (!f)
         return zelvane::kExitFailure;
     ORX::PptFilter::PptOpenListing l;
@@ -114,20 +153,20 @@ int runPptOpen(const std::vector<std::string>& args)
     }
     catch (const CsException& e)
     {
-        error = zelvane::presentationFailure(args[0], e.m_code);
+        error = zelvane::presentationFailure(path, e.m_code);
     }
     std::fclose(f);
     if (!error.empty())
         return zelvane::fail(error);
     for (const std::string& warning : l.warnings)
-        std::fprintf(stderr, "zelvane: %s: %s\n", args[0].c_str(), warning.c_str());
-    const std::string out = zelvane::pptOpenListing(l);
+        std::fprintf(stderr, "zelvane: %s: %s\n", path.c_str(), warning.c_str());
+    const std::string out = zelvane::pptOpenListing(l, shapes);
     std::fwrite(out.data(), 1, out.size(), stdout);
     if (std::fflush(stdout) != 0)
         return zelvane::fail("cannot write the listing");
     return 0;
 }
 
-zelvane::VerbRegistrar registerPptOpen({"ppt-open", "FILE", "load a .ppt into the presentation model and list its pages", runPptOpen});
+zelvane::VerbRegistrar registerPptOpen({"ppt-open", "FILE [--shapes]", "load a .ppt into the presentation model and list its pages", runPptOpen});
 
 } // namespace

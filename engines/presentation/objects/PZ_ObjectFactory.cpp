@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/Cell.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshShape.h"
@@ -51,6 +52,19 @@ EshShape* createEshShape(EshShapeTypeEnums type, const CsOrientedBounds<int32_t,
     }
     made.release();
     return shape;
+}
+
+PZ_Object* newShapeObject(EshShape& record, int32_t shapeType, bool inTable, bool textInOutline)
+{
+    if (shapeType == 1 && inTable)
+        return new Cell(record);
+    if (shapeType == 20 || (shapeType >= 32 && shapeType <= 40))
+        return new OpenAutoShape(record);
+    if (shapeType == 75)
+        return new Picture(record);
+    if (shapeType == 202 || (shapeType == 1 && textInOutline))
+        return new Textbox(record);
+    return new ClosedAutoShape(record);
 }
 
 void addClientAnchor(PZ_Object& object, const CsOrientedBounds<int32_t, double>& bounds)

@@ -32,6 +32,12 @@ public:
 // set; the rotation property only for a rotation other than 0.
 EshShape* createEshShape(EshShapeTypeEnums type, const CsOrientedBounds<int32_t, double>& bounds, uint32_t shapeId,
                          bool child);
+// The object the .ppt reader makes over a shape record of the type (the
+// record passes to it): a Cell for a rectangle inside a table, an
+// OpenAutoShape for the line and arc types (20, 32 to 40), a Picture for 75,
+// a Textbox for 202 and for a rectangle whose text is kept in its page's
+// outline, a ClosedAutoShape for every other type.
+PZ_Object* newShapeObject(EshShape& record, int32_t shapeType, bool inTable, bool textInOutline);
 // Appends a client anchor record over the bounds' rectangle to the object.
 void addClientAnchor(PZ_Object& object, const CsOrientedBounds<int32_t, double>& bounds);
 // An object of class T on a new shape record with its client anchor.

@@ -11,6 +11,7 @@
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/FileProxy.h"
 #include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/objects/PZ_ObjectFactory.h"
 #include "engines/presentation/objects/TypeQueries.h"
 #include "engines/presentation/objects/VoiceNote.h"
 #include "engines/presentation/ppt/AnimEshObjectIterators.h"
@@ -308,19 +309,11 @@ PZ_Object* PZ_PptFileReader::mapShape(const EshHeader&, const PZ_Object* parent,
     std::unique_ptr<PptEshShape> shape(new PptEshShape());
     reader.read(*shape);
     const int16_t shapeType = shape->getShapeProperties().getShapeType();
-    const bool cell = shapeType == 1 && parent && queryForTableType(*parent);
+    const bool inTable = parent && queryForTableType(*parent);
     PptEshShape& record = *shape;
-    ObjectPtr object;
-    if (cell)
-        object.reset(new Cell(record));
-    else if (shapeType == 20 || (shapeType >= 32 && shapeType <= 40))
-        object.reset(new OpenAutoShape(record));
-    else if (shapeType == 75)
-        object.reset(new Picture(record));
-    else if (shapeType == 202)
-        object.reset(new Textbox(record));
-    else
-        object.reset(new ClosedAutoShape(record));
+    // Whether the text lives in the outline is known once the client
+    // records are read: such a rectangle is read again below.
+    ObjectPtr object(newShapeObject(record, shapeType, inTable, false));
     shape.release();
 
     if (record.getClientCount() > 0)

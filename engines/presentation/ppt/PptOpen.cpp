@@ -20,6 +20,10 @@
 #include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/officeart/EshGroup.h"
+#include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshShape.h"
+#include "foundation/geometry/CsOrientedBounds.h"
 #include "foundation/engine/ProgressDivisor.h"
 
 namespace ORX {
@@ -55,7 +59,7 @@ std::string kindOf(const PZ_Object& o)
 }
 
 // The text records of the object's client records, and its placeholder.
-void textOf(const PZ_Object& o, std::u16string& text, int32_t& placeholder)
+void textOf(const PZ_Object& o, std::u16string& text, int32_t& placeholder, int32_t& slot)
 {
     const EshObject* record = o.getEshObject();
     if (const PptTextCharsAtom* chars = dynamic_cast<const PptTextCharsAtom*>(record))
@@ -66,12 +70,71 @@ void textOf(const PZ_Object& o, std::u16string& text, int32_t& placeholder)
             text += static_cast<char16_t>(static_cast<unsigned char>(bytes->getText()[i]));
     }
     else if (const PptOEPlaceholderAtom* ph = dynamic_cast<const PptOEPlaceholderAtom*>(record))
+    {
         placeholder = ph->m_type;
+        slot = ph->m_position;
+    }
     if (dynamic_cast<const GenericObject*>(&o) || !dynamic_cast<const Referencable*>(&o) ||
         dynamic_cast<const AutoShape*>(&o) || dynamic_cast<const Cell*>(&o) || dynamic_cast<const VoiceNote*>(&o))
         for (uint32_t i = 0; i < o.NumChildren(); ++i)
             if (!dynamic_cast<const Referencable*>(o.GetChild(i)))
-                textOf(*o.GetChild(i), text, placeholder);
+                textOf(*o.GetChild(i), text, placeholder, slot);
+}
+
+// The first client anchor among the object's child records.
+const EshRectAtom* anchorOf(const PZ_Object& o)
+{
+    for (uint32_t i = 0; i < o.NumChildren(); ++i)
+        if (const EshRectAtom* anchor = dynamic_cast<const EshRectAtom*>(o.GetChild(i)->getEshObject()))
+            return anchor;
+    return nullptr;
+}
+
+// Type, anchor, orientation and adjust values of the object's shape record.
+void shapeOf(const PZ_Object& o, PptOpenListing::Object& line)
+{
+    const EshContentProperties* content = nullptr;
+    const PZ_Object* holder = &o;
+    if (const AutoShape* shape = dynamic_cast<const AutoShape*>(&o))
+    {
+        const EshShape* record = shape->getShape();
+        if (!record)
+            return;
+        content = &record->getContentProperties();
+        line.shapeType = record->getShapeProperties().getShapeType();
+        const EshShapeProperties& properties = record->getShapeProperties();
+        for (uint16_t i = 0; i < 10; ++i)
+            if (properties.isAdjSet(i))
+            {
+                line.adjust.resize(i + 1, 0);
+                line.adjustSet.resize(i + 1, false);
+                line.adjust[i] = properties.getAdj(i);
+                line.adjustSet[i] = true;
+            }
+    }
+    else if (dynamic_cast<const ContainingObject*>(&o) && o.NumChildren() > 0)
+    {
+        holder = o.GetChild(0);
+        const EshGroup* group = dynamic_cast<const EshGroup*>(holder->getEshObject());
+        if (group)
+            content = &group->getContentProperties();
+        line.group = true;
+    }
+    if (!content)
+        return;
+    line.hasShape = true;
+    CsOrientedBounds<int32_t, double> bounds;
+    content->getBounds(bounds);
+    CsRect<int32_t> rect = bounds.m_rect;
+    if (const EshRectAtom* anchor = anchorOf(*holder))
+        rect = anchor->getBounds();
+    line.left = rect[0];
+    line.top = rect[1];
+    line.right = rect[2];
+    line.bottom = rect[3];
+    line.rotation = bounds.m_rotation;
+    line.flipH = bounds.m_flipHorizontal;
+    line.flipV = bounds.m_flipVertical;
 }
 
 void listObject(const PZ_Object& o, uint32_t depth, PptOpenListing::Page& page)
@@ -82,7 +145,8 @@ void listObject(const PZ_Object& o, uint32_t depth, PptOpenListing::Page& page)
     const Referencable* ref = dynamic_cast<const Referencable*>(&o);
     line.id = ref && !dynamic_cast<const ContainingObject*>(&o) ? ref->GetID() : 0;
     line.placeholder = -1;
-    textOf(o, line.text, line.placeholder);
+    textOf(o, line.text, line.placeholder, line.slot);
+    shapeOf(o, line);
     page.objects.push_back(line);
     // Members of groups and tables come on their own lines.
     if (dynamic_cast<const ContainingObject*>(&o))

@@ -21,6 +21,20 @@ struct PptOpenListing
         uint32_t id;      // shape id, 0 without one
         int32_t placeholder; // -1 without one
         std::u16string text;
+        // The shape record: none for objects without one (hasShape false).
+        bool hasShape = false;
+        bool group = false;
+        int32_t shapeType = 0;
+        // The anchor's rectangle (the client anchor, else the record's own).
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+        double rotation = 0;
+        bool flipH = false, flipV = false;
+        // Adjust values 0 up to the last one given; unset ones before it
+        // are marked unset.
+        std::vector<int32_t> adjust;
+        std::vector<bool> adjustSet;
+        // The placeholder record's position, -1 without one.
+        int32_t slot = -1;
     };
     struct Page
     {

@@ -5,6 +5,9 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+#include "openxml/pptx/convert/ShapeMerger.h"
+#include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 
@@ -107,12 +110,18 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     {
         const PZX_Engine::PZX_SlideMaster& master = m_model.slideMasters.Get(m);
         boost::shared_ptr<PptMasterInfoProviderImpl> templ(new PptMasterInfoProviderImpl(*m_generator, master));
+        PptDefShapeInfoProviderBuilder masterShapes(master);
+        templ->InitShapes(masterShapes);
         m_masterBuilder->AppendMaster(master, *templ);
         for (const boost::shared_ptr<PZX_Engine::PZX_SlideLayout>& layout : master.layouts)
         {
             if (!layout)
                 continue;
             PptLayoutInfoProvider provider(*m_generator, *layout);
+            PptSlideLayoutShapeInfoProviderBuilder layoutShapes(*layout);
+            provider.InitShapes(layoutShapes);
+            // The layout's other placeholders wait for its slides.
+            m_layoutSlideShapes[layout.get()] = layoutShapes.GetSlideShapes();
             m_masterBuilder->MergeLayout(provider);
         }
     }
@@ -127,7 +136,9 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
         slides.increment(1);
     }
 
+    Postprocess();
     CreateImageList();
+    m_layoutSlideShapes.clear();
     m_masterBuilder.reset();
     m_fontBuilder.reset();
 }
@@ -140,11 +151,44 @@ void PptPresInfoProviderImpl::InitSlide(const PZX_Engine::PZX_Slide& slide)
     {
         boost::shared_ptr<PptNotesInfoProviderImpl> notes(
             new PptNotesInfoProviderImpl(*m_generator, *slide.notes, provider->GetId() + 0x100));
+        PptDefShapeInfoProviderBuilder notesShapes(*slide.notes);
+        notes->InitShapes(notesShapes);
         provider->SetNotes(*notes);
         m_notes.push_back(notes);
     }
+    PptSlideShapeInfoProviderBuilder slideShapes(slide);
+    static const PptShapeInfoProviders noTemplates;
+    const auto templates = m_layoutSlideShapes.find(slide.GetLayout());
+    provider->InitShapes(slideShapes, templates == m_layoutSlideShapes.end() ? noTemplates : templates->second);
+    m_masterBuilder->MergeSlideShapes(slide, slideShapes.GetMasterShapes());
     provider->OnMasterInitialized(m_masterBuilder->GetMasterInfoProvImpl(slide));
     m_slides.push_back(provider);
+}
+
+void PptPresInfoProviderImpl::Postprocess()
+{
+    // Slides, then masters, then notes pages: by then every link to a
+    // master shape is made.
+    auto shapes = [](PptSlideCommonInfoProviderImpl& page, bool master) {
+        ShapePostprocessParam param;
+        param.isMaster = master;
+        param.colorScheme = PZX_Engine::PZX_EngineUtils::GetSlideColorData(page.GetSlide()).second;
+        for (const PptShapeInfoProviderPtr& shape : page.GetShapeInfoProviders())
+        {
+            if (!shape->GetColorMap())
+            {
+                shape->SetColorMap(PZX_Engine::PZX_EngineUtils::GetSlideColorData(page.GetSlide()).first);
+                shape->UpdateChildrenColorMap();
+            }
+            shape->Postprocess(param);
+        }
+    };
+    for (const boost::shared_ptr<PptSlideInfoProviderImpl>& slide : m_slides)
+        shapes(*slide, false);
+    for (const boost::shared_ptr<PptMasterInfoProviderImpl>& master : m_masters)
+        shapes(*master, true);
+    for (const boost::shared_ptr<PptNotesInfoProviderImpl>& notes : m_notes)
+        shapes(*notes, false);
 }
 
 void PptPresInfoProviderImpl::CreateImageList()

@@ -3,6 +3,7 @@
 // terms with its masters (one per .pptx layout), slides, notes pages, font
 // collection and pictures. Built whole before anything is written.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,7 @@ enum EshBlipTypeEnums : uint32_t;
 
 namespace ORX {
 namespace PZ_Utils { struct Buf; }
-namespace PZX_Engine { class PZX_PictureData; class PZX_Slide; }
+namespace PZX_Engine { class PZX_PictureData; class PZX_Slide; class PZX_SlideLayout; }
 namespace PZX_Engine_Conv {
 
 class PptFontCollectionInfoProvider;
@@ -25,6 +26,7 @@ class PptMasterInfoProvider;
 class PptMasterInfoProviderImpl;
 class PptMasterInfoProvidersBuilder;
 class PptNotesInfoProviderImpl;
+class PptShapeInfoProviderBaseImpl;
 class PptSlideInfoProvider;
 class PptSlideInfoProviderImpl;
 
@@ -103,6 +105,7 @@ private:
     void CalcSlideSize();
     void InitSlide(const PZX_Engine::PZX_Slide& slide);
     void CreateImageList();
+    void Postprocess();
 
     const PZX_Engine::PZX_Presentation& m_model;
     boost::shared_ptr<PptSlideIdGenerator> m_generator;
@@ -114,6 +117,10 @@ private:
     std::vector<boost::shared_ptr<PptSlideInfoProviderImpl>> m_slides;
     std::vector<boost::shared_ptr<PptMasterInfoProviderImpl>> m_masters;
     std::vector<boost::shared_ptr<PptNotesInfoProviderImpl>> m_notes;
+    // Per layout, the placeholders set aside for its slides (while the
+    // slides are built).
+    std::map<const PZX_Engine::PZX_SlideLayout*, std::vector<boost::shared_ptr<PptShapeInfoProviderBaseImpl>>>
+        m_layoutSlideShapes;
 };
 
 } // namespace PZX_Engine_Conv

@@ -4,6 +4,7 @@
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_Slide.h"
@@ -17,6 +18,17 @@ const uint32_t ShapeIdsPerDrawing = 1024;
 
 } // namespace
 
+// Numbers the shapes of one page from its drawing's block.
+class PptSlideCommonInfoProviderImpl::ShapeIdGenerator : public PptShapeIdGenerator
+{
+public:
+    explicit ShapeIdGenerator(PptSlideCommonInfoProviderImpl& page) : m_page(page) {}
+    uint32_t Generate() override { return m_page.ReserveShapeId(); }
+
+private:
+    PptSlideCommonInfoProviderImpl& m_page;
+};
+
 PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideIdGenerator& generator,
                                                                const PZX_Engine::PZX_CommonSlide& slide)
     : m_generator(generator), m_slide(slide), m_name(slide.name)
@@ -26,14 +38,45 @@ PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideIdG
 }
 
 PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other,
-                                                               const PptSlideIdGenerator& generator)
+                                                               const PptSlideIdGenerator& generator,
+                                                               bool hideMasterShapes)
     : m_generator(generator), m_slide(other.m_slide), m_placeholders(other.m_placeholders),
-      m_shapeCount(other.m_shapeCount), m_lastShapeId(other.m_lastShapeId),
-      m_patriarchShapeId(other.m_patriarchShapeId), m_blockEnd(other.m_blockEnd), m_layoutType(other.m_layoutType),
-      m_name(other.m_name), m_background(other.m_background), m_colorScheme(other.m_colorScheme),
-      m_ownBackground(other.m_ownBackground)
+      m_lastShapeId(other.m_lastShapeId), m_patriarchShapeId(other.m_patriarchShapeId),
+      m_blockEnd(other.m_blockEnd), m_layoutType(other.m_layoutType), m_name(other.m_name),
+      m_background(other.m_background), m_colorScheme(other.m_colorScheme), m_ownBackground(other.m_ownBackground)
 {
     generator.GeneratePptSlideId(m_id, m_refId);
+    for (const PptShapeInfoProviderPtr& shape : other.m_shapes)
+    {
+        PptShapeInfoProviderPtr copy = shape->Clone(true);
+        if (hideMasterShapes)
+        {
+            // Groups are never placeholders: they hide with the other
+            // shapes of their own.
+            const PptPhShapeInfoProviderImpl* ph = dynamic_cast<const PptPhShapeInfoProviderImpl*>(copy.get());
+            copy->SetHidden(!ph || ph->GetPlaceholder() == PptPlaceholder_none);
+        }
+        m_shapes.push_back(copy);
+    }
+}
+
+void PptSlideCommonInfoProviderImpl::InitShapes(PptShapeInfoProviderBuilder& builder)
+{
+    if (!m_slide.spTree)
+        return;
+    const PZX_Engine::PZX_ShapeCollection& shapes = m_slide.spTree->children;
+    for (uint32_t i = 0; i < shapes.GetCount(); ++i)
+        if (PptShapeInfoProviderPtr shape = builder.Build(shapes.Get(i)))
+            AppendShapeInfoProvider(shape);
+}
+
+void PptSlideCommonInfoProviderImpl::AppendShapeInfoProvider(const PptShapeInfoProviderPtr& shape)
+{
+    if (PptPhShapeInfoProviderImpl* ph = dynamic_cast<PptPhShapeInfoProviderImpl*>(shape.get()))
+        ph->SetPlaceholderIndex(AppendPlaceholder(ph->GetPlaceholder()));
+    ShapeIdGenerator ids(*this);
+    shape->SetId(ids);
+    m_shapes.push_back(shape);
 }
 
 void PptSlideCommonInfoProviderImpl::SetColorPage(const PZX_Engine::PZX_CommonSlide& page)
@@ -82,6 +125,9 @@ void PptSlideCommonInfoProviderImpl::GenerateIds()
         throw CsException(1004);
     m_lastShapeId = static_cast<uint32_t>(first);
     m_patriarchShapeId = ReserveShapeId();
+    ShapeIdGenerator ids(*this);
+    for (const PptShapeInfoProviderPtr& shape : m_shapes)
+        shape->SetId(ids);
 }
 
 uint32_t PptSlideCommonInfoProviderImpl::ReserveShapeId()
@@ -126,8 +172,8 @@ PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptSlideIdGenerator& 
 
 PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other,
                                                      const PptSlideIdGenerator& generator, bool hideMasterShapes)
-    : PptSlideCommonInfoProvider(), PptMasterInfoProvider(), PptSlideCommonInfoProviderImpl(other, generator),
-      m_master(other.m_master), m_hideMasterShapes(hideMasterShapes)
+    : PptSlideCommonInfoProvider(), PptMasterInfoProvider(),
+      PptSlideCommonInfoProviderImpl(other, generator, hideMasterShapes), m_master(other.m_master)
 {
 }
 
@@ -145,6 +191,20 @@ PptSlideInfoProviderImpl::PptSlideInfoProviderImpl(const PptSlideIdGenerator& ge
     GenerateIds();
 }
 
+void PptSlideInfoProviderImpl::InitShapes(PptShapeInfoProviderBuilder& builder,
+                                          const PptShapeInfoProviders& layoutShapes)
+{
+    PptSlideCommonInfoProviderImpl::InitShapes(builder);
+    PptShapesMerger::MergeLayoutShapesToSlide(*this, layoutShapes);
+}
+
+void PptSlideInfoProviderImpl::OnMasterInitialized(const PptMasterInfoProviderImpl* master)
+{
+    m_master = master;
+    if (master)
+        PptShapesMerger::SetShapesMasters(m_shapes, *master);
+}
+
 void PptMasterInfoProvidersBuilder::AppendMaster(const PZX_Engine::PZX_SlideMaster& master,
                                                  const PptMasterInfoProviderImpl& provider)
 {
@@ -158,12 +218,28 @@ void PptMasterInfoProvidersBuilder::MergeLayout(const PptLayoutInfoProvider& lay
         return;
     boost::shared_ptr<PptMasterInfoProviderImpl> master(new PptMasterInfoProviderImpl(
         *found->second, m_presentation.GetSlideIdGen(), !layout.GetLayout().showMasterSp));
-    // The master stands for the layout: it takes the layout's pair and
-    // numbers its drawing in the layout's block.
-    master->SetIds(layout.GetId(), layout.GetRefId());
+    // The master stands for the layout: it takes the layout's pair,
+    // numbers its drawing in the layout's block and takes its shapes.
+    PptShapesMerger::MergeLayoutToMaster(*master, layout);
     // It shows the layout's background and colours.
     master->SetColorPage(layout.GetLayout());
     m_layouts[&layout.GetLayout()] = master.get();
+    m_presentation.AppendMasterInfoProviderImpl(master);
+}
+
+void PptMasterInfoProvidersBuilder::MergeSlideShapes(const PZX_Engine::PZX_Slide& slide,
+                                                     const PptShapeInfoProviders& masterShapes)
+{
+    if (masterShapes.empty() || !slide.GetLayout())
+        return;
+    const PptMasterInfoProviderImpl* base = GetMasterInfoProvImplByPptxLayout(*slide.GetLayout());
+    if (!base)
+        return;
+    boost::shared_ptr<PptMasterInfoProviderImpl> master(
+        new PptMasterInfoProviderImpl(*base, m_presentation.GetSlideIdGen(), !slide.showMasterSp));
+    master->GenerateIds();
+    PptShapesMerger::MergeSlideShapesToMaster(*master, masterShapes);
+    m_slides[&slide] = master.get();
     m_presentation.AppendMasterInfoProviderImpl(master);
 }
 
@@ -177,6 +253,9 @@ const PptMasterInfoProviderImpl* PptMasterInfoProvidersBuilder::GetMasterInfoPro
 const PptMasterInfoProviderImpl* PptMasterInfoProvidersBuilder::GetMasterInfoProvImpl(
     const PZX_Engine::PZX_Slide& slide) const
 {
+    const auto own = m_slides.find(&slide);
+    if (own != m_slides.end())
+        return own->second;
     if (slide.GetLayout())
         if (const PptMasterInfoProviderImpl* master = GetMasterInfoProvImplByPptxLayout(*slide.GetLayout()))
             return master;

@@ -12,6 +12,7 @@
 #include "formats/powerpoint/PptTypes.h"
 #include "foundation/engine/zvstring.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/convert/ShapeMerger.h"
 
 namespace ORX {
 namespace PZX_Engine {
@@ -28,6 +29,8 @@ class PptBackgroundInfoProviderImpl;
 class PptColorSchemeInfoProvider;
 class PptColorSchemeInfoProviderImpl;
 class PptPresInfoProviderImpl;
+class PptShapeInfoProviderBaseImpl;
+class PptShapeInfoProviderBuilder;
 
 // What every page offers its initializer.
 class PptSlideCommonInfoProvider : public PZX_Base
@@ -39,6 +42,8 @@ public:
     // the page's typed placeholders in shape order, then 0.
     virtual void GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const = 0;
     virtual uint32_t GetShapesCount() const = 0;
+    // Shape i in drawing order (i below the count).
+    virtual const PptShapeInfoProviderBaseImpl& GetShapeInfoProvider(uint32_t index) const = 0;
     virtual uint32_t GetId() const = 0;
     // The persist reference, also the drawing id of the page's drawing.
     virtual uint32_t GetRefId() const = 0;
@@ -81,12 +86,29 @@ class PptSlideCommonInfoProviderImpl : public virtual PptSlideCommonInfoProvider
 public:
     // Draws the page's pair from the generator; shape ids come later.
     PptSlideCommonInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_CommonSlide& slide);
-    // A copy of other's page with a pair of its own and other's shape ids.
-    PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other, const PptSlideIdGenerator& generator);
+    // A copy of other's page with a pair of its own, copies of its shapes
+    // and other's shape ids. hideMasterShapes hides every shape of the copy
+    // that is no typed placeholder (a page whose master's own shapes are not
+    // shown) and shows the typed ones.
+    PptSlideCommonInfoProviderImpl(const PptSlideCommonInfoProviderImpl& other, const PptSlideIdGenerator& generator,
+                                   bool hideMasterShapes);
 
     int32_t GetLayoutType() const override { return m_layoutType; }
     void GetPlaceholdersArray(PptPlaceholder (&slots)[8]) const override;
-    uint32_t GetShapesCount() const override { return m_shapeCount; }
+    uint32_t GetShapesCount() const override { return static_cast<uint32_t>(m_shapes.size()); }
+    const PptShapeInfoProviderBaseImpl& GetShapeInfoProvider(uint32_t index) const override
+    {
+        return *m_shapes[index];
+    }
+    const PptShapeInfoProviders& GetShapeInfoProviders() const { return m_shapes; }
+    // The model placeholders of the shapes, for the placeholder searches.
+    PptPhCollectionAdapter GetPhCollectionAdapter() const { return PptPhCollectionAdapter(m_shapes); }
+    // Builds the providers of the top-level shapes of the page's tree, in
+    // tree order, keeping those the builder leaves on the page.
+    void InitShapes(PptShapeInfoProviderBuilder& builder);
+    // Appends a shape: a typed placeholder takes the next slot of the page,
+    // and the shape (a group with its children) its ids.
+    void AppendShapeInfoProvider(const PptShapeInfoProviderPtr& shape);
     uint32_t GetId() const override { return m_id; }
     uint32_t GetRefId() const override { return m_refId; }
     uint32_t GetDrawingGroupLastShapeId() const override { return m_lastShapeId; }
@@ -114,10 +136,12 @@ public:
     uint8_t AppendPlaceholder(PptPlaceholder type);
 
 protected:
+    class ShapeIdGenerator;
+
     const PptSlideIdGenerator& m_generator;
     const PZX_Engine::PZX_CommonSlide& m_slide;
     std::vector<PptPlaceholder> m_placeholders;
-    uint32_t m_shapeCount = 0;
+    PptShapeInfoProviders m_shapes;
     uint32_t m_id = 0;
     uint32_t m_refId = 0;
     uint32_t m_lastShapeId = 0;
@@ -150,11 +174,9 @@ public:
     PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other, const PptSlideIdGenerator& generator,
                               bool hideMasterShapes);
     const PZX_Engine::PZX_SlideMaster& GetMaster() const { return m_master; }
-    bool IsHideMasterShapes() const { return m_hideMasterShapes; }
 
 private:
     const PZX_Engine::PZX_SlideMaster& m_master;
-    bool m_hideMasterShapes = false;
 };
 
 class PptNotesInfoProviderImpl : public PptNotesInfoProvider, public PptSlideCommonInfoProviderImpl
@@ -173,8 +195,12 @@ class PptSlideInfoProviderImpl : public PptSlideInfoProvider, public PptSlideCom
 public:
     PptSlideInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_Slide& slide);
     void SetNotes(PptNotesInfoProviderImpl& notes) { m_notes = &notes; }
-    // The master the slide is shown on (null: none).
-    void OnMasterInitialized(const PptMasterInfoProviderImpl* master) { m_master = master; }
+    // The slide's shapes, then its layout's templates merged into its
+    // placeholders.
+    void InitShapes(PptShapeInfoProviderBuilder& builder, const PptShapeInfoProviders& layoutShapes);
+    // The master the slide is shown on (null: none); its placeholders link
+    // to the master's.
+    void OnMasterInitialized(const PptMasterInfoProviderImpl* master);
     const PptNotesInfoProvider* GetNotesInfoProvider() const override { return m_notes; }
     uint32_t GetMasterId() const override { return m_master ? m_master->GetId() : 0; }
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
@@ -197,9 +223,12 @@ public:
     // its layouts are merged.
     void AppendMaster(const PZX_Engine::PZX_SlideMaster& master, const PptMasterInfoProviderImpl& provider);
     // Makes the layout's master: a copy of its master's template with the
-    // layout's pair, appended to the presentation's masters. A layout whose
-    // master has no template makes none.
+    // layout's pair and shapes, appended to the presentation's masters. A
+    // layout whose master has no template makes none.
     void MergeLayout(const PptLayoutInfoProvider& layout);
+    // A slide with shapes set aside for a master gets a master of its own:
+    // a copy of its layout's master with those shapes.
+    void MergeSlideShapes(const PZX_Engine::PZX_Slide& slide, const PptShapeInfoProviders& masterShapes);
     // The master of a slide: the one made from its layout; a slide whose
     // layout made none takes the presentation's first master (null when
     // there is none). A master's template is never answered: it is gone
@@ -210,6 +239,7 @@ public:
 private:
     PptPresInfoProviderImpl& m_presentation;
     std::map<const PZX_Engine::PZX_SlideLayout*, const PptMasterInfoProviderImpl*> m_layouts;
+    std::map<const PZX_Engine::PZX_Slide*, const PptMasterInfoProviderImpl*> m_slides;
     std::map<const PZX_Engine::PZX_SlideMaster*, const PptMasterInfoProviderImpl*> m_masters;
 };
 

@@ -22,6 +22,8 @@
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+#include "openxml/pptx/convert/ShapeInitializers.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -195,10 +197,26 @@ PptColorSchemeAtom* PptCommonSlideInitializer::AppendColorScheme()
     return kept;
 }
 
-void PptCommonSlideInitializer::AppendShapes()
+void PptCommonSlideInitializer::AppendShapes(PptShapeProcessorBase& processor)
 {
-    // Shapes are not converted yet: the page shows its background alone,
-    // and the drawing counts no shape.
+    const PptSlideCommonInfoProvider& provider = InfoProv();
+    for (uint32_t i = 0; i < provider.GetShapesCount(); ++i)
+    {
+        const PptShapeInfoProviderBaseImpl& shape = provider.GetShapeInfoProvider(i);
+        // A master shape the page's layout hides gets no object.
+        if (shape.IsHidden())
+            continue;
+        std::unique_ptr<PZ_Object> object = PptShapeInitializerBase::Initialize(processor, shape);
+        if (object)
+            AppendShape(shape, object);
+    }
+}
+
+void PptCommonSlideInitializer::AppendShape(const PptShapeInfoProviderBaseImpl&, std::unique_ptr<PZ_Object>& object)
+{
+    Slide().AppendChild(*object);
+    object.release();
+    IncDgShapesNumber();
 }
 
 void PptCommonSlideInitializer::IncDgShapesNumber()
@@ -251,7 +269,8 @@ void PptSlideInitializer::InitSlide()
     AppendProgTags();
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
-    AppendShapes();
+    PptSlideShapeProcessor processor;
+    AppendShapes(processor);
 }
 
 bool PptSlideInitializer::SameSchemeAsMaster(const PptColorSchemeAtom& scheme) const
@@ -323,7 +342,8 @@ void PptMasterSlideInitializer::InitMaster()
     GenericObjDecorator<PptSlidePersistAtom>::auto_ptr entry = Utils::CreateGenObj(*m_master.GetPersistAtom());
     adopt(list, entry);
     containerOf(list).addChild(*m_master.GetPersistAtom());
-    AppendShapes();
+    PptSlideShapeProcessor processor;
+    AppendShapes(processor);
 }
 
 PZ_SlideBase& PptNotesInitializer::Slide()
@@ -348,7 +368,21 @@ void PptNotesInitializer::InitNotes()
     AppendColorScheme();
     AppendPptDrawingObj();
     SetupSlidePersistAtom(m_notesMaster);
-    AppendShapes();
+    PptDefShapeProcessor processor;
+    AppendShapes(processor);
+}
+
+void PptNotesInitializer::AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZ_Object>& object)
+{
+    // The notes text (the body placeholder) is the page's own object; every
+    // other shape of the page is a slide object.
+    const PptPhShapeInfoProviderImpl* ph = dynamic_cast<const PptPhShapeInfoProviderImpl*>(&shape);
+    if (ph && ph->GetPlaceholder() == PptPlaceholder(14))
+        m_notes.AppendChild(*object);
+    else
+        m_notes.AppendSlideObject(object.get());
+    object.release();
+    IncDgShapesNumber();
 }
 
 namespace PptInitializerUtils {

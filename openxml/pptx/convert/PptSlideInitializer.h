@@ -30,6 +30,8 @@ class PptFontInfoProvider;
 class PptMasterInfoProvider;
 class PptNotesInfoProvider;
 class PptPresInfoProvider;
+class PptShapeInfoProviderBaseImpl;
+class PptShapeProcessorBase;
 class PptSlideCommonInfoProvider;
 class PptSlideInfoProvider;
 
@@ -119,7 +121,10 @@ protected:
     // The page's colours as its current .ppt colour scheme; the new atom,
     // null when the page has none.
     PptColorSchemeAtom* AppendColorScheme();
-    void AppendShapes();
+    // The page's shapes in drawing order, hidden ones left out.
+    void AppendShapes(PptShapeProcessorBase& processor);
+    // Takes the shape's object into the page and counts it in the drawing.
+    virtual void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object);
     void IncDgShapesNumber();
 };
 
@@ -168,6 +173,9 @@ public:
     void InitNotes();
     PZEngine::PZ_SlideBase& Slide() override;
     const PptSlideCommonInfoProvider& InfoProv() const override;
+
+protected:
+    void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object) override;
 
 private:
     PZEngine::PZ_Notes& m_notes;

@@ -3,7 +3,16 @@
 #include <cmath>
 
 #include "openxml/pptx/convert/GeneralConverter.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+#include "openxml/pptx/convert/ShapePropsStandIn.h"
+#include "openxml/pptx/model/PZX_EngineUtils.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -27,7 +36,210 @@ int32_t ScaledEdge(int32_t value, double scale)
     return LowBitsOf(static_cast<int64_t>(scaled));
 }
 
+using namespace PZX_Engine;
+
+const int32_t TrapezoidType = 8;
+const int32_t RectangleType = 1;
+
+// The fill a shape draws with: the theme's fill its style names (the
+// reference's colour in place of the style's placeholder colour; a name
+// the theme lacks gives no fill), with the shape's own fill merged into it
+// when both are of one kind, or replacing it.
+boost::shared_ptr<PZX_FillProperty> ResolveFill(const PZX_FillProperty* own, const PZX_ShapeStyle* style,
+                                                const PZX_FormatScheme* scheme)
+{
+    boost::shared_ptr<PZX_FillProperty> fill;
+    if (style && style->fillRef)
+    {
+        PZ_Utils::OptionalConst<const PZX_FillProperty> found;
+        if (scheme)
+            found = style->fillRef->GetFillProperty(*scheme);
+        if (found)
+        {
+            fill = found->CloneSp();
+            if (style->fillRef->color)
+                PZX_EngineUtils::MergeStyleRefColor(*fill, *style->fillRef->color);
+        }
+        else
+            fill.reset(new PZX_NoFillProperty);
+    }
+    if (own)
+    {
+        if (!fill || !fill->TryMerge(*own))
+            fill = own->CloneSp();
+    }
+    return fill;
+}
+
+// The line a shape draws with, likewise: the theme's line with the
+// reference's colour merged into its fill, the shape's own members over it.
+boost::shared_ptr<PZX_LineProps> ResolveLine(const PZX_LineProps* own, const PZX_ShapeStyle* style,
+                                             const PZX_FormatScheme* scheme)
+{
+    boost::shared_ptr<PZX_LineProps> line;
+    if (style && style->lnRef)
+    {
+        PZ_Utils::OptionalConst<const PZX_LineProps> found;
+        if (scheme)
+            found = style->lnRef->GetLineProps(*scheme);
+        if (found)
+        {
+            line.reset(new PZX_LineProps(*found));
+            boost::shared_ptr<PZX_LineFillProperty>* fill = line->members.PrvGet<0>();
+            if (style->lnRef->color && fill && *fill)
+                PZX_EngineUtils::MergeStyleRefColor(**fill, *style->lnRef->color);
+        }
+        else
+        {
+            line.reset(new PZX_LineProps);
+            line->members.Put<0>(boost::shared_ptr<PZX_LineFillProperty>(new PZX_NoFillProperty));
+        }
+    }
+    if (own)
+    {
+        if (line)
+            line->Merge(*own);
+        else
+            line.reset(new PZX_LineProps(*own));
+    }
+    return line;
+}
+
+class Converter : public PZX_ShapeConstVisitor
+{
+public:
+    Converter(const PptGroupInfoProviderImpl* parent, const PZX_CommonSlide& slide, const PptPhInfo& ph)
+        : m_parent(parent), m_slide(slide), m_ph(ph)
+    {
+    }
+
+    void visit(const PZX_Shape& shape) override
+    {
+        PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
+        if (shape.txBody)
+        {
+            InitShapeTextProps(provider, shape.txBody->bodyPr);
+            provider.SetTextBox(shape.nvProps.cNvSpPr.txBox);
+        }
+    }
+    void visit(const PZX_Connector& shape) override
+    {
+        InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
+    }
+    void visit(const PZX_Picture& shape) override
+    {
+        // A picture draws its own picture fill, whatever its shape
+        // properties say.
+        InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get());
+    }
+    void visit(const PZX_GroupShape& group) override;
+    void visit(const PZX_GraphicalObjectFrame& frame) override
+    {
+        // A frame shown as an empty rectangle at its place.
+        boost::shared_ptr<PptShapeInfoProviderImpl> provider(new PptShapeInfoProviderImpl);
+        provider->SetShapeType(RectangleType);
+        SetBounds(*provider, frame);
+        m_result = provider;
+    }
+
+    boost::shared_ptr<PptShapeInfoProviderBaseImpl> m_result;
+
+private:
+    PptShapeInfoProviderImpl& InitShape(const PZX_ShapeBase& shape, const PZX_ShapeProps& props,
+                                        const PZX_FillProperty* fill, const PZX_ShapeStyle* style)
+    {
+        boost::shared_ptr<PptShapeInfoProviderImpl> provider(new PptShapeInfoProviderImpl);
+        m_result = provider;
+        provider->SetPhInfo(m_ph);
+
+        const PZX_Transform2D* inherited = props.xfrm ? nullptr : PZX_EngineUtils::GetShapeBounds(shape, m_slide);
+        EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(0);
+        if (ShapePropsStandIn::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
+            provider->SetShapeType(type);
+
+        const PZX_FormatScheme* scheme = m_slide.GetTheme().fmtScheme.get();
+        if (fill || style)
+            provider->SetFill(ResolveFill(fill, style, scheme));
+        if (props.ln || style)
+            provider->SetLine(ResolveLine(props.ln.get(), style, scheme));
+        SetBounds(*provider, shape);
+        return *provider;
+    }
+
+    static void InitShapeTextProps(PptShapeInfoProviderImpl& provider, const PZX_TextBodyProps& body)
+    {
+        if (body.anchorCtr.IsSet())
+            provider.SetAnchor(ShapePropsStandIn::ConvertAnchor(
+                body.anchor.IsSet() ? body.anchor.Get() : PZX_TextBodyProps::AnchorTop, body.anchorCtr.Get()));
+        else if (body.anchor.IsSet())
+            provider.SetAnchor(ShapePropsStandIn::ConvertAnchor(body.anchor.Get(), false));
+        if (body.tIns.IsSet())
+            provider.SetTopInset(body.tIns.Get());
+        if (body.bIns.IsSet())
+            provider.SetBottomInset(body.bIns.Get());
+        if (body.lIns.IsSet())
+            provider.SetLeftInset(body.lIns.Get());
+        if (body.rIns.IsSet())
+            provider.SetRightInset(body.rIns.Get());
+        if (body.vert.IsSet())
+            provider.SetTextDirection(ShapePropsStandIn::ConvertTextDirection(body.vert.Get()));
+    }
+
+    // The bounds of the transform that places the shape (its own or the
+    // one it inherits through its placeholder).
+    void SetBounds(PptShapeInfoProviderBaseImpl& provider, const PZX_ShapeBase& shape) const
+    {
+        const PZX_Transform2D* xfrm = PZX_EngineUtils::GetShapeBounds(shape, m_slide);
+        const PptShapeInfoProviderImpl* asShape = dynamic_cast<const PptShapeInfoProviderImpl*>(&provider);
+        const bool trapezoid =
+            asShape && asShape->GetShapeType().IsSet() && asShape->GetShapeType().Get() == TrapezoidType;
+        provider.SetOrientedBounds(PptShapeConverterBase::OrientedBounds(xfrm, m_parent != nullptr, trapezoid));
+    }
+
+    const PptGroupInfoProviderImpl* m_parent;
+    const PZX_CommonSlide& m_slide;
+    const PptPhInfo& m_ph;
+};
+
+void Converter::visit(const PZX_GroupShape& group)
+{
+    boost::shared_ptr<PptGroupInfoProviderImpl> provider(new PptGroupInfoProviderImpl);
+    m_result = provider;
+    SetBounds(*provider, group);
+    const PZX_GroupTransform2D* xfrm = group.grpSpPr.xfrm.get();
+    provider->SetExtent(PptShapeConverterBase::GroupExtent(
+        xfrm, *provider->GetOrientedBounds(), m_parent ? &m_parent->GetExtent() : nullptr,
+        m_parent ? &m_parent->GetChildrenBounds() : nullptr));
+    if (xfrm)
+        provider->SetChildrenBounds(PptShapeConverterBase::ChildrenBounds(*xfrm, provider->GetExtent()));
+    boost::shared_ptr<PZX_FillProperty> fill;
+    if (group.grpSpPr.fill)
+        fill = group.grpSpPr.fill->CloneSp();
+    // Children of groups are never placeholders.
+    const PptPhInfo none;
+    for (uint32_t i = 0; i < group.children.GetCount(); ++i)
+    {
+        boost::shared_ptr<PptShapeInfoProviderBaseImpl> child =
+            PptShapeConverterBase::Convert(group.children.Get(i), provider.get(), m_slide, none);
+        if (fill)
+            child->SetGroupFill(fill);
+        provider->AppendChild(child);
+    }
+}
+
 } // namespace
+
+boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeConverterBase::Convert(const PZX_ShapeBase& shape,
+                                                                               const PptGroupInfoProviderImpl* parent,
+                                                                               const PZX_CommonSlide& slide,
+                                                                               const PptPhInfo& ph)
+{
+    Converter converter(parent, slide, ph);
+    shape.accept(converter);
+    converter.m_result->SetColorMap(slide.colorMap.get());
+    converter.m_result->UpdateChildrenColorMap();
+    return converter.m_result;
+}
 
 double PptShapeConverterBase::ModulateNonNegative(double x, double m)
 {

@@ -4,21 +4,40 @@
 // coordinates), a group's extent and the bounds of its children.
 #include <cstdint>
 
+#include <boost/shared_ptr.hpp>
+
 #include "foundation/geometry/CsOrientedBounds.h"
 #include "foundation/geometry/CsRect.h"
 
 namespace ORX {
 namespace PZX_Engine {
-class PZX_Transform2D;
+class PZX_CommonSlide;
 class PZX_GroupTransform2D;
+class PZX_ShapeBase;
+class PZX_Transform2D;
 }
 namespace PZX_Engine_Conv {
 
 typedef CsOrientedBounds<int32_t, double> PptOrientedBounds;
 
+class PptGroupInfoProviderImpl;
+class PptShapeInfoProviderBaseImpl;
+struct PptPhInfo;
+
 class PptShapeConverterBase
 {
 public:
+    // The provider of one shape of the page's tree: a shape, connector or
+    // picture gives a shape provider with its geometry, fill, line and
+    // text-box properties; a group a group provider with its children
+    // converted; anything else (a graphic frame) an empty rectangle at its
+    // place. parent is the group holding the shape (null on the page). The
+    // provider takes the page's colour map.
+    static boost::shared_ptr<PptShapeInfoProviderBaseImpl> Convert(const PZX_Engine::PZX_ShapeBase& shape,
+                                                                   const PptGroupInfoProviderImpl* parent,
+                                                                   const PZX_Engine::PZX_CommonSlide& slide,
+                                                                   const PptPhInfo& ph);
+
     // The bounds of a shape with this transform (none: an empty rectangle,
     // no rotation, no flips): the low 32 bits of each EMU edge, converted
     // edge by edge to master units on a page and kept in EMU inside a group;

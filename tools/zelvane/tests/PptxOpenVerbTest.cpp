@@ -146,9 +146,9 @@ TEST(PptxOpenVerb, EncryptedPackages)
         {{"pptx-open", "--password", "Deck-Password_1", locked}, 0, ""},
         {{"pptx-open", locked, "--password", "deck-password_1"}, 2, "zelvane: " + locked + ": wrong password\n"},
         {{"pptx-open", locked, "--password", ""}, 2, "zelvane: " + locked + ": password needed\n"},
-        {{"pptx-open", locked, "--password"}, 2, "zelvane: usage: zelvane pptx-open FILE [--password P]\n"},
+        {{"pptx-open", locked, "--password"}, 2, "zelvane: usage: zelvane pptx-open FILE [--password P] [--shapes]\n"},
         {{"pptx-open", locked, "--password", "a", "--password", "b"}, 2,
-         "zelvane: usage: zelvane pptx-open FILE [--password P]\n"},
+         "zelvane: usage: zelvane pptx-open FILE [--password P] [--shapes]\n"},
         // A plain package opens whatever password is given.
         {{"pptx-open", kFilterData + "masters-4x3.pptx", "--password", "Deck-Password_1"}, 0, ""},
     };
@@ -275,7 +275,7 @@ TEST(PptxOpenVerb, EditedVariantsListOrFailInOneLine)
     EXPECT_EQ("zelvane: " + dir + "/text.pptx: neither a .pptx nor a .ppt presentation (1006)\n", text.err);
     const HostResult usage = runHost({"pptx-open"});
     EXPECT_EQ(2, usage.status);
-    EXPECT_EQ("zelvane: usage: zelvane pptx-open FILE [--password P]\n", usage.err);
+    EXPECT_EQ("zelvane: usage: zelvane pptx-open FILE [--password P] [--shapes]\n", usage.err);
 }
 
 } // namespace pptx_open_verb_test

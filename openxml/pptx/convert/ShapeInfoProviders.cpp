@@ -1,0 +1,200 @@
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using PZX_Engine::PZX_FillProperty;
+using PZX_Engine::PZX_LineProps;
+
+namespace {
+
+// The kind of a fill: no fill, the group's fill, or anything else.
+struct FillKindOf : PZX_FillProperty::DefConstVisitor
+{
+    bool none = false;
+    bool group = false;
+    void visit(const PZX_Engine::PZX_NoFillProperty&) override { none = true; }
+    void visit(const PZX_Engine::PZX_GroupFillProperty&) override { group = true; }
+};
+
+boost::shared_ptr<PZX_FillProperty> CloneFill(const PZX_FillProperty& fill)
+{
+    std::unique_ptr<PZX_FillProperty> copy;
+    fill.Clone(copy);
+    return boost::shared_ptr<PZX_FillProperty>(copy.release());
+}
+
+template <class T>
+void MergeOptional(PZ_Utils::OptionalImpl<T>& own, const PZ_Utils::OptionalImpl<T>& other, bool override)
+{
+    if (other.IsSet() && (override || !own.IsSet()))
+        own.Set(other.Get());
+}
+
+} // namespace
+
+PptShapeInfoProviderBaseImpl::~PptShapeInfoProviderBaseImpl() = default;
+
+void PptShapeInfoProviderBaseImpl::SetOrientedBounds(const PptOrientedBounds& bounds)
+{
+    m_bounds = bounds;
+    m_hasBounds = true;
+}
+
+void PptShapeInfoProviderBaseImpl::Merge(const PptShapeInfoProviderBaseImpl& other, bool override)
+{
+    if (other.m_hasBounds && (override || !m_hasBounds))
+        SetOrientedBounds(other.m_bounds);
+    const PZX_Engine::PZX_ColorMap* before = m_colorMap;
+    if (other.m_colorMap && (override || !m_colorMap))
+        m_colorMap = other.m_colorMap;
+    if (m_colorMap != before)
+        UpdateChildrenColorMap();
+}
+
+boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptGroupInfoProviderImpl::Clone(bool copyText) const
+{
+    boost::shared_ptr<PptGroupInfoProviderImpl> copy(new PptGroupInfoProviderImpl(*this));
+    copy->m_extent = CsRect<int32_t>(0, 0, 0, 0);
+    for (PptShapeInfoProviderPtr& child : copy->m_children)
+        child = child->Clone(copyText);
+    return copy;
+}
+
+void PptGroupInfoProviderImpl::SetId(PptShapeIdGenerator& generator)
+{
+    PptShapeInfoProviderBaseImpl::SetId(generator);
+    for (const PptShapeInfoProviderPtr& child : m_children)
+        child->SetId(generator);
+}
+
+void PptGroupInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
+{
+    ShapePostprocessParam children = param;
+    children.isMaster = false;
+    for (const PptShapeInfoProviderPtr& child : m_children)
+        child->Postprocess(children);
+}
+
+void PptGroupInfoProviderImpl::UpdateChildrenColorMap()
+{
+    for (const PptShapeInfoProviderPtr& child : m_children)
+    {
+        child->SetColorMap(m_colorMap);
+        child->UpdateChildrenColorMap();
+    }
+}
+
+void PptPhShapeInfoProviderImpl::SetGroupFill(const boost::shared_ptr<PZX_FillProperty>& fill)
+{
+    if (!m_fill || !fill)
+        return;
+    FillKindOf kind;
+    m_fill->accept(kind);
+    if (kind.group)
+        m_fill = CloneFill(*fill);
+}
+
+bool PptPhShapeInfoProviderImpl::HasVisibleFill() const
+{
+    if (!m_fill)
+        return false;
+    FillKindOf kind;
+    m_fill->accept(kind);
+    return !kind.none;
+}
+
+bool PptPhShapeInfoProviderImpl::HasVisibleLine() const
+{
+    if (!m_line)
+        return false;
+    const boost::shared_ptr<PZX_Engine::PZX_LineFillProperty>* fill = m_line->members.PrvGet<0>();
+    if (!fill || !*fill)
+        return false;
+    FillKindOf kind;
+    (*fill)->accept(kind);
+    return !kind.none;
+}
+
+void PptPhShapeInfoProviderImpl::Merge(const PptPhShapeInfoProviderImpl& other, bool override)
+{
+    PptShapeInfoProviderBaseImpl::Merge(other, override);
+    if (other.m_fill)
+    {
+        if (!m_fill)
+            m_fill = CloneFill(*other.m_fill);
+        else if (override)
+        {
+            // Never changed in place: the fill may be shared with the
+            // provider this one was cloned from.
+            boost::shared_ptr<PZX_FillProperty> merged = CloneFill(*m_fill);
+            m_fill = merged->TryMerge(*other.m_fill) ? merged : CloneFill(*other.m_fill);
+        }
+    }
+    if (other.m_line)
+    {
+        boost::shared_ptr<PZX_LineProps> merged;
+        if (!m_line)
+            merged.reset(new PZX_LineProps(*other.m_line));
+        else if (override)
+        {
+            merged.reset(new PZX_LineProps(*m_line));
+            merged->Merge(*other.m_line);
+        }
+        else
+        {
+            merged.reset(new PZX_LineProps(*other.m_line));
+            merged->Merge(*m_line);
+        }
+        m_line = merged;
+    }
+}
+
+boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderImpl::Clone(bool) const
+{
+    // No text is kept yet, so the copy flag changes nothing.
+    return boost::shared_ptr<PptShapeInfoProviderBaseImpl>(new PptShapeInfoProviderImpl(*this));
+}
+
+void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool override, bool)
+{
+    PptPhShapeInfoProviderImpl::Merge(other, override);
+    MergeOptional(m_shapeType, other.m_shapeType, override);
+    MergeOptional(m_anchor, other.m_anchor, override);
+    MergeOptional(m_topInset, other.m_topInset, override);
+    MergeOptional(m_bottomInset, other.m_bottomInset, override);
+    MergeOptional(m_leftInset, other.m_leftInset, override);
+    MergeOptional(m_rightInset, other.m_rightInset, override);
+    MergeOptional(m_textDirection, other.m_textDirection, override);
+    if (override)
+        m_textBox = other.m_textBox;
+}
+
+void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
+{
+    m_colorScheme = param.colorScheme;
+    bool masterLine = false, masterFill = false;
+    if (m_master)
+    {
+        masterLine = m_master->HasVisibleLine();
+        masterFill = m_master->HasVisibleFill();
+        const PptShapeInfoProviderImpl* master = dynamic_cast<const PptShapeInfoProviderImpl*>(m_master);
+        if (master && !m_shapeType.IsSet() && master->m_shapeType.IsSet() && masterLine)
+            m_shapeType.Set(master->m_shapeType.Get());
+    }
+    if (HasVisibleLine() || masterLine || HasVisibleFill() || masterFill)
+    {
+        if (!m_shapeType.IsSet())
+            m_shapeType.Set(1);
+    }
+    else
+        m_shapeType.Reset();
+    // Fills and lines keep the model's colours here: their converters
+    // resolve them against the colour map and scheme when they write them.
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

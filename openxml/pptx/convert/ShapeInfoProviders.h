@@ -1,0 +1,213 @@
+#pragma once
+// The converter's view of one shape of the model in .ppt terms: its shape
+// id, bounds, shape type and adjust values, fill and line, text-box
+// properties and the placeholder it stands for. Converters fill a provider
+// once; the placeholder machinery clones and merges providers so that a
+// slide placeholder inherits from its layout and master placeholders; the
+// page providers number and postprocess them; the initializers read them.
+#include <cstdint>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/convert/PlaceholderMapping.h"
+#include "openxml/pptx/convert/ShapeConverters.h"
+#include "openxml/pptx/model/PZ_UtilsOptional.h"
+
+namespace ORX {
+namespace PZX_Engine {
+class PZX_ColorMap;
+class PZX_ColorScheme;
+class PZX_FillProperty;
+class PZX_LineProps;
+}
+namespace PZX_Engine_Conv {
+
+// What postprocessing is told about the page being postprocessed.
+struct ShapePostprocessParam
+{
+    // True while the shapes of a master are postprocessed.
+    bool isMaster = false;
+    // The colour scheme of the page's theme (null: none).
+    const PZX_Engine::PZX_ColorScheme* colorScheme = nullptr;
+};
+
+class PptShapeInfoProviderBaseImpl : public PZX_Base
+{
+public:
+    ~PptShapeInfoProviderBaseImpl() override;
+
+    // A copy of the provider (a group with copies of its children); the
+    // text is copied with its characters only when copyText is set.
+    virtual boost::shared_ptr<PptShapeInfoProviderBaseImpl> Clone(bool copyText) const = 0;
+    // Takes the generator's next id (a group then numbers its children, so
+    // ids run depth first in document order).
+    virtual void SetId(PptShapeIdGenerator& generator) { m_id = generator.Generate(); }
+    // The master text style the shape's text takes.
+    virtual int32_t GetTextTypeIndex() const { return TextTypeIndex_presentationDefaults; }
+    // Inside a group with a fill: a shape whose fill stands for its group's
+    // takes it. Nothing here.
+    virtual void SetGroupFill(const boost::shared_ptr<PZX_Engine::PZX_FillProperty>&) {}
+    // Resolves what depends on the shape's masters once all merging is done.
+    virtual void Postprocess(const ShapePostprocessParam& param) = 0;
+    // A group hands its colour map to its children; a shape does nothing.
+    virtual void UpdateChildrenColorMap() = 0;
+
+    uint32_t GetId() const { return m_id; }
+    // Null when the shape has no bounds.
+    const PptOrientedBounds* GetOrientedBounds() const { return m_hasBounds ? &m_bounds : nullptr; }
+    void SetOrientedBounds(const PptOrientedBounds& bounds);
+    bool IsHidden() const { return m_hidden; }
+    void SetHidden(bool hidden) { m_hidden = hidden; }
+    const PZX_Engine::PZX_ColorMap* GetColorMap() const { return m_colorMap; }
+    void SetColorMap(const PZX_Engine::PZX_ColorMap* map) { m_colorMap = map; }
+
+    // Bounds and colour map from other: taken when override is set and
+    // other has them, or when this provider lacks them. A changed colour map
+    // reaches a group's children at once. Id and hidden flag stay.
+    void Merge(const PptShapeInfoProviderBaseImpl& other, bool override);
+
+protected:
+    uint32_t m_id = 0;
+    bool m_hasBounds = false;
+    PptOrientedBounds m_bounds;
+    const PZX_Engine::PZX_ColorMap* m_colorMap = nullptr;
+    bool m_hidden = false;
+};
+
+typedef boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderPtr;
+
+class PptGroupInfoProviderImpl : public PptShapeInfoProviderBaseImpl
+{
+public:
+    boost::shared_ptr<PptShapeInfoProviderBaseImpl> Clone(bool copyText) const override;
+    void SetId(PptShapeIdGenerator& generator) override;
+    // The children, each with the master flag off.
+    void Postprocess(const ShapePostprocessParam& param) override;
+    void UpdateChildrenColorMap() override;
+
+    const std::vector<PptShapeInfoProviderPtr>& Shapes() const { return m_children; }
+    void AppendChild(const PptShapeInfoProviderPtr& child) { m_children.push_back(child); }
+    // The rectangle of the children's coordinates.
+    const CsRect<int32_t>& GetChildrenBounds() const { return m_childrenBounds; }
+    void SetChildrenBounds(const CsRect<int32_t>& bounds) { m_childrenBounds = bounds; }
+    // The group's rectangle in EMU, used while nested groups convert.
+    const CsRect<int32_t>& GetExtent() const { return m_extent; }
+    void SetExtent(const CsRect<int32_t>& extent) { m_extent = extent; }
+
+private:
+    std::vector<PptShapeInfoProviderPtr> m_children;
+    CsRect<int32_t> m_childrenBounds = CsRect<int32_t>(0, 0, 0, 0);
+    CsRect<int32_t> m_extent = CsRect<int32_t>(0, 0, 0, 0);
+};
+
+// A shape that may stand for a placeholder: its fill and line (the model's,
+// with the theme's style references resolved), the placeholder and the
+// master shape it inherits from.
+class PptPhShapeInfoProviderImpl : public PptShapeInfoProviderBaseImpl
+{
+public:
+    int32_t GetTextTypeIndex() const override { return m_ph.textType; }
+    // A fill of the group-fill kind takes the group's.
+    void SetGroupFill(const boost::shared_ptr<PZX_Engine::PZX_FillProperty>& fill) override;
+
+    // The fill and line the shape draws with, null for none given. These
+    // are the model's values: the fill and line converters write them into
+    // the shape record.
+    const boost::shared_ptr<PZX_Engine::PZX_FillProperty>& GetFill() const { return m_fill; }
+    void SetFill(const boost::shared_ptr<PZX_Engine::PZX_FillProperty>& fill) { m_fill = fill; }
+    const boost::shared_ptr<PZX_Engine::PZX_LineProps>& GetLine() const { return m_line; }
+    void SetLine(const boost::shared_ptr<PZX_Engine::PZX_LineProps>& line) { m_line = line; }
+    // A fill given and not "no fill".
+    bool HasVisibleFill() const;
+    // A line given whose own fill is given and not "no fill".
+    bool HasVisibleLine() const;
+
+    // The .ppt placeholder type, 0 for none.
+    PptPlaceholder GetPlaceholder() const { return m_ph.type; }
+    // Turns the shape into an ordinary one on its page (type 0).
+    void SetPlaceholder(PptPlaceholder type) { m_ph.type = type; }
+    const PptPhInfo& GetPhInfo() const { return m_ph; }
+    void SetPhInfo(const PptPhInfo& info) { m_ph = info; }
+    // The model placeholder (a copy), null for a shape without one.
+    const PZX_Engine::PZX_Placeholder* GetModelPlaceholder() const { return m_ph.placeholder.get(); }
+    // The index of the placeholder among the page's typed placeholders.
+    uint8_t GetPlaceholderIndex() const { return m_phIndex; }
+    void SetPlaceholderIndex(uint8_t index) { m_phIndex = index; }
+    // The layout or master shape this one inherits from; null for none.
+    const PptPhShapeInfoProviderImpl* GetMaster() const { return m_master; }
+    void SetMaster(const PptPhShapeInfoProviderImpl* master) { m_master = master; }
+
+    // The base merge, then fill and line: taken from other when this shape
+    // has none; else, with override, other's fill replaces (or, of the same
+    // kind, merges into) the own one and other's line members overlay the
+    // own ones; without override the own members win and other's fill the
+    // gaps of the line. Placeholder, index and master stay.
+    void Merge(const PptPhShapeInfoProviderImpl& other, bool override);
+
+protected:
+    boost::shared_ptr<PZX_Engine::PZX_FillProperty> m_fill;
+    boost::shared_ptr<PZX_Engine::PZX_LineProps> m_line;
+    PptPhInfo m_ph;
+    uint8_t m_phIndex = 0;
+    const PptPhShapeInfoProviderImpl* m_master = nullptr;
+};
+
+// A shape, connector or picture (or a frame shown as an empty rectangle).
+class PptShapeInfoProviderImpl : public PptPhShapeInfoProviderImpl
+{
+public:
+    boost::shared_ptr<PptShapeInfoProviderBaseImpl> Clone(bool copyText) const override;
+    // The master's shape type when the shape has none and the master's line
+    // shows; an unset type becomes a rectangle when anything of the shape
+    // or its master shows, and is cleared when nothing does.
+    void Postprocess(const ShapePostprocessParam& param) override;
+    void UpdateChildrenColorMap() override {}
+
+    // The placeholder merge, then shape type, text-box properties and the
+    // text-box flag (a flag is taken only with override). Adjust values are
+    // never merged: a shape keeps its own even with other's type.
+    void Merge(const PptShapeInfoProviderImpl& other, bool override, bool text);
+
+    const PZ_Utils::OptionalImpl<int32_t>& GetShapeType() const { return m_shapeType; }
+    void SetShapeType(int32_t type) { m_shapeType.Set(type); }
+    void ClearShapeType() { m_shapeType.Reset(); }
+    const std::vector<int32_t>& GetAdjustments() const { return m_adjust; }
+    // The colour scheme the shape's colours resolve in (with its colour
+    // map), known once postprocessed; null before or without one.
+    const PZX_Engine::PZX_ColorScheme* GetColorScheme() const { return m_colorScheme; }
+    std::vector<int32_t>& Adjustments() { return m_adjust; }
+
+    // Text-box properties, each unset until given: anchor and text flow as
+    // OfficeArt values, insets in EMU.
+    const PZ_Utils::OptionalImpl<int32_t>& GetAnchor() const { return m_anchor; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetTopInset() const { return m_topInset; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetBottomInset() const { return m_bottomInset; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetLeftInset() const { return m_leftInset; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetRightInset() const { return m_rightInset; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetTextDirection() const { return m_textDirection; }
+    void SetAnchor(int32_t value) { m_anchor.Set(value); }
+    void SetTopInset(int32_t value) { m_topInset.Set(value); }
+    void SetBottomInset(int32_t value) { m_bottomInset.Set(value); }
+    void SetLeftInset(int32_t value) { m_leftInset.Set(value); }
+    void SetRightInset(int32_t value) { m_rightInset.Set(value); }
+    void SetTextDirection(int32_t value) { m_textDirection.Set(value); }
+    bool IsTextBox() const { return m_textBox; }
+    void SetTextBox(bool textBox) { m_textBox = textBox; }
+
+private:
+    PZ_Utils::OptionalImpl<int32_t> m_shapeType;
+    std::vector<int32_t> m_adjust;
+    PZ_Utils::OptionalImpl<int32_t> m_anchor;
+    PZ_Utils::OptionalImpl<int32_t> m_topInset;
+    PZ_Utils::OptionalImpl<int32_t> m_bottomInset;
+    PZ_Utils::OptionalImpl<int32_t> m_leftInset;
+    PZ_Utils::OptionalImpl<int32_t> m_rightInset;
+    PZ_Utils::OptionalImpl<int32_t> m_textDirection;
+    bool m_textBox = false;
+    const PZX_Engine::PZX_ColorScheme* m_colorScheme = nullptr;
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

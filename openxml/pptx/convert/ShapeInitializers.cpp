@@ -1,0 +1,220 @@
+#include "openxml/pptx/convert/ShapeInitializers.h"
+
+#include "engines/presentation/objects/ContainingObject.h"
+#include "engines/presentation/objects/PZ_ObjectFactory.h"
+#include "formats/officeart/EshHeader.h"
+#include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshSp.h"
+#include "formats/officeart/EshTextBox.h"
+#include "formats/powerpoint/PptContainer.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptEshShape.h"
+#include "formats/powerpoint/PptObjectFactory.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZEngine;
+
+namespace {
+
+const uint16_t GroupShapeKind = 6;
+const uint8_t GroupShapeVersion = 15;
+const uint16_t ClientAnchorType = 0xF010;
+const uint16_t GroupContainerType = 0xF003;
+// Size byte 0 (full), then the record's unused byte.
+const uint16_t PlaceholderSize = 0x8C00;
+
+// Takes the record into the object: recorded by a container's record, and
+// its object appended to the object's children.
+template <class T>
+void adoptRecord(PZ_Object& parent, T* record)
+{
+    std::unique_ptr<T> owned(record);
+    std::unique_ptr<GenericObject> object(new GenericObject(*owned));
+    owned.release();
+    if (EshContainer* container = dynamic_cast<EshContainer*>(parent.getEshObject()))
+        container->addChild(*record);
+    parent.AppendChild(*object);
+    object.release();
+}
+
+EshRectAtom* newClientAnchor(const CsRect<int32_t>& rect)
+{
+    PptObjectFactory factory;
+    factory.init();
+    std::unique_ptr<EshObject> made(factory.createObject(ClientAnchorType, 0));
+    EshRectAtom* anchor = dynamic_cast<EshRectAtom*>(made.get());
+    if (!anchor)
+        throw CsException(1004);
+    made.release();
+    anchor->setBounds(rect);
+    return anchor;
+}
+
+} // namespace
+
+void PptSlideShapeProcessor::AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
+                                              const PptPhShapeInfoProviderImpl& shape)
+{
+    if (shape.GetPlaceholder() == PptPlaceholder_none)
+        return;
+    PptOEPlaceholderAtom* atom = new PptOEPlaceholderAtom;
+    atom->m_position = shape.GetPlaceholderIndex();
+    atom->m_type = static_cast<uint8_t>(shape.GetPlaceholder());
+    atom->m_size = PlaceholderSize;
+    adoptRecord(clientData, atom);
+}
+
+std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessorBase& processor,
+                                                               const PptShapeInfoProviderBaseImpl& shape, bool inGroup)
+{
+    if (const PptShapeInfoProviderImpl* s = dynamic_cast<const PptShapeInfoProviderImpl*>(&shape))
+        return PptShapeInitializer::Initialize(processor, *s, inGroup);
+    if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
+        return PptGroupInitializer::Initialize(*g, inGroup);
+    // The converters make no other kind of provider.
+    return std::unique_ptr<PZ_Object>();
+}
+
+void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl&)
+{
+    // The fill converter writes the provider's fill here. Until it does,
+    // the shape shows no fill rather than the record's default white.
+    record.getFill().setOn(false);
+}
+
+void PptShapeInitializer::ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl&)
+{
+    // The line converter writes the provider's line here. Until it does,
+    // the shape draws no line rather than the record's default black.
+    record.getStroke().setOn(false);
+}
+
+std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase& processor,
+                                                           const PptShapeInfoProviderImpl& shape, bool inGroup)
+{
+    std::unique_ptr<PptEshShape> made(new PptEshShape);
+    PptEshShape& record = *made;
+    EshShapeProperties& properties = record.getShapeProperties();
+    EshSp& sp = record.getContentData().getSp();
+    const PptPhShapeInfoProviderImpl* master = shape.GetMaster();
+    if (master)
+    {
+        properties.setMasterId(static_cast<int32_t>(master->GetId()));
+        sp.setFlag(EshSp::HaveMaster, true);
+    }
+    record.getContentPropertiesReference().setShapeID(shape.GetId());
+    sp.setFlag(EshSp::HaveShapeType, true);
+    sp.setFlag(EshSp::Child, inGroup);
+
+    // Without a line or fill of its own, a shape shows its master's through
+    // the master id, or none.
+    if (shape.GetLine())
+    {
+        record.getStroke().setOn(true);
+        ApplyStroke(record, shape);
+    }
+    else if (!master || !master->GetLine())
+        record.getStroke().setOn(false);
+    if (shape.GetShapeType().IsSet())
+        properties.setShapeType(static_cast<EshShapeTypeEnums>(shape.GetShapeType().Get()));
+    if (shape.GetFill())
+    {
+        record.getFill().setOn(true);
+        ApplyFill(record, shape);
+    }
+    else if (!master || !master->GetFill())
+        record.getFill().setOn(false);
+
+    const int32_t type = properties.getShapeType();
+    std::unique_ptr<PZ_Object> object(newShapeObject(record, type, false, false));
+    made.release();
+
+    if (const PptOrientedBounds* bounds = shape.GetOrientedBounds())
+    {
+        record.getContentPropertiesReference().setBounds(*bounds);
+        sp.setFlag(EshSp::HaveAnchor, true);
+        adoptRecord(*object, newClientAnchor(bounds->m_rect));
+    }
+
+    EshTextBox& text = record.getTextBox();
+    if (shape.GetAnchor().IsSet())
+        text.setAnchor(shape.GetAnchor().Get());
+    if (shape.GetLeftInset().IsSet())
+        text.setInsetLeft(shape.GetLeftInset().Get());
+    if (shape.GetRightInset().IsSet())
+        text.setInsetRight(shape.GetRightInset().Get());
+    if (shape.GetTopInset().IsSet())
+        text.setInsetTop(shape.GetTopInset().Get());
+    if (shape.GetBottomInset().IsSet())
+        text.setInsetBottom(shape.GetBottomInset().Get());
+    if (shape.GetTextDirection().IsSet())
+        text.setFlow(shape.GetTextDirection().Get());
+
+    const std::vector<int32_t>& adjust = shape.GetAdjustments();
+    for (size_t i = 0; i < adjust.size(); ++i)
+        properties.setAdj(static_cast<uint16_t>(i), adjust[i]);
+
+    // A typed placeholder names its slot in its client data. (Its text and
+    // text records come with the text conversion.)
+    if (shape.GetPlaceholder() != PptPlaceholder_none)
+    {
+        GenericObjDecorator<PptEshClientData>::auto_ptr data = Utils::CreateGenObj<PptEshClientData>();
+        processor.AppendShapePhAtom(*data, shape);
+        if (data->NumChildren() > 0)
+        {
+            object->AppendChild(*data);
+            data.release();
+        }
+    }
+    return object;
+}
+
+std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup)
+{
+    PptObjectFactory factory;
+    factory.init();
+    std::unique_ptr<EshObject> madeRecord(factory.createObject(GroupShapeKind, GroupShapeVersion));
+    PptEshGroup* record = dynamic_cast<PptEshGroup*>(madeRecord.get());
+    if (!record)
+        throw CsException(1004);
+    record->getContentPropertiesReference().setShapeID(group.GetId());
+    record->getGroupProperties().setCoordBounds(group.GetChildrenBounds());
+    EshSp& sp = record->getContentData().getSp();
+    sp.setFlag(EshSp::Group, true);
+    sp.setFlag(EshSp::HaveAnchor, true);
+    sp.setFlag(EshSp::Child, inGroup);
+    const PptOrientedBounds* bounds = group.GetOrientedBounds();
+    if (bounds)
+        record->getContentPropertiesReference().setBounds(*bounds);
+    std::unique_ptr<GenericObject> recordObject(new GenericObject(*madeRecord));
+    madeRecord.release();
+    adoptRecord(*recordObject, newClientAnchor(bounds ? bounds->m_rect : group.GetChildrenBounds()));
+
+    // The group container as the .ppt reader holds it: a PowerPoint
+    // container over the OfficeArt record type.
+    EshHeader header = Utils::GetTypedEshHeader(GroupContainerType);
+    header.m_version = GroupShapeVersion;
+    std::unique_ptr<PptContainer> madeContainer(new PptContainer(header));
+    std::unique_ptr<PZ_Object> object(new Group(*madeContainer));
+    madeContainer.release();
+    object->AppendChild(*recordObject);
+    recordObject.release();
+
+    // Members of a group are never placeholders.
+    PptDefShapeProcessor processor;
+    for (const PptShapeInfoProviderPtr& child : group.Shapes())
+        if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
+        {
+            object->AppendChild(*member);
+            member.release();
+        }
+    return object;
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

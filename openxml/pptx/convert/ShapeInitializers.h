@@ -1,0 +1,79 @@
+#pragma once
+// The writers of shapes: a finished shape provider becomes an engine object
+// with the OfficeArt shape record and PowerPoint client records a .ppt
+// reader would have made for it (a shape over its shape record, a group
+// over its group container with its children).
+#include <memory>
+
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/convert/PptSlideInitializer.h"
+
+class PptEshClientData;
+class PptEshShape;
+
+namespace ORX {
+namespace PZEngine {
+class PZ_Object;
+}
+namespace PZX_Engine_Conv {
+
+class PptGroupInfoProviderImpl;
+class PptPhShapeInfoProviderImpl;
+class PptShapeInfoProviderBaseImpl;
+class PptShapeInfoProviderImpl;
+
+// Receives what only some pages treat specially. The default (shapes in
+// groups and on notes pages) writes no placeholder record.
+class PptShapeProcessorBase : public PZX_Base
+{
+public:
+    virtual void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
+                                   const PptPhShapeInfoProviderImpl& shape) = 0;
+};
+
+class PptDefShapeProcessor : public PptShapeProcessorBase
+{
+public:
+    void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>&, const PptPhShapeInfoProviderImpl&) override {}
+};
+
+// Slides and masters: a typed placeholder gets its placeholder record.
+class PptSlideShapeProcessor : public PptDefShapeProcessor
+{
+public:
+    void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
+                           const PptPhShapeInfoProviderImpl& shape) override;
+};
+
+class PptShapeInitializerBase : public PZX_Base
+{
+public:
+    // The engine object of a shape or group provider (owned by the caller).
+    static std::unique_ptr<PZEngine::PZ_Object> Initialize(PptShapeProcessorBase& processor,
+                                                           const PptShapeInfoProviderBaseImpl& shape,
+                                                           bool inGroup = false);
+};
+
+class PptShapeInitializer
+{
+public:
+    static std::unique_ptr<PZEngine::PZ_Object> Initialize(PptShapeProcessorBase& processor,
+                                                           const PptShapeInfoProviderImpl& shape, bool inGroup);
+
+    // Where the fill and line converters write the shape's fill and line
+    // into its record. The record's fill and stroke are already switched
+    // on; the model's fill and line are the provider's (GetFill, GetLine:
+    // style references resolved, the master's not merged in), their colours
+    // resolve with GetColorMap and GetColorScheme.
+    static void ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
+    static void ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
+};
+
+class PptGroupInitializer
+{
+public:
+    static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup);
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

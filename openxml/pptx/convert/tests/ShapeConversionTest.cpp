@@ -1,0 +1,356 @@
+// Shapes of masters, layouts, slides and notes pages through the whole
+// conversion: where each placeholder goes, how layouts merge into their
+// masters and slides into their layouts, master links, hidden master
+// shapes, ids depth first, group coordinates and the shape-type rules of
+// postprocessing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/model/PZ_Notes.h"
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
+#include "engines/presentation/ppt/PptOpen.h"
+#include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshShape.h"
+#include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
+
+namespace shape_conversion_test {
+
+using namespace ORX;
+using namespace ORX::PZX_Engine;
+using ORX::PZEngine::PZ_Presentation;
+
+const uint32_t kRect = 88;
+
+std::unique_ptr<PZ_Presentation> Blank()
+{
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation);
+    const std::string path = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/data/blank.ppt";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, file);
+    if (!file)
+        return presentation;
+    std::unique_ptr<PptFilter::PptFilter> filter(PptFilter::PptFilter::NewPptL());
+    std::vector<std::string> warnings;
+    PptFilter::WarningList progress(warnings);
+    bool password = false;
+    filter->LoadFile(file, *presentation, progress, password);
+    std::fclose(file);
+    return presentation;
+}
+
+struct Look
+{
+    int ph = -1; // model type, -1 none
+    uint32_t idx = 0;
+    bool xfrm = true;
+    int64_t x = 0, y = 0, cx = 0, cy = 0;
+    bool fill = false, line = false, noFill = false;
+    bool geometry = true;
+    const char* field = nullptr; // a field type in the text
+};
+
+boost::shared_ptr<PZX_Shape> Sp(const Look& look)
+{
+    boost::shared_ptr<PZX_Shape> shape(new PZX_Shape);
+    if (look.ph >= 0)
+    {
+        shape->nvProps.nvPr.ph.reset(new PZX_Placeholder);
+        shape->nvProps.nvPr.ph->type = static_cast<PZX_Placeholder::Type>(look.ph);
+        shape->nvProps.nvPr.ph->idx = look.idx;
+    }
+    if (look.xfrm)
+    {
+        shape->spPr.xfrm.reset(new PZX_Transform2D);
+        shape->spPr.xfrm->off.x = look.x;
+        shape->spPr.xfrm->off.y = look.y;
+        shape->spPr.xfrm->ext.cx = look.cx;
+        shape->spPr.xfrm->ext.cy = look.cy;
+    }
+    if (look.geometry)
+    {
+        boost::shared_ptr<PZX_PresetGeometry> preset(new PZX_PresetGeometry);
+        preset->prst = kRect;
+        shape->spPr.geometry = preset;
+    }
+    if (look.fill)
+        shape->spPr.fill.reset(new PZX_SolidFillProperty);
+    if (look.noFill)
+        shape->spPr.fill.reset(new PZX_NoFillProperty);
+    if (look.line)
+    {
+        shape->spPr.ln.reset(new PZX_LineProps);
+        shape->spPr.ln->members.Put<0>(boost::shared_ptr<PZX_LineFillProperty>(new PZX_SolidFillProperty));
+    }
+    if (look.field)
+    {
+        shape->txBody.reset(new PZX_TextBody);
+        boost::shared_ptr<PZX_TextPara> para(new PZX_TextPara);
+        boost::shared_ptr<PZX_TextField> field(new PZX_TextField);
+        zvstring type;
+        for (const char* c = look.field; *c; ++c)
+            type.push_back(static_cast<unsigned char>(*c));
+        field->SetType(type);
+        para->elements.Append(field);
+        shape->txBody->paragraphs.Append(para);
+    }
+    return shape;
+}
+
+boost::shared_ptr<PZX_GroupShape> Group(int64_t x, int64_t y, int64_t cx, int64_t cy,
+                                        const std::vector<boost::shared_ptr<PZX_ShapeBase>>& children,
+                                        bool fill = false)
+{
+    boost::shared_ptr<PZX_GroupShape> group(new PZX_GroupShape);
+    group->grpSpPr.xfrm.reset(new PZX_GroupTransform2D);
+    group->grpSpPr.xfrm->off.x = x;
+    group->grpSpPr.xfrm->off.y = y;
+    group->grpSpPr.xfrm->ext.cx = cx;
+    group->grpSpPr.xfrm->ext.cy = cy;
+    group->grpSpPr.xfrm->chOff.x = 0;
+    group->grpSpPr.xfrm->chOff.y = 0;
+    group->grpSpPr.xfrm->chExt.cx = 1000;
+    group->grpSpPr.xfrm->chExt.cy = 1000;
+    if (fill)
+        group->grpSpPr.fill.reset(new PZX_SolidFillProperty);
+    for (const auto& child : children)
+        group->children.Append(child);
+    return group;
+}
+
+void Add(PZX_CommonSlide& page, const boost::shared_ptr<PZX_ShapeBase>& shape)
+{
+    if (!page.spTree)
+        page.spTree.reset(new PZX_ShapeTree);
+    page.spTree->children.Append(shape);
+}
+
+// A page as lines "CLASS ID PH SLOT type T bounds L T R B [master M]": the
+// master id relative to the page's patriarch ("m+N": the N-th id of the
+// page's master's drawing).
+std::string Page(const PZEngine::PZ_SlideBase& page, const PptFilter::PptOpenListing::Page& listed, uint32_t masterBase)
+{
+    std::ostringstream out;
+    uint32_t i = 0;
+    for (const auto& o : listed.objects)
+    {
+        out << std::string(o.depth * 2, ' ') << o.kind << " " << o.placeholder << "/" << o.slot << " type "
+            << (o.group ? std::string("group") : std::to_string(o.shapeType)) << " " << o.left << " " << o.top
+            << " " << o.right << " " << o.bottom;
+        if (o.depth == 0 && i < page.NumChildren())
+        {
+            const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(page.GetChild(i));
+            if (shape && shape->getShape()->getShapeProperties().isMasterIdSet())
+                out << " master m+" << shape->getShape()->getShapeProperties().getMasterId() - masterBase;
+        }
+        if (o.depth == 0)
+            ++i;
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::vector<uint32_t> Ids(const PptFilter::PptOpenListing::Page& listed)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& o : listed.objects)
+        ids.push_back(o.id);
+    return ids;
+}
+
+struct Converted
+{
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    PptFilter::PptOpenListing listing;
+
+    explicit Converted(const PZX_Presentation& model)
+    {
+        ProgressDivisor divisor = {nullptr, 1, 0, 1};
+        PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
+        PptFilter::PptListPresentation(*presentation, listing);
+    }
+    // Master i of the conversion (the blank's own master comes first).
+    std::string Master(uint32_t i) const
+    {
+        const auto& page = *presentation->MasterSlide(i + 1);
+        return Page(page, listing.pages[i + 1], page.GetPersistRef() * 1024 + 1);
+    }
+    std::string Slide(uint32_t i, uint32_t master) const
+    {
+        const auto& m = *presentation->MasterSlide(master + 1);
+        return Page(*presentation->Slide(i), listing.pages[presentation->MasterSlideCount() + i],
+                    m.GetPersistRef() * 1024 + 1);
+    }
+};
+
+// One master with a title, body, date, an ordinary shape and a group; two
+// layouts, the second hiding the master's own shapes.
+struct Deck
+{
+    PZX_Presentation model;
+    PZX_SlideMaster* master;
+    PZX_SlideLayout* shown;
+    PZX_SlideLayout* hidden;
+
+    Deck()
+    {
+        boost::shared_ptr<PZX_SlideMaster> m(new PZX_SlideMaster);
+        master = m.get();
+        Add(*m, Sp({5, 0, true, 914400, 914400, 914400, 457200, false, true}));
+        Add(*m, Sp({0, 1, true, 0, 1828800, 914400, 914400}));
+        Add(*m, Sp({14, 10, true, 0, 4572000, 457200, 228600}));
+        Add(*m, Sp({-1, 0, true, 100, 100, 1000, 1000, true}));
+        Add(*m, Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500, true}),
+                                             Group(500, 500, 500, 500, {Sp({-1, 0, true, 0, 0, 100, 100})})}));
+        // A subtitle has no row on a master: dropped.
+        Add(*m, Sp({2, 2, true, 0, 0, 914400, 914400}));
+        boost::shared_ptr<PZX_SlideLayout> a(new PZX_SlideLayout(m.get()));
+        shown = a.get();
+        Add(*a, Sp({5, 0, true, 0, 0, 1828800, 914400}));          // merges into the title
+        Add(*a, Sp({3, 0, true, 0, 0, 914400, 914400}));           // the same title, merged already
+        Add(*a, Sp({1, 11, true, 0, 5486400, 914400, 228600}));    // no footer on the master: appended
+        Add(*a, Sp({0, 1, true, 914400, 1828800, 914400, 914400})); // set aside for the slides
+        Add(*a, Sp({10, 5, true, 0, 0, 914400, 914400}));          // a diagram: dropped
+        Add(*a, Sp({14, 10, true, 0, 4114800, 457200, 228600}));   // merges into the date
+        m->layouts.push_back(a);
+        boost::shared_ptr<PZX_SlideLayout> b(new PZX_SlideLayout(m.get()));
+        hidden = b.get();
+        b->showMasterSp = false;
+        m->layouts.push_back(b);
+        model.slideMasters.Append(m);
+        model.notesMasters.Append(boost::shared_ptr<PZX_NotesMaster>(new PZX_NotesMaster));
+    }
+};
+
+TEST(ShapeConversion, LayoutsMergeIntoCopiesOfTheirMaster)
+{
+    Deck deck;
+    Converted converted(deck.model);
+    ASSERT_EQ(3u, converted.presentation->MasterSlideCount());
+    // The layout's title overrides the master's bounds; the centred title
+    // finds the title merged already; the footer is appended; the body
+    // waits for the slides; the diagram is dropped.
+    EXPECT_EQ("ClosedAutoShape 1/0 type 1 0 0 1152 576\n"
+              "ClosedAutoShape 2/1 type 0 0 1152 576 1728\n"
+              "ClosedAutoShape 7/2 type 0 0 2592 288 2736\n"
+              "ClosedAutoShape -1/-1 type 1 0 0 0 0\n"
+              "Group -1/-1 type group 0 0 576 576\n"
+              "  ClosedAutoShape -1/-1 type 1 0 0 500 500\n"
+              "  Group -1/-1 type group 500 500 1000 1000\n"
+              "    ClosedAutoShape -1/-1 type 0 0 0 100 100\n"
+              "ClosedAutoShape 9/3 type 0 0 3456 576 3600\n",
+              converted.Master(0));
+    // A layout that hides its master's shapes keeps the typed placeholders
+    // only (the group hides with the ordinary shape).
+    EXPECT_EQ("ClosedAutoShape 1/0 type 1 576 576 1152 864\n"
+              "ClosedAutoShape 2/1 type 0 0 1152 576 1728\n"
+              "ClosedAutoShape 7/2 type 0 0 2880 288 3024\n",
+              converted.Master(1));
+    // Each master numbers its drawing from its patriarch, a group before
+    // its children, depth first; hidden shapes keep their ids (unused).
+    const auto& page = *converted.presentation->MasterSlide(1);
+    const uint32_t first = page.GetPersistRef() * 1024 + 2;
+    EXPECT_EQ(std::vector<uint32_t>({first, first + 1, first + 2, first + 3, 0, first + 5, 0, first + 7, first + 8}),
+              Ids(converted.listing.pages[1]));
+    EXPECT_EQ(first + 8, page.GetEshDg()->getLastShapeId());
+    EXPECT_EQ(6u, page.GetEshDg()->getShapeCount());
+    EXPECT_EQ(3u, converted.presentation->MasterSlide(2)->GetEshDg()->getShapeCount());
+}
+
+TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    // Typed, without a transform: placed by the layout, linked to the
+    // master's title.
+    Add(*slide, Sp({5, 0, false}));
+    // idx 1: a body by the layout's template, which gives its bounds.
+    Add(*slide, Sp({13, 1, false}));
+    // Two footers: the second is an ordinary shape.
+    Add(*slide, Sp({1, 11, true, 0, 0, 914400, 914400}));
+    Add(*slide, Sp({1, 11, true, 0, 0, 914400, 914400}));
+    // A title holding a date field is an ordinary shape; a date keeps its
+    // type with one.
+    Add(*slide, Sp({5, 0, true, 0, 0, 914400, 914400, false, false, false, true, "datetime1"}));
+    Add(*slide, Sp({14, 10, true, 0, 0, 914400, 914400, false, false, false, true, "datetime"}));
+    // No layout placeholder of idx 9: an ordinary shape.
+    Add(*slide, Sp({0, 9, true, 0, 0, 914400, 914400}));
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    // (A demoted placeholder is filled from the master's: the title's line
+    // shows, so it keeps its rectangle.)
+    EXPECT_EQ("ClosedAutoShape 13/0 type 1 0 0 1152 576 master m+1\n"
+              "ClosedAutoShape 14/1 type 0 576 1152 1152 1728 master m+2\n"
+              "ClosedAutoShape 9/2 type 0 0 0 576 576 master m+9\n"
+              "ClosedAutoShape -1/-1 type 0 0 0 576 576\n"
+              "ClosedAutoShape -1/-1 type 1 0 0 576 576\n"
+              "ClosedAutoShape 7/3 type 0 0 0 576 576 master m+3\n"
+              "ClosedAutoShape -1/-1 type 0 0 0 576 576\n",
+              converted.Slide(0, 0));
+    const PptSlideAtom& atom = *converted.presentation->Slide(0)->GetPptSlideAtom();
+    EXPECT_EQ(13, atom.m_placeholders[0]);
+    EXPECT_EQ(14, atom.m_placeholders[1]);
+    EXPECT_EQ(9, atom.m_placeholders[2]);
+    EXPECT_EQ(7, atom.m_placeholders[3]);
+    EXPECT_EQ(0, atom.m_placeholders[4]);
+}
+
+TEST(ShapeConversion, ShapeTypesFollowWhatShows)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    // Without geometry: the master's title draws a line and has a type.
+    Add(*slide, Sp({5, 0, true, 0, 0, 10, 10, false, false, false, false}));
+    // Without geometry, fill or line: nothing shows, no type.
+    Add(*slide, Sp({-1, 0, true, 0, 0, 10, 10, false, false, false, false}));
+    // A line alone makes a rectangle; "no fill" shows nothing.
+    Add(*slide, Sp({-1, 0, true, 0, 0, 10, 10, false, true, false, false}));
+    Add(*slide, Sp({-1, 0, true, 0, 0, 10, 10, false, false, true, true}));
+    // A member whose fill is its group's shows the group's.
+    boost::shared_ptr<PZX_Shape> member = Sp({-1, 0, true, 0, 0, 100, 100, false, false, false, false});
+    member->spPr.fill.reset(new PZX_GroupFillProperty);
+    Add(*slide, Group(0, 0, 914400, 914400, {member}, true));
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    EXPECT_EQ("ClosedAutoShape 13/0 type 1 0 0 0 0 master m+1\n"
+              "ClosedAutoShape -1/-1 type 0 0 0 0 0\n"
+              "ClosedAutoShape -1/-1 type 1 0 0 0 0\n"
+              "ClosedAutoShape -1/-1 type 0 0 0 0 0\n"
+              "Group -1/-1 type group 0 0 576 576\n"
+              "  ClosedAutoShape -1/-1 type 1 0 0 100 100\n",
+              converted.Slide(0, 0));
+}
+
+TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    slide->notes.reset(new PZX_SlideNotes(&deck.model.notesMasters.Get(0), slide.get()));
+    Add(*slide->notes, Sp({9, 2, true, 0, 0, 914400, 914400}));  // slide image: dropped
+    Add(*slide->notes, Sp({0, 3, true, 0, 914400, 914400, 914400}));
+    Add(*slide->notes, Sp({11, 5, true, 0, 0, 914400, 914400}));
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    const PZEngine::PZ_Notes& notes = *converted.presentation->Slide(0)->GetNoteSlide();
+    ASSERT_EQ(1u, notes.NumChildren());
+    ASSERT_EQ(1u, notes.NumSlideObjects());
+    EXPECT_EQ(2u, notes.GetEshDg()->getShapeCount());
+}
+
+} // namespace shape_conversion_test
