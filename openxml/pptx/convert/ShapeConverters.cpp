@@ -4,7 +4,7 @@
 
 #include "openxml/pptx/convert/GeneralConverter.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
-#include "openxml/pptx/convert/ShapePropsStandIn.h"
+#include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -154,7 +154,7 @@ private:
 
         const PZX_Transform2D* inherited = props.xfrm ? nullptr : PZX_EngineUtils::GetShapeBounds(shape, m_slide);
         EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(0);
-        if (ShapePropsStandIn::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
+        if (ShapePropsConverterUtils::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
             provider->SetShapeType(type);
 
         const PZX_FormatScheme* scheme = m_slide.GetTheme().fmtScheme.get();
@@ -169,10 +169,10 @@ private:
     static void InitShapeTextProps(PptShapeInfoProviderImpl& provider, const PZX_TextBodyProps& body)
     {
         if (body.anchorCtr.IsSet())
-            provider.SetAnchor(ShapePropsStandIn::ConvertAnchor(
+            provider.SetAnchor(ShapePropsConverterUtils::ConvertAnchor(
                 body.anchor.IsSet() ? body.anchor.Get() : PZX_TextBodyProps::AnchorTop, body.anchorCtr.Get()));
         else if (body.anchor.IsSet())
-            provider.SetAnchor(ShapePropsStandIn::ConvertAnchor(body.anchor.Get(), false));
+            provider.SetAnchor(ShapePropsConverterUtils::ConvertAnchor(body.anchor.Get(), false));
         if (body.tIns.IsSet())
             provider.SetTopInset(body.tIns.Get());
         if (body.bIns.IsSet())
@@ -182,7 +182,7 @@ private:
         if (body.rIns.IsSet())
             provider.SetRightInset(body.rIns.Get());
         if (body.vert.IsSet())
-            provider.SetTextDirection(ShapePropsStandIn::ConvertTextDirection(body.vert.Get()));
+            provider.SetTextDirection(ShapePropsConverterUtils::ConvertTextDirection(body.vert.Get()));
     }
 
     // The bounds of the transform that places the shape (its own or the
