@@ -337,6 +337,24 @@ TEST(ShapeConversion, ShapeTypesFollowWhatShows)
               converted.Slide(0, 0));
 }
 
+TEST(ShapeConversion, AMasterWithoutShapesTakesItsLayoutsPlaceholders)
+{
+    // Nothing to match on the master: the layout's title and footer are
+    // appended as unmatched placeholders are, not lost.
+    PZX_Presentation model;
+    boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+    boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+    Add(*layout, Sp({5, 0, true, 0, 0, 914400, 914400}));
+    Add(*layout, Sp({1, 11, true, 0, 914400, 914400, 914400}));
+    master->layouts.push_back(layout);
+    model.slideMasters.Append(master);
+    model.notesMasters.Append(boost::shared_ptr<PZX_NotesMaster>(new PZX_NotesMaster));
+    Converted converted(model);
+    EXPECT_EQ("ClosedAutoShape 1/0 type 0 0 0 576 576\n"
+              "ClosedAutoShape 9/1 type 0 0 576 576 1152\n",
+              converted.Master(0));
+}
+
 TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
 {
     Deck deck;
