@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PlaceholderMapping.h"
 #include "openxml/pptx/model/PZX_Slide.h"
 
