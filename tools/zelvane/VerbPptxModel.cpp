@@ -24,8 +24,10 @@
 // "background props FILL [shadeToTitle] bw=N", "background ref IDX COLOUR
 // bw=N") and one line per shape of its tree, indented by group depth
 // (kind, id, name, placeholder, transform, mode, geometry with its adjust
-// guides, connections, locks, style, fill, line), a shape's text below it
-// (PptxTextBodyModelLines, indented once more); a master's text styles and a
+// guides, connections, locks, a picture's own picture fill, style, fill,
+// line), a shape's text below it (PptxTextBodyModelLines, indented once
+// more), a graphic frame's uri and below it each table it holds
+// (PptxTableModelLines, indented once more); a master's text styles and a
 // notes master's notes style come before the shapes ("titleStyle",
 // "bodyStyle", "otherStyle", "notesStyle", each followed by its levels as
 // PptxListStyleModelLines writes them), and the presentation's default text
@@ -39,6 +41,7 @@
 #include "openxml/pptx/filter/PptxOpen.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/PptxTableStyleText.h"
+#include "openxml/pptx/model/PZX_Table.h"
 #include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_ColorConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
@@ -162,7 +165,22 @@ public:
         if (s.txBody)
             m_out += ORX::PZX_Filter::PptxTextBodyModelLines(*s.txBody, std::string(2 * m_depth + 2, ' '));
     }
-    void visit(const PZX_GraphicalObjectFrame&) override {}
+    void visit(const PZX_GraphicalObjectFrame& f) override
+    {
+        m_out += Head("graphicFrame", f.nvProps, f.GetPh()) + Xfrm(f.xfrm.get()) + " uri=" +
+                 ORX::ToUtf8(f.graphicData.uri) + "\n";
+        for (unsigned i = 0; i < f.graphicData.objects.GetCount(); ++i)
+        {
+            struct Table : PZX_GraphicObjectConstVisitor
+            {
+                const PZX_Table* table = nullptr;
+                void visit(const PZX_Table& t) override { table = &t; }
+            } found;
+            f.graphicData.objects.Get(i).accept(found);
+            if (found.table)
+                m_out += ORX::PZX_Filter::PptxTableModelLines(*found.table, std::string(2 * m_depth + 2, ' '));
+        }
+    }
     void visit(const PZX_Connector& c) override
     {
         const auto cxn = [](const boost::shared_ptr<PZX_Connection>& x) {
@@ -192,8 +210,9 @@ public:
             if (locks.empty())
                 locks = "none";
         }
-        m_out += Head("pic", pic.nvProps, pic.GetPh()) + Props(pic.spPr) + " locks=" + locks +
-                 Style(pic.style.get()) + Lines(pic.spPr) + "\n";
+        m_out += Head("pic", pic.nvProps, pic.GetPh()) + Props(pic.spPr) + " locks=" + locks + " blipFill " +
+                 (pic.blipFill ? FillDescription(pic.blipFill.get()) : std::string("-")) + Style(pic.style.get()) +
+                 Lines(pic.spPr) + "\n";
     }
 
 private:

@@ -46,6 +46,8 @@ void CT_BlipFillProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&
 
 void CT_Blip_Builder::set_embed_Attribute(const zvstring& value)
 {
+    m_named = true;
+    m_embed = value;
     if (!m_parameter.archive || !m_parameter.relationships)
         return;
     // Only a picture inside the package counts: an external target is a
@@ -60,12 +62,31 @@ void CT_Blip_Builder::set_embed_Attribute(const zvstring& value)
         }
     if (!target)
         return;
+    m_targetFound = true;
     const boost::shared_ptr<PptXImageNameProviderBuilder> names = m_parameter.archive->GetImageNameProviderBuilder();
     if (!names)
         return;
     const unsigned int index = names->Build(*target);
     if (index != PptXImageNameProviderBuilder::kNoPicture)
+    {
         m_blip.pictureIndex = index;
+        SetValidField(0);
+    }
+}
+
+void CT_Blip_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    // A blip naming no picture at all shows none, like one whose picture
+    // is not found, without a word (there is no id to name). Named but not
+    // found: the picture registry already warned about a part it could not
+    // read; an id that names no picture warns here.
+    if (IsFieldValid(0) || (!m_named && m_link.empty()))
+        return;
+    if (!m_parameter.archive || m_targetFound)
+        return;
+    const boost::shared_ptr<PptXImageNameProviderBuilder> names = m_parameter.archive->GetImageNameProviderBuilder();
+    if (names)
+        names->NotFound(m_named ? m_embed : m_link, m_parameter.part);
 }
 
 DM::iCT_RelativeRect_Builder* CT_StretchInfoProperties_Builder::GetfillRectBuilder()

@@ -1,11 +1,11 @@
 #pragma once
 // Picture fills: blipFill of a fill choice or of a picture shape, its blip
-// (the picture it names, as the package's picture number), source
-// rectangle and stretch or tile mode. The blip's effects are not read yet:
-// those children are skipped.
+// (the picture it names, as the package's picture number, and its
+// effects), source rectangle and stretch or tile mode.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
+#include "openxml/pptx/filter/EffectBuilders.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 
 namespace ORX {
@@ -43,41 +43,34 @@ private:
 };
 
 // blip: r:embed names the picture through the part's relationships; the
-// blip keeps the number the package's picture registry gives that part. An
-// id the part does not list, an external target, or only r:link leave the
-// blip without a picture (the load goes on; nothing is drawn there).
-class CT_Blip_Builder : public DML::DrawMain::iCT_Blip_Builder
+// blip keeps the number the package's picture registry gives that part.
+// An id the part does not list, an external target, or only r:link leave
+// the blip without a picture, with a warning naming the id and the part
+// (the load goes on; nothing is drawn there); a blip naming neither is
+// read the same way, without a warning. Its effects go into its effect
+// container.
+class CT_Blip_Builder : public BaseEffectContainer_Builder<DML::DrawMain::iCT_Blip_Builder>, public PptxValidateObject
 {
 public:
     CT_Blip_Builder(PZX_Engine::PZX_Blip& blip, const TopLevelParameter& parameter)
-        : m_blip(blip), m_parameter(parameter)
+        : BaseEffectContainer_Builder(blip), PptxValidateObject(1), m_blip(blip), m_parameter(parameter)
     {
     }
     void set_embed_Attribute(const zvstring& value) override;
-    void set_link_Attribute(const zvstring&) override {}
+    void set_link_Attribute(const zvstring& value) override { m_link = value; }
     void set_cstate_Attribute(DML::DrawMain::ST_BlipCompression::Values) override {}
-    DML::DrawMain::iCT_AlphaBiLevelEffect_Builder* GetalphaBiLevelBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaCeilingEffect_Builder* GetalphaCeilingBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaFloorEffect_Builder* GetalphaFloorBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaInverseEffect_Builder* GetalphaInvBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaModulateEffect_Builder* GetalphaModBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaModulateFixedEffect_Builder* GetalphaModFixBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_AlphaReplaceEffect_Builder* GetalphaReplBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_BiLevelEffect_Builder* GetbiLevelBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_BlurEffect_Builder* GetblurBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_ColorChangeEffect_Builder* GetclrChangeBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_ColorReplaceEffect_Builder* GetclrReplBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_DuotoneEffect_Builder* GetduotoneBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_FillOverlayEffect_Builder* GetfillOverlayBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_GrayscaleEffect_Builder* GetgraysclBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_HSLEffect_Builder* GethslBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_LuminanceEffect_Builder* GetlumBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_TintEffect_Builder* GettintBuilder() override { return nullptr; }
-    DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+    void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
 private:
     PZX_Engine::PZX_Blip& m_blip;
     const TopLevelParameter& m_parameter;
+    // The ids given, for the warning.
+    zvstring m_embed;
+    zvstring m_link;
+    bool m_named = false;
+    // The embed id named a part of the package (which the registry read, or
+    // warned about).
+    bool m_targetFound = false;
 };
 
 // stretch: its fillRect is attached when it starts.

@@ -211,6 +211,12 @@ unsigned int PptXImageNameProviderBuilder::Build(const zvstring& part)
     return index;
 }
 
+void PptXImageNameProviderBuilder::NotFound(const zvstring& id, const zvstring* part)
+{
+    m_archive.Warnings().push_back("picture " + ToUtf8(id) + " of /" + (part ? ToUtf8(*part) : std::string()) +
+                                   " not found");
+}
+
 PptXImageDataBuilder::~PptXImageDataBuilder()
 {
     m_archive.Finish();
@@ -356,7 +362,7 @@ void PptXArchive::Read(FILE* file)
     MsoxRelationshipList own;
     ReadRelsFileByXMLFileName(main, own);
     PptXPresentationBuilder builder(m_presentation, *this);
-    const TopLevelParameter mainParameter = {this, &own, &presentationLevel};
+    const TopLevelParameter mainParameter = {this, &own, &presentationLevel, &main};
     if (DocumentElementIs(*this, main, "presentation"))
         builder.BuildPresentation(main, mainParameter);
     else
@@ -432,7 +438,7 @@ void PptXArchive::ReadSlideMaster(const zvstring& part, ProgressDivisor& perMast
     MsoxRelationshipList own;
     ReadRelsFileByXMLFileName(part, own);
     SlideInfoList layouts;
-    const TopLevelParameter parameter = {this, &own, &master4};
+    const TopLevelParameter parameter = {this, &own, &master4, &part};
     Parse<PptX::PML::sldMaster_State, PptX::PML::isldMaster_Builder>(
         part, new slideMaster_Builder(*master, layouts, parameter), "slideMaster", "sldMaster");
     if (boost::shared_ptr<PZX_Theme> theme = m_themes->Build(own, master4))
@@ -452,7 +458,7 @@ void PptXArchive::ReadSlideMaster(const zvstring& part, ProgressDivisor& perMast
             boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
             MsoxRelationshipList layoutRels;
             ReadRelsFileByXMLFileName(layoutPart, layoutRels);
-            const TopLevelParameter layoutParameter = {this, &layoutRels, &perLayout};
+            const TopLevelParameter layoutParameter = {this, &layoutRels, &perLayout, &layoutPart};
             Parse<PptX::PML::sldLayout_State, PptX::PML::isldLayout_Builder>(
                 layoutPart, new slideLayout_Builder(*layout, layoutParameter), "slideLayout", "sldLayout");
             master->layouts.push_back(layout);
@@ -504,7 +510,7 @@ void PptXArchive::ReadSlide(const zvstring& part, ProgressDivisor& perSlide)
     if (!layout)
         throw CsException(23555);
     boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout));
-    const TopLevelParameter parameter = {this, &own, &perSlide};
+    const TopLevelParameter parameter = {this, &own, &perSlide, &part};
     Parse<PptX::PML::sld_State, PptX::PML::isld_Builder>(part, new slide_Builder(*slide, parameter), "slide", "sld");
     m_presentation.slides.Append(slide);
     Name(slide.get(), part);
@@ -532,7 +538,7 @@ boost::shared_ptr<PZX_SlideNotes> PptXArchive::ReadNotesSlide(const zvstring& pa
     boost::shared_ptr<PZX_SlideNotes> notes(new PZX_SlideNotes(master.get(), &slide));
     notes->showMasterSp = true;
     notes->showMasterPhAnim = true;
-    const TopLevelParameter parameter = {this, &own, &divisor};
+    const TopLevelParameter parameter = {this, &own, &divisor, &part};
     Parse<PptX::PML::notes_State, PptX::PML::inotes_Builder>(part, new notes_Builder(*notes, parameter), "notes",
                                                              "notes");
     Name(notes.get(), part);
@@ -548,7 +554,7 @@ boost::shared_ptr<PZX_NotesMaster> PptXArchive::ReadNotesMaster(const zvstring& 
     boost::shared_ptr<PZX_NotesMaster> master(new PZX_NotesMaster);
     MsoxRelationshipList own;
     ReadRelsFileByXMLFileName(part, own);
-    const TopLevelParameter parameter = {this, &own, &divisor};
+    const TopLevelParameter parameter = {this, &own, &divisor, &part};
     Parse<PptX::PML::notesMaster_State, PptX::PML::inotesMaster_Builder>(
         part, new notesMaster_Builder(*master, parameter), "notesMaster", "notesMaster");
     if (boost::shared_ptr<PZX_Theme> theme = m_themes->Build(own, divisor))

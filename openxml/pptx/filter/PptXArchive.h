@@ -50,12 +50,14 @@ public:
 
 // The context the root builder of a part hands down to every builder below
 // it: the package, the part's relationships (targets as part names) and the
-// part's progress divisor. Valid while the part is parsed.
+// part's progress divisor, and the part's name for warnings (none for a
+// part read from memory). Valid while the part is parsed.
 struct TopLevelParameter
 {
     iPptXArchive* archive;
     const OfficeOpenXML::MsoxRelationshipList* relationships;
     ProgressDivisor* divisor;
+    const zvstring* part = nullptr;
 };
 
 // Pictures by part name: each picture part is read once, on first use, and
@@ -73,6 +75,10 @@ public:
     // kNoPicture, with one warning, for a part that is missing or cannot be
     // read (the blip then shows no picture).
     unsigned int Build(const zvstring& part);
+    // The warning for a blip of the part whose relationship id names no
+    // picture of the package (an id the part does not list, an external
+    // target, a link): the blip keeps no picture and the load goes on.
+    void NotFound(const zvstring& id, const zvstring* part);
 
 private:
     PZX_Engine::PZX_Presentation& m_presentation;

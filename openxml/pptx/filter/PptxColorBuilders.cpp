@@ -183,6 +183,8 @@ template class Color_Builder<DM::iCT_TableStyleTextStyle_Builder>;
 template class Color_Builder<DM::iCT_StyleMatrixReference_Builder>;
 template class Color_Builder<DM::iCT_FontReference_Builder>;
 template class Color_Builder<DM::iCT_GradientStop_Builder>;
+template class Color_Builder<DM::iCT_AlphaInverseEffect_Builder>;
+template class Color_Builder<DM::iCT_ColorReplaceEffect_Builder>;
 
 void CT_Color_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {

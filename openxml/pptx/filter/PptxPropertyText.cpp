@@ -2,9 +2,12 @@
 
 #include "foundation/engine/Utf8.h"
 #include "openxml/pptx/filter/PptxColorReader.h"
+#include "openxml/pptx/model/PZX_Blip.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_Table.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 
 namespace ORX {
@@ -42,6 +45,92 @@ struct ShadeText : PZX_ShadePropertiesConstVisitor
     }
 };
 
+struct FillModeText : PZX_FillModePropertyConstVisitor
+{
+    std::string text;
+    void visit(const PZX_TileFillModeProperty& t) override
+    {
+        text = " tile";
+        if (t.algn.IsSet())
+            text += " algn=" + std::to_string(int(t.algn.Get()));
+        if (t.flip.IsSet())
+            text += " flip=" + std::to_string(int(t.flip.Get()));
+        if (t.sx.IsSet())
+            text += " sx=" + std::to_string(t.sx.Get());
+        if (t.sy.IsSet())
+            text += " sy=" + std::to_string(t.sy.Get());
+        if (t.tx.IsSet())
+            text += " tx=" + std::to_string(static_cast<long long>(t.tx.Get().Get()));
+        if (t.ty.IsSet())
+            text += " ty=" + std::to_string(static_cast<long long>(t.ty.Get().Get()));
+    }
+    void visit(const PZX_StretchFillModeProperty& s) override
+    {
+        text = " stretch";
+        if (s.fillRect)
+            text += " fill " + RectText(*s.fillRect);
+    }
+};
+
+// The effects present, in member order: the flags by name, the others as
+// name=VALUE (a blur as rad/grow, a colour change as {FROM}>{TO} with
+// useA after a slash, "-" for what is not given).
+std::string EffectsText(const PZX_BaseEffectContainer& c)
+{
+    std::string out;
+    const auto add = [&out](const std::string& part) { out += " " + part; };
+    const auto& e = c.effects;
+    if (const auto* v = e.PrvGet<0>())
+        add("alphaBiLevel=" + std::to_string((*v)->thresh));
+    if (e.PrvGet<1>())
+        add("alphaCeiling");
+    if (e.PrvGet<2>())
+        add("alphaFloor");
+    if (const auto* v = e.PrvGet<4>())
+        add("alphaModFix=" + ((*v)->amt.IsSet() ? std::to_string((*v)->amt.Get()) : std::string("-")));
+    if (const auto* v = e.PrvGet<5>())
+        add("alphaRepl=" + std::to_string((*v)->a));
+    if (const auto* v = e.PrvGet<6>())
+        add("biLevel=" + std::to_string((*v)->thresh));
+    if (const auto* v = e.PrvGet<7>())
+        add("blur=" + ((*v)->rad.IsSet() ? std::to_string((*v)->rad.Get()) : std::string("-")) + "/" +
+            ((*v)->grow.IsSet() ? std::string((*v)->grow.Get() ? "1" : "0") : std::string("-")));
+    if (const auto* v = e.PrvGet<8>())
+        add("clrChange={" + ((*v)->clrFrom ? PptxColorModelText(*(*v)->clrFrom) : std::string("-")) + "}>{" +
+            ((*v)->clrTo ? PptxColorModelText(*(*v)->clrTo) : std::string("-")) + "}/" +
+            ((*v)->useA.IsSet() ? std::string((*v)->useA.Get() ? "1" : "0") : std::string("-")));
+    if (const auto* v = e.PrvGet<9>())
+        add("clrRepl={" + (*v ? PptxColorModelText(**v) : std::string("-")) + "}");
+    if (e.PrvGet<10>())
+        add("grayscl");
+    return out.empty() ? out : " effects" + out;
+}
+
+std::string BlipFillText(const PZX_BlipFillProperty& f)
+{
+    std::string text = "blip ";
+    if (!f.blip)
+        text += "-";
+    else if (f.blip->pictureIndex.IsSet())
+        text += std::to_string(f.blip->pictureIndex.Get());
+    else
+        text += "none";
+    if (f.dpi.IsSet())
+        text += " dpi=" + std::to_string(f.dpi.Get());
+    if (f.rotWithShape.IsSet())
+        text += std::string(" rot=") + (f.rotWithShape.Get() ? "2" : "1");
+    if (f.srcRect)
+        text += " src " + RectText(*f.srcRect);
+    if (f.fillMode) {
+        FillModeText mode;
+        f.fillMode->accept(mode);
+        text += mode.text;
+    }
+    if (f.blip)
+        text += EffectsText(*f.blip);
+    return text;
+}
+
 struct FillModelText : PZX_FillPropertyConstVisitor
 {
     std::string text;
@@ -68,7 +157,7 @@ struct FillModelText : PZX_FillPropertyConstVisitor
         }
     }
     void visit(const PZX_PatternFillProperty&) override { text = "pattern"; }
-    void visit(const PZX_BlipFillProperty&) override { text = "blip"; }
+    void visit(const PZX_BlipFillProperty& f) override { text = BlipFillText(f); }
     void visit(const PZX_GroupFillProperty&) override { text = "group"; }
 };
 
@@ -136,7 +225,7 @@ struct GeometryText : PZX_GeometryConstVisitor
     }
 };
 
-std::string Quoted(const zvstring& text)
+std::string QuotedModelText(const zvstring& text)
 {
     std::string out = "\"";
     for (unsigned char c : ToUtf8(text)) {
@@ -163,9 +252,9 @@ struct AutofitText : PZX_TextAutofitChoiceConstVisitor
     void visit(const PZX_SpAutofit&) override { text = "shape"; }
 };
 
-std::string FontText(const boost::shared_ptr<PZX_TextFont>* font)
+std::string FontModelText(const boost::shared_ptr<PZX_TextFont>* font)
 {
-    return Quoted((*font)->typeface) + "/" + std::to_string((*font)->charset) + "/" +
+    return QuotedModelText((*font)->typeface) + "/" + std::to_string((*font)->charset) + "/" +
            std::to_string((*font)->pitchFamily);
 }
 
@@ -190,7 +279,7 @@ std::string CharPropsText(const PZX_TextCharProps& c)
     flag("normalizeH", m.PrvGet<6>());
     flag("noProof", m.PrvGet<7>());
     if (const zvstring* v = m.PrvGet<8>())
-        add("lang", Quoted(*v));
+        add("lang", QuotedModelText(*v));
     if (const auto* v = m.PrvGet<9>())
         add("sz", std::to_string(v->Get()));
     if (const int* v = m.PrvGet<10>())
@@ -204,21 +293,21 @@ std::string CharPropsText(const PZX_TextCharProps& c)
     if (const auto* v = m.PrvGet<14>())
         add("u", std::to_string(int(*v)));
     if (const zvstring* v = m.PrvGet<15>())
-        add("altLang", Quoted(*v));
+        add("altLang", QuotedModelText(*v));
     if (const zvstring* v = m.PrvGet<16>())
-        add("bmk", Quoted(*v));
+        add("bmk", QuotedModelText(*v));
     if (const auto* v = m.PrvGet<17>())
         add("strike", std::to_string(int(*v)));
     if (const auto* v = m.PrvGet<18>())
         add("spc", std::to_string(v->Get()));
     if (const auto* v = m.PrvGet<19>(); v && *v)
-        add("cs", FontText(v));
+        add("cs", FontModelText(v));
     if (const auto* v = m.PrvGet<20>(); v && *v)
-        add("ea", FontText(v));
+        add("ea", FontModelText(v));
     if (const auto* v = m.PrvGet<21>(); v && *v)
-        add("latin", FontText(v));
+        add("latin", FontModelText(v));
     if (const auto* v = m.PrvGet<22>(); v && *v)
-        add("sym", FontText(v));
+        add("sym", FontModelText(v));
     if (const auto* v = m.PrvGet<23>(); v && *v)
         add("highlight", "{" + PptxColorModelText(**v) + "}");
     if (const auto* v = m.PrvGet<24>(); v && *v)
@@ -237,8 +326,12 @@ struct BulletText : PZX_TextBulletChoiceVisitor
         text = "auto:" + std::to_string(int(a.type)) + "/" +
                (a.startAt.IsSet() ? std::to_string(a.startAt.Get().Get()) : std::string("-"));
     }
-    void visit(const PZX_TextCharBullet& c) override { text = "char:" + Quoted(c.character); }
-    void visit(const PZX_TextBlipBullet&) override { text = "blip"; }
+    void visit(const PZX_TextCharBullet& c) override { text = "char:" + QuotedModelText(c.character); }
+    void visit(const PZX_TextBlipBullet& b) override
+    {
+        text = "blip:" + (b.blip.pictureIndex.IsSet() ? std::to_string(b.blip.pictureIndex.Get()) : std::string("none")) +
+               EffectsText(b.blip);
+    }
 };
 
 std::string SpacingText(const PZX_TextSpacingChoice& s)
@@ -283,7 +376,7 @@ std::string ParaPropsText(const PZX_TextParaProps& p)
     }
     if (const auto* v = m.PrvGet<12>(); v && *v) {
         const boost::shared_ptr<PZX_TextFont> font = (*v)->GetValue();
-        add("buFont", font ? FontText(&font) : std::string("tx"));
+        add("buFont", font ? FontModelText(&font) : std::string("tx"));
     }
     if (const auto* v = m.PrvGet<13>(); v && *v) {
         const boost::shared_ptr<PZX_ColorSpec> colour = (*v)->GetValue();
@@ -317,12 +410,12 @@ std::string ParaPropsText(const PZX_TextParaProps& p)
 struct ElementText : PZX_TextElemConstVisitor
 {
     std::string text;
-    void visit(const PZX_TextRun& r) override { text = "r " + Quoted(r.text) + " " + CharPropsText(r.rPr); }
+    void visit(const PZX_TextRun& r) override { text = "r " + QuotedModelText(r.text) + " " + CharPropsText(r.rPr); }
     void visit(const PZX_TextLineBreak& b) override { text = "br " + CharPropsText(b.rPr); }
     void visit(const PZX_TextField& f) override
     {
         text = "fld " + ToUtf8(f.id) + " " + (f.GetType().IsSet() ? ToUtf8(f.GetType().Get()) : std::string("-")) +
-               " " + (f.GetText().IsSet() ? Quoted(f.GetText().Get()) : std::string("-"));
+               " " + (f.GetText().IsSet() ? QuotedModelText(f.GetText().Get()) : std::string("-"));
         if (f.rPr)
             text += " rPr" + CharPropsText(*f.rPr);
         if (f.pPr)
@@ -397,6 +490,95 @@ std::string PptxTextBodyModelLines(const PZX_TextBody& body, const std::string& 
             out += indent + "  " + element.text + "\n";
         }
         out += indent + "  end" + (para.endParaRPr ? " " + CharPropsText(*para.endParaRPr) : std::string()) + "\n";
+    }
+    return out;
+}
+
+namespace {
+
+struct TableStyleText : PZX_TableStyleConstVisitor
+{
+    std::string text;
+    void visit(const PZX_TableStyle& s) override { text = "inline " + QuotedModelText(s.name); }
+    void visit(const PZX_TableStyleId& s) override { text = "id " + (s.style ? ToUtf8(s.style->id) : "-"); }
+};
+
+std::string CellPropsText(const PZX_TableCellProps& p)
+{
+    std::string out;
+    const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " ") + part; };
+    const auto& m = p.members;
+    if (const auto* v = m.PrvGet<0>())
+        add("marB=" + std::to_string(*v));
+    if (const auto* v = m.PrvGet<1>())
+        add("marL=" + std::to_string(*v));
+    if (const auto* v = m.PrvGet<2>())
+        add("marT=" + std::to_string(*v));
+    if (const auto* v = m.PrvGet<3>())
+        add("marR=" + std::to_string(*v));
+    if (const auto* v = m.PrvGet<4>())
+        add("vert=" + std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<5>())
+        add("horzOverflow=" + std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<6>())
+        add("anchor=" + std::to_string(int(*v)));
+    if (const auto* v = m.PrvGet<7>())
+        add(std::string("anchorCtr=") + (*v ? "1" : "0"));
+    static const char* const kBorders[] = {"lnB", "lnL", "lnT", "lnR", "lnBlToTr", "lnTlToBr"};
+    const boost::shared_ptr<PZX_LineProps>* borders[] = {m.PrvGet<8>(),  m.PrvGet<9>(),  m.PrvGet<10>(),
+                                                         m.PrvGet<11>(), m.PrvGet<12>(), m.PrvGet<13>()};
+    for (int i = 0; i < 6; ++i)
+        if (borders[i])
+            add(std::string(kBorders[i]) + "={" + (*borders[i] ? PptxLineModelText(**borders[i]) : "-") + "}");
+    if (const auto* v = m.PrvGet<14>())
+        add("fill={" + PptxFillModelText(v->get()) + "}");
+    return "{" + out + "}";
+}
+
+} // namespace
+
+std::string PptxTableModelLines(const PZX_Table& table, const std::string& indent)
+{
+    std::string out = indent + "table " + std::to_string(table.tr.GetCount()) + "x" +
+                      std::to_string(table.gridCol.GetCount());
+    if (const PZX_TableProps* p = table.tblPr.get()) {
+        TableStyleText style;
+        if (p->tableStyle)
+            p->tableStyle->accept(style);
+        out += " style " + (style.text.empty() ? std::string("none") : style.text);
+        const std::pair<const char*, bool> flags[] = {{"firstRow", p->firstRow}, {"firstCol", p->firstCol},
+                                                      {"lastRow", p->lastRow},   {"lastCol", p->lastCol},
+                                                      {"bandRow", p->bandRow},   {"bandCol", p->bandCol},
+                                                      {"rtl", p->rtl}};
+        for (const auto& flag : flags)
+            if (flag.second)
+                out += std::string(" ") + flag.first;
+        if (p->fill)
+            out += " fill={" + PptxFillModelText(p->fill.get()) + "}";
+    } else
+        out += " noPr";
+    out += "\n";
+    for (unsigned c = 0; c < table.gridCol.GetCount(); ++c)
+        out += indent + "  col " + std::to_string(static_cast<long long>(table.gridCol.Get(c).w)) + "\n";
+    for (unsigned r = 0; r < table.tr.GetCount(); ++r) {
+        const PZX_TableRow& row = table.tr.Get(r);
+        out += indent + "  row " + std::to_string(static_cast<long long>(row.h)) + "\n";
+        for (unsigned c = 0; c < row.tc.GetCount(); ++c) {
+            const PZX_TableCell& cell = row.tc.Get(c);
+            out += indent + "    cell " + std::to_string(r) + " " + std::to_string(c);
+            if (cell.gridSpan.IsSet() || cell.rowSpan.IsSet())
+                out += " span " + (cell.gridSpan.IsSet() ? std::to_string(cell.gridSpan.Get()) : std::string("-")) +
+                       "/" + (cell.rowSpan.IsSet() ? std::to_string(cell.rowSpan.Get()) : std::string("-"));
+            if (cell.hMerge)
+                out += " hMerge=" + std::to_string(int(cell.hMerge));
+            if (cell.vMerge)
+                out += " vMerge=" + std::to_string(int(cell.vMerge));
+            if (cell.tcPr)
+                out += " " + CellPropsText(*cell.tcPr);
+            out += "\n";
+            if (cell.txBody)
+                out += PptxTextBodyModelLines(*cell.txBody, indent + "      ");
+        }
     }
     return out;
 }

@@ -10,11 +10,18 @@ class PZX_LineProps;
 class PZX_GeometryBase;
 class PZX_TextBody;
 class PZX_TextListStyle;
+class PZX_Table;
 } // namespace PZX_Engine
 namespace PZX_Filter {
 
-// "-" without a fill; "none", "solid COLOUR", "grad ...", "blip", "pattern",
-// "group". A gradient: "grad [flip=N] [rot=1|2] [lin ANG|- [scaled] | path
+// "-" without a fill; "none", "solid COLOUR", "grad ...", "blip ...",
+// "pattern", "group". A picture fill: "blip N|none|- [dpi=N] [rot=1|2]
+// [src RECT] [stretch [fill RECT] | tile [algn=N] [flip=N] [sx=N] [sy=N]
+// [tx=EMU] [ty=EMU]] [effects EFFECT ...]" with N the picture's number
+// ("none" for a blip naming no picture found, "-" without a blip) and the
+// effects in member order: alphaBiLevel=T alphaCeiling alphaFloor
+// alphaModFix=AMT|- alphaRepl=A biLevel=T blur=RAD|-/GROW|-
+// clrChange={FROM}>{TO}/USEA|- clrRepl={COLOUR} grayscl. A gradient: "grad [flip=N] [rot=1|2] [lin ANG|- [scaled] | path
 // N|- [to RECT]] [tile RECT] stops POS COLOUR ..."; RECT is "L/T/R/B" with
 // "-" for an edge not given. COLOUR as PptxColorModelText.
 std::string PptxFillModelText(const PZX_Engine::PZX_FillProperty* fill);
@@ -44,7 +51,8 @@ std::string PptxGeometryModelText(const PZX_Engine::PZX_GeometryBase* geometry);
 // uFill={FILL}. PARA is the paragraph properties present, in member order
 // within braces: indent, defTabSz, marL, fontAlgn, algn, marR, lvl (codes
 // in the model's numbering), rtl hangingPunct latinLnBrk eaLnBrk as 0/1,
-// bu=none|char:"TEXT"|auto:SCHEME/START|blip ("-" for no start),
+// bu=none|char:"TEXT"|auto:SCHEME/START|blip:N|none [effects] ("-" for no
+// start),
 // buFont=tx|"TYPEFACE"/CHARSET/PITCHFAMILY, buClr=tx|{COLOUR},
 // buSz=tx|pct:N|pts:N, defRPr=CHAR, lnSpc, spcAft, spcBef as pct:N|pts:N.
 // Texts are quoted with ", \ and control characters escaped.
@@ -53,6 +61,16 @@ std::string PptxTextBodyModelLines(const PZX_Engine::PZX_TextBody& body, const s
 // A list style: "list LEVEL PARA" for each level given (LEVEL "def" or
 // 1..9), or a lone "list" when it gives none.
 std::string PptxListStyleModelLines(const PZX_Engine::PZX_TextListStyle& style, const std::string& indent);
+
+// A table: "table ROWSxCOLUMNS style inline "NAME"|id GUID|id -|none
+// [firstRow] [firstCol] [lastRow] [lastCol] [bandRow] [bandCol] [rtl]
+// [fill={FILL}]" ("noPr" in place of the style without tblPr), then
+// "col W" per grid column and per row "row H" followed by its cells, each
+// "cell R C [span GRID|-/ROWS|-] [hMerge=N] [vMerge=N] [{PROPS}]" and its
+// text body's lines indented once more. PROPS: the tcPr members present in
+// member order (marB marL marT marR vert horzOverflow anchor anchorCtr,
+// lnB lnL lnT lnR lnBlToTr lnTlToBr={LINE}, fill={FILL}).
+std::string PptxTableModelLines(const PZX_Engine::PZX_Table& table, const std::string& indent);
 
 } // namespace PZX_Filter
 } // namespace ORX

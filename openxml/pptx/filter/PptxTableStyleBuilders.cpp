@@ -79,7 +79,7 @@ boost::shared_ptr<PZX_TableStyleList> PptXTableStyleListBuilder::Build(const zvs
     minizip::ZipInputStream* stream = m_archive.getReaderStream(part, false);
     if (!stream)
         return list;
-    const TopLevelParameter parameter = {&m_archive, &relationships, &divisor};
+    const TopLevelParameter parameter = {&m_archive, &relationships, &divisor, &part};
     ReadPptxTableStyles(new XmlZipMemberSource(stream), *list, parameter);
     return list;
 }

@@ -256,8 +256,8 @@ std::string PptxTableStyleResolution(const PZX_Presentation& presentation, const
     const PZX_FontScheme& fonts = theme && theme->fontScheme ? *theme->fontScheme : kNoFonts;
 
     PZX_Table table;
-    table.tblPr.reset(new PZX_TableProperties);
-    PZX_TableProperties& props = *table.tblPr;
+    table.tblPr.reset(new PZX_TableProps);
+    PZX_TableProps& props = *table.tblPr;
     props.firstRow = flags.firstRow;
     props.lastRow = flags.lastRow;
     props.firstCol = flags.firstCol;
@@ -268,9 +268,9 @@ std::string PptxTableStyleResolution(const PZX_Presentation& presentation, const
     id->style = registry.GetTableStyleByGuid(guid);
     props.tableStyle = id;
     for (unsigned r = 0; r < rows; ++r)
-        table.rows.Append(boost::shared_ptr<PZX_TableRow>(new PZX_TableRow));
+        table.tr.Append(boost::shared_ptr<PZX_TableRow>(new PZX_TableRow));
     for (unsigned c = 0; c < columns; ++c)
-        table.tblGrid.Append(boost::shared_ptr<PZX_TableGridColumn>(new PZX_TableGridColumn));
+        table.gridCol.Append(boost::shared_ptr<PZX_TableCol>(new PZX_TableCol));
 
     const PZX_TableCellPropsRetriever retriever(formats, fonts, table);
     std::string out;

@@ -73,7 +73,7 @@ boost::shared_ptr<PZX_Theme> PptXThemeBuilder::AppendTheme(const zvstring& part,
         throw;
     }
     boost::shared_ptr<PZX_Theme> theme(new PZX_Theme);
-    const TopLevelParameter parameter = {&m_archive, &relationships, &divisor};
+    const TopLevelParameter parameter = {&m_archive, &relationships, &divisor, &part};
     ++m_parses;
     ReadPptxTheme(new XmlZipMemberSource(stream), *theme, parameter);
     m_themes[part] = theme;

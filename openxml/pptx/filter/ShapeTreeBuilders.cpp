@@ -3,6 +3,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/filter/BackgroundBuilders.h"
+#include "openxml/pptx/filter/GraphicFrameBuilders.h"
 #include "openxml/pptx/filter/NonVisualBuilders.h"
 #include "openxml/pptx/filter/PictureBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
@@ -89,6 +90,11 @@ PML::iCT_GroupShape_Builder* CT_GroupShape_Builder::GetgrpSpBuilder()
     boost::shared_ptr<PZX_GroupShape> group(new PZX_GroupShape);
     m_group.children.Append(group);
     return new CT_GroupShape_Builder(*group, m_parameter, m_depth + 1);
+}
+
+PML::iCT_GraphicalObjectFrame_Builder* CT_GroupShape_Builder::GetgraphicFrameBuilder()
+{
+    return new CT_GraphicalObjectFrame_Builder(m_group, m_parameter);
 }
 
 PML::iCT_Connector_Builder* CT_GroupShape_Builder::GetcxnSpBuilder()

@@ -53,7 +53,7 @@ public:
     DML::DrawMain::iCT_GroupShapeProperties_Builder* GetgrpSpPrBuilder() override;
     PptX::PML::iCT_Shape_Builder* GetspBuilder() override;
     PptX::PML::iCT_GroupShape_Builder* GetgrpSpBuilder() override;
-    PptX::PML::iCT_GraphicalObjectFrame_Builder* GetgraphicFrameBuilder() override { return nullptr; }
+    PptX::PML::iCT_GraphicalObjectFrame_Builder* GetgraphicFrameBuilder() override;
     PptX::PML::iCT_Connector_Builder* GetcxnSpBuilder() override;
     PptX::PML::iCT_Picture_Builder* GetpicBuilder() override;
     PptX::PML::iCT_ExtensionListModify_Builder* GetextLstBuilder() override { return nullptr; }

@@ -50,6 +50,21 @@ const Mapping<Body::TextWrappingType, DM::ST_TextWrappingType::Values> kWrapMapp
 
 } // namespace
 
+Body::TextVerticalType CT_TextBodyProperties_Builder::MapVertical(DM::ST_TextVerticalType::Values value)
+{
+    return PptxTypesRangeChecker::Mapped(kVerticalMapping, value);
+}
+
+Body::TextAnchoringType CT_TextBodyProperties_Builder::MapAnchor(DM::ST_TextAnchoringType::Values value)
+{
+    return PptxTypesRangeChecker::Mapped(kAnchorMapping, value);
+}
+
+Body::TextHorzOverflowType CT_TextBodyProperties_Builder::MapHorzOverflow(DM::ST_TextHorzOverflowType::Values value)
+{
+    return PptxTypesRangeChecker::Mapped(kHorzOverflowMapping, value);
+}
+
 void CT_TextBodyProperties_Builder::set_vertOverflow_Attribute(DM::ST_TextVertOverflowType::Values value)
 {
     m_props.vertOverflow = PptxTypesRangeChecker::Mapped(kVertOverflowMapping, value);

@@ -36,6 +36,11 @@ public:
     void set_rtlCol_Attribute(bool value) override { m_props.rtlCol = value; }
     void set_fromWordArt_Attribute(bool value) override { m_props.fromWordArt = value; }
     void set_anchor_Attribute(DML::DrawMain::ST_TextAnchoringType::Values value) override;
+    // The model's value of a schema value (the tables cell properties share).
+    static PZX_Engine::PZX_TextBodyProps::TextVerticalType MapVertical(DML::DrawMain::ST_TextVerticalType::Values value);
+    static PZX_Engine::PZX_TextBodyProps::TextAnchoringType MapAnchor(DML::DrawMain::ST_TextAnchoringType::Values value);
+    static PZX_Engine::PZX_TextBodyProps::TextHorzOverflowType MapHorzOverflow(
+        DML::DrawMain::ST_TextHorzOverflowType::Values value);
     void set_anchorCtr_Attribute(bool value) override { m_props.anchorCtr = value; }
     void set_forceAA_Attribute(bool value) override { m_props.forceAA = value; }
     void set_upright_Attribute(bool value) override { m_props.upright = value; }

@@ -1,6 +1,7 @@
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/filter/PictureBuilders.h"
 #include "openxml/pptx/filter/PptxColorBuilders.h"
 
 namespace ORX {
@@ -311,8 +312,15 @@ DM::iCT_TextCharBullet_Builder* CT_TextParagraphProperties_Builder::GetbuCharBui
 
 DM::iCT_TextBlipBullet_Builder* CT_TextParagraphProperties_Builder::GetbuBlipBuilder()
 {
-    m_bullet.reset(new PZX_TextBlipBullet);
-    return new CT_TextBlipBullet_Builder;
+    PZX_TextBlipBullet* bullet = new PZX_TextBlipBullet;
+    m_bullet.reset(bullet);
+    return new CT_TextBlipBullet_Builder(*bullet, m_parameter);
+}
+
+DM::iCT_Blip_Builder* CT_TextBlipBullet_Builder::GetblipBuilder()
+{
+    SetValidField(0);
+    return new CT_Blip_Builder(m_bullet.blip, m_parameter);
 }
 
 DM::iCT_TextCharacterProperties_Builder* CT_TextParagraphProperties_Builder::GetdefRPrBuilder()

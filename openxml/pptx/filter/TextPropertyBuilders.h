@@ -117,18 +117,21 @@ private:
     PZX_Engine::PZX_TextCharBullet& m_bullet;
 };
 
-// buBlip: blip is required (1003 at the end). The picture itself is not
-// read yet: the blip is noted and skipped, the bullet keeps no picture.
+// buBlip: blip is required (1003 at the end); the blip is read into the
+// bullet's own blip (its picture number and effects).
 class CT_TextBlipBullet_Builder : public DML::DrawMain::iCT_TextBlipBullet_Builder, public PptxValidateObject
 {
 public:
-    CT_TextBlipBullet_Builder() : PptxValidateObject(1) {}
-    DML::DrawMain::iCT_Blip_Builder* GetblipBuilder() override
+    CT_TextBlipBullet_Builder(PZX_Engine::PZX_TextBlipBullet& bullet, const TopLevelParameter& parameter)
+        : PptxValidateObject(1), m_bullet(bullet), m_parameter(parameter)
     {
-        SetValidField(0);
-        return nullptr;
     }
+    DML::DrawMain::iCT_Blip_Builder* GetblipBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
+
+private:
+    PZX_Engine::PZX_TextBlipBullet& m_bullet;
+    const TopLevelParameter& m_parameter;
 };
 
 // pPr and its kin. Members 0-10 from the attributes as they are read

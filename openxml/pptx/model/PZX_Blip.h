@@ -46,7 +46,8 @@ public:
 
 // The effects of a blip, by member number: 0 alphaBiLevel, 1 alphaCeiling,
 // 2 alphaFloor, 3 never stored, 4 alphaModFix, 5 alphaRepl, 6 biLevel,
-// 7 blur, 8 clrChange, 9 the colour of clrRepl or alphaInv, 10 grayscl.
+// 7 blur, 8 clrChange, 9 the colour of clrRepl, 10 grayscl. The flags are
+// only ever stored as true.
 class PZX_BaseEffectContainer : public PZX_Base
 {
 public:
@@ -57,8 +58,9 @@ public:
     PZ_Utils::CopyableAnyMap<OptionalMembers> effects;
 };
 
-// A picture of a fill: its effects and the index that the package's
-// picture registry gave the picture the blip names.
+// A picture of a fill or a bullet: its effects and the number that the
+// package's picture registry gave the picture the blip names (unset when it
+// names none that could be found).
 class PZX_Blip : public PZX_BaseEffectContainer
 {
 public:

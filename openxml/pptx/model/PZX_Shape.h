@@ -8,6 +8,7 @@
 #include "openxml/pptx/model/PZX_Base.h"
 #include "openxml/pptx/model/PZX_DrawingTypes.h"
 #include "openxml/pptx/model/PZX_Geometry.h"
+#include "openxml/pptx/model/PZX_GraphicObject.h"
 #include "openxml/pptx/model/PZ_UtilsAnyMap.h"
 #include "openxml/pptx/model/PZ_UtilsCollection.h"
 #include "openxml/pptx/model/PZ_UtilsOptional.h"
@@ -138,6 +139,11 @@ class PZX_PictureNvProps : public PZX_CommonShapeNvProps
 {
 public:
     PZX_NvPictureDrawingProps cNvPicPr;
+};
+
+// A graphic frame's own non-visual child (its locks) is not kept.
+class PZX_GraphicObjectFrameNvProps : public PZX_CommonShapeNvProps
+{
 };
 
 class PZX_GroupTransform2D;
@@ -344,12 +350,16 @@ class PZX_Connector final : public PZX_ShapeKind<PZX_Connector, PZX_ConnectorNvP
 public:
     PZ_Utils::OptionalConst<PZX_Placeholder> GetPh() const override { return {}; }
 };
-// A frame keeps its transform beside, not inside, its shape properties.
-class PZX_GraphicalObjectFrame final : public PZX_ShapeKind<PZX_GraphicalObjectFrame>
+// A frame keeps its transform beside, not inside, its shape properties (it
+// has none of those), and its graphic data. It is never a placeholder,
+// whatever its nvPr says (the placeholder stays readable in nvProps).
+class PZX_GraphicalObjectFrame final : public PZX_ShapeKind<PZX_GraphicalObjectFrame, PZX_GraphicObjectFrameNvProps>
 {
 public:
+    PZ_Utils::OptionalConst<PZX_Placeholder> GetPh() const override { return {}; }
     const PZX_Transform2D* GetXfrm() const override { return xfrm.get(); }
     boost::shared_ptr<PZX_Transform2D> xfrm;
+    PZX_GraphicalObjectData graphicData;
 };
 
 } // namespace PZX_Engine

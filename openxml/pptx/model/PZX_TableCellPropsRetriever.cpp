@@ -153,7 +153,7 @@ void R::MergePredefinedStyles()
     for (int id = 0; id < StyleCount; ++id)
         if (const PZX_TablePartStyle* part = PartOf(*found.style, StyleId(id)))
             Merge(*part, m_cells[id], m_borders[id]);
-    const PZX_TableProperties& props = *m_table.tblPr;
+    const PZX_TableProps& props = *m_table.tblPr;
     m_bandRow = props.bandRow;
     m_firstRow = props.firstRow;
     m_lastRow = props.lastRow;
@@ -218,8 +218,8 @@ void R::Merge(const PZX_TableCellBorderStyle& style, BorderProps& borders) const
 
 bool R::Applies(StyleId style, unsigned int row, unsigned int column) const
 {
-    const unsigned int rows = m_table.rows.GetCount();
-    const unsigned int columns = m_table.tblGrid.GetCount();
+    const unsigned int rows = m_table.tr.GetCount();
+    const unsigned int columns = m_table.gridCol.GetCount();
     // Without rows or columns no part but the whole table applies.
     if (rows == 0 || columns == 0)
         return false;

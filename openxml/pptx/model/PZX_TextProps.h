@@ -6,6 +6,7 @@
 
 #include "foundation/engine/zvstring.h"
 #include "openxml/pptx/model/PZX_Base.h"
+#include "openxml/pptx/model/PZX_Blip.h"
 #include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZ_PrimitiveType.h"
 #include "openxml/pptx/model/PZ_UtilsAnyMap.h"
@@ -121,10 +122,11 @@ class PZX_TextCharBullet final : public PZX_TextBulletKind<PZX_TextCharBullet>
 public:
     zvstring character;
 };
+// A picture bullet: its blip (picture number and effects) held by value.
 class PZX_TextBlipBullet final : public PZX_TextBulletKind<PZX_TextBlipBullet>
 {
 public:
-    PZ_Utils::OptionalImpl<uint32_t> pictureIndex;
+    PZX_Blip blip;
 };
 
 // A bullet's font or colour: following the text's, or its own.

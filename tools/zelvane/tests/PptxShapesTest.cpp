@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace pptx_shapes_test {
 
@@ -72,7 +73,7 @@ TEST(PptxShapes, EditedTrees)
         {"shapes-ph", {"\n  sp 38 \"\" hidden=0 ph=pic/3/vert/half xfrm ", "\n  sp 39 \"\" hidden=0 ph=hdr/0 xfrm "}},
         {"shapes-rotated",
          {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 5400000 flip HV ",
-          " geom prst 88 locks=noChangeAspect=1 style - "}},
+          " geom prst 88 locks=noChangeAspect=1 blipFill blip 0 stretch style - "}},
         {"shapes-tree-twice", {"\n  pic 46 ", "\n  sp 99 "}},
         {"shapes-geometry", {"\n  sp 38 \"\" hidden=0 xfrm 360000 360000 2160000 346320 rot 0 flip - bw=10 geom prst 88 ",
                              "\n  sp 39 \"\" hidden=0 xfrm 3600000 360000 1440000 1080000 rot 0 flip - bw=10 geom custom "}},
@@ -118,7 +119,7 @@ TEST(PptxShapes, Backgrounds)
           "clrMap=none hf=none\nbackground none\n",
           "\nbackground props solid srgb FFEECC bw=8\n",
           "\nbackground props grad rot=1 lin 5400000 stops 0 srgb 1F4E79 100000 srgb DEEBF7 bw=8\n",
-          "\nbackground props blip bw=8\n", " fill solid srgb 4472C4 alpha=50000 line ",
+          "\nbackground props blip 0 rot=1 stretch bw=8\n", " fill solid srgb 4472C4 alpha=50000 line ",
           " st=53/3 end=54/1 ", " rot 19800000 flip HV "})
         EXPECT_NE(std::string::npos, out.find(line)) << line;
 
@@ -208,6 +209,93 @@ TEST(PptxShapes, GeometryLinesAndGradients)
         EXPECT_EQ(2, result.status) << r.deck;
         EXPECT_EQ("", result.out);
         EXPECT_EQ("zelvane: pptx-model: " + path + ": " + r.reason + " in /ppt/slides/slide1.xml\n", result.err);
+    }
+}
+
+// Pictures, picture fills and effects, graphic frames and tables:
+// LibreOffice's deck (a PNG, a cropped JPEG, both again in greyscale and in
+// black and white at 60 %, the PNG repeated on the second slide, a tiled and
+// a stretched picture fill, a picture bullet, a table with merged cells and
+// cell fills, a chart) and edited copies against lxml (picture numbers in
+// first-use order from the relationship targets, crops, effects, table
+// grid, rows, spans, cell members, styles by GUID); pictures not found open
+// with a warning; refused copies as one line.
+TEST(PptxShapes, PicturesAndTables)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxpictables");
+    const std::string deck = kTests + "data/pictures-tables.pptx";
+    const std::string out = Checked(deck, dir);
+    for (const char* line :
+         {"\n  pic 38 \"PNG\" hidden=0 xfrm 360000 360000 1800000 1440000 rot 0 flip - bw=10 geom prst 88 locks=- "
+          "blipFill blip 0 stretch style - ",
+          " blipFill blip 1 src 75614/23641/37807/70922 stretch style - ",
+          " blipFill blip 0 stretch effects grayscl style - ",
+          " blipFill blip 1 stretch effects alphaModFix=60000 biLevel=50000 style - ",
+          "\n  pic 42 \"Again\" hidden=0 xfrm 360000 360000 1800000 1440000 rot 0 flip - bw=10 geom prst 88 locks=- "
+          "blipFill blip 0 stretch ",
+          " fill blip 2 rot=1 src -/-/-/- tile algn=1 sx=100000 sy=100000 tx=0 ty=0 line ",
+          " fill blip 0 rot=1 src -/-/-/- stretch line ", "p {indent=-216000 marL=324000 bu=blip:3 ",
+          "\n  graphicFrame 46 \"Table\" hidden=0 xfrm 360000 360000 4320000 1620000 rot 0 flip - "
+          "uri=http://schemas.openxmlformats.org/drawingml/2006/table\n    table 3x3 style none\n      col 1440000\n",
+          "\n        cell 0 0 span 2/- {marL=90000 marR=90000 anchor=3 lnB={fill none} lnL={fill none} lnT={fill none} "
+          "lnR={fill none} fill={solid srgb FFC000}}\n",
+          "\n        cell 0 1 hMerge=2 {", "\n        cell 0 2 span -/2 {", "\n        cell 1 2 vMerge=2 {",
+          "\n  graphicFrame 47 \"Chart\" hidden=0 xfrm 5400000 360000 3600000 2520000 rot 0 flip - "
+          "uri=http://schemas.openxmlformats.org/drawingml/2006/chart\n"})
+        EXPECT_NE(std::string::npos, out.find(line)) << line;
+    EXPECT_EQ(std::string::npos, out.find("warning"));
+
+    const HostResult made = runProgram(ZV_PYTHON, {kTests + "make_picture_table_decks.py", "variants", deck, dir});
+    ASSERT_EQ(0, made.status) << made.err;
+    const struct
+    {
+        const char* deck;
+        std::vector<std::string> lines;
+    } read[] = {
+        {"pic-link", {" locks=- blipFill blip none stretch style - ", "\nwarning picture rId1 of /ppt/slides/slide1.xml "
+                                                                   "not found\n"}},
+        {"pic-unknown", {" locks=- blipFill blip none stretch style - ", "\nwarning picture rId77 of "
+                                                                      "/ppt/slides/slide1.xml not found\n"}},
+        {"pic-effects",
+         {" blipFill blip 0 dpi=96 rot=2 src -5000/-/120000/- stretch fill -/10000/-/- effects alphaBiLevel=25000 "
+          "alphaCeiling alphaFloor alphaModFix=250000 alphaRepl=40000 biLevel=100000 blur=2147483647/0 "
+          "clrChange={srgb FF0000}>{srgb 00FF00 alpha=0}/1 clrRepl={scheme accent1} grayscl style - "}},
+        {"tbl-style",
+         {"\n    table 3x3 style id {5C22544A-7EE6-4342-B048-85BDC9FD1C3A} firstRow bandRow fill={solid srgb DDEEFF}\n",
+          "\n        cell 1 0 {marB=-1 marL=0 marT=45720 vert=0 horzOverflow=1 anchor=4 anchorCtr=1 lnL={w=25400 fill "
+          "solid srgb 00B050 dash prst 6} lnBlToTr={empty} lnTlToBr={w=9525 fill solid scheme tx1} fill={solid srgb "
+          "FFFF00}}\n",
+          "\n    table 3x3 style inline \"Inline \\\"one\\\"\"\n",
+          "\n    table 3x3 style id {0A1B2C3D-0000-4000-8000-000000000001}\n", "\n    table 3x3 style id -\n"}},
+        {"tbl-shapes",
+         {"\n        cell 1 1 {", "\n      row 540000\n        cell 2 0 span 5/- {", "\n        cell 2 1 span 0/- {",
+          "\n        cell 2 2 span -/-1 vMerge=1 {"}},
+    };
+    for (const auto& r : read)
+    {
+        SCOPED_TRACE(r.deck);
+        const std::string listing = Checked(dir + "/" + r.deck + ".pptx", dir);
+        for (const std::string& line : r.lines)
+            EXPECT_NE(std::string::npos, listing.find(line)) << line;
+    }
+    // The row of fewer cells keeps two.
+    const std::string shapes = Checked(dir + "/tbl-shapes.pptx", dir);
+    EXPECT_EQ(std::string::npos, shapes.find("\n        cell 1 2 "));
+    const struct
+    {
+        const char* deck;
+        const char* part;
+    } refused[] = {{"pic-bilevel", "slide1"}, {"tbl-no-w", "slide3"}};
+    for (const auto& r : refused)
+    {
+        const std::string path = dir + "/" + r.deck + ".pptx";
+        const HostResult result = runHost({"pptx-model", path, "--shapes"});
+        EXPECT_EQ(2, result.status) << r.deck;
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("zelvane: pptx-model: " + path + ": a required attribute or child is missing (1003) in /ppt/slides/" +
+                      r.part + ".xml\n",
+                  result.err);
     }
 }
 

@@ -766,7 +766,10 @@ TEST(TextBodyBuilders, ParagraphProperties)
         {"<a:pPr><a:buAutoNum type='arabicPeriod'/></a:pPr>", 0, "{bu=auto:21/-}"},
         {"<a:pPr><a:buAutoNum type='romanUcParenR' startAt='32767'/></a:pPr>", 0, "{bu=auto:35/32767}"},
         {"<a:pPr><a:buAutoNum type='alphaLcParenBoth' startAt='1'/></a:pPr>", 0, "{bu=auto:25/1}"},
-        {"<a:pPr><a:buBlip><a:blip/></a:buBlip></a:pPr>", 0, "{bu=blip}"},
+        {"<a:pPr><a:buBlip><a:blip/></a:buBlip></a:pPr>", 0, "{bu=blip:none}"},
+        {"<a:pPr><a:buBlip><a:blip xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships' "
+         "r:embed='rId1'><a:grayscl/></a:blip></a:buBlip></a:pPr>", 0,
+         "{bu=blip:none effects grayscl}"},
         {"<a:pPr><a:buClr><a:schemeClr val='accent2'/></a:buClr><a:buSzPct val='25000'/><a:buFont typeface='Symbol' "
          "charset='2' pitchFamily='18'/><a:buChar char='-'/></a:pPr>",
          0, "{bu=char:\"-\" buFont=\"Symbol\"/2/18 buClr={scheme accent2} buSz=pct:25000}"},

@@ -105,7 +105,7 @@ struct PictureDeck
             "<p:nvGrpSpPr><p:cNvPr id='1' name=''/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr/>" +
             shapes + "</p:spTree></p:cSld>";
         ProgressDivisor divisor = {nullptr, 1, 0, 1};
-        const TopLevelParameter parameter = {&archive, &rels, &divisor};
+        const TopLevelParameter parameter = {&archive, &rels, &divisor, &part};
         ChAutoPtr<XmlByteSource> source(new XmlMemorySource(xml.data(), xml.size()));
         XmlBaseParser parser(new SlideRoot(slide, parameter));
         parser.openSource(source.releaseValue());
@@ -121,6 +121,7 @@ struct PictureDeck
     }
 
     std::string dir;
+    const zvstring part = FromUtf8("ppt/slides/slide2.xml");
     FILE* file = nullptr;
     PZX_Presentation presentation;
     std::vector<std::string> warnings;
@@ -177,7 +178,8 @@ TEST(PictureBuilders, BlipsNamePicturesOncePerPart)
         {Sp(3, "<a:blipFill><a:blip r:embed='rId1'/><a:tile/></a:blipFill>"), 1},
         {Sp(4, "<a:blipFill><a:blip r:embed='rId2'/></a:blipFill>"), 0},
         // No picture: an id the part does not list, an external target, a
-        // link only, a part the package lacks. The load goes on.
+        // link only, a part the package lacks. The load goes on, with a
+        // warning for each.
         {Pic(5, "<p:blipFill><a:blip r:embed='rId9'/></p:blipFill>"), -1},
         {Pic(6, "<p:blipFill><a:blip r:embed='rId3'/></p:blipFill>"), -1},
         {Pic(7, "<p:blipFill><a:blip r:link='rId1'/></p:blipFill>"), -1},
@@ -193,12 +195,124 @@ TEST(PictureBuilders, BlipsNamePicturesOncePerPart)
     ASSERT_EQ(sizeof rows / sizeof rows[0], slide.spTree->children.GetCount());
     for (unsigned int i = 0; i < sizeof rows / sizeof rows[0]; ++i)
         EXPECT_EQ(rows[i].picture, PictureOf(slide, i)) << rows[i].shape;
-    // Two picture parts read, one warning for the missing one (asked twice).
+    // Two picture parts read; a warning for each id naming no picture, one
+    // for the missing part (asked twice).
     ASSERT_EQ(2u, deck.presentation.pictures.GetCount());
     EXPECT_EQ(PZX_PictureData::png, deck.presentation.pictures.Get(0).type);
     EXPECT_EQ(PZX_PictureData::jpeg, deck.presentation.pictures.Get(1).type);
-    EXPECT_EQ(std::vector<std::string>{"picture /ppt/media/none.png cannot be read (27649): left out"},
+    EXPECT_EQ((std::vector<std::string>{"picture rId9 of /ppt/slides/slide2.xml not found",
+                                        "picture rId3 of /ppt/slides/slide2.xml not found",
+                                        "picture rId1 of /ppt/slides/slide2.xml not found",
+                                        "picture /ppt/media/none.png cannot be read (27649): left out"}),
               deck.warnings);
+    // A blip naming no picture at all is read without one, and without a
+    // warning.
+    PZX_Slide bare(nullptr);
+    EXPECT_EQ(0, deck.Read(bare, Pic(2, "<p:blipFill><a:blip/></p:blipFill>")));
+    EXPECT_EQ(-1, PictureOf(bare, 0));
+    EXPECT_EQ(4u, deck.warnings.size());
+}
+
+// The effects of a blip: the container's members after one blip element
+// with the children given, as "N=VALUE" in member order; or the failure.
+std::string EffectsOf(PictureDeck& deck, const std::string& children)
+{
+    PZX_Slide slide(nullptr);
+    if (const int code = deck.Read(slide, Pic(2, "<p:blipFill><a:blip r:embed='rId1'>" + children +
+                                                     "</a:blip></p:blipFill>")))
+        return "error " + std::to_string(code);
+    const PZX_BlipFillProperty* fill = FillOf(slide, 0);
+    if (!fill || !fill->blip)
+        return "no blip";
+    const auto& e = fill->blip->effects;
+    std::string out;
+    const auto add = [&out](const std::string& part) { out += (out.empty() ? "" : " ") + part; };
+    const auto opt = [](const auto& o) { return o.IsSet() ? std::to_string(o.Get()) : std::string("-"); };
+    if (const auto* v = e.PrvGet<0>())
+        add("0=" + std::to_string((*v)->thresh));
+    if (const bool* v = e.PrvGet<1>())
+        add(std::string("1=") + (*v ? "true" : "false"));
+    if (const bool* v = e.PrvGet<2>())
+        add(std::string("2=") + (*v ? "true" : "false"));
+    if (const auto* v = e.PrvGet<4>())
+        add("4=" + opt((*v)->amt));
+    if (const auto* v = e.PrvGet<5>())
+        add("5=" + std::to_string((*v)->a));
+    if (const auto* v = e.PrvGet<6>())
+        add("6=" + std::to_string((*v)->thresh));
+    if (const auto* v = e.PrvGet<7>())
+        add("7=" + opt((*v)->rad) + "/" + opt((*v)->grow));
+    if (const auto* v = e.PrvGet<8>())
+        add("8=" + opt((*v)->useA) + "/" + ((*v)->clrFrom ? "from" : "-") + "/" + ((*v)->clrTo ? "to" : "-"));
+    if (const auto* v = e.PrvGet<9>())
+        add(std::string("9=") + (*v ? "colour" : "-"));
+    if (const bool* v = e.PrvGet<10>())
+        add(std::string("10=") + (*v ? "true" : "false"));
+    return out.empty() ? "empty" : out;
+}
+
+TEST(PictureBuilders, EffectsRecordedFlaggedAndSkipped)
+{
+    PictureDeck deck;
+    const std::string red = "<a:srgbClr val='FF0000'/>";
+    const struct
+    {
+        std::string children;
+        std::string expected;
+    } rows[] = {
+        {"", "empty"},
+        // Recorded effects with their values; absent optionals stay unset.
+        {"<a:alphaModFix/>", "4=-"},
+        {"<a:alphaModFix amt='0'/><a:alphaRepl a='100000'/>", "4=0 5=100000"},
+        {"<a:alphaModFix amt='250000'/>", "4=250000"},
+        {"<a:biLevel thresh='100000'/><a:alphaBiLevel thresh='0'/>", "0=0 6=100000"},
+        {"<a:blur rad='5' grow='1'/><a:blur rad='2147483647'/>", "7=2147483647/-"},
+        {"<a:blur/>", "7=-/-"},
+        {"<a:clrChange useA='0'><a:clrFrom>" + red + "</a:clrFrom><a:clrTo>" + red + "</a:clrTo></a:clrChange>",
+         "8=0/from/to"},
+        // Flags, always true, a second one too.
+        {"<a:grayscl/><a:alphaFloor/><a:alphaCeiling/><a:grayscl/>", "1=true 2=true 10=true"},
+        // clrRepl's colour under member 9; alphaInv's read and not kept.
+        {"<a:clrRepl><a:schemeClr val='accent1'/></a:clrRepl><a:alphaInv/><a:alphaInv>" + red + "</a:alphaInv>",
+         "9=colour"},
+        // Skipped with their content, a malformed colour or value included.
+        {"<a:alphaMod><a:cont><a:alphaModFix amt='-1'/></a:cont></a:alphaMod><a:duotone><a:srgbClr val='zz'/>"
+         "</a:duotone><a:fillOverlay blend='mult'><a:solidFill/></a:fillOverlay><a:hsl hue='x'/><a:lum/>"
+         "<a:tint amt='-5'/><a:extLst><a:ext uri='u'/></a:extLst>",
+         "empty"},
+        // Refusals: ranges, required attributes and children, colours.
+        {"<a:biLevel thresh='100001'/>", "error 1004"},
+        {"<a:alphaBiLevel thresh='-1'/>", "error 1004"},
+        {"<a:alphaRepl a='100001'/>", "error 1004"},
+        {"<a:biLevel/>", "error 1003"},
+        {"<a:alphaRepl/>", "error 1003"},
+        {"<a:alphaModFix amt='-1'/>", "error 1004"},
+        {"<a:blur rad='-1'/>", "error 1004"},
+        {"<a:clrChange><a:clrFrom>" + red + "</a:clrFrom></a:clrChange>", "error 1003"},
+        {"<a:clrChange><a:clrFrom/><a:clrTo>" + red + "</a:clrTo></a:clrChange>", "error 23558"},
+        {"<a:clrRepl/>", "error 23558"},
+        {"<a:clrRepl>" + red + red + "</a:clrRepl>", "error 23559"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(row.expected, EffectsOf(deck, row.children)) << row.children;
+}
+
+TEST(PictureBuilders, CopiesOfEffectsShareNothing)
+{
+    PictureDeck deck;
+    PZX_Slide slide(nullptr);
+    ASSERT_EQ(0, deck.Read(slide, Pic(2, "<p:blipFill><a:blip r:embed='rId1'><a:biLevel thresh='5'/>"
+                                         "<a:clrChange><a:clrFrom><a:srgbClr val='FF0000'/></a:clrFrom><a:clrTo>"
+                                         "<a:srgbClr val='00FF00'/></a:clrTo></a:clrChange></a:blip>"
+                                         "</p:blipFill>")));
+    const PZX_BlipFillProperty* fill = FillOf(slide, 0);
+    ASSERT_TRUE(fill && fill->blip);
+    PZX_BlipFillProperty copy(*fill);
+    ASSERT_TRUE(copy.blip);
+    EXPECT_EQ(0u, copy.blip->pictureIndex.Get());
+    (*copy.blip->effects.PrvGet<6>())->thresh = 9;
+    EXPECT_EQ(5u, (*fill->blip->effects.PrvGet<6>())->thresh);
+    EXPECT_NE((*copy.blip->effects.PrvGet<8>())->clrFrom.get(), (*fill->blip->effects.PrvGet<8>())->clrFrom.get());
 }
 
 TEST(PictureBuilders, SourceRectangleAndFillMode)

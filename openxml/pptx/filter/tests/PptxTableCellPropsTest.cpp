@@ -67,8 +67,8 @@ struct Table
 {
     Table(const boost::shared_ptr<PZX_TableStyle>& style, unsigned rows, unsigned columns, const std::string& flags)
     {
-        table.tblPr.reset(new PZX_TableProperties);
-        PZX_TableProperties& p = *table.tblPr;
+        table.tblPr.reset(new PZX_TableProps);
+        PZX_TableProps& p = *table.tblPr;
         p.firstRow = flags.find('F') != std::string::npos;
         p.lastRow = flags.find('L') != std::string::npos;
         p.firstCol = flags.find('f') != std::string::npos;
@@ -82,9 +82,9 @@ struct Table
             p.tableStyle = id;
         }
         for (unsigned r = 0; r < rows; ++r)
-            table.rows.Append(boost::shared_ptr<PZX_TableRow>(new PZX_TableRow));
+            table.tr.Append(boost::shared_ptr<PZX_TableRow>(new PZX_TableRow));
         for (unsigned c = 0; c < columns; ++c)
-            table.tblGrid.Append(boost::shared_ptr<PZX_TableGridColumn>(new PZX_TableGridColumn));
+            table.gridCol.Append(boost::shared_ptr<PZX_TableCol>(new PZX_TableCol));
     }
     PZX_Table table;
 };

@@ -4,7 +4,7 @@ with python3-lxml from the elements themselves (for shape_props.py and theme_pro
 COLOUR: srgb RRGGBB | scheme NAME | sys NAME RRGGBB | prst NAME | hsl H S L | scrgb R G B, then the
 transforms in document order as name=value (value-less ones by name). FILL: - (none given) | none |
 solid COLOUR | grad [flip=N] [rot=1|2] [lin ANG|- [scaled] | path N|- [to L/T/R/B]] [tile L/T/R/B]
-stops POS COLOUR ... (stops stable-sorted by position) | blip | pattern | group. LINE: the members
+stops POS COLOUR ... (stops stable-sorted by position) | blip ... (blip_fill()) | pattern | group. LINE: the members
 given, in the order w= cap= cmpd= algn= fill dash join head tail, or "empty". GEOMETRY: - | custom |
 prst CODE NAME=OP ARGS ... with CODE the preset's number in the model's own order (PRESETS below). A
 text body: the lines of text_body()."""
@@ -148,7 +148,82 @@ def fill(el):
         return 'solid ' + (colour(el) or 'srgb 000000')
     if kind == 'gradFill':
         return gradient(el)
-    return {'blipFill': 'blip', 'pattFill': 'pattern', 'grpFill': 'group'}[kind]
+    if kind == 'blipFill':
+        return blip_fill(el)
+    return {'pattFill': 'pattern', 'grpFill': 'group'}[kind]
+
+
+# The picture number of a blip element: set by the caller (shape_props.py numbers the package's pictures
+# in first-use order); None for a blip whose picture is not found.
+blip_number = lambda blip: None
+TILE_ALGN = {'b': 0, 'ctr': 1, 'bl': 2, 'tr': 3, 'l': 4, 'tl': 5, 'r': 6, 't': 7, 'br': 8}
+
+
+def flag(value):
+    return '1' if value in ('1', 'true') else '0'
+
+
+def effects(blip):
+    """The effects of a blip in the model's member order (the last element of a kind counts)."""
+    out = []
+    e = last(blip, 'alphaBiLevel')
+    if e is not None:
+        out.append('alphaBiLevel=%d' % percent(e.get('thresh')))
+    for name in ('alphaCeiling', 'alphaFloor'):
+        if last(blip, name) is not None:
+            out.append(name)
+    e = last(blip, 'alphaModFix')
+    if e is not None:
+        out.append('alphaModFix=' + (str(percent(e.get('amt'))) if e.get('amt') is not None else '-'))
+    e = last(blip, 'alphaRepl')
+    if e is not None:
+        out.append('alphaRepl=%d' % percent(e.get('a')))
+    e = last(blip, 'biLevel')
+    if e is not None:
+        out.append('biLevel=%d' % percent(e.get('thresh')))
+    e = last(blip, 'blur')
+    if e is not None:
+        out.append('blur=%s/%s' % (e.get('rad', '-'), flag(e.get('grow')) if e.get('grow') is not None else '-'))
+    e = last(blip, 'clrChange')
+    if e is not None:
+        ends = [last(e, n) for n in ('clrFrom', 'clrTo')]
+        out.append('clrChange={%s}>{%s}/%s' % tuple([colour(c) if c is not None else '-' for c in ends] +
+                                                   [flag(e.get('useA')) if e.get('useA') is not None else '-']))
+    e = last(blip, 'clrRepl')
+    if e is not None:
+        out.append('clrRepl={%s}' % colour(e))
+    if last(blip, 'grayscl') is not None:
+        out.append('grayscl')
+    return ' effects ' + ' '.join(out) if out else ''
+
+
+def blip_fill(el):
+    """blipFill: its (last) blip's picture number, dpi, rotWithShape, source rectangle, fill mode and the blip's
+    effects."""
+    b = last(el, 'blip')
+    text = 'blip ' + ('-' if b is None else ('none' if blip_number(b) is None else str(blip_number(b))))
+    if el.get('dpi') is not None:
+        text += ' dpi=' + el.get('dpi')
+    if el.get('rotWithShape') is not None:
+        text += ' rot=' + ('2' if flag(el.get('rotWithShape')) == '1' else '1')
+    src = last(el, 'srcRect')
+    if src is not None:
+        text += ' src ' + rect(src)
+    mode = last(el, 'tile', 'stretch')
+    if mode is not None and local(mode) == 'tile':
+        text += ' tile'
+        for name, table in (('algn', TILE_ALGN), ('flip', FLIP), ('sx', None), ('sy', None), ('tx', None),
+                            ('ty', None)):
+            if mode.get(name) is not None:
+                text += ' %s=%s' % (name, table[mode.get(name)] if table else percent(mode.get(name)))
+    elif mode is not None:
+        text += ' stretch'
+        r = last(mode, 'fillRect')
+        if r is not None:
+            text += ' fill ' + rect(r)
+    if b is not None:
+        text += effects(b)
+    return text
 
 
 def first_fill(owner, kinds=FILLS):
@@ -365,7 +440,9 @@ def para_props(elements):
             elif kind == 'buChar':
                 values['bu'] = 'char:' + text_quoted(bu.get('char'))
             elif kind == 'buBlip':
-                values['bu'] = 'blip'
+                b = last(bu, 'blip')
+                n = blip_number(b) if b is not None else None
+                values['bu'] = 'blip:%s' % ('none' if n is None else n) + (effects(b) if b is not None else '')
             else:
                 values['bu'] = 'auto:%d/%s' % (SCHEMES.index(bu.get('type')), bu.get('startAt', '-'))
         f = last(e, 'buFontTx', 'buFont')
@@ -444,3 +521,68 @@ def text_body(body, indent):
         ends = children(p, 'endParaRPr')
         lines.append(indent + '  end' + (' ' + char_props(ends[-1:]) if ends else ''))
     return lines
+
+
+def table(tbl, indent, styles):
+    """The lines of a tbl element as `zelvane pptx-model --shapes` prints them below its graphic frame;
+    styles is the set of GUIDs that table styles carry, to which an inline style adds its own (the first
+    style under a GUID stays)."""
+    rows = children(tbl, 'tr')
+    cols = [c for g in children(tbl, 'tblGrid') for c in children(g, 'gridCol')]
+    head = '%stable %dx%d' % (indent, len(rows), len(cols))
+    pr = last(tbl, 'tblPr')
+    if pr is None:
+        head += ' noPr'
+    else:
+        style = 'none'
+        for st in children(pr, 'tableStyle', 'tableStyleId'):
+            if local(st) == 'tableStyle':
+                style = 'inline ' + text_quoted(st.get('styleName'))
+                styles.add(st.get('styleId'))
+            else:
+                guid = st.text or ''
+                style = 'id ' + (guid if guid in styles else '-')
+        head += ' style ' + style
+        for name in ('firstRow', 'firstCol', 'lastRow', 'lastCol', 'bandRow', 'bandCol', 'rtl'):
+            if pr.get(name) in ('1', 'true'):
+                head += ' ' + name
+        fills = children(pr, *FILLS)
+        if fills:
+            head += ' fill={%s}' % fill(fills[0])
+    lines = [head]
+    lines += ['%s  col %d' % (indent, int(c.get('w'))) for c in cols]
+    for r, tr in enumerate(rows):
+        lines.append('%s  row %d' % (indent, int(tr.get('h'))))
+        for c, tc in enumerate(children(tr, 'tc')):
+            line = '%s    cell %d %d' % (indent, r, c)
+            if tc.get('gridSpan') is not None or tc.get('rowSpan') is not None:
+                line += ' span %s/%s' % (tc.get('gridSpan', '-'), tc.get('rowSpan', '-'))
+            for name in ('hMerge', 'vMerge'):
+                if tc.get(name) is not None:
+                    line += ' %s=%d' % (name, 2 if flag(tc.get(name)) == '1' else 1)
+            tcpr = last(tc, 'tcPr')
+            if tcpr is not None:
+                props = []
+                for name in ('marB', 'marL', 'marT', 'marR'):
+                    if tcpr.get(name) is not None:
+                        props.append('%s=%d' % (name, int(tcpr.get(name))))
+                for name in ('vert', 'horzOverflow', 'anchor'):
+                    if tcpr.get(name) is not None:
+                        props.append('%s=%d' % (name, BODY_CODES[name][tcpr.get(name)]))
+                if tcpr.get('anchorCtr') is not None:
+                    props.append('anchorCtr=' + flag(tcpr.get('anchorCtr')))
+                for name in ('lnB', 'lnL', 'lnT', 'lnR', 'lnBlToTr', 'lnTlToBr'):
+                    ln = last(tcpr, name)
+                    if ln is not None:
+                        props.append('%s={%s}' % (name, line_text(ln)))
+                fills = children(tcpr, *FILLS)
+                props.append('fill={%s}' % (fill(fills[0]) if fills else '-'))
+                line += ' {' + ' '.join(props) + '}'
+            lines.append(line)
+            bodies = children(tc, 'txBody')
+            if bodies:
+                lines += text_body(bodies[-1], indent + '      ')
+    return lines
+
+
+line_text = line

@@ -5,19 +5,27 @@ python3-lxml.
 usage: shape_props.py DECK.pptx LISTING.txt
 
 LISTING is zelvane's output. For every page line of it (master, layout, notesMaster, slide, notes with
-the part name) the part's shape tree is walked in document order (sp, grpSp, cxnSp and pic; other
-children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
+the part name) the part's shape tree is walked in document order (sp, grpSp, cxnSp, pic and graphicFrame;
+other children left out, as the reader leaves them), and for each shape kind, nesting depth, id, name,
 placeholder (type/idx[/vert][/half|quarter], obj/0 for a ph without attributes), transform (offset,
 extent, rotation, flips; a group's child offset and extent), geometry (preset code by name, adjust
 guides with their formulas), style (lnRef, fillRef and fontRef indices), fill and line, and an sp's
 text body (the lines below it: body properties, list style levels, paragraphs with their paragraph
-properties, runs, breaks and fields; dml_text.py gives their text) are compared; a master's text styles
+properties, runs, breaks and fields; dml_text.py gives their text), a picture's own picture fill, a
+graphic frame's uri and its tables (table style by GUID against the predefined styles, the package's
+table-styles part and inline styles read before; flags, fill, grid, rows, cells with spans, merge marks,
+cell properties and text) are compared; picture fills carry the picture's number, given here in the order
+in which the pages' blips (document order, pages in listing order) first name each picture part through
+their part's relationships (an id the part lacks, an external target, a link alone or a part the package
+lacks: no number); a master's text styles
 and a notes master's notes style (before the shapes) and the presentation's defaultTextStyle are compared
 level by level with the shape lines that follow the page line. The page's background
 line is compared too: the last bg of cSld, its mode, its alternative (the last of bgPr and bgRef), the
 first fill of bgPr, shadeToTitle, bgRef's index and colour. Prints the differences and exits 1 when there are any; prints the number of shapes and
 backgrounds compared otherwise."""
 import json
+import os
+import posixpath
 import re
 import sys
 import zipfile
@@ -28,7 +36,11 @@ import dml_text
 
 A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
 P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
-KINDS = {'sp': 'nvSpPr', 'grpSp': 'nvGrpSpPr', 'cxnSp': 'nvCxnSpPr', 'pic': 'nvPicPr'}
+KINDS = {'sp': 'nvSpPr', 'grpSp': 'nvGrpSpPr', 'cxnSp': 'nvCxnSpPr', 'pic': 'nvPicPr', 'graphicFrame': 'nvGraphicFramePr'}
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+PREDEFINED = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'data', 'predefined-table-styles.txt')
+# Elements whose content the reader skips: a blip inside them names no picture.
+SKIPPED = ('extLst', 'effectLst', 'effectDag', 'AlternateContent', 'chart', 'pic')
 PAGES = ('master', 'layout', 'notesMaster', 'slide', 'notes')
 
 
@@ -93,11 +105,24 @@ def shape_lines(tree, depth, out):
                 line += '/vert'
             if ph.get('sz') in ('half', 'quarter'):
                 line += '/' + ph.get('sz')
+        if kind == 'graphicFrame':
+            xfrms = child.findall(q(P, 'xfrm'))
+            line += ' ' + xfrm_text(xfrms[-1] if xfrms else None, False)
+            datas = [d for g in child.findall(q(A, 'graphic')) for d in g.findall(q(A, 'graphicData'))]
+            uris = [d.get('uri') for d in datas if d.get('uri') is not None]
+            out.append(line + ' uri=' + (uris[-1] if uris else ''))
+            for d in datas:
+                for tbl in d.findall(q(A, 'tbl')):
+                    out.extend(dml_text.table(tbl, '  ' * (depth + 1), STYLES_FOUND))
+            continue
         props = child.find(q(P, 'grpSpPr' if kind == 'grpSp' else 'spPr'))
         xfrms = props.findall(q(A, 'xfrm')) if props is not None else []
         line += ' ' + xfrm_text(xfrms[-1] if xfrms else None, kind == 'grpSp')
         if kind != 'grpSp':
             line += ' geom ' + dml_text.geometry(props)
+            if kind == 'pic':
+                fills = child.findall(q(P, 'blipFill'))
+                line += ' blipFill ' + (dml_text.blip_fill(fills[-1]) if fills else '-')
             styles = child.findall(q(P, 'style'))
             if styles:
                 s = styles[-1]
@@ -136,9 +161,42 @@ def style_lines(root):
     return out
 
 
+TABLE_WORDS = ('table', 'col', 'row', 'cell')
+STYLES_FOUND = set()
+NUMBERS = {}
+
+
+def number_blips(z, part, root, by_element):
+    """Gives each blip of the part the number of the picture its embed (else its link) names, numbering
+    the package's pictures in first-use order; None when the picture is not found."""
+    rels = {}
+    name = posixpath.join(posixpath.dirname(part), '_rels', posixpath.basename(part) + '.rels')
+    if name in z.namelist():
+        for r in etree.fromstring(z.read(name)):
+            if r.get('TargetMode') == 'External':
+                rels[r.get('Id')] = None
+            else:
+                target = r.get('Target')
+                target = target.lstrip('/') if target.startswith('/') else posixpath.normpath(
+                    posixpath.join(posixpath.dirname(part), target))
+                rels[r.get('Id')] = target
+    for blip in root.iter(q(A, 'blip')):
+        if any(etree.QName(a).localname in SKIPPED and not (etree.QName(a).localname == 'pic' and
+                                                             etree.QName(a).namespace == P)
+               for a in blip.iterancestors()):
+            continue
+        target = rels.get(blip.get(q(R, 'embed')))
+        if target is None or target not in z.namelist():
+            by_element[blip] = None
+            continue
+        if target not in NUMBERS:
+            NUMBERS[target] = len(NUMBERS)
+        by_element[blip] = NUMBERS[target]
+
+
 def ours(line):
     """The compared fields of one of zelvane's shape lines; a text or style line as it is."""
-    if line.split()[0] in dml_text.TEXT_WORDS + STYLES:
+    if line.split()[0] in dml_text.TEXT_WORDS + STYLES + TABLE_WORDS:
         return line
     m = re.match(r'( *)(\S+) (\d+) ("(?:[^"\\]|\\.)*")(?: hidden=\d)?( ph=\S+)?( xfrm (?:-|\S+ \S+ \S+ \S+ rot \S+ flip \S+))'
                  r'(?: ch (\S+ \S+ \S+ \S+))?', line)
@@ -147,6 +205,9 @@ def ours(line):
     text = '%s%s %s %s%s%s' % (m.group(1), m.group(2), m.group(3), json.dumps(json.loads(m.group(4)),
                                                                              ensure_ascii=False),
                                 m.group(5) or '', m.group(6))
+    if m.group(2) == 'graphicFrame':
+        u = re.search(r' uri=(.*)$', line)
+        return text + ' uri=' + (u.group(1) if u else '?')
     if m.group(7):
         text += ' ch ' + m.group(7)
     elif m.group(2) == 'grpSp' and m.group(6) != ' xfrm -':
@@ -154,6 +215,9 @@ def ours(line):
     if m.group(2) != 'grpSp':
         g = re.search(r' geom (.*?) (?:txBox|st|locks)=', line)
         text += ' geom ' + (g.group(1) if g else '?')
+        if m.group(2) == 'pic':
+            b = re.search(r' blipFill (.*?) style (?:-|ln=)', line)
+            text += ' blipFill ' + (b.group(1) if b else '?')
         s = re.search(r' style (-|ln=\S+ fill=\S+ font=\S+)', line)
         text += ' style ' + (s.group(1) if s else '?')
         f = re.search(r' fill (.*) line (.*)$', line[s.end():] if s else line)
@@ -172,7 +236,17 @@ def main():
         lines = f.read().splitlines()
     differences, compared, backgrounds = [], 0, 0
     presentation = None
+    by_element = {}
+    dml_text.blip_number = lambda blip: by_element.get(blip)
+    with open(PREDEFINED, encoding='utf-8') as f:
+        for text in f:
+            m = re.match(r'style (\{[^}]*\})\|', text)
+            if m:
+                STYLES_FOUND.add(m.group(1))
     with zipfile.ZipFile(deck) as z:
+        if 'ppt/tableStyles.xml' in z.namelist():
+            for st in etree.fromstring(z.read('ppt/tableStyles.xml')).iter(q(A, 'tblStyle')):
+                STYLES_FOUND.add(st.get('styleId'))
         i = 0
         while i < len(lines):
             words = lines[i].split()
@@ -196,6 +270,7 @@ def main():
                 continue
             part = words[1].lstrip('/')
             root = etree.fromstring(z.read(part))
+            number_blips(z, part, root, by_element)
             background = lines[i] if i < len(lines) and lines[i].startswith('background ') else 'no background line'
             if background != 'no background line':
                 i += 1

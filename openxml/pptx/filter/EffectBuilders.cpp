@@ -1,0 +1,162 @@
+#include "openxml/pptx/filter/EffectBuilders.h"
+
+#include "foundation/base/CsException.h"
+
+namespace ORX {
+namespace PZX_Filter {
+
+using namespace PZX_Engine;
+namespace DM = DML::DrawMain;
+
+namespace {
+
+// A fraction in thousandths of a percent, 0..100000; a negative value
+// compares as a huge unsigned one.
+uint32_t Fraction(int value)
+{
+    if (static_cast<unsigned int>(value) > 100000u)
+        PptxTypesRangeChecker::Error();
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+template <class I>
+void CT_BiLevelEffect_Builder<I>::set_thresh_Attribute(int value)
+{
+    SetValidField(0);
+    m_effect.thresh = Fraction(value);
+}
+
+template class CT_BiLevelEffect_Builder<DM::iCT_AlphaBiLevelEffect_Builder>;
+template class CT_BiLevelEffect_Builder<DM::iCT_BiLevelEffect_Builder>;
+
+void CT_AlphaReplaceEffect_Builder::set_a_Attribute(int value)
+{
+    SetValidField(0);
+    m_effect.a = Fraction(value);
+}
+
+void CT_AlphaModulateFixedEffect_Builder::set_amt_Attribute(int value)
+{
+    if (value < 0)
+        PptxTypesRangeChecker::Error();
+    m_effect.amt = static_cast<uint32_t>(value);
+}
+
+void CT_BlurEffect_Builder::set_rad_Attribute(int value)
+{
+    if (value < 0)
+        PptxTypesRangeChecker::Error();
+    m_effect.rad = static_cast<uint64_t>(value);
+}
+
+DM::iCT_Color_Builder* CT_ColorChangeEffect_Builder::GetclrFromBuilder()
+{
+    SetValidField(0);
+    return new CT_Color_Builder(&m_fromSetter);
+}
+
+DM::iCT_Color_Builder* CT_ColorChangeEffect_Builder::GetclrToBuilder()
+{
+    SetValidField(1);
+    return new CT_Color_Builder(&m_toSetter);
+}
+
+void CT_ColorChangeEffect_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    ValidateRequiredFields();
+    m_effect.clrFrom = m_from;
+    m_effect.clrTo = m_to;
+}
+
+void CT_ColorReplaceEffect_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    m_container.effects.Put<9>(TakeColor());
+}
+
+template <class I>
+DM::iCT_AlphaBiLevelEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaBiLevelBuilder()
+{
+    boost::shared_ptr<PZX_BiLevelEffect> effect(new PZX_BiLevelEffect);
+    m_container.effects.template Put<0>(effect);
+    return new CT_BiLevelEffect_Builder<DM::iCT_AlphaBiLevelEffect_Builder>(*effect);
+}
+
+template <class I>
+DM::iCT_AlphaCeilingEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaCeilingBuilder()
+{
+    m_container.effects.template Put<1>(true);
+    return nullptr;
+}
+
+template <class I>
+DM::iCT_AlphaFloorEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaFloorBuilder()
+{
+    m_container.effects.template Put<2>(true);
+    return nullptr;
+}
+
+template <class I>
+DM::iCT_AlphaInverseEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaInvBuilder()
+{
+    return new CT_AlphaInverseEffect_Builder;
+}
+
+template <class I>
+DM::iCT_AlphaModulateFixedEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaModFixBuilder()
+{
+    boost::shared_ptr<PZX_AlphaModulateFixedEffect> effect(new PZX_AlphaModulateFixedEffect);
+    m_container.effects.template Put<4>(effect);
+    return new CT_AlphaModulateFixedEffect_Builder(*effect);
+}
+
+template <class I>
+DM::iCT_AlphaReplaceEffect_Builder* BaseEffectContainer_Builder<I>::GetalphaReplBuilder()
+{
+    boost::shared_ptr<PZX_AlphaReplaceEffect> effect(new PZX_AlphaReplaceEffect);
+    m_container.effects.template Put<5>(effect);
+    return new CT_AlphaReplaceEffect_Builder(*effect);
+}
+
+template <class I>
+DM::iCT_BiLevelEffect_Builder* BaseEffectContainer_Builder<I>::GetbiLevelBuilder()
+{
+    boost::shared_ptr<PZX_BiLevelEffect> effect(new PZX_BiLevelEffect);
+    m_container.effects.template Put<6>(effect);
+    return new CT_BiLevelEffect_Builder<DM::iCT_BiLevelEffect_Builder>(*effect);
+}
+
+template <class I>
+DM::iCT_BlurEffect_Builder* BaseEffectContainer_Builder<I>::GetblurBuilder()
+{
+    boost::shared_ptr<PZX_BlurEffect> effect(new PZX_BlurEffect);
+    m_container.effects.template Put<7>(effect);
+    return new CT_BlurEffect_Builder(*effect);
+}
+
+template <class I>
+DM::iCT_ColorChangeEffect_Builder* BaseEffectContainer_Builder<I>::GetclrChangeBuilder()
+{
+    boost::shared_ptr<PZX_ColorChangeEffect> effect(new PZX_ColorChangeEffect);
+    m_container.effects.template Put<8>(effect);
+    return new CT_ColorChangeEffect_Builder(*effect);
+}
+
+template <class I>
+DM::iCT_ColorReplaceEffect_Builder* BaseEffectContainer_Builder<I>::GetclrReplBuilder()
+{
+    return new CT_ColorReplaceEffect_Builder(m_container);
+}
+
+template <class I>
+DM::iCT_GrayscaleEffect_Builder* BaseEffectContainer_Builder<I>::GetgraysclBuilder()
+{
+    m_container.effects.template Put<10>(true);
+    return nullptr;
+}
+
+template class BaseEffectContainer_Builder<DM::iCT_Blip_Builder>;
+
+} // namespace PZX_Filter
+} // namespace ORX
