@@ -217,7 +217,7 @@ TEST(PptxShapes, GeometryLinesAndGradients)
 // black and white at 60 %, the PNG repeated on the second slide, a tiled and
 // a stretched picture fill, a picture bullet, a table with merged cells and
 // cell fills, a chart) and edited copies against lxml (picture numbers in
-// first-use order from the relationship targets, crops, effects, table
+// first-use order from the relationship targets, a layout's first, crops, effects, table
 // grid, rows, spans, cell members, styles by GUID); pictures not found open
 // with a warning; refused copies as one line.
 TEST(PptxShapes, PicturesAndTables)
@@ -261,6 +261,13 @@ TEST(PptxShapes, PicturesAndTables)
          {" blipFill blip 0 dpi=96 rot=2 src -5000/-/120000/- stretch fill -/10000/-/- effects alphaBiLevel=25000 "
           "alphaCeiling alphaFloor alphaModFix=250000 alphaRepl=40000 biLevel=100000 blur=2147483647/0 "
           "clrChange={srgb FF0000}>{srgb 00FF00 alpha=0}/1 clrRepl={scheme accent1} grayscl style - "}},
+        // A layout read before the slides names the JPEG first.
+        {"pic-layout",
+         {"\nlayout /ppt/slideLayouts/slideLayout1.xml preserve=1 showMasterSp=1 userDrawn=0 matchingName=\"\" "
+          "clrMap=none hf=none\nbackground props blip 0 stretch bw=8\n",
+          "\n  pic 38 \"PNG\" hidden=0 xfrm 360000 360000 1800000 1440000 rot 0 flip - bw=10 geom prst 88 locks=- "
+          "blipFill blip 1 stretch style - ",
+          " blipFill blip 0 src 75614/23641/37807/70922 stretch style - ", "bu=blip:3 "}},
         {"tbl-style",
          {"\n    table 3x3 style id {5C22544A-7EE6-4342-B048-85BDC9FD1C3A} firstRow bandRow fill={solid srgb DDEEFF}\n",
           "\n        cell 1 0 {marB=-1 marL=0 marT=45720 vert=0 horzOverflow=1 anchor=4 anchorCtr=1 lnL={w=25400 fill "

@@ -21,6 +21,9 @@
         pic-effects.pptx      slide 1's first blip carries every effect kind
                               (recorded, flagged and skipped ones)
         pic-bilevel.pptx      a biLevel without thresh (refused, 1003)
+        pic-layout.pptx       the first layout's background is a picture fill of
+                              the JPEG (read before the slides: it takes
+                              number 0)
         tbl-style.pptx        slide 3's table names a predefined style by
                               GUID, a second table an inline style, a third
                               the inline style's GUID and a fourth a GUID in
@@ -257,6 +260,18 @@ def edit_pictures(root, name):
         blip.extend(frag('<a:biLevel/>'))
 
 
+def edit_layout(root, name):
+    cSld = root.find('{%s}cSld' % P)
+    cSld.insert(0, frag('<p:bg xmlns:p="%s"><p:bgPr><a:blipFill><a:blip r:embed="rIdPic"/><a:stretch/>'
+                        '</a:blipFill><a:effectLst/></p:bgPr></p:bg>' % P)[0])
+
+
+def edit_layout_rels(root, name):
+    root.append(frag('<Relationship xmlns="http://schemas.openxmlformats.org/package/2006/relationships" Id="rIdPic" '
+                     'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" '
+                     'Target="../media/image2.jpeg"/>')[0])
+
+
 def edit_table(root, name):
     import copy
     frame = root.find('.//{%s}graphicFrame' % P)
@@ -300,6 +315,8 @@ VARIANTS = [('pic-link', 'ppt/slides/slide1.xml', edit_pictures),
             ('pic-unknown', 'ppt/slides/slide1.xml', edit_pictures),
             ('pic-effects', 'ppt/slides/slide1.xml', edit_pictures),
             ('pic-bilevel', 'ppt/slides/slide1.xml', edit_pictures),
+            ('pic-layout', 'ppt/slideLayouts/slideLayout1.xml', edit_layout),
+            ('pic-layout', 'ppt/slideLayouts/_rels/slideLayout1.xml.rels', edit_layout_rels),
             ('tbl-style', 'ppt/slides/slide3.xml', edit_table),
             ('tbl-shapes', 'ppt/slides/slide3.xml', edit_table),
             ('tbl-no-w', 'ppt/slides/slide3.xml', edit_table)]
@@ -310,13 +327,14 @@ def variants(deck, outdir):
 
     with zipfile.ZipFile(deck) as z:
         members = [(i, z.read(i.filename)) for i in z.infolist()]
-    for name, part, edit in VARIANTS:
+    for name in dict.fromkeys(v[0] for v in VARIANTS):
+        edits = {part: edit for n, part, edit in VARIANTS if n == name}
         out = os.path.join(outdir, name + '.pptx')
         with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
             for info, data in members:
-                if info.filename == part:
+                if info.filename in edits:
                     root = etree.fromstring(data)
-                    edit(root, name)
+                    edits[info.filename](root, name)
                     data = etree.tostring(root, xml_declaration=True, encoding='UTF-8', standalone=True)
                 z.writestr(info, data)
         print(out)
