@@ -1,0 +1,57 @@
+#pragma once
+// A private application root for each test: ZELVANE_HOME, user defaults and
+// a secret store of its own, made current as the application's scope.
+#include "apps/shell/app/ShellScope.h"
+#include "platform/store/PfSecretStore.h"
+#include "platform/store/PfUserDefaults.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+class ShellHome
+{
+public:
+    ShellHome()
+    {
+        static const bool resources = [] {
+            setenv("ZELVANE_RESOURCES", ZV_SOURCE_DIR "/apps/shell/resources", 1);
+            return true;
+        }();
+        (void)resources;
+        char pattern[] = "/tmp/zv-shellapp-XXXXXX";
+        root = mkdtemp(pattern);
+        setenv("ZELVANE_HOME", root.c_str(), 1);
+        defaults = std::make_unique<pf::UserDefaults>(root + "/defaults.zva");
+        secrets = std::make_unique<pf::SecretStore>(root + "/items.zvk", root + "/store.key");
+        scope = std::make_unique<ShellScope>(*defaults, *secrets);
+    }
+    ~ShellHome()
+    {
+        scope.reset();
+        secrets.reset();
+        defaults.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    static void write(const std::string& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string root;
+    std::unique_ptr<pf::UserDefaults> defaults;
+    std::unique_ptr<pf::SecretStore> secrets;
+    std::unique_ptr<ShellScope> scope;
+};

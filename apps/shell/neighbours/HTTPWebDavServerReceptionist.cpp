@@ -1,0 +1,113 @@
+#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+
+#include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellScope.h"
+#include "platform/runtime/PfValue.h"
+#include "platform/store/PfUserDefaults.h"
+
+#include <cstdio>
+
+namespace {
+
+std::unique_ptr<HTTPWebDavServerReceptionist>& slot()
+{
+    static std::unique_ptr<HTTPWebDavServerReceptionist> s;
+    return s;
+}
+
+// The path itself or a path inside it.
+bool within(const std::string& path, const std::string& folder)
+{
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              (folder.empty() || folder.back() == '/' || path[folder.size()] == '/'));
+}
+
+} // namespace
+
+HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist() = default;
+
+HTTPWebDavServerReceptionist& HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist()
+{
+    if (!slot())
+    {
+        slot().reset(new HTTPWebDavServerReceptionist());
+        ShellLog::line("wifi server: serving " + InterestingDirectories::systemDocumentsPath().substr(
+                                                       InterestingDirectories::systemDocumentsPath().rfind('/') + 1));
+        if (slot()->transfersEnabled())
+            slot()->startServer();
+    }
+    return *slot();
+}
+
+bool HTTPWebDavServerReceptionist::exists()
+{
+    return slot() != nullptr;
+}
+
+void HTTPWebDavServerReceptionist::resetShared()
+{
+    slot().reset();
+}
+
+bool HTTPWebDavServerReceptionist::transfersEnabled() const
+{
+    const pf::Value v = ShellScope::defaults().objectForKey(kTransfersEnabledKey);
+    return v.isNull() ? true : v.toBool();
+}
+
+void HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
+{
+    ShellScope::defaults().setBool(enabled, kTransfersEnabledKey);
+    if (enabled)
+        startServer();
+    else
+        stopServer();
+}
+
+bool HTTPWebDavServerReceptionist::startServer()
+{
+    if (!m_running)
+    {
+        m_running = true;
+        ShellLog::line("wifi server: start, port " + std::to_string(kServerPort));
+    }
+    return true;
+}
+
+void HTTPWebDavServerReceptionist::stopServer()
+{
+    if (m_running)
+    {
+        m_running = false;
+        ShellLog::line("wifi server: stop");
+    }
+}
+
+bool HTTPWebDavServerReceptionist::isItemLockedAtAbsolutePath(const std::string& path, const std::string& token) const
+{
+    for (const auto& lock : m_locks)
+        if (within(lock.first, path) && (token.empty() || lock.second != token))
+            return true;
+    return false;
+}
+
+std::string HTTPWebDavServerReceptionist::addResourceLockItemForAbsolutePath(const std::string& path)
+{
+    char token[64];
+    std::snprintf(token, sizeof token, "opaquelocktoken:DeviceReceptionist-%u", m_nextToken++);
+    m_locks[path] = token;
+    return token;
+}
+
+bool HTTPWebDavServerReceptionist::removeResourceLockItemForAbsolutePath(const std::string& path,
+                                                                        const std::string& token)
+{
+    const auto it = m_locks.find(path);
+    if (it == m_locks.end())
+        return true;
+    if (it->second != token)
+        return false;
+    m_locks.erase(it);
+    return true;
+}

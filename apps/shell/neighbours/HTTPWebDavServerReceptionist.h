@@ -1,0 +1,44 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+// The Wi-Fi transfer server's owner as the launch and the custody use it:
+// the transfers flag of the user defaults ("FileTransfers_Enabled", on by
+// default), a server that starts and stops (here: no socket, the state and
+// one log line), and the table of WebDAV locks on files, which works whether
+// or not the server runs. One per application scope.
+class HTTPWebDavServerReceptionist
+{
+public:
+    static constexpr const char16_t* kTransfersEnabledKey = u"FileTransfers_Enabled";
+    static constexpr int kServerPort = 8080;
+
+    // Its first creation starts the server when transfers are enabled.
+    static HTTPWebDavServerReceptionist& sharedHTTPWebDavServerReceptionist();
+    // Whether one exists in this scope (without making it).
+    static bool exists();
+    static void resetShared();
+
+    bool transfersEnabled() const;
+    void setTransfersEnabled(bool enabled);
+    // Starts the server when it is not running; YES.
+    bool startServer();
+    void stopServer();
+    bool isRunning() const { return m_running; }
+    int serverPort() const { return kServerPort; }
+
+    // A lock held on the file (for a folder: on it or inside it) under
+    // another token, or any lock for an empty token.
+    bool isItemLockedAtAbsolutePath(const std::string& path, const std::string& token) const;
+    // A lock owned by "DeviceReceptionist" without expiry; its token.
+    std::string addResourceLockItemForAbsolutePath(const std::string& path);
+    // YES when removed or when there is none; NO (kept) for another token.
+    bool removeResourceLockItemForAbsolutePath(const std::string& path, const std::string& token);
+
+private:
+    HTTPWebDavServerReceptionist();
+    bool m_running = false;
+    std::map<std::string, std::string> m_locks; // path -> token
+    unsigned m_nextToken = 1;
+};

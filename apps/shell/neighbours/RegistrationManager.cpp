@@ -1,0 +1,56 @@
+#include "apps/shell/neighbours/RegistrationManager.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<RegistrationManager>& sharedSlot()
+{
+    static std::unique_ptr<RegistrationManager> manager;
+    return manager;
+}
+
+void wipe(std::u16string& s)
+{
+    volatile char16_t* p = s.empty() ? nullptr : &s[0];
+    for (size_t i = 0; i < s.size(); ++i)
+        p[i] = 0;
+    s.clear();
+}
+
+} // namespace
+
+RegistrationManager& RegistrationManager::sharedRegistrationManager()
+{
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_unique<RegistrationManager>();
+    return *slot;
+}
+
+void RegistrationManager::resetShared()
+{
+    sharedSlot().reset();
+}
+
+RegistrationManager::~RegistrationManager()
+{
+    clear();
+}
+
+void RegistrationManager::clear()
+{
+    wipe(m_login);
+    wipe(m_password);
+}
+
+bool RegistrationManager::signInWithUserLogin(const std::u16string& login, const std::u16string& password, void*)
+{
+    if (!login.empty() && !password.empty())
+    {
+        clear();
+        m_login = login;
+        m_password = password;
+    }
+    return false;
+}
