@@ -563,6 +563,7 @@ void Application::reset()
         m_statusBar->setHidden(true);
     m_statusBar.reset();
     m_openURLHandler = nullptr;
+    m_sentTouchesHook = nullptr;
     m_appDelegate.reset();
     m_ignoring = 0;
     m_impl->tracked.clear();
@@ -794,6 +795,12 @@ bool Application::sendTouches(const std::vector<TouchChange>& changes)
         if (r->isIdle())
             r->resetAfterDelivery();
     d.dropFinished();
+    // What an application subclass adds to the dispatch, after it.
+    if (m_sentTouchesHook)
+    {
+        const SentTouchesHook hook = m_sentTouchesHook; // may be replaced while it runs
+        hook(changed);
+    }
     return true;
 }
 

@@ -14,6 +14,7 @@ namespace pf {
 class ApplicationDelegate;
 class GestureRecognizer;
 class Timer;
+class Touch;
 class Window;
 
 extern const char* const ApplicationWillResignActiveNotification;
@@ -154,6 +155,11 @@ public:
     // that is); nothing is delivered then.
     bool sendTouches(const std::vector<TouchChange>& changes);
     bool isFingerDown(int finger) const;
+    // Called after each delivery of touches with the touches that changed
+    // (the place of an application's own additions to event dispatch);
+    // none by default.
+    using SentTouchesHook = std::function<void(const std::vector<Ref<Touch>>& touches)>;
+    void setSentTouchesHook(SentTouchesHook hook) { m_sentTouchesHook = std::move(hook); }
     void sendMotion(MotionType motion);
 
     // Used by gesture recognizers.
@@ -177,6 +183,7 @@ private:
     friend class ApplicationLauncher;
     Ref<ApplicationDelegate> m_appDelegate;
     OpenURLHandler m_openURLHandler;
+    SentTouchesHook m_sentTouchesHook;
     std::vector<std::u16string> m_openedURLs;
     bool m_idleTimerDisabled = false;
     bool m_networkIndicator = false;
