@@ -1,8 +1,13 @@
 // zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2]
-//             [--zoom Z] [--log] [--title T]: the windowed host. It builds the
-// screen a UI script describes and shows it in one window, live on the
-// monotonic clock, taking the window's input as touches, keys and the
-// application's states.
+//             [--zoom Z] [--log] [--title T]: the windowed host. Without a
+// script it runs the suite's application; with one it builds the screen the
+// UI script describes. Either shows in one window, live on the monotonic
+// clock, taking the window's input as touches, keys and the application's
+// states.
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/app/ZelvaneMain.h"
+#include "platform/controllers/PfViewController.h"
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/ui/PfWindow.h"
@@ -32,6 +37,39 @@ bool parseNumber(const char* text, double low, double high, double& out)
     char* end = nullptr;
     out = std::strtod(text, &end);
     return end && end != text && !*end && out >= low && out <= high;
+}
+
+void printLine(const std::string& line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The suite's application in the window, until the window closes.
+int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log)
+{
+    pf::Screen::main().configure(screen, scale);
+    if (log)
+    {
+        ShellLog::setSink(printLine);
+        pf::ViewController::setLogSink(printLine);
+    }
+    pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
+    pf::SdlFrontEnd frontEnd;
+    pf::SdlFrontEnd::Options o;
+    o.zoom = zoom;
+    o.title = title;
+    std::string error;
+    int status = 0;
+    if (!frontEnd.open(o, error))
+        status = fail("cannot open a window: " + error);
+    else
+        frontEnd.run();
+    ZelvaneMain::endScope();
+    delegate.reset();
+    std::fflush(stdout);
+    return status;
 }
 
 } // namespace
@@ -79,8 +117,12 @@ int main(int argc, char** argv)
         else
             return fail(kUsage);
     }
+    // Without --scale, a high-density display (two drawable pixels per
+    // window point) gets the screen at scale 2, any other at scale 1.
+    if (scale == 0)
+        scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     if (scriptPath.empty())
-        return fail("no application yet; give --script FILE");
+        return runSuite(screen, scale, zoom, title, log);
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in)
         return fail(scriptPath + ": cannot read");
@@ -88,10 +130,6 @@ int main(int argc, char** argv)
     if (script.size() > (16u << 20))
         return fail(scriptPath + ": larger than 16 MiB");
 
-    // Without --scale, a high-density display (two drawable pixels per
-    // window point) gets the screen at scale 2, any other at scale 1.
-    if (scale == 0)
-        scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     pf::Screen::main().configure(screen, scale);
     int status = 0;
     {

@@ -1,3 +1,4 @@
+#include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ServerSettingsFile.h"
 
 #include "apps/kit/drawing/TbAdditions.h"
@@ -15,13 +16,6 @@ namespace {
 constexpr char kPassPhrase[] = "Zelvane: manual storage server setup";
 static_assert(sizeof kPassPhrase - 1 == 36, "the pass phrase has 36 characters");
 
-void wipe(std::u16string& s)
-{
-    volatile char16_t* p = s.empty() ? nullptr : &s[0];
-    for (size_t i = 0; i < s.size(); ++i)
-        p[i] = 0;
-    s.clear();
-}
 
 bool decodeUtf16(const uint8_t* data, size_t size, bool bigEndian, std::u16string& out)
 {
@@ -225,7 +219,7 @@ std::u16string ascii16(const std::string& s)
 
 ServerSettingsFile::Result::~Result()
 {
-    wipe(text);
+    shell_text::wipe(text);
 }
 
 std::string ServerSettingsFile::passPhraseDigest()
@@ -331,7 +325,7 @@ ServerSettingsFile::Result ServerSettingsFile::read(const uint8_t* data, size_t 
         r.encoding = Encoding::Utf8, ok = zvplatform::utf::Utf8ToUtf16(reinterpret_cast<const char*>(data), size, r.text);
     if (!ok)
     {
-        wipe(r.text);
+        shell_text::wipe(r.text);
         return r;
     }
     r.outcome = Outcome::Invalid;

@@ -1,3 +1,4 @@
+#include "apps/shell/app/ShellText.h"
 #include "apps/shell/neighbours/RegistrationManager.h"
 
 #include <memory>
@@ -10,13 +11,6 @@ std::unique_ptr<RegistrationManager>& sharedSlot()
     return manager;
 }
 
-void wipe(std::u16string& s)
-{
-    volatile char16_t* p = s.empty() ? nullptr : &s[0];
-    for (size_t i = 0; i < s.size(); ++i)
-        p[i] = 0;
-    s.clear();
-}
 
 } // namespace
 
@@ -40,8 +34,8 @@ RegistrationManager::~RegistrationManager()
 
 void RegistrationManager::clear()
 {
-    wipe(m_login);
-    wipe(m_password);
+    shell_text::wipe(m_login);
+    shell_text::wipe(m_password);
 }
 
 bool RegistrationManager::signInWithUserLogin(const std::u16string& login, const std::u16string& password, void*)

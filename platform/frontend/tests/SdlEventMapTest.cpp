@@ -314,8 +314,10 @@ TEST(SdlEventMap, TheWindowedHostRefusesBadArgumentsAndScripts)
     {
         std::string args, out;
     } cases[] = {
-        {"", "zelvane-app: no application yet; give --script FILE\n"},
-        {"--log", "zelvane-app: no application yet; give --script FILE\n"},
+        // (Without --script the program runs the suite's application in a
+        // window: xvfb_app_check.py checks it.)
+        {"--log --script", "zelvane-app: usage: zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2] "
+                           "[--zoom Z] [--log] [--title T]\n"},
         {"--script " + bad, "zelvane-app: " + bad + ":2: unknown command 'jump'\n"},
         {"--script " + dir + "/none.ui", "zelvane-app: " + dir + "/none.ui: cannot read\n"},
         {"--scale 3 --script " + bad, "zelvane-app: --scale takes 1 or 2\n"},

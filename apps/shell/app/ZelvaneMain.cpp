@@ -1,0 +1,33 @@
+#include "apps/shell/app/ZelvaneMain.h"
+
+#include "apps/shell/app/FirstRunSupervisor.h"
+#include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/helpers/ZVNetworkIndicator.h"
+#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/shell/neighbours/Placeholders.h"
+#include "apps/shell/neighbours/RVServer.h"
+#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/neighbours/StorageServices.h"
+#include "platform/ui/PfApplication.h"
+
+pf::Ref<ZelvaneAppDelegate> ZelvaneMain::launch()
+{
+    definePlaceholderViewerClasses();
+    pf::Ref<ZelvaneAppDelegate> delegate = pf::make<ZelvaneAppDelegate>();
+    pf::Application::run(delegate);
+    return delegate;
+}
+
+void ZelvaneMain::endScope()
+{
+    pf::Application::shared().reset();
+    HTTPWebDavServerReceptionist::resetShared();
+    RepositoriesManager::resetShared();
+    RVStorageServicesCatalogue::resetShared();
+    RVServer::resetDefault();
+    RegistrationManager::resetShared();
+    ViewerClassRegistry::sharedRegistry().reset();
+    FirstRunSupervisor::sharedSupervisor().setSampleFolder(std::string());
+    ZVNetworkIndicator::setVisibilityHandler(nullptr);
+}

@@ -1,0 +1,284 @@
+#include "apps/shell/app/PasscodeLockViewController.h"
+#include "apps/shell/app/RootNavigationController.h"
+#include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/app/ZelvaneAppWindowController.h"
+#include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/neighbours/Placeholders.h"
+#include "platform/controllers/PfSystemSound.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfTextField.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfAnimation.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfLayer.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+namespace {
+
+class ShellWindowTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        pf::SystemSound::reset();
+    }
+    void TearDown() override
+    {
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        for (pf::Window* w : pf::Window::windows())
+            w->setHidden(true);
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    pf::VirtualClock clock;
+    ShellHome home;
+};
+
+// A screen of the navigation that wants the shared toolbar or not.
+class ToolbarScreen : public pf::ViewController, public SharedToolbarUser
+{
+public:
+    explicit ToolbarScreen(bool wants) : m_wants(wants) {}
+    bool wantsSharedToolbar() override { return m_wants; }
+    void setSharedToolbar(pf::Toolbar&) override { ++handed; }
+    int handed = 0;
+
+private:
+    bool m_wants;
+};
+
+bool sameRect(const pg::Rect& a, const pg::Rect& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+} // namespace
+
+TEST_F(ShellWindowTest, SharedToolbarShownAndHiddenForTheScreens)
+{
+    auto wc = pf::make<ZelvaneAppWindowController>();
+    wc->build();
+    wc->presentWindow();
+    const pg::Rect a{0, 20, 320, 460};
+    pf::View& nav = wc->rootNavController().view();
+    EXPECT_TRUE(sameRect(nav.frame(), a));
+    EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), pg::Rect{0, 480, 320, 44}));
+    EXPECT_FALSE(wc->toolbarShowing());
+
+    auto wants = pf::make<ToolbarScreen>(true), declines = pf::make<ToolbarScreen>(false);
+    wc->refreshToolbarStatusForController(wants.get());
+    clock.advance(1);
+    EXPECT_TRUE(wc->toolbarShowing());
+    EXPECT_EQ(wants->handed, 1);
+    EXPECT_TRUE(sameRect(nav.frame(), pg::Rect{0, 20, 320, 416}));
+    EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), pg::Rect{0, 436, 320, 44}));
+    wc->showToolbarAnimated(false); // twice: nothing changes
+    EXPECT_TRUE(sameRect(nav.frame(), pg::Rect{0, 20, 320, 416}));
+    // Declining still gets the toolbar; a plain screen hides it.
+    wc->refreshToolbarStatusForController(declines.get());
+    clock.advance(1);
+    EXPECT_FALSE(wc->toolbarShowing());
+    EXPECT_EQ(declines->handed, 1);
+    wc->hideToolbarAnimated(false);
+    EXPECT_TRUE(sameRect(nav.frame(), a));
+    wc->refreshToolbarStatusForController(wants.get());
+    auto plain = pf::make<pf::ViewController>();
+    wc->refreshToolbarStatusForController(plain.get());
+    clock.advance(1);
+    EXPECT_FALSE(wc->toolbarShowing());
+    wc->refreshToolbarStatusForController(nullptr); // nothing
+    // The settings screen opens with the toolbar hidden, at once.
+    wc->showToolbarAnimated(false);
+    wc->showSettingsDialog();
+    EXPECT_FALSE(wc->toolbarShowing());
+    EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), pg::Rect{0, 480, 320, 44}));
+}
+
+TEST_F(ShellWindowTest, ViewerSlidesInOverBothAndOutToWhereTheyWere)
+{
+    definePlaceholderViewerClasses();
+    for (bool toolbar : {false, true})
+    {
+        auto wc = pf::make<ZelvaneAppWindowController>();
+        wc->build();
+        wc->presentWindow();
+        if (toolbar)
+            wc->showToolbarAnimated(false);
+        const pg::Rect navBefore = wc->rootNavController().view().frame();
+        const pg::Rect barBefore = wc->sharedToolbar().frame();
+        wc->rootNavController().openDocumentAtURL(u"file:///docs/Budget.xls");
+        pf::ViewController* viewer = wc->rootNavController().viewer();
+        ASSERT_TRUE(viewer);
+        EXPECT_STREQ(viewer->className(), "WebBasedPreviewController"); // no registrations in this test
+        // Halfway: moving; at 0.4 s: in place, the others off to the left.
+        clock.advance(0.2);
+        const double centre = viewer->view().layer().presentationValue("position").point().x;
+        EXPECT_GT(centre, 160);
+        EXPECT_LT(centre, 480);
+        clock.advance(0.21);
+        EXPECT_TRUE(sameRect(viewer->view().frame(), pg::Rect{0, 0, 320, 480}));
+        EXPECT_EQ(wc->rootNavController().view().frame().x, -320);
+        EXPECT_EQ(wc->sharedToolbar().frame().x, -320);
+        EXPECT_TRUE(wc->rootNavController().isFullscreenDocumentViewerVisible());
+        pf::Ref<pf::ViewController> keep = std::static_pointer_cast<pf::ViewController>(viewer->shared_from_this());
+        wc->rootNavController().returnFromFullScreenController();
+        clock.advance(0.41);
+        EXPECT_TRUE(sameRect(wc->rootNavController().view().frame(), navBefore)) << toolbar;
+        EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), barBefore)) << toolbar;
+        EXPECT_EQ(wc->toolbarShowing(), toolbar);
+        EXPECT_EQ(keep->view().superview(), nullptr);
+        EXPECT_EQ(wc->rootNavController().viewer(), nullptr);
+        wc->window().setHidden(true);
+    }
+}
+
+TEST_F(ShellWindowTest, AutorotationOnlyForAPreviewingRootNavigation)
+{
+    definePlaceholderViewerClasses();
+    auto wc = pf::make<ZelvaneAppWindowController>();
+    wc->build();
+    wc->presentWindow();
+    RootNavigationController& nav = wc->rootNavController();
+    auto other = pf::make<pf::ViewController>();
+    for (int o = 0; o <= 5; ++o)
+    {
+        EXPECT_FALSE(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o)) << o; // not previewing
+        EXPECT_FALSE(ZelvaneAppDelegate::shouldAutorotateToOrientation(*other, o)) << o;
+    }
+    nav.openDocumentAtURL(u"file:///docs/picture.png");
+    clock.advance(1);
+    for (int o = 0; o <= 5; ++o)
+        EXPECT_EQ(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o), o == 1 || o == 3 || o == 4) << o;
+}
+
+namespace {
+
+class LockDelegate : public PasscodeLockDelegate, public pf::Object
+{
+public:
+    bool passcodeLockShouldClose(const std::u16string& text) override
+    {
+        entries.push_back(text);
+        return answer;
+    }
+    void passcodeLockDidCancel() override { ++cancels; }
+    bool responds(const char*) const override { return true; }
+    std::vector<std::u16string> entries;
+    bool answer = false;
+    int cancels = 0;
+};
+
+struct LockScreen
+{
+    pf::Ref<pf::ViewController> presenter = pf::make<pf::ViewController>();
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+    pf::Ref<PasscodeLockViewController> lock = pf::make<PasscodeLockViewController>();
+    pf::Ref<LockDelegate> delegate = pf::make<LockDelegate>();
+
+    LockScreen(bool setMode, pf::VirtualClock& clock)
+    {
+        pf::ViewController::setRootViewController(*window, presenter);
+        window->makeKeyAndVisible();
+        lock->setDelegate(pf::Weak<PasscodeLockDelegate>(std::shared_ptr<PasscodeLockDelegate>(delegate)));
+        lock->setVerifyPasscode(setMode);
+        lock->setTitleText(setMode ? u"Set Passcode" : u"Enter Passcode");
+        presenter->presentModalViewController(lock, false);
+        clock.advance(1);
+    }
+    void type(const std::u16string& text)
+    {
+        for (char16_t c : text)
+            pf::Driver::text(std::u16string(1, c));
+    }
+    std::string dots() const
+    {
+        std::string s;
+        for (const auto& box : lock->passcodeChars())
+            s += box->isSelected() ? '*' : '.';
+        return s;
+    }
+    double rowX() const { return lock->passcodeChars()[0]->frame().x; }
+};
+
+} // namespace
+
+TEST_F(ShellWindowTest, UnlockModeActsOnTheFourthDigit)
+{
+    LockScreen screen(false, clock);
+    ASSERT_TRUE(screen.lock->passcodeTextField().isFirstResponder());
+    const double x = screen.rowX();
+    screen.type(u"123");
+    EXPECT_EQ(screen.dots(), "***.....");
+    EXPECT_TRUE(screen.delegate->entries.empty());
+    screen.type(u"4"); // refused: vibration and a shake that ends where it began
+    ASSERT_EQ(screen.delegate->entries.size(), 1u);
+    EXPECT_EQ(screen.delegate->entries[0], u"1234");
+    EXPECT_EQ(screen.lock->passcodeTextField().text(), u"");
+    EXPECT_EQ(pf::SystemSound::played(), std::vector<pf::SystemSound::SoundID>{4095});
+    // The offsets +10, -20, +20, -20, +20, -10 in 0.05-s steps: where each
+    // step is going, as each one ends.
+    EXPECT_DOUBLE_EQ(screen.rowX() - x, 10);
+    const double expected[] = {-10, 10, -10, 10, 0, 0};
+    for (double e : expected)
+    {
+        clock.advance(0.0501);
+        EXPECT_DOUBLE_EQ(screen.rowX() - x, e);
+    }
+    EXPECT_TRUE(screen.lock->badPasscodeAnimationsRemaining().empty());
+    EXPECT_TRUE(screen.presenter->modalViewController());
+    // Accepted: the screen goes.
+    screen.delegate->answer = true;
+    screen.type(u"4321");
+    clock.advance(1);
+    EXPECT_EQ(screen.presenter->modalViewController(), nullptr);
+}
+
+TEST_F(ShellWindowTest, SetModeTakesTwoEqualEntries)
+{
+    LockScreen screen(true, clock);
+    const double x = screen.rowX();
+    screen.type(u"1234");
+    EXPECT_TRUE(screen.lock->isConfirming());
+    EXPECT_TRUE(screen.delegate->entries.empty());
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(screen.rowX(), x - 320); // the re-entry row, one screen width on
+    screen.type(u"12");
+    EXPECT_EQ(screen.dots(), "******.."); // the first row keeps its dots
+    screen.type(u"35"); // a mismatch: all dots cleared, shake, 0.3 s, back
+    EXPECT_EQ(screen.dots(), "........");
+    EXPECT_FALSE(screen.lock->isConfirming());
+    clock.advance(0.31);
+    EXPECT_DOUBLE_EQ(screen.rowX(), x - 320);
+    clock.advance(0.28);
+    EXPECT_DOUBLE_EQ(screen.rowX(), x - 320);
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(screen.rowX(), x);
+    EXPECT_TRUE(screen.delegate->entries.empty());
+    // Two equal entries go to the delegate.
+    screen.delegate->answer = true;
+    screen.type(u"5678");
+    clock.advance(1);
+    screen.type(u"5678");
+    ASSERT_EQ(screen.delegate->entries.size(), 1u);
+    EXPECT_EQ(screen.delegate->entries[0], u"5678");
+    clock.advance(1);
+    EXPECT_EQ(screen.presenter->modalViewController(), nullptr);
+}
+
+TEST_F(ShellWindowTest, CancelTellsTheDelegateAndCloses)
+{
+    LockScreen screen(false, clock);
+    screen.lock->cancel();
+    clock.advance(1);
+    EXPECT_EQ(screen.delegate->cancels, 1);
+    EXPECT_EQ(screen.presenter->modalViewController(), nullptr);
+}

@@ -1,0 +1,523 @@
+#include "tools/zelvane/AppRunScript.h"
+
+#include "apps/kit/base/ZVSharedRes.h"
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ApplicationPasscode.h"
+#include "apps/shell/app/FirstRunSupervisor.h"
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellScope.h"
+#include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/app/ZelvaneMain.h"
+#include "apps/shell/helpers/ZVNetworkIndicator.h"
+#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/neighbours/RVServer.h"
+#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/neighbours/StorageServices.h"
+#include "foundation/engine/SaveBeside.h"
+#include "platform/controllers/PfSystemSound.h"
+#include "platform/controllers/PfViewController.h"
+#include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfButton.h"
+#include "platform/foundation/Utf.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfValue.h"
+#include "platform/store/PfPaths.h"
+#include "platform/store/PfSecretStore.h"
+#include "platform/store/PfUserDefaults.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfResponder.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+namespace zelvane {
+
+namespace {
+
+
+
+std::string describeValue(const pf::Value& v)
+{
+    switch (v.kind())
+    {
+    case pf::Value::Kind::Null: return "null";
+    case pf::Value::Kind::Bool: return v.toBool() ? "YES" : "NO";
+    case pf::Value::Kind::Integer: return std::to_string(v.toInt());
+    case pf::Value::Kind::Real: return scriptNumber(v.toReal());
+    case pf::Value::Kind::String: return scriptQuoted(v.string());
+    case pf::Value::Kind::Data: return "<" + std::to_string(v.bytes().size()) + " bytes>";
+    case pf::Value::Kind::Date: return "<date>";
+    case pf::Value::Kind::Array: return "<array of " + std::to_string(v.array().size()) + ">";
+    case pf::Value::Kind::Dictionary: return "<dictionary of " + std::to_string(v.dictionary().size()) + ">";
+    }
+    return "?";
+}
+
+// Collects every shown panel (alert or sheet) of the windows, topmost last.
+void findPanels(pf::View& view, std::vector<pf::ModalPanel*>& out)
+{
+    if (auto* panel = dynamic_cast<pf::ModalPanel*>(&view))
+        if (panel->isVisible())
+            out.push_back(panel);
+    for (const auto& sub : view.subviews())
+        findPanels(*sub, out);
+}
+
+} // namespace
+
+struct AppRunScript::Impl : ScriptLine
+{
+    std::string home;
+    std::string out;
+    std::function<void(const std::string&)> sink;
+    UiScriptOptions scriptOptions;
+
+    // The running process: its stores and its delegate.
+    std::unique_ptr<pf::UserDefaults> defaults;
+    std::unique_ptr<pf::SecretStore> secrets;
+    std::unique_ptr<ShellScope> scope;
+    pf::Ref<ZelvaneAppDelegate> delegate;
+    bool endRequested = false;
+    int endStatus = 0;
+
+    bool running() const { return delegate != nullptr; }
+
+    void say(const std::string& line)
+    {
+        if (sink)
+            sink(line);
+    }
+
+    void start()
+    {
+        const std::string preferences = pf::Paths::preferences();
+        const std::string keychain = pf::Paths::keychain();
+        defaults = std::make_unique<pf::UserDefaults>(preferences + "/defaults.zva");
+        secrets = std::make_unique<pf::SecretStore>(keychain + "/items.zvk", keychain + "/store.key");
+        scope = std::make_unique<ShellScope>(*defaults, *secrets);
+        say("process: start");
+        endRequested = false;
+        delegate = ZelvaneMain::launch();
+        // The launch's turn of the main loop ends (its pending writes done).
+        pf::Driver::runUntilIdle();
+    }
+
+    // The process ends: no callback of the application runs; its windows,
+    // singletons and stores go, the files stay.
+    void end(const std::string& how)
+    {
+        if (!running())
+            return;
+        for (pf::Window* w : pf::Window::windows())
+            w->setHidden(true);
+        ZelvaneMain::endScope();
+        delegate.reset();
+        scope.reset();
+        secrets.reset();
+        defaults.reset();
+        say("process: " + how);
+    }
+
+    void afterCommand()
+    {
+        if (endRequested)
+        {
+            endRequested = false;
+            end("ended, status " + std::to_string(endStatus));
+        }
+    }
+
+    void needRunning(const char* what)
+    {
+        if (!running())
+            error(std::string(what) + " needs a running application (launch first)");
+    }
+
+    // A path word, bare or in quotes.
+    std::string pathWord()
+    {
+        if (more() && !words[pos].empty() && words[pos][0] == '"')
+            return shell_text::utf8(text());
+        return next("path");
+    }
+
+    // A path inside the application root: relative, without "..".
+    std::string homePath(const std::string& relative)
+    {
+        if (relative.empty() || relative[0] == '/')
+            error("'" + relative + "': give a path inside the application root");
+        std::stringstream parts(relative);
+        std::string part;
+        while (std::getline(parts, part, '/'))
+            if (part == "..")
+                error("'" + relative + "': give a path inside the application root");
+        return home + "/" + relative;
+    }
+
+    void listFolder(const std::string& relative)
+    {
+        namespace fs = std::filesystem;
+        const std::string path = relative == "." ? home : homePath(relative);
+        std::error_code ec;
+        if (!fs::is_directory(path, ec))
+        {
+            say("ls " + relative + ": no folder");
+            return;
+        }
+        std::vector<std::string> lines;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        {
+            std::error_code e2;
+            const std::string name = it->path().filename().string();
+            if (it->is_symlink(e2))
+                lines.push_back(name + " -> link");
+            else if (it->is_directory(e2))
+                lines.push_back(name + "/");
+            else
+                lines.push_back(name + " " + std::to_string(it->file_size(e2)));
+        }
+        std::sort(lines.begin(), lines.end());
+        say("ls " + relative + ": " + std::to_string(lines.size()) + " entries");
+        for (const std::string& l : lines)
+            say("  " + l);
+    }
+
+    void pressButton(const std::u16string& title)
+    {
+        std::vector<pf::ModalPanel*> panels;
+        for (pf::Window* w : pf::Window::windows())
+            findPanels(*w, panels);
+        if (panels.empty())
+            error("no alert or sheet is shown");
+        pf::ModalPanel& panel = *panels.back();
+        for (int i = 0; i < panel.numberOfButtons() && i < int(panel.buttons().size()); ++i)
+            if (panel.buttonTitleAtIndex(i) == title)
+            {
+                pf::Button& button = *panel.buttons()[size_t(i)];
+                const pg::Rect b = button.bounds();
+                const pg::Point inWindow = button.convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
+                pf::Window* window = button.window();
+                const pg::Point onScreen =
+                    window ? pg::Point{inWindow.x + window->frame().x, inWindow.y + window->frame().y} : inWindow;
+                say("press: " + scriptQuoted(title));
+                pf::Driver::tap(onScreen, 1);
+                return;
+            }
+        error("the shown panel has no button " + scriptQuoted(title));
+    }
+
+    void command()
+    {
+        const std::string cmd = next("command");
+        if (cmd == "launch")
+        {
+            std::u16string url;
+            if (more())
+                url = text();
+            if (running())
+                error("the application is running (kill it first)");
+            start();
+            if (!url.empty())
+                pf::Driver::openURL(url);
+        }
+        else if (cmd == "url")
+        {
+            const std::u16string url = text();
+            if (!running())
+                start();
+            pf::Driver::openURL(url);
+        }
+        else if (cmd == "kill")
+        {
+            needRunning("kill");
+            end("killed");
+        }
+        else if (cmd == "press")
+        {
+            needRunning("press");
+            pressButton(text());
+        }
+        else if (cmd == "status-bar")
+        {
+            needRunning("status-bar");
+            const int height = integer("height", 0, 100);
+            pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+            nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared());
+            ZelvaneAppDelegate::setStatusBarHeight(height);
+            say("status bar: height " + std::to_string(height));
+            nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());
+            pf::Driver::runUntilIdle();
+        }
+        else if (cmd == "snapshot")
+        {
+            const std::string name = this->name("snapshot name");
+            if (out.empty())
+                error("snapshot needs --out DIR");
+            for (char c : name)
+                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                    error("snapshot names are letters, digits, '-' and '_'");
+            ORX::SaveFailure failure;
+            if (!pf::Driver::savePng(out + "/" + name + ".png", pf::Screen::main().scale(), &failure))
+                error("cannot write " + out + "/" + name + ".png");
+            say("snapshot: " + name);
+        }
+        else if (cmd == "defaults")
+        {
+            std::string key;
+            if (more())
+                key = next("key");
+            std::unique_ptr<pf::UserDefaults> reader;
+            pf::UserDefaults* d = defaults.get();
+            if (!d)
+            {
+                reader = std::make_unique<pf::UserDefaults>(pf::Paths::preferences() + "/defaults.zva");
+                d = reader.get();
+            }
+            if (!key.empty())
+                say("defaults " + key + " = " + describeValue(d->objectForKey(shell_text::utf16(key))));
+            else
+            {
+                const pf::Value::Dictionary all = d->dictionaryRepresentation();
+                say("defaults: " + std::to_string(all.size()) + " keys");
+                for (const auto& entry : all)
+                    say("  " + shell_text::utf8(entry.first) + " = " + describeValue(entry.second));
+            }
+        }
+        else if (cmd == "ls")
+            listFolder(pathWord());
+        else if (cmd == "set-version")
+        {
+            ShellScope::setVersionOverride(shell_text::utf16(next("version")));
+            say("bundle version: " + shell_text::utf8(ShellScope::versionString()));
+        }
+        else if (cmd == "set-system-version")
+        {
+            ShellScope::setSystemVersionOverride(shell_text::utf16(next("version")));
+            say("system version: " + shell_text::utf8(ShellScope::systemVersion()));
+        }
+        else if (cmd == "write")
+        {
+            const std::string path = homePath(pathWord());
+            const std::string content = shell_text::utf8(text());
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (!ORX::saveBeside(path, [&](FILE* f) {
+                    return std::fwrite(content.data(), 1, content.size(), f) == content.size();
+                }))
+                error("cannot write " + path);
+            say("write: " + path.substr(home.size() + 1) + " " + std::to_string(content.size()) + " bytes");
+        }
+        else if (cmd == "network")
+        {
+            const std::string kind = next("network");
+            if (kind == "wifi")
+                NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, next("address"));
+            else if (kind == "lan")
+                NetworkAvailability::setStatus(NetworkAvailability::ReachableViaNetwork);
+            else if (kind == "none")
+                NetworkAvailability::setStatus(NetworkAvailability::NotReachable);
+            else
+                error("network wifi ADDRESS, lan or none, not '" + kind + "'");
+            say("network: status " + std::to_string(int(NetworkAvailability::status())));
+        }
+        else if (cmd == "passcode")
+        {
+            // What the settings screen does when the user sets a code.
+            const std::u16string code = text();
+            if (!running())
+                error("passcode needs a running application (launch first)");
+            ApplicationPasscode::setPasscode(code);
+            defaults->synchronize();
+            say(code.empty() ? "passcode: removed" : "passcode: set");
+        }
+        else if (cmd == "help")
+        {
+            needRunning("help");
+            delegate->learnAboutZelvane(*pf::ViewController::rootViewController(*pf::Window::keyWindow()));
+            pf::Driver::runUntilIdle();
+        }
+        else if (cmd == "tap")
+        {
+            const pg::Point p = point();
+            int count = 1;
+            if (accept("count"))
+                count = integer("count", 1, 10);
+            pf::Driver::tap(p, count);
+        }
+        else if (cmd == "drag" || cmd == "pinch")
+        {
+            const pg::Point a = point();
+            pg::Point b{0, 0};
+            double s0 = 0, s1 = 0;
+            if (cmd == "drag")
+                b = point();
+            else
+                s0 = side("span"), s1 = side("span");
+            int steps = 10;
+            double time = 0;
+            while (more())
+            {
+                const std::string w = next("option");
+                if (w == "steps")
+                    steps = integer("steps", 1, 1000);
+                else if (w == "time")
+                    time = seconds("time");
+                else
+                    error("unknown " + cmd + " option '" + w + "'");
+            }
+            if (cmd == "drag")
+                pf::Driver::drag(a, b, steps, time);
+            else
+                pf::Driver::pinch(a, s0, s1, steps, time);
+        }
+        else if (cmd == "key")
+        {
+            const std::string n = next("key name");
+            unsigned modifiers = 0;
+            while (more())
+            {
+                const std::string w = next("modifier");
+                if (w == "ctrl")
+                    modifiers |= pf::KeyModifierControl;
+                else if (w == "shift")
+                    modifiers |= pf::KeyModifierShift;
+                else
+                    error("unknown modifier '" + w + "'");
+            }
+            pf::Driver::key(n, modifiers);
+        }
+        else if (cmd == "type")
+        {
+            const std::u16string t = text();
+            for (size_t i = 0; i < t.size();)
+            {
+                const size_t n = t[i] >= 0xD800 && t[i] < 0xDC00 && i + 1 < t.size() ? 2 : 1;
+                pf::Driver::text(t.substr(i, n));
+                i += n;
+            }
+        }
+        else if (cmd == "tick")
+            pf::Driver::advance(seconds("seconds"));
+        else if (cmd == "app")
+        {
+            const int w = choice("application event",
+                                 {"resign", "background", "foreground", "active", "terminate", "memory"});
+            if (w != 5 && w != 4)
+                needRunning("app");
+            switch (w)
+            {
+            case 0: pf::Driver::resignActive(); break;
+            case 1: pf::Driver::enterBackground(); break;
+            case 2:
+                pf::Driver::enterForeground();
+                pf::Driver::becomeActive();
+                break;
+            case 3: pf::Driver::becomeActive(); break;
+            case 4:
+                needRunning("app terminate");
+                pf::Driver::terminate();
+                end("terminated");
+                break;
+            case 5: pf::Driver::memoryWarning(); break;
+            }
+        }
+        else if (cmd == "rotate")
+        {
+            const int o = choice("orientation", {"portrait", "upsidedown", "landscapeleft", "landscaperight"});
+            pf::Driver::rotate(pf::DeviceOrientation(o + 1));
+        }
+        else if (cmd == "print")
+        {
+            const int what = choice("what to print", {"log", "tree"});
+            if (what == 1)
+            {
+                std::stringstream tree(pf::Driver::dumpTree());
+                std::string line;
+                while (std::getline(tree, line))
+                    say(line);
+            }
+            else
+                printRecordings();
+        }
+        else
+            error("unknown command '" + cmd + "'");
+        if (more())
+            error("unexpected '" + next("word") + "' at the end of the line");
+    }
+
+    // What the platform records of a phone's behaviours.
+    void printRecordings()
+    {
+        pf::Application& app = pf::Application::shared();
+        say("recorded: status bar style " + std::to_string(int(app.statusBarStyle())) + ", idle timer " +
+            (app.isIdleTimerDisabled() ? "disabled" : "enabled") + ", network indicator " +
+            (app.isNetworkActivityIndicatorVisible() ? "shown" : "hidden"));
+        std::string sounds;
+        for (pf::SystemSound::SoundID id : pf::SystemSound::played())
+            sounds += " " + std::to_string(id);
+        say("recorded: sounds" + (sounds.empty() ? std::string(" none") : sounds));
+        for (const std::u16string& url : app.openedURLs())
+            say("recorded: opened " + shell_text::utf8(url));
+    }
+};
+
+AppRunScript::AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->home = std::move(home);
+    m_impl->out = std::move(outFolder);
+    m_impl->sink = std::move(sink);
+    m_impl->options = &m_impl->scriptOptions;
+    Impl* impl = m_impl.get();
+    ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
+    pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
+    ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {
+        impl->endRequested = true;
+        impl->endStatus = status;
+    });
+    pf::SystemSound::reset();
+}
+
+AppRunScript::~AppRunScript()
+{
+    m_impl->end("ended with the script");
+    ShellLog::setSink(nullptr);
+    pf::ViewController::setLogSink(nullptr);
+    ZelvaneAppDelegate::setProcessEndHandler(nullptr);
+    NetworkAvailability::clearOverride();
+    ShellScope::setVersionOverride(std::u16string());
+    ShellScope::setSystemVersionOverride(std::u16string());
+    ZelvaneAppDelegate::setStatusBarHeight(pf::Application::kStatusBarHeight);
+}
+
+void AppRunScript::run(const std::string& script)
+{
+    std::stringstream lines(script);
+    std::string text;
+    int number = 0;
+    while (std::getline(lines, text))
+    {
+        ++number;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos || text[first] == '#')
+            continue;
+        m_impl->words = splitScriptWords(text, number);
+        m_impl->pos = 0;
+        m_impl->line = number;
+        m_impl->command();
+        m_impl->afterCommand();
+    }
+}
+
+} // namespace zelvane

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelvane {
+
+// Runs the suite's application headless on the virtual clock from a script:
+// the platform's input commands (tap, drag, pinch, key, type, tick, app
+// ..., rotate, print log|tree) and the shell's (launch [URL], url URL, kill,
+// press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY], ls PATH,
+// set-version V, set-system-version V, write PATH "TEXT", network wifi
+// ADDRESS|lan|none, passcode "CODE"). The application root is the folder
+// given (ZELVANE_HOME); snapshots go into the output folder. Every line of
+// the log is handed to the sink as it is made. A bad line throws
+// UiScriptError (the lines before it have run).
+class AppRunScript
+{
+public:
+    AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink);
+    ~AppRunScript();
+    AppRunScript(const AppRunScript&) = delete;
+    AppRunScript& operator=(const AppRunScript&) = delete;
+    void run(const std::string& script);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace zelvane

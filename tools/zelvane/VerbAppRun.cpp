@@ -1,0 +1,89 @@
+// zelvane app-run SCRIPT [--home DIR] [--out DIR]: runs the suite's
+// application headless on the virtual clock, driven by a script, and prints
+// its log (the platform's lines and one line for each action of the shell).
+#include "platform/graphics/PgFont.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunScript.h"
+#include "tools/zelvane/UiScript.h"
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
+
+namespace {
+
+int runAppRun(const std::vector<std::string>& args)
+{
+    const char* usage = "usage: zelvane app-run SCRIPT [--home DIR] [--out DIR]";
+    if (args.empty())
+        return zelvane::fail(usage);
+    std::string home, out;
+    for (size_t i = 1; i < args.size(); ++i)
+    {
+        if (args[i] == "--home" && i + 1 < args.size())
+            home = args[++i];
+        else if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else
+            return zelvane::fail(usage);
+    }
+    const std::string& scriptPath = args[0];
+    std::string script;
+    if (!zelvane::readSmallFile(scriptPath, script, 16))
+        return zelvane::kExitFailure;
+    if (!out.empty() && !zelvane::ensureFolder(out))
+        return zelvane::kExitFailure;
+    // The application root: the folder given, else a fresh private one that
+    // goes with the run.
+    bool privateHome = false;
+    if (home.empty())
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelvane-app-run-XXXXXX";
+        if (!mkdtemp(&pattern[0]))
+            return zelvane::fail("cannot make a private application folder");
+        home = pattern;
+        privateHome = true;
+    }
+    else if (!zelvane::ensureFolder(home))
+        return zelvane::kExitFailure;
+    std::error_code ec;
+    home = std::filesystem::absolute(home, ec).string();
+    setenv("ZELVANE_HOME", home.c_str(), 1);
+
+    pf::VirtualClock clock;
+    clock.install();
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    int status = 0;
+    {
+        zelvane::AppRunScript run(home, out, [](const std::string& line) {
+            std::fputs(line.c_str(), stdout);
+            std::fputc('\n', stdout);
+        });
+        try
+        {
+            run.run(script);
+        }
+        catch (const zelvane::UiScriptError& e)
+        {
+            std::fflush(stdout);
+            status = zelvane::fail(scriptPath + ":" + std::to_string(e.line) + ": " + e.what());
+        }
+    }
+    if (privateHome)
+        std::filesystem::remove_all(home, ec);
+    if (status)
+        return status;
+    if (!zelvane::outputWritten())
+        return zelvane::kExitFailure;
+    return 0;
+}
+
+zelvane::VerbRegistrar registerAppRun({"app-run", "SCRIPT [--home DIR] [--out DIR]",
+                                       "run the suite's application headless from a script and print its log",
+                                       runAppRun});
+
+} // namespace
