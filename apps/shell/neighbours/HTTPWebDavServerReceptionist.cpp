@@ -6,6 +6,7 @@
 #include "platform/runtime/PfValue.h"
 #include "platform/store/PfUserDefaults.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -63,6 +64,41 @@ void HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
         startServer();
     else
         stopServer();
+    // A copy: an observer may leave (or others join) during the calls.
+    const std::vector<pf::Weak<WevDavServerObserver>> observers = m_observers;
+    for (const auto& weak : observers)
+        if (auto o = weak.lock())
+        {
+            const bool stillThere = std::any_of(m_observers.begin(), m_observers.end(),
+                                                [&](const pf::Weak<WevDavServerObserver>& w) { return w.lock() == o; });
+            if (!stillThere)
+                continue;
+            if (enabled)
+                o->webDavServerStarted();
+            else
+                o->webDavServerStopped();
+        }
+}
+
+void HTTPWebDavServerReceptionist::addObserver(const pf::Weak<WevDavServerObserver>& observer)
+{
+    auto o = observer.lock();
+    if (!o)
+        return;
+    for (const auto& w : m_observers)
+        if (w.lock() == o)
+            return;
+    m_observers.push_back(observer);
+}
+
+void HTTPWebDavServerReceptionist::removeObserver(const WevDavServerObserver* observer)
+{
+    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
+                                     [observer](const pf::Weak<WevDavServerObserver>& w) {
+                                         auto o = w.lock();
+                                         return !o || o.get() == observer;
+                                     }),
+                      m_observers.end());
 }
 
 bool HTTPWebDavServerReceptionist::startServer()

@@ -2,6 +2,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/runtime/PfObject.h"
+
+// Hears the Wi-Fi server start and stop when the transfers are switched.
+class WevDavServerObserver
+{
+public:
+    virtual ~WevDavServerObserver() = default;
+    virtual void webDavServerStarted() {}
+    virtual void webDavServerStopped() {}
+};
 
 // The Wi-Fi transfer server's owner as the launch and the custody use it:
 // the transfers flag of the user defaults ("FileTransfers_Enabled", on by
@@ -21,7 +33,12 @@ public:
     static void resetShared();
 
     bool transfersEnabled() const;
+    // Stores the flag, starts or stops the server, then tells every
+    // observer (which may leave during the call).
     void setTransfersEnabled(bool enabled);
+    // Observers are not retained.
+    void addObserver(const pf::Weak<WevDavServerObserver>& observer);
+    void removeObserver(const WevDavServerObserver* observer);
     // Starts the server when it is not running; YES.
     bool startServer();
     void stopServer();
@@ -40,5 +57,6 @@ private:
     HTTPWebDavServerReceptionist();
     bool m_running = false;
     std::map<std::string, std::string> m_locks; // path -> token
+    std::vector<pf::Weak<WevDavServerObserver>> m_observers;
     unsigned m_nextToken = 1;
 };

@@ -35,7 +35,7 @@ void RVStorageServicesCatalogue::resetShared()
 }
 
 RepositoriesManager::RepositoriesManager()
-    : m_local(std::make_unique<RVRepository>("local", InterestingDirectories::systemDocumentsPath()))
+    : m_local(std::make_unique<RVFolderRepository>("local", InterestingDirectories::systemDocumentsPath(), true))
 {
 }
 
@@ -56,5 +56,10 @@ void RepositoriesManager::resetShared()
 
 RVRepository* RepositoriesManager::repositoryForID(const std::string& id)
 {
-    return id == m_local->repositoryID() ? m_local.get() : nullptr;
+    if (id == m_local->repositoryID())
+        return m_local.get();
+    for (const auto& r : m_others)
+        if (r->repositoryID() == id)
+            return r.get();
+    return nullptr;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/neighbours/RVRepository.h"
+
 // The storage accounts as the launch meets them: an empty catalogue of
 // storage services and the manager of the repositories, holding the local
 // repository over the documents folder. Both belong to the application
@@ -15,31 +17,20 @@ public:
     size_t count() const { return 0; }
 };
 
-class RVRepository
-{
-public:
-    RVRepository(std::string repositoryID, std::string rootPath)
-        : m_id(std::move(repositoryID)), m_root(std::move(rootPath))
-    {
-    }
-    const std::string& repositoryID() const { return m_id; }
-    const std::string& rootPath() const { return m_root; }
-
-private:
-    std::string m_id;
-    std::string m_root;
-};
-
 class RepositoriesManager
 {
 public:
     static RepositoriesManager& sharedRepositoriesManager();
     static void resetShared();
-    RVRepository& localRepository() { return *m_local; }
+    // The repository of the documents folder (identifier "local").
+    RVFolderRepository& localRepository() { return *m_local; }
     // None for an unknown identifier.
     RVRepository* repositoryForID(const std::string& id);
+    // A remote repository (a storage service's) joins the local one.
+    void addRepository(std::unique_ptr<RVRepository> repository) { m_others.push_back(std::move(repository)); }
 
 private:
     RepositoriesManager();
-    std::unique_ptr<RVRepository> m_local;
+    std::unique_ptr<RVFolderRepository> m_local;
+    std::vector<std::unique_ptr<RVRepository>> m_others;
 };
