@@ -5,6 +5,7 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "foundation/base/tests/TestTools.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfTextField.h"
@@ -281,4 +282,57 @@ TEST_F(ShellWindowTest, CancelTellsTheDelegateAndCloses)
     clock.advance(1);
     EXPECT_EQ(screen.delegate->cancels, 1);
     EXPECT_EQ(screen.presenter->modalViewController(), nullptr);
+}
+
+// The digit boxes against python3-cairo's drawing of their definition
+// (passcode_box_redraw.py), by tools/imgdiff: sizes of the lock screen and
+// odd ones, with and without the dot.
+TEST_F(ShellWindowTest, DigitBoxesAgainstPythonCairo)
+{
+    ZV_REQUIRE_TOOL("python3-cairo");
+    const std::string dir = zvtest::makeTempDir("passcode-redraw");
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+    window->setBackgroundColor(pf::Color{1, 1, 1, 1});
+    window->makeKeyAndVisible();
+    struct Box
+    {
+        pg::Rect frame;
+        bool selected;
+    } boxes[] = {{{23, 110, 61, 53}, true}, {{94, 110, 61, 53}, false}, {{20, 200, 120, 90}, true},
+                 {{160, 200, 31, 17}, false}, {{200, 300, 80, 120}, true}};
+    std::string args;
+    for (const Box& b : boxes)
+    {
+        pf::Ref<PasscodeCharView> view = pf::View::create<PasscodeCharView>(b.frame);
+        view->setSelected(b.selected);
+        window->addSubview(view);
+        char words[96];
+        std::snprintf(words, sizeof words, " %g %g %g %g %d", b.frame.x, b.frame.y, b.frame.w, b.frame.h,
+                      b.selected ? 1 : 0);
+        args += words;
+    }
+    pf::Driver::runUntilIdle();
+    const std::string ours = dir + "/ours.png", ref = dir + "/cairo.png";
+    ASSERT_TRUE(pf::Driver::savePng(ours, 1));
+    const std::string py = std::string(ZV_PYTHON) + " ";
+    ASSERT_EQ(std::system((py + ZV_SOURCE_DIR "/apps/shell/app/tests/passcode_box_redraw.py " + ref + args).c_str()), 0);
+    // Each box alone (a box is small beside the screen), held closely: a
+    // missing dot or a frame a point off fails.
+    bool same = true;
+    for (const Box& b : boxes)
+    {
+        char crop[64];
+        std::snprintf(crop, sizeof crop, "%g,%g,%g,%g", b.frame.x, b.frame.y, b.frame.x + b.frame.w,
+                      b.frame.y + b.frame.h);
+        const std::string cmd = py + ZV_SOURCE_DIR "/tools/imgdiff " + ours + " " + ref + " --crop " + crop +
+                                " --mad 0.5 --within 8 --share 0.99";
+        same = std::system(cmd.c_str()) == 0 && same;
+    }
+    if (!same)
+    {
+        const std::string kept = std::string(ZV_BINARY_DIR) + "/passcode-redraw";
+        std::system(("cp " + ours + " " + kept + ".png && cp " + ref + " " + kept + "-ref.png").c_str());
+        ADD_FAILURE() << "differs from python3-cairo's drawing; both kept as " << kept << "*.png";
+    }
+    window->setHidden(true);
 }
