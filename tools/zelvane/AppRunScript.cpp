@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -292,6 +293,38 @@ struct AppRunScript::Impl : ScriptLine
                 for (const auto& entry : all)
                     say("  " + shell_text::utf8(entry.first) + " = " + describeValue(entry.second));
             }
+        }
+        else if (cmd == "set-default")
+        {
+            // What a settings screen stores: yes|no, a whole number or a text.
+            const std::string key = next("key");
+            pf::Value value;
+            if (more() && !words[pos].empty() && words[pos][0] == '"')
+                value = pf::Value(text());
+            else
+            {
+                const std::string w = next("value");
+                if (w == "yes" || w == "no")
+                    value = pf::Value(w == "yes");
+                else
+                {
+                    char* end = nullptr;
+                    const long long n = std::strtoll(w.c_str(), &end, 10);
+                    if (w.empty() || !end || *end)
+                        error("set-default takes yes, no, a whole number or a text, not '" + w + "'");
+                    value = pf::Value(int64_t(n));
+                }
+            }
+            std::unique_ptr<pf::UserDefaults> writer;
+            pf::UserDefaults* d = defaults.get();
+            if (!d)
+            {
+                writer = std::make_unique<pf::UserDefaults>(pf::Paths::preferences() + "/defaults.zva");
+                d = writer.get();
+            }
+            d->setObject(value, shell_text::utf16(key));
+            d->synchronize();
+            say("defaults " + key + " = " + describeValue(value));
         }
         else if (cmd == "ls")
             listFolder(pathWord());

@@ -8,7 +8,8 @@ namespace zelvane {
 // Runs the suite's application headless on the virtual clock from a script:
 // the platform's input commands (tap, drag, pinch, key, type, tick, app
 // ..., rotate, print log|tree) and the shell's (launch [URL], url URL, kill,
-// press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY], ls PATH,
+// press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY],
+// set-default KEY yes|no|N|"TEXT", ls PATH,
 // set-version V, set-system-version V, write PATH "TEXT", network wifi
 // ADDRESS|lan|none, passcode "CODE"). The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of

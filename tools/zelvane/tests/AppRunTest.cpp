@@ -326,6 +326,30 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
     EXPECT_NE(rest.find("&os=6.1\n"), std::string::npos) << rest;
 }
 
+TEST(AppRun, KeepAwakeAndTransfersFromTheDefaults)
+{
+    AppRun app;
+    const HostResult r = app.run("set-system-version 6.1\n"
+                                 "set-default DisableSleepPreferenceKey yes\n"
+                                 "set-default FileTransfers_Enabled no\n"
+                                 "launch\napp background\napp foreground\nprint log\nkill\n"
+                                 "set-default DisableSleepPreferenceKey no\n"
+                                 "set-default FileTransfers_Enabled yes\n"
+                                 "launch\nprint log\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string quiet = "launch: idle timer disabled\nwifi server: serving Documents\n";
+    // Transfers off: the server never starts, in the foreground neither.
+    EXPECT_NE(r.out.find(std::string(kComplete) + quiet +
+                         "recorded: status bar style 2, idle timer disabled, network indicator hidden\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(std::string(kComplete) + kServer +
+                         "recorded: status bar style 2, idle timer enabled, network indicator hidden\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("wifi server: stop"), std::string::npos) << r.out;
+}
+
 TEST(AppRun, PicturesOfTheHomeWindowAndTheLockScreen)
 {
     AppRun app;
@@ -369,6 +393,7 @@ TEST(AppRun, BadLinesEndWithOneLine)
         {"app sleep\n", "s.txt:1: bad application event 'sleep' (resign, background, foreground, active, terminate, memory)"},
         {"passcode \"1\"\n", "s.txt:1: passcode needs a running application (launch first)"},
         {"launch\nstatus-bar 500\n", "s.txt:2: height out of range '500'"},
+        {"set-default K maybe\n", "s.txt:1: set-default takes yes, no, a whole number or a text, not 'maybe'"},
     };
     for (const Case& c : cases)
     {
