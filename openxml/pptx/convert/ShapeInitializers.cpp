@@ -12,7 +12,12 @@
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
+#include "openxml/pptx/convert/FillConverter.h"
+#include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
+#include "openxml/pptx/convert/StrokeConverter.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
+#include "openxml/pptx/model/PZX_LineProps.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -80,18 +85,45 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
     return std::unique_ptr<PZ_Object>();
 }
 
-void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl&)
+namespace {
+
+// The page colours a shape's fill and line resolve against: its colour map
+// (the standard one when it has none) and its theme's scheme; none without
+// a scheme, when scheme colours are black.
+struct ShapeColours
 {
-    // The fill converter writes the provider's fill here. Until it does,
-    // the shape shows no fill rather than the record's default white.
-    record.getFill().setOn(false);
+    explicit ShapeColours(const PptShapeInfoProviderImpl& shape)
+    {
+        static const PZX_Engine::PZX_ColorMap standard;
+        if (const PZX_Engine::PZX_ColorScheme* scheme = shape.GetColorScheme())
+            pair.reset(new PZX_ColorMapSchemeRefPair{shape.GetColorMap() ? *shape.GetColorMap() : standard, *scheme});
+    }
+    std::unique_ptr<PZX_ColorMapSchemeRefPair> pair;
+};
+
+} // namespace
+
+void PptShapeInitializer::ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
+{
+    const boost::shared_ptr<PptFillInfoProviderImpl> fill = PptFillInfoConverter::Convert(*shape.GetFill());
+    const ShapeColours colours(shape);
+    if (colours.pair)
+        PptFillInfoConverter::Postprocess(*fill, *colours.pair);
+    PptShapeFillSetter setter(record.getFill(), record.getImageData());
+    fill->Fill(setter);
 }
 
-void PptShapeInitializer::ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl&)
+void PptShapeInitializer::ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
 {
-    // The line converter writes the provider's line here. Until it does,
-    // the shape draws no line rather than the record's default black.
-    record.getStroke().setOn(false);
+    const boost::shared_ptr<PptStrokeInfoProviderImpl> line = PptStrokeInfoConverter::Convert(*shape.GetLine());
+    const ShapeColours colours(shape);
+    if (colours.pair)
+        PptStrokeInfoConverter::Postprocess(*line, *colours.pair);
+    // A line that gives no fill draws only where its master's line shows
+    // through; a no-fill line is turned off by Apply.
+    if (!line->IsFillSet() && (!shape.GetMaster() || !shape.GetMaster()->HasVisibleLine()))
+        record.getStroke().setOn(false);
+    line->Apply(record.getStroke());
 }
 
 std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase& processor,

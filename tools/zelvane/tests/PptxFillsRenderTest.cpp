@@ -1,13 +1,16 @@
 // zelvane ppt-render of a converted .pptx against LibreOffice's pictures of
-// the same file (lo_presentation.py png, texts removed): page backgrounds,
-// solid and linear gradients at 45, 90, 180 and 270 degrees
-// (openxml/pptx/convert/tests/make_fill_decks.py makes fills.pptx).
+// the same file (lo_presentation.py png, texts removed): page backgrounds
+// and shapes, solid, transparent and linear gradients at 0, 45, 90, 180
+// and 270 degrees
+// (openxml/pptx/convert/tests/make_fill_decks.py makes fills.pptx); and
+// against ppt-render of the .ppt LibreOffice makes of the same source.
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "foundation/base/tests/TestTools.h"
 
@@ -17,11 +20,15 @@ namespace {
 
 const std::string kData = ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/";
 
-// The mean difference and share within bounds that tools/imgdiff prints.
-std::string compare(const std::string& a, const std::string& b, int* status)
+// The mean difference and share within bounds that tools/imgdiff prints;
+// mask: a pixel rectangle left out, or empty.
+std::string compare(const std::string& a, const std::string& b, int* status, const std::string& mask = "")
 {
-    const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", a, b, "--mad", "6", "--within",
-                                                   "32", "--share", "0.97"});
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/imgdiff", a, b, "--mad", "6", "--within", "32",
+                                     "--share", "0.97"};
+    if (!mask.empty())
+        args.insert(args.end(), {"--mask", mask});
+    const HostResult diff = runProgram(ZV_PYTHON, args);
     *status = diff.status;
     return diff.out;
 }
@@ -40,17 +47,54 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     ASSERT_NE(std::string::npos, lo.out.find("pages 11")) << lo.out;
     const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
     ASSERT_EQ(0, ours.status) << ours.err;
-    // The slides drawn from their background alone: the solid one (2, its
-    // thin lines aside) and the gradients at 45, 90, 180 and 270 degrees
-    // (4 to 7). The radial gradient (8) is drawn as a linear one, and a
-    // tiled picture (10) at the picture's own size, not at the tile scale
-    // the file gives.
-    for (int n : {2, 4, 5, 6, 7})
+    // The master's background under a solid shape with its line and a
+    // half-transparent one (1); a solid background (2, its thin lines
+    // aside: custom dashes are drawn solid); the gradient at 0 degrees under
+    // shapes with gradients at 0, 45, 90, 180 and 270 degrees (3, its
+    // radial shape left out: radial gradients are drawn as linear ones);
+    // the gradients at 45, 90, 180 and 270 degrees (4 to 7). The radial
+    // background (8) is drawn as a linear gradient, and a tiled picture (10)
+    // at the picture's own size, not at the tile scale the file gives.
+    const struct
+    {
+        int slide;
+        const char* mask;
+    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}};
+    for (const auto& s : slides)
     {
         char name[32];
-        std::snprintf(name, sizeof name, "/ours/slide-%03d.png", n);
+        std::snprintf(name, sizeof name, "/ours/slide-%03d.png", s.slide);
         int status = 0;
-        const std::string figures = compare(out + "/" + std::to_string(n) + ".png", out + name, &status);
+        const std::string figures =
+            compare(out + "/" + std::to_string(s.slide) + ".png", out + name, &status, s.mask);
+        EXPECT_EQ(0, status) << "slide " << s.slide << ": " << figures;
+    }
+}
+
+TEST(PptxFillsRender, BackgroundsAsTheSameSourceSavedAsPpt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-ppt");
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c", "import sys; sys.path.insert(0, '" ZV_SOURCE_DIR "/tools/testsupport'); import zvtools; "
+                          "zvtools.convert('" + kData + "fills.fodp', 'ppt', '" + out + "')"});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult ppt = runHost({"ppt-render", out + "/fills.ppt", out + "/ppt", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ppt.status) << ppt.err;
+    const HostResult ours =
+        runHost({"ppt-render", kData + "fills.pptx", out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    // The solid background (2), the gradient at 270 degrees (7: the .fodp
+    // gives the other gradients in its own terms, which the .pptx was then
+    // set apart from) and the tiled picture (10), which the .ppt carries as
+    // the same OfficeArt fill.
+    for (int n : {2, 7, 10})
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/slide-%03d.png", n);
+        int status = 0;
+        const std::string figures = compare(out + "/ppt" + name, out + "/ours" + name, &status);
         EXPECT_EQ(0, status) << "slide " << n << ": " << figures;
     }
 }
