@@ -6,7 +6,8 @@
 // pictures (id, type, size), sounds and hyperlinks, and one "dropped TYPE at
 // OFFSET" line per record no page or store took. Every picture and sound is
 // fetched. With --shapes, below each object with a shape record its type,
-// anchor, rotation, flips and adjust values, and the slot of a placeholder.
+// anchor, rotation, flips and adjust values, its fill and line, and the
+// slot of a placeholder.
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptOpen.h"
 #include "foundation/base/CsException.h"
@@ -45,6 +46,30 @@ std::string shapeLine(const ORX::PptFilter::PptOpenListing::Object& o)
     return line;
 }
 
+// "fill KIND COLOUR" (KIND the fill type; a picture "blip N crop L T R
+// B") or "fill none", then "line W COLOUR dash D join J ends S/E" or "line
+// none"; the second line indented as given.
+std::string appearanceLines(const ORX::PptFilter::PptOpenListing::Object& o, const std::string& indent)
+{
+    std::string fill = "fill ";
+    if (!o.fillOn)
+        fill += "none";
+    else if (o.fillType >= 1 && o.fillType <= 3)
+        fill += std::to_string(o.fillType) + " blip " + std::to_string(o.fillBlip) + " crop " +
+                std::to_string(o.crop[0]) + " " + std::to_string(o.crop[1]) + " " + std::to_string(o.crop[2]) + " " +
+                std::to_string(o.crop[3]);
+    else
+        fill += std::to_string(o.fillType) + " " + o.fillColour;
+    std::string line = "line ";
+    if (!o.lineOn)
+        line += "none";
+    else
+        line += std::to_string(o.lineWeight) + " " + o.lineColour + " dash " + std::to_string(o.lineDash) + " join " +
+                std::to_string(o.lineJoin) + " ends " + std::to_string(o.startArrow) + "/" +
+                std::to_string(o.endArrow);
+    return fill + "\n" + indent + line + "\n";
+}
+
 } // namespace
 
 namespace zelvane {
@@ -65,6 +90,8 @@ std::string pptOpenListing(const ORX::PptFilter::PptOpenListing& l, bool shapes)
                    zelvane::jsonQuoted(o.text) + "\n";
             if (shapes && o.hasShape)
                 out += indent + "  " + shapeLine(o) + "\n";
+            if (shapes && o.hasShape && !o.group)
+                out += indent + "  " + appearanceLines(o, indent + "  ");
             if (shapes && o.slot >= 0)
                 out += indent + "  slot " + std::to_string(o.slot) + "\n";
         }

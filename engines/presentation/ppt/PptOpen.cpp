@@ -1,5 +1,6 @@
 #include "engines/presentation/ppt/PptOpen.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "engines/presentation/model/PZ_MasterSlide.h"
@@ -22,6 +23,7 @@
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/officeart/EshGroup.h"
 #include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshShape.h"
 #include "foundation/geometry/CsOrientedBounds.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -91,6 +93,52 @@ const EshRectAtom* anchorOf(const PZ_Object& o)
 }
 
 // Type, anchor, orientation and adjust values of the object's shape record.
+// A colour reference as the listing shows it: RGB as RRGGBB, a scheme
+// colour as sN, anything else as -.
+std::string colourText(const EshColor& colour)
+{
+    char text[16];
+    if (colour.getKind() == EshColorType_rgb)
+        std::snprintf(text, sizeof text, "%02X%02X%02X", colour.getRed(), colour.getGreen(), colour.getBlue());
+    else if (colour.getKind() == EshColorType_schemeIndex)
+        std::snprintf(text, sizeof text, "s%u", unsigned(colour.getSchemeIndex()));
+    else
+        return "-";
+    return text;
+}
+
+void appearanceOf(const EshShape& record, PptOpenListing::Object& line)
+{
+    const EshFill& fill = record.getFill();
+    line.fillOn = record.hasFillOn();
+    line.fillType = fill.getTheFillType();
+    EshColor colour;
+    if (fill.isColorSet())
+        colour = fill.getColor();
+    else
+        EshFill::getDefaultColor(colour);
+    line.fillColour = colourText(colour);
+    const EshShapeImageData& image = record.getImageData();
+    line.fillBlip = fill.isBlipSet() ? fill.getBlip() : image.isBlipSet() ? image.getBlip() : 0;
+    line.crop[0] = image.isCropLeftSet() ? image.getCropLeft() : 0;
+    line.crop[1] = image.isCropTopSet() ? image.getCropTop() : 0;
+    line.crop[2] = image.isCropRightSet() ? image.getCropRight() : 0;
+    line.crop[3] = image.isCropBottomSet() ? image.getCropBottom() : 0;
+    const EshStroke& stroke = record.getStroke();
+    line.lineOn = record.hasStrokeOn();
+    line.lineWeight = stroke.isWeightSet() ? stroke.getWeight() : EshStroke::getDefaultWeight();
+    if (stroke.isColorSet())
+        colour = stroke.getColor();
+    else
+        EshStroke::getDefaultColor(colour);
+    line.lineColour = colourText(colour);
+    line.lineDash = stroke.isPredefDashStyleSet() ? stroke.getPredefDashStyle()
+                                                  : EshStroke::getDefaultPredefDashStyle();
+    line.lineJoin = stroke.isJoinStyleSet() ? stroke.getJoinStyle() : EshStroke::getDefaultJoinStyle();
+    line.startArrow = stroke.isStartArrowSet() ? stroke.getStartArrow() : EshStroke::getDefaultStartArrow();
+    line.endArrow = stroke.isEndArrowSet() ? stroke.getEndArrow() : EshStroke::getDefaultEndArrow();
+}
+
 void shapeOf(const PZ_Object& o, PptOpenListing::Object& line)
 {
     const EshContentProperties* content = nullptr;
@@ -102,6 +150,7 @@ void shapeOf(const PZ_Object& o, PptOpenListing::Object& line)
             return;
         content = &record->getContentProperties();
         line.shapeType = record->getShapeProperties().getShapeType();
+        appearanceOf(*record, line);
         const EshShapeProperties& properties = record->getShapeProperties();
         for (uint16_t i = 0; i < 10; ++i)
             if (properties.isAdjSet(i))

@@ -35,6 +35,19 @@ struct PptOpenListing
         std::vector<bool> adjustSet;
         // The placeholder record's position, -1 without one.
         int32_t slot = -1;
+        // Of a shape record: its fill (on, type, colour as "RRGGBB", "sN"
+        // for scheme colour N or "-", blip and crops, 16.16) and its line
+        // (on, weight in EMU, colour, dash, join, start and end arrows),
+        // each as the record gives it or its default.
+        bool fillOn = false;
+        int32_t fillType = 0;
+        std::string fillColour;
+        uint32_t fillBlip = 0;
+        int32_t crop[4] = {0, 0, 0, 0};
+        bool lineOn = false;
+        int32_t lineWeight = 0;
+        std::string lineColour;
+        int32_t lineDash = 0, lineJoin = 0, startArrow = 0, endArrow = 0;
     };
     struct Page
     {

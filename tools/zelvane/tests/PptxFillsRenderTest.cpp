@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,26 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     }
 }
 
-TEST(PptxFillsRender, BackgroundsAsTheSameSourceSavedAsPpt)
+// The fill and line lines of the objects of each slide of a --shapes
+// listing, prefixed by the slide's index.
+std::vector<std::string> appearanceOf(const std::string& listing)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    std::string line, slide;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line[0] != ' ')
+            slide = line.rfind("slide ", 0) == 0 ? line.substr(6, line.find(' ', 6) - 6) : "";
+        const size_t at = line.find_first_not_of(' ');
+        if (!slide.empty() && at != std::string::npos &&
+            (line.compare(at, 5, "fill ") == 0 || line.compare(at, 5, "line ") == 0))
+            lines.push_back(slide + " " + line.substr(at));
+    }
+    return lines;
+}
+
+TEST(PptxFillsRender, AsTheSameSourceSavedAsPpt)
 {
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
@@ -97,6 +117,38 @@ TEST(PptxFillsRender, BackgroundsAsTheSameSourceSavedAsPpt)
         const std::string figures = compare(out + "/ppt" + name, out + "/ours" + name, &status);
         EXPECT_EQ(0, status) << "slide " << n << ": " << figures;
     }
+
+    // Fills and lines of the objects as ppt-open lists them: the solid
+    // shapes with their line and the half-transparent one, the lines'
+    // weights, colours, joins and ends agree; the .ppt gives gradients a
+    // colour and LibreOffice's dashes preset styles where the .pptx keeps
+    // its stops and custom dashes, and its pictures draw from the picture
+    // alone where ours fill with it too.
+    const HostResult pptList = runHost({"ppt-open", out + "/fills.ppt", "--shapes"});
+    const HostResult ourList = runHost({"pptx-open", kData + "fills.pptx", "--shapes"});
+    ASSERT_EQ(0, pptList.status) << pptList.err;
+    ASSERT_EQ(0, ourList.status) << ourList.err;
+    const std::vector<std::string> theirs = appearanceOf(pptList.out), mine = appearanceOf(ourList.out);
+    ASSERT_EQ(theirs.size(), mine.size());
+    const std::vector<std::string> expected = {
+        "0 fill 0 4472C4", "0 line 36000 1F3864 dash 0 join 2 ends 0/0", "0 fill 0 C00000", "0 line none"};
+    EXPECT_EQ(expected, std::vector<std::string>(mine.begin(), mine.begin() + 4));
+    size_t compared = 0;
+    for (size_t i = 0; i < mine.size(); ++i)
+    {
+        const char slide = mine[i][0];
+        if (slide == '0' || slide == '1' || mine[i].find(" ends ") != std::string::npos)
+        {
+            // Dashes aside: LibreOffice's .ppt turns them into preset styles.
+            auto undashed = [](std::string text) {
+                const size_t dash = text.find(" dash ");
+                return dash == std::string::npos ? text : text.erase(dash, text.find(" join ") - dash);
+            };
+            EXPECT_EQ(undashed(theirs[i]), undashed(mine[i]));
+            ++compared;
+        }
+    }
+    EXPECT_LE(13u, compared);
 }
 
 } // namespace pptx_fills_render_test

@@ -183,9 +183,9 @@ def document():
                 '</draw:frame>\n' % picture)
     content = content.replace('<draw:frame svg:x="13cm"', '<draw:frame draw:style-name="grClip" svg:x="13cm"')
     gr_clip = ('<style:style style:name="grClip" style:family="graphic"><style:graphic-properties '
-               'fo:clip="rect(0.75cm, 1cm, 0.75cm, 1cm)" draw:stroke="none" draw:fill="none"/></style:style>')
+               'fo:clip="rect(0.1cm, 0.2cm, 0.1cm, 0.2cm)" draw:stroke="none" draw:fill="none"/></style:style>')
     auto.insert(-1, gr_clip)
-    content = content.replace(' fo:clip="rect(0.75cm, 1cm, 0.75cm, 1cm)"', '')
+    content = content.replace(' fo:clip="rect(0.1cm, 0.2cm, 0.1cm, 0.2cm)"', '')
     pages.append(page(9, 'dpPicture', content))
     pages.append(page(10, 'dpTiled', ''))
     content = ''
