@@ -1,0 +1,324 @@
+#include "openxml/pptx/convert/TextConverter.h"
+
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+namespace {
+
+const unsigned short TextParagraphMark = 0x000D;
+const unsigned short TextLineBreakChar = 0x000B;
+const unsigned short TextSpaceChar = 0x0020;
+
+zvstring fieldTypeLower(const zvstring& s)
+{
+    zvstring out(s);
+    for (unsigned short& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned short>(c - 'A' + 'a');
+    return out;
+}
+
+zvstring asciiText(const char* s)
+{
+    zvstring out;
+    for (; *s; ++s)
+        out.push_back(static_cast<unsigned char>(*s));
+    return out;
+}
+
+boost::shared_ptr<PptCharRunInfoProviderImpl> copyCharRun(const PptCharRunInfoProviderImpl& run)
+{
+    return boost::shared_ptr<PptCharRunInfoProviderImpl>(new PptCharRunInfoProviderImpl(run));
+}
+
+// Visits the elements of one paragraph, appending to the text and runs.
+class TextElementVisitor : public PZX_Engine::PZX_TextElemConstVisitor
+{
+public:
+    TextElementVisitor(zvstring& text, std::vector<MetaChar>& meta,
+                   std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& runs,
+                   PptFontInfoProviderBuilder& fontBuilder, const PZX_Engine::PZX_TextCharProps* defRPr)
+        : m_text(text), m_meta(meta), m_runs(runs), m_fontBuilder(fontBuilder), m_defRPr(defRPr)
+    {
+    }
+
+    void visit(const PZX_Engine::PZX_TextRun& run) override { AppendRun(run.text, &run.rPr); }
+
+    void visit(const PZX_Engine::PZX_TextLineBreak& br) override
+    {
+        lineBreak = true;
+        AppendRun(zvstring(1, TextLineBreakChar), &br.rPr, false);
+    }
+
+    void visit(const PZX_Engine::PZX_TextField& field) override
+    {
+        const int32_t kind = field.GetType().IsSet() ? PptTextInfoConverter::ConvertFieldType(field.GetType().Get())
+                                                     : PptTextInfoConverter::NoMetaChar;
+        if (kind == PptTextInfoConverter::NoMetaChar) {
+            // A field that makes no meta character shows the text the file
+            // cached for it, as a plain run.
+            AppendRun(field.GetText().IsSet() ? field.GetText().Get() : zvstring(), field.rPr.get());
+            return;
+        }
+        boost::shared_ptr<PptCharRunInfoProviderImpl> out(new PptCharRunInfoProviderImpl);
+        if (m_defRPr)
+            CharPropsConverterUtils::Convert(*m_defRPr, m_fontBuilder, out->props);
+        if (field.rPr)
+            CharPropsConverterUtils::Convert(*field.rPr, m_fontBuilder, out->props);
+        out->length = 1;
+        m_runs.push_back(out);
+        m_text.push_back(TextSpaceChar);
+        // The record holds a 16-bit position: a field past it stays a space.
+        if (m_text.size() - 1 <= 0xFFFF) {
+            m_meta.push_back(MetaChar{kind, static_cast<uint16_t>(m_text.size() - 1)});
+            if (kind == 0)
+                hasSlideNumber = true;
+            else
+                hasDateTime = true;
+        }
+    }
+
+    bool lineBreak = false;
+    bool hasDateTime = false;
+    bool hasSlideNumber = false;
+
+private:
+    void AppendRun(const zvstring& text, const PZX_Engine::PZX_TextCharProps* rPr, bool clean = true)
+    {
+        boost::shared_ptr<PptCharRunInfoProviderImpl> out(new PptCharRunInfoProviderImpl);
+        if (m_defRPr)
+            CharPropsConverterUtils::Convert(*m_defRPr, m_fontBuilder, out->props);
+        if (rPr && !text.empty())
+            CharPropsConverterUtils::Convert(*rPr, m_fontBuilder, out->props);
+        out->length = static_cast<uint32_t>(text.size());
+        m_runs.push_back(out);
+        const size_t start = m_text.size();
+        m_text += text;
+        // A paragraph mark or line break inside a run's own text would end a
+        // paragraph the runs do not know of: it shows as a space.
+        if (clean)
+            for (size_t i = start; i < m_text.size(); ++i)
+                if (m_text[i] == TextParagraphMark || m_text[i] == TextLineBreakChar)
+                    m_text[i] = TextSpaceChar;
+    }
+
+    zvstring& m_text;
+    std::vector<MetaChar>& m_meta;
+    std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& m_runs;
+    PptFontInfoProviderBuilder& m_fontBuilder;
+    const PZX_Engine::PZX_TextCharProps* m_defRPr;
+};
+
+} // namespace
+
+std::unique_ptr<PptCharRun> PptCharRunInfoProviderImpl::CreatePptCharRun() const
+{
+    std::unique_ptr<PptCharRun> run(new PptCharRun);
+    run->m_length = length;
+    props.FillPptCharProps(run->m_properties);
+    return run;
+}
+
+std::unique_ptr<PptParaRun> PptParaRunInfoProviderImpl::CreatePptParaRun() const
+{
+    std::unique_ptr<PptParaRun> run(new PptParaRun);
+    run->m_length = length;
+    run->m_level = level;
+    props.FillPptParaProps(run->m_properties);
+    return run;
+}
+
+PptTextStyleInfoProviderImpl::PptTextStyleInfoProviderImpl(const PptTextStyleInfoProviderImpl& other)
+    : PptTextStyleInfoProvider()
+{
+    *this = other;
+}
+
+PptTextStyleInfoProviderImpl& PptTextStyleInfoProviderImpl::operator=(const PptTextStyleInfoProviderImpl& other)
+{
+    if (this == &other)
+        return *this;
+    paraRuns.clear();
+    charRuns.clear();
+    for (const auto& run : other.paraRuns)
+        paraRuns.push_back(boost::shared_ptr<PptParaRunInfoProviderImpl>(new PptParaRunInfoProviderImpl(*run)));
+    for (const auto& run : other.charRuns)
+        charRuns.push_back(copyCharRun(*run));
+    return *this;
+}
+
+void PptTextStyleInfoProviderImpl::Postprocess(const PptMasterTextStyleInfoProviderImpl& levels,
+                                               PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors,
+                                               PZ_Utils::OptionalConst<const PZX_Engine::PZX_TextAutofitChoice> autofit)
+{
+    uint64_t paraEnd = 0;
+    uint64_t charEnd = 0;
+    size_t c = 0;
+    for (const boost::shared_ptr<PptParaRunInfoProviderImpl>& para : paraRuns) {
+        const PptMasterTextStylePairImpl& pair = levels.GetLevelImpl(para->level);
+        paraEnd += para->length;
+        if (c < charRuns.size() && charEnd < paraEnd) {
+            PptCharPropsProviderImpl bulletChars(charRuns[c]->props);
+            bulletChars.Merge(pair.GetCharPropsImpl(), false);
+            ParaPropsConverterUtils::Postprocess(para->props, pair.GetParaPropsImpl(), bulletChars, colors);
+        } else {
+            ParaPropsConverterUtils::Postprocess(para->props, pair.GetParaPropsImpl(), pair.GetCharPropsImpl(),
+                                                 colors);
+        }
+        while (c < charRuns.size() && charEnd < paraEnd) {
+            CharPropsConverterUtils::Postprocess(charRuns[c]->props, pair.GetCharPropsImpl(), colors, autofit);
+            charEnd += charRuns[c]->length;
+            ++c;
+        }
+    }
+}
+
+PptTextInfoProviderImpl::PptTextInfoProviderImpl(const PptTextInfoProviderImpl& other,
+                                                 const PptTextInfoProviderMergeParam& param)
+    : PptTextInfoProvider()
+{
+    if (param.withText)
+        text = other.text;
+    if (other.listStyle)
+        listStyle.reset(new PptMasterTextStyleInfoProviderImpl(*other.listStyle));
+    if (other.autofit)
+        autofit = other.autofit->CloneSp();
+}
+
+void PptTextInfoProviderImpl::Merge(const PptTextInfoProviderImpl& other, bool override,
+                                    const PptTextInfoProviderMergeParam& param)
+{
+    if (param.withText && ((override && !other.text.IsNull()) || (!override && text.IsNull())))
+        text = other.text;
+    if (other.listStyle) {
+        if (!listStyle)
+            listStyle.reset(new PptMasterTextStyleInfoProviderImpl(*other.listStyle));
+        else
+            listStyle->Merge(*other.listStyle, override);
+    }
+    if (other.autofit && (override || !autofit))
+        autofit = other.autofit->CloneSp();
+}
+
+void PptTextInfoProviderImpl::Postprocess(const PptMasterTextStyleInfoProviderImpl& levels,
+                                          PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors)
+{
+    text.style.Postprocess(levels, colors, autofit.get());
+}
+
+boost::shared_ptr<PptTextInfoProviderImpl> PptTextInfoConverter::Convert(const PZX_Engine::PZX_TextBody& body)
+{
+    boost::shared_ptr<PptTextInfoProviderImpl> out(new PptTextInfoProviderImpl);
+    InitText(body, *out);
+    out->listStyle.reset(new PptMasterTextStyleInfoProviderImpl(body.lstStyle.get(), m_fontBuilder));
+    return out;
+}
+
+void PptTextInfoConverter::InitText(const PZX_Engine::PZX_TextBody& body, PptTextInfoProviderImpl& out)
+{
+    zvstring text;
+    std::vector<MetaChar> meta;
+    std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& charRuns = out.text.style.charRuns;
+    std::vector<boost::shared_ptr<PptParaRunInfoProviderImpl>>& paraRuns = out.text.style.paraRuns;
+    charRuns.clear();
+    paraRuns.clear();
+    const PZX_Engine::PZX_TextAutofitChoice* autofit = body.bodyPr.autofit.get();
+    bool hasDateTime = false;
+    bool hasSlideNumber = false;
+    size_t start = 0;
+    const size_t count = body.paragraphs.GetCount();
+    for (size_t i = 0; i < count; ++i) {
+        const PZX_Engine::PZX_TextPara& para = body.paragraphs.Get(unsigned(i));
+        boost::shared_ptr<PptParaRunInfoProviderImpl> r(new PptParaRunInfoProviderImpl);
+        const PZX_Engine::PZX_TextCharProps* defRPr = nullptr;
+        if (para.pPr) {
+            if (const PZ_Utils::TextIndentLevel* lvl = para.pPr->members.PrvGet<6>())
+                r->level = static_cast<uint8_t>(lvl->Get() > 4 ? 4 : lvl->Get());
+            ParaPropsConverterUtils::Convert(*para.pPr, r->props, m_fontBuilder, autofit);
+            const boost::shared_ptr<PZX_Engine::PZX_TextCharProps>* d = para.pPr->members.PrvGet<15>();
+            if (d && *d)
+                defRPr = d->get();
+        }
+        const size_t runsBefore = charRuns.size();
+        TextElementVisitor visitor(text, meta, charRuns, m_fontBuilder, defRPr);
+        bool afterBreak = false;
+        size_t breakRun = 0;
+        size_t breakOffset = 0;
+        for (unsigned e = 0; e < para.elements.GetCount(); ++e) {
+            visitor.lineBreak = false;
+            para.elements.Get(e).accept(visitor);
+            if (visitor.lineBreak) {
+                afterBreak = true;
+                breakRun = charRuns.size() - 1;
+                breakOffset = text.size() - start;
+            }
+        }
+        hasDateTime = hasDateTime || visitor.hasDateTime;
+        hasSlideNumber = hasSlideNumber || visitor.hasSlideNumber;
+        const size_t length = text.size() - start;
+        if (i + 1 < count)
+            text.push_back(TextParagraphMark);
+        if (charRuns.size() == runsBefore) {
+            boost::shared_ptr<PptCharRunInfoProviderImpl> mark(new PptCharRunInfoProviderImpl);
+            if (defRPr)
+                CharPropsConverterUtils::Convert(*defRPr, m_fontBuilder, mark->props);
+            if (para.endParaRPr)
+                CharPropsConverterUtils::Convert(*para.endParaRPr, m_fontBuilder, mark->props);
+            mark->length = 1;
+            charRuns.push_back(mark);
+        } else {
+            charRuns.back()->length += 1;
+            if (para.endParaRPr && afterBreak && breakOffset == length)
+                CharPropsConverterUtils::Convert(*para.endParaRPr, m_fontBuilder, charRuns[breakRun]->props);
+        }
+        r->length = static_cast<uint32_t>(length + 1);
+        paraRuns.push_back(r);
+        start = text.size();
+    }
+    out.text.plain = text;
+    out.text.meta = meta;
+    out.text.hasDateTime = hasDateTime;
+    out.text.hasSlideNumber = hasSlideNumber;
+    out.autofit.reset();
+    if (autofit)
+        out.autofit = autofit->CloneSp();
+}
+
+int32_t PptTextInfoConverter::ConvertFieldType(const zvstring& type)
+{
+    static const zvstring figureOut = asciiText("datetimefigureout");
+    static const zvstring dateTime = asciiText("datetime");
+    static const zvstring slideNum = asciiText("slidenum");
+    const zvstring lower = fieldTypeLower(type);
+    if (lower == figureOut)
+        return 1;
+    if (lower.find(dateTime) != zvstring::npos) {
+        if (lower.size() > dateTime.size()) {
+            // A date-time field with a format of no number is still a date:
+            // kind 0 would turn it into the slide number.
+            const int32_t n = ParseDatetimeFormatNumber(lower.substr(dateTime.size()));
+            return n != 0 ? n : 1;
+        }
+        return 1;
+    }
+    if (lower == slideNum)
+        return 0;
+    return NoMetaChar;
+}
+
+int32_t PptTextInfoConverter::ParseDatetimeFormatNumber(const zvstring& s)
+{
+    if (s.size() == 1 && s[0] >= '1' && s[0] <= '9')
+        return s[0] - '0';
+    if (s.size() == 2 && s[0] == '1' && s[1] >= '0' && s[1] <= '3')
+        return 10 + (s[1] - '0');
+    return 0;
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX

@@ -1,0 +1,159 @@
+#pragma once
+// A .pptx text body as .ppt text: one UTF-16 string with paragraph and
+// character runs covering it by length (plus one character for the final
+// paragraph mark), slide-number and date-time meta characters, the body's
+// own list style and autofit choice. Runs are completed from the inherited
+// level styles once the page's colours are known.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "foundation/engine/zvstring.h"
+#include "openxml/pptx/convert/CharPropsConverter.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/ParaPropsConverter.h"
+#include "openxml/pptx/model/PZX_Base.h"
+
+class PptCharRun;
+class PptParaRun;
+
+namespace ORX {
+namespace PZX_Engine {
+class PZX_TextBody;
+class PZX_TextAutofitChoice;
+}
+namespace PZX_Engine_Conv {
+
+// A slide number (kind 0) or a date-time (kinds 1-13, the format index
+// plus one) on one character of the text.
+struct MetaChar
+{
+    int32_t kind;
+    uint16_t position;
+};
+
+class PptCharRunInfoProvider : public PZX_Base
+{
+public:
+    virtual std::unique_ptr<PptCharRun> CreatePptCharRun() const = 0;
+};
+
+class PptCharRunInfoProviderImpl : public PptCharRunInfoProvider
+{
+public:
+    std::unique_ptr<PptCharRun> CreatePptCharRun() const override;
+    PptCharPropsProviderImpl props;
+    uint32_t length = 0;
+};
+
+class PptParaRunInfoProvider : public PZX_Base
+{
+public:
+    virtual std::unique_ptr<PptParaRun> CreatePptParaRun() const = 0;
+};
+
+class PptParaRunInfoProviderImpl : public PptParaRunInfoProvider
+{
+public:
+    std::unique_ptr<PptParaRun> CreatePptParaRun() const override;
+    uint32_t length = 0;
+    uint8_t level = 0;
+    PptParaPropsProviderImpl props;
+};
+
+class PptTextStyleInfoProvider : public PZX_Base
+{
+public:
+    virtual unsigned GetParaRunsCount() const = 0;
+    virtual const PptParaRunInfoProvider& GetParaRun(unsigned index) const = 0;
+    virtual unsigned GetCharRunsCount() const = 0;
+    virtual const PptCharRunInfoProvider& GetCharRun(unsigned index) const = 0;
+};
+
+class PptTextStyleInfoProviderImpl : public PptTextStyleInfoProvider
+{
+public:
+    PptTextStyleInfoProviderImpl() = default;
+    PptTextStyleInfoProviderImpl(const PptTextStyleInfoProviderImpl& other);
+    PptTextStyleInfoProviderImpl& operator=(const PptTextStyleInfoProviderImpl& other);
+
+    unsigned GetParaRunsCount() const override { return unsigned(paraRuns.size()); }
+    const PptParaRunInfoProvider& GetParaRun(unsigned index) const override { return *paraRuns[index]; }
+    unsigned GetCharRunsCount() const override { return unsigned(charRuns.size()); }
+    const PptCharRunInfoProvider& GetCharRun(unsigned index) const override { return *charRuns[index]; }
+
+    // Walks paragraph and character runs together by cumulative length and
+    // completes each from the level pair of its paragraph's indent level.
+    void Postprocess(const PptMasterTextStyleInfoProviderImpl& levels,
+                     PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors,
+                     PZ_Utils::OptionalConst<const PZX_Engine::PZX_TextAutofitChoice> autofit);
+
+    std::vector<boost::shared_ptr<PptParaRunInfoProviderImpl>> paraRuns;
+    std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>> charRuns;
+};
+
+class PptTextInfoProvider : public PZX_Base
+{
+public:
+    virtual const zvstring& GetPlainText() const = 0;
+    virtual const std::vector<MetaChar>& GetMetaText() const = 0;
+    virtual const PptTextStyleInfoProvider& GetTextStyleInfo() const = 0;
+};
+
+class PptTextInfoProviderImpl : public PptTextInfoProvider
+{
+public:
+    struct Text
+    {
+        zvstring plain;
+        std::vector<MetaChar> meta;
+        PptTextStyleInfoProviderImpl style;
+        bool hasDateTime = false;
+        bool hasSlideNumber = false;
+        bool IsNull() const { return plain.empty(); }
+    };
+    struct PptTextInfoProviderMergeParam
+    {
+        // The text itself takes part in a copy or merge.
+        bool withText;
+    };
+
+    PptTextInfoProviderImpl() = default;
+    PptTextInfoProviderImpl(const PptTextInfoProviderImpl& other, const PptTextInfoProviderMergeParam& param);
+    void Merge(const PptTextInfoProviderImpl& other, bool override, const PptTextInfoProviderMergeParam& param);
+    void Postprocess(const PptMasterTextStyleInfoProviderImpl& levels,
+                     PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors);
+
+    const zvstring& GetPlainText() const override { return text.plain; }
+    const std::vector<MetaChar>& GetMetaText() const override { return text.meta; }
+    const PptTextStyleInfoProvider& GetTextStyleInfo() const override { return text.style; }
+
+    Text text;
+    boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> listStyle;
+    boost::shared_ptr<PZX_Engine::PZX_TextAutofitChoice> autofit;
+};
+
+class PptTextInfoConverter : public PZX_Base
+{
+public:
+    static const int32_t NoMetaChar = 14;
+
+    explicit PptTextInfoConverter(PptFontInfoProviderBuilder& fontBuilder) : m_fontBuilder(fontBuilder) {}
+    boost::shared_ptr<PptTextInfoProviderImpl> Convert(const PZX_Engine::PZX_TextBody& body);
+    void InitText(const PZX_Engine::PZX_TextBody& body, PptTextInfoProviderImpl& out);
+
+    // "slidenum" 0, "datetimefigureout" and "datetime" 1, "datetimeN" N
+    // (1-13), any other date-time form 1; anything else 14. Letter case is
+    // ignored.
+    static int32_t ConvertFieldType(const zvstring& type);
+    // "1".."9" and "10".."13" give their number; anything else 0.
+    static int32_t ParseDatetimeFormatNumber(const zvstring& s);
+
+private:
+    PptFontInfoProviderBuilder& m_fontBuilder;
+};
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX
