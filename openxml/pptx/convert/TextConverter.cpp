@@ -1,7 +1,13 @@
 #include "openxml/pptx/convert/TextConverter.h"
 
+#include "engines/presentation/objects/GenericObject.h"
+#include "formats/officeart/EshContainer.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptTextAtoms.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 
@@ -114,7 +120,65 @@ private:
     const PZX_Engine::PZX_TextCharProps* m_defRPr;
 };
 
+// Takes the record into the object: recorded by a container's record, and
+// its wrapping object appended to the object's children.
+void adoptTextRecord(PZEngine::PZ_Object& parent, EshObject* record)
+{
+    std::unique_ptr<EshObject> owned(record);
+    std::unique_ptr<PZEngine::GenericObject> object(new PZEngine::GenericObject(*owned));
+    owned.release();
+    if (EshContainer* container = dynamic_cast<EshContainer*>(parent.getEshObject()))
+        container->addChild(*record);
+    parent.AppendChild(*object);
+    object.release();
+}
+
 } // namespace
+
+void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text,
+                                             int32_t textType)
+{
+    const zvstring& plain = text.GetPlainText();
+    if (plain.empty())
+        return;
+    std::unique_ptr<PptEshClientTextBox> boxRecord(new PptEshClientTextBox);
+    std::unique_ptr<PZEngine::PZ_Object> box(new PZEngine::GenericObject(*boxRecord));
+    boxRecord.release();
+
+    PptTextHeaderAtom* header = new PptTextHeaderAtom;
+    header->m_textType = textType;
+    adoptTextRecord(*box, header);
+
+    PptTextCharsAtom* chars = new PptTextCharsAtom;
+    chars->m_text.append(plain.c_str(), static_cast<uint32_t>(plain.size()));
+    adoptTextRecord(*box, chars);
+
+    PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
+    style->m_textLength = static_cast<uint16_t>(plain.size() & 0xFFFF);
+    const PptTextStyleInfoProvider& runs = text.GetTextStyleInfo();
+    for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i)
+        style->addParaRun(*runs.GetParaRun(i).CreatePptParaRun());
+    for (unsigned i = 0; i < runs.GetCharRunsCount(); ++i)
+        style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
+    adoptTextRecord(*box, style);
+
+    for (const MetaChar& meta : text.GetMetaText()) {
+        if (meta.kind == 0) {
+            PptSlideNumberMCAtom* atom = new PptSlideNumberMCAtom;
+            atom->m_position = meta.position;
+            adoptTextRecord(*box, atom);
+        } else {
+            PptDateTimeMCAtom* atom = new PptDateTimeMCAtom;
+            atom->m_position = meta.position;
+            atom->m_formatIndex = static_cast<uint32_t>(meta.kind - 1);
+            adoptTextRecord(*box, atom);
+        }
+    }
+    // As the engine's own new text shapes do, the box is a child object of
+    // the shape, not a record of the shape's own container.
+    shape.AppendChild(*box);
+    box.release();
+}
 
 std::unique_ptr<PptCharRun> PptCharRunInfoProviderImpl::CreatePptCharRun() const
 {

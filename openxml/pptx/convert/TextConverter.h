@@ -20,6 +20,7 @@ class PptCharRun;
 class PptParaRun;
 
 namespace ORX {
+namespace PZEngine { class PZ_Object; }
 namespace PZX_Engine {
 class PZX_TextBody;
 class PZX_TextAutofitChoice;
@@ -153,6 +154,16 @@ public:
 
 private:
     PptFontInfoProviderBuilder& m_fontBuilder;
+};
+
+// Writes a converted text into a shape object as its client text box: the
+// text header of the text type, the characters, the style record with the
+// paragraph and character runs, then a slide-number or date-time record
+// per meta character. An empty text writes nothing.
+class PptTextInitializer
+{
+public:
+    static void AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text, int32_t textType);
 };
 
 } // namespace PZX_Engine_Conv

@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "engines/presentation/objects/GenericObject.h"
 #include "foundation/base/CsException.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptEshShape.h"
+#include "formats/powerpoint/PptFieldAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
@@ -765,6 +771,49 @@ TEST(TextConversion, PostprocessWalksRunsByLevel)
     PptTextInfoProviderImpl empty;
     copy.Merge(empty, true, withText);
     EXPECT_EQ(S(text->GetPlainText()), S(copy.GetPlainText()));
+}
+
+TEST(TextConversion, ClientTextBoxRecords)
+{
+    Fonts fonts;
+    PZX_TextBody body;
+    body.paragraphs.Append(Para().Run("Page ").Field("slidenum").p);
+    body.paragraphs.Append(Para().Field("datetime5").Run("x", true).Level(2).p);
+    PptTextInfoConverter converter(fonts.builder);
+    const boost::shared_ptr<PptTextInfoProviderImpl> text = converter.Convert(body);
+    const PptMasterTextStyleInfoProviderImpl levels(*ParaPropsConverterUtils::CreateDefStylePair(fonts.builder));
+    text->Postprocess(levels, nullptr);
+
+    PZEngine::GenericObject shape(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(shape, *text, 1);
+    ASSERT_EQ(1u, shape.NumChildren());
+    const PZEngine::PZ_Object& box = *shape.GetChild(0);
+    ASSERT_TRUE(dynamic_cast<const PptEshClientTextBox*>(box.getEshObject()));
+    ASSERT_EQ(5u, box.NumChildren());
+    const auto* header = dynamic_cast<const PptTextHeaderAtom*>(box.GetChild(0)->getEshObject());
+    const auto* chars = dynamic_cast<const PptTextCharsAtom*>(box.GetChild(1)->getEshObject());
+    const auto* style = dynamic_cast<const PptStyleTextPropertyAtom*>(box.GetChild(2)->getEshObject());
+    const auto* number = dynamic_cast<const PptSlideNumberMCAtom*>(box.GetChild(3)->getEshObject());
+    const auto* date = dynamic_cast<const PptDateTimeMCAtom*>(box.GetChild(4)->getEshObject());
+    ASSERT_TRUE(header && chars && style && number && date);
+    EXPECT_EQ(1, header->m_textType);
+    EXPECT_EQ(9u, chars->m_text.m_ulCount);
+    EXPECT_EQ(9, style->m_textLength);
+    ASSERT_EQ(2u, style->getParaRunCount());
+    EXPECT_EQ(7u, style->getParaRun(0).m_length);
+    EXPECT_EQ(3u, style->getParaRun(1).m_length);
+    EXPECT_EQ(2, style->getParaRun(1).m_level);
+    ASSERT_EQ(4u, style->getCharRunCount());
+    EXPECT_EQ(2u, style->getCharRun(3).m_length);
+    EXPECT_EQ(PptCharProperty::Bold, style->getCharRun(3).m_properties.m_style & PptCharProperty::Bold);
+    EXPECT_EQ(5, number->m_position);
+    EXPECT_EQ(7, date->m_position);
+    EXPECT_EQ(4u, date->m_formatIndex);
+
+    // An empty text writes no box.
+    PZEngine::GenericObject empty(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(empty, PptTextInfoProviderImpl(), 4);
+    EXPECT_EQ(0u, empty.NumChildren());
 }
 
 } // namespace text_conversion_test
