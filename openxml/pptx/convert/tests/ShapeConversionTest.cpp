@@ -24,6 +24,7 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
+#include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
@@ -353,6 +354,35 @@ TEST(ShapeConversion, AMasterWithoutShapesTakesItsLayoutsPlaceholders)
     EXPECT_EQ("ClosedAutoShape 1/0 type 0 0 0 576 576\n"
               "ClosedAutoShape 9/1 type 0 0 576 576 1152\n",
               converted.Master(0));
+}
+
+TEST(ShapeConversion, AdjustValuesAreNeverMerged)
+{
+    // The layout's body template is a rounded rectangle with a moved
+    // handle; the slide's body has no geometry of its own: it takes the
+    // template's type by merging, not its adjust values.
+    Deck deck;
+    boost::shared_ptr<PZX_Shape> roundBody = Sp({0, 31, true, 0, 0, 914400, 914400, true});
+    boost::shared_ptr<PZX_PresetGeometry> round(new PZX_PresetGeometry);
+    round->prst = 166;
+    round->avLst.reset(new PZX_GeometryGuideList);
+    boost::shared_ptr<PZX_GeometryGuide> guide(new PZX_GeometryGuide);
+    guide->fmla.args[0].value = 25000;
+    round->avLst->guides.Append(guide);
+    roundBody->spPr.geometry = round;
+    Add(*deck.shown, roundBody);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.shown));
+    Add(*slide, Sp({0, 31, false, 0, 0, 0, 0, false, false, false, false}));
+    Add(*slide, roundBody);
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    const auto& objects = converted.listing.pages[converted.presentation->MasterSlideCount()].objects;
+    ASSERT_EQ(2u, objects.size());
+    EXPECT_EQ(2, objects[0].shapeType);
+    EXPECT_TRUE(objects[0].adjust.empty());
+    // The same shape with its own geometry keeps its own adjust value.
+    EXPECT_EQ(2, objects[1].shapeType);
+    EXPECT_EQ(std::vector<int32_t>({5400}), objects[1].adjust);
 }
 
 TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
