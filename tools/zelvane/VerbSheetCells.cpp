@@ -21,6 +21,7 @@
 #include "foundation/engine/Utf8.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 #include "tools/zelvane/WorkbookFailure.h"
@@ -51,105 +52,6 @@ public:
 private:
     std::string m_path;
 };
-
-// "A1" to (row, column), zero-based; false for anything else.
-bool parseCellName(const std::string& text, int& row, int& col)
-{
-    size_t i = 0;
-    long c = 0;
-    while (i < text.size() && ((text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z')))
-    {
-        c = c * 26 + ((text[i] | 0x20) - 'a' + 1);
-        if (c > 16384)
-            return false;
-        ++i;
-    }
-    if (i == 0 || i == text.size())
-        return false;
-    long r = 0;
-    for (; i < text.size(); ++i)
-    {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        r = r * 10 + (text[i] - '0');
-        if (r > 1048576)
-            return false;
-    }
-    if (r < 1)
-        return false;
-    row = static_cast<int>(r - 1);
-    col = static_cast<int>(c - 1);
-    return true;
-}
-
-bool parseRange(const std::string& text, TCellRange& range)
-{
-    const size_t colon = text.find(':');
-    int r1, c1, r2, c2;
-    if (colon == std::string::npos)
-    {
-        if (!parseCellName(text, r1, c1))
-            return false;
-        range = TCellRange(r1, c1, r1, c1);
-        return true;
-    }
-    if (!parseCellName(text.substr(0, colon), r1, c1) || !parseCellName(text.substr(colon + 1), r2, c2))
-        return false;
-    if (r2 < r1 || c2 < c1)
-        return false;
-    range = TCellRange(r1, c1, r2, c2);
-    return true;
-}
-
-std::string cellName(int row, int col)
-{
-    std::string letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return letters + std::to_string(row + 1);
-}
-
-// 0x00BBGGRR as RRGGBB.
-std::string rgbText(uint32_t color)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    return text;
-}
-
-std::u16string u16Of(const CsString* text)
-{
-    if (!text || !text->m_pBuffer)
-        return std::u16string();
-    return std::u16string(reinterpret_cast<const char16_t*>(text->m_pBuffer), text->m_ulCount);
-}
-
-std::string recordText(const CellData& d)
-{
-    std::string line = "fill " + rgbText(d.fillColor);
-    const std::pair<const char*, const CellDataBorder*> borders[] = {
-        {"top", &d.topBorder}, {"right", &d.rightBorder}, {"bottom", &d.bottomBorder}, {"left", &d.leftBorder}};
-    for (const auto& b : borders)
-        line += std::string(" ") + b.first + " " + std::to_string(b.second->style) + "/" +
-                std::to_string(b.second->weight) + "/" + rgbText(b.second->color);
-    if (d.isDefault)
-        return line;
-    line += " font " + zelvane::jsonQuoted(u16Of(d.fontName)) + " " + std::to_string(d.fontSize);
-    if (d.isBold)
-        line += " bold";
-    if (d.isItalic)
-        line += " italic";
-    line += " color " + rgbText(d.textColor) + " hor " + std::to_string(d.horAlign) + " ver " +
-            std::to_string(d.verAlign);
-    if (d.wrapText)
-        line += " wrap";
-    if (d.isNumber)
-        line += " number";
-    if (d.cannotShowDate)
-        line += " date-unshowable";
-    line += " text " + zelvane::jsonQuoted(u16Of(d.text));
-    return line;
-}
 
 int runSheetCells(const std::vector<std::string>& args)
 {
@@ -196,7 +98,7 @@ int runSheetCells(const std::vector<std::string>& args)
     if (password.given() && !password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     TCellRange range;
-    if (haveRange && !parseRange(rangeText, range))
+    if (haveRange && !zelvane::parseCellRange(rangeText, range))
         return zelvane::fail(rangeText + ": bad range");
     int sheetIndex = -1;
     if (haveSheet)
@@ -287,7 +189,7 @@ int runSheetCells(const std::vector<std::string>& args)
     model.BuildWorksheetsNameArray(names);
     for (size_t i = 0; i < names.size(); ++i)
     {
-        out += "sheet " + std::to_string(i) + " " + zelvane::jsonQuoted(u16Of(&names[i]));
+        out += "sheet " + std::to_string(i) + " " + zelvane::jsonQuoted(zelvane::u16Of(&names[i]));
         if (static_cast<int>(i) == model.ActiveIndex())
             out += " active";
         out += "\n";
@@ -306,9 +208,9 @@ int runSheetCells(const std::vector<std::string>& args)
                 CellData data;
                 if (!model.RequestCellData(TCellRefEx(r, c, sheet), data))
                     continue;
-                out += cellName(r, c) + "\t";
+                out += zelvane::cellName(r, c) + "\t";
                 out += data.text == nullptr && data.fontName == nullptr && !data.isNumber ? std::string("format-only")
-                                                                                           : recordText(data);
+                                                                                           : zelvane::cellRecordText(data);
                 out += "\n";
             }
     model.Reset();

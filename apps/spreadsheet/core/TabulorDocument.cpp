@@ -12,6 +12,7 @@
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/xlsx/TblXFilter.h"
+#include "platform/runtime/PfThread.h"
 
 #include <sys/stat.h>
 
@@ -77,12 +78,12 @@ std::u16string u16FromPath(const std::string& path)
 
 } // namespace
 
-TabulorDocument::TabulorDocument()
+TabulorDocument::TabulorDocument() : m_workLock(new pf::RecursiveLock())
 {
     Reset();
 }
 
-TabulorDocument::TabulorDocument(const std::string& path)
+TabulorDocument::TabulorDocument(const std::string& path) : m_workLock(new pf::RecursiveLock())
 {
     Reset();
     m_fileOpened = OpenFile(path);

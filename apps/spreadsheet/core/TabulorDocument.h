@@ -11,6 +11,10 @@
 
 class WorkbookStrings;
 
+namespace pf {
+class RecursiveLock;
+}
+
 namespace ORX {
 namespace TB_Engine {
 class CWorkbook;
@@ -34,6 +38,10 @@ public:
     ~TabulorDocument() override;
 
     bool fileOpened() const { return m_fileOpened; }
+
+    // Held by an edit running off the main thread (TabulorWorkLock) for its
+    // whole run; a main-thread reader of the workbook takes it with tryLock.
+    pf::RecursiveLock& WorkLock() const { return *m_workLock; }
 
     // Drops the engine document, its engine and strings; the type becomes
     // the .xls type.
@@ -75,6 +83,7 @@ protected:
     bool FilterModifyAllowed(const std::u16string& password) override;
 
 private:
+    std::unique_ptr<pf::RecursiveLock> m_workLock;
     std::unique_ptr<TB_Engine::TB_DependencyRecalcEngine> m_recalcEngine;
     std::unique_ptr<WorkbookStrings> m_workbookStrings;
     std::unique_ptr<TB_Engine::Tabulor_DOM> m_dom;
