@@ -25,6 +25,15 @@ namespace {
 const int kSheetRows = 65536;
 const int kLastColumn = 255;
 
+const uint32_t kMaxCellText = 32767;
+
+void refuse(CsString& error)
+{
+    error.clear();
+    const std::u16string refusal = TabulorLocalizedString(u"CantSetCellContent");
+    error.append(reinterpret_cast<const unsigned short*>(refusal.data()), static_cast<uint32_t>(refusal.size()));
+}
+
 CellRangeCollectionPtr oneRange(const TCellRangeEx& range)
 {
     CellRangeCollectionPtr ranges(new CellRangeCollection());
@@ -165,6 +174,13 @@ void EngineProxy::InsertColumnsAfter()
 bool EngineProxy::ChangeCellValue(const CsString& text, CsString& error)
 {
     Tabulor_DOM& d = dom();
+    // Both file formats keep at most 32,767 characters in a cell (a longer
+    // text would be cut or lost on save): refused like a bad formula.
+    if (text.m_ulCount > kMaxCellText)
+    {
+        refuse(error);
+        return false;
+    }
     TabulorModel& model = *m_controller.Model();
     const int sheetIndex = model.ActiveIndex();
     const TCellRefEx active = m_controller.ActiveCell();
@@ -186,9 +202,7 @@ bool EngineProxy::ChangeCellValue(const CsString& text, CsString& error)
     catch (const CsException&)
     {
         // The transaction was undone by Execute: the cell is as it was.
-        error.clear();
-        const std::u16string refusal = TabulorLocalizedString(u"CantSetCellContent");
-        error.append(reinterpret_cast<const unsigned short*>(refusal.data()), static_cast<uint32_t>(refusal.size()));
+        refuse(error);
         return false;
     }
     m_controller.SetDirty(true);

@@ -58,7 +58,8 @@ public:
     void InsertColumnsAfter();
     // Stores the text typed into the active cell (wrapped when it holds a
     // line feed). False with error set to the localised refusal when the
-    // engine does not take it (the dirty flag is left as it was).
+    // engine does not take it or it is longer than a cell holds (32,767
+    // units); the dirty flag is left as it was.
     bool ChangeCellValue(const CsString& text, CsString& error);
 
     // Queries about the active cell's format.

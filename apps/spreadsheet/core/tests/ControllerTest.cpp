@@ -291,6 +291,12 @@ TEST_F(Editor, TypedValuesAndRefusals)
     EXPECT_EQ(shown(0, 1), "42");
     engine().Redo();
 
+    // Past what a cell holds in either file format: refused before the engine.
+    const std::string longest(32767, 'x');
+    EXPECT_TRUE(type(4, 0, longest.c_str()));
+    EXPECT_FALSE(type(4, 1, (longest + "x").c_str()));
+    EXPECT_EQ(shown(4, 1), "-");
+
     // A line feed wraps the cell in the same step.
     ASSERT_TRUE(type(2, 2, "two\nlines"));
     EXPECT_EQ(shown(2, 2), "two\nlines wrap");

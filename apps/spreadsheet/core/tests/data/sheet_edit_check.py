@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""Independent checks of workbooks saved by zelvane sheet-edit.
+
+  sheet_edit_check.py edits SOURCE SAVED OP...
+      LibreOffice (python3-uno) makes the same edits on a copy of SOURCE:
+      insrow:ROW:COUNT, delrow:ROW:COUNT, inscol:COL:COUNT, delcol:COL:COUNT
+      (zero-based, on the first sheet), set:CELL:TEXT (setFormula on the
+      first sheet), then calculateAll. Every cell of every sheet must show
+      the same formula and value in LibreOffice's reading of SAVED, and
+      python3-xlrd (.xls) or python3-openpyxl (.xlsx) must read the same
+      values from SAVED.
+  sheet_edit_check.py formats SAVED CELL... [--col COL] [--row ROW]
+      Prints what LibreOffice reads for each cell of the first sheet: font
+      name, height (points), weight, posture, font colour, fill colour,
+      justifications, wrap and number format string; then the column's
+      width and the row's height in 1/100 mm.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "..", "tools",
+                                "testsupport"))
+import zvtools  # noqa: E402
+
+
+def cell_address(name):
+    col = 0
+    i = 0
+    while i < len(name) and name[i].isalpha():
+        col = col * 26 + (ord(name[i].upper()) - 64)
+        i += 1
+    return col - 1, int(name[i:]) - 1
+
+
+def used_cells(doc):
+    facts = {}
+    for s in range(doc.Sheets.Count):
+        sheet = doc.Sheets.getByIndex(s)
+        cursor = sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.RangeAddress
+        for r in range(end.EndRow + 1):
+            for c in range(end.EndColumn + 1):
+                cell = sheet.getCellByPosition(c, r)
+                formula = cell.getFormula()
+                if formula == "":
+                    continue
+                facts[(sheet.Name, c, r)] = (formula, round(cell.getValue(), 9), cell.getString())
+    return facts
+
+
+def reader_values(path):
+    values = {}
+    if path.lower().endswith(".xls"):
+        zvtools.require_tool("python3-xlrd")
+        import xlrd
+        book = xlrd.open_workbook(path)
+        for sheet in book.sheets():
+            for r in range(sheet.nrows):
+                for c in range(sheet.ncols):
+                    cell = sheet.cell(r, c)
+                    if cell.ctype in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+                        continue
+                    values[(sheet.name, c, r)] = (xlrd.error_text_from_code.get(cell.value, "?")
+                                                  if cell.ctype == xlrd.XL_CELL_ERROR else cell.value)
+    else:
+        zvtools.require_tool("python3-openpyxl")
+        import openpyxl
+        book = openpyxl.load_workbook(path, data_only=True)
+        for sheet in book.worksheets:
+            for row in sheet.iter_rows():
+                for cell in row:
+                    if cell.value is not None:
+                        values[(sheet.title, cell.column - 1, cell.row - 1)] = cell.value
+    return values
+
+
+def edits(source, saved, ops):
+    zvtools.require_tool("soffice")
+    problems = []
+    facts = []
+    for i, (_, doc) in enumerate(zvtools.each_document([source, saved])):
+        if i == 0:
+            sheet = doc.Sheets.getByIndex(0)
+            for op in ops:
+                kind, a, b = op.split(":", 2)
+                if kind == "insrow":
+                    sheet.Rows.insertByIndex(int(a), int(b))
+                elif kind == "delrow":
+                    sheet.Rows.removeByIndex(int(a), int(b))
+                elif kind == "inscol":
+                    sheet.Columns.insertByIndex(int(a), int(b))
+                elif kind == "delcol":
+                    sheet.Columns.removeByIndex(int(a), int(b))
+                elif kind == "set":
+                    col, row = cell_address(a)
+                    sheet.getCellByPosition(col, row).setFormula(b)
+                else:
+                    raise SystemExit("unknown op " + op)
+            doc.calculateAll()
+        facts.append(used_cells(doc))
+    expected, ours = facts
+    for key in sorted(set(expected) | set(ours)):
+        if expected.get(key) != ours.get(key):
+            problems.append("%s!%s%d: LibreOffice's edit %s, our file %s" % (
+                key[0], chr(65 + key[1]), key[2] + 1, expected.get(key), ours.get(key)))
+    values = reader_values(saved)
+    for key, (formula, value, text) in sorted(expected.items()):
+        got = values.get(key)
+        want = text if isinstance(got, str) else value
+        if isinstance(got, bool):
+            got = float(got)
+        if isinstance(got, float) or isinstance(got, int):
+            got = round(float(got), 9)
+        if got != want:
+            problems.append("%s!%s%d: the reader gives %r, LibreOffice's edit %r" % (
+                key[0], chr(65 + key[1]), key[2] + 1, got, want))
+    for key in sorted(set(values) - set(expected)):
+        problems.append("%s!%s%d: the reader gives %r where LibreOffice's edit has nothing" % (
+            key[0], chr(65 + key[1]), key[2] + 1, values[key]))
+    for p in problems:
+        print(p)
+    print("%d cells compared" % len(expected))
+    return 1 if problems else 0
+
+
+def formats(saved, args):
+    zvtools.require_tool("soffice")
+    cells, cols, rows = [], [], []
+    i = 0
+    while i < len(args):
+        if args[i] == "--col":
+            cols.append(args[i + 1])
+            i += 2
+        elif args[i] == "--row":
+            rows.append(int(args[i + 1]))
+            i += 2
+        else:
+            cells.append(args[i])
+            i += 1
+    for _, doc in zvtools.each_document([saved]):
+        sheet = doc.Sheets.getByIndex(0)
+        keys = doc.NumberFormats
+        for name in cells:
+            col, row = cell_address(name)
+            cell = sheet.getCellByPosition(col, row)
+            code = keys.getByKey(cell.NumberFormat).FormatString
+            print("%s font=%s height=%g weight=%g posture=%d color=%s back=%s hori=%d vert=%d wrap=%d format=%s" % (
+                name, cell.CharFontName, cell.CharHeight, cell.CharWeight, int(cell.CharPosture.value != "NONE"),
+                "auto" if cell.CharColor < 0 else "%06X" % (cell.CharColor & 0xFFFFFF),
+                "none" if cell.CellBackColor < 0 else "%06X" % cell.CellBackColor,
+                int(cell.HoriJustify.value == "CENTER") * 2 + int(cell.HoriJustify.value == "RIGHT") * 3 +
+                int(cell.HoriJustify.value == "LEFT"),
+                int(cell.VertJustify),
+                int(cell.IsTextWrapped), code))
+        for name in cols:
+            col, _ = cell_address(name + "1")
+            print("col %s width=%d" % (name, sheet.Columns.getByIndex(col).Width))
+        for row in rows:
+            print("row %d height=%d" % (row, sheet.Rows.getByIndex(row - 1).Height))
+    return 0
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    if sys.argv[1] == "edits":
+        return edits(sys.argv[2], sys.argv[3], sys.argv[4:])
+    if sys.argv[1] == "formats":
+        return formats(sys.argv[2], sys.argv[3:])
+    print(__doc__)
+    return 2
+
+
+if __name__ == "__main__":
+    zvtools.run_main(main)

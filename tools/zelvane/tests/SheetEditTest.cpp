@@ -1,0 +1,253 @@
+// zelvane sheet-edit: edits made through the spreadsheet controller on
+// LibreOffice-made workbooks, saved and read back by LibreOffice (which
+// makes the same edits itself to compare), python3-xlrd and openpyxl;
+// formats as LibreOffice shows them; undo and redo back to the exact
+// listings; the order of the screen's calls on and off the queue; bad
+// scripts.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sheet_edit_test {
+
+const std::string kData = ZV_SOURCE_DIR "/apps/spreadsheet/core/tests/data/";
+
+std::string writeScript(const std::string& dir, const std::string& name, const std::string& text)
+{
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+// Inserts and deletes rows and columns, types values, formulas and a
+// two-line text; LibreOffice makes the same edits with insertByIndex,
+// removeByIndex and setFormula.
+const char kEdits[] = "select A3\ninsert-rows before\nactive A3\ntype 10\nactive C3\ntype =A3+A4\n"
+                      "select B1\ninsert-cols after\nselect 5:6\ndelete-rows\nselect D:D\ndelete-cols\n"
+                      "active D1\ntype =SUM(A1:B4)\nactive A8\ntype text\\nwith a line\n";
+
+TEST(SheetEdit, EditsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(dir, "edits.txt", kEdits);
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string out = dir + "/edited." + kind;
+        const HostResult r = runHost({"sheet-edit", kData + "edit." + kind, out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "saved " + out + "\n");
+        const std::string log = out + ".check";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "edits", kData + "edit." + kind,
+                                         out, "insrow:2:1", "set:A3:10", "set:C3:=A3+A4", "inscol:2:1",
+                                         "delrow:4:2", "delcol:3:1", "set:D1:=SUM(A1:B4)",
+                                         "set:A8:text\nwith a line"},
+                                        log))
+            << kind << "\n"
+            << zvtest::readFile(log);
+        EXPECT_NE(zvtest::readFile(log).find("12 cells compared"), std::string::npos) << zvtest::readFile(log);
+    }
+}
+
+TEST(SheetEdit, FormatsShowInLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    // 3113 is the width the engine reads for column F, 2 inches wide in
+    // LibreOffice; 720 twips is half an inch.
+    const std::string script = writeScript(dir, "formats.txt",
+                                           "select E2:E3\nfont Times New Roman 280\nbold\nitalic\nfont-color FF0000\n"
+                                           "fill 00FF00\nalign center top wrap\nselect F2\nactive F2\ntype 0.25\n"
+                                           "number-format 0.00%\nselect E1\nfill none\ncol-width G 3113\n"
+                                           "row-height 8 720\n");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string out = dir + "/formatted." + kind;
+        const HostResult r = runHost({"sheet-edit", kData + "edit." + kind, out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = out + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "formats", out, "E2", "E3", "F2",
+                                         "E1", "--col", "F", "--col", "G", "--row", "8"},
+                                        log))
+            << zvtest::readFile(log);
+        const std::vector<std::string> got = lines(zvtest::readFile(log));
+        ASSERT_EQ(got.size(), 7u) << zvtest::readFile(log);
+        const std::string formatted = " font=Times New Roman height=14 weight=150 posture=1 color=FF0000 back=00FF00 "
+                                      "hori=2 vert=1 wrap=1 format=General";
+        EXPECT_EQ(got[0], "E2" + formatted) << kind;
+        EXPECT_EQ(got[1], "E3" + formatted) << kind;
+        const std::string plain = "F2 font=Arial height=10 weight=100 posture=0 color=auto back=none";
+        EXPECT_EQ(got[2].compare(0, plain.size(), plain), 0) << kind << " " << got[2];
+        EXPECT_NE(got[2].find("format=0.00%"), std::string::npos) << got[2];
+        EXPECT_NE(got[3].find("back=none"), std::string::npos) << kind << " " << got[3]; // the fill cleared
+        // Widths and heights within 1/100 inch (25.4 hundredths of a mm).
+        const int f = std::atoi(got[4].substr(got[4].find('=') + 1).c_str());
+        const int g = std::atoi(got[5].substr(got[5].find('=') + 1).c_str());
+        const int h = std::atoi(got[6].substr(got[6].find('=') + 1).c_str());
+        EXPECT_NEAR(f, 5080, 25) << kind;
+        EXPECT_NEAR(g, 5080, 25) << kind;
+        EXPECT_NEAR(h, 1270, 25) << kind;
+    }
+}
+
+// Every step undone brings back the listing before the edits, every step
+// redone the listing after them.
+TEST(SheetEdit, UndoAndRedoReturnTheExactState)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string edits = "select B2:C3\nactive B2\ntype 7\nbold\nfill 123456\ninsert-rows after\n"
+                              "select A:A\ninsert-cols before\ncol-width A 2000\nselect 2:2\ndelete-rows\n"
+                              "select C1\nactive C1\ntype =A1+B1\nnumber-format 0.0\nselect D1:D3\nclear all\n";
+    std::string script = "cells A1:F8\nstate\n" + std::string(edits) + "cells A1:F8\nstate\n";
+    for (int i = 0; i < 11; ++i)
+        script += "undo\n";
+    script += "cells A1:F8\nstate\n";
+    for (int i = 0; i < 11; ++i)
+        script += "redo\n";
+    script += "cells A1:F8\nstate\n";
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string path = writeScript(dir, "undo.txt", script);
+        const HostResult r = runHost({"sheet-edit", kData + "edit." + kind, "-", path});
+        ASSERT_EQ(r.status, 0) << r.err;
+        // Four listings, each followed by five state lines.
+        std::vector<std::string> blocks(1);
+        std::vector<std::string> states(1);
+        for (const std::string& line : lines(r.out))
+        {
+            if (line.compare(0, 7, "active ") == 0 || line.compare(0, 10, "selection ") == 0 ||
+                line.compare(0, 6, "dirty ") == 0 || line.compare(0, 5, "undo ") == 0)
+                states.back() += line + "\n";
+            else if (line.compare(0, 9, "commands ") == 0)
+            {
+                blocks.push_back(std::string());
+                states.push_back(std::string());
+            }
+            else
+                blocks.back() += line + "\n";
+        }
+        ASSERT_EQ(blocks.size(), 5u) << r.out;
+        EXPECT_NE(blocks[0], blocks[1]);
+        EXPECT_EQ(blocks[0], blocks[2]) << kind;
+        EXPECT_EQ(blocks[1], blocks[3]) << kind;
+        EXPECT_NE(blocks[1].find("fill 123456"), std::string::npos) << blocks[1];
+        // Undone: the selection of before the first edit, nothing left to
+        // undo; redone: the selection after the last.
+        EXPECT_EQ(states[2], "active B2 sheet 0\nselection B2:C3\ndirty yes\nundo no redo yes\n") << kind;
+        EXPECT_EQ(states[3], "active C1 sheet 0\nselection D1:D3\ndirty yes\nundo yes redo no\n") << kind;
+    }
+}
+
+TEST(SheetEdit, ScreenCallsOnAndOffTheQueue)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string script = writeScript(
+        dir, "trace.txt",
+        "trace on\nactive B2\ntype 5\nselect B2:C3\ntrace off\nqueue on\ntrace on\ntype 6\nundo\ntrace off\nstate\n");
+    const HostResult r = runHost({"sheet-edit", "new", "-", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              // On the main thread: waits run at once, the rest on a later turn.
+              "trace updateFormulaBar main\ntrace updateFontPicker main\ntrace updateAlignmentComponent main\n"
+              "trace sheetView.invalidateCache main\ntrace registerUndoOperation main <- main posted\n"
+              "trace updateFormulaBar main <- main posted\ntrace sheetView.invalidate main <- main posted\n"
+              "trace updateFormulaBar main\ntrace updateFontPicker main\ntrace sheetView.selectionDidChanged main\n"
+              "trace sheetView.selectionInvalidate main <- main posted\n"
+              // From the queue: every call still runs on the main thread.
+              "trace registerUndoOperation main <- queue posted\ntrace updateFormulaBar main <- queue waited\n"
+              "trace sheetView.invalidateCache main <- queue waited\ntrace sheetView.invalidate main <- queue waited\n"
+              "trace updateFormulaBar main <- queue waited\ntrace updateFontPicker main <- queue waited\n"
+              "trace updateAlignmentComponent main <- queue waited\ntrace updateFormulaBar main <- queue waited\n"
+              "trace updateFontPicker main <- queue waited\ntrace sheetView.selectionDidChanged main <- queue waited\n"
+              "trace sheetView.selectionInvalidate main <- queue waited\n"
+              "trace sheetView.scrollToActiveCellIfNeeded main <- queue posted\n"
+              "trace updateFormulaBar main <- queue waited\ntrace sheetView.invalidateCache main <- queue waited\n"
+              "trace sheetView.invalidate main <- queue waited\n"
+              "active B2 sheet 0\nselection B2:C3\ndirty yes\nundo yes redo yes\n"
+              "commands 51 on 52 on 53 on 54 on 61 off 62 off 81 on 82 on\n");
+}
+
+TEST(SheetEdit, BadScriptsAndRefusals)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetedit");
+    const std::string out = dir + "/out.xls";
+    const struct
+    {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"select IW1\n", "2: select: bad range (cells A1 to IV65536)"},
+        {"select A65537\n", "2: select: bad range (cells A1 to IV65536)"},
+        {"select A1:IV65537\n", "2: select: bad range (cells A1 to IV65536)"},
+        {"active A1:B2\n", "2: active: expects one cell"},
+        {"wobble\n", "2: unknown command wobble"},
+        {"fill 12345G\n", "2: fill: expects RRGGBB or none"},
+        {"align middle top wrap\n", "2: align: expects H V wrap|nowrap"},
+        {"col-width C 99999\n", "2: col-width: expects COL TWIPS (A to IV, 0 to 32767)"},
+        {"type a\\q\n", "2: unknown escape \\q"},
+        {"sheet remove 3\n", "2: sheet: no such sheet (the workbook has 1)"},
+        {"sheet remove 0\n", "2: sheet: the last sheet cannot be removed"},
+        {"clear everything\n", "2: clear: expects formats|contents|all"},
+    };
+    for (const auto& c : cases)
+    {
+        // The line before the bad one is good: nothing is saved all the same.
+        const std::string script = writeScript(dir, "bad.txt", std::string("type 1\n") + c.script);
+        const HostResult r = runHost({"sheet-edit", "new", out, script});
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_EQ(r.err, "zelvane: " + script + ":" + c.message + "\n") << c.script;
+        struct stat st;
+        EXPECT_NE(stat(out.c_str(), &st), 0) << c.script;
+    }
+
+    // Refused texts print the refusal and the script goes on: a formula
+    // that does not parse, a text past the 32,767 characters of a cell.
+    const std::string refusal = "The cell cannot take this content: check the formula.\n";
+    const std::string refused = writeScript(
+        dir, "refused.txt", "type =SUM(\nactive A2\ntype " + std::string(1 << 20, 'x') + "\nactive A3\ntype ok\n" +
+                                "cells\n");
+    HostResult r = runHost({"sheet-edit", "new", out, refused});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, refusal + refusal +
+                         "A3\tfill FFFFFF top 0/0/000000 right 0/0/000000 bottom 0/0/000000 left 0/0/000000 font "
+                         "\"Arial\" 200 color 000000 hor 0 ver 0 text \"ok\"\n"
+                         "saved " + out + "\n");
+
+    // Ten thousand undo and redo steps: the stacks keep fifteen edits.
+    std::string many = "type 1\ntype 2\n";
+    for (int i = 0; i < 5000; ++i)
+        many += "undo\nredo\n";
+    many += "state\n";
+    r = runHost({"sheet-edit", "new", "-", writeScript(dir, "many.txt", many)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("undo yes redo no\n"), std::string::npos) << r.out;
+
+    // Whole columns offer no row insertion: the command is not fired.
+    r = runHost({"sheet-edit", "new", "-", writeScript(dir, "off.txt", "select C:C\ninsert-rows before\n")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "command 51 is disabled\n");
+}
+
+} // namespace sheet_edit_test
