@@ -188,6 +188,35 @@ int PptMasterSlideTextStyleInfoProviderImpl::GetPptTextType(TextTypeIndex index)
     return 3;
 }
 
+boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> TextStyleChain::PresentationDefaults(
+    PZ_Utils::OptionalConst<const PZX_Engine::PZX_TextListStyle> defaultTextStyle,
+    PptFontInfoProviderBuilder& fontBuilder)
+{
+    const PptMasterTextStyleInfoProviderImpl base(*ParaPropsConverterUtils::CreateDefStylePair(fontBuilder));
+    boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> defaults(new PptMasterTextStyleInfoProviderImpl(base));
+    defaults->Merge(PptMasterTextStyleInfoProviderImpl(defaultTextStyle, fontBuilder), true);
+    defaults->Postprocess(base, nullptr);
+    return defaults;
+}
+
+PptMasterTextStyleInfoProviderImpl TextStyleChain::ShapeLevels(const PptMasterTextStyleInfoProviderImpl& inherited,
+                                                               const PptFontStyleRef* masterFontRef,
+                                                               const PptFontStyleRef* ownFontRef,
+                                                               const PptMasterTextStyleInfoProviderImpl* masterList,
+                                                               const PptMasterTextStyleInfoProviderImpl* ownList)
+{
+    PptMasterTextStyleInfoProviderImpl levels(inherited);
+    if (masterFontRef)
+        levels.Merge(*masterFontRef, true);
+    if (ownFontRef)
+        levels.Merge(*ownFontRef, true);
+    if (masterList)
+        levels.Merge(*masterList, true);
+    if (ownList)
+        levels.Merge(*ownList, true);
+    return levels;
+}
+
 const PptMasterTextStyleInfoProviderImpl& PptDefShapeTextStyleProviderImpl::GetTextStyle(int textTypeIndex) const
 {
     if (m_master && textTypeIndex >= 0 && textTypeIndex <= 2) {

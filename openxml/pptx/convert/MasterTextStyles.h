@@ -134,6 +134,28 @@ private:
     boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> m_styles[3];
 };
 
+// The steps of the inheritance chain that the presentation and shape
+// providers run.
+class TextStyleChain
+{
+public:
+    // The presentation defaults: five copies of the fixed default pair with
+    // the presentation's default text style merged over them (override),
+    // then postprocessed against the base without colours.
+    static boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> PresentationDefaults(
+        PZ_Utils::OptionalConst<const PZX_Engine::PZX_TextListStyle> defaultTextStyle,
+        PptFontInfoProviderBuilder& fontBuilder);
+    // A shape's levels: a copy of the style it inherits, then with override
+    // the master placeholder's font reference, its own font reference, the
+    // master placeholder's list style and its own list style (each may be
+    // null).
+    static PptMasterTextStyleInfoProviderImpl ShapeLevels(const PptMasterTextStyleInfoProviderImpl& inherited,
+                                                          const PptFontStyleRef* masterFontRef,
+                                                          const PptFontStyleRef* ownFontRef,
+                                                          const PptMasterTextStyleInfoProviderImpl* masterList,
+                                                          const PptMasterTextStyleInfoProviderImpl* ownList);
+};
+
 // Which style a shape's text inherits: the presentation defaults for a
 // shape of text type index 3, else the master's style of its index.
 class PptDefShapeTextStyleProviderImpl

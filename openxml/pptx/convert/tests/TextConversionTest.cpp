@@ -549,6 +549,79 @@ TEST(MasterTextStyles, LevelsAndInheritance)
     EXPECT_EQ("1", Opt(copy.GetLevelImpl(0).GetCharPropsImpl().bold));
 }
 
+void SetSize40Right(PZX_TextParaProps& p)
+{
+    boost::shared_ptr<PZX_TextCharProps> c(new PZX_TextCharProps);
+    c->members.Put<9>(4000);
+    p.members.Put<15>(c);
+    p.members.Put<4>(PZX_TextParaProps::r);
+}
+
+TEST(MasterTextStyles, ChainOfPresentationMasterAndShape)
+{
+    Fonts fonts;
+    // Presentation defaults from a defaultTextStyle setting 28 points,
+    // centred, on level 1; complete on every level.
+    const boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> defaults =
+        TextStyleChain::PresentationDefaults(ListStyle({{1, SetSize28}}).get(), fonts.builder);
+    EXPECT_EQ("28", Opt(defaults->GetLevelImpl(0).GetCharPropsImpl().size));
+    EXPECT_EQ(1, defaults->GetLevelImpl(0).GetParaPropsImpl().alignment.Get());
+    EXPECT_EQ("12", Opt(defaults->GetLevelImpl(4).GetCharPropsImpl().size));
+    const boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> none =
+        TextStyleChain::PresentationDefaults(nullptr, fonts.builder);
+    EXPECT_EQ("12", Opt(none->GetLevelImpl(0).GetCharPropsImpl().size));
+
+    // Master body bold; then the shape: font references give fonts and a
+    // colour, the master placeholder's list style 40 points right, the
+    // shape's own list style bold off. Each later step wins.
+    PZX_TextStyles styles;
+    styles.bodyStyle = ListStyle({{1, SetBold}});
+    PptMasterSlideTextStyleInfoProviderImpl master;
+    master.Init(&styles, fonts.builder);
+    master.Merge(*defaults, false);
+    const PptDefShapeTextStyleProviderImpl chooser(*defaults, master);
+
+    PptFontStyleRef masterRef, ownRef;
+    PptFonts f1, f2;
+    f1.typeface.Set(5);
+    f1.eastAsianTypeface.Set(6);
+    f2.typeface.Set(9);
+    masterRef.fonts.Set(f1);
+    ownRef.fonts.Set(f2);
+    const Spec red = Rgb(0xFF0000);
+    ownRef.color = red.get();
+    const PptMasterTextStyleInfoProviderImpl masterList(ListStyle({{1, SetSize40Right}}).get(), fonts.builder);
+    boost::shared_ptr<PZX_TextListStyle> notBold = ListStyle({{1, SetBold}});
+    notBold->levels[1]->members.PrvGet<15>()->get()->members.Put<0>(false);
+    const PptMasterTextStyleInfoProviderImpl ownList(notBold.get(), fonts.builder);
+
+    const struct
+    {
+        const char* name;
+        int textType;
+        bool refs, masterLs, ownLs;
+        const char* expected;
+    } cases[] = {
+        {"body, nothing more", 1, false, false, false, "b1 i0 u0 s0 sz28 pos0 f0/0/1 colour"},
+        {"no placeholder: defaults", 3, false, false, false, "b0 i0 u0 s0 sz28 pos0 f0/0/1 colour"},
+        {"font references", 1, true, false, false, "b1 i0 u0 s0 sz28 pos0 f9/0/6 colour"},
+        {"master list style", 1, true, true, false, "b1 i0 u0 s0 sz40 pos0 f9/0/6 colour"},
+        {"own list style", 1, true, true, true, "b0 i0 u0 s0 sz40 pos0 f9/0/6 colour"},
+    };
+    for (const auto& c : cases) {
+        const PptMasterTextStyleInfoProviderImpl levels = TextStyleChain::ShapeLevels(
+            chooser.GetTextStyle(c.textType), c.refs ? &masterRef : nullptr, c.refs ? &ownRef : nullptr,
+            c.masterLs ? &masterList : nullptr, c.ownLs ? &ownList : nullptr);
+        EXPECT_EQ(c.expected, Describe(levels.GetLevelImpl(0).GetCharPropsImpl())) << c.name;
+        EXPECT_EQ(c.masterLs ? 2 : 1, levels.GetLevelImpl(0).GetParaPropsImpl().alignment.Get()) << c.name;
+    }
+    // The inherited style itself is left as it was.
+    EXPECT_EQ("28", Opt(master.GetMasterTextStyleImpl(PptMasterSlideTextStyleInfoProvider::Body)
+                            ->GetLevelImpl(0)
+                            .GetCharPropsImpl()
+                            .size));
+}
+
 // Paragraph builders for the text table.
 struct Para
 {
