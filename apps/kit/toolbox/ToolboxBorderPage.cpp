@@ -89,7 +89,7 @@ void BorderComponent::setStyleAndColorInContext(int style, pg::Context& context)
 {
     static const pg::Rgba kNoBorder{0.812, 0.839, 0.89, 1};
     static const pg::Rgba kBlack{0, 0, 0, 1};
-    context.setStrokeColor(style >= 1 && style <= 13 ? kBlack : style == -1 ? kBlack : kNoBorder);
+    context.setStrokeColor(style == -1 || (style >= 1 && style <= 13) ? kBlack : kNoBorder);
     if (style == -1)
         context.setLineDash(0, {1, 1});
     else
