@@ -343,8 +343,9 @@ ScriptToolbar::~ScriptToolbar()
     {
         t->Reset();
         t->resetDelegate();
-        if (t->toolboxView())
-            t->toolboxView()->setToolboxDelegate(nullptr);
+        // A switch still under way (its animation keeps the toolbar) must
+        // not hand the toolbox a delegate that is gone.
+        t->resetToolboxDelegate();
     }
     for (auto& w : m_impl->watched)
         w.first->stateObservable().removeObserver(w.second);

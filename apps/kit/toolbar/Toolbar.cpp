@@ -311,6 +311,13 @@ void Toolbar::ignoreInteraction(bool ignore)
         pf::Application::shared().endIgnoringInteractionEvents();
 }
 
+void Toolbar::resetToolboxDelegate()
+{
+    m_toolboxDelegate = nullptr;
+    if (m_toolboxView)
+        m_toolboxView->setToolboxDelegate(nullptr);
+}
+
 void Toolbar::showToolboxWithItems(const std::vector<pf::Ref<pf::View>>& items, ToolboxDelegateProtocol* delegate)
 {
     if (m_toolbarState != 1)

@@ -66,6 +66,9 @@ public:
     ToolbarDelegate* delegate() const { return m_delegate; }
     void setDelegate(ToolbarDelegate* d) { m_delegate = d; }
     void resetDelegate() { m_delegate = nullptr; }
+    // Forgets the toolbox delegate: the one kept for a switch still under
+    // way and the shown toolbox's.
+    void resetToolboxDelegate();
 
     // Looks the command up, observes it and appends an icon button for it;
     // false (nothing added) when the list has no such command.

@@ -185,6 +185,24 @@ TEST_F(ToolboxTest, SwitchesThereAndBack)
     EXPECT_FALSE(toolbar->toolboxView());
     EXPECT_EQ(toolbar->frame().y, 436);
     EXPECT_EQ(toolbar->frame().h, 44);
+
+    // The toolbox delegate forgotten while the toolbar slides out (its owner
+    // going away): the toolbox made at the end of the slide has none, and
+    // one shown forgets it too.
+    toolbar->showToolboxWithItems(pages(), &host);
+    clock.advance(0.1);
+    toolbar->resetToolboxDelegate();
+    clock.advance(1);
+    ASSERT_TRUE(toolbar->toolboxView());
+    EXPECT_EQ(toolbar->toolboxView()->toolboxDelegate(), nullptr);
+    toolbar->hideToolbox(false);
+    toolbar->showToolboxWithItems(pages(), &host);
+    clock.advance(1);
+    ASSERT_TRUE(toolbar->toolboxView());
+    EXPECT_EQ(toolbar->toolboxView()->toolboxDelegate(), &host);
+    toolbar->resetToolboxDelegate();
+    EXPECT_EQ(toolbar->toolboxView()->toolboxDelegate(), nullptr);
+    toolbar->hideToolbox(false);
 }
 
 TEST_F(ToolboxTest, RememberedPageAndPageChanges)
