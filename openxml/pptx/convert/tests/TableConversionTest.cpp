@@ -9,10 +9,15 @@
 
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/convert/TableConverter.h"
+#include "foundation/engine/Utf8.h"
+#include "foundation/xml/XmlBaseParser.h"
+#include "openxml/pptx/filter/PptxTableStyleBuilders.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Table.h"
 #include "openxml/pptx/model/PZX_TableCellPropsRetriever.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 
 namespace table_conversion_test {
@@ -314,6 +319,78 @@ TEST(PptTableConverter, TablesOfAnyShape)
     EXPECT_TRUE(provider->Cells().empty());
     EXPECT_TRUE(provider->RowLines().empty());
     EXPECT_TRUE(provider->ColLines().empty());
+}
+
+// A table style read from a small part: the whole table filled 000001,
+// the first row 00000B, the last row 000008.
+boost::shared_ptr<PZX_TableStyle> ReadStyle()
+{
+    const std::string xml =
+        "<a:tblStyleLst xmlns:a='http://schemas.openxmlformats.org/drawingml/2006/main' def='{T}'>"
+        "<a:tblStyle styleId='{T}' styleName='T'>"
+        "<a:wholeTbl><a:tcStyle><a:fill><a:solidFill><a:srgbClr val='000001'/></a:solidFill></a:fill></a:tcStyle>"
+        "</a:wholeTbl>"
+        "<a:lastRow><a:tcStyle><a:fill><a:solidFill><a:srgbClr val='000008'/></a:solidFill></a:fill></a:tcStyle>"
+        "</a:lastRow>"
+        "<a:firstRow><a:tcStyle><a:fill><a:solidFill><a:srgbClr val='00000B'/></a:solidFill></a:fill></a:tcStyle>"
+        "</a:firstRow></a:tblStyle></a:tblStyleLst>";
+    const boost::shared_ptr<PZX_Filter::PptXTableStyleHelper> registry(new PZX_Filter::PptXTableStyleHelper);
+    PZX_Filter::PptXTableStyleArchive archive(registry);
+    const OfficeOpenXML::MsoxRelationshipList rels;
+    ProgressDivisor divisor = {nullptr, 1, 0, 1};
+    const PZX_Filter::TopLevelParameter parameter = {&archive, &rels, &divisor};
+    PZX_TableStyleList list;
+    PZX_Filter::ReadPptxTableStyles(new OfficeOpenXML::XmlMemorySource(xml.data(), xml.size()), list, parameter);
+    return registry->GetTableStyleByGuid(FromUtf8("{T}"));
+}
+
+// The colour of a solid fill as a number, "-" for no fill.
+std::string FillOf(const PptCellInfoProviderImpl& cell)
+{
+    const auto* solid =
+        dynamic_cast<const PZX_SolidFillProperty*>(cell.GetShapeInfoProvider()->GetFill().get());
+    if (!solid)
+        return cell.GetShapeInfoProvider()->GetFill() ? "other" : "-";
+    const auto* rgb = dynamic_cast<const PZX_RgbColorHex*>(solid->GetColorSpec().get());
+    return rgb ? std::to_string(rgb->val) : "?";
+}
+
+TEST(PptTableConverter, FillsFromTheTableStyle)
+{
+    // 3 x 3 with first and last row: column 0 has a cell spanning rows 1
+    // and 2 (it reaches the last row: the last row's fill), column 1 one
+    // spanning all three rows (its own position, the first row's), column 2
+    // ordinary cells, the middle one with its own fill.
+    PZX_Table table = MakeTable({Inch, Inch, Inch}, {Inch, Inch, Inch});
+    table.tblPr.reset(new PZX_TableProps);
+    table.tblPr->firstRow = true;
+    table.tblPr->lastRow = true;
+    boost::shared_ptr<PZX_TableStyleId> id(new PZX_TableStyleId);
+    id->style = ReadStyle();
+    ASSERT_TRUE(id->style);
+    table.tblPr->tableStyle = id;
+    CellAt(table, 1, 0).rowSpan.Set(2);
+    CellAt(table, 2, 0).vMerge = 2;
+    CellAt(table, 0, 1).rowSpan.Set(3);
+    CellAt(table, 1, 1).vMerge = 2;
+    CellAt(table, 2, 1).vMerge = 2;
+    boost::shared_ptr<PZX_SolidFillProperty> own(new PZX_SolidFillProperty);
+    boost::shared_ptr<PZX_RgbColorHex> rgb(new PZX_RgbColorHex);
+    rgb->val = 0x123456;
+    own->SetColorSpec(rgb);
+    PropsOf(CellAt(table, 1, 2)).members.Put<14>(boost::shared_ptr<PZX_FillProperty>(own));
+    boost::shared_ptr<PptTableInfoProviderImpl> provider =
+        PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1728, 1728), nullptr);
+    std::string fills;
+    for (const PptCellInfoProviderPtr& cell : provider->Cells())
+        fills += FillOf(*cell) + " ";
+    EXPECT_EQ("11 11 11 8 - 1193046 - - 8 ", fills);
+
+    // Without a style a cell without its own fill has none.
+    table.tblPr.reset();
+    provider = PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1728, 1728), nullptr);
+    EXPECT_EQ("-", FillOf(*provider->Cells()[0]));
+    EXPECT_EQ("1193046", FillOf(*provider->Cells()[5]));
 }
 
 TEST(PptTableInfoProvider, CopiesAreDeep)
