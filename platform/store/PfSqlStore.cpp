@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -136,6 +137,34 @@ std::unique_ptr<SqlStore> SqlStore::open(const std::string& path, const SqlModel
     std::unique_ptr<SqlStore> store(new SqlStore(path, db));
     store->migrate(model);
     return store;
+}
+
+int SqlStore::storedVersion(const std::string& path, const std::string& modelName)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
+        sqlite3_close(db);
+        throw SqlStoreError(rc, message);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    SqlStore store(path, db);
+    if (store.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", {Value(u"ZVMETADATA")}).empty())
+        store.fail(SQLITE_MISMATCH, path + ": a database of no model of ours");
+    const auto rows = store.query("SELECT model, version FROM ZVMETADATA");
+    if (rows.size() != 1 || rows[0][1].kind() != Value::Kind::Integer)
+        store.fail(SQLITE_MISMATCH, path + ": damaged metadata");
+    std::u16string name;
+    for (unsigned char c : modelName)
+        name += char16_t(c);
+    if (rows[0][0].string() != name)
+        store.fail(SQLITE_MISMATCH, path + ": a store of another model");
+    const int64_t version = rows[0][1].toInt();
+    if (version < INT32_MIN || version > INT32_MAX)
+        store.fail(SQLITE_MISMATCH, path + ": damaged metadata");
+    return int(version);
 }
 
 SqlStore::~SqlStore()
