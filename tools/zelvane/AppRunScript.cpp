@@ -29,6 +29,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <sys/stat.h>
@@ -88,6 +89,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<pf::SecretStore> secrets;
     std::unique_ptr<ShellScope> scope;
     pf::Ref<ZelvaneAppDelegate> delegate;
+    std::unique_ptr<AppRunCustody> custody;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -121,6 +123,7 @@ struct AppRunScript::Impl : ScriptLine
             return;
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);
+        custody->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -481,7 +484,7 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
-        else
+        else if (!custody->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -511,6 +514,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->sink = std::move(sink);
     m_impl->options = &m_impl->scriptOptions;
     Impl* impl = m_impl.get();
+    m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -11,7 +11,8 @@ namespace zelvane {
 // press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY],
 // set-default KEY yes|no|N|"TEXT", ls PATH,
 // set-version V, set-system-version V, write PATH "TEXT", network wifi
-// ADDRESS|lan|none, passcode "CODE"). The application root is the folder
+// ADDRESS|lan|none, passcode "CODE") and the document custody's (remote,
+// fail, download, cache: AppRunCustody.h). The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of
 // the log is handed to the sink as it is made. A bad line throws
 // UiScriptError (the lines before it have run).
