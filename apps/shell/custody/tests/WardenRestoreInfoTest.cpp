@@ -1,0 +1,125 @@
+// A warden's restore information read from the settings: types checked,
+// names that would leave their folder dropped, the item found again in its
+// repository, and the rescue of an abandoned autosave file into Documents.
+#include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/custody/WardenRestoreInfo.h"
+#include "apps/shell/neighbours/RVRepository.h"
+#include "apps/shell/neighbours/StorageServices.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfKeyedArchiver.h"
+
+namespace {
+
+pf::Value dictionary(std::initializer_list<std::pair<const char16_t*, pf::Value>> entries)
+{
+    pf::Value::Dictionary d;
+    for (const auto& e : entries)
+        d[e.first] = e.second;
+    return pf::Value(std::move(d));
+}
+
+class WardenRestoreInfoTest : public ::testing::Test
+{
+public:
+    void SetUp() override { clock.install(); }
+    void TearDown() override
+    {
+        pf::RunLoop::main().runUntilIdle();
+        RepositoriesManager::resetShared();
+        pf::Clock::install(nullptr);
+    }
+    pf::VirtualClock clock;
+    ShellHome home;
+};
+
+} // namespace
+
+TEST_F(WardenRestoreInfoTest, ValuesAreTypeCheckedAndNamesStayOneFileName)
+{
+    using W = WardenRestoreInfo;
+    const std::u16string big(1 << 20, u'a');
+    struct Case
+    {
+        const char* what;
+        pf::Value dict;
+        bool isNew;
+        std::string repository, save, cache;
+    };
+    const std::vector<Case> cases{
+        {"good", dictionary({{W::kIsNewDocumentWardenKey, pf::Value(true)}, {W::kRepositoryIDKey, pf::Value(u"local")},
+                             {W::kSaveFileNameKey, pf::Value(u"B.xls")}, {W::kCacheFileNameKey, pf::Value(u"c.xls")}}),
+         true, "local", "B.xls", "c.xls"},
+        {"wrong types", dictionary({{W::kIsNewDocumentWardenKey, pf::Value(u"yes")}, {W::kRepositoryIDKey, pf::Value(7)},
+                                    {W::kSaveFileNameKey, pf::Value::data({'x'})},
+                                    {W::kCacheFileNameKey, pf::Value(pf::Value::Array{})}}),
+         false, "", "", ""},
+        {"names leaving their folder", dictionary({{W::kSaveFileNameKey, pf::Value(u"../x")},
+                                                   {W::kCacheFileNameKey, pf::Value(u"a/b")}}),
+         false, "", "", ""},
+        {"empty and dot names", dictionary({{W::kSaveFileNameKey, pf::Value(u"")}, {W::kCacheFileNameKey, pf::Value(u"..")}}),
+         false, "", "", ""},
+        {"1 MB strings", dictionary({{W::kRepositoryIDKey, pf::Value(big)}, {W::kSaveFileNameKey, pf::Value(big)}}),
+         false, std::string(1 << 20, 'a'), std::string(1 << 20, 'a'), ""},
+        {"not a dictionary", pf::Value(u"local"), false, "", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const W info = W::fromDictionary(c.dict);
+        EXPECT_EQ(c.isNew, info.isNewDocumentWarden);
+        EXPECT_EQ(c.repository, info.repositoryID);
+        EXPECT_EQ(c.save, info.saveFileName);
+        EXPECT_EQ(c.cache, info.cacheFileName);
+        // The same through the archived form the settings hold.
+        const auto bytes = pf::KeyedArchiver::archivedData(c.dict);
+        const auto read = W::read(bytes.data(), bytes.size());
+        ASSERT_EQ(c.dict.kind() == pf::Value::Kind::Dictionary, read.has_value());
+        if (read)
+            EXPECT_EQ(c.save, read->saveFileName);
+    }
+    const uint8_t junk[] = {'Z', 'V', 'K', 'A', 1, 0, 0};
+    EXPECT_FALSE(W::read(junk, sizeof junk));
+}
+
+TEST_F(WardenRestoreInfoTest, ItemLookupAndRescueOfTheAutosaveFile)
+{
+    const std::string documents = InterestingDirectories::systemDocumentsPath();
+    ShellHome::write(documents + "/B.xls", "mine");
+    ShellHome::write(documents + "/B(autosave 1).xls", "mine too");
+    WardenRestoreInfo info;
+    info.repositoryID = "local";
+    info.itemURI = "/B.xls";
+    auto item = info.repositoryItem();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(documents + "/B.xls", item->absolutePath());
+    for (const char* uri : {"/Missing.xls", "/../outside", ""})
+    {
+        info.itemURI = uri;
+        EXPECT_FALSE(info.repositoryItem()) << uri;
+    }
+    info.repositoryID = "gone";
+    info.itemURI = "/B.xls";
+    EXPECT_FALSE(info.repositoryItem());
+
+    // Rescue: never over an existing file.
+    info.saveFileName = "B.xls";
+    EXPECT_FALSE(info.recoverSaveFile()); // no autosave file
+    const std::string autosave = InterestingDirectories::autoSaveFolderPath() + "/B.xls";
+    ShellHome::write(autosave, "edited");
+    EXPECT_EQ(std::optional<std::string>("B(autosave 2).xls"), info.recoverSaveFile());
+    EXPECT_EQ("edited", ShellHome::read(documents + "/B(autosave 2).xls"));
+    EXPECT_EQ("mine", ShellHome::read(documents + "/B.xls"));
+    EXPECT_FALSE(std::filesystem::exists(autosave));
+    // A link in the autosave folder is not carried over.
+    std::filesystem::create_symlink("/etc/passwd", InterestingDirectories::autoSaveFolderPath() + "/L.xls");
+    info.saveFileName = "L.xls";
+    EXPECT_FALSE(info.recoverSaveFile());
+    EXPECT_FALSE(std::filesystem::exists(documents + "/L.xls"));
+    // A name without an extension.
+    ShellHome::write(documents + "/Notes", "x");
+    ShellHome::write(InterestingDirectories::autoSaveFolderPath() + "/Notes", "y");
+    info.saveFileName = "Notes";
+    EXPECT_EQ(std::optional<std::string>("Notes(autosave 1)"), info.recoverSaveFile());
+}
