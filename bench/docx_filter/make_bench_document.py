@@ -8,8 +8,12 @@ with a table nested in a cell, a paragraph between tables). With
 --sections, a document of 2,000 sections instead (each of two paragraphs,
 the sections in turn portrait and landscape, with margins and columns of
 their own and every fifth starting on the same page), for the time a load
-takes to keep many section and paragraph property sets apart.
-Usage: make_bench_document.py OUT.docx [--tables | --sections]"""
+takes to keep many section and paragraph property sets apart. With
+--characters, a document of 4,000 paragraphs of five runs each whose
+character formats are all distinct (a colour of their own, with sizes,
+bold, italic, underline and fonts in turn: 20,000 formats), for the
+time a load takes to keep many character property sets apart.
+Usage: make_bench_document.py OUT.docx [--tables | --sections | --characters]"""
 import random
 import sys
 
@@ -63,7 +67,28 @@ def sections(path):
     d.save(path)
 
 
+def characters(path):
+    rng = random.Random(23)
+    d = docx.Document()
+    fonts = ("Liberation Serif", "Liberation Sans", "DejaVu Sans", "DejaVu Serif")
+    for i in range(4000):
+        p = d.add_paragraph()
+        for k in range(5):
+            n = i * 5 + k
+            r = p.add_run(" ".join(rng.choice(WORDS) for _ in range(rng.randint(2, 5))) + " ")
+            r.font.size = Pt(8 + n % 24)
+            r.font.color.rgb = RGBColor((n * 7) % 256, (n // 256) % 256, 0x40)
+            r.bold = n % 2 == 1
+            r.italic = n % 3 == 1
+            r.underline = n % 5 == 1
+            r.font.name = fonts[n % 4]
+    d.save(path)
+
+
 def main():
+    if "--characters" in sys.argv[2:]:
+        characters(sys.argv[1])
+        return
     if "--tables" in sys.argv[2:]:
         tables(sys.argv[1])
         return

@@ -58,6 +58,24 @@ bool SC_CharacterProperties::operator==(const SC_CharacterProperties& other) con
     return *m_properties == *other.m_properties && m_keptXml == other.m_keptXml;
 }
 
+size_t SC_CharacterProperties::KeyHash() const
+{
+    uint64_t h = 0xcbf29ce484222325u;
+    const auto mix = [&h](uint64_t v) { h = (h ^ v) * 0x100000001b3u; };
+#define ZV_HASH_VALUE(kind, type, name, initial) mix(static_cast<uint64_t>(m_properties->get##name()));
+    ZV_WRD_CHP_PROPERTIES(ZV_HASH_VALUE)
+#undef ZV_HASH_VALUE
+    const WrdCharacterProperties::WrdCharacterPropertiesOverridden& flags = m_properties->getOverridden();
+    uint64_t bits = 0;
+#define ZV_HASH_FLAG(name) bits = (bits << 1 | (bits >> 63)) ^ static_cast<uint64_t>(flags.name);
+    ZV_WRD_CHP_FLAGS(ZV_HASH_FLAG)
+#undef ZV_HASH_FLAG
+    mix(bits);
+    const CsColour& color = m_properties->getColor();
+    mix(uint64_t(color.alpha) << 48 | uint64_t(color.red) << 32 | uint64_t(color.green) << 16 | color.blue);
+    return static_cast<size_t>(h ^ (h >> 32));
+}
+
 bool SC_CharacterProperties::isAnythingOverridden() const
 {
     return m_properties->isAnythingOverridden() || !m_keptXml.Empty();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engines/wordprocessing/model/SC_Color.h"
@@ -48,6 +49,10 @@ public:
     // Every value and every overridden flag of the Word sets.
     bool operator==(const SC_CharacterProperties& other) const;
     bool operator!=(const SC_CharacterProperties& other) const { return !(*this == other); }
+    // A hash of every value, overridden flag and the font colour of the Word
+    // set: equal properties hash alike (what it leaves out, such as the
+    // border or kept XML, only the comparison tells apart).
+    size_t KeyHash() const;
     // Anything set on the Word set, or kept XML.
     bool isAnythingOverridden() const;
     bool doRevisionsExist() const;

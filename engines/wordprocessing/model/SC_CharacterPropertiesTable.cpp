@@ -13,13 +13,23 @@ SC_CharacterPropertiesTable::SC_CharacterPropertiesTable(const SC_CharacterResol
 
 uint32_t SC_CharacterPropertiesTable::Attach(const SC_CharacterProperties& properties)
 {
-    for (size_t i = 0; i < m_entries.size(); ++i)
-        if (*m_entries[i].properties == properties)
-            return static_cast<uint32_t>(i);
+    if (!m_entries.empty() && *m_entries[0].properties == properties)
+        return 0;
+    // The lowest equal index, as a search from the front would find.
+    const auto range = m_index.equal_range(properties.KeyHash());
+    uint32_t found = static_cast<uint32_t>(m_entries.size());
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second < found && *m_entries[it->second].properties == properties)
+            found = it->second;
+    if (found < m_entries.size())
+        return found;
     Entry added;
     added.properties = ORX::Smart_ptr<SC_CharacterProperties>(properties.Clone());
     m_entries.push_back(std::move(added));
-    return static_cast<uint32_t>(m_entries.size() - 1);
+    const uint32_t index = static_cast<uint32_t>(m_entries.size() - 1);
+    if (index > 0)
+        m_index.emplace(m_entries[index].properties->KeyHash(), index);
+    return index;
 }
 
 const SC_CharacterPropertiesTable::Entry& SC_CharacterPropertiesTable::entry(uint32_t index) const

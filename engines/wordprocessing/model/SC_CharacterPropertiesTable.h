@@ -24,7 +24,9 @@ protected:
 };
 
 // The interning table of a story's character properties. Entry 0 holds
-// default properties. Each entry caches its properties resolved per
+// default properties. Entries are found through an index of their
+// KeyHash(), so that a document of thousands of distinct formats loads in
+// linear time; the comparison still decides. Each entry caches its properties resolved per
 // paragraph style, so that each combination is resolved against the styles
 // once; the cache is cleared whenever the document installs a new style table.
 class SC_CharacterPropertiesTable
@@ -58,6 +60,9 @@ private:
     const SC_CharacterResolver& m_resolver;
     // A deque: entries never move, so references into their caches stay valid.
     mutable std::deque<Entry> m_entries;
+    // KeyHash() of each entry but the first -> its index. Entry 0 is left out
+    // because a new story changes it in place (right-to-left defaults).
+    std::unordered_multimap<size_t, uint32_t> m_index;
 };
 
 } // namespace SCEngine

@@ -6,6 +6,7 @@
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdChpParser.h"
 #include "formats/word/WrdChpSprmWriter.h"
@@ -335,6 +336,71 @@ TEST(SC_CharacterPropertiesTable, InterningRangeAndResolvedCache)
     table.ClearResolvedCache();
     table.RetrieveResolved(1, 3);
     EXPECT_EQ(3, resolver.calls);
+}
+
+// Sets the table finds by a hash of their values: sets equal in everything
+// share one entry however they were made (a copy, a wrapper over another
+// Word set), sets that differ only in what the hash leaves out (a border,
+// kept XML) or only in a flag get entries of their own, the first equal
+// entry is the one found, and the default entry, changed in place for a
+// right-to-left story, is found by what it holds now.
+TEST(SC_CharacterPropertiesTable, EqualSetsShareAnEntryAndOthersDoNot)
+{
+    CountingResolver resolver;
+    SC_CharacterPropertiesTable table(resolver);
+    std::vector<uint32_t> indexes;
+    for (uint32_t i = 0; i < 1000; ++i)
+    {
+        Props p;
+        p.SetFontHeight(200 + 10 * (i % 100));
+        p.SetFontColor(SC_Color(uint8_t(i / 100), 0, 0, 255));
+        indexes.push_back(table.Attach(p));
+        EXPECT_EQ(i + 1, indexes.back());
+    }
+    for (uint32_t i = 0; i < 1000; i += 7)
+    {
+        Props p;
+        p.SetFontHeight(200 + 10 * (i % 100));
+        p.SetFontColor(SC_Color(uint8_t(i / 100), 0, 0, 255));
+        EXPECT_EQ(indexes[i], table.Attach(p)) << i;
+    }
+    EXPECT_EQ(1001u, table.TotalAllocated());
+    {
+        Smart_ptr<Props> copy(table.Retrieve(500)->Clone());
+        EXPECT_EQ(500u, table.Attach(*copy));
+        // A wrapper that does not own its Word set finds the same entry.
+        EXPECT_EQ(500u, table.Attach(Props(copy->getVeltrixObject(), false)));
+    }
+
+    Props plain, bordered, borderedAgain, kept, explicitDefault;
+    plain.SetItalic(kPropsOn);
+    bordered.SetItalic(kPropsOn);
+    bordered.getVeltrixObject()->getBorderReference().lineWidth = 12;
+    borderedAgain.SetItalic(kPropsOn);
+    borderedAgain.getVeltrixObject()->getBorderReference().lineWidth = 12;
+    kept.SetItalic(kPropsOn);
+    SC_KeptXml present;
+    present.SetPresent();
+    kept.SetKeptXml(present);
+    explicitDefault.SetItalic(kPropsOn);
+    explicitDefault.SetStyleIndex(10); // the default value, but set here
+    EXPECT_EQ(plain.KeyHash(), kept.KeyHash()); // told apart by the comparison alone
+    EXPECT_NE(plain.KeyHash(), explicitDefault.KeyHash());
+    const std::vector<std::pair<const Props*, uint32_t>> cases = {
+        {&plain, 1001}, {&bordered, 1002}, {&kept, 1003}, {&borderedAgain, 1002},
+        {&explicitDefault, 1004}, {&plain, 1001}, {&kept, 1003}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.second, table.Attach(*c.first)) << table.TotalAllocated();
+    EXPECT_EQ(1005u, table.TotalAllocated());
+
+    SC_CharacterPropertiesTable story(resolver);
+    story.Retrieve(0)->SetRightToLeft(kPropsOn);
+    Props rightToLeft, leftToRight;
+    rightToLeft.SetRightToLeft(kPropsOn);
+    EXPECT_EQ(0u, story.Attach(rightToLeft));
+    EXPECT_EQ(1u, story.Attach(leftToRight));
+    EXPECT_EQ(1u, story.Attach(leftToRight));
+    EXPECT_EQ(2u, story.TotalAllocated());
 }
 
 }  // namespace character_properties_test
