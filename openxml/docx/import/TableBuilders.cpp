@@ -86,53 +86,37 @@ SC_KeptXml KeptOf(XmlNode&& node)
 uint32_t StoryEnd(const TopLevelParameter& p) { return p.story->GetDocText().GetNumChars(); }
 
 // The children of the run-level group (range marks, permissions, tracked
-// changes) that tables, rows and cells keep whole: each is handed to the
-// builder's keep(name, node).
+// changes) that tables, rows and cells take: X(builder kind, element).
+#define ZV_RUN_LEVEL_CHILDREN(X) \
+    X(ProofErr, proofErr) \
+    X(PermStart, permStart) \
+    X(Perm, permEnd) \
+    X(Bookmark, bookmarkStart) \
+    X(MarkupRange, bookmarkEnd) \
+    X(MoveBookmark, moveFromRangeStart) \
+    X(MarkupRange, moveFromRangeEnd) \
+    X(MoveBookmark, moveToRangeStart) \
+    X(MarkupRange, moveToRangeEnd) \
+    X(MarkupRange, commentRangeStart) \
+    X(MarkupRange, commentRangeEnd) \
+    X(TrackChange, customXmlInsRangeStart) \
+    X(Markup, customXmlInsRangeEnd) \
+    X(TrackChange, customXmlDelRangeStart) \
+    X(Markup, customXmlDelRangeEnd) \
+    X(TrackChange, customXmlMoveFromRangeStart) \
+    X(Markup, customXmlMoveFromRangeEnd) \
+    X(TrackChange, customXmlMoveToRangeStart) \
+    X(Markup, customXmlMoveToRangeEnd) \
+    X(RunTrackChange, ins) \
+    X(RunTrackChange, del) \
+    X(RunTrackChange, moveFrom) \
+    X(RunTrackChange, moveTo)
+
+// Those children kept whole: each is handed to the builder's keep(name, node).
+#define ZV_KEEP_CHILD(kind, element) \
+    iCT_##kind##_Builder* Get##element##Builder() override { return keeper<iCT_##kind##_Builder_Default>(); }
 #define ZV_KEEP_RUN_LEVEL \
-    iCT_ProofErr_Builder* GetproofErrBuilder() override { return keeper<iCT_ProofErr_Builder_Default>(); } \
-    iCT_PermStart_Builder* GetpermStartBuilder() override { return keeper<iCT_PermStart_Builder_Default>(); } \
-    iCT_Perm_Builder* GetpermEndBuilder() override { return keeper<iCT_Perm_Builder_Default>(); } \
-    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override { return keeper<iCT_Bookmark_Builder_Default>(); } \
-    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override { return keeper<iCT_MarkupRange_Builder_Default>(); } \
-    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override \
-    { \
-        return keeper<iCT_MoveBookmark_Builder_Default>(); \
-    } \
-    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return keeper<iCT_MarkupRange_Builder_Default>(); } \
-    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override \
-    { \
-        return keeper<iCT_MoveBookmark_Builder_Default>(); \
-    } \
-    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return keeper<iCT_MarkupRange_Builder_Default>(); } \
-    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override \
-    { \
-        return keeper<iCT_MarkupRange_Builder_Default>(); \
-    } \
-    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override { return keeper<iCT_MarkupRange_Builder_Default>(); } \
-    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override \
-    { \
-        return keeper<iCT_TrackChange_Builder_Default>(); \
-    } \
-    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return keeper<iCT_Markup_Builder_Default>(); } \
-    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override \
-    { \
-        return keeper<iCT_TrackChange_Builder_Default>(); \
-    } \
-    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return keeper<iCT_Markup_Builder_Default>(); } \
-    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override \
-    { \
-        return keeper<iCT_TrackChange_Builder_Default>(); \
-    } \
-    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override { return keeper<iCT_Markup_Builder_Default>(); } \
-    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override \
-    { \
-        return keeper<iCT_TrackChange_Builder_Default>(); \
-    } \
-    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override { return keeper<iCT_Markup_Builder_Default>(); } \
-    iCT_RunTrackChange_Builder* GetinsBuilder() override { return keeper<iCT_RunTrackChange_Builder_Default>(); } \
-    iCT_RunTrackChange_Builder* GetdelBuilder() override { return keeper<iCT_RunTrackChange_Builder_Default>(); } \
-    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return keeper<iCT_RunTrackChange_Builder_Default>(); } \
-    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return keeper<iCT_RunTrackChange_Builder_Default>(); } \
+    ZV_RUN_LEVEL_CHILDREN(ZV_KEEP_CHILD) \
     void BeginFallback(const XmlName& name, const XmlNode& block) override \
     { \
         if (!m_fallbacks) \
@@ -404,47 +388,10 @@ public:
     iCT_Row_Builder* GettrBuilder() override { return m_table.GettrBuilder(); }
     iCT_CustomXmlRow_Builder* GetcustomXmlBuilder() override { return m_table.GetcustomXmlBuilder(); }
     iCT_SdtRow_Builder* GetsdtBuilder() override { return m_table.GetsdtBuilder(); }
-    iCT_ProofErr_Builder* GetproofErrBuilder() override { return m_table.GetproofErrBuilder(); }
-    iCT_PermStart_Builder* GetpermStartBuilder() override { return m_table.GetpermStartBuilder(); }
-    iCT_Perm_Builder* GetpermEndBuilder() override { return m_table.GetpermEndBuilder(); }
-    iCT_Bookmark_Builder* GetbookmarkStartBuilder() override { return m_table.GetbookmarkStartBuilder(); }
-    iCT_MarkupRange_Builder* GetbookmarkEndBuilder() override { return m_table.GetbookmarkEndBuilder(); }
-    iCT_MoveBookmark_Builder* GetmoveFromRangeStartBuilder() override { return m_table.GetmoveFromRangeStartBuilder(); }
-    iCT_MarkupRange_Builder* GetmoveFromRangeEndBuilder() override { return m_table.GetmoveFromRangeEndBuilder(); }
-    iCT_MoveBookmark_Builder* GetmoveToRangeStartBuilder() override { return m_table.GetmoveToRangeStartBuilder(); }
-    iCT_MarkupRange_Builder* GetmoveToRangeEndBuilder() override { return m_table.GetmoveToRangeEndBuilder(); }
-    iCT_MarkupRange_Builder* GetcommentRangeStartBuilder() override { return m_table.GetcommentRangeStartBuilder(); }
-    iCT_MarkupRange_Builder* GetcommentRangeEndBuilder() override { return m_table.GetcommentRangeEndBuilder(); }
-    iCT_TrackChange_Builder* GetcustomXmlInsRangeStartBuilder() override
-    {
-        return m_table.GetcustomXmlInsRangeStartBuilder();
-    }
-    iCT_Markup_Builder* GetcustomXmlInsRangeEndBuilder() override { return m_table.GetcustomXmlInsRangeEndBuilder(); }
-    iCT_TrackChange_Builder* GetcustomXmlDelRangeStartBuilder() override
-    {
-        return m_table.GetcustomXmlDelRangeStartBuilder();
-    }
-    iCT_Markup_Builder* GetcustomXmlDelRangeEndBuilder() override { return m_table.GetcustomXmlDelRangeEndBuilder(); }
-    iCT_TrackChange_Builder* GetcustomXmlMoveFromRangeStartBuilder() override
-    {
-        return m_table.GetcustomXmlMoveFromRangeStartBuilder();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveFromRangeEndBuilder() override
-    {
-        return m_table.GetcustomXmlMoveFromRangeEndBuilder();
-    }
-    iCT_TrackChange_Builder* GetcustomXmlMoveToRangeStartBuilder() override
-    {
-        return m_table.GetcustomXmlMoveToRangeStartBuilder();
-    }
-    iCT_Markup_Builder* GetcustomXmlMoveToRangeEndBuilder() override
-    {
-        return m_table.GetcustomXmlMoveToRangeEndBuilder();
-    }
-    iCT_RunTrackChange_Builder* GetinsBuilder() override { return m_table.GetinsBuilder(); }
-    iCT_RunTrackChange_Builder* GetdelBuilder() override { return m_table.GetdelBuilder(); }
-    iCT_RunTrackChange_Builder* GetmoveFromBuilder() override { return m_table.GetmoveFromBuilder(); }
-    iCT_RunTrackChange_Builder* GetmoveToBuilder() override { return m_table.GetmoveToBuilder(); }
+#define ZV_FORWARD_CHILD(kind, element) \
+    iCT_##kind##_Builder* Get##element##Builder() override { return m_table.Get##element##Builder(); }
+    ZV_RUN_LEVEL_CHILDREN(ZV_FORWARD_CHILD)
+#undef ZV_FORWARD_CHILD
     XmlNode* GetUnknownChildNode(const XmlName& name) override { return m_table.GetUnknownChildNode(name); }
     void BeginFallback(const XmlName& name, const XmlNode& block) override { m_table.BeginFallback(name, block); }
     void EndFallback() override { m_table.EndFallback(); }

@@ -85,6 +85,45 @@ void ReadSide(const XmlNode& e, Get get, Set set)
     set(border);
 }
 
+// The setters of one side of a margins element: its unit and its width.
+template <class T, class U>
+struct MarginSide
+{
+    void (T::*unit)(U);
+    void (T::*width)(int16_t);
+};
+
+// The sides of a margins element (w:tblCellMar, w:tcMar) set through the
+// setters of top, left (or start), bottom and right (or end), in that order;
+// other children and "nil" widths are passed over.
+template <class T, class U>
+void ReadMargins(const XmlNode& e, T& target, const MarginSide<T, U> (&sides)[4])
+{
+    static const unsigned int top = Code("top"), left = Code("left"), start = Code("start"),
+                              bottom = Code("bottom"), right = Code("right"), end = Code("end");
+    for (const XmlNode::Child& s : e.Children())
+    {
+        uint32_t unit = 0;
+        int64_t value = 0;
+        if (!IsWml(s.first) || !Width(s.second, unit, value))
+            continue;
+        const unsigned int side = s.first.GetLocalName();
+        int i = -1;
+        if (side == top)
+            i = 0;
+        else if (side == left || side == start)
+            i = 1;
+        else if (side == bottom)
+            i = 2;
+        else if (side == right || side == end)
+            i = 3;
+        if (i < 0)
+            continue;
+        (target.*sides[i].unit)(static_cast<U>(unit));
+        (target.*sides[i].width)(Clamp16(value));
+    }
+}
+
 } // namespace
 
 uint32_t GridSpanAt(const std::vector<uint32_t>& g, int16_t left, int16_t right, size_t* first)
@@ -273,33 +312,15 @@ void ReadTableProperties(const XmlNode::ChildList& tblPr, SC_TableProperties& t,
         }
         else if (local == tblCellMar)
         {
-            for (const XmlNode::Child& s : e.Children())
-            {
-                if (!IsWml(s.first) || !Width(s.second, unit, value))
-                    continue;
-                const unsigned int side = s.first.GetLocalName();
-                const int16_t v = Clamp16(value);
-                if (side == top)
-                {
-                    t.SetDefaultTableTopCellPaddingUnit(unit);
-                    t.SetDefaultTableTopCellPadding(v);
-                }
-                else if (side == left || side == start)
-                {
-                    t.SetDefaultTableLeftCellPaddingUnit(unit);
-                    t.SetDefaultTableLeftCellPadding(v);
-                }
-                else if (side == bottom)
-                {
-                    t.SetDefaultTableBottomCellPaddingUnit(unit);
-                    t.SetDefaultTableBottomCellPadding(v);
-                }
-                else if (side == right || side == end)
-                {
-                    t.SetDefaultTableRightCellPaddingUnit(unit);
-                    t.SetDefaultTableRightCellPadding(v);
-                }
-            }
+            typedef MarginSide<SC_TableProperties, RowWidthUnitEnum> Side;
+            static const Side sides[4] = {
+                {&SC_TableProperties::SetDefaultTableTopCellPaddingUnit, &SC_TableProperties::SetDefaultTableTopCellPadding},
+                {&SC_TableProperties::SetDefaultTableLeftCellPaddingUnit, &SC_TableProperties::SetDefaultTableLeftCellPadding},
+                {&SC_TableProperties::SetDefaultTableBottomCellPaddingUnit,
+                 &SC_TableProperties::SetDefaultTableBottomCellPadding},
+                {&SC_TableProperties::SetDefaultTableRightCellPaddingUnit,
+                 &SC_TableProperties::SetDefaultTableRightCellPadding}};
+            ReadMargins(e, t, sides);
         }
         else if (local == tblLook)
         {
@@ -490,33 +511,14 @@ void ReadCellProperties(const XmlNode::ChildList& tcPr, uint8_t cell, SC_TablePr
         }
         else if (local == tcMar)
         {
-            for (const XmlNode::Child& s : e.Children())
-            {
-                if (!IsWml(s.first) || !Width(s.second, unit, v))
-                    continue;
-                const unsigned int side = s.first.GetLocalName();
-                const int16_t p = Clamp16(v);
-                if (side == top)
-                {
-                    d.SetTopPaddingUnit(unit);
-                    d.SetTopPadding(p);
-                }
-                else if (side == left || side == start)
-                {
-                    d.SetLeftPaddingUnit(unit);
-                    d.SetLeftPadding(p);
-                }
-                else if (side == bottom)
-                {
-                    d.SetBottomPaddingUnit(unit);
-                    d.SetBottomPadding(p);
-                }
-                else if (side == right || side == end)
-                {
-                    d.SetRightPaddingUnit(unit);
-                    d.SetRightPadding(p);
-                }
-            }
+            typedef MarginSide<SC_TableCellDescriptor, UnitEnum> Side;
+            static const Side sides[4] = {{&SC_TableCellDescriptor::SetTopPaddingUnit, &SC_TableCellDescriptor::SetTopPadding},
+                                          {&SC_TableCellDescriptor::SetLeftPaddingUnit, &SC_TableCellDescriptor::SetLeftPadding},
+                                          {&SC_TableCellDescriptor::SetBottomPaddingUnit,
+                                           &SC_TableCellDescriptor::SetBottomPadding},
+                                          {&SC_TableCellDescriptor::SetRightPaddingUnit,
+                                           &SC_TableCellDescriptor::SetRightPadding}};
+            ReadMargins(e, d, sides);
         }
         else if (local == textDirection)
         {
