@@ -113,5 +113,12 @@ std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const
     return result;
 }
 
+std::unique_ptr<PZ_Object> PptTableInitializer::InitializeOnPage(const PptTableInfoProviderImpl& table)
+{
+    std::unique_ptr<PZ_PostconstructableTable> made = Initialize(table);
+    made->CompleteAtFileHeights();
+    return std::unique_ptr<PZ_Object>(made.release());
+}
+
 } // namespace PZX_Engine_Conv
 } // namespace ORX

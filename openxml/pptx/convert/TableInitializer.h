@@ -6,6 +6,9 @@
 #include <memory>
 
 namespace ORX {
+namespace PZEngine {
+class PZ_Object;
+}
 namespace PZX_Engine_Conv {
 
 class PZ_PostconstructableTable;
@@ -18,6 +21,9 @@ public:
     // The table object (owned by the caller), its shapes not yet attached:
     // Complete or CompleteAtFileHeights attaches them.
     static std::unique_ptr<PZ_PostconstructableTable> Initialize(const PptTableInfoProviderImpl& table);
+    // The table object of a page, completed at once at the file's row
+    // heights (no page queues its tables for the pass after loading yet).
+    static std::unique_ptr<PZEngine::PZ_Object> InitializeOnPage(const PptTableInfoProviderImpl& table);
 };
 
 } // namespace PZX_Engine_Conv

@@ -4,16 +4,28 @@
 // lines moving with them, equal neighbouring segments joined into lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
+#include "engines/presentation/model/PZ_Presentation.h"
+#include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/GenericObject.h"
+#include "engines/presentation/ppt/PptFilter.h"
+#include "engines/presentation/ppt/PptNoProgress.h"
+#include "engines/presentation/ppt/PptOpen.h"
+#include "foundation/engine/ProgressDivisor.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshStroke.h"
 #include "formats/powerpoint/PptEshShape.h"
+#include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PostconstructableTable.h"
 #include "openxml/pptx/convert/TableConverter.h"
 #include "openxml/pptx/convert/TableInitializer.h"
+#include "openxml/pptx/model/PZX_Presentation.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+#include "openxml/pptx/model/PZX_Slide.h"
 #include "openxml/pptx/model/PZX_Table.h"
 
 namespace table_postconstruction_test {
@@ -205,6 +217,86 @@ TEST(PptTablePostconstruction, JoiningStopsAtNilAndDifferentSegments)
     b.getStroke().setWeight(12700);
     a.getStroke().setEndArrow(1);
     EXPECT_FALSE(PZ_PostconstructableTable::IsEqual(a.getStroke(), b.getStroke()));
+}
+
+std::unique_ptr<PZ_Presentation> Blank()
+{
+    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation);
+    const std::string path = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/data/blank.ppt";
+    FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(nullptr, file);
+    if (!file)
+        return presentation;
+    std::unique_ptr<PptFilter::PptFilter> filter(PptFilter::PptFilter::NewPptL());
+    std::vector<std::string> warnings;
+    PptFilter::WarningList progress(warnings);
+    bool password = false;
+    filter->LoadFile(file, *presentation, progress, password);
+    std::fclose(file);
+    return presentation;
+}
+
+boost::shared_ptr<PZX_GraphicalObjectFrame> Frame(const PZX_Table& table)
+{
+    boost::shared_ptr<PZX_GraphicalObjectFrame> frame(new PZX_GraphicalObjectFrame);
+    frame->xfrm.reset(new PZX_Transform2D);
+    frame->xfrm->off.x = 914400;
+    frame->xfrm->off.y = 914400;
+    frame->xfrm->ext.cx = 914400 * table.gridCol.GetCount();
+    frame->xfrm->ext.cy = Row * table.tr.GetCount();
+    frame->graphicData.objects.Append(boost::shared_ptr<PZX_Table>(new PZX_Table(table)));
+    return frame;
+}
+
+void Add(PZX_CommonSlide& page, const boost::shared_ptr<PZX_ShapeBase>& shape)
+{
+    if (!page.spTree)
+        page.spTree.reset(new PZX_ShapeTree);
+    page.spTree->children.Append(shape);
+}
+
+TEST(PptTableConversion, ATableFrameOnASlideBecomesATable)
+{
+    // A 2 x 2 table on a slide and one on its layout: both written as
+    // table objects, complete at the file's heights; the ids of a slide's
+    // table run on after the table's own.
+    PZX_Presentation model;
+    boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+    boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+    Add(*layout, Frame(MakeTable(1, 1)));
+    master->layouts.push_back(layout);
+    model.slideMasters.Append(master);
+    model.notesMasters.Append(boost::shared_ptr<PZX_NotesMaster>(new PZX_NotesMaster));
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout.get()));
+    Add(*slide, Frame(MakeTable(2, 2)));
+    model.slides.Append(slide);
+
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    ProgressDivisor divisor = {nullptr, 1, 0, 1};
+    PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
+    ASSERT_EQ(1u, presentation->SlideCount());
+    const PZEngine::PZ_Slide& page = *presentation->Slide(0);
+    ASSERT_EQ(1u, page.NumChildren());
+    const PZEngine::Table* table = PZEngine::Table::queryForType(*page.GetChild(0));
+    ASSERT_TRUE(table);
+    // The group shape, 4 cells, 3 joined row lines, 3 joined column lines.
+    EXPECT_EQ(11u, table->NumChildren());
+
+    PptFilter::PptOpenListing listing;
+    PptFilter::PptListPresentation(*presentation, listing);
+    const auto& objects = listing.pages[presentation->MasterSlideCount()].objects;
+    ASSERT_FALSE(objects.empty());
+    EXPECT_TRUE(objects[0].group);
+    EXPECT_EQ(11u, objects.size());
+    // The layout's table lies on the master made from it.
+    bool masterTable = false;
+    for (uint32_t i = 0; i < presentation->MasterSlideCount(); ++i)
+    {
+        const auto& page = *presentation->MasterSlide(i);
+        for (uint32_t k = 0; k < page.NumChildren(); ++k)
+            masterTable = masterTable || PZEngine::Table::queryForType(*page.GetChild(k));
+    }
+    EXPECT_TRUE(masterTable);
 }
 
 } // namespace table_postconstruction_test
