@@ -5,6 +5,7 @@
 #include "openxml/pptx/convert/GeneralConverter.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "openxml/pptx/convert/TableConverter.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -135,6 +136,12 @@ public:
     void visit(const PZX_GroupShape& group) override;
     void visit(const PZX_GraphicalObjectFrame& frame) override
     {
+        // A table on the page becomes a table provider.
+        if (!m_parent && PptTableConverter::CanHandleShape(frame))
+        {
+            m_result = PptTableConverter::Convert(frame, m_slide);
+            return;
+        }
         // A frame shown as an empty rectangle at its place.
         boost::shared_ptr<PptShapeInfoProviderImpl> provider(new PptShapeInfoProviderImpl);
         provider->SetShapeType(RectangleType);

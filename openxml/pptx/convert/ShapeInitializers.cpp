@@ -16,6 +16,8 @@
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
+#include "openxml/pptx/convert/TableInfoProviders.h"
+#include "openxml/pptx/convert/TableInitializer.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 
@@ -81,6 +83,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
         return PptGroupInitializer::Initialize(*g, inGroup);
+    if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
+        return PptTableInitializer::InitializeOnPage(*t);
     // The converters make no other kind of provider.
     return std::unique_ptr<PZ_Object>();
 }
