@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engines/presentation/model/PZ_Presentation.h"
@@ -297,6 +298,32 @@ TEST(PptTableConversion, ATableFrameOnASlideBecomesATable)
             masterTable = masterTable || PZEngine::Table::queryForType(*page.GetChild(k));
     }
     EXPECT_TRUE(masterTable);
+}
+
+TEST(PptTableConversion, ALargeTableContinuesInAFreshIdBlock)
+{
+    // 20 x 20 takes 1 + 400 + 420 + 420 = 1,241 ids, more than a drawing's
+    // block of 1,024: no id is given twice on the page.
+    PZX_Presentation model;
+    boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+    boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+    master->layouts.push_back(layout);
+    model.slideMasters.Append(master);
+    model.notesMasters.Append(boost::shared_ptr<PZX_NotesMaster>(new PZX_NotesMaster));
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout.get()));
+    Add(*slide, Frame(MakeTable(20, 20)));
+    model.slides.Append(slide);
+    std::unique_ptr<PZ_Presentation> presentation = Blank();
+    ProgressDivisor divisor = {nullptr, 1, 0, 1};
+    PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
+    PptFilter::PptOpenListing listing;
+    PptFilter::PptListPresentation(*presentation, listing);
+    const auto& objects = listing.pages[presentation->MasterSlideCount()].objects;
+    // The group shape, 400 cells, 21 joined row lines and 21 column lines.
+    EXPECT_EQ(443u, objects.size());
+    std::set<uint32_t> ids;
+    for (const auto& o : objects)
+        EXPECT_TRUE(ids.insert(o.id).second) << "id " << o.id << " twice";
 }
 
 } // namespace table_postconstruction_test
