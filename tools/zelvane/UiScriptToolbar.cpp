@@ -11,6 +11,7 @@
 #include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/ui/PfImage.h"
+#include "platform/ui/PfLayer.h"
 #include "tools/zelvane/UiScriptFontPages.h"
 #include "tools/zelvane/UiScriptLine.h"
 #include "tools/zelvane/UiScriptParagraphPages.h"
@@ -346,6 +347,27 @@ ScriptToolbar::~ScriptToolbar()
         // A switch still under way (its animation keeps the toolbar) must
         // not hand the toolbox a delegate that is gone.
         t->resetToolboxDelegate();
+        // A slide still under way holds the toolbar through its completion
+        // (a cycle through the toolbar's layer): ending its animations runs
+        // the completions now, each step of the switch starting the next at
+        // most a few times, until none is left.
+        for (int step = 0; step < 8; ++step)
+        {
+            bool any = false;
+            // Held while the completions run: they may take views away.
+            std::vector<pf::Ref<pf::Layer>> layers{std::static_pointer_cast<pf::Layer>(t->layer().shared_from_this())};
+            for (size_t i = 0; i < layers.size(); ++i)
+            {
+                for (const pf::Ref<pf::Layer>& sub : layers[i]->sublayers())
+                    layers.push_back(sub);
+                if (!layers[i]->animationKeys().empty())
+                    any = true;
+            }
+            if (!any)
+                break;
+            for (const pf::Ref<pf::Layer>& l : layers)
+                l->removeAllAnimations();
+        }
     }
     for (auto& w : m_impl->watched)
         w.first->stateObservable().removeObserver(w.second);

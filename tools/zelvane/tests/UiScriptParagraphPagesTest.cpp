@@ -145,6 +145,31 @@ TEST(UiScriptParagraphPages, OwnersHearThePages)
     }
 }
 
+// Scripts that end while the toolbar slides into or out of the toolbox, while
+// a page fades in or a full-size item moves: the script ends cleanly (under
+// the sanitizers a slide left holding its toolbar was a leak, and its end
+// during a later run reached a toolbox delegate that was gone).
+TEST(UiScriptParagraphPages, ScriptsEndingMidSwitch)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const char* const endings[] = {
+        "kit toolbox on tb pages \"A:10\" paragraph\n",
+        "kit toolbox on tb pages \"A:10\" border\ntick 0.1\n",
+        "kit toolbox on tb pages \"A:10\" paragraph border\ntick 0.6\nkit toolbox hide tb\ntick 0.1\n",
+        "kit toolbox on tb pages \"A:10\" arrangement\ntick 0.6\nkit toolbox page tb 1\ntick 0.05\n",
+        "kit toolbox on tb pages \"A:10\"\ntick 0.6\nkit fullsize tb 50\ntick 0.05\n",
+        "kit toolbox on tb pages \"A:10\"\ntick 0.6\nkit fullsize tb 50\ntick 0.6\nkit fullsize close tb\ntick 0.05\n",
+    };
+    for (const char* ending : endings)
+    {
+        const std::string script = writeScript(dir.path, "end.ui", std::string(kToolbar) + ending);
+        const HostResult r = runHost({"ui-snapshot", script, dir.path + "/end.png"});
+        EXPECT_EQ(r.status, 0) << ending << r.err.substr(0, 2000);
+        EXPECT_EQ(r.err, "") << ending;
+    }
+}
+
 // Each page in the toolbox as the project draws it (references looked at
 // and committed; ZV_UPDATE_SNAPSHOTS=1 rewrites them).
 TEST(UiScriptParagraphPages, PagePictures)
