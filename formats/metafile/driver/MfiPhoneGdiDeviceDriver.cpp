@@ -838,8 +838,13 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
                                                         int32_t)
 {
     const CsMatrix2D<double>& M = dc.m_transform.GetTransformMatrix();
-    const float x0 = static_cast<float>(m_drawingOrigin.x + M.m00 * T.m02);
-    const float y0 = static_cast<float>(m_drawingOrigin.y + M.m11 * T.m12);
+    // The cell's corner is the picture's origin (T's translation) carried
+    // through the whole transform, its translation included: a page view
+    // turns y down with a translation by the page's height, and without it a
+    // picture stretched over a shape lay shifted by the shape's place.
+    const CsPoint<double> corner = M * CsPoint<double>(T.m02, T.m12);
+    const float x0 = static_cast<float>(m_drawingOrigin.x + corner[0]);
+    const float y0 = static_cast<float>(m_drawingOrigin.y + corner[1]);
     const float w = static_cast<float>(M.m00 * (bitmap.GetWidth() * T.m00));
     const float h = static_cast<float>(M.m11 * (bitmap.GetHeight() * T.m11));
     dc.m_brushOrigin = CsPoint<double>(x0, y0);
@@ -850,13 +855,22 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
                         std::fabs(double(w)), std::fabs(double(h))};
     std::shared_ptr<iPhoneBrush::TextureData> data(new iPhoneBrush::TextureData(image, cell));
     if (image)
-        data->setColorRef(pg::Pattern::create(cell, [image, cell](pg::Context& c) {
+    {
+        // The picture's top row lies at y0: below the rest of the cell (a
+        // view with y up) the image is drawn turned over, above it (a page
+        // view that turns y down) as it is.
+        const bool turn = h > 0;
+        data->setColorRef(pg::Pattern::create(cell, [image, cell, turn](pg::Context& c) {
             c.save();
-            c.scaleCTM(1, -1);
-            c.translateCTM(0, -(2 * cell.y + cell.h));
+            if (turn)
+            {
+                c.scaleCTM(1, -1);
+                c.translateCTM(0, -(2 * cell.y + cell.h));
+            }
             c.drawImage(cell, image.get());
             c.restore();
         }));
+    }
     return new iPhoneBrush(data);
 }
 

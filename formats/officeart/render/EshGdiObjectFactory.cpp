@@ -386,9 +386,10 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
         const double bw = bitmap->GetWidth(), bh = bitmap->GetHeight();
         if (w == 0 || h == 0 || bw == 0 || bh == 0)
             return driver.CreateSolidBrush(a);
-        CsMatrix2D<double> s(w / bw, 0, 0, h / bh, 0, 0);
-        const double tx = std::ceil(r[0] * (bw / w)), ty = std::ceil(r[1] * (bh / h));
-        CsMatrix2D<double> m = s * CsMatrix2D<double>::translationMatrix(tx, ty);
+        // The picture stretched over the shape's rectangle, its corner on the
+        // rectangle's (not rounded to a whole picture pixel, which moved it by
+        // up to one stretched pixel).
+        CsMatrix2D<double> m(w / bw, 0, 0, h / bh, r[0], r[1]);
         if (ctx.m_transformed)
             m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;
         ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);

@@ -53,14 +53,17 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // aside: custom dashes are drawn solid); the gradient at 0 degrees under
     // shapes with gradients at 0, 45, 90, 180 and 270 degrees (3, its
     // radial shape left out: radial gradients are drawn as linear ones);
-    // the gradients at 45, 90, 180 and 270 degrees (4 to 7). The radial
+    // the gradients at 45, 90, 180 and 270 degrees (4 to 7); a picture
+    // background under two shapes filled with the picture (9: each picture
+    // stretched over its own shape, upright; the second shape's crop is not
+    // applied, which its quarter in the background's colour hides). The radial
     // background (8) is drawn as a linear gradient, and a tiled picture (10)
     // at the picture's own size, not at the tile scale the file gives.
     const struct
     {
         int slide;
         const char* mask;
-    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}};
+    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""}};
     for (const auto& s : slides)
     {
         char name[32];

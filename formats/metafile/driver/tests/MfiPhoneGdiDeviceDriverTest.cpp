@@ -247,6 +247,33 @@ TEST(MfiPhoneGdiDeviceDriver, TextureBrushCellsFollowTheOrigin)
     EXPECT_EQ(ctx.pixel(29, 63 - 41), 0xFFFF0000u);
     EXPECT_EQ(ctx.pixel(13, 63 - 41), 0xFFFF0000u);
 
+    // A picture stretched twice over a rectangle at (16, 9) of a view that
+    // turns y down and moves by (3, 63): the cell's corner is the rectangle's
+    // corner through the whole transform, (19, 54), not (16, -9) without its
+    // translation (which put red where blue belongs).
+    {
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> v(
+            MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(63, 63)));
+        MfGdiDeviceContext vdc;
+        vdc.Init(*v);
+        vdc.m_transform.SetWorldTransform(CsMatrix2D<double>(1, 0, 0, -1, 3, 63));
+        CsMatrix2D<double> stretch(2, 0, 0, 2, 16, 9);
+        MfGdiBrush* placed = v->CreateTextureBrush(vdc, *bmp, false, stretch, 0, 0, 0, 0);
+        ASSERT_TRUE(placed);
+        const iPhoneBrush::TextureData& p = *static_cast<iPhoneBrush*>(placed)->getTextureData();
+        EXPECT_EQ(p.getImageRect().x, 19);
+        EXPECT_EQ(p.getImageRect().y, 50);
+        EXPECT_EQ(p.getImageRect().w, 8);
+        EXPECT_EQ(p.getImageRect().h, 4);
+        vdc.TakeBrush(placed);
+        vdc.m_transform.SetWorldTransform(CsMatrix2D<double>());
+        v->Rectangle(vdc, 0, 0, 64, 64);
+        pg::Context& vc = *v->GetContext();
+        EXPECT_EQ(vc.pixel(20, 63 - 52), 0xFFFF0000u);
+        EXPECT_EQ(vc.pixel(24, 63 - 52), 0xFF0000FFu);
+        EXPECT_EQ(vc.pixel(28, 63 - 52), 0xFFFF0000u);
+    }
+
     // A cell too large to tile fills nothing.
     dc.m_transform.SetWorldTransform(CsMatrix2D<double>(5000, 0, 0, 5000, 0, 0));
     MfGdiBrush* huge = d->CreateTextureBrush(dc, *bmp, true);
