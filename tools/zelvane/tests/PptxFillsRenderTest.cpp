@@ -110,9 +110,10 @@ TEST(PptxFillsRender, AsTheSameSourceSavedAsPpt)
     ASSERT_EQ(0, ours.status) << ours.err;
     // The solid background (2), the gradient at 270 degrees (7: the .fodp
     // gives the other gradients in its own terms, which the .pptx was then
-    // set apart from) and the tiled picture (10), which the .ppt carries as
-    // the same OfficeArt fill.
-    for (int n : {2, 7, 10})
+    // set apart from), the pictures (9: the .ppt's as picture shapes, ours as
+    // shapes filled with the picture) and the tiled picture (10), which the
+    // .ppt carries as the same OfficeArt fill.
+    for (int n : {2, 7, 9, 10})
     {
         char name[32];
         std::snprintf(name, sizeof name, "/slide-%03d.png", n);
