@@ -59,12 +59,22 @@ void PptTableInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
 {
     ShapePostprocessParam own = param;
     own.isMaster = false;
+    // A shape's postprocessing clears the type of a shape that shows
+    // nothing; a cell stays a rectangle and a segment a line whatever they
+    // show (an invisible border is still a segment), and only nil shapes,
+    // which have no bounds, stay without a type.
+    const auto postprocess = [&own](PptShapeInfoProviderImpl& shape) {
+        const PZ_Utils::OptionalImpl<int32_t> type = shape.GetShapeType();
+        shape.Postprocess(own);
+        if (type.IsSet() && shape.GetOrientedBounds())
+            shape.SetShapeType(type.Get());
+    };
     for (const PptCellInfoProviderPtr& cell : m_cells)
-        cell->GetShapeInfoProvider()->Postprocess(own);
+        postprocess(*cell->GetShapeInfoProvider());
     for (const PptLineInfoProviderPtr& line : m_rowLines)
-        line->Postprocess(own);
+        postprocess(*line);
     for (const PptLineInfoProviderPtr& line : m_colLines)
-        line->Postprocess(own);
+        postprocess(*line);
 }
 
 void PptTableInfoProviderImpl::UpdateChildrenColorMap()

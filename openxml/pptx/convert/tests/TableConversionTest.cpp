@@ -393,6 +393,25 @@ TEST(PptTableConverter, FillsFromTheTableStyle)
     EXPECT_EQ("1193046", FillOf(*provider->Cells()[5]));
 }
 
+TEST(PptTableInfoProvider, PostprocessingKeepsCellsAndSegments)
+{
+    // A cell without fill and a border without fill show nothing, yet stay
+    // a rectangle and a line; nil shapes stay without a type.
+    PZX_Table table = MakeTable({Inch}, {Inch, Inch});
+    CellAt(table, 0, 0).gridSpan.Set(2);
+    CellAt(table, 0, 1).hMerge = 2;
+    boost::shared_ptr<PZX_LineProps> none = Line(12700);
+    none->members.Put<0>(boost::shared_ptr<PZX_LineFillProperty>(new PZX_NoFillProperty));
+    PropsOf(CellAt(table, 0, 0)).members.Put<10>(none);
+    boost::shared_ptr<PptTableInfoProviderImpl> provider =
+        PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1152, 576), nullptr);
+    provider->Postprocess(ShapePostprocessParam());
+    EXPECT_EQ(1, provider->Cells()[0]->GetShapeInfoProvider()->GetShapeType().Get());
+    EXPECT_FALSE(provider->Cells()[1]->GetShapeInfoProvider()->GetShapeType().IsSet());
+    EXPECT_EQ(20, provider->RowLines()[0]->GetShapeType().Get());
+    EXPECT_FALSE(provider->ColLines()[1]->GetShapeType().IsSet());
+}
+
 TEST(PptTableInfoProvider, CopiesAreDeep)
 {
     PZX_Table table = MakeTable({Inch, Inch / 2}, {Inch});
