@@ -110,5 +110,134 @@ void CT_GeomGuide_Builder::FinishAttributes()
     m_list.guides.Append(m_guide);
 }
 
+DM::iCT_GeomGuideList_Builder* CT_CustomGeometry2D_Builder::GetavLstBuilder()
+{
+    m_geometry.avLst.reset(new PZX_GeometryGuideList);
+    return new CT_GeomGuideList_Builder(*m_geometry.avLst);
+}
+
+DM::iCT_GeomGuideList_Builder* CT_CustomGeometry2D_Builder::GetgdLstBuilder()
+{
+    m_geometry.gdLst.reset(new PZX_GeometryGuideList);
+    return new CT_GeomGuideList_Builder(*m_geometry.gdLst);
+}
+
+DM::iCT_Path2DList_Builder* CT_CustomGeometry2D_Builder::GetpathLstBuilder()
+{
+    return new CT_Path2DList_Builder(m_geometry.paths);
+}
+
+DM::iCT_Path2D_Builder* CT_Path2DList_Builder::GetpathBuilder() { return new CT_Path2D_Builder(m_paths); }
+
+void CT_Path2D_Builder::set_w_Attribute(int value)
+{
+    m_path.w = PptxTypesRangeChecker::Check<int32_t>(value, 0, INT32_MAX);
+}
+
+void CT_Path2D_Builder::set_h_Attribute(int value)
+{
+    m_path.h = PptxTypesRangeChecker::Check<int32_t>(value, 0, INT32_MAX);
+}
+
+void CT_Path2D_Builder::set_fill_Attribute(DM::ST_PathFillMode::Values value)
+{
+    m_path.fill = PptxTypesRangeChecker::Check<int32_t>(value, PZX_Path::kFillNone, PZX_Path::kFillDarkenLess);
+}
+
+DM::iCT_Path2DClose_Builder* CT_Path2D_Builder::GetcloseBuilder()
+{
+    // close has no content: it joins the path at once.
+    PZX_PathCommand close;
+    close.kind = PZX_PathCommand::kClose;
+    m_path.commands.push_back(close);
+    return nullptr;
+}
+
+DM::iCT_Path2DMoveTo_Builder* CT_Path2D_Builder::GetmoveToBuilder()
+{
+    return new CT_Path2DPoints_Builder<DM::iCT_Path2DMoveTo_Builder>(m_path.commands, PZX_PathCommand::kMoveTo, 1);
+}
+
+DM::iCT_Path2DLineTo_Builder* CT_Path2D_Builder::GetlnToBuilder()
+{
+    return new CT_Path2DPoints_Builder<DM::iCT_Path2DLineTo_Builder>(m_path.commands, PZX_PathCommand::kLineTo, 1);
+}
+
+DM::iCT_Path2DArcTo_Builder* CT_Path2D_Builder::GetarcToBuilder() { return new CT_Path2DArcTo_Builder(m_path.commands); }
+
+DM::iCT_Path2DQuadBezierTo_Builder* CT_Path2D_Builder::GetquadBezToBuilder()
+{
+    return new CT_Path2DPoints_Builder<DM::iCT_Path2DQuadBezierTo_Builder>(m_path.commands,
+                                                                          PZX_PathCommand::kQuadBezTo, 2);
+}
+
+DM::iCT_Path2DCubicBezierTo_Builder* CT_Path2D_Builder::GetcubicBezToBuilder()
+{
+    return new CT_Path2DPoints_Builder<DM::iCT_Path2DCubicBezierTo_Builder>(m_path.commands,
+                                                                           PZX_PathCommand::kCubicBezTo, 3);
+}
+
+template <class Interface>
+DM::iCT_AdjPoint2D_Builder* CT_Path2DPoints_Builder<Interface>::GetptBuilder()
+{
+    return new CT_AdjPoint2D_Builder(m_command.pts);
+}
+
+template <class Interface>
+void CT_Path2DPoints_Builder<Interface>::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    if (m_command.pts.size() < m_needed)
+        throw CsException(1003);
+    m_commands.push_back(m_command);
+}
+
+void CT_AdjPoint2D_Builder::set_x_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_point.x, value);
+    SetValidField(0);
+}
+
+void CT_AdjPoint2D_Builder::set_y_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_point.y, value);
+    SetValidField(1);
+}
+
+void CT_AdjPoint2D_Builder::FinishAttributes()
+{
+    ValidateRequiredFields();
+    m_points.push_back(m_point);
+}
+
+void CT_Path2DArcTo_Builder::set_wR_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_command.wR, value);
+    SetValidField(0);
+}
+
+void CT_Path2DArcTo_Builder::set_hR_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_command.hR, value);
+    SetValidField(1);
+}
+
+void CT_Path2DArcTo_Builder::set_stAng_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_command.stAng, value);
+    SetValidField(2);
+}
+
+void CT_Path2DArcTo_Builder::set_swAng_Attribute(const zvstring& value)
+{
+    PptXVarArgumentBuilder().ParseToken(m_command.swAng, value);
+    SetValidField(3);
+}
+
+void CT_Path2DArcTo_Builder::FinishAttributes()
+{
+    ValidateRequiredFields();
+    m_commands.push_back(m_command);
+}
+
 } // namespace PZX_Filter
 } // namespace ORX

@@ -1,6 +1,7 @@
 #pragma once
 // prstGeom with its avLst: the preset's number in the model's numbering and
-// each guide's name and formula as written.
+// each guide's name and formula as written; custGeom with its guide lists
+// and paths, every coordinate, radius and angle as a number or a guide name.
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/drawingml/DmlBuilders.h"
@@ -59,6 +60,118 @@ public:
 private:
     PZX_Engine::PZX_GeometryGuideList& m_list;
     boost::shared_ptr<PZX_Engine::PZX_GeometryGuide> m_guide;
+};
+
+// custGeom: the last avLst and gdLst, every path of its pathLst in
+// document order; handles, connection sites and the text rectangle are
+// skipped.
+class CT_CustomGeometry2D_Builder : public DML::DrawMain::iCT_CustomGeometry2D_Builder
+{
+public:
+    explicit CT_CustomGeometry2D_Builder(PZX_Engine::PZX_CustomGeometry& geometry) : m_geometry(geometry) {}
+    DML::DrawMain::iCT_GeomGuideList_Builder* GetavLstBuilder() override;
+    DML::DrawMain::iCT_GeomGuideList_Builder* GetgdLstBuilder() override;
+    DML::DrawMain::iCT_AdjustHandleList_Builder* GetahLstBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_ConnectionSiteList_Builder* GetcxnLstBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_GeomRect_Builder* GetrectBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_Path2DList_Builder* GetpathLstBuilder() override;
+
+private:
+    PZX_Engine::PZX_CustomGeometry& m_geometry;
+};
+
+// pathLst: each path appended when it ends.
+class CT_Path2DList_Builder : public DML::DrawMain::iCT_Path2DList_Builder
+{
+public:
+    explicit CT_Path2DList_Builder(std::vector<PZX_Engine::PZX_Path>& paths) : m_paths(paths) {}
+    DML::DrawMain::iCT_Path2D_Builder* GetpathBuilder() override;
+
+private:
+    std::vector<PZX_Engine::PZX_Path>& m_paths;
+};
+
+// path: w and h (not negative: 1004), fill mode, stroke and extrusionOk;
+// the commands in document order, each appended when it ends.
+class CT_Path2D_Builder : public DML::DrawMain::iCT_Path2D_Builder
+{
+public:
+    explicit CT_Path2D_Builder(std::vector<PZX_Engine::PZX_Path>& paths) : m_paths(paths) {}
+    void set_w_Attribute(int value) override;
+    void set_h_Attribute(int value) override;
+    void set_fill_Attribute(DML::DrawMain::ST_PathFillMode::Values value) override;
+    void set_stroke_Attribute(bool value) override { m_path.stroke = value; }
+    void set_extrusionOk_Attribute(bool value) override { m_path.extrusionOk = value; }
+    DML::DrawMain::iCT_Path2DClose_Builder* GetcloseBuilder() override;
+    DML::DrawMain::iCT_Path2DMoveTo_Builder* GetmoveToBuilder() override;
+    DML::DrawMain::iCT_Path2DLineTo_Builder* GetlnToBuilder() override;
+    DML::DrawMain::iCT_Path2DArcTo_Builder* GetarcToBuilder() override;
+    DML::DrawMain::iCT_Path2DQuadBezierTo_Builder* GetquadBezToBuilder() override;
+    DML::DrawMain::iCT_Path2DCubicBezierTo_Builder* GetcubicBezToBuilder() override;
+    void FinishChildren(const OfficeOpenXML::XmlName&) override { m_paths.push_back(m_path); }
+
+private:
+    std::vector<PZX_Engine::PZX_Path>& m_paths;
+    PZX_Engine::PZX_Path m_path;
+};
+
+// moveTo, lnTo, quadBezTo and cubicBezTo: their points in order; fewer than
+// the command needs is a missing child (1003), later ones are kept unread.
+template <class Interface>
+class CT_Path2DPoints_Builder : public Interface
+{
+public:
+    CT_Path2DPoints_Builder(std::vector<PZX_Engine::PZX_PathCommand>& commands, int32_t kind, size_t needed)
+        : m_commands(commands), m_needed(needed)
+    {
+        m_command.kind = kind;
+    }
+    DML::DrawMain::iCT_AdjPoint2D_Builder* GetptBuilder() override;
+    void FinishChildren(const OfficeOpenXML::XmlName&) override;
+
+private:
+    std::vector<PZX_Engine::PZX_PathCommand>& m_commands;
+    PZX_Engine::PZX_PathCommand m_command;
+    size_t m_needed;
+};
+
+// pt: x and y required (1003), each a number within 32 bits or a guide name
+// (an empty value, a lone sign or a larger number: 1004).
+class CT_AdjPoint2D_Builder : public DML::DrawMain::iCT_AdjPoint2D_Builder, public PptxValidateObject
+{
+public:
+    explicit CT_AdjPoint2D_Builder(std::vector<PZX_Engine::PZX_AdjPoint>& points)
+        : PptxValidateObject(2), m_points(points)
+    {
+    }
+    void set_x_Attribute(const zvstring& value) override;
+    void set_y_Attribute(const zvstring& value) override;
+    void FinishAttributes() override;
+
+private:
+    std::vector<PZX_Engine::PZX_AdjPoint>& m_points;
+    PZX_Engine::PZX_AdjPoint m_point;
+};
+
+// arcTo: wR, hR, stAng and swAng required (1003), each as a point's
+// coordinate.
+class CT_Path2DArcTo_Builder : public DML::DrawMain::iCT_Path2DArcTo_Builder, public PptxValidateObject
+{
+public:
+    explicit CT_Path2DArcTo_Builder(std::vector<PZX_Engine::PZX_PathCommand>& commands)
+        : PptxValidateObject(4), m_commands(commands)
+    {
+        m_command.kind = PZX_Engine::PZX_PathCommand::kArcTo;
+    }
+    void set_wR_Attribute(const zvstring& value) override;
+    void set_hR_Attribute(const zvstring& value) override;
+    void set_stAng_Attribute(const zvstring& value) override;
+    void set_swAng_Attribute(const zvstring& value) override;
+    void FinishAttributes() override;
+
+private:
+    std::vector<PZX_Engine::PZX_PathCommand>& m_commands;
+    PZX_Engine::PZX_PathCommand m_command;
 };
 
 } // namespace PZX_Filter

@@ -39,8 +39,9 @@ DM::iCT_Transform2D_Builder* CT_ShapeProperties_Builder::GetxfrmBuilder()
 
 DM::iCT_CustomGeometry2D_Builder* CT_ShapeProperties_Builder::GetcustGeomBuilder()
 {
-    m_custom.reset(new PZX_CustomGeometry);
-    return nullptr;
+    PZX_CustomGeometry* geometry = new PZX_CustomGeometry;
+    m_custom.reset(geometry);
+    return new CT_CustomGeometry2D_Builder(*geometry);
 }
 
 DM::iCT_PresetGeometry2D_Builder* CT_ShapeProperties_Builder::GetprstGeomBuilder()

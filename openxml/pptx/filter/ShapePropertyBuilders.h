@@ -20,8 +20,7 @@ PZX_Engine::PZX_CommonShapeProps::BlackWhiteMode BlackWhiteMode(DML::DrawMain::S
 
 // spPr: the mode at once; fill, transform, geometry and line at the end,
 // whether given or not (the last of each counts, the first fill). A custom
-// geometry's paths are not read yet: its kind is kept, and only when no
-// preset is given.
+// geometry counts only when no preset is given.
 class CT_ShapeProperties_Builder : public ShapeFillProperties_Builder<DML::DrawMain::iCT_ShapeProperties_Builder>
 {
 public:

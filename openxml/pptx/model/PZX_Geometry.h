@@ -74,5 +74,37 @@ public:
     PZ_Utils::StlCollectionWrapper<std::vector, PZX_GeometryGuide> guides;
 };
 
+// A point of a custom path: each coordinate a number or a guide's name.
+struct PZX_AdjPoint
+{
+    PZ_Types::PZ_VarArgument<int> x;
+    PZ_Types::PZ_VarArgument<int> y;
+};
+
+// One command of a custom path, its values as written. moveTo and lnTo
+// hold one point, quadBezTo two, cubicBezTo three; arcTo holds its radii
+// and angles (60000ths of a degree) and no point; close holds nothing.
+struct PZX_PathCommand
+{
+    enum Kind { kMoveTo, kLineTo, kArcTo, kQuadBezTo, kCubicBezTo, kClose };
+    int32_t kind = kClose;
+    std::vector<PZX_AdjPoint> pts;
+    PZ_Types::PZ_VarArgument<int> wR, hR, stAng, swAng;
+};
+
+// A path of a custom geometry: its own coordinate space (w, h; 0 where the
+// shape's size stands), how it is filled and whether it is stroked.
+struct PZX_Path
+{
+    // The fill modes in their schema order.
+    enum FillMode { kFillNone, kFillNorm, kFillLighten, kFillLightenLess, kFillDarken, kFillDarkenLess };
+    int32_t w = 0;
+    int32_t h = 0;
+    int32_t fill = kFillNorm;
+    bool stroke = true;
+    bool extrusionOk = true;
+    std::vector<PZX_PathCommand> commands;
+};
+
 } // namespace PZX_Engine
 } // namespace ORX

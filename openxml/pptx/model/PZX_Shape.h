@@ -191,8 +191,8 @@ public:
     boost::shared_ptr<PZX_GroupTransform2D> xfrm;
 };
 
-// A shape's geometry: a preset with its adjust values, or a custom one
-// (whose paths are not read yet).
+// A shape's geometry: a preset with its adjust values, or a custom one with
+// its guides and paths.
 class PZX_CustomGeometry;
 class PZX_PresetGeometry;
 class PZX_GeometryVisitor
@@ -225,6 +225,11 @@ public:
 class PZX_CustomGeometry final : public PZX_GeometryBase
 {
 public:
+    // The adjust values and the guides, each empty when not given.
+    boost::shared_ptr<PZX_GeometryGuideList> avLst;
+    boost::shared_ptr<PZX_GeometryGuideList> gdLst;
+    // The paths in document order.
+    std::vector<PZX_Path> paths;
     void accept(PZX_GeometryVisitor& v) override { v.visit(*this); }
     void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
 };

@@ -271,6 +271,78 @@ TEST(GeometryBuilders, PresetsAndGuides)
     EXPECT_EQ(88u, PZX_PresetGeometry().prst);
 }
 
+// A custom geometry's guides and paths as "av N gd N | path W H FILL S E:
+// CMD ARGS; ...", coordinates as numbers or n:NAME.
+std::string CustomText(const std::string& content)
+{
+    PZX_SlideMaster slide;
+    const int code = ReadProps(slide, "<a:custGeom>" + content + "</a:custGeom>");
+    if (code)
+        return "error " + std::to_string(code);
+    const PZX_Shape* shape = Shape(slide);
+    const auto* custom = dynamic_cast<const PZX_CustomGeometry*>(shape ? shape->spPr.geometry.get() : nullptr);
+    if (!custom)
+        return "no custom geometry";
+    auto value = [](const PZ_Types::PZ_VarArgument<int>& a) {
+        return a.kind == 1 ? "n:" + ToUtf8(a.name) : std::to_string(a.value);
+    };
+    std::string out = "av " + (custom->avLst ? std::to_string(custom->avLst->guides.GetCount()) : "-") + " gd " +
+                      (custom->gdLst ? std::to_string(custom->gdLst->guides.GetCount()) : "-");
+    static const char* const kinds[] = {"M", "L", "A", "Q", "C", "Z"};
+    for (const PZX_Path& path : custom->paths) {
+        out += " | path " + std::to_string(path.w) + " " + std::to_string(path.h) + " " + std::to_string(path.fill) +
+               " " + std::to_string(path.stroke) + " " + std::to_string(path.extrusionOk) + ":";
+        for (const PZX_PathCommand& c : path.commands) {
+            out += std::string(" ") + kinds[c.kind];
+            if (c.kind == PZX_PathCommand::kArcTo)
+                out += " " + value(c.wR) + " " + value(c.hR) + " " + value(c.stAng) + " " + value(c.swAng);
+            for (const PZX_AdjPoint& p : c.pts)
+                out += " " + value(p.x) + "," + value(p.y);
+        }
+    }
+    return out;
+}
+
+TEST(GeometryBuilders, CustomPathsAndGuides)
+{
+    const struct
+    {
+        const char* content;
+        const char* text;
+    } cases[] = {
+        {"", "av - gd -"},
+        {"<a:pathLst/>", "av - gd -"},
+        // Every command with numbers and guide names; the path's defaults.
+        {"<a:avLst><a:gd name='adj' fmla='val 10'/></a:avLst><a:gdLst><a:gd name='x1' fmla='*/ w adj 100'/>"
+         "<a:gd name='y1' fmla='+- 0 h 5'/></a:gdLst><a:ahLst/><a:cxnLst/><a:rect l='l' t='t' r='r' b='b'/>"
+         "<a:pathLst><a:path><a:moveTo><a:pt x='0' y='-5'/></a:moveTo><a:lnTo><a:pt x='x1' y='y1'/></a:lnTo>"
+         "<a:arcTo wR='wd2' hR='100' stAng='cd2' swAng='-5400000'/><a:quadBezTo><a:pt x='1' y='2'/>"
+         "<a:pt x='3' y='4'/></a:quadBezTo><a:cubicBezTo><a:pt x='5' y='6'/><a:pt x='7' y='8'/><a:pt x='9' "
+         "y='+10'/></a:cubicBezTo><a:close/></a:path></a:pathLst>",
+         "av 1 gd 2 | path 0 0 1 1 1: M 0,-5 L n:x1,n:y1 A n:wd2 100 n:cd2 -5400000 Q 1,2 3,4 C 5,6 7,8 9,10 Z"},
+        // Attributes of each path; several paths in order; extra points kept.
+        {"<a:pathLst><a:path w='21600' h='100' fill='none' stroke='0' extrusionOk='false'><a:moveTo><a:pt x='1' "
+         "y='1'/><a:pt x='2' y='2'/></a:moveTo></a:path><a:path fill='darkenLess'/></a:pathLst>",
+         "av - gd - | path 21600 100 0 0 0: M 1,1 2,2 | path 0 0 5 1 1:"},
+        // Refusals: missing points, attributes and radii; bad numbers.
+        {"<a:pathLst><a:path><a:moveTo/></a:path></a:pathLst>", "error 1003"},
+        {"<a:pathLst><a:path><a:cubicBezTo><a:pt x='1' y='1'/><a:pt x='1' y='1'/></a:cubicBezTo></a:path>"
+         "</a:pathLst>",
+         "error 1003"},
+        {"<a:pathLst><a:path><a:lnTo><a:pt x='1'/></a:lnTo></a:path></a:pathLst>", "error 1003"},
+        {"<a:pathLst><a:path><a:arcTo wR='1' hR='1' stAng='0'/></a:path></a:pathLst>", "error 1003"},
+        {"<a:pathLst><a:path><a:lnTo><a:pt x='' y='1'/></a:lnTo></a:path></a:pathLst>", "error 1004"},
+        {"<a:pathLst><a:path><a:lnTo><a:pt x='-' y='1'/></a:lnTo></a:path></a:pathLst>", "error 1004"},
+        {"<a:pathLst><a:path><a:lnTo><a:pt x='4294967296' y='1'/></a:lnTo></a:path></a:pathLst>", "error 1004"},
+        {"<a:pathLst><a:path w='-1'/></a:pathLst>", "error 1004"},
+        {"<a:gdLst><a:gd name='a' fmla='max 1'/></a:gdLst>", "error 1004"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        EXPECT_EQ(c.text, CustomText(c.content));
+    }
+}
+
 // Every preset name of the binding has its own number, and the number gives
 // the name back.
 TEST(GeometryBuilders, PresetTableCoversTheBinding)
