@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/GeneralConverter.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
@@ -163,6 +164,23 @@ private:
         EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(0);
         if (ShapePropsConverterUtils::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
             provider->SetShapeType(type);
+        else if (const PZX_CustomGeometry* custom = dynamic_cast<const PZX_CustomGeometry*>(props.geometry.get()))
+        {
+            // A custom geometry draws as a free-form (type 0) of its paths,
+            // evaluated for the shape's own size or the one it inherits.
+            int32_t w = 0, h = 0;
+            if (const PZX_Transform2D* xfrm = props.xfrm ? props.xfrm.get() : inherited)
+            {
+                w = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cx));
+                h = static_cast<int32_t>(static_cast<uint32_t>(xfrm->ext.cy));
+            }
+            boost::shared_ptr<PptFreeformGeometry> freeform(new PptFreeformGeometry);
+            if (CustomGeometryConverter::Convert(*custom, w, h, *freeform))
+            {
+                provider->SetShapeType(0);
+                provider->SetFreeform(freeform);
+            }
+        }
 
         const PZX_FormatScheme* scheme = m_slide.GetTheme().fmtScheme.get();
         if (fill || style)

@@ -162,6 +162,9 @@ boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderImpl::Clone(
 void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool override, bool)
 {
     PptPhShapeInfoProviderImpl::Merge(other, override);
+    // The free-form geometry comes with the type it belongs to.
+    if (other.m_shapeType.IsSet() && (override || !m_shapeType.IsSet()))
+        m_freeform = other.m_freeform;
     MergeOptional(m_shapeType, other.m_shapeType, override);
     MergeOptional(m_anchor, other.m_anchor, override);
     MergeOptional(m_topInset, other.m_topInset, override);
@@ -183,7 +186,10 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
         masterFill = m_master->HasVisibleFill();
         const PptShapeInfoProviderImpl* master = dynamic_cast<const PptShapeInfoProviderImpl*>(m_master);
         if (master && !m_shapeType.IsSet() && master->m_shapeType.IsSet() && masterLine)
+        {
             m_shapeType.Set(master->m_shapeType.Get());
+            m_freeform = master->m_freeform;
+        }
     }
     if (HasVisibleLine() || masterLine || HasVisibleFill() || masterFill)
     {
@@ -191,7 +197,10 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
             m_shapeType.Set(1);
     }
     else
+    {
         m_shapeType.Reset();
+        m_freeform.reset();
+    }
     // Fills and lines keep the model's colours here: their converters
     // resolve them against the colour map and scheme when they write them.
 }

@@ -24,6 +24,8 @@ class PZX_LineProps;
 }
 namespace PZX_Engine_Conv {
 
+struct PptFreeformGeometry;
+
 // What postprocessing is told about the page being postprocessed.
 struct ShapePostprocessParam
 {
@@ -174,6 +176,10 @@ public:
     void SetShapeType(int32_t type) { m_shapeType.Set(type); }
     void ClearShapeType() { m_shapeType.Reset(); }
     const std::vector<int32_t>& GetAdjustments() const { return m_adjust; }
+    // The free-form geometry of a custom geometry (with shape type 0); null
+    // for a preset or none. It goes wherever the shape type goes.
+    const boost::shared_ptr<const PptFreeformGeometry>& GetFreeform() const { return m_freeform; }
+    void SetFreeform(const boost::shared_ptr<const PptFreeformGeometry>& freeform) { m_freeform = freeform; }
     // The colour scheme the shape's colours resolve in (with its colour
     // map), known once postprocessed; null before or without one.
     const PZX_Engine::PZX_ColorScheme* GetColorScheme() const { return m_colorScheme; }
@@ -198,6 +204,7 @@ public:
 
 private:
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
+    boost::shared_ptr<const PptFreeformGeometry> m_freeform;
     std::vector<int32_t> m_adjust;
     PZ_Utils::OptionalImpl<int32_t> m_anchor;
     PZ_Utils::OptionalImpl<int32_t> m_topInset;

@@ -12,6 +12,11 @@
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "foundation/base/CsException.h"
+#include "formats/officeart/EshPath.h"
+#include "formats/officeart/EshPropVal.h"
+#include "formats/officeart/EshPropertyGroup.h"
+#include "formats/officeart/EshShapeProperties.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
@@ -130,6 +135,37 @@ void PptShapeInitializer::ApplyStroke(PptEshShape& record, const PptShapeInfoPro
     line->Apply(record.getStroke());
 }
 
+namespace {
+
+// Writes free-form geometry properties into a shape's own property table
+// (the table the shape's EshPath and EshShapeProperties read).
+class FreeformProperties : public EshPropertyGroup
+{
+public:
+    explicit FreeformProperties(EshContentData& owner) : EshPropertyGroup(EshPath::Kind, &owner) {}
+    using EshPropertyGroup::putLong;
+    using EshPropertyGroup::takeComplex;
+};
+
+} // namespace
+
+void PptShapeInitializer::ApplyFreeform(PptEshShape& record, const PptFreeformGeometry& freeform)
+{
+    FreeformProperties properties(record.getContentData());
+    properties.putLong(EshShapeProperties::CoordLeftId, freeform.rect[0]);
+    properties.putLong(EshShapeProperties::CoordTopId, freeform.rect[1]);
+    properties.putLong(EshShapeProperties::CoordRightId, freeform.rect[2]);
+    properties.putLong(EshShapeProperties::CoordBottomId, freeform.rect[3]);
+    std::unique_ptr<EshPathParamTable> vertices(new EshPathParamTable);
+    for (int32_t v : freeform.vertices)
+        vertices->m_table.push_back(EshComputedValue(false, v));
+    std::unique_ptr<EshTablePropVal<EshPathCommand> > segments(new EshTablePropVal<EshPathCommand>);
+    for (const EshPathCommand& c : freeform.segments)
+        segments->m_table.push_back(c);
+    properties.takeComplex(EshPath::ParamsId, vertices.release());
+    properties.takeComplex(EshPath::CommandsId, segments.release());
+}
+
 std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase& processor,
                                                            const PptShapeInfoProviderImpl& shape, bool inGroup)
 {
@@ -190,6 +226,9 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
         text.setInsetBottom(shape.GetBottomInset().Get());
     if (shape.GetTextDirection().IsSet())
         text.setFlow(shape.GetTextDirection().Get());
+
+    if (shape.GetFreeform() && type == 0)
+        ApplyFreeform(record, *shape.GetFreeform());
 
     const std::vector<int32_t>& adjust = shape.GetAdjustments();
     for (size_t i = 0; i < adjust.size(); ++i)

@@ -21,6 +21,7 @@ class PptGroupInfoProviderImpl;
 class PptPhShapeInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 class PptShapeInfoProviderImpl;
+struct PptFreeformGeometry;
 
 // Receives what only some pages treat specially. The default (shapes in
 // groups and on notes pages) writes no placeholder record.
@@ -67,6 +68,8 @@ public:
     // resolve with GetColorMap and GetColorScheme.
     static void ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
     static void ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
+    // The free-form geometry's rectangle, vertices and segments.
+    static void ApplyFreeform(PptEshShape& record, const PptFreeformGeometry& freeform);
 };
 
 class PptGroupInitializer

@@ -1,0 +1,266 @@
+// Custom geometries as free-forms: guide formulas evaluated for the shape's
+// size, paths turned into vertices and segments (arcs and quadratic curves
+// as cubic curves, per-path fill and stroke marks, paths scaled into the
+// first path's rectangle), and the record a converted shape carries.
+#include <cmath>
+#include <string>
+
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+
+#include "formats/officeart/EshPropVal.h"
+#include "formats/powerpoint/PptEshShape.h"
+#include "foundation/engine/Utf8.h"
+#include "openxml/pptx/convert/CustomGeometryConverter.h"
+#include "openxml/pptx/convert/ShapeInfoProviders.h"
+#include "openxml/pptx/convert/ShapeInitializers.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+
+namespace custom_geometry_test {
+
+using namespace ORX;
+using namespace ORX::PZX_Engine;
+using namespace ORX::PZX_Engine_Conv;
+
+PZ_Types::PZ_VarArgument<int> Arg(const std::string& text)
+{
+    PZ_Types::PZ_VarArgument<int> a;
+    if (!text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) {
+        a.kind = a.kConstant;
+        a.value = std::stoi(text);
+    } else {
+        a.kind = a.kName;
+        a.name = FromUtf8(text);
+    }
+    return a;
+}
+
+void AddGuide(PZX_GeometryGuideList& list, const std::string& name, int op, const std::string& a,
+              const std::string& b = "0", const std::string& c = "0")
+{
+    boost::shared_ptr<PZX_GeometryGuide> guide(new PZX_GeometryGuide);
+    guide->name = FromUtf8(name);
+    guide->fmla.op = op;
+    guide->fmla.args[0] = Arg(a);
+    guide->fmla.args[1] = Arg(b);
+    guide->fmla.args[2] = Arg(c);
+    list.guides.Append(guide);
+}
+
+TEST(CustomGeometry, GuideFormulasAndBuiltInNames)
+{
+    typedef PZ_Types::PZ_Formula F;
+    PZX_GeometryGuideList list;
+    AddGuide(list, "md", F::kMulDiv, "w", "3", "4");          // 300
+    AddGuide(list, "md0", F::kMulDiv, "w", "3", "0");         // division by zero
+    AddGuide(list, "as", F::kAddSub, "h", "10", "md");         // 200 + 10 - 300
+    AddGuide(list, "ad", F::kAddDiv, "w", "h", "3");           // 200
+    AddGuide(list, "if", F::kIfElse, "as", "1", "2");          // as < 0: 2
+    AddGuide(list, "ab", F::kAbs, "as");                       // 90
+    AddGuide(list, "at", F::kAt2, "0", "5");                   // 90 degrees
+    AddGuide(list, "c2", F::kCat2, "100", "3", "4");           // 100 * 3 / 5
+    AddGuide(list, "co", F::kCos, "100", "cd4");               // cos 90 degrees
+    AddGuide(list, "mx", F::kMax, "w", "h");
+    AddGuide(list, "mn", F::kMin, "w", "h");
+    AddGuide(list, "mo", F::kMod, "3", "4", "12");             // 13
+    AddGuide(list, "p1", F::kPin, "10", "5", "20");
+    AddGuide(list, "p2", F::kPin, "10", "25", "20");
+    AddGuide(list, "s2", F::kSat2, "100", "3", "4");           // 100 * 4 / 5
+    AddGuide(list, "si", F::kSin, "100", "cd8");
+    AddGuide(list, "sq", F::kSqrt, "mo");
+    AddGuide(list, "sqn", F::kSqrt, "as");                     // negative: 0
+    AddGuide(list, "ta", F::kTan, "100", "cd8");
+    AddGuide(list, "va", F::kVal, "unknown");
+    AddGuide(list, "w", F::kVal, "7");                         // replaces the built-in w
+    AddGuide(list, "after", F::kVal, "w");
+    ShapeGuideValues values(400, 200);
+    values.Add(list);
+    const struct
+    {
+        const char* name;
+        double value;
+    } expected[] = {
+        {"md", 300},  {"md0", 0},     {"as", -90},  {"ad", 200},   {"if", 2},       {"ab", 90},
+        {"at", 5400000}, {"c2", 60},  {"co", 0},    {"mx", 400},   {"mn", 200},     {"mo", 13},
+        {"p1", 10},   {"p2", 20},     {"s2", 80},   {"si", 70.7107}, {"sq", 3.60555}, {"sqn", 0},
+        {"ta", 100},  {"va", 0},      {"after", 7}, {"hc", 200},   {"vc", 100},     {"ss", 200},
+        {"ls", 400},  {"wd8", 50},    {"hd3", 66.6667}, {"ssd32", 6.25}, {"3cd4", 16200000}, {"7cd8", 18900000},
+        {"r", 400},   {"b", 200},     {"l", 0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.name);
+        EXPECT_NEAR(e.value, values.Value(FromUtf8(e.name)), 1e-3);
+    }
+}
+
+PZX_AdjPoint Pt(const std::string& x, const std::string& y)
+{
+    return {Arg(x), Arg(y)};
+}
+
+PZX_PathCommand Cmd(int kind, std::vector<PZX_AdjPoint> pts = {})
+{
+    PZX_PathCommand c;
+    c.kind = kind;
+    c.pts = std::move(pts);
+    return c;
+}
+
+PZX_PathCommand ArcCmd(const std::string& wR, const std::string& hR, const std::string& st, const std::string& sw)
+{
+    PZX_PathCommand c;
+    c.kind = PZX_PathCommand::kArcTo;
+    c.wR = Arg(wR);
+    c.hR = Arg(hR);
+    c.stAng = Arg(st);
+    c.swAng = Arg(sw);
+    return c;
+}
+
+// "M x,y L x,y C x,y x,y x,y Z nofill noline E" of a converted geometry.
+std::string Text(const PptFreeformGeometry& g)
+{
+    std::string out = std::to_string(g.rect[2]) + "x" + std::to_string(g.rect[3]) + ":";
+    size_t v = 0;
+    auto point = [&]() {
+        std::string p = " " + std::to_string(g.vertices.at(v)) + "," + std::to_string(g.vertices.at(v + 1));
+        v += 2;
+        return p;
+    };
+    for (const EshPathCommand& s : g.segments) {
+        switch (s.m_type) {
+        case EshPathCommand_moveTo: out += " M" + point(); break;
+        case EshPathCommand_lineTo: out += " L" + point(); break;
+        case EshPathCommand_curveTo: out += " C" + point() + point() + point(); break;
+        case EshPathCommand_close: out += " Z"; break;
+        case EshPathCommand_noFill: out += " nofill"; break;
+        case EshPathCommand_noLine: out += " noline"; break;
+        case EshPathCommand_end: out += " E"; break;
+        default: out += " ?"; break;
+        }
+        EXPECT_EQ(1, s.m_count);
+    }
+    EXPECT_EQ(v, g.vertices.size());
+    return out;
+}
+
+TEST(CustomGeometry, PathsBecomeFreeformSegments)
+{
+    typedef PZX_PathCommand C;
+    PZX_CustomGeometry geometry;
+    PptFreeformGeometry result;
+    // Nothing to draw: no paths, or paths without commands.
+    EXPECT_FALSE(CustomGeometryConverter::Convert(geometry, 1000, 500, result));
+    geometry.paths.resize(2);
+    EXPECT_FALSE(CustomGeometryConverter::Convert(geometry, 1000, 500, result));
+
+    // A triangle in the shape's own space with a guide; a second path of
+    // its own space (10 x 10) scaled into the first one's, filled none and
+    // not stroked; a close before any point keeps the pen at the origin.
+    geometry.gdLst.reset(new PZX_GeometryGuideList);
+    AddGuide(*geometry.gdLst, "x1", PZ_Types::PZ_Formula::kMulDiv, "w", "1", "4");
+    geometry.paths[0].commands = {Cmd(C::kMoveTo, {Pt("x1", "0")}), Cmd(C::kLineTo, {Pt("w", "h")}),
+                                  Cmd(C::kLineTo, {Pt("l", "b")}), Cmd(C::kClose)};
+    geometry.paths[1].w = 10;
+    geometry.paths[1].h = 10;
+    geometry.paths[1].fill = PZX_Path::kFillNone;
+    geometry.paths[1].stroke = false;
+    geometry.paths[1].commands = {Cmd(C::kClose), Cmd(C::kLineTo, {Pt("10", "5")}),
+                                  Cmd(C::kQuadBezTo, {Pt("10", "10"), Pt("4", "10")})};
+    ASSERT_TRUE(CustomGeometryConverter::Convert(geometry, 1000, 500, result));
+    EXPECT_EQ("1000x500: M 250,0 L 1000,500 L 0,500 Z E M 0,0 L 1000,250 C 1000,417 800,500 400,500 nofill noline E",
+              Text(result));
+
+    // A path of its own size first makes the rectangle; the shape's size
+    // path is scaled into it.
+    std::swap(geometry.paths[0], geometry.paths[1]);
+    ASSERT_TRUE(CustomGeometryConverter::Convert(geometry, 1000, 500, result));
+    EXPECT_EQ("10x10: M 0,0 L 10,5 C 10,8 8,10 4,10 nofill noline E M 3,0 L 10,10 L 0,10 Z E", Text(result));
+}
+
+TEST(CustomGeometry, ArcsAsCubicCurves)
+{
+    const struct
+    {
+        const char* wR;
+        const char* hR;
+        const char* st;
+        const char* sw;
+        const char* text;
+    } cases[] = {
+        // A quarter circle from the right-hand point down to the bottom one.
+        {"100", "100", "0", "5400000", "1000x1000: M 200,100 C 200,155 155,200 100,200 E"},
+        // Counter-clockwise: up to the top point.
+        {"100", "100", "0", "-5400000", "1000x1000: M 200,100 C 200,45 155,0 100,0 E"},
+        // A half ellipse of radii 100 and 50 in two quarters, from its top.
+        {"100", "50", "cd4", "cd2", "1000x1000: M 200,100 C 145,100 100,78 100,50 C 100,22 145,0 200,0 E"},
+        // Half a turn more than a whole turn draws one whole turn: four
+        // quarters back to the start.
+        {"100", "100", "0", "32400000",
+         "1000x1000: M 200,100 C 200,155 155,200 100,200 C 45,200 0,155 0,100 C 0,45 45,0 100,0 C 155,0 200,45 "
+         "200,100 E"},
+        // No sweep: nothing beyond the pen's point.
+        {"100", "100", "0", "0", "1000x1000: M 200,100 E"},
+        // A visual angle of 45 degrees on an ellipse of radii 200 and 100
+        // ends where the ray from the centre (0, 100) meets the rim: at
+        // (89.4, 189.4), not at the parameter's 45 degrees (141, 171).
+        {"200", "100", "0", "cd8", "1000x1000: M 200,100 C 200,138 157,173 89,189 E"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PZX_CustomGeometry geometry;
+        geometry.paths.resize(1);
+        geometry.paths[0].commands = {Cmd(PZX_PathCommand::kMoveTo, {Pt("200", "100")}),
+                                      ArcCmd(c.wR, c.hR, c.st, c.sw)};
+        PptFreeformGeometry result;
+        ASSERT_TRUE(CustomGeometryConverter::Convert(geometry, 1000, 1000, result));
+        EXPECT_EQ(c.text, Text(result));
+    }
+}
+
+// A converted custom shape's record: type 0 with the rectangle, vertices
+// and segments the renderer reads; the free-form follows the type through
+// merging and is dropped when nothing shows.
+TEST(CustomGeometry, RecordAndMerging)
+{
+    boost::shared_ptr<PptFreeformGeometry> freeform(new PptFreeformGeometry);
+    freeform->rect = CsRect<int32_t>(0, 0, 10, 20);
+    freeform->vertices = {0, 0, 10, 20};
+    freeform->segments = {EshPathCommand(EshPathCommand_moveTo, 1), EshPathCommand(EshPathCommand_lineTo, 1),
+                          EshPathCommand(EshPathCommand_end, 1)};
+    PptShapeInfoProviderImpl custom;
+    custom.SetShapeType(0);
+    custom.SetFreeform(freeform);
+
+    PptEshShape record;
+    PptShapeInitializer::ApplyFreeform(record, *freeform);
+    const EshShapeProperties& props = record.getShapeProperties();
+    EXPECT_EQ(10, props.getCoordRight());
+    EXPECT_EQ(20, props.getCoordBottom());
+    EXPECT_TRUE(props.isCoordLeftSet() && props.isCoordTopSet());
+    ASSERT_TRUE(record.getPath().getParams() && record.getPath().getCommands());
+    EXPECT_EQ(4u, record.getPath().getParams()->size());
+    EXPECT_EQ(20, (*record.getPath().getParams())[3].m_value);
+    EXPECT_EQ(3u, record.getPath().getCommands()->size());
+    EXPECT_EQ(EshPathCommand_end, (*record.getPath().getCommands())[2].m_type);
+
+    // Without override a shape with a type keeps its own; one without takes
+    // the other's type and free-form; with override a preset replaces both.
+    PptShapeInfoProviderImpl preset, empty;
+    preset.SetShapeType(1);
+    preset.Merge(custom, false, false);
+    EXPECT_FALSE(preset.GetFreeform());
+    empty.Merge(custom, false, false);
+    EXPECT_EQ(freeform, empty.GetFreeform());
+    empty.Merge(preset, true, false);
+    EXPECT_FALSE(empty.GetFreeform());
+    EXPECT_EQ(1, empty.GetShapeType().Get());
+
+    // Postprocessing a shape that shows nothing clears type and free-form.
+    ShapePostprocessParam param;
+    custom.Postprocess(param);
+    EXPECT_FALSE(custom.GetShapeType().IsSet());
+    EXPECT_FALSE(custom.GetFreeform());
+}
+
+} // namespace custom_geometry_test
