@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/ContainingObject.h"
