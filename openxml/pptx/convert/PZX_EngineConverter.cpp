@@ -21,8 +21,9 @@ namespace {
 class ConverterImpl : public PZX_EngineConverter
 {
 public:
-    ConverterImpl(const PZX_Engine::PZX_Presentation& model, PZ_Presentation& presentation, ProgressDivisor& divisor)
-        : m_model(model), m_presentation(presentation), m_divisor(divisor)
+    ConverterImpl(const PZX_Engine::PZX_Presentation& model, PZ_Presentation& presentation, ProgressDivisor& divisor,
+                  std::vector<std::string>* warnings)
+        : m_model(model), m_presentation(presentation), m_divisor(divisor), m_warnings(warnings)
     {
     }
     ~ConverterImpl() override
@@ -41,6 +42,7 @@ private:
     const PZX_Engine::PZX_Presentation& m_model;
     PZ_Presentation& m_presentation;
     ProgressDivisor& m_divisor;
+    std::vector<std::string>* m_warnings;
     boost::shared_ptr<PptPresentationInitializer> m_initializer;
     boost::shared_ptr<PptPresInfoProviderImpl> m_provider;
 };
@@ -93,7 +95,11 @@ void ConverterImpl::ConvertMasters(ProgressDivisor& divisor)
     {
         const PptMasterInfoProvider& provider = m_provider->GetMasterInfoProvider(i);
         Smart_ptr<PZ_MasterSlide> master(PZ_MasterSlide::NewL());
-        PptMasterSlideInitializer(*m_initializer, *master, provider).InitMaster();
+        // The engine's masters are the file's layouts, numbered from 1 in
+        // the order of their masters.
+        PptMasterSlideInitializer initializer(*m_initializer, *master, provider);
+        initializer.SetWarnings({m_warnings, "layout " + std::to_string(i + 1)});
+        initializer.InitMaster();
         m_presentation.appendMasterSlide(master);
         each.increment(1);
     }
@@ -107,11 +113,15 @@ void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
     {
         const PptSlideInfoProvider& provider = m_provider->GetSlideInfoProvider(i);
         Smart_ptr<PZ_Slide> slide(PZ_Slide::NewL());
-        PptSlideInitializer(m_presentation, *slide, provider).InitSlide();
+        PptSlideInitializer initializer(m_presentation, *slide, provider);
+        initializer.SetWarnings({m_warnings, "slide " + std::to_string(i + 1)});
+        initializer.InitSlide();
         if (const PptNotesInfoProvider* notesProvider = provider.GetNotesInfoProvider())
         {
             Smart_ptr<PZ_Notes> notes(new PZ_Notes());
-            PptNotesInitializer(*notes, *notesProvider, false).InitNotes();
+            PptNotesInitializer notesInitializer(*notes, *notesProvider, false);
+            notesInitializer.SetWarnings({m_warnings, "notes page " + std::to_string(i + 1)});
+            notesInitializer.InitNotes();
             slide->SetNoteSlide(notes);
         }
         m_presentation.appendSlide(slide);
@@ -123,9 +133,10 @@ void ConverterImpl::ConvertSlides(ProgressDivisor& divisor)
 
 std::unique_ptr<PZX_EngineConverter> PZX_EngineConverter::Create(const PZX_Engine::PZX_Presentation& model,
                                                                  PZ_Presentation& presentation,
-                                                                 ProgressDivisor& divisor)
+                                                                 ProgressDivisor& divisor,
+                                                                 std::vector<std::string>* warnings)
 {
-    return std::unique_ptr<PZX_EngineConverter>(new ConverterImpl(model, presentation, divisor));
+    return std::unique_ptr<PZX_EngineConverter>(new ConverterImpl(model, presentation, divisor, warnings));
 }
 
 void PptSlideIdGeneratorImpl::GeneratePptSlideId(uint32_t& id, uint32_t& reference) const

@@ -4,6 +4,8 @@
 // one engine master per .pptx layout and every slide with its notes page.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "openxml/pptx/model/PZX_Base.h"
 
@@ -20,15 +22,27 @@ class PZX_EngineConverter : public PZX_Base
 public:
     // A converter of the model into the engine presentation, which already
     // holds the blank presentation the conversion builds on. Both and the
-    // divisor must outlive it. Converts nothing yet.
+    // divisor must outlive it, as must the warning list when given: what
+    // the conversion draws otherwise than the file says is noted there.
+    // Converts nothing yet.
     static std::unique_ptr<PZX_EngineConverter> Create(const PZX_Engine::PZX_Presentation& model,
                                                        PZEngine::PZ_Presentation& presentation,
-                                                       ProgressDivisor& divisor);
+                                                       ProgressDivisor& divisor,
+                                                       std::vector<std::string>* warnings = nullptr);
     // The whole conversion (later calls do nothing): one step of the caller's divisor, a
     // quarter for reading the model in .ppt terms, three sixteenths for the
     // masters, nine for the slides. Throws the CsException of whatever
     // fails; pages appended before then stay in the presentation.
     virtual void Convert() = 0;
+};
+
+// Where the shapes of one page note what they draw otherwise than the file
+// says: the load's warning list (null: nothing is noted) and the page as the
+// warnings name it ("slide 2", "layout 1", "notes page 3").
+struct PptPageWarnings
+{
+    std::vector<std::string>* list = nullptr;
+    std::string page;
 };
 
 // Draws (slide id, persist reference) pairs for the pages of a conversion.

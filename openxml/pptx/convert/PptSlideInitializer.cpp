@@ -200,6 +200,7 @@ PptColorSchemeAtom* PptCommonSlideInitializer::AppendColorScheme()
 void PptCommonSlideInitializer::AppendShapes(PptShapeProcessorBase& processor)
 {
     const PptSlideCommonInfoProvider& provider = InfoProv();
+    processor.warnings = m_warnings;
     for (uint32_t i = 0; i < provider.GetShapesCount(); ++i)
     {
         const PptShapeInfoProviderBaseImpl& shape = provider.GetShapeInfoProvider(i);

@@ -109,6 +109,9 @@ class PptCommonSlideInitializer : public PZX_Base
 public:
     virtual PZEngine::PZ_SlideBase& Slide() = 0;
     virtual const PptSlideCommonInfoProvider& InfoProv() const = 0;
+    // Where the page's shapes note what they draw otherwise than the file
+    // says (nothing is noted by default).
+    void SetWarnings(const PptPageWarnings& warnings) { m_warnings = warnings; }
 
 protected:
     // Master ids are the provider's id + 0x80000000, others + 0x100.
@@ -126,6 +129,9 @@ protected:
     // Takes the shape's object into the page and counts it in the drawing.
     virtual void AppendShape(const PptShapeInfoProviderBaseImpl& shape, std::unique_ptr<PZEngine::PZ_Object>& object);
     void IncDgShapesNumber();
+
+private:
+    PptPageWarnings m_warnings;
 };
 
 class PptSlideInitializer : public PptCommonSlideInitializer

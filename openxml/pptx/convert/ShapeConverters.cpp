@@ -118,6 +118,7 @@ public:
     void visit(const PZX_Shape& shape) override
     {
         PptShapeInfoProviderImpl& provider = InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
+        provider.SetFileId(shape.nvProps.cNvPr.id);
         if (shape.txBody)
         {
             InitShapeTextProps(provider, shape.txBody->bodyPr);
@@ -126,13 +127,13 @@ public:
     }
     void visit(const PZX_Connector& shape) override
     {
-        InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get());
+        InitShape(shape, shape.spPr, shape.spPr.fill.get(), shape.style.get()).SetFileId(shape.nvProps.cNvPr.id);
     }
     void visit(const PZX_Picture& shape) override
     {
         // A picture draws its own picture fill, whatever its shape
         // properties say.
-        InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get());
+        InitShape(shape, shape.spPr, shape.blipFill.get(), shape.style.get()).SetFileId(shape.nvProps.cNvPr.id);
     }
     void visit(const PZX_GroupShape& group) override;
     void visit(const PZX_GraphicalObjectFrame& frame) override

@@ -174,6 +174,10 @@ void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool
     MergeOptional(m_textDirection, other.m_textDirection, override);
     if (override)
         m_textBox = other.m_textBox;
+    // A layout's placeholder merged over its master's copy is the shape of
+    // the layout's own part: the warnings name it by its id there.
+    if (override && other.m_fileId)
+        m_fileId = other.m_fileId;
 }
 
 void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)

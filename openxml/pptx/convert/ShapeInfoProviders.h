@@ -172,6 +172,10 @@ public:
     // never merged: a shape keeps its own even with other's type.
     void Merge(const PptShapeInfoProviderImpl& other, bool override, bool text);
 
+    // The shape's id in the file (its non-visual properties' id), for the
+    // load's warnings; taken by Merge only with override.
+    uint32_t GetFileId() const { return m_fileId; }
+    void SetFileId(uint32_t id) { m_fileId = id; }
     const PZ_Utils::OptionalImpl<int32_t>& GetShapeType() const { return m_shapeType; }
     void SetShapeType(int32_t type) { m_shapeType.Set(type); }
     void ClearShapeType() { m_shapeType.Reset(); }
@@ -203,6 +207,7 @@ public:
     void SetTextBox(bool textBox) { m_textBox = textBox; }
 
 private:
+    uint32_t m_fileId = 0;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
     boost::shared_ptr<const PptFreeformGeometry> m_freeform;
     std::vector<int32_t> m_adjust;

@@ -87,7 +87,7 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
     if (const PptShapeInfoProviderImpl* s = dynamic_cast<const PptShapeInfoProviderImpl*>(&shape))
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
-        return PptGroupInitializer::Initialize(*g, inGroup);
+        return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
         return PptTableInitializer::InitializeOnPage(*t);
     // The converters make no other kind of provider.
@@ -198,6 +198,11 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     {
         record.getFill().setOn(true);
         ApplyFill(record, shape);
+        // A pattern has no counterpart here: the shape is drawn without fill,
+        // and the load says so.
+        if (processor.warnings.list && PptFillInfoConverter::IsPattern(*shape.GetFill()))
+            processor.warnings.list->push_back("pattern fill of shape " + std::to_string(shape.GetFileId()) + " on " +
+                                               processor.warnings.page + " drawn without fill");
     }
     else if (!master || !master->GetFill())
         record.getFill().setOn(false);
@@ -249,7 +254,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     return object;
 }
 
-std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup)
+std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
+                                                           const PptPageWarnings& warnings)
 {
     PptObjectFactory factory;
     factory.init();
@@ -282,6 +288,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
 
     // Members of a group are never placeholders.
     PptDefShapeProcessor processor;
+    processor.warnings = warnings;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
         {

@@ -30,6 +30,10 @@ class PptShapeProcessorBase : public PZX_Base
 public:
     virtual void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
                                    const PptPhShapeInfoProviderImpl& shape) = 0;
+
+    // Where the page's shapes note what they draw otherwise than the file
+    // says (a group's members note to the same list).
+    PptPageWarnings warnings;
 };
 
 class PptDefShapeProcessor : public PptShapeProcessorBase
@@ -75,7 +79,9 @@ public:
 class PptGroupInitializer
 {
 public:
-    static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup);
+    // The members note to the warnings given.
+    static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
+                                                           const PptPageWarnings& warnings = PptPageWarnings());
 };
 
 } // namespace PZX_Engine_Conv

@@ -111,18 +111,23 @@ void PzmXFilter::LoadFile(FILE* file, PZEngine::PZ_Presentation& presentation, i
     // steps end at 3 of 4.
     divisor.multiply(3);
     std::vector<std::string> warnings;
+    const auto report = [&progress](const std::vector<std::string>& list) {
+        for (const std::string& w : list)
+        {
+            CsString line;
+            line.append(w.c_str());
+            progress.Warn(line);
+        }
+    };
     std::unique_ptr<PZX_Engine::PZX_Presentation> model = LoadFileToPptxDom(file, divisor, warnings);
-    for (const std::string& w : warnings)
-    {
-        CsString line;
-        line.append(w.c_str());
-        progress.Warn(line);
-    }
+    report(warnings);
     divisor.increment(1);
-    // The conversion owns the last quarter.
+    // The conversion owns the last quarter; its warnings follow the read's.
     divisor.m_current *= 3;
     divisor.m_total *= 3;
-    ConvertPptxDomToPptDom(presentation, model, divisor);
+    warnings.clear();
+    ConvertPptxDomToPptDom(presentation, model, divisor, warnings);
+    report(warnings);
     divisor.increment(1);
     progress.Update(100);
 }
@@ -187,12 +192,13 @@ std::unique_ptr<PZX_Engine::PZX_Presentation> PzmXFilter::LoadFileToPptxDom(FILE
 }
 
 void PzmXFilter::ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
-                                        std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor)
+                                        std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor,
+                                        std::vector<std::string>& warnings)
 {
     if (!model)
         throw CsException(1003);
     std::unique_ptr<PZX_Engine_Conv::PZX_EngineConverter> converter =
-        PZX_Engine_Conv::PZX_EngineConverter::Create(*model, presentation, divisor);
+        PZX_Engine_Conv::PZX_EngineConverter::Create(*model, presentation, divisor, &warnings);
     converter->Convert();
 }
 

@@ -76,9 +76,11 @@ protected:
     virtual std::unique_ptr<PZX_Engine::PZX_Presentation> LoadFileToPptxDom(FILE* file, ProgressDivisor& divisor,
                                                                            std::vector<std::string>& warnings);
     // Converts the model into the presentation that holds the blank one:
-    // one step of the divisor. Throws the conversion's CsException.
+    // one step of the divisor, what is drawn otherwise than the file says
+    // noted in the list. Throws the conversion's CsException.
     virtual void ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
-                                        std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor);
+                                        std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor,
+                                        std::vector<std::string>& warnings);
 
 private:
     // Loads the blank presentation.

@@ -180,10 +180,10 @@ struct Converted
     std::unique_ptr<PZ_Presentation> presentation = Blank();
     PptFilter::PptOpenListing listing;
 
-    explicit Converted(const PZX_Presentation& model)
+    explicit Converted(const PZX_Presentation& model, std::vector<std::string>* warnings = nullptr)
     {
         ProgressDivisor divisor = {nullptr, 1, 0, 1};
-        PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
+        PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor, warnings)->Convert();
         PptFilter::PptListPresentation(*presentation, listing);
     }
     // Master i of the conversion (the blank's own master comes first).
@@ -399,6 +399,55 @@ TEST(ShapeConversion, NotesBodyIsThePagesOwnObject)
     ASSERT_EQ(1u, notes.NumChildren());
     ASSERT_EQ(1u, notes.NumSlideObjects());
     EXPECT_EQ(2u, notes.GetEshDg()->getShapeCount());
+}
+
+// A pattern fill has no counterpart in the converted deck: each shape drawn
+// without its pattern is named in the load's warnings by its id in the file
+// and its page (masters by the layout they become, a layout's placeholder
+// merged over its master's by the layout's id; groups' members too);
+// other fills, and master shapes a layout hides, say nothing.
+TEST(ShapeConversion, PatternFillsAreNamedInTheLoadWarnings)
+{
+    const auto patterned = [](uint32_t id) {
+        boost::shared_ptr<PZX_Shape> shape = Sp({-1, 0, true, 0, 0, 1000, 1000});
+        shape->nvProps.cNvPr.id = id;
+        boost::shared_ptr<PZX_ColorSpec> fg(new PZX_RgbColorHex), bg(new PZX_RgbColorHex);
+        shape->spPr.fill.reset(new PZX_PatternFillProperty(PZX_PatternFillProperty::pct50, fg, bg));
+        return shape;
+    };
+    Deck deck;
+    // The first layout's title merges over the master's: named by its own id.
+    PZX_Shape& title = dynamic_cast<PZX_Shape&>(deck.shown->spTree->children.Get(0));
+    title.nvProps.cNvPr.id = 9;
+    title.spPr.fill = patterned(0)->spPr.fill;
+    Add(*deck.master, patterned(7));
+    Add(*deck.hidden, patterned(8));
+    boost::shared_ptr<PZX_Slide> plain(new PZX_Slide(deck.shown));
+    Add(*plain, Sp({-1, 0, true, 0, 0, 1000, 1000, true}));
+    deck.model.slides.Append(plain);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    Add(*slide, patterned(20));
+    Add(*slide, Group(0, 0, 914400, 914400, {Sp({-1, 0, true, 0, 0, 500, 500, true}), patterned(21)}));
+    slide->notes.reset(new PZX_SlideNotes(&deck.model.notesMasters.Get(0), slide.get()));
+    Add(*slide->notes, patterned(30));
+    deck.model.slides.Append(slide);
+
+    std::vector<std::string> warnings;
+    Converted converted(deck.model, &warnings);
+    const std::vector<std::string> expected = {
+        "pattern fill of shape 9 on layout 1 drawn without fill",
+        "pattern fill of shape 7 on layout 1 drawn without fill",
+        "pattern fill of shape 8 on layout 2 drawn without fill",
+        "pattern fill of shape 20 on slide 2 drawn without fill",
+        "pattern fill of shape 21 on slide 2 drawn without fill",
+        "pattern fill of shape 30 on notes page 2 drawn without fill",
+    };
+    EXPECT_EQ(expected, warnings);
+    // The shapes are there, their fill off.
+    const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(1)->GetChild(0));
+    ASSERT_NE(nullptr, shape);
+    EXPECT_TRUE(shape->getShape()->getFill().isOnSet());
+    EXPECT_FALSE(shape->getShape()->getFill().getOn());
 }
 
 } // namespace shape_conversion_test

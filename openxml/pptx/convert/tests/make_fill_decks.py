@@ -24,6 +24,10 @@
   make_fill_decks.py theme DECK.pptx OUT.pptx
       a copy whose first slide takes the theme's second background style
       with accent2 (p:bgRef idx 1002) in place of its own (python3-lxml).
+  make_fill_decks.py pattern DECK.pptx OUT.pptx
+      a copy whose first slide's first shape (id 38) is filled with a
+      pattern (a:pattFill dkDnDiag, its blue on white) in place of its
+      solid blue.
 
 fills.fodp and fills.pptx in data/ are the outputs of the first two
 commands."""
@@ -252,6 +256,22 @@ def theme(deck, out):
     print(out)
 
 
+def pattern(deck, out):
+    solid = b'<a:solidFill><a:srgbClr val="4472c4"/></a:solidFill><a:ln'
+    patt = (b'<a:pattFill prst="dkDnDiag"><a:fgClr><a:srgbClr val="4472c4"/></a:fgClr>'
+            b'<a:bgClr><a:srgbClr val="ffffff"/></a:bgClr></a:pattFill><a:ln')
+    with zipfile.ZipFile(deck) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            if info.filename == 'ppt/slides/slide1.xml':
+                if data.count(solid) != 1 or b'<p:cNvPr id="38"' not in data.split(solid)[0]:
+                    sys.exit('%s: slide 1 is not the expected one' % deck)
+                data = data.replace(solid, patt)
+            z.writestr(info, data)
+    print(out)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
@@ -259,6 +279,8 @@ def main():
         pptx(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'theme':
         theme(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == 'pattern':
+        pattern(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)
 

@@ -125,10 +125,11 @@ protected:
         blankLoaded = true;
     }
     void ConvertPptxDomToPptDom(PZEngine::PZ_Presentation& presentation,
-                                std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor) override
+                                std::unique_ptr<PZX_Engine::PZX_Presentation>& model, ProgressDivisor& divisor,
+                                std::vector<std::string>& warnings) override
     {
         if (!m_convert)
-            PzmXFilter::ConvertPptxDomToPptDom(presentation, model, divisor);
+            PzmXFilter::ConvertPptxDomToPptDom(presentation, model, divisor, warnings);
         convertedAt = divisor.m_current;
         convertedOf = divisor.m_total;
         slides = model->slides.GetCount();
