@@ -127,7 +127,12 @@ struct AppRunCustody::Impl
         else if (what == 1)
             say("cache: size " + std::to_string(cache.size()));
         else if (what == 2)
-            say(std::string("cache: purge ") + (cache.purge() ? "YES" : "NO") + ", size " + std::to_string(cache.size()));
+        {
+            // The size after the purge: operands of + are evaluated in no set
+            // order, so the purge runs first on its own.
+            const bool purged = cache.purge();
+            say(std::string("cache: purge ") + (purged ? "YES" : "NO") + ", size " + std::to_string(cache.size()));
+        }
         else if (what == 3)
         {
             const std::string n = line.next("bytes");
@@ -135,8 +140,8 @@ struct AppRunCustody::Impl
             const unsigned long long limit = std::strtoull(n.c_str(), &end, 10);
             if (n.empty() || n[0] == '-' || !end || *end)
                 line.error("prune takes a number of bytes, not '" + n + "'");
-            say(std::string("cache: prune ") + (cache.prune(limit) ? "YES" : "NO") + ", size " +
-                std::to_string(cache.size()));
+            const bool pruned = cache.prune(limit);
+            say(std::string("cache: prune ") + (pruned ? "YES" : "NO") + ", size " + std::to_string(cache.size()));
         }
         else
         {
