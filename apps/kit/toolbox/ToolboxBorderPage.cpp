@@ -215,7 +215,7 @@ pf::Ref<ToolboxBorderPage> ToolboxBorderPage::create(const pf::Weak<ToolboxBorde
 
     const pf::ImageRef normal = toolboxres::stretchable("Gray_Rounded_Rectangle_Btn_Small.png", 5, 0);
     const pf::ImageRef pressed = toolboxres::stretchable("Gray_Rounded_Rectangle_Btn_Small_Pressed.png", 5, 0);
-    struct Spec
+    struct ButtonLook
     {
         const char* icon;
         bool edge; // the pressed icon shows the selected state
@@ -223,7 +223,7 @@ pf::Ref<ToolboxBorderPage> ToolboxBorderPage::create(const pf::Weak<ToolboxBorde
         const char* actionName;
         pg::Point origin;
     };
-    const Spec specs[kButtonCount] = {
+    const ButtonLook looks[kButtonCount] = {
         {"Table_Empty_Lines", false, &ToolboxBorderPage::buttonBorderNonePressed, "buttonBorderNonePressed:",
          {240, 95}},
         {"Table_Center_CroosLine", false, &ToolboxBorderPage::buttonBorderInsidePressed,
@@ -241,7 +241,7 @@ pf::Ref<ToolboxBorderPage> ToolboxBorderPage::create(const pf::Weak<ToolboxBorde
     };
     for (int i = 0; i < kButtonCount; ++i)
     {
-        const Spec& s = specs[i];
+        const ButtonLook& s = looks[i];
         pf::Ref<pf::Button> button = pf::Button::buttonWithType(pf::Button::Type::Custom);
         button->setBackgroundImage(normal, pf::ControlStateNormal);
         button->setBackgroundImage(pressed, pf::ControlStateHighlighted);

@@ -195,9 +195,9 @@ void CharPropsConverterUtils::Convert(const PZX_TextCharProps& props, PptFontInf
     }
     const boost::shared_ptr<PZX_Engine::PZX_FillProperty>* fill = props.members.PrvGet<24>();
     if (fill && *fill) {
-        const boost::shared_ptr<PZX_Engine::PZX_ColorSpec> spec = PZX_Engine::PZX_FillProperty::GetColor(**fill);
-        if (spec)
-            provider.color.reset(new PptColorWrapper(*spec));
+        const boost::shared_ptr<PZX_Engine::PZX_ColorSpec> colour = PZX_Engine::PZX_FillProperty::GetColor(**fill);
+        if (colour)
+            provider.color.reset(new PptColorWrapper(*colour));
     }
 }
 

@@ -33,23 +33,23 @@ CsColour ColorConverterUtils::Black()
     return CsColour(0x000000u);
 }
 
-CsColour ColorConverterUtils::AnyNonSchemeToRGB(const PZX_ColorSpec& spec)
+CsColour ColorConverterUtils::AnyNonSchemeToRGB(const PZX_ColorSpec& given)
 {
-    const PZ_ColorSchemable engine = PZX_ColorConverter::Convert(spec);
+    const PZ_ColorSchemable engine = PZX_ColorConverter::Convert(given);
     return toColour(PZ_ColorConverter::Transform(engine.GetColor(), engine.GetTransforms()));
 }
 
-CsColour ColorConverterUtils::PresToRGB(const PZX_ColorSpec& spec)
+CsColour ColorConverterUtils::PresToRGB(const PZX_ColorSpec& given)
 {
-    if (PZ_Utils::VisitorCast<PZX_SchemeColor>(spec))
+    if (PZ_Utils::VisitorCast<PZX_SchemeColor>(given))
         return Black();
-    return AnyNonSchemeToRGB(spec);
+    return AnyNonSchemeToRGB(given);
 }
 
 CsColour ColorConverterUtils::AnyToRGB(const PZX_ColorScheme& scheme, const PZX_ColorMap& map,
-                                       const PZX_ColorSpec& spec)
+                                       const PZX_ColorSpec& given)
 {
-    const PZ_ColorSchemable own = PZX_ColorConverter::Convert(spec);
+    const PZ_ColorSchemable own = PZX_ColorConverter::Convert(given);
     if (own.GetKind() == PZ_ColorSchemable::RgbColor)
         return toColour(PZ_ColorConverter::Transform(own.GetColor(), own.GetTransforms()));
     if (own.GetSchemeColor() == PZ_ColorSchemable::phClr)
@@ -68,8 +68,8 @@ CsColour ColorConverterUtils::AnyToRGB(const PZX_ColorScheme& scheme, const PZX_
 
 PptColorWrapper::PptColorWrapper() : m_color(ColorConverterUtils::Black()) {}
 
-PptColorWrapper::PptColorWrapper(const PZX_ColorSpec& spec)
-    : m_spec(spec.CloneSp()), m_color(ColorConverterUtils::Black())
+PptColorWrapper::PptColorWrapper(const PZX_ColorSpec& given)
+    : m_spec(given.CloneSp()), m_color(ColorConverterUtils::Black())
 {
 }
 
@@ -101,10 +101,10 @@ void PptColorWrapper::Postprocess(PZ_Utils::OptionalConst<const PZX_ColorMapSche
     m_resolved = true;
 }
 
-void PptColorWrapper::Merge(const PZX_ColorSpec& spec, bool override)
+void PptColorWrapper::Merge(const PZX_ColorSpec& given, bool override)
 {
     if (override || !m_spec)
-        m_spec = spec.CloneSp();
+        m_spec = given.CloneSp();
 }
 
 } // namespace PZX_Engine_Conv
