@@ -68,7 +68,9 @@ void CT_SystemColor_Builder::set_lastClr_Attribute(unsigned int value)
 {
     if (value > 0xFFFFFF)
         throw ColorRangeError("sysClr lastClr", value);
-    static_cast<PZX_SystemColor&>(m_color).lastClr = value;
+    PZX_SystemColor& color = static_cast<PZX_SystemColor&>(m_color);
+    color.lastClr = value;
+    color.hasLastClr = true;
 }
 
 CT_PresetColor_Builder::CT_PresetColor_Builder(PZX_PresetColor& color) : CT_ColorTransform_Builder(color)

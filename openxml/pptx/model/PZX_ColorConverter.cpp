@@ -50,7 +50,7 @@ PZ_ColorSchemable PZX_ColorConverter::Convert(const PZX_ColorSpec& spec)
 
 PZ_ColorSchemable PZX_ColorConverter::ConvertSysColor(const PZX_SystemColor& color)
 {
-    return PZ_ColorSchemable(ZV_PackedRgb{PZX_SystemColor::Rgb(color.val)});
+    return PZ_ColorSchemable(ZV_PackedRgb{color.Shown()});
 }
 
 PZ_ColorSchemable PZX_ColorConverter::ConvertSchemeColor(const PZX_SchemeColor& color)

@@ -111,11 +111,16 @@ public:
     // The value named by a schema name, -1 when there is none.
     static int FromName(const char* name);
     static const char* Name(SystemColorVal val);
-    // The fixed 0xRRGGBB shown for the value.
+    // The fixed 0xRRGGBB of the value, shown when the file gives no lastClr.
     static uint32_t Rgb(SystemColorVal val);
+    // What the colour shows: the lastClr the file gives (the colour the
+    // system had when the file was saved, as other suites show it), else
+    // the fixed colour of the value.
+    uint32_t Shown() const { return hasLastClr ? lastClr : Rgb(val); }
 
     SystemColorVal val = activeCaption;
     uint32_t lastClr = 0;
+    bool hasLastClr = false;
 };
 
 class PZX_SchemeColor final : public PZX_ColorSpecImpl<PZX_SchemeColor>

@@ -138,24 +138,24 @@ TEST(PptxTableStyle, Resolution)
 {
     ZV_REQUIRE_TOOL("python3-lxml");
     const std::string dir = Decks(zvtest::makeTempDir("pptxtsres"));
-    // The deck's theme: accent1 #4F81BD, lt1 the system window colour as
-    // the model's table of system colours gives it (#FFFFFFE1).
+    // The deck's theme: accent1 #4F81BD, lt1 the system window colour
+    // with the lastClr the file gives it (#FFFFFFFF).
     const HostResult medium = runHost({"pptx-table-style", kBase, kMedium2, "3", "2", "--first-row", "--band-row"});
     ASSERT_EQ(0, medium.status) << medium.err;
     // First row: accent1, bold, lt1 text; row 1 the first band (accent1
     // tint 40 %), row 2 the whole table (tint 20 %); every edge 1-point
     // lt1 but the 3-point line below the first row.
-    EXPECT_EQ("0,0 fill=#FF4F81BD b=on i=- color=#FFFFFFE1 font=\"Arial\"\n"
-              "0,1 fill=#FF4F81BD b=on i=- color=#FFFFFFE1 font=\"Arial\"\n"
+    EXPECT_EQ("0,0 fill=#FF4F81BD b=on i=- color=#FFFFFFFF font=\"Arial\"\n"
+              "0,1 fill=#FF4F81BD b=on i=- color=#FFFFFFFF font=\"Arial\"\n"
               "1,0 fill=#FFD0D8E8 b=- i=- color=#FF000000 font=\"Arial\"\n"
               "1,1 fill=#FFD0D8E8 b=- i=- color=#FF000000 font=\"Arial\"\n"
               "2,0 fill=#FFE9EDF4 b=- i=- color=#FF000000 font=\"Arial\"\n"
               "2,1 fill=#FFE9EDF4 b=- i=- color=#FF000000 font=\"Arial\"\n",
               medium.out.substr(0, medium.out.find("v 0,0")));
     EXPECT_EQ(6u + 3 * 3 + 4 * 2, Count(medium.out, "\n"));
-    EXPECT_EQ(2u, Count(medium.out, " w=38100 cmpd=sng color=#FFFFFFE1 dash=-\n"));
+    EXPECT_EQ(2u, Count(medium.out, " w=38100 cmpd=sng color=#FFFFFFFF dash=-\n"));
     EXPECT_NE(std::string::npos, medium.out.find("\nh 1,0 w=38100 "));
-    EXPECT_EQ(15u, Count(medium.out, " w=12700 cmpd=sng color=#FFFFFFE1 dash=-\n"));
+    EXPECT_EQ(15u, Count(medium.out, " w=12700 cmpd=sng color=#FFFFFFFF dash=-\n"));
 
     // The redefined GUID resolves to the predefined style, never the red one.
     const HostResult redefined = runHost({"pptx-table-style", dir + "/ts-redefine.pptx", kMedium2, "3", "2",

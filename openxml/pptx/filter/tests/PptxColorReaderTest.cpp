@@ -34,7 +34,7 @@ TEST(PptxColorReader, KindsValuesAndTransformsInDocumentOrder)
          "srgbClr FF0000 comp\n#FF00FFFF\n"},
         {"<?xml version='1.0'?><a:prstClr val='transparent'/>", "prstClr transparent\n#00000000\n"},
         {"<a:prstClr val='darkSeaGreen'/>", "prstClr dkSeaGreen\n#FF8FBC8B\n"},
-        {"<a:sysClr val='windowText' lastClr='123456'/>", "sysClr windowText lastClr 123456\n#FF000000\n"},
+        {"<a:sysClr val='windowText' lastClr='123456'/>", "sysClr windowText lastClr 123456\n#FF123456\n"},
         {"<a:sysClr val='window'/>", "sysClr window lastClr 000000\n#FFFFFFE1\n"},
         {"<a:prstClr/>", "prstClr white\n#FFFFFFFF\n"},
         {"<a:scrgbClr r='100000' g='0' b='0'/>", "scrgbClr 100000 0 0\n#FFFF0000\n"},

@@ -16,7 +16,6 @@ reason or counted as unexplained:
   tblBg       our cell has no fill (or noFill); LibreOffice paints the table background (tblBg) in it
   column      a last-column cell whose part has no fill: ours takes the row band's fill (field by field,
               the bands apply to the first and last columns by parity), LibreOffice skips the bands there
-  window      lt1 is the theme's system colour window: ours its table value, LibreOffice its lastClr
 Prints one line per cell and a summary; exit status 1 when a difference is unexplained."""
 import os
 import re
@@ -117,7 +116,7 @@ def main():
         tables = lo_fills(zvtools.convert(compared, 'fodp', os.path.join(outdir, 'part')))
     if len(tables) != len(styles):
         sys.exit('expected %d tables, LibreOffice wrote %d' % (len(styles), len(tables)))
-    counts = {'agree': 0, 'alpha': 0, 'tblBg': 0, 'window': 0, 'column': 0, 'unexplained': 0}
+    counts = {'agree': 0, 'alpha': 0, 'tblBg': 0, 'column': 0, 'unexplained': 0}
     for (guid, name, body), lo in zip(styles, tables):
         mine = ours(zelvane, compared, guid.decode())
         last = re.search(rb'<a:lastCol>(.*?)</a:lastCol>', body, re.S)
@@ -134,8 +133,6 @@ def main():
                 verdict = 'alpha'
             elif a in ('-', 'none') and b is not None and b'<a:tblBg>' in body:
                 verdict = 'tblBg'
-            elif a == '#FFFFFFE1' and b == '#FFFFFF':
-                verdict = 'window'
             else:
                 verdict = 'unexplained'
             counts[verdict] += 1

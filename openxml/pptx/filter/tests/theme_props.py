@@ -7,10 +7,10 @@ usage: theme_props.py FILE.pptx
 Each theme part that the presentation part, a slide master or a notes master names (first theme
 relationship; notes masters of the presentation's list, then those only notes name, in slide order), in
 part-name order: its owners, the colour scheme as #AARRGGBB (sRGB and system colours; system colours by
-the model's table of them), the font scheme, the format scheme (fills and lines as dml_text.py writes
-them), the object defaults and the extra colour schemes. A theme
-part whose document element is not a:theme lists the default theme; one missing from the package is not
-listed (a warning line follows).
+their lastClr, else the model's table of them), the font scheme, the format scheme (fills and lines as
+dml_text.py writes them), the object defaults and the extra colour schemes. A theme part whose document
+element is not a:theme lists the default theme; one missing from the package is not listed (a warning line
+follows).
 
 With --slot it prints what `zelvane pptx-color XML --theme FILE --KIND N` prints on its second line for
 the scheme colour VAL: "slot SLOT theme COLOUR #AARRGGBB", the slot that the page's colour map (its own
@@ -111,6 +111,8 @@ def argb(el):
     if kind == 'srgbClr':
         return '#FF' + c.get('val').upper()
     if kind == 'sysClr':
+        if c.get('lastClr') is not None:
+            return '#FF' + c.get('lastClr').upper()
         return '#FF%06X' % SYSTEM[c.get('val')]
     if kind == 'schemeClr':
         return 'scheme'

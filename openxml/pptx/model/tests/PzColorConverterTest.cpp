@@ -136,10 +136,16 @@ TEST(PzColorConverter, BaseColoursOfEachKind)
     PZX_PresetColor coral;
     coral.val = PZX_PresetColor::coral;
     EXPECT_EQ("FFFF7F50", Shown(coral));
+    // A system colour shows the lastClr the file gives, even black, else
+    // the value's fixed colour.
     PZX_SystemColor window;
     window.val = PZX_SystemColor::window;
-    window.lastClr = 0x123456;   // stored, not shown
     EXPECT_EQ("FFFFFFE1", Shown(window));
+    window.lastClr = 0x123456;
+    window.hasLastClr = true;
+    EXPECT_EQ("FF123456", Shown(window));
+    window.lastClr = 0;
+    EXPECT_EQ("FF000000", Shown(window));
     PZX_SystemColor face;
     face.val = PZX_SystemColor::_3dLight;
     EXPECT_EQ("FFD4D0C8", Shown(face));
