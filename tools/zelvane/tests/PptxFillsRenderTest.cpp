@@ -56,14 +56,16 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // the gradients at 45, 90, 180 and 270 degrees (4 to 7); a picture
     // background under two shapes filled with the picture (9: each picture
     // stretched over its own shape, upright; the second shape's crop is not
-    // applied, which its quarter in the background's colour hides). The radial
-    // background (8) is drawn as a linear gradient, and a tiled picture (10)
-    // at the picture's own size, not at the tile scale the file gives.
+    // applied, which its quarter in the background's colour hides); thick
+    // polylines (custom geometries) with each join and arrowhead (11). The
+    // radial background (8) is drawn as a linear gradient, and a tiled
+    // picture (10) at the picture's own size, not at the tile scale the file
+    // gives.
     const struct
     {
         int slide;
         const char* mask;
-    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""}};
+    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""}, {11, ""}};
     for (const auto& s : slides)
     {
         char name[32];
