@@ -1,9 +1,12 @@
 #pragma once
 // How the presentation verbs tell a .pptx input from a .ppt one, and what
 // they say when a .pptx would have to be saved.
+#include <memory>
 #include <string>
 
 #include <cstdio>
+
+class MfiPhoneGdiDeviceDriver;
 
 namespace ORX {
 namespace PptFilter { struct PptOpenListing; }
@@ -24,6 +27,11 @@ bool isPptxInput(const std::string& path);
 // ("PATH: password needed", "PATH: unsupported encryption", ...). Throws
 // the filter's CsException.
 std::string openPresentationInput(ORX::PZEngine::iPZMFilter& filter, FILE*& file, const std::string& path);
+
+// The 1 x 1 bitmap a .pptx is finished on after loading (its post-construction
+// pass measures texts with it), as ppt-render loads; throws CsException 1
+// when none can be made.
+std::unique_ptr<MfiPhoneGdiDeviceDriver> scratchBitmap();
 
 // "PATH: .pptx presentations are opened read-only and cannot be saved".
 std::string pptxReadOnly(const std::string& path);

@@ -10,6 +10,7 @@
 // slot of a placeholder.
 // Bad input: one line on stderr naming the code, exit 2.
 #include "engines/presentation/ppt/PptOpen.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
 #include "tools/zelvane/PptxFailure.h"
@@ -125,7 +126,7 @@ int runPptxOpen(const std::string& path, const VerbPassword* password, bool shap
             filter->SetOpenPassword(password->units());
         error = openPresentationInput(*filter, f, path);
         if (error.empty())
-            ORX::PptFilter::PptOpenFile(f, *filter, l);
+            ORX::PptFilter::PptOpenFile(f, *filter, *scratchBitmap(), l);
     }
     catch (const CsException& e)
     {

@@ -7,6 +7,7 @@
 // the code, exit 2. A .pptx or .ppsx is read through its own filter, the
 // warnings of its load on stderr.
 #include "engines/presentation/ppt/PptText.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
 #include "openxml/pptx/filter/PzmXFilter.h"
 #include "tools/zelvane/PresentationInput.h"
@@ -54,7 +55,7 @@ int runPptText(const std::vector<std::string>& args)
                 ORX::PZX_Filter::CreatePresentationFilter(path.c_str()));
             error = zelvane::openPresentationInput(*filter, f, path);
             if (error.empty())
-                ORX::PptFilter::PptTextFile(f, *filter, options, out, warnings);
+                ORX::PptFilter::PptTextFile(f, *filter, *zelvane::scratchBitmap(), options, out, warnings);
         }
         else
             ORX::PptFilter::PptTextFile(f, options, out);

@@ -1,6 +1,8 @@
 // zelvane pptx-open FILE [--password P] [--shapes]: a .pptx or .ppsx loaded through
 // its filter into the presentation model (an encrypted package decrypted
-// with the password, or the format's fixed one) and listed as ppt-open
+// with the password, or the format's fixed one), finished by the pass
+// after loading as ppt-render loads it (a slide's tables grow their rows to
+// their text and take their cells and lines then), and listed as ppt-open
 // lists a .ppt (size, pages with their objects, fonts, pictures,
 // hyperlinks; with --shapes each object's shape record as ppt-open --shapes
 // lists it), then one "warning TEXT" line per warning of the load. Bad

@@ -18,6 +18,8 @@
 #include "engines/presentation/objects/VoiceNote.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
+#include "engines/presentation/ppt/PptRender.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
 #include "formats/powerpoint/PptPersistDir.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -143,9 +145,15 @@ void shapeOf(const PZ_Object& o, PptOpenListing::Object& line)
 {
     const EshContentProperties* content = nullptr;
     const PZ_Object* holder = &o;
+    // A shape or a table's cell: its own shape record.
+    const EshShape* record = nullptr;
+    const bool shaped = dynamic_cast<const AutoShape*>(&o) || dynamic_cast<const Cell*>(&o);
     if (const AutoShape* shape = dynamic_cast<const AutoShape*>(&o))
+        record = shape->getShape();
+    else if (const Cell* cell = dynamic_cast<const Cell*>(&o))
+        record = dynamic_cast<const EshShape*>(cell->getEshObject());
+    if (shaped)
     {
-        const EshShape* record = shape->getShape();
         if (!record)
             return;
         content = &record->getContentProperties();
@@ -247,13 +255,11 @@ void PptOpenFile(FILE* file, PptOpenListing& out)
         out.dropped.push_back({d.type, d.offset});
 }
 
-void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, PptOpenListing& out)
+void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, MfGdiIDeviceDriver& driver, PptOpenListing& out)
 {
-    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation());
-    WarningList progress(out.warnings);
-    bool passwordNeeded = false;
-    filter.LoadFile(file, *presentation, progress, passwordNeeded);
-    PptListPresentation(*presentation, out);
+    PptRenderDocument loaded(file, driver, filter);
+    out.warnings.insert(out.warnings.end(), loaded.warnings().begin(), loaded.warnings().end());
+    PptListPresentation(loaded.document().GetPresentation(), out);
 }
 
 void PptListPresentation(PZ_Presentation& presentation, PptOpenListing& out)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class MfGdiIDeviceDriver;
+
 namespace ORX {
 namespace PZEngine { class PZ_Presentation; class iPZMFilter; }
 namespace PptFilter {
@@ -98,10 +100,12 @@ struct PptOpenListing
 void PptOpenFile(FILE* file, PptOpenListing& out);
 
 // The same through a presentation filter (a .pptx through the .pptx
-// filter): the file loaded by the filter, whose warnings go to the
-// listing's; no record is listed as dropped. Failures throw the filter's
-// CsException.
-void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, PptOpenListing& out);
+// filter): the file loaded by the filter into a presentation document and
+// finished by its post-construction pass on the driver, as ppt-render loads
+// it (a slide's tables grow their rows to their text then); the load's
+// warnings go to the listing's; no record is listed as dropped. Failures
+// throw the filter's CsException.
+void PptOpenFile(FILE* file, PZEngine::iPZMFilter& filter, MfGdiIDeviceDriver& driver, PptOpenListing& out);
 
 // Lists a loaded presentation: size, pages with their objects, fonts,
 // pictures (each fetched), sounds and hyperlinks.

@@ -11,6 +11,8 @@
 #include "engines/presentation/objects/TextCapabilities.h"
 #include "engines/presentation/ppt/PZ_PptFileReader.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
+#include "engines/presentation/ppt/PptRender.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/renderer/PptTextStyleResolver.h"
 #include "engines/presentation/text/SelectionFormat.h"
 #include "engines/presentation/text/ZV_PPT_RichText.h"
@@ -328,14 +330,12 @@ void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out)
     listPresentation(*presentation, options, out);
 }
 
-void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, const PptTextOptions& options, std::string& out,
-                 std::vector<std::string>& warnings)
+void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, MfGdiIDeviceDriver& driver, const PptTextOptions& options,
+                 std::string& out, std::vector<std::string>& warnings)
 {
-    std::unique_ptr<PZ_Presentation> presentation(new PZ_Presentation());
-    WarningList progress(warnings);
-    bool passwordNeeded = false;
-    filter.LoadFile(file, *presentation, progress, passwordNeeded);
-    listPresentation(*presentation, options, out);
+    PptRenderDocument loaded(file, driver, filter);
+    warnings.insert(warnings.end(), loaded.warnings().begin(), loaded.warnings().end());
+    listPresentation(loaded.document().GetPresentation(), options, out);
 }
 
 } // namespace PptFilter

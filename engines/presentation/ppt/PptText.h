@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class MfGdiIDeviceDriver;
+
 namespace ORX {
 namespace PZEngine { class iPZMFilter; }
 namespace PptFilter {
@@ -52,9 +54,11 @@ struct PptTextOptions
 // Failures throw their CsException.
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
 // The same through a presentation filter (a .pptx through the .pptx
-// filter); the load's warnings go to the list.
-void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, const PptTextOptions& options, std::string& out,
-                 std::vector<std::string>& warnings);
+// filter), the document finished by its post-construction pass on the
+// driver as ppt-render loads it (a slide's tables hold their cells only
+// then); the load's warnings go to the list.
+void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, MfGdiIDeviceDriver& driver, const PptTextOptions& options,
+                 std::string& out, std::vector<std::string>& warnings);
 
 } // namespace PptFilter
 } // namespace ORX

@@ -8,6 +8,7 @@
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshShape.h"
 #include "formats/officeart/EshShapeBase.h"
 #include "formats/officeart/EshStroke.h"
 #include "formats/powerpoint/PptContainer.h"
@@ -29,6 +30,20 @@ const EshStroke* StrokeOf(PZ_Object& object)
 {
     const EshShapeBase* shape = dynamic_cast<const EshShapeBase*>(object.getEshObject());
     return shape ? &shape->getStroke() : nullptr;
+}
+
+// Moves an object to the rectangle: its client anchor, which draws it, and
+// its shape record's own bounds (a cell's place), flips kept.
+void Place(EshRectAtom& anchor, PZ_Object& object, const CsRect<int32_t>& rect)
+{
+    anchor.setBounds(rect);
+    if (EshShape* shape = dynamic_cast<EshShape*>(object.getEshObject()))
+    {
+        CsOrientedBounds<int32_t, double> bounds;
+        shape->getContentProperties().getBounds(bounds);
+        bounds.m_rect = rect;
+        shape->getContentPropertiesReference().setBounds(bounds);
+    }
 }
 
 template <class Get>
@@ -174,7 +189,7 @@ void PZ_PostconstructableTable::UpdateRow(uint32_t r, int32_t offset)
             CsRect<int32_t> rect = anchor->getBounds();
             rect[1] = ClampedSum(int64_t(rect[1]) + offset);
             rect[3] = ClampedSum(rect[1] + height);
-            anchor->setBounds(rect);
+            Place(*anchor, *d.object, rect);
         }
     }
     const int32_t below = ClampedSum(int64_t(offset) + growth);
@@ -185,7 +200,7 @@ void PZ_PostconstructableTable::UpdateRow(uint32_t r, int32_t offset)
                 CsRect<int32_t> rect = anchor->getBounds();
                 rect[1] = ClampedSum(int64_t(rect[1]) + below);
                 rect[3] = ClampedSum(int64_t(rect[3]) + below);
-                anchor->setBounds(rect);
+                Place(*anchor, *line, rect);
             }
     for (uint32_t c = 0; c <= C; ++c)
         if (PZ_Object* line = m_data->colLines[size_t(c) * R + r].get())
@@ -194,7 +209,7 @@ void PZ_PostconstructableTable::UpdateRow(uint32_t r, int32_t offset)
                 CsRect<int32_t> rect = anchor->getBounds();
                 rect[1] = ClampedSum(int64_t(rect[1]) + offset);
                 rect[3] = ClampedSum(int64_t(rect[1]) + m_rowHeights[r]);
-                anchor->setBounds(rect);
+                Place(*anchor, *line, rect);
             }
 }
 
@@ -225,7 +240,7 @@ void PZ_PostconstructableTable::AppendLines(std::vector<std::unique_ptr<PZ_Objec
                     rect[2] = ClampedSum(int64_t(rect[2]) + (int64_t(other[2]) - other[0]));
                 else
                     rect[3] = ClampedSum(int64_t(rect[3]) + (int64_t(other[3]) - other[1]));
-                into->setBounds(rect);
+                Place(*into, *current, rect);
                 slot.reset();
                 continue;
             }

@@ -4,6 +4,7 @@
 #include "engines/presentation/model/PZ_Notes.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_RecordTypes.h"
+#include "engines/presentation/model/Postconstructable.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshHeader.h"
@@ -208,8 +209,14 @@ void PptCommonSlideInitializer::AppendShapes(PptShapeProcessorBase& processor)
         if (shape.IsHidden())
             continue;
         std::unique_ptr<PZ_Object> object = PptShapeInitializerBase::Initialize(processor, shape);
-        if (object)
-            AppendShape(shape, object);
+        if (!object)
+            continue;
+        // A table left for the pass after loading is queued once the page
+        // owns it.
+        Postconstructable* pending = processor.slide ? dynamic_cast<Postconstructable*>(object.get()) : nullptr;
+        AppendShape(shape, object);
+        if (pending)
+            processor.slide->PushToPostconstructionQueue(pending);
     }
 }
 
@@ -271,6 +278,7 @@ void PptSlideInitializer::InitSlide()
     SetupSlidePersistAtom(false);
     PptInitializerUtils::InitSlideOutline(m_slide);
     PptSlideShapeProcessor processor;
+    processor.slide = &m_slide;
     AppendShapes(processor);
 }
 

@@ -107,6 +107,17 @@ boost::shared_ptr<PZX_LineProps> ResolveLine(const PZX_LineProps* own, const PZX
     return line;
 }
 
+// What a graphic frame's data holds, by its uri: a chart (also the
+// extended charts), a diagram, else an object.
+std::string UnshownKind(const zvstring& uri)
+{
+    if (uri.find(zvstring(L"chart")) != zvstring::npos)
+        return "chart";
+    if (uri.find(zvstring(L"diagram")) != zvstring::npos)
+        return "diagram";
+    return "object";
+}
+
 class Converter : public PZX_ShapeConstVisitor
 {
 public:
@@ -138,15 +149,19 @@ public:
     void visit(const PZX_GroupShape& group) override;
     void visit(const PZX_GraphicalObjectFrame& frame) override
     {
-        // A table on the page becomes a table provider.
-        if (!m_parent && PptTableConverter::CanHandleShape(frame))
+        // A table becomes a table provider (inside a group in the group's
+        // child coordinates).
+        if (PptTableConverter::CanHandleShape(frame))
         {
-            m_result = PptTableConverter::Convert(frame, m_slide);
+            m_result = PptTableConverter::Convert(frame, m_slide, m_parent != nullptr);
             return;
         }
-        // A frame shown as an empty rectangle at its place.
+        // Any other frame (a chart, a diagram, an embedded object) is an
+        // empty rectangle at its place, which the load notes as not shown.
         boost::shared_ptr<PptShapeInfoProviderImpl> provider(new PptShapeInfoProviderImpl);
         provider->SetShapeType(RectangleType);
+        provider->SetFileId(frame.nvProps.cNvPr.id);
+        provider->SetUnshown(UnshownKind(frame.graphicData.uri));
         SetBounds(*provider, frame);
         m_result = provider;
     }

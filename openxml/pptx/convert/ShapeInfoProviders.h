@@ -6,6 +6,7 @@
 // slide placeholder inherits from its layout and master placeholders; the
 // page providers number and postprocess them; the initializers read them.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -176,6 +177,10 @@ public:
     // load's warnings; taken by Merge only with override.
     uint32_t GetFileId() const { return m_fileId; }
     void SetFileId(uint32_t id) { m_fileId = id; }
+    // What a graphic frame holds that is not drawn ("chart", "diagram",
+    // "object"), for the load's warnings; empty for everything else.
+    const std::string& GetUnshown() const { return m_unshown; }
+    void SetUnshown(const std::string& what) { m_unshown = what; }
     const PZ_Utils::OptionalImpl<int32_t>& GetShapeType() const { return m_shapeType; }
     void SetShapeType(int32_t type) { m_shapeType.Set(type); }
     void ClearShapeType() { m_shapeType.Reset(); }
@@ -208,6 +213,7 @@ public:
 
 private:
     uint32_t m_fileId = 0;
+    std::string m_unshown;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
     boost::shared_ptr<const PptFreeformGeometry> m_freeform;
     std::vector<int32_t> m_adjust;

@@ -19,6 +19,7 @@
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
+#include "openxml/pptx/convert/PostconstructableTable.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
 #include "openxml/pptx/convert/TableInfoProviders.h"
@@ -89,7 +90,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
         return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
-        return PptTableInitializer::InitializeOnPage(*t);
+    {
+        // A slide's table waits for the pass after loading, which the page
+        // queues it for once it holds it (AppendShapes).
+        if (processor.slide && !inGroup)
+            return std::unique_ptr<PZ_Object>(PptTableInitializer::Initialize(*t).release());
+        return PptTableInitializer::InitializeOnPage(*t, inGroup);
+    }
     // The converters make no other kind of provider.
     return std::unique_ptr<PZ_Object>();
 }
@@ -167,7 +174,8 @@ void PptShapeInitializer::ApplyFreeform(PptEshShape& record, const PptFreeformGe
 }
 
 std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase& processor,
-                                                           const PptShapeInfoProviderImpl& shape, bool inGroup)
+                                                           const PptShapeInfoProviderImpl& shape, bool inGroup,
+                                                           bool inTable)
 {
     std::unique_ptr<PptEshShape> made(new PptEshShape);
     PptEshShape& record = *made;
@@ -206,9 +214,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     }
     else if (!master || !master->GetFill())
         record.getFill().setOn(false);
+    // A chart, diagram or object of a graphic frame is drawn as an empty
+    // rectangle: the load says so.
+    if (processor.warnings.list && !shape.GetUnshown().empty())
+        processor.warnings.list->push_back(shape.GetUnshown() + " on " + processor.warnings.page + " not shown");
 
     const int32_t type = properties.getShapeType();
-    std::unique_ptr<PZ_Object> object(newShapeObject(record, type, false, false));
+    std::unique_ptr<PZ_Object> object(newShapeObject(record, type, inTable, false));
     made.release();
 
     if (const PptOrientedBounds* bounds = shape.GetOrientedBounds())

@@ -14,6 +14,7 @@ class PptEshShape;
 namespace ORX {
 namespace PZEngine {
 class PZ_Object;
+class PZ_Slide;
 }
 namespace PZX_Engine_Conv {
 
@@ -34,6 +35,10 @@ public:
     // Where the page's shapes note what they draw otherwise than the file
     // says (a group's members note to the same list).
     PptPageWarnings warnings;
+    // The slide whose pass after loading finishes the page's tables (rows
+    // grown to their text); null elsewhere, where tables are finished at
+    // once at the file's row heights.
+    PZEngine::PZ_Slide* slide = nullptr;
 };
 
 class PptDefShapeProcessor : public PptShapeProcessorBase
@@ -62,8 +67,10 @@ public:
 class PptShapeInitializer
 {
 public:
+    // inTable: a table's cell, which the engine holds as a Cell.
     static std::unique_ptr<PZEngine::PZ_Object> Initialize(PptShapeProcessorBase& processor,
-                                                           const PptShapeInfoProviderImpl& shape, bool inGroup);
+                                                           const PptShapeInfoProviderImpl& shape, bool inGroup,
+                                                           bool inTable = false);
 
     // Where the fill and line converters write the shape's fill and line
     // into its record. The record's fill and stroke are already switched

@@ -44,13 +44,15 @@ uint16_t CellMaskOf(const PptTableGrid& grid, const PZX_TableCellPropsRetriever&
     return style.GetCellMask(TableClamp16(row), TableClamp16(column), TableClamp16(grid.Rows()), TableClamp16(grid.Columns()));
 }
 
-// Half the line's width in master units, toward zero: the segment lies
-// that far before its row or column line so that it is centred on it.
-int32_t LineHalfWidth(const PZX_LineProps& line)
+// Half the line's width in the table's units, toward zero: the segment
+// lies that far before its row or column line so that it is centred on it.
+int32_t LineHalfWidth(const PptTableGrid& grid, const PZX_LineProps& line)
 {
     const PZ_Utils::LineWidth* width = line.members.PrvGet<5>();
     if (!width)
         return 0;
+    if (grid.InGroup())
+        return static_cast<int32_t>(width->Get() / 2);
     return static_cast<int32_t>(GeneralConverterUtils::EmuToMasterUnit(*width).Get() / 2);
 }
 
@@ -173,7 +175,7 @@ void PptTableBorders::CreateRowLines(const PptTableGrid& grid, const PZX_TableCe
             else
             {
                 LinePtr line = GetHBorder(grid, style, r, c);
-                const int32_t at = AddOffset(y, -LineHalfWidth(*line));
+                const int32_t at = AddOffset(y, -LineHalfWidth(grid, *line));
                 PptLineInfoProviderPtr shape = CreateLineShape(x, at, AddOffset(x, w), at);
                 shape->SetLine(line);
                 table.RowLines().push_back(shape);
@@ -201,7 +203,7 @@ void PptTableBorders::CreateColLines(const PptTableGrid& grid, const PZX_TableCe
             else
             {
                 LinePtr line = GetVBorder(grid, style, c, r);
-                const int32_t at = AddOffset(x, -LineHalfWidth(*line));
+                const int32_t at = AddOffset(x, -LineHalfWidth(grid, *line));
                 PptLineInfoProviderPtr shape = CreateLineShape(at, y, at, AddOffset(y, h));
                 shape->SetLine(line);
                 table.ColLines().push_back(shape);

@@ -99,15 +99,15 @@ boost::shared_ptr<PptShapeInfoProviderImpl> CreateCellShape(const PZX_TableCell*
 
 } // namespace
 
-PptTableGrid::PptTableGrid(const PZX_Table& table)
-    : m_rows(table.tr.GetCount()), m_columns(table.gridCol.GetCount())
+PptTableGrid::PptTableGrid(const PZX_Table& table, bool inGroup)
+    : m_rows(table.tr.GetCount()), m_columns(table.gridCol.GetCount()), m_inGroup(inGroup)
 {
     m_heights.reserve(m_rows);
     for (uint32_t r = 0; r < m_rows; ++r)
-        m_heights.push_back(TableLengthToMaster(table.tr.Get(r).h));
+        m_heights.push_back(Length(table.tr.Get(r).h));
     m_widths.reserve(m_columns);
     for (uint32_t c = 0; c < m_columns; ++c)
-        m_widths.push_back(TableLengthToMaster(table.gridCol.Get(c).w));
+        m_widths.push_back(Length(table.gridCol.Get(c).w));
     m_positions.resize(size_t(m_rows) * m_columns);
     for (uint32_t r = 0; r < m_rows; ++r)
     {
@@ -131,6 +131,11 @@ PptTableGrid::PptTableGrid(const PZX_Table& table)
     }
 }
 
+int32_t PptTableGrid::Length(int64_t emu) const
+{
+    return m_inGroup ? TableClamp32(emu) : TableLengthToMaster(emu);
+}
+
 uint32_t PptTableGrid::StartMergingCol(uint32_t row, uint32_t column) const
 {
     while (column > 0 && At(row, column).hMerge)
@@ -145,6 +150,15 @@ uint32_t PptTableGrid::StartMergingRow(uint32_t row, uint32_t column) const
     return row;
 }
 
+bool PptTableGrid::SameMergedArea(uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) const
+{
+    // Up over vertical continuations, then left over horizontal ones: a
+    // position of a block merged both ways reaches the block's first cell
+    // either way.
+    const uint32_t row1 = StartMergingRow(r1, c1), row2 = StartMergingRow(r2, c2);
+    return row1 == row2 && StartMergingCol(row1, c1) == StartMergingCol(row2, c2);
+}
+
 bool PptTableGrid::IsMergedH(uint32_t c, uint32_t r) const
 {
     if (c == 0 || c >= m_columns)
@@ -152,9 +166,12 @@ bool PptTableGrid::IsMergedH(uint32_t c, uint32_t r) const
     const Position& left = At(r, c - 1);
     if (left.gridSpan > 1)
         return true;
-    if (left.hMerge)
-        return At(r, c).hMerge;
-    return false;
+    if (left.hMerge && At(r, c).hMerge)
+        return true;
+    // Inside a block merged both ways, below its first row: the positions
+    // on both sides continue the same cell.
+    return (left.vMerge || left.hMerge) && (At(r, c).vMerge || At(r, c).hMerge) &&
+           SameMergedArea(r, c - 1, r, c);
 }
 
 bool PptTableGrid::IsMergedV(uint32_t r, uint32_t c) const
@@ -164,9 +181,11 @@ bool PptTableGrid::IsMergedV(uint32_t r, uint32_t c) const
     const Position& above = At(r - 1, c);
     if (above.rowSpan > 1)
         return true;
-    if (above.vMerge)
-        return At(r, c).vMerge;
-    return false;
+    if (above.vMerge && At(r, c).vMerge)
+        return true;
+    // Inside a block merged both ways, right of its first column.
+    return (above.vMerge || above.hMerge) && (At(r, c).vMerge || At(r, c).hMerge) &&
+           SameMergedArea(r - 1, c, r, c);
 }
 
 bool PptTableConverter::CanHandleShape(const PZX_ShapeBase& shape)
@@ -175,7 +194,7 @@ bool PptTableConverter::CanHandleShape(const PZX_ShapeBase& shape)
 }
 
 boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX_ShapeBase& shape,
-                                                                       const PZX_CommonSlide& slide)
+                                                                       const PZX_CommonSlide& slide, bool inGroup)
 {
     const PZX_Table* table = TableOf(shape);
     if (!table)
@@ -183,13 +202,17 @@ boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX
     CsRect<int32_t> bounds(0, 0, 0, 0);
     const PZX_GraphicalObjectFrame& frame = static_cast<const PZX_GraphicalObjectFrame&>(shape);
     if (frame.xfrm)
-        GeneralConverterUtils::ConvertBounds(*frame.xfrm, bounds);
-    return Convert(*table, bounds, &slide);
+    {
+        GeneralConverterUtils::SetBounds(*frame.xfrm, bounds);
+        if (!inGroup)
+            GeneralConverterUtils::ConvertBounds(bounds, bounds);
+    }
+    return Convert(*table, bounds, &slide, inGroup);
 }
 
 boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX_Table& table,
                                                                        const CsRect<int32_t>& bounds,
-                                                                       const PZX_CommonSlide* slide)
+                                                                       const PZX_CommonSlide* slide, bool inGroup)
 {
     boost::shared_ptr<PptTableInfoProviderImpl> provider(new PptTableInfoProviderImpl);
     PptOrientedBounds oriented;
@@ -203,7 +226,7 @@ boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX
     const PZX_FontScheme& fonts = theme && theme->fontScheme ? *theme->fontScheme : noFonts;
     PZX_TableCellPropsRetriever style(formats, fonts, table);
 
-    const PptTableGrid grid(table);
+    const PptTableGrid grid(table, inGroup);
     const uint32_t R = grid.Rows(), C = grid.Columns();
     provider->DefRowHeights() = grid.RowHeights();
 

@@ -40,13 +40,19 @@ public:
         bool vMerge = false;
     };
 
-    explicit PptTableGrid(const PZX_Engine::PZX_Table& table);
+    // inGroup: a table inside a group keeps its lengths in EMU, the group's
+    // child coordinates.
+    explicit PptTableGrid(const PZX_Engine::PZX_Table& table, bool inGroup = false);
 
     uint32_t Rows() const { return m_rows; }
     uint32_t Columns() const { return m_columns; }
     const Position& At(uint32_t row, uint32_t column) const { return m_positions[size_t(row) * m_columns + column]; }
-    // The row and column heights and widths in master units, each converted
-    // on its own and kept to 32 bits.
+    // A length of the file in the table's units (master units on a page,
+    // EMU inside a group), kept to 32 bits.
+    int32_t Length(int64_t emu) const;
+    bool InGroup() const { return m_inGroup; }
+    // The row and column heights and widths in the table's units, each
+    // converted on its own and kept to 32 bits.
     const std::vector<int32_t>& RowHeights() const { return m_heights; }
     const std::vector<int32_t>& ColumnWidths() const { return m_widths; }
 
@@ -59,10 +65,13 @@ public:
     // horizontal one of row line r in column c, lies inside a merged cell.
     bool IsMergedH(uint32_t c, uint32_t r) const;
     bool IsMergedV(uint32_t r, uint32_t c) const;
+    // Whether two positions belong to one merged cell.
+    bool SameMergedArea(uint32_t r1, uint32_t c1, uint32_t r2, uint32_t c2) const;
 
 private:
     uint32_t m_rows = 0;
     uint32_t m_columns = 0;
+    bool m_inGroup = false;
     std::vector<Position> m_positions;
     std::vector<int32_t> m_heights;
     std::vector<int32_t> m_widths;
@@ -97,14 +106,18 @@ class PptTableConverter
 public:
     // A graphic frame whose first graphic object is a table.
     static bool CanHandleShape(const PZX_Engine::PZX_ShapeBase& shape);
-    // The table provider of such a frame (null for any other shape).
+    // The table provider of such a frame (null for any other shape); inside
+    // a group in the group's child coordinates (EMU).
     static boost::shared_ptr<PptTableInfoProviderImpl> Convert(const PZX_Engine::PZX_ShapeBase& shape,
-                                                               const PZX_Engine::PZX_CommonSlide& slide);
-    // The same with a table and its frame's bounds in master units given;
-    // the theme's schemes resolve the table style (either may be null).
+                                                               const PZX_Engine::PZX_CommonSlide& slide,
+                                                               bool inGroup = false);
+    // The same with a table and its frame's bounds given (master units, or
+    // EMU inside a group); the theme's schemes resolve the table style
+    // (either may be null).
     static boost::shared_ptr<PptTableInfoProviderImpl> Convert(const PZX_Engine::PZX_Table& table,
                                                                const CsRect<int32_t>& bounds,
-                                                               const PZX_Engine::PZX_CommonSlide* slide);
+                                                               const PZX_Engine::PZX_CommonSlide* slide,
+                                                               bool inGroup = false);
 };
 
 } // namespace PZX_Engine_Conv

@@ -26,14 +26,16 @@ const uint8_t TableGroupShapeVersion = 15;
 const uint16_t TableClientAnchorType = 0xF010;
 const uint16_t TableGroupContainerType = 0xF003;
 
-std::unique_ptr<PZ_Object> InitializeShape(PptShapeProcessorBase& processor, const PptShapeInfoProviderImpl& shape)
+std::unique_ptr<PZ_Object> InitializeShape(PptShapeProcessorBase& processor, const PptShapeInfoProviderImpl& shape,
+                                           bool cell = false)
 {
-    return PptShapeInitializer::Initialize(processor, shape, true);
+    return PptShapeInitializer::Initialize(processor, shape, true, cell);
 }
 
 } // namespace
 
-std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const PptTableInfoProviderImpl& table)
+std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const PptTableInfoProviderImpl& table,
+                                                                          bool inGroup)
 {
     PptObjectFactory factory;
     factory.init();
@@ -51,6 +53,7 @@ std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const
     group->getGroupProperties().setTableProperties(flags);
     EshSp& sp = group->getContentData().getSp();
     sp.setFlag(EshSp::Group, true);
+    sp.setFlag(EshSp::Child, inGroup);
     std::unique_ptr<GenericObject> groupObject(new GenericObject(*madeGroup));
     madeGroup.release();
 
@@ -89,7 +92,7 @@ std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const
         PZ_PostconstructionTableData::CellData& d = data->cells[i];
         if (!cell.IsHMerge() && !cell.IsVMerge())
         {
-            d.object = InitializeShape(processor, *cell.GetShapeInfoProvider());
+            d.object = InitializeShape(processor, *cell.GetShapeInfoProvider(), true);
             d.rowSpan = cell.GetRowSpan();
         }
         else
@@ -113,9 +116,9 @@ std::unique_ptr<PZ_PostconstructableTable> PptTableInitializer::Initialize(const
     return result;
 }
 
-std::unique_ptr<PZ_Object> PptTableInitializer::InitializeOnPage(const PptTableInfoProviderImpl& table)
+std::unique_ptr<PZ_Object> PptTableInitializer::InitializeOnPage(const PptTableInfoProviderImpl& table, bool inGroup)
 {
-    std::unique_ptr<PZ_PostconstructableTable> made = Initialize(table);
+    std::unique_ptr<PZ_PostconstructableTable> made = Initialize(table, inGroup);
     made->CompleteAtFileHeights();
     return std::unique_ptr<PZ_Object>(made.release());
 }

@@ -19,11 +19,16 @@ class PptTableInitializer
 {
 public:
     // The table object (owned by the caller), its shapes not yet attached:
-    // Complete or CompleteAtFileHeights attaches them.
-    static std::unique_ptr<PZ_PostconstructableTable> Initialize(const PptTableInfoProviderImpl& table);
-    // The table object of a page, completed at once at the file's row
-    // heights (no page queues its tables for the pass after loading yet).
-    static std::unique_ptr<PZEngine::PZ_Object> InitializeOnPage(const PptTableInfoProviderImpl& table);
+    // Complete or CompleteAtFileHeights attaches them (a slide's table is
+    // queued for the pass after loading, whose Postconstruct completes it).
+    // inGroup: a member of a group (its group shape a child shape).
+    static std::unique_ptr<PZ_PostconstructableTable> Initialize(const PptTableInfoProviderImpl& table,
+                                                                 bool inGroup = false);
+    // The table object of a page the pass after loading does not reach (a
+    // master, a layout's, a notes page, inside a group), completed at once
+    // at the file's row heights.
+    static std::unique_ptr<PZEngine::PZ_Object> InitializeOnPage(const PptTableInfoProviderImpl& table,
+                                                                 bool inGroup = false);
 };
 
 } // namespace PZX_Engine_Conv

@@ -7,10 +7,10 @@
 namespace ORX {
 namespace PZX_Filter {
 
-void PptxOpenFile(FILE* file, PptFilter::PptOpenListing& out)
+void PptxOpenFile(FILE* file, MfGdiIDeviceDriver& driver, PptFilter::PptOpenListing& out)
 {
     std::unique_ptr<PzmXFilter> filter(PzmXFilter::NewPptxL());
-    PptFilter::PptOpenFile(file, *filter, out);
+    PptFilter::PptOpenFile(file, *filter, driver, out);
 }
 
 } // namespace PZX_Filter

@@ -11,6 +11,8 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/zvstring.h"
 
+class MfGdiIDeviceDriver;
+
 namespace ORX {
 namespace OfficeOpenXML { class XmlByteSource; }
 namespace PptFilter { struct PptOpenListing; }
@@ -85,9 +87,10 @@ unsigned int PptxNameCode(const char* ascii);
 zvstring ResolvePptxTarget(const zvstring& sourcePart, const zvstring& target);
 
 // Loads the .pptx or .ppsx package in FILE through the .pptx filter into the
-// presentation engine and lists it as a .ppt is listed (PptOpenFile); the
-// load's warnings go to out.warnings. Throws the load's CsException.
-void PptxOpenFile(FILE* file, PptFilter::PptOpenListing& out);
+// presentation engine, finishes it by the post-construction pass on the
+// driver and lists it as a .ppt is listed (PptOpenFile); the load's
+// warnings go to out.warnings. Throws the load's CsException.
+void PptxOpenFile(FILE* file, MfGdiIDeviceDriver& driver, PptFilter::PptOpenListing& out);
 
 } // namespace PZX_Filter
 } // namespace ORX

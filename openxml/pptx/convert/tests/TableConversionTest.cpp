@@ -179,6 +179,33 @@ TEST(PptTableConverter, MergedCellsAndNilPositions)
     EXPECT_EQ(1u + 12 + 16 + 15, ids.last);
 }
 
+TEST(PptTableConverter, NoSegmentInsideABlockMergedBothWays)
+{
+    // 3 x 3 with a 2 x 2 block at the bottom right, marked as PowerPoint
+    // and LibreOffice write it: the first cell spans both ways, the rest of
+    // its row continues it across, the row below continues it down (the
+    // last position both ways). The segments inside the block are nil,
+    // and nothing else.
+    PZX_Table table = MakeTable({Inch, Inch, Inch}, {Inch, Inch, Inch});
+    CellAt(table, 1, 1).gridSpan.Set(2);
+    CellAt(table, 1, 1).rowSpan.Set(2);
+    CellAt(table, 1, 2).hMerge = 2;
+    CellAt(table, 2, 1).vMerge = 2;
+    CellAt(table, 2, 2).hMerge = 2;
+    CellAt(table, 2, 2).vMerge = 2;
+    boost::shared_ptr<PptTableInfoProviderImpl> provider =
+        PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1728, 1728), nullptr);
+    EXPECT_EQ("0 0 576 576, 576 0 1152 576, 1152 0 1728 576, 0 576 576 1152, 576 576 1728 1728, nil, "
+              "0 1152 576 1728, nil, nil",
+              Cells(*provider));
+    // Row line 2 in columns 1 and 2 (2 x 3 + 1, + 2), column line 2 in
+    // rows 1 and 2 (2 x 3 + 1, + 2).
+    for (size_t i = 0; i < provider->RowLines().size(); ++i)
+        EXPECT_EQ(i == 7 || i == 8, !provider->RowLines()[i]->GetOrientedBounds()) << "row line " << i;
+    for (size_t i = 0; i < provider->ColLines().size(); ++i)
+        EXPECT_EQ(i == 7 || i == 8, !provider->ColLines()[i]->GetOrientedBounds()) << "column line " << i;
+}
+
 TEST(PptTableConverter, TextInsetsAnchoringAndFill)
 {
     PZX_Table table = MakeTable({Inch}, {Inch, Inch, Inch});

@@ -12,6 +12,8 @@
 #include "engines/presentation/model/PZ_MasterSlide.h"
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/model/Postconstructable.h"
+#include "engines/presentation/objects/Cell.h"
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/ppt/PptFilter.h"
@@ -250,6 +252,20 @@ boost::shared_ptr<PZX_GraphicalObjectFrame> Frame(const PZX_Table& table)
     return frame;
 }
 
+// Runs what the slide queued for the pass after loading, each table
+// completed at the file's heights; the number of tables.
+uint32_t FinishQueued(PZEngine::PZ_Slide& slide)
+{
+    uint32_t tables = 0;
+    while (PZEngine::Postconstructable* step = slide.PopFromPostconstructionQueue())
+        if (PZ_PostconstructableTable* table = dynamic_cast<PZ_PostconstructableTable*>(step))
+        {
+            table->CompleteAtFileHeights();
+            ++tables;
+        }
+    return tables;
+}
+
 void Add(PZX_CommonSlide& page, const boost::shared_ptr<PZX_ShapeBase>& shape)
 {
     if (!page.spTree)
@@ -260,8 +276,10 @@ void Add(PZX_CommonSlide& page, const boost::shared_ptr<PZX_ShapeBase>& shape)
 TEST(PptTableConversion, ATableFrameOnASlideBecomesATable)
 {
     // A 2 x 2 table on a slide and one on its layout: both written as
-    // table objects, complete at the file's heights; the ids of a slide's
-    // table run on after the table's own.
+    // table objects; the layout's complete at the file's heights at once,
+    // the slide's queued for the pass after loading, with only its group
+    // shape until then; the ids of a slide's table run on after the
+    // table's own.
     PZX_Presentation model;
     boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
     boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
@@ -277,12 +295,16 @@ TEST(PptTableConversion, ATableFrameOnASlideBecomesATable)
     ProgressDivisor divisor = {nullptr, 1, 0, 1};
     PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
     ASSERT_EQ(1u, presentation->SlideCount());
-    const PZEngine::PZ_Slide& page = *presentation->Slide(0);
+    PZEngine::PZ_Slide& page = *presentation->Slide(0);
     ASSERT_EQ(1u, page.NumChildren());
     const PZEngine::Table* table = PZEngine::Table::queryForType(*page.GetChild(0));
     ASSERT_TRUE(table);
+    EXPECT_EQ(1u, table->NumChildren());
+    EXPECT_EQ(1u, FinishQueued(page));
     // The group shape, 4 cells, 3 joined row lines, 3 joined column lines.
     EXPECT_EQ(11u, table->NumChildren());
+    for (uint32_t i = 1; i < 5; ++i)
+        EXPECT_TRUE(dynamic_cast<const PZEngine::Cell*>(table->GetChild(i))) << i;
 
     PptFilter::PptOpenListing listing;
     PptFilter::PptListPresentation(*presentation, listing);
@@ -317,6 +339,7 @@ TEST(PptTableConversion, ALargeTableContinuesInAFreshIdBlock)
     std::unique_ptr<PZ_Presentation> presentation = Blank();
     ProgressDivisor divisor = {nullptr, 1, 0, 1};
     PZX_Engine_Conv::PZX_EngineConverter::Create(model, *presentation, divisor)->Convert();
+    EXPECT_EQ(1u, FinishQueued(*presentation->Slide(0)));
     PptFilter::PptOpenListing listing;
     PptFilter::PptListPresentation(*presentation, listing);
     const auto& objects = listing.pages[presentation->MasterSlideCount()].objects;
