@@ -182,6 +182,8 @@ pf::Ref<RVRequest> RVFolderRepository::start(const pf::Weak<RVRequestDelegate>& 
 {
     auto request = pf::make<RVRequest>(d, info);
     const Behaviour behaviour = m_behaviour;
+    if (m_behaviour.fail && m_behaviour.failuresLeft > 0 && --m_behaviour.failuresLeft == 0)
+        m_behaviour.fail = false;
     auto run = [request, behaviour, work]() {
         if (request->isAborted())
         {

@@ -134,6 +134,8 @@ protected:
         double delay = 0;
         bool fail = false;
         ZVError error;
+        // Requests still to fail; below 0: every one until cleared.
+        int failuresLeft = -1;
     };
     Behaviour m_behaviour;
 
@@ -160,9 +162,13 @@ public:
     std::string serviceID() const override { return m_serviceID; }
     void setProgressSteps(std::vector<float> steps) { m_behaviour.progress = std::move(steps); }
     void setDelay(double seconds) { m_behaviour.delay = seconds; }
-    // Every later request fails with the error (until cleared).
-    void setFailure(const ZVError& error) { m_behaviour.fail = true, m_behaviour.error = error; }
-    void clearFailure() { m_behaviour.fail = false; }
+    // The next times requests fail with the error (every later one until
+    // cleared when times is below 0); each request sent counts.
+    void setFailure(const ZVError& error, int times = -1)
+    {
+        m_behaviour.fail = times != 0, m_behaviour.error = error, m_behaviour.failuresLeft = times;
+    }
+    void clearFailure() { m_behaviour.fail = false, m_behaviour.failuresLeft = -1; }
 
 private:
     std::string m_serviceID;
