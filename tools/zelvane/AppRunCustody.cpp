@@ -3,17 +3,22 @@
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/custody/CacheManager.h"
+#include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/custody/DownloadCustodian.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace zelvane {
@@ -62,6 +67,68 @@ private:
     std::function<void(const std::string&)> m_say;
 };
 
+// The file URL's path inside the root, else the URL.
+std::string relativeURL(const std::string& home, const std::string& url)
+{
+    if (url.rfind("file://", 0) != 0)
+        return url;
+    const auto path = zvplatform::PlatformString::stringWithSTLString(url.substr(7))
+                          .stringByReplacingPercentEscapesUsingUTF8Encoding();
+    const std::string p = zvplatform::utf::Utf16ToUtf8(path.units());
+    if (p.rfind(home + "/", 0) == 0)
+        return p.substr(home.size() + 1);
+    return url;
+}
+
+// Hears a warden and says each report on a line.
+class WardenReporter : public DocumentWardenDelegate, public pf::Object
+{
+public:
+    WardenReporter(std::string home, std::function<void(const std::string&)> say)
+        : m_home(std::move(home)), m_say(std::move(say))
+    {
+    }
+    void documentWardenWillBeginDownload(DocumentWarden&) override { m_say("warden will-begin-download"); }
+    void documentWardenReceivedFilePercentage(DocumentWarden&, float f) override
+    {
+        m_say("warden received " + scriptNumber(double(f)));
+    }
+    void documentWardenDownloadedItem(DocumentWarden&, const pf::Ref<RVRepositoryItem>&,
+                                      const std::string& url) override
+    {
+        m_say("warden downloaded " + relativeURL(m_home, url));
+    }
+    void documentWardenFailedToDownloadItem(DocumentWarden&, const pf::Ref<RVRepositoryItem>&,
+                                            const ZVError& e) override
+    {
+        m_say("warden download-failed " + e.domain + " " + std::to_string(e.code));
+    }
+    void documentWardenCancelledDownload(DocumentWarden&) override { m_say("warden download-cancelled"); }
+    void documentWardenCompletedSave(DocumentWarden& w) override
+    {
+        m_say("warden saved " + (w.savedItem() ? w.savedItem()->itemURI() : std::string("(no item)")));
+    }
+    void documentWardenFailedDocumentSaveWithError(DocumentWarden&, const ZVError& e) override
+    {
+        m_say("warden save-failed " + e.domain + " " + std::to_string(e.code));
+    }
+    void documentWardenCancelledDocumentSave(DocumentWarden&) override { m_say("warden save-cancelled"); }
+
+private:
+    std::string m_home;
+    std::function<void(const std::string&)> m_say;
+};
+
+std::string valueText(const pf::Value& v)
+{
+    switch (v.kind())
+    {
+    case pf::Value::Kind::Bool: return v.toBool() ? "YES" : "NO";
+    case pf::Value::Kind::String: return "\"" + zvplatform::utf::Utf16ToUtf8(v.string()) + "\"";
+    default: return "?";
+    }
+}
+
 std::string dateText(const std::optional<double>& d)
 {
     return d ? scriptNumber(*d) : std::string("-");
@@ -75,6 +142,237 @@ struct AppRunCustody::Impl
     std::function<void(const std::string&)> say;
     pf::Ref<DownloadReporter> reporter;
     pf::Ref<DownloadCustodian> download;
+    pf::Ref<WardenReporter> wardenReporter;
+    pf::Ref<DocumentWarden> warden;
+
+    std::string inside(const std::string& path) const
+    {
+        return path.rfind(home + "/", 0) == 0 ? path.substr(home.size() + 1) : path;
+    }
+    // The script keeps the restore information in the root, in the
+    // settings' format, across process ends.
+    std::string restoreInfoPath() const { return home + "/restore-info.zva"; }
+
+    pf::Ref<RVRepositoryItem> itemAt(ScriptLine& line, const std::string& repository, const std::string& uri)
+    {
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(repository);
+        if (!repo)
+            line.error("no repository '" + repository + "'");
+        auto* folderRepo = dynamic_cast<RVFolderRepository*>(repo);
+        ZVError error;
+        pf::Ref<RVRepositoryItem> item = folderRepo ? folderRepo->itemAtRelativePath(uri, &error) : nullptr;
+        if (!item)
+            say("warden: no item " + uri + " " + error.domain + " " + std::to_string(error.code));
+        return item;
+    }
+
+    DocumentWarden& needWarden(ScriptLine& line)
+    {
+        if (!warden)
+            line.error("no warden (warden open|url|new|rebuild first)");
+        return *warden;
+    }
+
+    std::string stateText(const DocumentWarden& w) const
+    {
+        const ViewerStateData& d = w.viewerStateData();
+        if (!d)
+            return "none";
+        if (d->size() > 64)
+            return std::to_string(d->size()) + " bytes";
+        return "\"" + std::string(d->begin(), d->end()) + "\"";
+    }
+
+    // Takes the new warden (the previous one is released, as when its
+    // viewer closes) and says what it holds; a remote item's copy is
+    // fetched at once.
+    void adopt(const pf::Ref<DocumentWarden>& w, const char* how)
+    {
+        if (warden)
+            warden->release();
+        warden = w;
+        w->setDelegate(pf::Weak<DocumentWardenDelegate>(std::shared_ptr<DocumentWardenDelegate>(wardenReporter)));
+        std::string what;
+        if (w->isNewDocumentWarden())
+            what = shell_text::utf8(w->documentName()) + " " + w->documentUTI() + " in " +
+                   static_cast<NewDocumentWarden&>(*w).parentDirectory()->itemURI();
+        else
+            what = w->repositoryItem()->itemURI() + " " + w->documentUTI();
+        say(std::string("warden: ") + how + " " + what + ", lock " + (w->lockToken().empty() ? "none" : "held") +
+            ", download " + (w->needsToDownloadFile() ? "needed" : "no") + ", state " + stateText(*w));
+        if (w->needsToDownloadFile())
+        {
+            w->beginDownloading();
+            pf::Driver::runUntilIdle();
+        }
+    }
+
+    void wardenCommand(ScriptLine& line)
+    {
+        const int what = line.choice("warden command", {"open", "url", "new", "write-save", "save", "save-in",
+                                                        "cancel", "abort", "state", "restore-info", "rebuild",
+                                                        "release", "paths"});
+        switch (what)
+        {
+        case 0: { // open REPO PATH
+            const std::string repository = line.next("repository");
+            const std::string uri = word(line, "item");
+            pf::Ref<RVRepositoryItem> item = itemAt(line, repository, uri);
+            if (!item)
+                return;
+            ZVError error;
+            pf::Ref<DocumentWarden> w = DocumentWarden::documentWardenWithFileListItem(item, &error);
+            if (!w)
+            {
+                std::string text = "warden: open failed " + error.domain + " " + std::to_string(error.code);
+                if (error.userInfo)
+                    for (const char16_t* key : {ZVError::kLocalizedDescriptionKey, ZVError::kLocalizedFailureReasonKey})
+                    {
+                        const auto it = error.userInfo->find(key);
+                        if (it != error.userInfo->end())
+                            text += " " + valueText(it->second);
+                    }
+                say(text);
+                return;
+            }
+            adopt(w, "open");
+            return;
+        }
+        case 1: { // url PATH
+            const std::string path = inHome(line, word(line, "file"));
+            pf::Ref<DocumentWarden> w = DocumentWarden::documentWardenWithExternalURL("file://" + path);
+            if (!w)
+            {
+                say("warden: url gave no warden");
+                return;
+            }
+            adopt(w, "url");
+            return;
+        }
+        case 2: { // new UTI REPO FOLDER
+            const std::string uti = line.next("type");
+            const std::string repository = line.next("repository");
+            pf::Ref<RVRepositoryItem> folder = itemAt(line, repository, word(line, "folder"));
+            if (!folder)
+                return;
+            adopt(DocumentWarden::documentWardenForNewDocumentOfType(uti, folder), "new");
+            return;
+        }
+        case 3: { // write-save TEXT
+            DocumentWarden& w = needWarden(line);
+            const std::string text = shell_text::utf8(line.text());
+            const std::string path = w.pathToSaveFile();
+            std::ofstream(path, std::ios::binary) << text;
+            say("warden: wrote " + std::to_string(text.size()) + " bytes to " + inside(path));
+            return;
+        }
+        case 4: // save
+            say("warden: save as " + needWarden(line).utiToSave());
+            warden->saveDocumentToOriginalLocation();
+            break;
+        case 5: { // save-in REPO FOLDER NAME
+            DocumentWarden& w = needWarden(line);
+            const std::string repository = line.next("repository");
+            pf::Ref<RVRepositoryItem> folder = itemAt(line, repository, word(line, "folder"));
+            const std::u16string name = shell_text::utf16(word(line, "name"));
+            if (!folder)
+                return;
+            say("warden: save as " + w.utiToSave() + " into " + folder->itemURI());
+            w.saveDocumentInDirectory(folder, name);
+            break;
+        }
+        case 6: { // cancel
+            DocumentWarden& w = needWarden(line);
+            if (w.uploadRequest())
+                w.cancelSaveOperation();
+            else if (w.downloadCustodian())
+                w.cancelDownloading();
+            else
+                line.error("nothing to cancel");
+            break;
+        }
+        case 7: { // abort
+            DocumentWarden& w = needWarden(line);
+            if (w.uploadRequest())
+                w.abortSaving();
+            else if (w.downloadCustodian())
+                w.abortDownloading();
+            else
+                line.error("nothing to abort");
+            say("warden: aborted");
+            break;
+        }
+        case 8: { // state TEXT|none|bytes N
+            DocumentWarden& w = needWarden(line);
+            ViewerStateData data;
+            if (line.more() && line.words[line.pos] == "none")
+                line.next("state");
+            else if (line.more() && line.words[line.pos] == "bytes")
+            {
+                line.next("state");
+                const int n = line.integer("bytes", 1, 8 << 20);
+                data = std::make_shared<const std::vector<uint8_t>>(size_t(n), uint8_t('s'));
+            }
+            else
+            {
+                const std::string text = shell_text::utf8(line.text());
+                data = std::make_shared<const std::vector<uint8_t>>(text.begin(), text.end());
+            }
+            w.setViewerStateData(data);
+            say("warden: state " + stateText(w));
+            return;
+        }
+        case 9: { // restore-info
+            const pf::Value info = needWarden(line).restoreStateInformation();
+            say("warden: restore information, " + std::to_string(info.dictionary().size()) + " keys");
+            for (const auto& entry : info.dictionary())
+                say("  " + shell_text::utf8(entry.first) + " = " + valueText(entry.second));
+            if (!pf::KeyedArchiver::writeFile(restoreInfoPath(), pf::KeyedArchiver::archivedData(info)))
+                line.error("cannot write " + restoreInfoPath());
+            return;
+        }
+        case 10: { // rebuild
+            std::ifstream in(restoreInfoPath(), std::ios::binary);
+            if (!in)
+                line.error("no restore information (warden restore-info first)");
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            pf::Value info;
+            try
+            {
+                info = pf::KeyedUnarchiver::unarchiveValue(bytes);
+            }
+            catch (...)
+            {
+                say("warden: restore information unreadable");
+                return;
+            }
+            pf::Ref<DocumentWarden> w = DocumentWarden::documentWardenWithRestoreStateInfo(info);
+            if (!w)
+            {
+                say("warden: rebuild gave no warden");
+                pf::Driver::runUntilIdle();
+                return;
+            }
+            adopt(w, "rebuilt");
+            return;
+        }
+        case 11: // release
+            needWarden(line).release();
+            warden.reset();
+            say("warden: released");
+            return;
+        default: { // paths
+            DocumentWarden& w = needWarden(line);
+            const std::string local = w.pathToLocalFile();
+            say("warden: local " + (local.empty() ? std::string("none") : inside(local)));
+            say("warden: save " + inside(w.pathToSaveFile()) + (w.saveFileExists() ? " (exists)" : ""));
+            const std::string web = w.pathForWebView();
+            say("warden: web view " + (web.empty() ? std::string("none") : inside(web)));
+            return;
+        }
+        }
+        pf::Driver::runUntilIdle();
+    }
 
     void needRunning(ScriptLine& line, bool running, const std::string& what)
     {
@@ -216,6 +514,7 @@ AppRunCustody::AppRunCustody(std::string home, std::function<void(const std::str
     m_impl->home = std::move(home);
     m_impl->say = std::move(say);
     m_impl->reporter = pf::make<DownloadReporter>(m_impl->home, m_impl->say);
+    m_impl->wardenReporter = pf::make<WardenReporter>(m_impl->home, m_impl->say);
 }
 
 AppRunCustody::~AppRunCustody()
@@ -228,6 +527,10 @@ void AppRunCustody::processEnded()
     if (m_impl->download)
         m_impl->download->setDelegate({});
     m_impl->download.reset();
+    // Nothing of the process runs at its end: the warden frees nothing.
+    if (m_impl->warden)
+        m_impl->warden->endWithProcess();
+    m_impl->warden.reset();
     while (OperationsStack::defaultStack().isOperationInProgress())
         OperationsStack::defaultStack().finishOperation(nullptr);
     CacheManager::resetSharedCacheManager();
@@ -260,8 +563,11 @@ bool AppRunCustody::command(const std::string& cmd, ScriptLine& line, bool runni
             return true;
         }
         const int code = line.integer("code", -100000, 100000);
-        repo.setFailure(ZVError::errorWithDomain(domain, code, std::u16string(u"Injected failure"), std::nullopt));
-        m.say("fail: " + domain + " " + std::to_string(code));
+        const int times = line.more() ? line.integer("times", 1, 1000000) : -1;
+        repo.setFailure(ZVError::errorWithDomain(domain, code, std::u16string(u"Injected failure"), std::nullopt),
+                        times);
+        m.say("fail: " + domain + " " + std::to_string(code) +
+              (times > 0 ? ", " + std::to_string(times) + (times == 1 ? " time" : " times") : std::string()));
     }
     else if (cmd == "delay")
     {
@@ -275,6 +581,11 @@ bool AppRunCustody::command(const std::string& cmd, ScriptLine& line, bool runni
     {
         m.needRunning(line, running, "download");
         m.downloadCommand(line);
+    }
+    else if (cmd == "warden")
+    {
+        m.needRunning(line, running, "warden");
+        m.wardenCommand(line);
     }
     else if (cmd == "cache")
     {

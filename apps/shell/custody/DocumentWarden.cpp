@@ -2,6 +2,7 @@
 
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/custody/CacheManager.h"
@@ -141,11 +142,7 @@ pf::Ref<DocumentWarden> DocumentWarden::wardenWithRepositoryItem(const pf::Ref<R
         return nullptr;
     warden->keepSaveFileName(saveFileName);
     if (!item->isLocalItem() && CacheManager::isSingleFileName(cacheFileName))
-    {
         warden->m_cacheFileName = cacheFileName;
-        // The copy named by the restore information holds the state.
-        warden->loadViewerStateData();
-    }
     return warden;
 }
 
@@ -219,6 +216,12 @@ std::string DocumentWarden::recoverSaveFileFromRestoreStateInfo(const pf::Value&
     auto alert = pf::make<ZVAlertView>(localized(u"Could Not Restore Document"), message,
                                        pf::Weak<pf::AlertViewDelegate>(), localized(u"OK"),
                                        std::vector<std::u16string>());
+    // One line for the shell's log, as every alert of the shell.
+    std::string line = "alert: \"" + shell_text::utf8(alert->title()) + "\" \"" + shell_text::utf8(alert->message()) +
+                       "\" buttons";
+    for (int i = 0; i < alert->numberOfButtons(); ++i)
+        line += " \"" + shell_text::utf8(alert->buttonTitleAtIndex(i)) + "\"";
+    ShellLog::line(line);
     alert->show();
     return *name;
 }
@@ -255,6 +258,19 @@ void DocumentWarden::release()
     m_cacheFileName.clear();
     m_webViewFileName.clear();
     m_item.reset();
+}
+
+void DocumentWarden::endWithProcess()
+{
+    m_released = true;
+    if (m_downloadCustodian)
+        m_downloadCustodian->setDelegate({});
+    if (m_uploadRequest)
+        m_uploadRequest->terminate();
+    m_downloadCustodian.reset();
+    m_uploadRequest.reset();
+    m_uploadBlock = nullptr;
+    m_delegate.reset();
 }
 
 void DocumentWarden::keepSaveFileName(const std::string& name)

@@ -191,6 +191,11 @@ public:
     // Frees the lock, removes the viewer-state attribute and drops the item,
     // the custodian, the request and the names; once.
     void release();
+    // The process ends under the warden: none of its code runs any more, so
+    // nothing is freed or removed (the lock table goes with the process, the
+    // attribute and the autosave file stay, as after a crash); the warden
+    // is inert afterwards.
+    void endWithProcess();
 
     // Custodian and request reports.
     void downloadCustodianWillBeginDownload(DownloadCustodian&) override;

@@ -153,4 +153,245 @@ TEST(AppRunCustody, CancelThroughTheOperationsStackAbortAndBundleZip)
               zvtest::readFile(listing));
 }
 
+// The viewer-state attribute as getfattr shows it ("none" when absent).
+std::string getfattr(const std::string& dir, const std::string& path)
+{
+    const std::string log = dir + "/getfattr.txt";
+    const int status = zvtest::runCommand(
+        {"/usr/bin/getfattr", "--absolute-names", "--only-values", "-n", "user.ZVExtendedFileAttribute_ViewerSaveData", path}, log);
+    return status == 0 ? zvtest::readFile(log) : "none";
+}
+
+TEST(AppRunCustody, WardenOfALocalDocument)
+{
+    ZV_REQUIRE_TOOL("getfattr");
+    CustodyRun app;
+    std::string out = app.run("remote dav served\n"
+                              "write Documents/Budget.xls \"local budget\"\n"
+                              "warden open local /Budget.xls\n"
+                              "warden paths\n"
+                              "warden write-save \"edited budget\"\n"
+                              "warden state \"zoom 1.2\"\n"
+                              "warden restore-info\n"
+                              "kill\n");
+    const std::string autoSave = "Library/Application Support/Zelvane/AutoSave";
+    EXPECT_EQ("remote: dav served from served\n"
+              "write: Documents/Budget.xls 12 bytes\n"
+              "warden: open /Budget.xls com.microsoft.excel.xls, lock held, download no, state none\n"
+              "warden: local Documents/Budget.xls\n"
+              "warden: save " + autoSave + "/Budget.XXXXXX.xls\n"
+              "warden: web view Documents/Budget.xls\n"
+              "warden: wrote 13 bytes to " + autoSave + "/Budget.XXXXXX.xls\n"
+              "warden: state \"zoom 1.2\"\n"
+              "warden: restore information, 4 keys\n"
+              "  DocWardenRestoreKey_RepositoryID = \"local\"\n"
+              "  DocWardenRestore_RepositoryItemURI = \"/Budget.xls\"\n"
+              "  DocWardenRestore_SaveFileName = \"Budget.XXXXXX.xls\"\n"
+              "  kDocWardenRestore_IsNewDocumentWarden = NO\n"
+              "process: killed\n",
+              out);
+    std::string save;
+    for (const auto& e : std::filesystem::directory_iterator(app.home + "/" + autoSave))
+        save = e.path().string();
+    // The process ended while the warden held state: the autosave file
+    // carries it.
+    EXPECT_EQ("zoom 1.2", getfattr(app.dir.path, save));
+    EXPECT_EQ("none", getfattr(app.dir.path, app.home + "/Documents/Budget.xls"));
+
+    // Relaunched: rebuilt from the restore information; state set again,
+    // then released: the attribute goes, the autosave file stays.
+    out = app.run("remote dav served\n"
+                  "warden rebuild\n"
+                  "warden paths\n"
+                  "warden state \"zoom 2\"\n"
+                  "warden release\n"
+                  "warden url Documents/Missing.xls\n");
+    EXPECT_EQ("remote: dav served from served\n"
+              "warden: rebuilt /Budget.xls com.microsoft.excel.xls, lock held, download no, state none\n"
+              "warden: local Documents/Budget.xls\n"
+              "warden: save " + autoSave + "/Budget.XXXXXX.xls (exists)\n"
+              "warden: web view Documents/Budget.xls\n"
+              "warden: state \"zoom 2\"\n"
+              "warden: released\n"
+              "warden: url gave no warden\n"
+              "process: ended with the script\n",
+              out);
+    EXPECT_EQ("none", getfattr(app.dir.path, save));
+    EXPECT_EQ("edited budget", zvtest::readFile(save));
+
+    // Rebuilt once more and saved: the autosave file is stored over the
+    // document and goes.
+    out = app.run("remote dav served\n"
+                  "warden rebuild\n"
+                  "warden save\n");
+    EXPECT_EQ("remote: dav served from served\n"
+              "warden: rebuilt /Budget.xls com.microsoft.excel.xls, lock held, download no, state none\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              "warden saved /Budget.xls\n"
+              "process: ended with the script\n",
+              out);
+    EXPECT_EQ("edited budget", zvtest::readFile(app.home + "/Documents/Budget.xls"));
+    EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST(AppRunCustody, WardenOfARemoteDocumentSavesWithRetries)
+{
+    CustodyRun app;
+    const std::string out = app.run("remote dav served\n"
+                                    "warden open dav /Budget.xls\n"
+                                    "warden write-save \"budget v2\"\n"
+                                    "fail dav NSURLErrorDomain -1021 2\n"
+                                    "warden save\n"
+                                    "cache list\n"
+                                    "warden write-save \"budget v3\"\n"
+                                    "fail dav NSURLErrorDomain -1021 3\n"
+                                    "warden save\n"
+                                    "fail dav NSURLErrorDomain -1009 1\n"
+                                    "warden save\n"
+                                    "warden save-in dav / \"Copy of Budget.xls\"\n"
+                                    "warden write-save \"again\"\n"
+                                    "delay dav 2\n"
+                                    "warden save\n"
+                                    "warden cancel\n"
+                                    "tick 3\n"
+                                    "warden save\n"
+                                    "warden abort\n"
+                                    "tick 3\n"
+                                    "delay dav 0\n"
+                                    "warden new com.microsoft.excel.xls dav /\n"
+                                    "warden paths\n"
+                                    "warden restore-info\n"
+                                    "warden write-save \"fresh\"\n"
+                                    "warden save-in dav / \"Fresh.xls\"\n"
+                                    "warden state none\n");
+    const std::string cache = kCache;
+    EXPECT_EQ("remote: dav served from served\n"
+              "warden: open /Budget.xls com.microsoft.excel.xls, lock none, download needed, state none\n"
+              "warden will-begin-download\n"
+              "warden downloaded " + cache + "/Budget.XXXXXX.xls\n"
+              "warden: wrote 9 bytes to Library/Application Support/Zelvane/AutoSave/Budget.XXXXXX.xls\n"
+              "fail: NSURLErrorDomain -1021, 2 times\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              // sent three times: the third goes through
+              "warden saved /Budget.xls\n"
+              "cache: 0 entries\n"
+              "warden: wrote 9 bytes to Library/Application Support/Zelvane/AutoSave/Budget.XXXXXX.xls\n"
+              "fail: NSURLErrorDomain -1021, 3 times\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              "warden save-failed NSURLErrorDomain -1021\n"
+              "fail: NSURLErrorDomain -1009, 1 time\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              // not retried
+              "warden save-failed NSURLErrorDomain -1009\n"
+              "warden: save as com.microsoft.excel.xls into /\n"
+              "warden saved /Copy of Budget.xls\n"
+              "warden: wrote 5 bytes to Library/Application Support/Zelvane/AutoSave/Budget.XXXXXX.xls\n"
+              "delay: 2 s\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              "warden save-cancelled\n"
+              "warden: save as com.microsoft.excel.xls\n"
+              "warden: aborted\n"
+              "delay: 0 s\n"
+              "warden: new Untitled.xls com.microsoft.excel.xls in /, lock none, download no, state none\n"
+              "warden: local none\n"
+              "warden: save Library/Application Support/Zelvane/AutoSave/Untitled.XXXXXX.xls\n"
+              "warden: web view none\n"
+              "warden: restore information, 5 keys\n"
+              "  DocWardenRestoreKey_RepositoryID = \"dav\"\n"
+              "  DocWardenRestore_NewDocumentUTI = \"com.microsoft.excel.xls\"\n"
+              "  DocWardenRestore_RepositoryItemURI = \"/\"\n"
+              "  DocWardenRestore_SaveFileName = \"Untitled.XXXXXX.xls\"\n"
+              "  kDocWardenRestore_IsNewDocumentWarden = YES\n"
+              "warden: wrote 5 bytes to Library/Application Support/Zelvane/AutoSave/Untitled.XXXXXX.xls\n"
+              "warden: save as com.microsoft.excel.xls into /\n"
+              "warden saved /Fresh.xls\n"
+              "warden: state none\n"
+              "process: ended with the script\n",
+              out);
+    EXPECT_EQ("budget v2", zvtest::readFile(app.home + "/served/Budget.xls"));
+    // The failed saves kept the autosave file; its bytes went to the copy.
+    EXPECT_EQ("budget v3", zvtest::readFile(app.home + "/served/Copy of Budget.xls"));
+    EXPECT_EQ("fresh", zvtest::readFile(app.home + "/served/Fresh.xls"));
+}
+
+TEST(AppRunCustody, WardenRebuiltFromRestoreInformation)
+{
+    ZV_REQUIRE_TOOL("python3");
+    CustodyRun app;
+    std::string out = app.run("remote dav served\n"
+                              "warden open dav /Budget.xls\n"
+                              "warden restore-info\n"
+                              "kill\n"
+                              "launch\n"
+                              "remote dav served\n"
+                              "warden rebuild\n"
+                              "warden paths\n"
+                              "warden write-save \"edited\"\n"
+                              "warden restore-info\n"
+                              "kill\n");
+    const std::string cache = kCache;
+    EXPECT_NE(std::string::npos,
+              out.find("warden: rebuilt /Budget.xls com.microsoft.excel.xls, lock none, download no, state none\n"
+                       "warden: local " + cache + "/Budget.XXXXXX.xls\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("  DocWardenRestore_CacheFileName = \"Budget.XXXXXX.xls\"\n")) << out;
+
+    // The item is gone: the autosave file is rescued into Documents, beside
+    // a file of its name.
+    std::filesystem::remove(app.home + "/served/Budget.xls");
+    std::string saveName;
+    for (const auto& e : std::filesystem::directory_iterator(app.home + "/Library/Application Support/Zelvane/AutoSave"))
+        saveName = e.path().filename().string();
+    ASSERT_EQ(17u, saveName.size()) << saveName;
+    app.serve("../Documents/" + saveName, "in the way");
+    const std::string rescued = saveName.substr(0, 13) + "(autosave 1).xls";
+    out = app.run("remote dav served\n"
+                  "warden rebuild\n"
+                  "press \"OK\"\n");
+    EXPECT_NE(std::string::npos, out.find("alert: \"Could Not Restore Document\" \"The application quit while trying "
+                                          "to return to a document you were editing. That document has been saved on "
+                                          "your device into a file named "))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("warden: rebuild gave no warden\npress: \"OK\"\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("named " + rescued + ".\" buttons \"OK\"\n")) << out;
+    EXPECT_EQ("edited", zvtest::readFile(app.home + "/Documents/" + rescued));
+    EXPECT_EQ("in the way", zvtest::readFile(app.home + "/Documents/" + saveName));
+
+    // Malformed restore information: wrong types, 1 MB strings, names that
+    // would leave their folder. Nothing is written outside the folders.
+    const std::string seeds = ZV_SOURCE_DIR "/fuzz";
+    const char* const cases[] = {
+        "{NEW: 'yes', REPO: 7, URI: ['/'], SAVE: b'name', CACHE: 1.5}",
+        "{NEW: False, REPO: 'dav', URI: '/Budget.xls', SAVE: '../x', CACHE: 'a/b'}",
+        "{NEW: False, REPO: 'local', URI: '/../etc/passwd', SAVE: '', CACHE: '..'}",
+        "{NEW: True, REPO: 'B' * (1 << 20), URI: 'C' * (1 << 20), UTI: 'D' * (1 << 20), SAVE: 'E' * (1 << 20)}",
+        "['local', '/Kept.xls']",
+    };
+    for (const char* c : cases)
+    {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(0, zvtest::runCommand({"/usr/bin/python3", "-c",
+                                         "import sys\nsys.path.insert(0, sys.argv[1])\n"
+                                         "from make_restore_info_seeds import *\n"
+                                         "open(sys.argv[2], 'wb').write(archive(" + std::string(c) + "))\n",
+                                         seeds, app.home + "/restore-info.zva"}));
+        out = app.run("remote dav served\nwarden rebuild\n");
+        EXPECT_NE(std::string::npos, out.find("warden: rebuild gave no warden\n")) << out.substr(0, 300);
+        EXPECT_FALSE(std::filesystem::exists(app.home + "/Library/Application Support/Zelvane/x"));
+        EXPECT_FALSE(std::filesystem::exists(app.home + "/Library/Application Support/Zelvane/CachedFiles/a"));
+    }
+    // A repository that exists with bad names: custody without the names.
+    ASSERT_EQ(0, zvtest::runCommand({"/usr/bin/python3", "-c",
+                                     "import sys\nsys.path.insert(0, sys.argv[1])\n"
+                                     "from make_restore_info_seeds import *\n"
+                                     "open(sys.argv[2], 'wb').write(archive({NEW: False, REPO: 'dav', URI: "
+                                     "'/Copy.xls', SAVE: '../x', CACHE: 'a/b'}))\n",
+                                     seeds, app.home + "/restore-info.zva"}));
+    app.serve("Copy.xls", "copy");
+    out = app.run("remote dav served\nwarden rebuild\n");
+    EXPECT_NE(std::string::npos, out.find("warden: rebuilt /Copy.xls com.microsoft.excel.xls, lock none, download "
+                                          "needed, state none\nwarden will-begin-download\n"))
+        << out;
+}
+
 } // namespace app_run_custody_test
