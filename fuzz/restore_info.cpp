@@ -71,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!local.empty() && !below(local, documents) &&
             !inside(local, InterestingDirectories::cachedFilesFolderPath()))
             std::abort();
-        if (!inside(warden->pathToSaveFile(), InterestingDirectories::autoSaveFolderPath()) ||
-            !inside(warden->pathToSaveFileWithUti("com.microsoft.excel.xls"), InterestingDirectories::autoSaveFolderPath()))
+        const std::string autoSave = InterestingDirectories::autoSaveFolderPath();
+        if (!inside(warden->pathToSaveFile(), autoSave) ||
+            !inside(warden->pathToSaveFileWithUti("com.microsoft.excel.xls"), autoSave))
             std::abort();
         const std::string web = warden->pathForWebView();
         if (web != local && !inside(web, InterestingDirectories::temporaryFolderPath()))

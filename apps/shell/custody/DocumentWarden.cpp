@@ -157,8 +157,8 @@ pf::Ref<DocumentWarden> DocumentWarden::documentWardenWithExternalURL(const std:
     // Asked with an error pointer (a locked file gives none); the error
     // itself is dropped.
     ZVError dropped;
-    return wardenWithRepositoryItem(RepositoriesManager::sharedRepositoriesManager().localRepository().itemAtURL(fileURL),
-                                    &dropped);
+    RVFolderRepository& documents = RepositoriesManager::sharedRepositoriesManager().localRepository();
+    return wardenWithRepositoryItem(documents.itemAtURL(fileURL), &dropped);
 }
 
 pf::Ref<DocumentWarden> DocumentWarden::documentWardenForNewDocumentOfType(const std::string& uti,
@@ -634,8 +634,8 @@ void DocumentWarden::requestFailed(RVRequest& request, const ZVError& error, con
     if (!isSaveReport(request, info))
         return;
     const pf::Ref<pf::Object> keep = shared_from_this();
-    const bool retryable =
-        (error.domain == "NSURLErrorDomain" && error.code == -1021) || (error.domain == "NSPOSIXErrorDomain" && error.code == 12);
+    const bool retryable = (error.domain == "NSURLErrorDomain" && error.code == -1021) ||
+                           (error.domain == "NSPOSIXErrorDomain" && error.code == 12);
     if (retryable && m_retryCount < 2 && m_uploadBlock)
     {
         ++m_retryCount;
@@ -645,7 +645,8 @@ void DocumentWarden::requestFailed(RVRequest& request, const ZVError& error, con
         return;
     }
     endSave();
-    pf::sendTo(m_delegate, [&](DocumentWardenDelegate& d) { d.documentWardenFailedDocumentSaveWithError(*this, error); });
+    pf::sendTo(m_delegate,
+               [&](DocumentWardenDelegate& d) { d.documentWardenFailedDocumentSaveWithError(*this, error); });
 }
 
 void DocumentWarden::requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info)

@@ -158,7 +158,9 @@ std::string getfattr(const std::string& dir, const std::string& path)
 {
     const std::string log = dir + "/getfattr.txt";
     const int status = zvtest::runCommand(
-        {"/usr/bin/getfattr", "--absolute-names", "--only-values", "-n", "user.ZVExtendedFileAttribute_ViewerSaveData", path}, log);
+        {"/usr/bin/getfattr", "--absolute-names", "--only-values", "-n",
+         "user.ZVExtendedFileAttribute_ViewerSaveData", path},
+        log);
     return status == 0 ? zvtest::readFile(log) : "none";
 }
 
@@ -340,7 +342,8 @@ TEST(AppRunCustody, WardenRebuiltFromRestoreInformation)
     // a file of its name.
     std::filesystem::remove(app.home + "/served/Budget.xls");
     std::string saveName;
-    for (const auto& e : std::filesystem::directory_iterator(app.home + "/Library/Application Support/Zelvane/AutoSave"))
+    const std::string autoSave = app.home + "/Library/Application Support/Zelvane/AutoSave";
+    for (const auto& e : std::filesystem::directory_iterator(autoSave))
         saveName = e.path().filename().string();
     ASSERT_EQ(17u, saveName.size()) << saveName;
     app.serve("../Documents/" + saveName, "in the way");

@@ -448,8 +448,8 @@ TEST_F(DocumentWardenTest, ACompletedSaveDropsTheCachedCopyAndTheAutosaveFile)
     EXPECT_EQ("", listener->log);
     EXPECT_EQ("remote v2", ShellHome::read(home.root + "/served/Remote.xls"));
     // A report with another info is not the warden's save.
-    auto stray = remote->requestItemAtURI("/Remote.xls", pf::Weak<RVRequestDelegate>(pf::Ref<RVRequestDelegate>(warden)),
-                                          nullptr);
+    const pf::Weak<RVRequestDelegate> asDelegate = pf::Ref<RVRequestDelegate>(warden);
+    auto stray = remote->requestItemAtURI("/Remote.xls", asDelegate, nullptr);
     turn();
     EXPECT_EQ("", listener->log);
 }
