@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Fixtures of the table conversion tests.
 
-  make_table_decks.py fodp OUT.fodp
+  make_table_decks.py fodp OUT.fodp [--no-text]
       writes the flat presentation tables.fodp (white pages; LibreOffice
       lays it out 16:9), one table per slide:
         1   a plain 3 x 3 table, thin black borders, a short text per cell
@@ -14,6 +14,9 @@
             light and white rows in turn
         5   a 3 x 2 table whose middle left cell holds a text longer than
             its row (eight lines)
+      With --no-text every cell is empty (for comparing pictures: LibreOffice
+      draws a table's text even when told to leave texts out); the rows of
+      slide 5 are then as the file gives them.
   make_table_decks.py pptx FODP OUTDIR
       converts the .fodp to .pptx with LibreOffice through the project's
       runner (tools/testsupport/zvtools.py) and prints the path written.
@@ -61,7 +64,12 @@ LONG = ('A text longer than its row, which the table grows to hold: it runs over
         'height the file gives it.')
 
 
+NO_TEXT = False
+
+
 def cell(style, text, columns=1, rows=1):
+    if NO_TEXT:
+        text = ''
     span = ''
     if columns > 1:
         span += ' table:number-columns-spanned="%d"' % columns
@@ -338,7 +346,11 @@ def variant(name, deck, out):
 
 def main():
     args = sys.argv[1:]
-    if len(args) == 2 and args[0] == 'fodp':
+    if len(args) == 3 and args[0] == 'fodp' and args[2] == '--no-text':
+        global NO_TEXT
+        NO_TEXT = True
+        fodp(args[1])
+    elif len(args) == 2 and args[0] == 'fodp':
         fodp(args[1])
     elif len(args) == 3 and args[0] == 'pptx':
         pptx(args[1], args[2])
