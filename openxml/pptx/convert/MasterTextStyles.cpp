@@ -158,9 +158,15 @@ void PptMasterSlideTextStyleInfoProviderImpl::Merge(const PptMasterTextStyleInfo
 void PptMasterSlideTextStyleInfoProviderImpl::Postprocess(const PptMasterTextStyleInfoProviderImpl& defaults,
                                                           const PZX_ColorMapSchemeRefPair& colors)
 {
+    Postprocess(defaults, PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair>(&colors));
+}
+
+void PptMasterSlideTextStyleInfoProviderImpl::Postprocess(
+    const PptMasterTextStyleInfoProviderImpl& defaults, PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors)
+{
     for (boost::shared_ptr<PptMasterTextStyleInfoProviderImpl>& style : m_styles)
         if (style)
-            style->Postprocess(defaults, &colors);
+            style->Postprocess(defaults, colors);
 }
 
 PZ_Utils::OptionalConst<const PptMasterTextStyleInfoProvider> PptMasterSlideTextStyleInfoProviderImpl::GetMasterTextStyle(

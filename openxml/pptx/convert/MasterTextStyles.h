@@ -124,6 +124,9 @@ public:
               PptFontInfoProviderBuilder& fontBuilder);
     void Merge(const PptMasterTextStyleInfoProviderImpl& defaults, bool override);
     void Postprocess(const PptMasterTextStyleInfoProviderImpl& defaults, const PZX_ColorMapSchemeRefPair& colors);
+    // Null colours: scheme colours stay unresolved (a page without a scheme).
+    void Postprocess(const PptMasterTextStyleInfoProviderImpl& defaults,
+                     PZ_Utils::OptionalConst<const PZX_ColorMapSchemeRefPair> colors);
 
     PZ_Utils::OptionalConst<const PptMasterTextStyleInfoProvider> GetMasterTextStyle(TextTypeIndex index) const override;
     PZ_Utils::OptionalConst<const PptMasterTextStyleInfoProviderImpl> GetMasterTextStyleImpl(TextTypeIndex index) const;

@@ -3,6 +3,7 @@
 #include "engines/presentation/model/PZ_UtilsBuf.h"
 #include "formats/officeart/EshBlip.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
@@ -80,6 +81,11 @@ const PptFontCollectionInfoProvider& PptPresInfoProviderImpl::GetFontCollInfoPro
     return *m_fonts;
 }
 
+const PptMasterTextStyleInfoProvider& PptPresInfoProviderImpl::GetDefaultTextStyle() const
+{
+    return *m_defaultTextStyle;
+}
+
 void PptPresInfoProviderImpl::AppendMasterInfoProviderImpl(const boost::shared_ptr<PptMasterInfoProviderImpl>& master)
 {
     m_masters.push_back(master);
@@ -103,14 +109,16 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     // Fonts are numbered in the order the following steps meet them.
     m_fonts.reset(new PptFontCollectionInfoProviderImpl);
     m_fontBuilder.reset(new PptFontInfoProviderBuilderImpl(*m_fonts));
+    // The defaults' typefaces come first.
+    m_defaultTextStyle = TextStyleChain::PresentationDefaults(m_model.defaultTextStyle.get(), *m_fontBuilder);
 
     // Per master its template, then per layout the layout and the master
     // made from it: the order in which the pairs are drawn.
     for (uint32_t m = 0; m < m_model.slideMasters.GetCount(); ++m)
     {
         const PZX_Engine::PZX_SlideMaster& master = m_model.slideMasters.Get(m);
-        boost::shared_ptr<PptMasterInfoProviderImpl> templ(new PptMasterInfoProviderImpl(*m_generator, master));
-        PptDefShapeInfoProviderBuilder masterShapes(master);
+        boost::shared_ptr<PptMasterInfoProviderImpl> templ(new PptMasterInfoProviderImpl(*m_generator, master, m_fontBuilder.get()));
+        PptDefShapeInfoProviderBuilder masterShapes(master, m_fontBuilder.get());
         templ->InitShapes(masterShapes);
         m_masterBuilder->AppendMaster(master, *templ);
         for (const boost::shared_ptr<PZX_Engine::PZX_SlideLayout>& layout : master.layouts)
@@ -118,7 +126,7 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
             if (!layout)
                 continue;
             PptLayoutInfoProvider provider(*m_generator, *layout);
-            PptSlideLayoutShapeInfoProviderBuilder layoutShapes(*layout);
+            PptSlideLayoutShapeInfoProviderBuilder layoutShapes(*layout, m_fontBuilder.get());
             provider.InitShapes(layoutShapes);
             // The layout's other placeholders wait for its slides.
             m_layoutSlideShapes[layout.get()] = layoutShapes.GetSlideShapes();
@@ -151,12 +159,12 @@ void PptPresInfoProviderImpl::InitSlide(const PZX_Engine::PZX_Slide& slide)
     {
         boost::shared_ptr<PptNotesInfoProviderImpl> notes(
             new PptNotesInfoProviderImpl(*m_generator, *slide.notes, provider->GetId() + 0x100));
-        PptDefShapeInfoProviderBuilder notesShapes(*slide.notes);
+        PptDefShapeInfoProviderBuilder notesShapes(*slide.notes, m_fontBuilder.get());
         notes->InitShapes(notesShapes);
         provider->SetNotes(*notes);
         m_notes.push_back(notes);
     }
-    PptSlideShapeInfoProviderBuilder slideShapes(slide);
+    PptSlideShapeInfoProviderBuilder slideShapes(slide, m_fontBuilder.get());
     static const PptShapeInfoProviders noTemplates;
     const auto templates = m_layoutSlideShapes.find(slide.GetLayout());
     provider->InitShapes(slideShapes, templates == m_layoutSlideShapes.end() ? noTemplates : templates->second);
@@ -168,27 +176,21 @@ void PptPresInfoProviderImpl::InitSlide(const PZX_Engine::PZX_Slide& slide)
 void PptPresInfoProviderImpl::Postprocess()
 {
     // Slides, then masters, then notes pages: by then every link to a
-    // master shape is made.
-    auto shapes = [](PptSlideCommonInfoProviderImpl& page, bool master) {
-        ShapePostprocessParam param;
-        param.isMaster = master;
-        param.colorScheme = PZX_Engine::PZX_EngineUtils::GetSlideColorData(page.GetSlide()).second;
-        for (const PptShapeInfoProviderPtr& shape : page.GetShapeInfoProviders())
-        {
-            if (!shape->GetColorMap())
-            {
-                shape->SetColorMap(PZX_Engine::PZX_EngineUtils::GetSlideColorData(page.GetSlide()).first);
-                shape->UpdateChildrenColorMap();
-            }
-            shape->Postprocess(param);
-        }
-    };
+    // master shape is made. A slide's texts inherit its master's styles
+    // completed from the defaults; a notes page's the defaults alone.
+    const PptMasterTextStyleInfoProviderImpl& defaults = *m_defaultTextStyle;
     for (const boost::shared_ptr<PptSlideInfoProviderImpl>& slide : m_slides)
-        shapes(*slide, false);
+    {
+        PptMasterSlideTextStyleInfoProviderImpl styles;
+        if (const PptMasterInfoProviderImpl* master = slide->GetMasterImpl())
+            styles = master->GetMasterTextStylesImpl();
+        styles.Merge(defaults, false);
+        slide->PostprocessShapes(PptDefShapeTextStyleProviderImpl(defaults, styles), false);
+    }
     for (const boost::shared_ptr<PptMasterInfoProviderImpl>& master : m_masters)
-        shapes(*master, true);
+        master->Postprocess(defaults);
     for (const boost::shared_ptr<PptNotesInfoProviderImpl>& notes : m_notes)
-        shapes(*notes, false);
+        notes->PostprocessShapes(PptDefShapeTextStyleProviderImpl(defaults), false);
 }
 
 void PptPresInfoProviderImpl::CreateImageList()

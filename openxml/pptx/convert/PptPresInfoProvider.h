@@ -25,6 +25,8 @@ class PptFontInfoProviderBuilder;
 class PptMasterInfoProvider;
 class PptMasterInfoProviderImpl;
 class PptMasterInfoProvidersBuilder;
+class PptMasterTextStyleInfoProvider;
+class PptMasterTextStyleInfoProviderImpl;
 class PptNotesInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 class PptSlideInfoProvider;
@@ -64,6 +66,8 @@ public:
     virtual uint32_t GetMasterInfoProvidersCount() const = 0;
     virtual const PptMasterInfoProvider& GetMasterInfoProvider(uint32_t index) const = 0;
     virtual const PptFontCollectionInfoProvider& GetFontCollInfoProvider() const = 0;
+    // The presentation's default text style: five levels, complete.
+    virtual const PptMasterTextStyleInfoProvider& GetDefaultTextStyle() const = 0;
     virtual uint32_t GetImagesCount() const = 0;
     virtual const PptImageInfoProvider& GetImageInfoProvider(uint32_t index) const = 0;
 };
@@ -87,6 +91,7 @@ public:
     uint32_t GetMasterInfoProvidersCount() const override { return static_cast<uint32_t>(m_masters.size()); }
     const PptMasterInfoProvider& GetMasterInfoProvider(uint32_t index) const override;
     const PptFontCollectionInfoProvider& GetFontCollInfoProvider() const override;
+    const PptMasterTextStyleInfoProvider& GetDefaultTextStyle() const override;
     uint32_t GetImagesCount() const override { return static_cast<uint32_t>(m_images.size()); }
     const PptImageInfoProvider& GetImageInfoProvider(uint32_t index) const override { return *m_images[index]; }
 
@@ -112,6 +117,9 @@ private:
     boost::shared_ptr<PptMasterInfoProvidersBuilder> m_masterBuilder;
     boost::shared_ptr<PptFontCollectionInfoProviderImpl> m_fonts;
     std::unique_ptr<PptFontInfoProviderBuilder> m_fontBuilder;
+    // The fixed defaults with the presentation's default text style over
+    // them: what every text inherits last.
+    boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> m_defaultTextStyle;
     std::vector<boost::shared_ptr<PptImageInfoProviderImpl>> m_images;
     CsPoint<long> m_slideSize;
     std::vector<boost::shared_ptr<PptSlideInfoProviderImpl>> m_slides;

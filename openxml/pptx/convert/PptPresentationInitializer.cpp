@@ -4,8 +4,10 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptDocumentAtom.h"
 #include "formats/powerpoint/PptFontEntityAtom.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
@@ -22,15 +24,41 @@ const uint16_t DocumentAtomType = 0x03E9;
 const uint16_t EnvironmentType = 0x03F2;
 const uint16_t FontCollectionType = 0x07D5;
 const uint8_t DefaultCharset = 1;
+const int32_t OtherTextType = 4;
 
 // A record of the blank presentation the steps rewrite. Every .ppt has
 // them; CsException 1003 when one is missing.
 PZ_Object& requiredChild(PZ_Object* parent, uint16_t type)
 {
     PZ_Object* child = parent ? Utils::GetChild(*parent, type, 0) : nullptr;
+
     if (!child || !child->getEshObject())
         throw CsException(1003);
     return *child;
+}
+
+// The record of the environment's first child of its type. The blank
+// presentation may lack one of the default text records (it has no
+// paragraph defaults): a new one is appended, as a .ppt carries them all.
+template <class T>
+T& recordOf(PZ_Object& environment)
+{
+    if (PZ_Object* child = Utils::GetChild(environment, T::RecordType, 0))
+    {
+        T* record = dynamic_cast<T*>(child->getEshObject());
+        if (!record)
+            throw CsException(1003);
+        return *record;
+    }
+    EshContainer* container = dynamic_cast<EshContainer*>(environment.getEshObject());
+    if (!container)
+        throw CsException(1003);
+    typename GenericObjDecorator<T>::auto_ptr made = Utils::CreateGenObj<T>();
+    T& record = made->record();
+    container->addChild(record);
+    environment.AppendChild(*made);
+    made.release();
+    return record;
 }
 
 PZ_Object& document(PZ_Presentation& presentation)
@@ -75,8 +103,24 @@ void PptPresentationInitializer::InitEnvironment()
 {
     PZ_Object& environment = requiredChild(&document(m_presentation), EnvironmentType);
     InitFontCollection(requiredChild(&environment, FontCollectionType));
-    // The environment's default text records stay the blank presentation's
-    // until master text styles are converted.
+
+    // The document's default text: level 0 of the presentation's default
+    // text style, and the style itself as the master style of other text.
+    const PptMasterTextStyleInfoProvider& defaults = m_provider.GetDefaultTextStyle();
+    const PptMasterTextStylePair& level0 = defaults.GetLevel(0);
+    recordOf<PptTxCFStyleAtom>(environment).m_properties = *level0.GetCharProps().CreatePptCharProps();
+    PptTxPFStyleAtom& paragraphs = recordOf<PptTxPFStyleAtom>(environment);
+    paragraphs.m_properties = *level0.GetParaProps().CreatePptParaProps();
+    PptInitializerUtils::CorrectParaPropsForPres(paragraphs.m_properties);
+    PptSpecialInfo info;
+    info.m_hasSpelling = info.m_hasLanguage = info.m_hasAltLanguage = true;
+    info.m_spelling = 2;
+    info.m_language = 0x0419;
+    info.m_altLanguage = 0;
+    recordOf<PptTxSIStyleAtom>(environment).m_info = info;
+    std::unique_ptr<PptTxMasterStyleAtom> other = PptInitializerUtils::CreateMasterStyleAtom(defaults, OtherTextType);
+    PptInitializerUtils::CorrectMasterStyleAtomForPres(*other);
+    recordOf<PptTxMasterStyleAtom>(environment) = *other;
 }
 
 void PptPresentationInitializer::InitFontCollection(PZ_Object& fontCollection)

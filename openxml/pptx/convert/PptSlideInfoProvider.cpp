@@ -4,6 +4,7 @@
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
+#include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
@@ -43,7 +44,8 @@ PptSlideCommonInfoProviderImpl::PptSlideCommonInfoProviderImpl(const PptSlideCom
     : m_generator(generator), m_slide(other.m_slide), m_placeholders(other.m_placeholders),
       m_lastShapeId(other.m_lastShapeId), m_patriarchShapeId(other.m_patriarchShapeId),
       m_blockEnd(other.m_blockEnd), m_layoutType(other.m_layoutType), m_name(other.m_name),
-      m_background(other.m_background), m_colorScheme(other.m_colorScheme), m_ownBackground(other.m_ownBackground)
+      m_background(other.m_background), m_colorScheme(other.m_colorScheme), m_ownBackground(other.m_ownBackground),
+      m_colorPage(other.m_colorPage)
 {
     generator.GeneratePptSlideId(m_id, m_refId);
     for (const PptShapeInfoProviderPtr& shape : other.m_shapes)
@@ -81,6 +83,7 @@ void PptSlideCommonInfoProviderImpl::AppendShapeInfoProvider(const PptShapeInfoP
 
 void PptSlideCommonInfoProviderImpl::SetColorPage(const PZX_Engine::PZX_CommonSlide& page)
 {
+    m_colorPage = &page;
     m_background = BackgroundConverterUtils::GetPageBackground(page);
     m_ownBackground = BackgroundConverterUtils::HasOwnBackground(page);
     const std::pair<const PZX_Engine::PZX_ColorMap*, const PZX_Engine::PZX_ColorScheme*> colours =
@@ -163,17 +166,54 @@ PptLayoutInfoProvider::PptLayoutInfoProvider(const PptSlideIdGenerator& generato
 }
 
 PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator,
-                                                     const PZX_Engine::PZX_SlideMaster& master)
+                                                     const PZX_Engine::PZX_SlideMaster& master,
+                                                     PptFontInfoProviderBuilder* fontBuilder)
     : PptSlideCommonInfoProviderImpl(generator, master), m_master(master)
 {
     m_layoutType = 1;
+    if (fontBuilder)
+        m_textStyles.Init(master.textStyles.get(), *fontBuilder);
     GenerateIds();
+}
+
+void PptMasterInfoProviderImpl::Postprocess(const PptMasterTextStyleInfoProviderImpl& defaults)
+{
+    PptMasterSlideTextStyleInfoProviderImpl inherited(m_textStyles);
+    inherited.Merge(defaults, false);
+    PostprocessShapes(PptDefShapeTextStyleProviderImpl(defaults, inherited), true);
+    const std::pair<const PZX_Engine::PZX_ColorMap*, const PZX_Engine::PZX_ColorScheme*> colours =
+        PZX_Engine::PZX_EngineUtils::GetSlideColorData(GetColorPage());
+    static const PZX_Engine::PZX_ColorMap standard;
+    if (colours.second)
+        m_textStyles.Postprocess(defaults,
+                                 PZX_ColorMapSchemeRefPair{colours.first ? *colours.first : standard, *colours.second});
+    else
+        m_textStyles.Postprocess(defaults, nullptr);
+}
+
+void PptSlideCommonInfoProviderImpl::PostprocessShapes(const PptDefShapeTextStyleProviderImpl& textStyles,
+                                                       bool isMaster)
+{
+    ShapePostprocessParam param;
+    param.isMaster = isMaster;
+    param.colorScheme = PZX_Engine::PZX_EngineUtils::GetSlideColorData(m_slide).second;
+    param.textStyles = &textStyles;
+    for (const PptShapeInfoProviderPtr& shape : m_shapes)
+    {
+        if (!shape->GetColorMap())
+        {
+            shape->SetColorMap(PZX_Engine::PZX_EngineUtils::GetSlideColorData(m_slide).first);
+            shape->UpdateChildrenColorMap();
+        }
+        shape->Postprocess(param);
+    }
 }
 
 PptMasterInfoProviderImpl::PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other,
                                                      const PptSlideIdGenerator& generator, bool hideMasterShapes)
     : PptSlideCommonInfoProvider(), PptMasterInfoProvider(),
-      PptSlideCommonInfoProviderImpl(other, generator, hideMasterShapes), m_master(other.m_master)
+      PptSlideCommonInfoProviderImpl(other, generator, hideMasterShapes), m_master(other.m_master),
+      m_textStyles(other.m_textStyles)
 {
 }
 

@@ -11,6 +11,7 @@
 
 #include "formats/powerpoint/PptTypes.h"
 #include "foundation/engine/zvstring.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/ShapeMerger.h"
 
@@ -60,6 +61,10 @@ public:
 
 class PptMasterInfoProvider : public virtual PptSlideCommonInfoProvider
 {
+public:
+    // The master's title, body and other text styles, completed from the
+    // presentation defaults and resolved against the master's colours.
+    virtual const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const = 0;
 };
 
 class PptNotesInfoProvider : public virtual PptSlideCommonInfoProvider
@@ -122,6 +127,10 @@ public:
     // The page whose background and colours this one shows: its own, or
     // for the master made from a layout, the layout.
     void SetColorPage(const PZX_Engine::PZX_CommonSlide& page);
+    const PZX_Engine::PZX_CommonSlide& GetColorPage() const { return *m_colorPage; }
+    // Completes the shapes' texts from the styles they inherit and the
+    // page's colours (and the rest of the shapes, see their Postprocess).
+    void PostprocessShapes(const PptDefShapeTextStyleProviderImpl& textStyles, bool isMaster);
     // Takes the pair and numbers the drawing: patriarch reference x 1024 + 1,
     // the shapes from there on.
     void SetIds(uint32_t id, uint32_t reference);
@@ -153,6 +162,7 @@ protected:
     boost::shared_ptr<PptBackgroundInfoProviderImpl> m_background;
     boost::shared_ptr<PptColorSchemeInfoProviderImpl> m_colorScheme;
     bool m_ownBackground = false;
+    const PZX_Engine::PZX_CommonSlide* m_colorPage = nullptr;
 };
 
 class PptLayoutInfoProvider : public PptSlideCommonInfoProviderImpl
@@ -168,15 +178,25 @@ private:
 class PptMasterInfoProviderImpl : public PptMasterInfoProvider, public PptSlideCommonInfoProviderImpl
 {
 public:
-    PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_SlideMaster& master);
+    // The master's text styles are built with the font builder (none:
+    // three styles of empty levels).
+    PptMasterInfoProviderImpl(const PptSlideIdGenerator& generator, const PZX_Engine::PZX_SlideMaster& master,
+                              PptFontInfoProviderBuilder* fontBuilder = nullptr);
     // A copy for one layout: a pair of its own (which the layout's replaces),
     // the master's shapes hidden as the layout asks.
     PptMasterInfoProviderImpl(const PptMasterInfoProviderImpl& other, const PptSlideIdGenerator& generator,
                               bool hideMasterShapes);
     const PZX_Engine::PZX_SlideMaster& GetMaster() const { return m_master; }
+    const PptMasterSlideTextStyleInfoProvider& GetMasterTextStyles() const override { return m_textStyles; }
+    const PptMasterSlideTextStyleInfoProviderImpl& GetMasterTextStylesImpl() const { return m_textStyles; }
+    // The shapes' texts inherit the master's styles completed from the
+    // defaults; then the master's own styles are completed from the
+    // defaults and resolved against the master's colours.
+    void Postprocess(const PptMasterTextStyleInfoProviderImpl& defaults);
 
 private:
     const PZX_Engine::PZX_SlideMaster& m_master;
+    PptMasterSlideTextStyleInfoProviderImpl m_textStyles;
 };
 
 class PptNotesInfoProviderImpl : public PptNotesInfoProvider, public PptSlideCommonInfoProviderImpl
@@ -203,6 +223,7 @@ public:
     void OnMasterInitialized(const PptMasterInfoProviderImpl* master);
     const PptNotesInfoProvider* GetNotesInfoProvider() const override { return m_notes; }
     uint32_t GetMasterId() const override { return m_master ? m_master->GetId() : 0; }
+    const PptMasterInfoProviderImpl* GetMasterImpl() const { return m_master; }
     bool IsShowMasterShapes() const override { return m_showMasterShapes; }
     const PZX_Engine::PZX_Slide& GetModelSlide() const { return m_model; }
 

@@ -17,11 +17,13 @@
 #include "formats/powerpoint/PptHeadersFootersAtom.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextOnSlide.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "openxml/pptx/convert/BackgroundConverter.h"
 #include "openxml/pptx/convert/ColorSchemeProvider.h"
 #include "openxml/pptx/convert/FillSetters.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PptSlideInfoProvider.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapeInitializers.h"
@@ -342,6 +344,21 @@ void PptMasterSlideInitializer::InitMaster()
     SetSlideIds(true);
     SetupSlideContainer(MainMasterContainerType);
     AppendSlideAtom();
+    // The title, body and other styles (text types 0, 1 and 4), each with
+    // its levels.
+    const PptMasterSlideTextStyleInfoProvider& styles = m_provider.GetMasterTextStyles();
+    for (int i = 0; i < 3; ++i)
+    {
+        const PptMasterSlideTextStyleInfoProvider::TextTypeIndex index =
+            PptMasterSlideTextStyleInfoProvider::TextTypeIndex(i);
+        const PZ_Utils::OptionalConst<const PptMasterTextStyleInfoProvider> style = styles.GetMasterTextStyle(index);
+        if (!style || style->GetLevelsCount() == 0)
+            continue;
+        std::unique_ptr<PptTxMasterStyleAtom> atom =
+            PptInitializerUtils::CreateMasterStyleAtom(*style, styles.GetPptTextType(index));
+        m_master.GetSlideContainer()->addChild(*atom);
+        m_master.AppendTxStyle(atom.release());
+    }
     AppendColorScheme();
     AppendPptDrawingObj();
     SetupSlidePersistAtom(true);
@@ -402,6 +419,44 @@ void InitSlideOutline(PZ_Slide& page)
     if (PptSlidePersistAtom* persist = page.GetPersistAtom())
         outline->push_back(persist);
     page.SetOutlineText(outline.release());
+}
+
+std::unique_ptr<PptTxMasterStyleAtom> CreateMasterStyleAtom(const PptMasterTextStyleInfoProvider& style,
+                                                            int32_t textType)
+{
+    std::unique_ptr<PptTxMasterStyleAtom> atom(new PptTxMasterStyleAtom);
+    atom->setInstance(static_cast<int16_t>(textType));
+    const uint8_t levels = style.GetLevelsCount();
+    for (uint8_t k = 0; k < levels; ++k)
+    {
+        const PptMasterTextStylePair& pair = style.GetLevel(k);
+        atom->addLevel(*pair.GetParaProps().CreatePptParaProps(), *pair.GetCharProps().CreatePptCharProps());
+    }
+    atom->m_levelCount = levels;
+    return atom;
+}
+
+void CorrectMasterStyleAtomForPres(PptTxMasterStyleAtom& atom)
+{
+    if (atom.m_levelCount == 0 || atom.getParaPropertyCount() == 0)
+        return;
+    if (!PptTxMasterStyleAtom::isDerivedInstance(atom.getInstance()))
+    {
+        // The defaults (alignment left, margin and indent 288, the wrap
+        // flags) under what level 0 gives.
+        PptParaProperty base;
+        base.reset(0x440D00);
+        PptParaProperty& level0 = atom.getParaPropertyReference(0);
+        base.apply(level0);
+        level0 = base;
+    }
+    for (uint32_t k = 0; k < atom.getParaPropertyCount(); ++k)
+        CorrectParaPropsForPres(atom.getParaPropertyReference(static_cast<int16_t>(k)));
+}
+
+void CorrectParaPropsForPres(PptParaProperty& props)
+{
+    props.m_mask &= ~uint32_t(0x200);
 }
 
 } // namespace PptInitializerUtils

@@ -14,8 +14,10 @@ class EshHeader;
 class PptColorSchemeAtom;
 class PptContainer;
 class PptFontEntityAtom;
+class PptParaProperty;
 class PptSlideAtom;
 class PptSlidePersistAtom;
+class PptTxMasterStyleAtom;
 
 namespace ORX {
 namespace PZEngine {
@@ -28,6 +30,7 @@ namespace PZX_Engine_Conv {
 
 class PptFontInfoProvider;
 class PptMasterInfoProvider;
+class PptMasterTextStyleInfoProvider;
 class PptNotesInfoProvider;
 class PptPresInfoProvider;
 class PptShapeInfoProviderBaseImpl;
@@ -193,6 +196,15 @@ namespace PptInitializerUtils {
 // The page's outline list, the persist atom its first entry (the list owns
 // it).
 void InitSlideOutline(PZEngine::PZ_Slide& page);
+// The master-style record of a text style: one paragraph and character set
+// per level, instance the text type.
+std::unique_ptr<PptTxMasterStyleAtom> CreateMasterStyleAtom(const PptMasterTextStyleInfoProvider& style,
+                                                            int32_t textType);
+// Level 0 of a style that is not derived gains the defaults of the values
+// it lacks; every level's paragraph set is corrected.
+void CorrectMasterStyleAtomForPres(PptTxMasterStyleAtom& atom);
+// Clears the paragraph mask bit the .ppt format does not use (0x200).
+void CorrectParaPropsForPres(PptParaProperty& props);
 } // namespace PptInitializerUtils
 
 } // namespace PZX_Engine_Conv

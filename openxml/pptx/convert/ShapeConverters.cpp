@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/GeneralConverter.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/convert/TableConverter.h"
+#include "openxml/pptx/convert/TextConverter.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -118,11 +120,31 @@ std::string UnshownKind(const zvstring& uri)
     return "object";
 }
 
+// What a shape style's font reference lends the text: the typefaces of
+// the theme's major or minor fonts and the reference's colour.
+boost::shared_ptr<PptFontStyleRef> ConvertFontRef(const PZX_FontStyleRef& ref, const PZX_CommonSlide& slide,
+                                                  PptFontInfoProviderBuilder& fontBuilder)
+{
+    boost::shared_ptr<PptFontStyleRef> out(new PptFontStyleRef);
+    const PZX_Theme& theme = slide.GetTheme();
+    if (theme.fontScheme)
+        if (PZ_Utils::OptionalConst<const PZX_FontCollection> fonts = ref.GetFontCollection(*theme.fontScheme))
+        {
+            PptFonts converted;
+            CharPropsConverterUtils::ConvertFontCollection(converted, *fonts, fontBuilder);
+            out->fonts.Set(converted);
+        }
+    if (ref.color)
+        out->color = ref.color.get();
+    return out;
+}
+
 class Converter : public PZX_ShapeConstVisitor
 {
 public:
-    Converter(const PptGroupInfoProviderImpl* parent, const PZX_CommonSlide& slide, const PptPhInfo& ph)
-        : m_parent(parent), m_slide(slide), m_ph(ph)
+    Converter(const PptGroupInfoProviderImpl* parent, const PZX_CommonSlide& slide, const PptPhInfo& ph,
+              PptFontInfoProviderBuilder* fontBuilder)
+        : m_parent(parent), m_slide(slide), m_ph(ph), m_fontBuilder(fontBuilder)
     {
     }
 
@@ -134,7 +156,11 @@ public:
         {
             InitShapeTextProps(provider, shape.txBody->bodyPr);
             provider.SetTextBox(shape.nvProps.cNvSpPr.txBox);
+            if (m_fontBuilder)
+                provider.SetText(PptTextInfoConverter(*m_fontBuilder).Convert(*shape.txBody));
         }
+        if (m_fontBuilder && shape.style && shape.style->fontRef)
+            provider.SetFontStyleRef(ConvertFontRef(*shape.style->fontRef, m_slide, *m_fontBuilder));
     }
     void visit(const PZX_Connector& shape) override
     {
@@ -240,6 +266,7 @@ private:
     const PptGroupInfoProviderImpl* m_parent;
     const PZX_CommonSlide& m_slide;
     const PptPhInfo& m_ph;
+    PptFontInfoProviderBuilder* m_fontBuilder;
 };
 
 void Converter::visit(const PZX_GroupShape& group)
@@ -261,7 +288,7 @@ void Converter::visit(const PZX_GroupShape& group)
     for (uint32_t i = 0; i < group.children.GetCount(); ++i)
     {
         boost::shared_ptr<PptShapeInfoProviderBaseImpl> child =
-            PptShapeConverterBase::Convert(group.children.Get(i), provider.get(), m_slide, none);
+            PptShapeConverterBase::Convert(group.children.Get(i), provider.get(), m_slide, none, m_fontBuilder);
         if (fill)
             child->SetGroupFill(fill);
         provider->AppendChild(child);
@@ -273,9 +300,10 @@ void Converter::visit(const PZX_GroupShape& group)
 boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeConverterBase::Convert(const PZX_ShapeBase& shape,
                                                                                const PptGroupInfoProviderImpl* parent,
                                                                                const PZX_CommonSlide& slide,
-                                                                               const PptPhInfo& ph)
+                                                                               const PptPhInfo& ph,
+                                                                               PptFontInfoProviderBuilder* fontBuilder)
 {
-    Converter converter(parent, slide, ph);
+    Converter converter(parent, slide, ph, fontBuilder);
     shape.accept(converter);
     converter.m_result->SetColorMap(slide.colorMap.get());
     converter.m_result->UpdateChildrenColorMap();

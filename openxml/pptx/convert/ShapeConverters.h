@@ -20,6 +20,7 @@ namespace PZX_Engine_Conv {
 
 typedef CsOrientedBounds<int32_t, double> PptOrientedBounds;
 
+class PptFontInfoProviderBuilder;
 class PptGroupInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
 struct PptPhInfo;
@@ -32,11 +33,15 @@ public:
     // text-box properties; a group a group provider with its children
     // converted; anything else (a graphic frame) an empty rectangle at its
     // place. parent is the group holding the shape (null on the page). The
-    // provider takes the page's colour map.
+    // provider takes the page's colour map. With a font builder a shape's
+    // text body becomes its text and its style's font reference what it
+    // lends the text (typefaces numbered by the builder); without one the
+    // shape keeps no text.
     static boost::shared_ptr<PptShapeInfoProviderBaseImpl> Convert(const PZX_Engine::PZX_ShapeBase& shape,
                                                                    const PptGroupInfoProviderImpl* parent,
                                                                    const PZX_Engine::PZX_CommonSlide& slide,
-                                                                   const PptPhInfo& ph);
+                                                                   const PptPhInfo& ph,
+                                                                   PptFontInfoProviderBuilder* fontBuilder = nullptr);
 
     // The bounds of a shape with this transform (none: an empty rectangle,
     // no rotation, no flips): the low 32 bits of each EMU edge, converted

@@ -1,5 +1,9 @@
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 
+#include "openxml/pptx/convert/ColorConverterUtils.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/TextConverter.h"
+#include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 
@@ -153,13 +157,23 @@ void PptPhShapeInfoProviderImpl::Merge(const PptPhShapeInfoProviderImpl& other, 
     }
 }
 
-boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderImpl::Clone(bool) const
+boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderImpl::Clone(bool copyText) const
 {
-    // No text is kept yet, so the copy flag changes nothing.
-    return boost::shared_ptr<PptShapeInfoProviderBaseImpl>(new PptShapeInfoProviderImpl(*this));
+    boost::shared_ptr<PptShapeInfoProviderImpl> copy(new PptShapeInfoProviderImpl(*this));
+    // The copy owns its text: postprocessing completes texts in place.
+    if (m_text)
+        copy->m_text.reset(new PptTextInfoProviderImpl(*m_text, {copyText}));
+    if (m_fontRef)
+        copy->m_fontRef.reset(new PptFontStyleRef(*m_fontRef));
+    return copy;
 }
 
-void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool override, bool)
+bool PptShapeInfoProviderImpl::HasText() const
+{
+    return m_text && !m_text->GetPlainText().empty();
+}
+
+void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool override, bool text)
 {
     PptPhShapeInfoProviderImpl::Merge(other, override);
     // The free-form geometry comes with the type it belongs to.
@@ -178,6 +192,21 @@ void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool
     // the layout's own part: the warnings name it by its id there.
     if (override && other.m_fileId)
         m_fileId = other.m_fileId;
+    if (other.m_fontRef)
+    {
+        if (!m_fontRef)
+            m_fontRef.reset(new PptFontStyleRef(*other.m_fontRef));
+        else
+            m_fontRef->Merge(*other.m_fontRef, override);
+    }
+    const PptTextInfoProviderImpl::PptTextInfoProviderMergeParam param{text};
+    if (other.m_text)
+    {
+        if (!m_text)
+            m_text.reset(new PptTextInfoProviderImpl(*other.m_text, param));
+        else
+            m_text->Merge(*other.m_text, override, param);
+    }
 }
 
 void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
@@ -207,6 +236,26 @@ void PptShapeInfoProviderImpl::Postprocess(const ShapePostprocessParam& param)
     }
     // Fills and lines keep the model's colours here: their converters
     // resolve them against the colour map and scheme when they write them.
+    if (m_text && param.textStyles)
+        PostprocessText(*param.textStyles);
+}
+
+void PptShapeInfoProviderImpl::PostprocessText(const PptDefShapeTextStyleProviderImpl& textStyles)
+{
+    // The inherited style, then with override the master placeholder's and
+    // the own font reference and list style.
+    const PptShapeInfoProviderImpl* master = dynamic_cast<const PptShapeInfoProviderImpl*>(m_master);
+    const PptTextInfoProviderImpl* masterText = master ? master->m_text.get() : nullptr;
+    const PptMasterTextStyleInfoProviderImpl levels = TextStyleChain::ShapeLevels(
+        textStyles.GetTextStyle(GetTextTypeIndex()), master ? master->m_fontRef.get() : nullptr, m_fontRef.get(),
+        masterText ? masterText->listStyle.get() : nullptr, m_text->listStyle.get());
+    // Scheme colours resolve with the shape's colour map (the standard one
+    // without); without a scheme they stay unresolved.
+    static const PZX_Engine::PZX_ColorMap standard;
+    std::unique_ptr<PZX_ColorMapSchemeRefPair> colours;
+    if (m_colorScheme)
+        colours.reset(new PZX_ColorMapSchemeRefPair{m_colorMap ? *m_colorMap : standard, *m_colorScheme});
+    m_text->Postprocess(levels, colours.get());
 }
 
 } // namespace PZX_Engine_Conv

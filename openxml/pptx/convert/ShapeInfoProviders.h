@@ -26,6 +26,9 @@ class PZX_LineProps;
 namespace PZX_Engine_Conv {
 
 struct PptFreeformGeometry;
+class PptDefShapeTextStyleProviderImpl;
+class PptFontStyleRef;
+class PptTextInfoProviderImpl;
 
 // What postprocessing is told about the page being postprocessed.
 struct ShapePostprocessParam
@@ -34,6 +37,9 @@ struct ShapePostprocessParam
     bool isMaster = false;
     // The colour scheme of the page's theme (null: none).
     const PZX_Engine::PZX_ColorScheme* colorScheme = nullptr;
+    // Which inherited text style a shape's text takes by its text type
+    // index (null: texts keep what they were converted with).
+    const PptDefShapeTextStyleProviderImpl* textStyles = nullptr;
 };
 
 class PptShapeInfoProviderBaseImpl : public PZX_Base
@@ -169,8 +175,10 @@ public:
     void UpdateChildrenColorMap() override {}
 
     // The placeholder merge, then shape type, text-box properties and the
-    // text-box flag (a flag is taken only with override). Adjust values are
-    // never merged: a shape keeps its own even with other's type.
+    // text-box flag (a flag is taken only with override), the font
+    // reference and the text (its characters only when text is set; its
+    // list style and autofit always). Adjust values are never merged: a
+    // shape keeps its own even with other's type.
     void Merge(const PptShapeInfoProviderImpl& other, bool override, bool text);
 
     // The shape's id in the file (its non-visual properties' id), for the
@@ -211,7 +219,20 @@ public:
     bool IsTextBox() const { return m_textBox; }
     void SetTextBox(bool textBox) { m_textBox = textBox; }
 
+    // The shape's text (null: the shape has no text body), completed from
+    // its inherited text style by Postprocess.
+    const boost::shared_ptr<PptTextInfoProviderImpl>& GetText() const { return m_text; }
+    void SetText(const boost::shared_ptr<PptTextInfoProviderImpl>& text) { m_text = text; }
+    // Whether the shape has text to write (a text body with characters).
+    bool HasText() const;
+    // What the shape's style lends its text: fonts and a colour (null: no
+    // font reference).
+    const boost::shared_ptr<PptFontStyleRef>& GetFontStyleRef() const { return m_fontRef; }
+    void SetFontStyleRef(const boost::shared_ptr<PptFontStyleRef>& ref) { m_fontRef = ref; }
+
 private:
+    void PostprocessText(const PptDefShapeTextStyleProviderImpl& textStyles);
+
     uint32_t m_fileId = 0;
     std::string m_unshown;
     PZ_Utils::OptionalImpl<int32_t> m_shapeType;
@@ -225,6 +246,8 @@ private:
     PZ_Utils::OptionalImpl<int32_t> m_textDirection;
     bool m_textBox = false;
     const PZX_Engine::PZX_ColorScheme* m_colorScheme = nullptr;
+    boost::shared_ptr<PptTextInfoProviderImpl> m_text;
+    boost::shared_ptr<PptFontStyleRef> m_fontRef;
 };
 
 } // namespace PZX_Engine_Conv

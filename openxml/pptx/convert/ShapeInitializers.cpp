@@ -1,16 +1,20 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/PZ_ObjectFactory.h"
 #include "formats/officeart/EshHeader.h"
 #include "formats/officeart/EshRectAtom.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/EshTextBox.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "formats/officeart/EshPath.h"
 #include "formats/officeart/EshPropVal.h"
@@ -19,11 +23,13 @@
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PostconstructableTable.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/StrokeConverter.h"
 #include "openxml/pptx/convert/TableInfoProviders.h"
 #include "openxml/pptx/convert/TableInitializer.h"
+#include "openxml/pptx/convert/TextConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 
@@ -40,6 +46,7 @@ const uint16_t ClientAnchorType = 0xF010;
 const uint16_t GroupContainerType = 0xF003;
 // Size byte 0 (full), then the record's unused byte.
 const uint16_t PlaceholderSize = 0x8C00;
+const int32_t TextBoxShapeType = 202;
 
 // Takes the record into the object: recorded by a container's record, and
 // its object appended to the object's children.
@@ -80,6 +87,57 @@ void PptSlideShapeProcessor::AppendShapePhAtom(GenericObjDecorator<PptEshClientD
     atom->m_type = static_cast<uint8_t>(shape.GetPlaceholder());
     atom->m_size = PlaceholderSize;
     adoptRecord(clientData, atom);
+}
+
+void PptShapeProcessorBase::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
+{
+    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType);
+}
+
+bool PptSlideShapeProcessor::TextInOutline(const PptShapeInfoProviderImpl& shape) const
+{
+    if (!slide || !slide->GetOutlineText() || !slide->GetPersistAtom())
+        return false;
+    // Titles (title, centred, vertical), bodies (body, vertical) and the
+    // subtitle.
+    const PptPlaceholder type = shape.GetPlaceholder();
+    return type >= PptPlaceholder(13) && type <= PptPlaceholder(18);
+}
+
+void PptSlideShapeProcessor::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
+{
+    if (!TextInOutline(shape))
+    {
+        PptDefShapeProcessor::AppendText(object, shape, textType);
+        return;
+    }
+    // The box holds the number of the outline text; the outline the text's
+    // header (its instance the placeholder's slot), characters, style and
+    // fields.
+    PptSlidePersistAtom& persist = *slide->GetPersistAtom();
+    const uint32_t n = persist.m_textCount;
+    PptTextRecords records = PptTextInitializer::CreateTextRecords(*shape.GetText(), textType);
+    records.header->setInstance(static_cast<int16_t>(shape.GetPlaceholderIndex()));
+    PptTextOnSlide& texts = *slide->GetOutlineText();
+    texts.push_back(records.header.get());
+    records.header.release();
+    texts.push_back(records.chars.get());
+    records.chars.release();
+    texts.push_back(records.style.get());
+    records.style.release();
+    for (std::unique_ptr<EshObject>& field : records.fields)
+    {
+        texts.push_back(field.get());
+        field.release();
+    }
+    GenericObjDecorator<PptEshClientTextBox>::auto_ptr box = Utils::CreateGenObj<PptEshClientTextBox>();
+    PptOutlineTextRefAtom* reference = new PptOutlineTextRefAtom;
+    reference->m_index = static_cast<int32_t>(n);
+    adoptRecord(*box, reference);
+    object.AppendChild(*box);
+    box.release();
+    slide->SetOutlineTextCount(n + 1);
+    persist.m_textCount = n + 1;
 }
 
 std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessorBase& processor,
@@ -219,8 +277,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     if (processor.warnings.list && !shape.GetUnshown().empty())
         processor.warnings.list->push_back(shape.GetUnshown() + " on " + processor.warnings.page + " not shown");
 
+    // A shape that shows only its text is a text box.
+    const bool hasText = shape.HasText();
+    if (hasText && !shape.GetShapeType().IsSet())
+        properties.setShapeType(static_cast<EshShapeTypeEnums>(TextBoxShapeType));
     const int32_t type = properties.getShapeType();
-    std::unique_ptr<PZ_Object> object(newShapeObject(record, type, inTable, false));
+    std::unique_ptr<PZ_Object> object(
+        newShapeObject(record, type, inTable, hasText && processor.TextInOutline(shape)));
     made.release();
 
     if (const PptOrientedBounds* bounds = shape.GetOrientedBounds())
@@ -251,8 +314,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     for (size_t i = 0; i < adjust.size(); ++i)
         properties.setAdj(static_cast<uint16_t>(i), adjust[i]);
 
-    // A typed placeholder names its slot in its client data. (Its text and
-    // text records come with the text conversion.)
+    // A typed placeholder names its slot in its client data, then the text
+    // follows.
     if (shape.GetPlaceholder() != PptPlaceholder_none)
     {
         GenericObjDecorator<PptEshClientData>::auto_ptr data = Utils::CreateGenObj<PptEshClientData>();
@@ -262,6 +325,13 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
             object->AppendChild(*data);
             data.release();
         }
+    }
+    if (hasText)
+    {
+        const PptMasterSlideTextStyleInfoProviderImpl textTypes;
+        processor.AppendText(*object, shape,
+                             textTypes.GetPptTextType(
+                                 PptMasterSlideTextStyleInfoProvider::TextTypeIndex(shape.GetTextTypeIndex())));
     }
     return object;
 }

@@ -31,6 +31,12 @@ class PptShapeProcessorBase : public PZX_Base
 public:
     virtual void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
                                    const PptPhShapeInfoProviderImpl& shape) = 0;
+    // Whether the shape's text is kept in the page's outline (the shape
+    // then holds a reference to it). Nowhere by default.
+    virtual bool TextInOutline(const PptShapeInfoProviderImpl&) const { return false; }
+    // Writes the shape's (non-empty) text of the .ppt text type: by default
+    // into the shape's client text box.
+    virtual void AppendText(PZEngine::PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType);
 
     // Where the page's shapes note what they draw otherwise than the file
     // says (a group's members note to the same list).
@@ -47,12 +53,16 @@ public:
     void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>&, const PptPhShapeInfoProviderImpl&) override {}
 };
 
-// Slides and masters: a typed placeholder gets its placeholder record.
+// Slides and masters: a typed placeholder gets its placeholder record. On
+// a slide (slide set) the texts of title and body placeholders go to the
+// slide's outline, as a .ppt keeps them in its slide list.
 class PptSlideShapeProcessor : public PptDefShapeProcessor
 {
 public:
     void AppendShapePhAtom(GenericObjDecorator<PptEshClientData>& clientData,
                            const PptPhShapeInfoProviderImpl& shape) override;
+    bool TextInOutline(const PptShapeInfoProviderImpl& shape) const override;
+    void AppendText(PZEngine::PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType) override;
 };
 
 class PptShapeInitializerBase : public PZX_Base

@@ -87,7 +87,7 @@ PptShapeInfoProviderPtr PptShapeInfoProviderBuilder::Build(const PZX_ShapeBase& 
 PptShapeInfoProviderPtr PptShapeInfoProviderBuilder::Convert(const PZX_ShapeBase& shape,
                                                              const PlaceholderConverterUtils::Result& result) const
 {
-    return PptShapeConverterBase::Convert(shape, nullptr, m_slide, result.info);
+    return PptShapeConverterBase::Convert(shape, nullptr, m_slide, result.info, m_fontBuilder);
 }
 
 PptShapeInfoProviderPtr PptDefShapeInfoProviderBuilder::HandleResult(const PZX_ShapeBase& shape,

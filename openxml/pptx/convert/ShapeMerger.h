@@ -17,6 +17,7 @@
 namespace ORX {
 namespace PZX_Engine_Conv {
 
+class PptFontInfoProviderBuilder;
 class PptLayoutInfoProvider;
 class PptMasterInfoProviderImpl;
 class PptShapeInfoProviderBaseImpl;
@@ -44,7 +45,13 @@ private:
 class PptShapeInfoProviderBuilder : public PZX_Base
 {
 public:
-    explicit PptShapeInfoProviderBuilder(const PZX_Engine::PZX_CommonSlide& slide) : m_slide(slide) {}
+    // With a font builder the shapes keep their text (see
+    // PptShapeConverterBase::Convert).
+    explicit PptShapeInfoProviderBuilder(const PZX_Engine::PZX_CommonSlide& slide,
+                                         PptFontInfoProviderBuilder* fontBuilder = nullptr)
+        : m_slide(slide), m_fontBuilder(fontBuilder)
+    {
+    }
     // The provider that stays on the page, or null (dropped or set aside).
     PptShapeInfoProviderPtr Build(const PZX_Engine::PZX_ShapeBase& shape);
 
@@ -55,6 +62,7 @@ protected:
                                     const PlaceholderConverterUtils::Result& result) const;
 
     const PZX_Engine::PZX_CommonSlide& m_slide;
+    PptFontInfoProviderBuilder* m_fontBuilder;
 };
 
 // Masters and notes pages: what the table keeps stays, the rest drops.

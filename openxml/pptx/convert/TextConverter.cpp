@@ -135,45 +135,57 @@ void adoptTextRecord(PZEngine::PZ_Object& parent, EshObject* record)
 
 } // namespace
 
-void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text,
-                                             int32_t textType)
+PptTextRecords::PptTextRecords() = default;
+PptTextRecords::PptTextRecords(PptTextRecords&&) = default;
+PptTextRecords::~PptTextRecords() = default;
+
+PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& text, int32_t textType)
 {
     const zvstring& plain = text.GetPlainText();
-    if (plain.empty())
-        return;
-    std::unique_ptr<PptEshClientTextBox> boxRecord(new PptEshClientTextBox);
-    std::unique_ptr<PZEngine::PZ_Object> box(new PZEngine::GenericObject(*boxRecord));
-    boxRecord.release();
+    PptTextRecords records;
+    records.header.reset(new PptTextHeaderAtom);
+    records.header->m_textType = textType;
 
-    PptTextHeaderAtom* header = new PptTextHeaderAtom;
-    header->m_textType = textType;
-    adoptTextRecord(*box, header);
+    records.chars.reset(new PptTextCharsAtom);
+    records.chars->m_text.append(plain.c_str(), static_cast<uint32_t>(plain.size()));
 
-    PptTextCharsAtom* chars = new PptTextCharsAtom;
-    chars->m_text.append(plain.c_str(), static_cast<uint32_t>(plain.size()));
-    adoptTextRecord(*box, chars);
-
-    PptStyleTextPropertyAtom* style = new PptStyleTextPropertyAtom;
-    style->m_textLength = static_cast<uint16_t>(plain.size() & 0xFFFF);
+    records.style.reset(new PptStyleTextPropertyAtom);
+    records.style->m_textLength = static_cast<uint16_t>(plain.size() & 0xFFFF);
     const PptTextStyleInfoProvider& runs = text.GetTextStyleInfo();
     for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i)
-        style->addParaRun(*runs.GetParaRun(i).CreatePptParaRun());
+        records.style->addParaRun(*runs.GetParaRun(i).CreatePptParaRun());
     for (unsigned i = 0; i < runs.GetCharRunsCount(); ++i)
-        style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
-    adoptTextRecord(*box, style);
+        records.style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
 
     for (const MetaChar& meta : text.GetMetaText()) {
         if (meta.kind == 0) {
-            PptSlideNumberMCAtom* atom = new PptSlideNumberMCAtom;
+            std::unique_ptr<PptSlideNumberMCAtom> atom(new PptSlideNumberMCAtom);
             atom->m_position = meta.position;
-            adoptTextRecord(*box, atom);
+            records.fields.push_back(std::move(atom));
         } else {
-            PptDateTimeMCAtom* atom = new PptDateTimeMCAtom;
+            std::unique_ptr<PptDateTimeMCAtom> atom(new PptDateTimeMCAtom);
             atom->m_position = meta.position;
             atom->m_formatIndex = static_cast<uint32_t>(meta.kind - 1);
-            adoptTextRecord(*box, atom);
+            records.fields.push_back(std::move(atom));
         }
     }
+    return records;
+}
+
+void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text,
+                                             int32_t textType)
+{
+    if (text.GetPlainText().empty())
+        return;
+    PptTextRecords records = CreateTextRecords(text, textType);
+    std::unique_ptr<PptEshClientTextBox> boxRecord(new PptEshClientTextBox);
+    std::unique_ptr<PZEngine::PZ_Object> box(new PZEngine::GenericObject(*boxRecord));
+    boxRecord.release();
+    adoptTextRecord(*box, records.header.release());
+    adoptTextRecord(*box, records.chars.release());
+    adoptTextRecord(*box, records.style.release());
+    for (std::unique_ptr<EshObject>& field : records.fields)
+        adoptTextRecord(*box, field.release());
     // As the engine's own new text shapes do, the box is a child object of
     // the shape, not a record of the shape's own container.
     shape.AppendChild(*box);

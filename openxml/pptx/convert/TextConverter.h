@@ -16,8 +16,12 @@
 #include "openxml/pptx/convert/ParaPropsConverter.h"
 #include "openxml/pptx/model/PZX_Base.h"
 
+class EshObject;
 class PptCharRun;
 class PptParaRun;
+class PptStyleTextPropertyAtom;
+class PptTextCharsAtom;
+class PptTextHeaderAtom;
 
 namespace ORX {
 namespace PZEngine { class PZ_Object; }
@@ -156,6 +160,19 @@ private:
     PptFontInfoProviderBuilder& m_fontBuilder;
 };
 
+// The records of one converted text, in the order they are written.
+struct PptTextRecords
+{
+    PptTextRecords();
+    PptTextRecords(PptTextRecords&&);
+    ~PptTextRecords();
+    std::unique_ptr<PptTextHeaderAtom> header;
+    std::unique_ptr<PptTextCharsAtom> chars;
+    std::unique_ptr<PptStyleTextPropertyAtom> style;
+    // A slide-number or date-time record per meta character, in text order.
+    std::vector<std::unique_ptr<EshObject>> fields;
+};
+
 // Writes a converted text into a shape object as its client text box: the
 // text header of the text type, the characters, the style record with the
 // paragraph and character runs, then a slide-number or date-time record
@@ -164,6 +181,9 @@ class PptTextInitializer
 {
 public:
     static void AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text, int32_t textType);
+    // The records AppendClientTextBox writes (for a text kept elsewhere,
+    // such as a slide's outline).
+    static PptTextRecords CreateTextRecords(const PptTextInfoProvider& text, int32_t textType);
 };
 
 } // namespace PZX_Engine_Conv

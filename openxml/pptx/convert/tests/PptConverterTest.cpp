@@ -32,6 +32,7 @@
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/PptPresInfoProvider.h"
@@ -287,7 +288,9 @@ TEST(PptConverter, RecordsOfASlideMasterAndNotesPage)
     // document's master list beside the blank master's.
     const PZEngine::PZ_MasterSlide& master = *presentation->MasterSlide(1);
     EXPECT_EQ(0x03F8, master.GetSlideContainer()->getType());
-    EXPECT_EQ((std::vector<uint16_t>{0x03EF, 0x07F0, 0x040C}), ChildTypes(*master.GetSlideContainer()));
+    // Its title, body and other text styles follow the slide atom.
+    EXPECT_EQ((std::vector<uint16_t>{0x03EF, 0x0FA3, 0x0FA3, 0x0FA3, 0x07F0, 0x040C}),
+              ChildTypes(*master.GetSlideContainer()));
     PZEngine::PZ_Object& list = *Utils::GetChild(*presentation->GetDocument(), 0x0FF0, 0);
     ASSERT_EQ(2u, list.NumChildren());
     EXPECT_EQ((std::vector<uint16_t>{0x03F3, 0x03F3}), ChildTypes(*list.getEshObject()));
@@ -579,10 +582,12 @@ public:
     uint32_t GetMasterInfoProvidersCount() const override { return 0; }
     const PptMasterInfoProvider& GetMasterInfoProvider(uint32_t) const override { throw CsException(1005); }
     const PptFontCollectionInfoProvider& GetFontCollInfoProvider() const override { return fonts; }
+    const PptMasterTextStyleInfoProvider& GetDefaultTextStyle() const override { return defaults; }
     uint32_t GetImagesCount() const override { return static_cast<uint32_t>(images.size()); }
     const PptImageInfoProvider& GetImageInfoProvider(uint32_t i) const override { return *images[i]; }
 
     PptFontCollectionInfoProviderImpl fonts;
+    PptMasterTextStyleInfoProviderImpl defaults;
     std::vector<std::unique_ptr<PptImageInfoProviderImpl>> images;
 };
 

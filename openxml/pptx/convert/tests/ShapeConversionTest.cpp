@@ -21,8 +21,16 @@
 #include "engines/presentation/ppt/PptOpen.h"
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTextOnSlide.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
+#include "openxml/pptx/convert/PptSlideInitializer.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
@@ -295,13 +303,14 @@ TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
     deck.model.slides.Append(slide);
     Converted converted(deck.model);
     // (A demoted placeholder is filled from the master's: the title's line
-    // shows, so it keeps its rectangle.)
+    // shows, so it keeps its rectangle. The date shows nothing but its
+    // text: a text box.)
     EXPECT_EQ("ClosedAutoShape 13/0 type 1 0 0 1152 576 master m+1\n"
               "ClosedAutoShape 14/1 type 0 576 1152 1152 1728 master m+2\n"
               "ClosedAutoShape 9/2 type 0 0 0 576 576 master m+9\n"
               "ClosedAutoShape -1/-1 type 0 0 0 576 576\n"
               "ClosedAutoShape -1/-1 type 1 0 0 576 576\n"
-              "ClosedAutoShape 7/3 type 0 0 0 576 576 master m+3\n"
+              "Textbox 7/3 type 202 0 0 576 576 master m+3\n"
               "ClosedAutoShape -1/-1 type 0 0 0 576 576\n",
               converted.Slide(0, 0));
     const PptSlideAtom& atom = *converted.presentation->Slide(0)->GetPptSlideAtom();
@@ -448,6 +457,177 @@ TEST(ShapeConversion, PatternFillsAreNamedInTheLoadWarnings)
     ASSERT_NE(nullptr, shape);
     EXPECT_TRUE(shape->getShape()->getFill().isOnSet());
     EXPECT_FALSE(shape->getShape()->getFill().getOn());
+}
+
+// A text body of one run per paragraph, each paragraph at its level.
+boost::shared_ptr<PZX_TextBody> Body(std::initializer_list<std::pair<unsigned, const char*>> paragraphs)
+{
+    boost::shared_ptr<PZX_TextBody> body(new PZX_TextBody);
+    for (const auto& p : paragraphs)
+    {
+        boost::shared_ptr<PZX_TextPara> para(new PZX_TextPara);
+        para->pPr.reset(new PZX_TextParaProps);
+        para->pPr->members.Put<6>(PZ_Utils::TextIndentLevel(p.first));
+        boost::shared_ptr<PZX_TextRun> run(new PZX_TextRun);
+        for (const char* c = p.second; *c; ++c)
+            run->text.push_back(static_cast<unsigned char>(*c));
+        para->elements.Append(run);
+        body->paragraphs.Append(para);
+    }
+    return body;
+}
+
+// A list style giving each listed level (1 to 9) a size in points and
+// bold or not.
+boost::shared_ptr<PZX_TextListStyle> Sizes(std::initializer_list<std::pair<int, unsigned>> levels, bool bold = false)
+{
+    boost::shared_ptr<PZX_TextListStyle> style(new PZX_TextListStyle);
+    for (const auto& l : levels)
+    {
+        style->levels[l.first].reset(new PZX_TextParaProps);
+        boost::shared_ptr<PZX_TextCharProps> chars(new PZX_TextCharProps);
+        chars->members.Put<9>(l.second * 100);
+        if (bold)
+            chars->members.Put<0>(true);
+        style->levels[l.first]->members.Put<15>(chars);
+    }
+    return style;
+}
+
+template <class T>
+const T* RecordOf(const PZEngine::PZ_Object* object)
+{
+    return object ? dynamic_cast<const T*>(const_cast<PZEngine::PZ_Object*>(object)->getEshObject()) : nullptr;
+}
+
+// The client text box of a shape object (its last child holding one).
+const PZEngine::PZ_Object* TextBoxOf(const PZEngine::PZ_Object& shape)
+{
+    for (uint32_t i = shape.NumChildren(); i-- > 0;)
+        if (RecordOf<PptEshClientTextBox>(shape.GetChild(i)))
+            return shape.GetChild(i);
+    return nullptr;
+}
+
+// The character sizes of a style record's runs, "size/bold" each.
+std::string Runs(const PptStyleTextPropertyAtom& style)
+{
+    std::string out;
+    for (uint32_t i = 0; i < style.getCharRunCount(); ++i)
+    {
+        const PptCharProperty& p = style.getCharRun(i).m_properties;
+        out += (i ? " " : "") + std::to_string(p.m_size) + "/" + std::to_string(p.m_style & 1);
+    }
+    return out;
+}
+
+TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
+{
+    PZX_Presentation model;
+    model.defaultTextStyle = Sizes({{1, 20}});
+    boost::shared_ptr<PZX_SlideMaster> master(new PZX_SlideMaster);
+    master->textStyles.reset(new PZX_TextStyles);
+    master->textStyles->titleStyle = Sizes({{1, 44}}, true);
+    master->textStyles->bodyStyle = Sizes({{1, 32}, {2, 28}});
+    Add(*master, Sp({5, 0, true, 0, 0, 914400, 457200}));
+    Add(*master, Sp({0, 1, true, 0, 914400, 914400, 914400}));
+    boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
+    Add(*layout, Sp({5, 0, true, 0, 0, 914400, 457200}));
+    Add(*layout, Sp({0, 1, true, 0, 914400, 914400, 914400}));
+    master->layouts.push_back(layout);
+    model.slideMasters.Append(master);
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(layout.get()));
+    boost::shared_ptr<PZX_Shape> title = Sp({5, 0, false});
+    title->txBody = Body({{0, "Hello"}});
+    boost::shared_ptr<PZX_Shape> body = Sp({0, 1, false});
+    // Level 7 is read as the last .ppt level.
+    body->txBody = Body({{0, "One"}, {1, "Two"}, {7, "Deep"}});
+    boost::shared_ptr<PZX_Shape> box = Sp({-1, 0, true, 0, 0, 914400, 914400});
+    box->txBody = Body({{0, "Box"}});
+    box->txBody->lstStyle = Sizes({{1, 10}});
+    Add(*slide, title);
+    Add(*slide, body);
+    Add(*slide, box);
+    model.slides.Append(slide);
+    Converted converted(model);
+
+    // The title and the body keep their text in the slide's outline, in
+    // shape order after the persist atom; their text boxes name it.
+    const PZEngine::PZ_Slide& page = *converted.presentation->Slide(0);
+    const PptTextOnSlide& outline = *page.GetOutlineText();
+    ASSERT_EQ(7u, outline.m_count);
+    EXPECT_EQ(page.GetPersistAtom(), outline.m_vector[0]);
+    EXPECT_EQ(2, page.GetPersistAtom()->m_textCount);
+    EXPECT_EQ(2u, page.GetOutlineTextCount());
+    const auto* titleHeader = dynamic_cast<const PptTextHeaderAtom*>(outline.m_vector[1]);
+    const auto* bodyHeader = dynamic_cast<const PptTextHeaderAtom*>(outline.m_vector[4]);
+    ASSERT_TRUE(titleHeader && bodyHeader);
+    EXPECT_EQ(0, titleHeader->m_textType);
+    EXPECT_EQ(0, titleHeader->getInstance());
+    EXPECT_EQ(1, bodyHeader->m_textType);
+    EXPECT_EQ(1, bodyHeader->getInstance());
+    EXPECT_TRUE(dynamic_cast<const PptTextCharsAtom&>(*outline.m_vector[2]).m_text == "Hello");
+    EXPECT_TRUE(dynamic_cast<const PptTextCharsAtom&>(*outline.m_vector[5]).m_text == "One\rTwo\rDeep");
+    // Title: the master's title style (44 points, bold); body: its levels
+    // (the paragraph mark in the last run of each paragraph).
+    EXPECT_EQ("44/1", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[3])));
+    EXPECT_EQ("32/0 28/0 12/0", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[6])));
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        const PZEngine::PZ_Object* textBox = TextBoxOf(*page.GetChild(i));
+        ASSERT_NE(nullptr, textBox) << i;
+        ASSERT_EQ(1u, textBox->NumChildren()) << i;
+        const auto* reference = RecordOf<PptOutlineTextRefAtom>(textBox->GetChild(0));
+        ASSERT_NE(nullptr, reference) << i;
+        EXPECT_EQ(int32_t(i), reference->m_index);
+    }
+    EXPECT_EQ("Textbox 13/0 type 202 0 0 576 288 master m+1\n"
+              "Textbox 14/1 type 202 0 576 576 1152 master m+2\n"
+              "Textbox -1/-1 type 202 0 0 576 576\n",
+              converted.Slide(0, 0));
+
+    // An ordinary shape keeps its text in its own box, as other text (4),
+    // from the presentation defaults under its own list style.
+    const PZEngine::PZ_Object* own = TextBoxOf(*page.GetChild(2));
+    ASSERT_NE(nullptr, own);
+    ASSERT_EQ(3u, own->NumChildren());
+    EXPECT_EQ(4, RecordOf<PptTextHeaderAtom>(own->GetChild(0))->m_textType);
+    EXPECT_TRUE(RecordOf<PptTextCharsAtom>(own->GetChild(1))->m_text == "Box");
+    EXPECT_EQ("10/0", Runs(*RecordOf<PptStyleTextPropertyAtom>(own->GetChild(2))));
+
+    // The master made of the layout carries the title, body and other
+    // styles, completed from the defaults.
+    const PZEngine::PZ_MasterSlide& made = *converted.presentation->MasterSlide(1);
+    ASSERT_EQ(3u, made.GetTxStyleCount());
+    const int16_t instances[] = {0, 1, 4};
+    const uint16_t sizes[] = {44, 32, 20};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        PptTxMasterStyleAtom& style = *made.GetTxStyle(i);
+        EXPECT_EQ(instances[i], style.getInstance());
+        EXPECT_EQ(5, style.m_levelCount);
+        EXPECT_EQ(sizes[i], style.getCharPropertyReference(0).m_size) << i;
+    }
+    EXPECT_EQ(28, made.GetTxStyle(1)->getCharPropertyReference(1).m_size);
+    EXPECT_EQ(12, made.GetTxStyle(1)->getCharPropertyReference(2).m_size);
+
+    // The document's defaults: level 0 of the presentation's default text
+    // style, spelling and language fixed, the style as other text.
+    PZEngine::PZ_Object& environment = *PZX_Engine_Conv::Utils::GetChild(
+        *converted.presentation->GetDocument(), 0x03F2, 0);
+    EXPECT_EQ(20, RecordOf<PptTxCFStyleAtom>(PZX_Engine_Conv::Utils::GetChild(environment, 0x0FA4, 0))
+                      ->m_properties.m_size);
+    ASSERT_NE(nullptr, RecordOf<PptTxPFStyleAtom>(PZX_Engine_Conv::Utils::GetChild(environment, 0x0FA5, 0)));
+    const PptSpecialInfo& info =
+        RecordOf<PptTxSIStyleAtom>(PZX_Engine_Conv::Utils::GetChild(environment, 0x0FA9, 0))->m_info;
+    EXPECT_EQ(2u, info.m_spelling);
+    EXPECT_EQ(0x0419u, info.m_language);
+    EXPECT_EQ(0u, info.m_altLanguage);
+    const PptTxMasterStyleAtom* other =
+        RecordOf<PptTxMasterStyleAtom>(PZX_Engine_Conv::Utils::GetChild(environment, 0x0FA3, 0));
+    ASSERT_NE(nullptr, other);
+    EXPECT_EQ(4, other->getInstance());
+    EXPECT_EQ(5, other->m_levelCount);
 }
 
 } // namespace shape_conversion_test
