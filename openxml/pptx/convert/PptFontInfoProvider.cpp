@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
 
 #include "openxml/pptx/model/PZX_TextProps.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -20,8 +21,34 @@ void mergeValue(PZ_Utils::OptionalImpl<T>& target, const PZ_Utils::OptionalImpl<
 
 PptFontInfoProviderImpl::PptFontInfoProviderImpl(const PZX_Engine::PZX_TextFont& font) : m_typeface(font.typeface) {}
 
-uint32_t PptFontInfoProviderBuilderImpl::Build(const PZX_Engine::PZX_TextFont& font)
+namespace {
+
+// The font of the scheme a theme font names ("+mj-lt" ... "+mn-cs"); null
+// for any other typeface.
+const PZX_Engine::PZX_TextFont* ThemeFont(const zvstring& typeface, const PZX_Engine::PZX_FontScheme& scheme)
 {
+    if (typeface.size() != 6 || typeface[0] != '+' || typeface[1] != 'm' || typeface[3] != '-')
+        return nullptr;
+    const PZX_Engine::PZX_FontCollection* fonts =
+        typeface[2] == 'j' ? &scheme.majorFont : typeface[2] == 'n' ? &scheme.minorFont : nullptr;
+    if (!fonts)
+        return nullptr;
+    const unsigned short a = typeface[4], b = typeface[5];
+    if (a == 'l' && b == 't')
+        return &fonts->latin;
+    if (a == 'e' && b == 'a')
+        return &fonts->ea;
+    if (a == 'c' && b == 's')
+        return &fonts->cs;
+    return nullptr;
+}
+
+} // namespace
+
+uint32_t PptFontInfoProviderBuilderImpl::Build(const PZX_Engine::PZX_TextFont& given)
+{
+    const PZX_Engine::PZX_TextFont* themed = m_themeFonts ? ThemeFont(given.typeface, *m_themeFonts) : nullptr;
+    const PZX_Engine::PZX_TextFont& font = themed && !themed->typeface.empty() ? *themed : given;
     const auto found = m_indices.find(font.typeface);
     if (found != m_indices.end())
         return found->second;

@@ -13,7 +13,7 @@
 #include "openxml/pptx/model/PZ_UtilsOptional.h"
 
 namespace ORX {
-namespace PZX_Engine { class PZX_TextFont; class PZX_ColorSpec; }
+namespace PZX_Engine { class PZX_TextFont; class PZX_ColorSpec; class PZX_FontScheme; }
 namespace PZX_Engine_Conv {
 
 using PZX_Engine::PZX_Base;
@@ -63,7 +63,10 @@ public:
 
 // Numbers typefaces by their exact code units: the first typeface met gets
 // 0, a typeface met again its earlier index (whatever its character set or
-// pitch), one differing in letter case a new index.
+// pitch), one differing in letter case a new index. With a theme's fonts
+// given, a theme font ("+mj-lt", "+mn-ea" ...: the major or minor fonts'
+// Latin, East Asian or complex-script typeface) is numbered as the
+// typeface it names, when the theme names one.
 class PptFontInfoProviderBuilderImpl : public PptFontInfoProviderBuilder
 {
 public:
@@ -72,10 +75,14 @@ public:
     }
     uint32_t Build(const PZX_Engine::PZX_TextFont& font) override;
     uint32_t AppendFont(const zvstring& typeface, const PZX_Engine::PZX_TextFont& font);
+    // The fonts theme fonts name (null: none; the scheme must outlive the
+    // builder).
+    void SetThemeFonts(const PZX_Engine::PZX_FontScheme* scheme) { m_themeFonts = scheme; }
 
 private:
     std::map<zvstring, uint32_t> m_indices;
     PptFontCollectionInfoProviderImpl& m_collection;
+    const PZX_Engine::PZX_FontScheme* m_themeFonts = nullptr;
 };
 
 // The three font indices of a set of character properties, each optional.

@@ -11,6 +11,7 @@
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -108,7 +109,12 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     CalcSlideSize();
     // Fonts are numbered in the order the following steps meet them.
     m_fonts.reset(new PptFontCollectionInfoProviderImpl);
-    m_fontBuilder.reset(new PptFontInfoProviderBuilderImpl(*m_fonts));
+    std::unique_ptr<PptFontInfoProviderBuilderImpl> fontBuilder(new PptFontInfoProviderBuilderImpl(*m_fonts));
+    // Theme fonts name the typefaces of the first master's theme, the
+    // presentation's own.
+    if (m_model.slideMasters.GetCount() != 0)
+        fontBuilder->SetThemeFonts(m_model.slideMasters.Get(0).GetTheme().fontScheme.get());
+    m_fontBuilder = std::move(fontBuilder);
     // The defaults' typefaces come first.
     m_defaultTextStyle = TextStyleChain::PresentationDefaults(m_model.defaultTextStyle.get(), *m_fontBuilder);
 

@@ -150,7 +150,8 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     records.chars->m_text.append(plain.c_str(), static_cast<uint32_t>(plain.size()));
 
     records.style.reset(new PptStyleTextPropertyAtom);
-    records.style->m_textLength = static_cast<uint16_t>(plain.size() & 0xFFFF);
+    // The record's length is 16 bits: a longer text keeps the most it can.
+    records.style->m_textLength = static_cast<uint16_t>(plain.size() < 0xFFFF ? plain.size() : 0xFFFF);
     const PptTextStyleInfoProvider& runs = text.GetTextStyleInfo();
     for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i)
         records.style->addParaRun(*runs.GetParaRun(i).CreatePptParaRun());

@@ -12,6 +12,14 @@ needs the office's own service manager, so its context is taken here):
                           font name the text of any slide, notes page or
                           master shows (Western, Asian and complex
                           script), sorted
+  chars FILE              per slide "slide N", per shape with text in
+                          drawing order "shape", then one line per
+                          character run "c COUNT HEIGHT WEIGHT" (the run's
+                          UTF-16 units, its character height in points
+                          and weight as LibreOffice reads them, 100
+                          normal, 150 bold); between two paragraphs a
+                          run of one unit for the paragraph break, with
+                          the values of the paragraph's last run
   png FILE OUTDIR WIDTH [--no-text] [--slides N,N,...]
                           each slide (or each slide listed, from 1)
                           exported on its own as OUTDIR/N.png
@@ -95,6 +103,36 @@ def fonts(page, names):
                     names.add(portion.getPropertyValue(name))
 
 
+def char_runs(page):
+    """Per shape with text, its runs as (units, height, weight)."""
+    out = []
+    for i in range(page.Count):
+        shape = page.getByIndex(i)
+        if not hasattr(shape, "Text"):
+            continue
+        try:
+            if not shape.String:
+                continue
+            paragraphs = shape.Text.createEnumeration()
+        except Exception:
+            continue
+        runs = []
+        first = True
+        while paragraphs.hasMoreElements():
+            portions = paragraphs.nextElement().createEnumeration()
+            if not first and runs:
+                runs.append((1, runs[-1][1], runs[-1][2]))
+            first = False
+            while portions.hasMoreElements():
+                portion = portions.nextElement()
+                units = len(portion.String.encode("utf-16-le")) // 2
+                if units:
+                    runs.append((units, portion.getPropertyValue("CharHeight"),
+                                 portion.getPropertyValue("CharWeight")))
+        out.append(runs)
+    return out
+
+
 def prop(name, value):
     from com.sun.star.beans import PropertyValue
     p = PropertyValue()
@@ -133,6 +171,12 @@ def run(ctx, argv, work, index):
             for n in range(doc.MasterPages.Count):
                 fonts(doc.MasterPages.getByIndex(n), names)
             lines += ["font " + hexed(name) for name in sorted(names) if name]
+        elif mode == "chars":
+            for n in range(pages.Count):
+                lines.append("slide %d" % n)
+                for runs in char_runs(pages.getByIndex(n)):
+                    lines.append("shape")
+                    lines += ["c %d %g %g" % run for run in runs]
         elif mode == "png":
             outdir, width = argv[2], int(argv[3])
             no_text = "--no-text" in argv[4:]

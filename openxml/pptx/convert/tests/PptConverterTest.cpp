@@ -542,6 +542,43 @@ TEST(PptFontTables, TypefacesInFirstUseOrder)
     }
 }
 
+TEST(PptFontTables, ThemeFontsNameTheThemesTypefaces)
+{
+    PptFontCollectionInfoProviderImpl collection;
+    PptFontInfoProviderBuilderImpl builder(collection);
+    auto font = [](const char16_t* face) {
+        PZX_TextFont f;
+        for (const char16_t* p = face; *p; ++p)
+            f.typeface.push_back(*p);
+        return f;
+    };
+    PZX_FontScheme scheme;
+    scheme.majorFont.latin = font(u"Major");
+    scheme.minorFont.latin = font(u"Minor");
+    scheme.minorFont.ea = font(u"Minor EA");
+    // Without a theme the names are typefaces like any other.
+    EXPECT_EQ(0u, builder.Build(font(u"+mn-lt")));
+    builder.SetThemeFonts(&scheme);
+    // A theme font shares the index of the typeface it names; one the theme
+    // leaves empty (the minor complex script) and names that only look
+    // alike stay as written.
+    const struct
+    {
+        const char16_t* face;
+        uint32_t index;
+    } rows[] = {{u"Minor", 1}, {u"+mn-lt", 1}, {u"+mj-lt", 2}, {u"+mn-ea", 3}, {u"+mn-cs", 4},
+                {u"+mx-lt", 5}, {u"+mj-lt ", 6}, {u"Major", 2}};
+    for (const auto& r : rows)
+        EXPECT_EQ(r.index, builder.Build(font(r.face))) << r.index;
+    const char16_t* faces[] = {u"+mn-lt", u"Minor", u"Major", u"Minor EA", u"+mn-cs", u"+mx-lt", u"+mj-lt "};
+    ASSERT_EQ(7u, collection.GetFontsCount());
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        const zvstring& name = collection.GetFont(i).GetFaceName();
+        EXPECT_EQ(std::u16string(faces[i]), std::u16string(name.begin(), name.end()));
+    }
+}
+
 TEST(PptFontTables, FontsCopyAndMerge)
 {
     PptFonts set;

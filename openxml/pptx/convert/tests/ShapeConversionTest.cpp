@@ -532,7 +532,13 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     Add(*master, Sp({5, 0, true, 0, 0, 914400, 457200}));
     Add(*master, Sp({0, 1, true, 0, 914400, 914400, 914400}));
     boost::shared_ptr<PZX_SlideLayout> layout(new PZX_SlideLayout(master.get()));
-    Add(*layout, Sp({5, 0, true, 0, 0, 914400, 457200}));
+    // The layout's title brings its prompt and a list style of 36 points to
+    // the master made of it; the slide's title takes the list style, not
+    // the prompt.
+    boost::shared_ptr<PZX_Shape> prompt = Sp({5, 0, true, 0, 0, 914400, 457200});
+    prompt->txBody = Body({{0, "Prompt"}});
+    prompt->txBody->lstStyle = Sizes({{1, 36}});
+    Add(*layout, prompt);
     Add(*layout, Sp({0, 1, true, 0, 914400, 914400, 914400}));
     master->layouts.push_back(layout);
     model.slideMasters.Append(master);
@@ -568,9 +574,10 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     EXPECT_EQ(1, bodyHeader->getInstance());
     EXPECT_TRUE(dynamic_cast<const PptTextCharsAtom&>(*outline.m_vector[2]).m_text == "Hello");
     EXPECT_TRUE(dynamic_cast<const PptTextCharsAtom&>(*outline.m_vector[5]).m_text == "One\rTwo\rDeep");
-    // Title: the master's title style (44 points, bold); body: its levels
-    // (the paragraph mark in the last run of each paragraph).
-    EXPECT_EQ("44/1", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[3])));
+    // Title: the master's title style (bold) under the list style of the
+    // placeholder it is linked to (36 points); body: the master's body
+    // levels (the paragraph mark in the last run of each paragraph).
+    EXPECT_EQ("36/1", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[3])));
     EXPECT_EQ("32/0 28/0 12/0", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[6])));
     for (uint32_t i = 0; i < 2; ++i)
     {
@@ -610,6 +617,13 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     }
     EXPECT_EQ(28, made.GetTxStyle(1)->getCharPropertyReference(1).m_size);
     EXPECT_EQ(12, made.GetTxStyle(1)->getCharPropertyReference(2).m_size);
+    // Its title placeholder holds the layout's prompt in its own box.
+    const PZEngine::PZ_Object* promptBox = TextBoxOf(*made.GetChild(0));
+    ASSERT_NE(nullptr, promptBox);
+    ASSERT_EQ(3u, promptBox->NumChildren());
+    EXPECT_EQ(0, RecordOf<PptTextHeaderAtom>(promptBox->GetChild(0))->m_textType);
+    EXPECT_TRUE(RecordOf<PptTextCharsAtom>(promptBox->GetChild(1))->m_text == "Prompt");
+    EXPECT_EQ("36/1", Runs(*RecordOf<PptStyleTextPropertyAtom>(promptBox->GetChild(2))));
 
     // The document's defaults: level 0 of the presentation's default text
     // style, spelling and language fixed, the style as other text.
