@@ -22,6 +22,8 @@ public:
         BlipId = 0x186,             // fillBlip
         AngleId = 0x18B,            // fillAngle
         FocusId = 0x18C,            // fillFocus
+        FocusLeftId = 0x18D,        // fillToLeft
+        FocusTopId = 0x18E,         // fillToTop
         FocusRightId = 0x18F,       // fillToRight
         FocusBottomId = 0x190,      // fillToBottom
         ColorsId = 0x197,           // fillShadeColors
@@ -55,9 +57,13 @@ public:
     static int32_t getDefaultAngle() { return 0; }
     ESH_IS(Focus) ESH_GET_LONG(Focus) ESH_SET_LONG(Focus)
     static int32_t getDefaultFocus() { return 0; }
-    ESH_IS(FocusRight) ESH_GET_LONG(FocusRight)
+    // The focus rectangle of a shade toward a point, 16.16 fractions of the
+    // box.
+    ESH_IS(FocusLeft) ESH_GET_LONG(FocusLeft) ESH_SET_FIXED(FocusLeft)
+    ESH_IS(FocusTop) ESH_GET_LONG(FocusTop) ESH_SET_FIXED(FocusTop)
+    ESH_IS(FocusRight) ESH_GET_LONG(FocusRight) ESH_SET_FIXED(FocusRight)
     static int32_t getDefaultFocusRight() { return 0; }
-    ESH_IS(FocusBottom) ESH_GET_LONG(FocusBottom)
+    ESH_IS(FocusBottom) ESH_GET_LONG(FocusBottom) ESH_SET_FIXED(FocusBottom)
     static int32_t getDefaultFocusBottom() { return 0; }
 
     // The gradient colours; null when absent. takeColors owns the value and

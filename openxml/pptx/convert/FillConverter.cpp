@@ -1,5 +1,6 @@
 #include "openxml/pptx/convert/FillConverter.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "formats/officeart/EshColor.h"
@@ -58,6 +59,37 @@ int32_t cropOf(int32_t value)
     return static_cast<int32_t>(value / 100000.0 * 65536.0);
 }
 
+// The focus rectangle's insets, each within the box (0 to 100 %); a
+// missing rectangle or inset is 0.
+PptFillInfoProviderImpl::PathFocus focusOf(const PZX_RelativeRect* rect)
+{
+    PptFillInfoProviderImpl::PathFocus focus;
+    if (!rect)
+        return focus;
+    auto inset = [](const PZ_Utils::OptionalImpl<int32_t>& v) {
+        return v.IsSet() ? std::min<int32_t>(100000, std::max<int32_t>(0, v.Get())) : 0;
+    };
+    focus.l = inset(rect->l);
+    focus.t = inset(rect->t);
+    focus.r = inset(rect->r);
+    focus.b = inset(rect->b);
+    return focus;
+}
+
+// A fraction of 100000 as 16.16.
+int32_t fixedOf(int32_t value)
+{
+    return static_cast<int32_t>(int64_t(value) * 65536 / 100000);
+}
+
+EshColor rgbOf(const CsColour& colour)
+{
+    EshColor rgb;
+    EshColor::rgb(static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
+                  static_cast<unsigned char>(colour.blue), rgb);
+    return rgb;
+}
+
 template <class T>
 void mergeOptional(PZ_Utils::OptionalImpl<T>& dest, const PZ_Utils::OptionalImpl<T>& src, bool override)
 {
@@ -81,20 +113,26 @@ public:
     }
     void visit(const PZX_GradientFillProperty& fill) override
     {
-        // Path gradients (circle, rectangle, shape) are drawn as the linear
-        // gradient at 0 degrees.
+        // A path gradient (circle, rectangle, shape) keeps where its shade
+        // ends; any other gradient is linear, by default at 0 degrees.
         boost::shared_ptr<PZX_ShadeProperties> fallback;
         const PZX_ShadeProperties* shade = fill.shade.get();
         PZ_Utils::OptionalConst<const PZX_LineShadeProperties> linear;
+        PZ_Utils::OptionalConst<const PZX_PathShadeProperties> path;
         if (shade)
+        {
             linear = PZ_Utils::VisitorCast<PZX_LineShadeProperties>(*shade);
-        if (!linear)
+            path = PZ_Utils::VisitorCast<PZX_PathShadeProperties>(*shade);
+        }
+        if (!linear && !path)
         {
             fallback = PZX_GradientFillProperty::GetDefaultShadeProperties();
             linear = PZ_Utils::VisitorCast<PZX_LineShadeProperties>(*fallback);
         }
         m_provider.m_kind = PptFillInfoProviderImpl::GradientFill;
-        if (linear && linear->ang.IsSet())
+        if (path)
+            m_provider.m_path.Set(focusOf(path->fillToRect.get()));
+        else if (linear && linear->ang.IsSet())
             m_provider.m_angle.Set(static_cast<int32_t>(static_cast<unsigned int>(linear->ang.Get()) / 60000.0));
         m_provider.ClearGradientStops();
         const PZX_GradientStopCollection& stops = fill.gsLst;
@@ -151,8 +189,8 @@ PptFillInfoProviderImpl::GradientStop& PptFillInfoProviderImpl::GradientStop::op
 PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other)
     : PptFillInfoProvider(other), m_kind(other.m_kind), m_color(copyOf(other.m_color)), m_blip(other.m_blip),
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
-      m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_postprocessed(other.m_postprocessed),
-      m_stops(copyOf(other.m_stops))
+      m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path),
+      m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
 
@@ -168,6 +206,7 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_cropTop = other.m_cropTop;
         m_cropBottom = other.m_cropBottom;
         m_angle = other.m_angle;
+        m_path = other.m_path;
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -191,32 +230,66 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
     {
         const CsColour colour = m_color ? m_color->GetColor() : ColorConverterUtils::Black();
         setter.SetFillType(0);
-        EshColor rgb;
-        EshColor::rgb(static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
-                      static_cast<unsigned char>(colour.blue), rgb);
-        setter.SetColor(rgb);
+        setter.SetColor(rgbOf(colour));
         // A colour with alpha draws what lies beneath through it.
         if (colour.alpha < 255)
             setter.SetOpacity(opacityOf(colour));
         break;
     }
     case GradientFill:
+    {
+        auto colourOf = [](const GradientStop& stop) {
+            return stop.color ? stop.color->GetColor() : ColorConverterUtils::Black();
+        };
+        const bool stops = m_stops && !m_stops->empty();
+        if (m_path.IsSet())
+        {
+            // Shaded from the box (type 6 toward a centred focus, type 5
+            // from the corners toward any other) as LibreOffice saves a
+            // radial or rectangular gradient into a .ppt: the edge colour
+            // first, the centre colour second, the focus as fractions of the
+            // box; a target without such shades takes the linear gradient.
+            const PathFocus& f = m_path.Get();
+            const bool centred = f.l == f.r && f.t == f.b;
+            if (setter.SetPathFocus(fixedOf(f.l), fixedOf(f.t), fixedOf(100000 - f.r), fixedOf(100000 - f.b)))
+            {
+                setter.SetFillType(centred ? 6 : 5);
+                if (stops)
+                {
+                    setter.SetColor(rgbOf(colourOf(*m_stops->back())));
+                    setter.SetBackColor(rgbOf(colourOf(*m_stops->front())));
+                    // A path gradient's stops run from the focus (0) to the
+                    // edge (1); the shade's from the edge (0) to the focus.
+                    std::unique_ptr<EshTablePropVal<EshGradientStop>> table(new EshTablePropVal<EshGradientStop>);
+                    for (auto it = m_stops->rbegin(); it != m_stops->rend(); ++it)
+                    {
+                        EshGradientStop entry;
+                        entry.m_colour = colourOf(**it);
+                        entry.m_position = 1.0f - (*it)->position;
+                        table->m_table.push_back(entry);
+                    }
+                    setter.SetColors(table.release());
+                }
+                break;
+            }
+        }
         setter.SetFillType(7);
         // A gradient that names no direction runs left to right.
         setter.SetAngle(m_angle.IsSet() ? m_angle.Get() : 0);
-        if (m_stops && !m_stops->empty())
+        if (stops)
         {
             std::unique_ptr<EshTablePropVal<EshGradientStop>> table(new EshTablePropVal<EshGradientStop>);
             for (const boost::shared_ptr<GradientStop>& stop : *m_stops)
             {
                 EshGradientStop entry;
-                entry.m_colour = stop->color ? stop->color->GetColor() : ColorConverterUtils::Black();
+                entry.m_colour = colourOf(*stop);
                 entry.m_position = stop->position;
                 table->m_table.push_back(entry);
             }
             setter.SetColors(table.release());
         }
         break;
+    }
     case PictureStretched:
     case PictureTiled:
         setter.SetFillType(m_kind == PictureStretched ? 3 : 2);
@@ -245,7 +318,13 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
     mergeOptional(m_cropRight, other.m_cropRight, override);
     mergeOptional(m_cropTop, other.m_cropTop, override);
     mergeOptional(m_cropBottom, other.m_cropBottom, override);
-    mergeOptional(m_angle, other.m_angle, override);
+    // The direction and the path focus are the gradient's one shade.
+    const bool shade = m_angle.IsSet() || m_path.IsSet(), otherShade = other.m_angle.IsSet() || other.m_path.IsSet();
+    if (override ? otherShade : !shade)
+    {
+        m_angle = other.m_angle;
+        m_path = other.m_path;
+    }
     if (override ? bool(other.m_stops) : !m_stops)
         m_stops = copyOf(other.m_stops);
 }

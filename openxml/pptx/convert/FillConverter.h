@@ -43,16 +43,28 @@ public:
     };
     typedef std::vector<boost::shared_ptr<GradientStop>> GradientStops;
 
+    // Where a path gradient's shade ends: the insets of its focus rectangle
+    // from the filled box's left, top, right and bottom edges, in
+    // thousandths of a percent (0 to 100000).
+    struct PathFocus
+    {
+        int32_t l = 0, t = 0, r = 0, b = 0;
+    };
+
     PptFillInfoProviderImpl() {}
     PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other);
     PptFillInfoProviderImpl& operator=(const PptFillInfoProviderImpl& other);
 
     // By kind: 0 turns the fill off, 1 leaves it alone, 2 type 0 and the
     // colour (with its opacity below 255), 3 type 7, the direction and the
-    // stops, 4 and 5 type 3 and 2, the picture and the crops.
+    // stops (a path gradient: type 6 shading from the box inward to a
+    // centred focus, type 5 from the corners to any other, its focus, the
+    // edge and centre colours and the stops), 4 and 5 type 3 and 2, the
+    // picture and the crops.
     void Fill(PptFillSetter& setter) const override;
     // The kind only with override; every other member as a whole: with
-    // override when other's is set, without when this one's is not.
+    // override when other's is set, without when this one's is not (the
+    // direction and the path focus together, as the gradient's shade).
     void Merge(const PptFillInfoProviderImpl& other, bool override);
     void AddGradientStop(const boost::shared_ptr<GradientStop>& stop);
     // Null when no stop was ever added.
@@ -65,6 +77,8 @@ public:
     PZ_Utils::OptionalImpl<int32_t> m_cropLeft, m_cropRight, m_cropTop, m_cropBottom;
     // Whole degrees, clockwise from left to right.
     PZ_Utils::OptionalImpl<int32_t> m_angle;
+    // Set for a path gradient (circle, rectangle or shape).
+    PZ_Utils::OptionalImpl<PathFocus> m_path;
     bool m_postprocessed = false;
 
 private:
@@ -74,9 +88,8 @@ private:
 class PptFillInfoConverter
 {
 public:
-    // A new provider for the fill: none, group, solid, gradient (a path
-    // gradient as a linear one at 0 degrees), picture stretched or tiled; a
-    // pattern fill as no fill.
+    // A new provider for the fill: none, group, solid, gradient (linear or
+    // path), picture stretched or tiled; a pattern fill as no fill.
     static boost::shared_ptr<PptFillInfoProviderImpl> Convert(const PZX_Engine::PZX_FillProperty& fill);
     // Whether the fill is a pattern (drawn as no fill: the caller notes it).
     static bool IsPattern(const PZX_Engine::PZX_FillProperty& fill);

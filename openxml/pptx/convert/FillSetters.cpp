@@ -103,6 +103,22 @@ void EshFillSetter::SetAngle(int32_t angle)
     m_fill.setFocus(focus);
 }
 
+void EshFillSetter::SetBackColor(const EshColor& color)
+{
+    m_fill.setColor2(color);
+}
+
+bool EshFillSetter::SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    m_fill.setFocusLeft(left);
+    m_fill.setFocusTop(top);
+    m_fill.setFocusRight(right);
+    m_fill.setFocusBottom(bottom);
+    m_fill.setAngle(0);
+    m_fill.setFocus(0);
+    return true;
+}
+
 void PptShapeFillSetter::SetBlip(uint32_t blip)
 {
     m_image.setBlip(blip);

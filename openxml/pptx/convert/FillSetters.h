@@ -37,6 +37,12 @@ public:
     virtual void SetCropBottom(int32_t crop) = 0;
     // The opacity of the solid colour, 16.16 (65536 opaque).
     virtual void SetOpacity(int32_t opacity) = 0;
+    // A gradient's second colour (the centre of a shade toward a focus).
+    virtual void SetBackColor(const EshColor& color) = 0;
+    // Where a shade toward a focus ends, as 16.16 fractions of the box: the
+    // focus rectangle's left, top, right and bottom edges. False when the
+    // target draws no such shades (it then takes the gradient as linear).
+    virtual bool SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
 };
 
 template <class T>
@@ -59,6 +65,8 @@ public:
     void SetCropRight(int32_t) override {}
     void SetCropBottom(int32_t) override {}
     void SetOpacity(int32_t opacity) override;
+    void SetBackColor(const EshColor&) override {}
+    bool SetPathFocus(int32_t, int32_t, int32_t, int32_t) override { return false; }
 
 protected:
     EshFill& m_fill;
@@ -82,12 +90,14 @@ public:
     void SetCropRight(int32_t) override {}
     void SetCropBottom(int32_t) override {}
     void SetOpacity(int32_t opacity) override;
+    void SetBackColor(const EshColor&) override {}
+    bool SetPathFocus(int32_t, int32_t, int32_t, int32_t) override { return false; }
 
 private:
     EshStroke& m_stroke;
 };
 
-// A fill with its gradient colours and direction: page backgrounds.
+// A fill with its gradient colours, direction and focus: page backgrounds.
 class EshFillSetter : public DefPptFillSetter<EshFill>
 {
 public:
@@ -97,6 +107,11 @@ public:
     // angle of 1 to 180 degrees with focus 100 for the directions it turns
     // to, the opposite ones by focus 0.
     void SetAngle(int32_t angle) override;
+    void SetBackColor(const EshColor& color) override;
+    // fillToLeft, fillToTop, fillToRight and fillToBottom, with fillAngle 0
+    // and fillFocus 0 (the edge colour outside, the back colour at the
+    // focus), as LibreOffice writes a radial gradient into a .ppt.
+    bool SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
 };
 
 // A shape's fill and picture: the blip names the picture of both, and the

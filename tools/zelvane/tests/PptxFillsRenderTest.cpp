@@ -1,7 +1,7 @@
 // zelvane ppt-render of a converted .pptx against LibreOffice's pictures of
 // the same file (lo_presentation.py png, texts removed): page backgrounds
-// and shapes, solid, transparent and linear gradients at 0, 45, 90, 180
-// and 270 degrees
+// and shapes, solid, transparent, linear gradients at 0, 45, 90, 180 and
+// 270 degrees, radial gradients, pictures and lines
 // (openxml/pptx/convert/tests/make_fill_decks.py makes fills.pptx); and
 // against ppt-render of the .ppt LibreOffice makes of the same source.
 #include "tools/zelvane/tests/RunHost.h"
@@ -52,13 +52,16 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // half-transparent one (1); a solid background (2, its thin lines
     // aside: custom dashes are drawn solid); the gradient at 0 degrees under
     // shapes with gradients at 0, 45, 90, 180 and 270 degrees (3, its
-    // radial shape left out: radial gradients are drawn as linear ones);
+    // radial shape left out: OfficeArt shades toward a centre in boxes, not
+    // circles, see slide 8 below);
     // the gradients at 45, 90, 180 and 270 degrees (4 to 7); a picture
     // background under two shapes filled with the picture (9: each picture
     // stretched over its own shape, upright; the second shape's crop is not
     // applied, which its quarter in the background's colour hides); thick
     // polylines (custom geometries) with each join and arrowhead (11). The
-    // radial background (8) is drawn as a linear gradient, and a tiled
+    // radial background (8) is shaded from the page's edges toward its
+    // centre in boxes, as LibreOffice saves it into a .ppt and draws that
+    // (70 % within 32 of the circles it draws from the .pptx), and a tiled
     // picture (10) at the picture's own size, not at the tile scale the file
     // gives.
     const struct
@@ -112,10 +115,11 @@ TEST(PptxFillsRender, AsTheSameSourceSavedAsPpt)
     ASSERT_EQ(0, ours.status) << ours.err;
     // The solid background (2), the gradient at 270 degrees (7: the .fodp
     // gives the other gradients in its own terms, which the .pptx was then
-    // set apart from), the pictures (9: the .ppt's as picture shapes, ours as
-    // shapes filled with the picture) and the tiled picture (10), which the
-    // .ppt carries as the same OfficeArt fill.
-    for (int n : {2, 7, 9, 10})
+    // set apart from), the radial background (8: the same shade toward the
+    // centre), the pictures (9: the .ppt's as picture shapes, ours as shapes
+    // filled with the picture) and the tiled picture (10), which the .ppt
+    // carries as the same OfficeArt fill.
+    for (int n : {2, 7, 8, 9, 10})
     {
         char name[32];
         std::snprintf(name, sizeof name, "/slide-%03d.png", n);

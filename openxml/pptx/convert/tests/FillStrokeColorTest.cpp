@@ -252,6 +252,11 @@ std::string Describe(const EshFill& fill, const EshShapeImageData* image = nullp
         s += " angle=" + std::to_string(fill.getAngle() / 65536);
     if (fill.isFocusSet())
         s += " focus=" + std::to_string(fill.getFocus());
+    if (fill.isColor2Set())
+        s += " back=" + Describe(fill.getColor2());
+    if (fill.isFocusLeftSet() || fill.isFocusTopSet() || fill.isFocusRightSet() || fill.isFocusBottomSet())
+        s += " to=" + std::to_string(fill.getFocusLeft()) + "," + std::to_string(fill.getFocusTop()) + "," +
+             std::to_string(fill.getFocusRight()) + "," + std::to_string(fill.getFocusBottom());
     if (fill.isBlipSet())
         s += " blip=" + std::to_string(fill.getBlip());
     if (fill.isColorsSet() && fill.getColors())
@@ -289,8 +294,10 @@ boost::shared_ptr<PZX_FillProperty> Solid(Spec color)
 }
 
 // A gradient with stops at the positions, colours in turn from the list;
-// shade: -1 none, -2 a circle path, else a linear angle in degrees.
-boost::shared_ptr<PZX_FillProperty> Gradient(int shade, std::vector<std::pair<uint32_t, Spec>> stops)
+// shade: -1 none, -2 a circle path (with the fillToRect insets l, t, r, b
+// when given), else a linear angle in degrees.
+boost::shared_ptr<PZX_FillProperty> Gradient(int shade, std::vector<std::pair<uint32_t, Spec>> stops,
+                                             std::vector<int32_t> toRect = {})
 {
     PZX_GradientFillProperty* fill = new PZX_GradientFillProperty;
     if (shade >= 0)
@@ -303,6 +310,14 @@ boost::shared_ptr<PZX_FillProperty> Gradient(int shade, std::vector<std::pair<ui
     {
         PZX_PathShadeProperties* path = new PZX_PathShadeProperties;
         path->path.Set(PZX_PathShadeProperties::circle);
+        if (toRect.size() == 4)
+        {
+            path->fillToRect.reset(new PZX_RelativeRect);
+            path->fillToRect->l.Set(toRect[0]);
+            path->fillToRect->t.Set(toRect[1]);
+            path->fillToRect->r.Set(toRect[2]);
+            path->fillToRect->b.Set(toRect[3]);
+        }
         fill->shade.reset(path);
     }
     for (const auto& stop : stops)
@@ -383,9 +398,28 @@ TEST(FillConversion, KindsIntoEachTarget)
                                        {100000, Scheme(PZX_SchemeColor::accent1)}}),
          "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4",
          "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4", "type=7"},
-        {"gradient path", Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}),
-         "type=7 angle=-90 focus=100 stops 0:FFFF0000 1:FF00FF00",
-         "type=7 angle=-90 focus=100 stops 0:FFFF0000 1:FF00FF00", "type=7"},
+        // Path gradients shade from the box toward their focus (type 6 to
+        // a centred one, 5 to any other) as LibreOffice saves them into a
+        // .ppt: edge colour, centre colour, focus as fractions of the box;
+        // the stops turned to run from the edge (0) to the focus (1). A
+        // line takes them as linear.
+        {"gradient path centred",
+         Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}, {50000, 50000, 50000, 50000}),
+         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=32768,32768,32768,32768 stops 0:FF00FF00 1:FFFF0000",
+         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=32768,32768,32768,32768 stops 0:FF00FF00 1:FFFF0000",
+         "type=7"},
+        {"gradient path to the top right corner",
+         Gradient(-2, {{0, Rgb(0xFF0000)}, {30000, Rgb(0x0000FF)}, {100000, Rgb(0x00FF00)}}, {100000, 0, 0, 100000}),
+         "type=5 colour=00FF00 angle=0 focus=0 back=FF0000 to=65536,0,65536,0 stops 0:FF00FF00 0.7:FF0000FF 1:FFFF0000",
+         "type=5 colour=00FF00 angle=0 focus=0 back=FF0000 to=65536,0,65536,0 stops 0:FF00FF00 0.7:FF0000FF 1:FFFF0000",
+         "type=7"},
+        // Without a focus rectangle (or beyond the box) the insets are 0 (and
+        // 100 %): the whole box, centred.
+        {"gradient path without focus", Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}),
+         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=0,0,65536,65536 stops 0:FF00FF00 1:FFFF0000",
+         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=0,0,65536,65536 stops 0:FF00FF00 1:FFFF0000", "type=7"},
+        {"gradient path beyond the box", Gradient(-2, {}, {-20000, 150000, 0, 0}),
+         "type=5 angle=0 focus=0 to=0,65536,65536,65536", "type=5 angle=0 focus=0 to=0,65536,65536,65536", "type=7"},
         {"gradient without stops", Gradient(-1, {}), "type=7 angle=-90 focus=100", "type=7 angle=-90 focus=100",
          "type=7"},
         // Pictures: index + 1; crops of the picture only (10 % is 6553).
@@ -424,9 +458,12 @@ TEST(FillConversion, KindsIntoEachTarget)
             line += " opacity=" + std::to_string(s.getOpacity());
         EXPECT_EQ(row.line, line.empty() ? "-" : line.substr(1)) << row.name;
     }
-    // A plain fill setter keeps no gradient colours, angle or crops.
+    // A plain fill setter keeps no gradient colours, angle, focus or crops
+    // (a path gradient is then linear).
     EshShape plain;
     DefPptFillSetter<EshFill> plainSetter(plain.getFill());
+    Provider(*Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}, {0, 0, 0, 0}))->Fill(plainSetter);
+    EXPECT_EQ("type=7", Describe(plain.getFill(), &plain.getImageData()));
     Provider(*Gradient(45, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}))->Fill(plainSetter);
     Provider(*Picture(0, {10000, 0, 0, 0}, 2))->Fill(plainSetter);
     EXPECT_EQ("type=3 blip=1", Describe(plain.getFill(), &plain.getImageData()));
@@ -492,6 +529,24 @@ TEST(FillConversion, MergesWithAndWithoutOverride)
         mine->Fill(setter);
         EXPECT_EQ(row.written, Describe(background.getFill())) << row.name;
     }
+    // The direction and a path's focus merge together, as the shade (a
+    // gradient naming none runs at 0 degrees).
+    boost::shared_ptr<PptFillInfoProviderImpl> path = Provider(*Gradient(-2, {}, {50000, 50000, 50000, 50000}));
+    path->Merge(*Provider(*Gradient(90, {})), false);
+    EXPECT_FALSE(path->m_angle.IsSet());
+    path->Merge(*Provider(*Solid(Rgb(0x00FF00))), true);
+    EXPECT_TRUE(path->m_path.IsSet());
+    path->Merge(*Provider(*Gradient(-1, {})), true);
+    EXPECT_FALSE(path->m_path.IsSet());
+    EXPECT_EQ(0, path->m_angle.Get());
+    boost::shared_ptr<PptFillInfoProviderImpl> solid = Provider(*Solid(Rgb(0x00FF00)));
+    solid->Merge(*Provider(*Gradient(-2, {}, {0, 0, 100000, 100000})), false);
+    ASSERT_TRUE(solid->m_path.IsSet());
+    EXPECT_FALSE(solid->m_angle.IsSet());
+    EXPECT_EQ(100000, solid->m_path.Get().r);
+    PptFillInfoProviderImpl pathCopy(*solid);
+    EXPECT_EQ(100000, pathCopy.m_path.Get().b);
+
     // Stops merge as a whole: a provider without stops keeps the others'.
     boost::shared_ptr<PptFillInfoProviderImpl> stops =
         Provider(*Gradient(0, {{0, Rgb(0x00FF00)}, {100000, Rgb(0x0000FF)}}));
