@@ -48,12 +48,16 @@ def unhex(h):
 
 
 def our_texts(listing):
-    """Per slide (from 1), the texts of its shapes, breaks as LF."""
+    """Per slide (from 1), the texts of its shapes, breaks as LF (as
+    LibreOffice, shapes without text left out)."""
     slides = {}
     for line in listing.splitlines():
         if line.startswith('\t'):
             continue
         slide, _path, _type, text = line.split('\t', 3)
+        slides.setdefault(int(slide), [])
+        if not text:
+            continue
         text = (text.replace('\\r', '\n').replace('\\v', '\n').replace('\\t', '\t').replace('{#}', '<number>')
                 .replace('\\\\', '\\'))
         slides.setdefault(int(slide), []).append(text)
