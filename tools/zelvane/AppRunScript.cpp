@@ -30,6 +30,7 @@
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/AppRunCustody.h"
+#include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <sys/stat.h>
@@ -90,6 +91,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<ShellScope> scope;
     pf::Ref<ZelvaneAppDelegate> delegate;
     std::unique_ptr<AppRunCustody> custody;
+    std::unique_ptr<AppRunNavigation> navigation;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -124,6 +126,7 @@ struct AppRunScript::Impl : ScriptLine
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);
         custody->processEnded();
+        navigation->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -304,6 +307,16 @@ struct AppRunScript::Impl : ScriptLine
             pf::Value value;
             if (more() && !words[pos].empty() && words[pos][0] == '"')
                 value = pf::Value(text());
+            else if (accept("bytes"))
+            {
+                // Data of that many bytes (a pattern), as a program might
+                // leave there.
+                const int n = integer("byte count", 0, 64 << 20);
+                std::vector<uint8_t> data(static_cast<size_t>(n));
+                for (size_t i = 0; i < data.size(); ++i)
+                    data[i] = uint8_t(i * 131 + 7);
+                value = pf::Value::data(std::move(data));
+            }
             else
             {
                 const std::string w = next("value");
@@ -484,7 +497,7 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
-        else if (!custody->command(cmd, *this, running()))
+        else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -515,6 +528,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->options = &m_impl->scriptOptions;
     Impl* impl = m_impl.get();
     m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -9,10 +9,12 @@ namespace zelvane {
 // the platform's input commands (tap, drag, pinch, key, type, tick, app
 // ..., rotate, print log|tree) and the shell's (launch [URL], url URL, kill,
 // press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY],
-// set-default KEY yes|no|N|"TEXT", ls PATH,
+// set-default KEY yes|no|N|"TEXT"|bytes N, ls PATH,
 // set-version V, set-system-version V, write PATH "TEXT", network wifi
 // ADDRESS|lan|none, passcode "CODE") and the document custody's (remote,
-// fail, download, cache: AppRunCustody.h). The application root is the folder
+// fail, download, cache: AppRunCustody.h) and the root navigation's (list,
+// open, next, prev, close, viewer edit, save-as, cancel, new-document,
+// add-folder, mail: AppRunNavigation.h). The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of
 // the log is handed to the sink as it is made. A bad line throws
 // UiScriptError (the lines before it have run).

@@ -40,7 +40,8 @@ const ViewerClass* ViewerClassRegistry::registeredClassForUTI(const std::string&
     return it == m_registeredTypeIDs->end() ? nullptr : it->second;
 }
 
-void ViewerClassRegistry::defineClass(const std::string& name, std::function<pf::Ref<pf::ViewController>()> create)
+void ViewerClassRegistry::defineClass(const std::string& name, std::function<pf::Ref<pf::ViewController>()> create,
+                                      bool reloads)
 {
     auto& slot = classTable()[name];
     if (!slot)
@@ -48,6 +49,7 @@ void ViewerClassRegistry::defineClass(const std::string& name, std::function<pf:
     // The same object stays, so registrations made with it stay valid.
     slot->name = name;
     slot->create = std::move(create);
+    slot->reloads = reloads;
 }
 
 const ViewerClass* ViewerClassRegistry::classNamed(const std::string& name)

@@ -15,6 +15,8 @@ struct ViewerClass
 {
     std::string name;
     std::function<pf::Ref<pf::ViewController>()> create;
+    // Its viewers show another document in place (reload).
+    bool reloads = false;
 };
 
 // Which viewer class shows a document of a type (exact type identifier, no
@@ -36,7 +38,8 @@ public:
     void reset() { m_registeredTypeIDs.reset(); }
 
     // The classes by name: a second definition of a name replaces the first.
-    static void defineClass(const std::string& name, std::function<pf::Ref<pf::ViewController>()> create);
+    static void defineClass(const std::string& name, std::function<pf::Ref<pf::ViewController>()> create,
+                            bool reloads = false);
     // None for an unknown name.
     static const ViewerClass* classNamed(const std::string& name);
 

@@ -1,6 +1,6 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 
-#include "apps/shell/app/RootNavigationController.h"
+#include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/WelcomeScreenViewController.h"
 #include "apps/shell/neighbours/Placeholders.h"
@@ -130,9 +130,13 @@ void ZelvaneAppWindowController::slideViewControllerIntoFrame(const pf::Ref<pf::
     m_window->addSubview(viewer->viewRef());
     view.setFrame(pg::Rect{a.x + a.w, f.y, f.w, f.h});
     view.setHidden(false);
+    // The viewer appears as a shown controller does, so that it can
+    // present screens of its own (Save As).
+    viewer->beginAppearanceTransition(true, true);
     m_rootNavController->viewWillDisappear(true);
     pf::View& nav = m_rootNavController->view();
     pf::Weak<pf::ViewController> weakNav = m_rootNavController;
+    pf::Weak<pf::ViewController> weakViewer = viewer;
     pf::View::animate(kSlideDuration, [&] {
         pg::Rect n = nav.frame();
         nav.setFrame(pg::Rect{a.x - n.w, n.y, n.w, n.h});
@@ -140,7 +144,9 @@ void ZelvaneAppWindowController::slideViewControllerIntoFrame(const pf::Ref<pf::
         m_sharedToolbar->setFrame(pg::Rect{a.x - t.w, t.y, t.w, t.h});
         view.setFrame(f);
     },
-                      [weakNav](bool) {
+                      [weakNav, weakViewer](bool) {
+                          if (auto shown = weakViewer.lock())
+                              shown->endAppearanceTransition();
                           if (auto nav = weakNav.lock())
                               nav->viewDidDisappear(true);
                           ShellLog::line("viewer: slid in");
@@ -155,7 +161,7 @@ void ZelvaneAppWindowController::slideOutViewController(const pf::Ref<pf::ViewCo
     const pg::Rect navTarget = m_toolbarShowing ? shown(a, kToolbarHeight) : a;
     const pg::Rect barTarget = m_toolbarShowing ? pg::Rect{a.x, a.y + a.h - kToolbarHeight, a.w, kToolbarHeight}
                                                 : pg::Rect{a.x, a.y + a.h, a.w, kToolbarHeight};
-    viewer->viewWillDisappear(true);
+    viewer->beginAppearanceTransition(false, true);
     m_rootNavController->viewWillAppear(true);
     pf::View& view = viewer->view();
     pf::Weak<ZelvaneAppWindowController> weak =
@@ -170,7 +176,7 @@ void ZelvaneAppWindowController::slideOutViewController(const pf::Ref<pf::ViewCo
     },
                       [weak, viewer](bool) {
                           auto self = weak.lock();
-                          viewer->viewDidDisappear(true);
+                          viewer->endAppearanceTransition();
                           viewer->view().removeFromSuperview();
                           if (!self)
                               return;
@@ -182,5 +188,10 @@ void ZelvaneAppWindowController::slideOutViewController(const pf::Ref<pf::ViewCo
 
 void ZelvaneAppWindowController::removeViewerAtOnce(pf::ViewController& viewer)
 {
+    if (viewer.isAppeared())
+    {
+        viewer.beginAppearanceTransition(false, false);
+        viewer.endAppearanceTransition();
+    }
     viewer.view().removeFromSuperview();
 }

@@ -1,6 +1,8 @@
 #include "apps/shell/navigation/ProgressAlertController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
@@ -12,6 +14,8 @@
 #include "platform/ui/PfFont.h"
 #include "platform/ui/PfImage.h"
 #include "platform/ui/PfLayer.h"
+
+#include <cmath>
 
 namespace {
 
@@ -159,6 +163,21 @@ pf::Button& ProgressAlertController::cancelButton()
     return *m_cancelButton;
 }
 
+void ProgressAlertController::logState()
+{
+    // One line for what the shown dialog says, when that changed.
+    if (!m_showing)
+        return;
+    const std::string line =
+        "progress \"" + shell_text::utf8(m_statusLabel->text()) + "\" " +
+        (m_indeterminate ? std::string("spin") : std::to_string(int(std::lround(m_progressBar->progress() * 100)))) +
+        " cancel=" + (m_cancelButton->isHidden() ? "0" : "1");
+    if (line == m_loggedState)
+        return;
+    m_loggedState = line;
+    ShellLog::line(line);
+}
+
 void ProgressAlertController::setIsIndeterminate(bool indeterminate)
 {
     view();
@@ -183,11 +202,13 @@ void ProgressAlertController::setIsIndeterminate(bool indeterminate)
     shown->setAlpha(1);
     pf::View::commitAnimations();
     m_indeterminate = indeterminate;
+    logState();
 }
 
 void ProgressAlertController::setStatusMessage(const std::u16string& message)
 {
     statusLabel().setText(message);
+    logState();
 }
 
 std::u16string ProgressAlertController::statusMessage()
@@ -198,6 +219,7 @@ std::u16string ProgressAlertController::statusMessage()
 void ProgressAlertController::setPercentComplete(double fraction)
 {
     progressBar().setProgress(fraction);
+    logState();
 }
 
 double ProgressAlertController::percentComplete()
@@ -209,6 +231,8 @@ void ProgressAlertController::updateCancelButton()
 {
     if (m_cancelButton)
         m_cancelButton->setHidden(!(m_cancelDelegate.lock() && m_cancelSelector));
+    if (m_cancelButton)
+        logState();
 }
 
 void ProgressAlertController::setCancelDelegate(const pf::Ref<pf::Object>& delegate)
@@ -253,12 +277,16 @@ void ProgressAlertController::show()
     updateCancelButton();
     ZVModalAlertController::show();
     m_showing = true;
+    logState();
 }
 
 void ProgressAlertController::dismiss()
 {
     stopTimers();
     ZVModalAlertController::dismiss();
+    if (m_showing)
+        ShellLog::line("progress-hide");
+    m_loggedState.clear();
     m_showing = false;
     m_cancelDelegate.reset();
     m_cancelSelector = nullptr;

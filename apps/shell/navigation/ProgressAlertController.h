@@ -98,6 +98,8 @@ public:
 private:
     void updateCancelButton();
     void stopTimers();
+    void logState();
+    std::string m_loggedState;
     pf::Ref<pf::Label> m_statusLabel;
     pf::Ref<pf::ProgressView> m_progressBar;
     pf::Ref<pf::ActivityIndicatorView> m_activityIndicator;

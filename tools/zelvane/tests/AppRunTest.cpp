@@ -89,8 +89,9 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
                          "ls Documents: 2 entries\n"
                          "  Budget.xls 5632\n"
                          "  Welcome.txt 134\n"
-                         "defaults: 5 keys\n"
+                         "defaults: 6 keys\n"
                          "  LastSettingsVersionKey = 1\n"
+                         "  NewPresentationFileFormatPreferencesKey = \"com.microsoft.powerpoint.ppt\"\n"
                          "  NewWordFileFormatPreferencesKey = \"com.microsoft.word.doc\"\n"
                          "  NewXlsFileFormatPreferencesKey = \"com.microsoft.excel.xls\"\n"
                          "  PerformFirstRunOps = NO\n"
@@ -158,77 +159,92 @@ TEST(AppRun, URLsAndTheConflictAlert)
     const std::string conflict =
         "alert: \"File not saved\" \"You have a previous file open.  Opening a new file will cause unsaved changes to be "
         "lost.  Would you like to Resume with the previous file or Open the new file?\" buttons \"Resume\" \"Open\"\n";
+    const std::string h = "file://" + app.home;
+    // Files outside the documents folder are copied into its Inbox first.
     const HostResult r = app.run("set-system-version 6.1\n"
-                                 "launch \"file:///d/Budget.xls\"\ntick 1\n"
-                                 "url \"file:///d/Other.docx\"\n"
-                                 "url \"file:///d/Third.png\"\n"
+                                 "write Outside/Third.png \"png\"\nwrite Outside/Notes.txt \"notes\"\n"
+                                 "launch \"" + h + "/Documents/Budget.xls\"\ntick 1\n"
+                                 "url \"" + h + "/Documents/Welcome.txt\"\n"
+                                 "url \"" + h + "/Outside/Third.png\"\n"
                                  "press \"Resume\"\n"
-                                 "url \"file:///d/Third.png\"\n"
+                                 "url \"" + h + "/Outside/Third.png\"\n"
                                  "press \"Open\"\ntick 1\nkill\n"
-                                 // A launch by URL with a recorded document reopens it
-                                 // first; the URL then meets the alert.
-                                 "launch\ntick 1\nurl \"file:///d/Notes.txt\"\npress \"Open\"\ntick 1\n");
+                                 // A launch with a recorded document reopens it first;
+                                 // the URL then meets the alert.
+                                 "launch\ntick 1\nurl \"" + h + "/Outside/Notes.txt\"\npress \"Open\"\ntick 1\n"
+                                 "ls Documents/Inbox\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string head = "system version: 6.1\n" + launch(true, "new version 1.0") + "launch: system version 6.1\n" +
-                             kComplete + kServer;
+    const std::string head = "system version: 6.1\nwrite: Outside/Third.png 3 bytes\nwrite: Outside/Notes.txt 5 bytes\n" +
+                             launch(true, "new version 1.0") + "launch: system version 6.1\n" + kComplete + kServer;
     EXPECT_EQ(r.out, head +
-                         "url: file:///d/Budget.xls\n"
-                         "open: file:///d/Budget.xls\n"
-                         "viewer: rOza_TabulorViewController for com.microsoft.excel.xls\n"
+                         "url: " + h + "/Documents/Budget.xls\n"
+                         "open: " + h + "/Documents/Budget.xls\n"
+                         "present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls\n"
                          "viewer: slid in\n"
-                         "url: file:///d/Other.docx\n" +
+                         "url: " + h + "/Documents/Welcome.txt\n" +
                          conflict +
-                         "url: file:///d/Third.png\n"
+                         "url: " + h + "/Outside/Third.png\n"
                          "url: dropped, an alert is shown\n"
                          "press: \"Resume\"\n"
                          "alert answered: 0\n"
-                         "url: file:///d/Third.png\n" +
+                         "url: " + h + "/Outside/Third.png\n" +
                          conflict +
                          "press: \"Open\"\n"
                          "alert answered: 1\n"
-                         "open: file:///d/Third.png\n"
-                         "viewer: ImageViewerController for public.png\n"
+                         "open: " + h + "/Outside/Third.png\n"
+                         "viewer: torn down\n"
+                         "open: copied into Documents/Inbox/Third.png\n"
+                         "present ImageViewerController public.png Documents/Inbox/Third.png\n"
                          // The tap on the alert's button, published 0.2 s on.
                          "touch: single tap on Button\n"
                          "viewer: slid in\n"
                          "process: killed\n" +
                          launch(false, "same version 1.0") + "launch: system version 6.1\n" + kComplete +
-                         "restore: file:///d/Third.png\n"
-                         "viewer: ImageViewerController for public.png\n" +
-                         kServer +
+                         "restore reopen\n"
+                         "wifi server: serving Documents\nwifi server: start, port 8080\n"
+                         "present ImageViewerController public.png Documents/Inbox/Third.png\n"
+                         "launch: idle timer enabled\n"
                          "viewer: slid in\n"
-                         "url: file:///d/Notes.txt\n" +
+                         "url: " + h + "/Outside/Notes.txt\n" +
                          conflict +
                          "press: \"Open\"\n"
                          "alert answered: 1\n"
-                         "open: file:///d/Notes.txt\n"
-                         "viewer: rOza_ScribentViewController for public.plain-text\n"
+                         "open: " + h + "/Outside/Notes.txt\n"
+                         "viewer: torn down\n"
+                         "open: copied into Documents/Inbox/Notes.txt\n"
+                         "present rOza_ScribentViewController public.plain-text Documents/Inbox/Notes.txt\n"
                          "touch: single tap on Button\n"
                          "viewer: slid in\n"
+                         "ls Documents/Inbox: 2 entries\n"
+                         "  Notes.txt 5\n"
+                         "  Third.png 3\n"
                          "process: ended with the script\n");
+    EXPECT_EQ(readFile(app.home + "/Outside/Third.png"), "png");
 }
 
 TEST(AppRun, PasscodeScreenHoldsTheURLUntilTheRightCode)
 {
     AppRun app;
     const HostResult r = app.run("set-system-version 6.1\nlaunch\npasscode \"2468\"\nkill\n"
-                                 "launch \"file:///d/Budget.xls\"\n"
+                                 "launch \"file://" + app.home + "/Documents/Budget.xls\"\n"
                                  "type \"1357\"\ntick 1\n"
                                  "type \"2468\"\ntick 1\nprint log\n"
                                  "kill\nlaunch\ntap 284 42\ntick 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string gate = launch(false, "same version 1.0") + "launch: system version 6.1\npasscode: screen shown\n";
     EXPECT_NE(r.out.find("passcode: set\nprocess: killed\n" + gate +
-                         "url: file:///d/Budget.xls\n"
+                         "url: file://" + app.home + "/Documents/Budget.xls\n"
                          "url: waits behind the passcode screen\n"
                          "passcode: 1 digits\npasscode: 2 digits\npasscode: 3 digits\npasscode: 4 digits\n"
                          "passcode: wrong, shake\n"
                          "passcode: 1 digits\npasscode: 2 digits\npasscode: 3 digits\npasscode: 4 digits\n"
                          "passcode: accepted\n" +
                          kComplete +
-                         "open: file:///d/Budget.xls\n"
-                         "viewer: rOza_TabulorViewController for com.microsoft.excel.xls\n" +
-                         kServer +
+                         "open: file://" + app.home + "/Documents/Budget.xls\n"
+                         // The custody's lock starts the Wi-Fi server first.
+                         "wifi server: serving Documents\nwifi server: start, port 8080\n"
+                         "present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls\n"
+                         "launch: idle timer enabled\n"
                          "passcode: screen closes\n"
                          "viewer: slid in\n"
                          "recorded: status bar style 2, idle timer enabled, network indicator hidden\n"
@@ -307,8 +323,7 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
     rest.replace(local, end - local, "help: LOCAL");
     EXPECT_EQ(rest, "touch: single tap on View\n"
                     "touch: double tap on the navigation bar\n"
-                    "navigate to root\n"
-                    "RootNavigationController shows its root: nothing popped\n"
+                    // The home screen does not ask to go to the root: nothing.
                     "status bar: height 40\n"
                     "navigation: height 396\n"
                     "wifi server: stop\n"

@@ -1,10 +1,12 @@
 #include "apps/shell/app/PasscodeLockViewController.h"
-#include "apps/shell/app/RootNavigationController.h"
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "apps/shell/neighbours/StorageServices.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
@@ -33,6 +35,8 @@ public:
     }
     void TearDown() override
     {
+        // The local repository lies in this test's root.
+        RepositoriesManager::resetShared();
         pf::Keyboard::shared().reset();
         pf::Application::shared().reset();
         for (pf::Window* w : pf::Window::windows())
@@ -116,7 +120,9 @@ TEST_F(ShellWindowTest, ViewerSlidesInOverBothAndOutToWhereTheyWere)
             wc->showToolbarAnimated(false);
         const pg::Rect navBefore = wc->rootNavController().view().frame();
         const pg::Rect barBefore = wc->sharedToolbar().frame();
-        wc->rootNavController().openDocumentAtURL(u"file:///docs/Budget.xls");
+        std::filesystem::create_directories(home.root + "/Documents");
+        std::ofstream(home.root + "/Documents/Budget.xls") << "cells";
+        wc->rootNavController().openDocumentAtURL(shell_text::utf16("file://" + home.root + "/Documents/Budget.xls"));
         pf::ViewController* viewer = wc->rootNavController().viewer();
         ASSERT_TRUE(viewer);
         EXPECT_STREQ(viewer->className(), "WebBasedPreviewController"); // no registrations in this test
@@ -155,7 +161,9 @@ TEST_F(ShellWindowTest, AutorotationOnlyForAPreviewingRootNavigation)
         EXPECT_FALSE(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o)) << o; // not previewing
         EXPECT_FALSE(ZelvaneAppDelegate::shouldAutorotateToOrientation(*other, o)) << o;
     }
-    nav.openDocumentAtURL(u"file:///docs/picture.png");
+    std::filesystem::create_directories(home.root + "/Documents");
+    std::ofstream(home.root + "/Documents/picture.png") << "png";
+    nav.openDocumentAtURL(shell_text::utf16("file://" + home.root + "/Documents/picture.png"));
     clock.advance(1);
     for (int o = 0; o <= 5; ++o)
         EXPECT_EQ(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o), o == 1 || o == 3 || o == 4) << o;

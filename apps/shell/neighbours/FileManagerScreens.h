@@ -1,0 +1,201 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "apps/shell/neighbours/RVRepository.h"
+#include "platform/controllers/PfViewController.h"
+
+// Stand-ins of the file manager's and the mail's screens that the root
+// navigation pushes and answers: each keeps what it was made with, logs
+// what is asked of it and calls its delegates as the real screens do.
+
+class FileListItem;
+class FileListViewController;
+
+// One entry of a file list: a repository item with its type.
+class FileListItem : public pf::Object
+{
+public:
+    static pf::Ref<FileListItem> fileListItemForRepositoryItem(const pf::Ref<RVRepositoryItem>& item);
+    const std::string& fileUTI() const { return m_item->fileUTI(); }
+    bool isDirectory() const { return m_item->isDirectory(); }
+    const pf::Ref<RVRepositoryItem>& repositoryItem() const { return m_item; }
+    RVRepository* repository() const { return m_item->repository(); }
+
+private:
+    pf::Ref<RVRepositoryItem> m_item;
+};
+
+// What the file manager's screens call on the object that navigates for
+// them (the root navigation controller); each answers whether it navigated.
+class NavigationDelegate
+{
+public:
+    virtual ~NavigationDelegate() = default;
+    virtual bool navigateToFileListItem(const pf::Ref<FileListItem>& item, bool animated) = 0;
+    virtual bool navigateToFileListItemNumber(int index, const std::vector<pf::Ref<FileListItem>>* contents,
+                                              bool animated) = 0;
+    virtual bool navigateToDirectory(const pf::Ref<RVRepositoryItem>& folder) = 0;
+    virtual bool viewFileDetails(const pf::Ref<FileListItem>& item) = 0;
+};
+
+// Told of a folder the user added in a list.
+class FileListDelegate
+{
+public:
+    virtual ~FileListDelegate() = default;
+    virtual void fileListControllerDidAddItemWithName(FileListViewController& list, const std::u16string& name,
+                                                      const std::string& type) = 0;
+};
+
+// The list of a folder: its contents fetched from the repository when it
+// is made (sorted by name, folders first), one row each.
+class FileListViewController : public pf::ViewController, public RVRequestDelegate
+{
+public:
+    FileListViewController(const pf::Ref<RVRepositoryItem>& folder, NavigationDelegate* navigationDelegate);
+    static pf::Ref<FileListViewController> initForDirectory(const pf::Ref<RVRepositoryItem>& folder,
+                                                            NavigationDelegate* navigationDelegate);
+    const char* className() const override { return "FileListViewController"; }
+    void loadView() override;
+    void setFileListDelegate(FileListDelegate* delegate) { m_fileListDelegate = delegate; }
+    FileListDelegate* fileListDelegate() const { return m_fileListDelegate; }
+    const pf::Ref<RVRepositoryItem>& directoryItem() const { return m_folder; }
+    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
+    // The listing, as far as it has come.
+    const std::vector<pf::Ref<FileListItem>>& items() const { return m_items; }
+    bool isLoaded() const { return m_loaded; }
+    // Fetches the listing again.
+    void refreshContent(pf::Object* sender);
+    // The add-folder mode's ends.
+    void finishAddOperation(const pf::Ref<FileListItem>& added);
+    void cancelAddOperation();
+    bool isAdding() const { return m_adding; }
+    void beginAddOperation() { m_adding = true; }
+    bool shouldPopToRoot() const { return true; }
+    void willResignTopOfNavController(pf::ViewController& navigationController);
+    void setShouldHideActivity(bool hide) { m_hideActivity = hide; }
+
+    void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+    void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
+
+private:
+    pf::Ref<RVRepositoryItem> m_folder;
+    NavigationDelegate* m_navigationDelegate;
+    FileListDelegate* m_fileListDelegate = nullptr;
+    std::vector<pf::Ref<FileListItem>> m_items;
+    pf::Ref<RVRequest> m_request;
+    bool m_loaded = false;
+    bool m_adding = false;
+    bool m_hideActivity = false;
+};
+
+// The details of one file.
+class FileDetailsViewController : public pf::ViewController
+{
+public:
+    FileDetailsViewController(const pf::Ref<FileListItem>& item, NavigationDelegate* navigationDelegate)
+        : m_item(item), m_navigationDelegate(navigationDelegate)
+    {
+    }
+    const char* className() const override { return "FileDetailsViewController"; }
+    const pf::Ref<FileListItem>& item() const { return m_item; }
+    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
+    bool shouldPopToRoot() const { return true; }
+
+private:
+    pf::Ref<FileListItem> m_item;
+    NavigationDelegate* m_navigationDelegate;
+};
+
+class SaveAsViewController;
+
+// Told of the Save As screen's choice and of its going.
+class SaveAsViewDelegate
+{
+public:
+    virtual ~SaveAsViewDelegate() = default;
+    virtual void saveAsViewDidSelectFolder(SaveAsViewController& view, const pf::Ref<RVRepositoryItem>& folder,
+                                           const std::u16string& fileName) = 0;
+    virtual void selectFolderViewDidDisappear(SaveAsViewController& view) = 0;
+};
+
+// The Save As screen: a folder and a name chosen by the user (answer), or
+// cancelled; its delegate hears the choice, then that it has gone.
+class SaveAsViewController : public pf::ViewController
+{
+public:
+    explicit SaveAsViewController(SaveAsViewDelegate* delegate) : m_delegate(delegate) {}
+    const char* className() const override { return "SaveAsViewController"; }
+    void setOriginalFilename(const std::u16string& name) { m_originalFilename = name; }
+    const std::u16string& originalFilename() const { return m_originalFilename; }
+    void setItemToAddUTI(const std::string& uti) { m_uti = uti; }
+    const std::string& itemToAddUTI() const { return m_uti; }
+    void setMustClose(bool mustClose) { m_mustClose = mustClose; }
+    bool mustClose() const { return m_mustClose; }
+    // The user chose a folder and a name: the choice, then the screen goes.
+    void answer(const pf::Ref<RVRepositoryItem>& folder, const std::u16string& fileName);
+    void cancelButtonAction(pf::Object* sender);
+
+private:
+    SaveAsViewDelegate* m_delegate;
+    std::u16string m_originalFilename;
+    std::string m_uti;
+    bool m_mustClose = false;
+};
+
+// The mail's list of received attachments and the details of one.
+class AttachmentsListViewController : public pf::ViewController
+{
+public:
+    AttachmentsListViewController(NavigationDelegate* navigationDelegate, bool deferredRefresh)
+        : m_navigationDelegate(navigationDelegate), m_deferredRefresh(deferredRefresh)
+    {
+    }
+    const char* className() const override { return "AttachmentsListViewController"; }
+    bool deferredRefresh() const { return m_deferredRefresh; }
+    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
+    bool shouldPopToRoot() const { return true; }
+
+private:
+    NavigationDelegate* m_navigationDelegate;
+    bool m_deferredRefresh;
+};
+
+class AttachmentDetailsViewController : public pf::ViewController
+{
+public:
+    explicit AttachmentDetailsViewController(const pf::Ref<pf::Object>& attachment) : m_attachment(attachment) {}
+    const char* className() const override { return "AttachmentDetailsViewController"; }
+
+private:
+    pf::Ref<pf::Object> m_attachment;
+};
+
+class ZVMailSender;
+
+// What a mail sender tells its delegate while it sends.
+class ZVMailSenderDelegate
+{
+public:
+    virtual ~ZVMailSenderDelegate() = default;
+    virtual void mailerStartedSending(ZVMailSender& sender) = 0;
+    virtual void mailerSendingProgress(ZVMailSender& sender, int percent) = 0;
+    // No error: sent.
+    virtual void mailerFinishedSendingWithStatus(ZVMailSender& sender, const ZVError* error) = 0;
+    virtual void mailerUserCancelled(ZVMailSender& sender) = 0;
+};
+
+// A sender that reports what a script or a test makes it report.
+class ZVMailSender : public pf::Object
+{
+public:
+    explicit ZVMailSender(ZVMailSenderDelegate* delegate) : m_delegate(delegate) {}
+    ZVMailSenderDelegate* delegate() const { return m_delegate; }
+    void cancel() { m_cancelled = true; }
+    bool isCancelled() const { return m_cancelled; }
+
+private:
+    ZVMailSenderDelegate* m_delegate;
+    bool m_cancelled = false;
+};

@@ -1,0 +1,181 @@
+#include "tools/zelvane/AppRunNavigation.h"
+
+#include "apps/kit/document/ZVViewController.h"
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/shell/neighbours/FileManagerScreens.h"
+#include "apps/shell/neighbours/Placeholders.h"
+#include "apps/shell/neighbours/StorageServices.h"
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "platform/controls/PfButton.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+namespace zelvane {
+
+namespace {
+
+RootNavigationController& navigation(ScriptLine& line, bool running, const char* what)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    if (!nav)
+        line.error(std::string(what) + " needs a running application (launch first)");
+    return *nav;
+}
+
+std::string pathWord(ScriptLine& line, const char* what)
+{
+    if (line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"')
+        return shell_text::utf8(line.text());
+    return line.next(what);
+}
+
+pf::Ref<RVRepositoryItem> folderItem(ScriptLine& line)
+{
+    const std::string id = line.next("repository");
+    auto* repo = dynamic_cast<RVFolderRepository*>(RepositoriesManager::sharedRepositoriesManager().repositoryForID(id));
+    if (!repo)
+        line.error("no repository '" + id + "'");
+    const std::string uri = pathWord(line, "folder");
+    ZVError error;
+    pf::Ref<RVRepositoryItem> item = repo->itemAtRelativePath(uri, &error);
+    if (!item || !item->isDirectory())
+        line.error("no folder " + uri + " in " + id);
+    return item;
+}
+
+ZVViewController& openViewer(ScriptLine& line, RootNavigationController& nav)
+{
+    auto* viewer = dynamic_cast<ZVViewController*>(nav.viewer());
+    if (!viewer)
+        line.error("no document is open");
+    return *viewer;
+}
+
+FileListViewController& topList(ScriptLine& line, RootNavigationController& nav)
+{
+    auto* list = dynamic_cast<FileListViewController*>(nav.topViewController());
+    if (!list)
+        line.error("no file list is on top (list REPO FOLDER first)");
+    return *list;
+}
+
+} // namespace
+
+bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool running)
+{
+    if (cmd == "list")
+    {
+        RootNavigationController& nav = navigation(line, running, "list");
+        nav.navigateToDirectory(folderItem(line));
+    }
+    else if (cmd == "open")
+    {
+        RootNavigationController& nav = navigation(line, running, "open");
+        FileListViewController& list = topList(line, nav);
+        const int n = line.integer("item number", 0, 1000000);
+        const std::vector<pf::Ref<FileListItem>> items = list.items();
+        if (size_t(n) >= items.size())
+            line.error("the list has " + std::to_string(items.size()) + " items");
+        nav.navigateToFileListItemNumber(n, &items, true);
+    }
+    else if (cmd == "next" || cmd == "prev")
+    {
+        RootNavigationController& nav = navigation(line, running, cmd.c_str());
+        ZVViewController& viewer = openViewer(line, nav);
+        const bool check = line.accept("check");
+        const bool ok = cmd == "next" ? nav.documentViewerWantsNextFileOnlyCheck(viewer, check)
+                                      : nav.documentViewerWantsPrevFileOnlyCheck(viewer, check);
+        m_say(cmd + (check ? " check" : "") + ": " + (ok ? "YES" : "NO"));
+    }
+    else if (cmd == "close")
+    {
+        RootNavigationController& nav = navigation(line, running, "close");
+        nav.documentViewerWantsClose(openViewer(line, nav));
+    }
+    else if (cmd == "viewer")
+    {
+        RootNavigationController& nav = navigation(line, running, "viewer");
+        line.choice("viewer command", {"edit"});
+        auto* viewer = dynamic_cast<PlaceholderDocumentViewer*>(&openViewer(line, nav));
+        if (!viewer)
+            line.error("the open viewer cannot be edited here");
+        viewer->edit();
+        m_say("viewer: edited");
+    }
+    else if (cmd == "save-as")
+    {
+        RootNavigationController& nav = navigation(line, running, "save-as");
+        SaveAsViewController* view = nav.saveAsView();
+        if (!view)
+            line.error("no Save As screen is shown");
+        pf::Ref<RVRepositoryItem> folder = folderItem(line);
+        const std::u16string name = line.text();
+        pf::Ref<pf::Object> keep = view->shared_from_this();
+        view->answer(folder, name);
+    }
+    else if (cmd == "cancel")
+    {
+        navigation(line, running, "cancel");
+        if (!ProgressAlertController::hasSharedProgressController() ||
+            !ProgressAlertController::sharedProgressController().isShowing() ||
+            ProgressAlertController::sharedProgressController().cancelButton().isHidden())
+            line.error("no progress dialog with a cancel button is shown");
+        ProgressAlertController& dialog = ProgressAlertController::sharedProgressController();
+        m_say("cancel: pressed");
+        dialog.cancelCurrentOperation(&dialog.cancelButton());
+    }
+    else if (cmd == "new-document")
+    {
+        RootNavigationController& nav = navigation(line, running, "new-document");
+        pf::Ref<RVRepositoryItem> folder;
+        if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
+            folder = list->directoryItem();
+        else
+            folder = RepositoriesManager::sharedRepositoriesManager().localRepository().requestRootItemSyncReturningError(
+                nullptr);
+        nav.createNewDocumentInDirectory(folder);
+    }
+    else if (cmd == "add-folder")
+    {
+        RootNavigationController& nav = navigation(line, running, "add-folder");
+        FileListViewController& list = topList(line, nav);
+        const std::u16string name = line.text();
+        list.beginAddOperation();
+        nav.fileListControllerDidAddItemWithName(list, name, kUTTypeFolder);
+    }
+    else if (cmd == "mail")
+    {
+        RootNavigationController& nav = navigation(line, running, "mail");
+        const int how = line.choice("mail result", {"ok", "fail", "cancel"});
+        auto sender = pf::make<ZVMailSender>(&nav);
+        nav.mailerStartedSending(*sender);
+        nav.mailerSendingProgress(*sender, 50);
+        if (how == 0)
+            nav.mailerFinishedSendingWithStatus(*sender, nullptr);
+        else if (how == 1)
+        {
+            const ZVError error = ZVError::errorWithDomain("ZVMailErrorDomain", 1,
+                                                           std::u16string(u"The mail server refused the message."),
+                                                           std::nullopt);
+            nav.mailerFinishedSendingWithStatus(*sender, &error);
+        }
+        else
+            nav.mailerUserCancelled(*sender);
+    }
+    else
+        return false;
+    pf::Driver::runUntilIdle();
+    return true;
+}
+
+void AppRunNavigation::processEnded()
+{
+    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        nav->endWithProcess();
+    ProgressAlertController::resetShared();
+}
+
+} // namespace zelvane

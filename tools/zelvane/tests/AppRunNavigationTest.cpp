@@ -1,0 +1,639 @@
+// zelvane app-run's root navigation: file lists of the documents folder
+// and of a storage service served from a folder, documents opened in their
+// viewers (downloaded with the progress dialog), next and previous steps in
+// a previewer, the close sheet, saves in place, under a new name and as
+// plain text, new documents and folders, the mail's feedback, and the
+// restore protocol across kill and launch; whole logs (the launch's lines
+// left out, the random part of temporary names as XXXXXX), with the files,
+// the cache store (sqlite3) and the settings (archive-dump) read on their
+// own.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace app_run_navigation_test {
+
+struct NavigationRun
+{
+    pgtest::TempDir dir;
+    std::string home = dir.path + "/home";
+    std::string out;
+
+    NavigationRun()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        std::filesystem::create_directories(home);
+    }
+
+    // Runs the script (HOME: the application root) and keeps its log
+    // without the launch's lines, the Wi-Fi server's and the taps' (other
+    // scripts check those), HOME for the root and XXXXXX for the random part
+    // of temporary names.
+    HostResult run(std::string script)
+    {
+        for (size_t at = script.find("HOME"); at != std::string::npos; at = script.find("HOME", at + 1))
+            script.replace(at, 4, home);
+        const std::string path = dir.path + "/s.txt";
+        std::ofstream(path) << script;
+        const HostResult r = runHost({"app-run", path, "--home", home});
+        std::stringstream lines(r.out);
+        std::string line;
+        const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: single tap))");
+        out.clear();
+        while (std::getline(lines, line))
+        {
+            if (std::regex_search(line, dropped))
+                continue;
+            for (size_t at = line.find(home); at != std::string::npos; at = line.find(home, at + 1))
+                line.replace(at, home.size(), "HOME");
+            out += std::regex_replace(line, std::regex(R"(\.[A-Za-z0-9]{6}\.(xls|txt|png))"), ".XXXXXX.$1") + "\n";
+        }
+        return r;
+    }
+
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream in(home + "/" + relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+// A storage service's folder listed; a picture opened (downloaded with the
+// dialog) and stepped to the next and previous picture in place, the folder
+// and the sheets skipped; a download cancelled and one failing; a sheet
+// edited and saved back over the served file; a folder added with the
+// dialog shown after 0.1 s.
+TEST(AppRunNavigation, ServiceListStepsDownloadsAndSavesBack)
+{
+    NavigationRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Served/Reports/Budget.xls "remote budget"
+write Served/Reports/Photo.png "png1"
+write Served/Reports/Photo2.png "png2"
+write Served/Reports/Sub/x.txt "x"
+write Served/Reports/Z.xls "other sheet"
+list Box /Reports
+open 2
+tick 1
+next check
+next
+tick 1
+next check
+prev
+tick 1
+prev check
+close
+tick 1
+delay Box 5
+open 1
+tick 1
+cancel
+tick 5
+tick 1
+delay Box 0
+fail Box RVRepositoryErrorDomain 4
+open 1
+tick 1
+press "OK"
+fail Box off
+open 1
+tick 1
+next check
+write Served/Reports/Budget.xls "changed on the server"
+viewer edit
+close
+press "Save"
+tick 1
+ls Served/Reports
+defaults RestoreStateDictionaryDefaultsKey
+delay Box 1
+add-folder "Archive"
+tick 0.2
+tick 1
+ls Served/Reports
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.out, R"(system version: 6.1
+remote: Box served from Served
+write: Served/Reports/Budget.xls 13 bytes
+write: Served/Reports/Photo.png 4 bytes
+write: Served/Reports/Photo2.png 4 bytes
+write: Served/Reports/Sub/x.txt 1 bytes
+write: Served/Reports/Z.xls 11 bytes
+push FileListViewController
+list: Box /Reports, 5 items
+  0 Sub/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Photo.png public.png
+  3 Photo2.png public.png
+  4 Z.xls com.microsoft.excel.xls
+progress "Downloading..." 0 cancel=1
+present ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo.XXXXXX.png
+progress-hide
+viewer: slid in
+next check: YES
+progress "Downloading..." 0 cancel=1
+next: YES
+reload 3 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo2.XXXXXX.png
+progress-hide
+next check: NO
+progress "Downloading..." 0 cancel=1
+reload 2 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo.XXXXXX.png
+prev: YES
+progress-hide
+prev check: NO
+slide-out
+viewer: torn down
+viewer: slid out
+delay: 5 s
+progress "Downloading..." 0 cancel=1
+cancel: pressed
+progress-hide
+delay: 0 s
+fail: RVRepositoryErrorDomain 4
+progress "Downloading..." 0 cancel=1
+alert: "Injected failure" "" buttons "OK"
+progress-hide
+press: "OK"
+alert answered: 0
+fail: off
+progress "Downloading..." 0 cancel=1
+present rOza_TabulorViewController com.microsoft.excel.xls Library/Application Support/Zelvane/CachedFiles/Budget.XXXXXX.xls
+progress-hide
+viewer: slid in
+next check: YES
+write: Served/Reports/Budget.xls 21 bytes
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Budget.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+save: com.microsoft.excel.xls
+viewer: saved 13 bytes
+progress "Uploading..." spin cancel=1
+progress-hide
+save: completed Box /Reports/Budget.xls
+slide-out
+list: Box /Reports, 5 items
+  0 Sub/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Photo.png public.png
+  3 Photo2.png public.png
+  4 Z.xls com.microsoft.excel.xls
+viewer: torn down
+viewer: slid out
+ls Served/Reports: 5 entries
+  Budget.xls 13
+  Photo.png 4
+  Photo2.png 4
+  Sub/
+  Z.xls 11
+defaults RestoreStateDictionaryDefaultsKey = null
+delay: 1 s
+progress "Adding Folder..." spin cancel=0
+list: added Archive
+progress-hide
+ls Served/Reports: 6 entries
+  Archive/
+  Budget.xls 13
+  Photo.png 4
+  Photo2.png 4
+  Sub/
+  Z.xls 11
+process: ended with the script
+)");
+    // The save sent what the viewer wrote (the sheet as it was shown) over
+    // the served file changed meanwhile, and its cache entry went.
+    EXPECT_EQ(app.read("Served/Reports/Budget.xls"), "remote budget");
+    const HostResult rows = runProgram("/usr/bin/sqlite3", {app.home + "/Library/Application Support/Zelvane/CachedFiles/CacheManager.sqlite3",
+                                                            "SELECT remoteItemID FROM CachedItem ORDER BY remoteItemID"});
+    ASSERT_EQ(rows.status, 0) << rows.err;
+    EXPECT_EQ(rows.out, "/Reports/Photo.png\n/Reports/Photo2.png\n");
+}
+
+// A file from outside the documents folder lands in its Inbox and is saved
+// under a new name (the Save As screen; the extension added); the close
+// sheet's Cancel and Don't Save; plain text saved after the warning, not
+// after its Cancel; a new spreadsheet saved as "Sums.xls"; folders added
+// (a second of the same name fails); the mail's progress, sound and error.
+TEST(AppRunNavigation, ClosingSavingNewDocumentsFoldersAndMail)
+{
+    NavigationRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+write Outside/Plan.xls "outside plan"
+launch
+url "file://HOME/Outside/Plan.xls"
+tick 1
+viewer edit
+close
+press "Save"
+tick 1
+save-as local / "Plan copy"
+tick 1
+ls Documents
+ls Documents/Inbox
+list local /
+open 3
+tick 1
+viewer edit
+close
+press "Cancel"
+close
+press "Don't Save"
+tick 1
+open 3
+tick 1
+viewer edit
+close
+press "Save"
+press "Cancel"
+close
+press "Save"
+press "OK"
+tick 1
+tick 1
+new-document
+press "Spreadsheet"
+tick 1
+viewer edit
+close
+press "Save"
+tick 1
+save-as local / "Sums"
+tick 1
+add-folder "Plans"
+tick 0.05
+tick 1
+add-folder "Plans"
+tick 1
+press "Dismiss"
+tick 1
+open 4
+tick 1
+mail ok
+mail fail
+press "OK"
+tick 1
+mail cancel
+close
+tick 1
+print log
+ls Documents
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.out, R"(system version: 6.1
+write: Outside/Plan.xls 12 bytes
+url: file://HOME/Outside/Plan.xls
+open: file://HOME/Outside/Plan.xls
+open: copied into Documents/Inbox/Plan.xls
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Inbox/Plan.xls
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Plan.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+present SaveAsViewController Plan.xls
+save as: Plan copy.xls com.microsoft.excel.xls
+save: com.microsoft.excel.xls
+viewer: saved 12 bytes
+progress "Uploading..." spin cancel=1
+progress-hide
+save: completed local /Plan copy.xls
+slide-out
+viewer: torn down
+viewer: slid out
+ls Documents: 4 entries
+  Budget.xls 5632
+  Inbox/
+  Plan copy.xls 12
+  Welcome.txt 134
+ls Documents/Inbox: 1 entries
+  Plan.xls 12
+push FileListViewController
+list: local /, 4 items
+  0 Inbox/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Welcome.txt public.plain-text
+present rOza_ScribentViewController public.plain-text Documents/Welcome.txt
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Welcome.txt?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Cancel"
+sheet answered: 3
+viewer: autosave on
+viewer: arranged YES
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Welcome.txt?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Don't Save"
+sheet answered: 0
+slide-out
+viewer: torn down
+viewer: slid out
+present rOza_ScribentViewController public.plain-text Documents/Welcome.txt
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Welcome.txt?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+alert: "File Conversion" "Saving as text file will cause all formatting, pictures, objects etc. in your file to be lost" buttons "Cancel" "OK" context kFileConversionRequired
+press: "Cancel"
+alert answered: 0
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Welcome.txt?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+alert: "File Conversion" "Saving as text file will cause all formatting, pictures, objects etc. in your file to be lost" buttons "Cancel" "OK" context kFileConversionRequired
+press: "OK"
+alert answered: 1
+save: public.plain-text
+viewer: saved 134 bytes
+progress "Uploading..." spin cancel=1
+progress-hide
+save: completed local /Welcome.txt
+slide-out
+list: local /, 4 items
+  0 Inbox/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Welcome.txt public.plain-text
+viewer: torn down
+viewer: slid out
+sheet "Select Document Type" "Presentation" "Spreadsheet" "Document" "Text File" "Cancel"
+press: "Spreadsheet"
+sheet answered: 1
+present rOza_TabulorViewController com.microsoft.excel.xls -
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Untitled.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+present SaveAsViewController Untitled.xls
+save as: Sums.xls com.microsoft.excel.xls
+save: com.microsoft.excel.xls
+viewer: saved 13 bytes
+progress "Uploading..." spin cancel=1
+progress-hide
+save: completed local /Sums.xls
+slide-out
+list: local /, 5 items
+  0 Inbox/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Sums.xls com.microsoft.excel.xls
+  4 Welcome.txt public.plain-text
+viewer: torn down
+viewer: slid out
+list: added Plans
+list: local /, 6 items
+  0 Inbox/
+  1 Plans/
+  2 Budget.xls com.microsoft.excel.xls
+  3 Plan copy.xls com.microsoft.excel.xls
+  4 Sums.xls com.microsoft.excel.xls
+  5 Welcome.txt public.plain-text
+list: add cancelled
+alert: "Add Folder Error" "" buttons "Dismiss"
+press: "Dismiss"
+alert answered: 0
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Sums.xls
+viewer: slid in
+progress "Mailing Sums.xls" 0 cancel=1
+progress "Mailing Sums.xls" 50 cancel=1
+progress-hide
+sound MailSentSound
+progress "Mailing Sums.xls" 0 cancel=1
+progress "Mailing Sums.xls" 50 cancel=1
+progress-hide
+alert: "Error while mailing attachment" "The mail server refused the message." buttons "OK"
+press: "OK"
+alert answered: 0
+progress "Mailing Sums.xls" 0 cancel=1
+progress "Mailing Sums.xls" 50 cancel=1
+progress-hide
+slide-out
+viewer: torn down
+viewer: slid out
+recorded: status bar style 2, idle timer enabled, network indicator hidden
+recorded: sounds 1001
+ls Documents: 6 entries
+  Budget.xls 5632
+  Inbox/
+  Plan copy.xls 12
+  Plans/
+  Sums.xls 13
+  Welcome.txt 134
+process: ended with the script
+)");
+    EXPECT_EQ(app.read("Outside/Plan.xls"), "outside plan");
+    EXPECT_EQ(app.read("Documents/Plan copy.xls"), "outside plan");
+    EXPECT_EQ(app.read("Documents/Sums.xls"), "new document\n");
+}
+
+// The restore protocol: a document left in the background reopens after a
+// kill with its state and its changes; killed again while reopened, only
+// its autosave file is rescued (and the record goes); unreadable viewer
+// state of 2 MiB, a record naming a service that is gone, URLs of a folder,
+// a device, a missing file and a dangling link, and a download whose
+// background time runs out.
+TEST(AppRunNavigation, RestoreRescueAndMalformedInput)
+{
+    NavigationRun app;
+    ASSERT_EQ(::symlink("/nonexistent/file", (app.home + "/dangling").c_str()), 0);
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Notes.txt "my notes"
+list local /
+open 1
+tick 1
+viewer edit
+app background
+kill
+launch
+tick 1
+defaults RestoreStateIsRestoringKey
+kill
+launch
+tick 1
+press "OK"
+tick 1
+defaults RestoreStateDictionaryDefaultsKey
+url "file://HOME/Documents/Budget.xls"
+tick 1
+app background
+kill
+set-default DocumentViewerRestoreDataKey bytes 2097152
+set-default DocumentViewerIsDirty yes
+launch
+tick 1
+close
+tick 1
+remote Box Served
+write Served/Sheet.xls "sheet"
+list Box /
+open 0
+tick 1
+viewer edit
+app background
+kill
+launch
+tick 1
+press "OK"
+tick 1
+url "file://HOME/Documents"
+url "file:///dev/null"
+url "file://HOME/Documents/missing.txt"
+url "file://HOME/dangling"
+url "https://example.org/a.xls"
+tick 1
+remote Box2 Served
+delay Box2 700
+list Box2 /
+tick 700
+open 0
+app background
+tick 600
+app foreground
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.out, R"(system version: 6.1
+write: Documents/Notes.txt 8 bytes
+push FileListViewController
+list: local /, 3 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Notes.txt public.plain-text
+  2 Welcome.txt public.plain-text
+present rOza_ScribentViewController public.plain-text Documents/Notes.txt
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: saved 8 bytes
+process: killed
+restore reopen
+present rOza_ScribentViewController public.plain-text Documents/Notes.txt
+viewer: restored state of Notes.txt, changed
+viewer: slid in
+defaults RestoreStateIsRestoringKey = YES
+process: killed
+alert: "Could Not Restore Document" "The application quit while trying to return to a document you were editing. That document has been saved on your device into a file named Notes.XXXXXX.txt." buttons "OK"
+restore rescue Notes.XXXXXX.txt
+press: "OK"
+defaults RestoreStateDictionaryDefaultsKey = null
+url: file://HOME/Documents/Budget.xls
+open: file://HOME/Documents/Budget.xls
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls
+viewer: slid in
+viewer: autosave off
+process: killed
+defaults DocumentViewerRestoreDataKey = <2097152 bytes>
+defaults DocumentViewerIsDirty = YES
+restore reopen
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls
+viewer: state of 2097152 bytes not readable
+viewer: slid in
+slide-out
+viewer: torn down
+viewer: slid out
+remote: Box served from Served
+write: Served/Sheet.xls 5 bytes
+push FileListViewController
+list: Box /, 1 items
+  0 Sheet.xls com.microsoft.excel.xls
+progress "Downloading..." 0 cancel=1
+present rOza_TabulorViewController com.microsoft.excel.xls Library/Application Support/Zelvane/CachedFiles/Sheet.XXXXXX.xls
+progress-hide
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: saved 5 bytes
+process: killed
+restore reopen
+alert: "Could Not Restore Document" "The application quit while trying to return to a document you were editing. That document has been saved on your device into a file named Sheet.XXXXXX.xls." buttons "OK"
+restore rescue
+press: "OK"
+url: file://HOME/Documents
+open: file://HOME/Documents
+open: Documents is not a readable file
+url: file:///dev/null
+open: file:///dev/null
+open: /dev/null is not a readable file
+url: file://HOME/Documents/missing.txt
+open: file://HOME/Documents/missing.txt
+open: Documents/missing.txt is not a readable file
+url: file://HOME/dangling
+open: file://HOME/dangling
+open: dangling is not a readable file
+url: https://example.org/a.xls
+remote: Box2 served from Served
+delay: 700 s
+push FileListViewController
+list: Box2 /, 1 items
+  0 Sheet.xls com.microsoft.excel.xls
+progress "Downloading..." 0 cancel=1
+task: download expired
+progress-hide
+process: ended with the script
+)");
+    EXPECT_EQ(r.err, "");
+    // The two autosave files rescued into Documents under their own names.
+    int notes = 0, sheets = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(app.home + "/Documents"))
+    {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, std::regex(R"(Notes\.[A-Za-z0-9]{6}\.txt)")))
+            notes += app.read("Documents/" + name) == "my notes";
+        if (std::regex_match(name, std::regex(R"(Sheet\.[A-Za-z0-9]{6}\.xls)")))
+            sheets += app.read("Documents/" + name) == "sheet";
+    }
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(sheets, 1);
+}
+
+} // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// The settings file itself, read by archive-dump, holds the restoring flag
+// after a reopen, and the record of the open document.
+TEST(AppRunNavigation, RestoringFlagInTheSettingsFile)
+{
+    NavigationRun app;
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\nlist local /\nopen 0\ntick 1\napp background\nkill\n"
+                                 "launch\ntick 1\nkill\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const HostResult dump = runHost({"archive-dump", app.home + "/Library/Preferences/defaults.zva"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const std::regex flag(R"(RestoreStateIsRestoringKey[^\n]*(true|YES|1))");
+    EXPECT_TRUE(std::regex_search(dump.out, flag)) << dump.out;
+    EXPECT_NE(dump.out.find("RestoreStateDictionaryDefaultsKey"), std::string::npos) << dump.out;
+    EXPECT_NE(app.out.find("restore reopen\npresent rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls\n"),
+              std::string::npos)
+        << app.out;
+}
+
+} // namespace app_run_navigation_test
