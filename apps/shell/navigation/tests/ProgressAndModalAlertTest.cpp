@@ -9,6 +9,7 @@
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfLayer.h"
