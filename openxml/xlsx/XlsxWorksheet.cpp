@@ -1560,6 +1560,33 @@ private:
     SheetOpaqueFilterData& m_record;
 };
 
+// The kept "sheetFormatPr", whose default row height (points) and default
+// column width (characters, in the unit of the "col" widths) become the
+// sheet's defaults: rows and columns the file leaves at the default are
+// drawn at the file's sizes.
+class SheetFormatReader : public OpaqueBuilder<iCT_SheetFormatPr_Builder_Default>
+{
+public:
+    SheetFormatReader(XmlNode& node, SheetLoad& load)
+        : OpaqueBuilder<iCT_SheetFormatPr_Builder_Default>(node), m_node(node), m_load(load)
+    {
+    }
+    void FinishAttributes() override
+    {
+        double value = 0;
+        const zvstring* height = FindAttribute(m_node, u"defaultRowHeight");
+        if (height && ParseNumber(*height, value) && value >= 0 && value * 20 < 32768)
+            m_load.sheet.SetDefaultRowHeight(static_cast<int>(value * 20));
+        const zvstring* width = FindAttribute(m_node, u"defaultColWidth");
+        if (width && ParseNumber(*width, value) && value >= 0 && value * 120 < 32768)
+            m_load.sheet.SetDefaultColumnWidth(static_cast<int>(value * 120 + 0.001));
+    }
+
+private:
+    XmlNode& m_node;
+    SheetLoad& m_load;
+};
+
 class WorksheetReader : public iCT_Worksheet_Builder
 {
 public:
@@ -1576,7 +1603,9 @@ public:
     }
     iCT_SheetFormatPr_Builder* GetsheetFormatPrBuilder() override
     {
-        return keep<iCT_SheetFormatPr_Builder_Default>(kSheetFormatPr);
+        after(kSheetFormatPr);
+        m_load.record.sheet[kSheetFormatPr].reset(new XmlNode);
+        return new SheetFormatReader(*m_load.record.sheet[kSheetFormatPr], m_load);
     }
     iCT_Cols_Builder* GetcolsBuilder() override
     {
