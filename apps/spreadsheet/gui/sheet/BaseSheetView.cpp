@@ -1,0 +1,124 @@
+#include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+
+#include "apps/shell/helpers/ZVAssert.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+
+using ORX::TB_Engine::TCellRange;
+using ORX::TB_Engine::TCellRef;
+
+namespace {
+
+// Table entry, or the last entry plus (default - 1) per index past it. A
+// default size of 0 pixels adds nothing, as a row of 0 pixels does.
+uint32_t tablePosition(const std::vector<uint32_t>& table, uint16_t defaultSize, int index)
+{
+    if (index < 0)
+        index = 0;
+    const uint32_t step = defaultSize > 0 ? defaultSize - 1u : 0u;
+    if (table.empty())
+        return static_cast<uint32_t>(index) * step;
+    const size_t last = table.size() - 1;
+    if (static_cast<size_t>(index) <= last)
+        return table[static_cast<size_t>(index)];
+    return table[last] + static_cast<uint32_t>(static_cast<size_t>(index) - last) * step;
+}
+
+} // namespace
+
+BaseSheetView::BaseSheetView() : colors(GridColors::kCount) {}
+
+BaseSheetView::~BaseSheetView()
+{
+    ClearColors();
+}
+
+uint16_t BaseSheetView::TwipsToPixels(uint16_t twips) const
+{
+    return static_cast<uint16_t>(static_cast<uint32_t>(twips) * logPixelsY / 1440u);
+}
+
+uint32_t BaseSheetView::RowPos(int row) const
+{
+    return tablePosition(rowPosition, defaultRowSize, row);
+}
+
+uint32_t BaseSheetView::ColPos(int col) const
+{
+    return tablePosition(colPosition, defaultColSize, col);
+}
+
+float BaseSheetView::GetRowPosition(int row, const pg::Rect& r) const
+{
+    return static_cast<float>(static_cast<double>(RowPos(row)) - r.y);
+}
+
+float BaseSheetView::GetColPosition(int col, const pg::Rect& r) const
+{
+    return static_cast<float>(static_cast<double>(ColPos(col)) - r.x);
+}
+
+pg::Rect BaseSheetView::GetCellRect(const TCellRef& cell, const pg::Rect& r) const
+{
+    const uint32_t x = ColPos(cell.col), y = RowPos(cell.row);
+    return pg::Rect{x - r.x, y - r.y, static_cast<double>(ColPos(cell.col + 1) - x),
+                    static_cast<double>(RowPos(cell.row + 1) - y)};
+}
+
+pg::Rect BaseSheetView::GetCellsRect(const TCellRange& range, const pg::Rect& r) const
+{
+    const int top = range.topLeft.row, left = range.topLeft.col;
+    const int bottom = range.bottomRight.row, right = range.bottomRight.col;
+    const uint32_t x = ColPos(left), y = RowPos(top);
+    const uint32_t x1 = right - left == kMaxCol ? ColPos(right) : ColPos(right + 1);
+    const uint32_t y1 = bottom - top + 1 == kMaxRow + 1 ? RowPos(bottom) : RowPos(bottom + 1);
+    return pg::Rect{x - r.x, y - r.y, static_cast<double>(x1) - x, static_cast<double>(y1) - y};
+}
+
+TCellRange BaseSheetView::CalcVisibleRange(const pg::Rect& r) const
+{
+    int left = 0;
+    while (left < kMaxCol + 1 && ColPos(left + 1) - r.x < 0)
+        ++left;
+    int right = left;
+    while (right < kMaxCol + 1 && ColPos(right + 1) - r.x < r.w)
+        ++right;
+    int top = 0;
+    while (top < kMaxRow + 1 && RowPos(top + 1) - r.y < 0)
+        ++top;
+    int bottom = top;
+    while (bottom < kMaxRow + 1 && RowPos(bottom + 1) - r.y < r.h)
+        ++bottom;
+    // An area wholly past the last column or row answers the last one.
+    if (left > kMaxCol)
+        left = kMaxCol;
+    if (right > kMaxCol)
+        right = kMaxCol;
+    if (top > kMaxRow)
+        top = kMaxRow;
+    if (bottom > kMaxRow)
+        bottom = kMaxRow;
+    return TCellRange(top, left, bottom, right);
+}
+
+const pf::Color* BaseSheetView::GetColor(unsigned index) const
+{
+    return index < colors.size() ? colors[index].get() : nullptr;
+}
+
+void BaseSheetView::SetColor(unsigned index, const pf::Color& color)
+{
+    if (index < colors.size())
+        colors[index].reset(new pf::Color(color));
+}
+
+void BaseSheetView::ClearColors()
+{
+    for (auto& c : colors)
+        c.reset();
+}
+
+ORX::TB_App::TabulorModel* BaseSheetView::model() const
+{
+    ZVAssert(__func__, __FILE__, "Call unimplementedfunction");
+}

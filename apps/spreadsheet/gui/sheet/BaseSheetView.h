@@ -1,0 +1,81 @@
+#pragma once
+// The base of the sheet view: the pixel geometry of the active worksheet
+// (where every row and column starts), the conversion of the engine's twips
+// into sheet pixels (1/160 inch), the geometry answers of everything that
+// draws or hit-tests the grid, the grid's colour table and the two zoom
+// factors.
+//
+// Position tables: entry 0 is 0 and each further entry adds the height of
+// the row above it minus one, so neighbouring rows share their boundary
+// line; a row of 0 pixels adds nothing. Past the last entry rows are
+// extrapolated at the default size minus one each.
+#include "platform/ui/PfColor.h"
+#include "platform/ui/PfView.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ORX {
+namespace TB_Engine {
+class TCellRange;
+struct TCellRef;
+} // namespace TB_Engine
+namespace TB_App {
+class TabulorModel;
+}
+} // namespace ORX
+
+class BaseSheetView : public pf::View
+{
+public:
+    static constexpr int kMaxRow = 65535;
+    static constexpr int kMaxCol = 255;
+
+    BaseSheetView();
+    ~BaseSheetView() override;
+    const char* className() const override { return "BaseSheetView"; }
+
+    // t x logPixelsY / 1440, truncated (t / 9 at 160 pixels an inch).
+    uint16_t TwipsToPixels(uint16_t twips) const;
+
+    // Absolute edges (sheet pixels from the top of row 0 or the left of
+    // column 0), extrapolated past the tables.
+    uint32_t RowPos(int row) const;
+    uint32_t ColPos(int col) const;
+    // The same relative to the origin of r.
+    float GetRowPosition(int row, const pg::Rect& r) const;
+    float GetColPosition(int col, const pg::Rect& r) const;
+    pg::Rect GetCellRect(const ORX::TB_Engine::TCellRef& cell, const pg::Rect& r) const;
+    // From the range's top-left cell to its bottom-right one, relative to
+    // r's origin; a whole-row range ends at the left edge of its last column
+    // and a whole-column range at the top edge of its last row.
+    pg::Rect GetCellsRect(const ORX::TB_Engine::TCellRange& range, const pg::Rect& r) const;
+    // The cells r covers, a cell whose far edge lies on r's near edge
+    // included; never past column 255 or row 65,535.
+    ORX::TB_Engine::TCellRange CalcVisibleRange(const pg::Rect& r) const;
+
+    // Null above 22 or for an entry not filled.
+    const pf::Color* GetColor(unsigned index) const;
+    void SetColor(unsigned index, const pf::Color& color);
+    void ClearColors();
+
+    float zoomRate() const { return m_zoomRate; }
+    void setZoomRate(float z) { m_zoomRate = z; }
+    float zoomRateFloat() const { return m_zoomRateFloat; }
+    void setZoomRateFloat(float z) { m_zoomRateFloat = z; }
+
+    // The spreadsheet model; a bare base view has none (a failed assertion).
+    virtual ORX::TB_App::TabulorModel* model() const;
+
+    std::vector<uint32_t> rowPosition;
+    std::vector<uint32_t> colPosition;
+    uint16_t defaultRowSize = 0;
+    uint16_t defaultColSize = 0;
+    uint16_t logPixelsY = 160;
+
+private:
+    std::vector<std::unique_ptr<pf::Color>> colors;
+    float m_zoomRate = 0.85f;
+    float m_zoomRateFloat = 0.85f;
+};

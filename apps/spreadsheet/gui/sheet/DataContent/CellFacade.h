@@ -1,0 +1,56 @@
+#pragma once
+// The grid's drawing record of one cell: the model's record with the
+// cell's rectangles, its font, the text to draw and the box it is drawn in,
+// and the marks of text overflowing from neighbouring cells. Init prepares
+// it once (font, measuring); ReInit only moves it with the drawn area.
+// Rectangles are in sheet pixels relative to the drawn area's origin.
+#include "apps/spreadsheet/core/CellData.h"
+#include "platform/graphics/PgTypes.h"
+#include "platform/ui/PfFont.h"
+
+#include <cstdint>
+#include <string>
+
+class BaseSheetView;
+
+struct CellFacade : public CellData
+{
+    enum OverlapBits : uint16_t
+    {
+        kOverlapLeft = 1,  // overflowing text crosses the left edge
+        kOverlapRight = 2, // ... the right edge
+    };
+    enum Alignment : int32_t
+    {
+        kAlignLeft = 0,
+        kAlignCentre = 1,
+        kAlignRight = 2
+    };
+    enum LineBreak : int32_t
+    {
+        kCharacterWrap = 1,
+        kClip = 2
+    };
+
+    CellFacade() {}
+
+    void Init(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col);
+    void ReInit(BaseSheetView* view, const pg::Rect& area, unsigned short row, unsigned short col);
+    // Back to a new record (the model's defaults, no marks, no font or text).
+    void Clear();
+    bool HasText() const;
+
+    uint16_t overlapFlags = 0;
+    CellFacade* leftSource = nullptr;
+    CellFacade* rightSource = nullptr;
+    pg::Rect textRect;
+    pg::Rect innerRect;
+    pg::Rect cellRect;
+    int32_t textAlignment = kAlignLeft;
+    int32_t lineBreakMode = kClip;
+    pf::Font font;
+    std::u16string textString;
+    // The cell the record was made for (listings name a text's own cell).
+    uint16_t row = 0;
+    uint16_t col = 0;
+};

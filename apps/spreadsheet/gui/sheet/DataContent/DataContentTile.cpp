@@ -1,0 +1,604 @@
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
+
+#include "apps/shell/helpers/ZVAssert.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/TColorContext.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsString.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/ui/PfTextDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ORX::TB_Engine;
+using ORX::TB_App::TabulorModel;
+
+namespace {
+
+// Whether a text box reaches (ends at or past) the coordinate.
+bool reaches(const CellFacade& source, double x)
+{
+    return source.textRect.x + source.textRect.w >= x;
+}
+
+// 0.5 for an odd line weight: odd lines sit on pixel centres.
+double oddHalf(int weight)
+{
+    return (weight & 1) ? 0.5 : 0.0;
+}
+
+void strokeLine(pg::Context& c, double x0, double y0, double x1, double y1)
+{
+    c.beginPath();
+    c.moveTo(x0, y0);
+    c.lineTo(x1, y1);
+    c.strokePath();
+}
+
+void fillBox(pg::Context& c, double l, double t, double r, double b)
+{
+    c.beginPath();
+    c.moveTo(l, t);
+    c.lineTo(r, t);
+    c.lineTo(r, b);
+    c.lineTo(l, b);
+    c.closePath();
+    c.fillPath();
+}
+
+bool drawnStyle(int32_t style)
+{
+    return style == 1 || style == 2 || style == 5;
+}
+
+pf::Color modelColor(unsigned color)
+{
+    return pf::Color{(color & 0xFFu) / 255.0, ((color >> 8) & 0xFFu) / 255.0, ((color >> 16) & 0xFFu) / 255.0, 1};
+}
+
+} // namespace
+
+pf::Ref<DataContentTile> DataContentTile::create(const pg::Rect& frame, BaseSheetView* sheetView)
+{
+    pf::Ref<DataContentTile> tile = pf::make<DataContentTile>();
+    tile->setFrame(frame);
+    tile->m_sheetView = sheetView;
+    if (sheetView)
+        if (const pf::Color* c = sheetView->GetColor(GridColors::kViewBackground))
+            tile->setBackgroundColor(*c);
+    tile->setOpaque(true);
+    return tile;
+}
+
+DataContentTile::DataContentTile() {}
+
+DataContentTile::~DataContentTile() {}
+
+float DataContentTile::zoomScale() const
+{
+    return m_sheetView ? m_sheetView->zoomRate() : 1.0f;
+}
+
+bool DataContentTile::cacheEmpty() const
+{
+    return m_minRow == m_maxRow && m_minCol == m_maxCol;
+}
+
+void DataContentTile::invalidateCache()
+{
+    if (cacheEmpty() && cellsData.empty())
+        return;
+    cellsData.clear();
+    m_minRow = m_maxRow = m_minCol = m_maxCol = 0;
+}
+
+const CellFacade* DataContentTile::cachedCell(int row, int col) const
+{
+    if (cellsData.empty() || row < m_minRow || row > m_maxRow || col < m_minCol || col > m_maxCol)
+        return nullptr;
+    const Row& r = cellsData[static_cast<size_t>(row - m_minRow)];
+    const size_t j = static_cast<size_t>(col - m_minCol);
+    return j < r.size() ? r[j].get() : nullptr;
+}
+
+void DataContentTile::report(const DrawnItem& item)
+{
+    if (m_listener)
+        m_listener(item);
+}
+
+void DataContentTile::drawRect(const pg::Rect& r)
+{
+    pg::Context* cp = pg::currentContext();
+    if (!cp || !m_sheetView)
+        return;
+    const double z = m_sheetView->zoomRate();
+    if (!(z > 0))
+        return;
+    TabulorModel* model = m_sheetView->model();
+    ORX::TB_App::TabulorDocument* document = model ? model->Document() : nullptr;
+    if (document && !document->WorkLock().tryLock())
+    {
+        // An edit holds the workbook: draw on a later turn.
+        ++m_postponed;
+        pf::Weak<pf::Object> weak = weak_from_this();
+        pf::RunLoop::main().perform([weak]() {
+            if (pf::Ref<pf::Object> self = weak.lock())
+                static_cast<DataContentTile&>(*self).setNeedsDisplay();
+        });
+        return;
+    }
+    currentSheet = model ? model->ActiveSheet() : nullptr;
+    pg::Context& c = *cp;
+    c.save();
+    c.scaleCTM(z, z);
+    const pg::Rect tileFrame = frame();
+    const pg::Rect containerFrame = superview() ? superview()->frame() : pg::Rect{};
+    const double x = (tileFrame.x + containerFrame.x) / z, y = (tileFrame.y + containerFrame.y) / z;
+    const double x0 = std::floor(x), y0 = std::floor(y);
+    const double x1 = std::ceil(x + r.w / z), y1 = std::ceil(y + r.h / z);
+    const pg::Rect area{x0, y0, x1 - x0, y1 - y0};
+    if (currentSheet)
+        drawCells(c, area);
+    else
+        drawWorkspace(c, area);
+    currentSheet = nullptr;
+    c.restore();
+    if (document)
+        document->WorkLock().unlock();
+}
+
+void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
+{
+    const TCellRange visible = m_sheetView->CalcVisibleRange(area);
+    c.save();
+    drawWorkspace(c, area);
+    drawGrid(c, visible, area);
+    m_curMinRow = static_cast<uint16_t>(visible.topLeft.row);
+    m_curMinCol = static_cast<uint16_t>(visible.topLeft.col);
+    m_curMaxRow = static_cast<uint16_t>(visible.bottomRight.row);
+    m_curMaxCol = static_cast<uint16_t>(visible.bottomRight.col);
+    updateCache(area);
+    updateOverlappedCells(area);
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t i = 0; i < cellsData.size(); ++i)
+        {
+            Row& row = cellsData[i];
+            for (size_t j = 0; j < row.size(); ++j)
+            {
+                const int r = m_curMinRow + static_cast<int>(i), col = m_curMinCol + static_cast<int>(j);
+                if (pass == 0 && m_listener)
+                {
+                    DrawnItem item;
+                    item.row = item.sourceRow = r;
+                    item.col = item.sourceCol = col;
+                    item.rect = row[j]->cellRect;
+                    report(item);
+                }
+                drawCell(c, area, *row[j], r, col, pass == 0, pass == 1, pass == 2);
+            }
+        }
+    drawDrawings(c, visible, area);
+    c.restore();
+}
+
+void DataContentTile::drawWorkspace(pg::Context& c, const pg::Rect& area)
+{
+    const pf::Color* white = m_sheetView->GetColor(GridColors::kCellBackground);
+    c.setFillColor(white ? white->rgba() : pg::Rgba{1, 1, 1, 1});
+    c.fillRect(pg::Rect{0, 0, area.w, area.h});
+}
+
+void DataContentTile::drawGrid(pg::Context& c, const TCellRange& v, const pg::Rect& area)
+{
+    const double z = m_sheetView->zoomRateFloat();
+    if (!(z > 0))
+        return;
+    const pf::Color* line = m_sheetView->GetColor(GridColors::kGridline);
+    c.setStrokeColor(line ? line->rgba() : pg::Rgba{0.81, 0.84, 0.89, 1});
+    c.setLineWidth(1 / z);
+    c.setShouldAntialias(false);
+    const double left = std::trunc(m_sheetView->GetColPosition(v.topLeft.col, area));
+    const double right = std::trunc(m_sheetView->GetColPosition(v.bottomRight.col + 1, area));
+    for (int i = std::max(v.topLeft.row, 1); i <= v.bottomRight.row + 1; ++i)
+    {
+        const double y = (std::floor(z * m_sheetView->GetRowPosition(i, area)) + 0.5) / z;
+        strokeLine(c, left, y, right, y);
+    }
+    const double top = std::trunc(m_sheetView->GetRowPosition(v.topLeft.row, area));
+    const double bottom = std::trunc(m_sheetView->GetRowPosition(v.bottomRight.row + 1, area));
+    for (int j = std::max(v.topLeft.col, 1); j <= v.bottomRight.col + 1; ++j)
+    {
+        const double x = (std::floor(z * m_sheetView->GetColPosition(j, area)) + 0.5) / z;
+        strokeLine(c, x, top, x, bottom);
+    }
+    c.setShouldAntialias(true);
+}
+
+bool DataContentTile::request(int row, int col, CellFacade& record)
+{
+    record.Clear();
+    ++m_requests;
+    const TabulorModel* model = m_sheetView->model();
+    return model && model->RequestCellData(TCellRefEx(row, col, currentSheet), record);
+}
+
+std::unique_ptr<CellFacade> DataContentTile::makeRecord(int row, int col, const pg::Rect& area)
+{
+    std::unique_ptr<CellFacade> record(new CellFacade());
+    request(row, col, *record);
+    record->Init(m_sheetView, area, static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+    return record;
+}
+
+void DataContentTile::updateCache(const pg::Rect& area)
+{
+    // An empty cache (a one-cell range counts as one) is built anew first:
+    // a one-cell view at A1 would otherwise equal the zeroed range and
+    // draw nothing.
+    if (cacheEmpty())
+    {
+        uppdateAllCache(area);
+    }
+    else if (m_minRow == m_curMinRow && m_maxRow == m_curMaxRow && m_minCol == m_curMinCol && m_maxCol == m_curMaxCol)
+    {
+        touchEveryCell(area);
+        return;
+    }
+    else
+    {
+        if (m_curMinRow > m_minRow)
+            for (int n = m_curMinRow - m_minRow; n > 0 && !cellsData.empty(); --n)
+                cellsData.pop_front();
+        if (m_curMaxRow < m_maxRow)
+            for (int n = m_maxRow - m_curMaxRow; n > 0 && !cellsData.empty(); --n)
+                cellsData.pop_back();
+        if (m_curMinCol > m_minCol)
+            for (Row& row : cellsData)
+                for (int n = m_curMinCol - m_minCol; n > 0 && !row.empty(); --n)
+                    row.pop_front();
+        if (m_curMaxCol < m_maxCol)
+            for (Row& row : cellsData)
+                for (int n = m_maxCol - m_curMaxCol; n > 0 && !row.empty(); --n)
+                    row.pop_back();
+        if (cellsData.empty() || cellsData.front().empty())
+            uppdateAllCache(area);
+        else
+        {
+            updateRows(area);
+            updateColumns(area);
+            touchEveryCell(area);
+        }
+    }
+    m_minRow = m_curMinRow;
+    m_maxRow = m_curMaxRow;
+    m_minCol = m_curMinCol;
+    m_maxCol = m_curMaxCol;
+}
+
+void DataContentTile::uppdateAllCache(const pg::Rect& area)
+{
+    cellsData.clear();
+    for (int r = m_curMinRow; r <= m_curMaxRow; ++r)
+    {
+        cellsData.emplace_back();
+        Row& row = cellsData.back();
+        for (int c = m_curMinCol; c <= m_curMaxCol; ++c)
+            row.push_back(makeRecord(r, c, area));
+    }
+}
+
+void DataContentTile::updateRows(const pg::Rect& area)
+{
+    const int first = std::max(m_curMinCol, m_minCol), last = std::min(m_curMaxCol, m_maxCol);
+    auto newRow = [&](int r) {
+        Row row;
+        for (int c = first; c <= last; ++c)
+            row.push_back(makeRecord(r, c, area));
+        return row;
+    };
+    if (m_curMinRow < m_minRow)
+        for (int r = m_minRow - 1; r >= m_curMinRow; --r)
+            cellsData.push_front(newRow(r));
+    if (m_curMaxRow > m_maxRow)
+        for (int r = m_maxRow + 1; r <= m_curMaxRow; ++r)
+            cellsData.push_back(newRow(r));
+}
+
+void DataContentTile::updateColumns(const pg::Rect& area)
+{
+    for (size_t i = 0; i < cellsData.size(); ++i)
+    {
+        Row& row = cellsData[i];
+        const int r = m_curMinRow + static_cast<int>(i);
+        if (m_curMinCol < m_minCol)
+            for (int c = m_minCol - 1; c >= m_curMinCol; --c)
+                row.push_front(makeRecord(r, c, area));
+        if (m_curMaxCol > m_maxCol)
+            for (int c = m_maxCol + 1; c <= m_curMaxCol; ++c)
+                row.push_back(makeRecord(r, c, area));
+    }
+}
+
+void DataContentTile::touchEveryCell(const pg::Rect& area)
+{
+    for (size_t i = 0; i < cellsData.size(); ++i)
+    {
+        Row& row = cellsData[i];
+        for (size_t j = 0; j < row.size(); ++j)
+            row[j]->ReInit(m_sheetView, area, static_cast<unsigned short>(m_curMinRow + i),
+                           static_cast<unsigned short>(m_curMinCol + j));
+    }
+}
+
+void DataContentTile::updateOverlappedCells(const pg::Rect& area)
+{
+    for (Row& row : cellsData)
+        for (auto& cell : row)
+        {
+            cell->overlapFlags = 0;
+            cell->leftSource = cell->rightSource = nullptr;
+        }
+    overlapCellsLeft.clear();
+    overlapCellsRight.clear();
+    for (size_t i = 0; i < cellsData.size(); ++i)
+    {
+        overlapCellsLeft.emplace_back(new CellFacade());
+        overlapCellsRight.emplace_back(new CellFacade());
+    }
+    int bound = 0;
+    if (currentSheet)
+        bound = std::max(currentSheet->GetNumNonEmptyCols(), currentSheet->Columns().GetMaxPosition() + 1);
+    ZV_ASSERT(bound <= BaseSheetView::kMaxCol + 1, "Non empty cols count should be less then maximum col count");
+    for (size_t i = 0; i < cellsData.size(); ++i)
+        markLeftToRight(i, area);
+    for (size_t i = 0; i < cellsData.size(); ++i)
+        markRightToLeft(i, area, bound);
+}
+
+void DataContentTile::markLeftToRight(size_t i, const pg::Rect& area)
+{
+    Row& row = cellsData[i];
+    const int r = m_curMinRow + static_cast<int>(i);
+    const size_t n = row.size();
+    for (size_t j = 0; j < n; ++j)
+    {
+        CellFacade& cell = *row[j];
+        const int col = m_curMinCol + static_cast<int>(j);
+        const double leftEdge = cell.cellRect.x, rightEdge = cell.cellRect.x + cell.cellRect.w;
+        if (cell.HasText())
+        {
+            if (j + 1 < n && !cell.wrapText && cell.textRect.x + cell.textRect.w > rightEdge && !row[j + 1]->HasText())
+            {
+                cell.overlapFlags |= CellFacade::kOverlapRight;
+                cell.rightSource = &cell;
+            }
+            continue;
+        }
+        CellFacade* candidate = nullptr;
+        if (j == 0)
+        {
+            // Text may come from a cell left of the cached range.
+            CellFacade& spare = *overlapCellsLeft[i];
+            for (int c = col - 1; c >= 0; --c)
+            {
+                request(r, c, spare);
+                if (!spare.HasText())
+                    continue;
+                if (!spare.wrapText)
+                {
+                    spare.Init(m_sheetView, area, static_cast<unsigned short>(r), static_cast<unsigned short>(c));
+                    candidate = &spare;
+                }
+                break;
+            }
+        }
+        else
+        {
+            CellFacade& left = *row[j - 1];
+            candidate = left.HasText() ? &left : (left.overlapFlags & CellFacade::kOverlapRight) ? left.leftSource : nullptr;
+        }
+        if (candidate && candidate->HasText() && !candidate->wrapText && reaches(*candidate, leftEdge))
+        {
+            cell.leftSource = candidate;
+            cell.overlapFlags |= CellFacade::kOverlapLeft;
+            if (reaches(*candidate, rightEdge))
+                cell.overlapFlags |= CellFacade::kOverlapRight;
+        }
+    }
+}
+
+void DataContentTile::markRightToLeft(size_t i, const pg::Rect& area, int bound)
+{
+    Row& row = cellsData[i];
+    const int r = m_curMinRow + static_cast<int>(i);
+    const size_t n = row.size();
+    for (size_t k = n; k-- > 0;)
+    {
+        CellFacade& cell = *row[k];
+        const int col = m_curMinCol + static_cast<int>(k);
+        const double leftEdge = cell.cellRect.x, rightEdge = cell.cellRect.x + cell.cellRect.w;
+        if (cell.HasText())
+        {
+            if (!cell.wrapText && cell.textRect.x < leftEdge && ((k > 0 && !row[k - 1]->HasText()) || col == 0))
+            {
+                cell.overlapFlags |= CellFacade::kOverlapLeft;
+                cell.leftSource = &cell;
+            }
+            continue;
+        }
+        CellFacade* candidate = nullptr;
+        if (k + 1 == n)
+        {
+            // Text may come from a cell right of the cached range.
+            CellFacade& spare = *overlapCellsRight[i];
+            for (int c = col + 1; c < bound; ++c)
+            {
+                request(r, c, spare);
+                if (!spare.HasText())
+                    continue;
+                if (!spare.wrapText)
+                {
+                    spare.Init(m_sheetView, area, static_cast<unsigned short>(r), static_cast<unsigned short>(c));
+                    candidate = &spare;
+                }
+                break;
+            }
+        }
+        else
+        {
+            CellFacade& right = *row[k + 1];
+            candidate = right.HasText() ? &right
+                        : (right.overlapFlags & CellFacade::kOverlapLeft) && right.rightSource ? right.rightSource
+                                                                                               : nullptr;
+        }
+        if (candidate && candidate->HasText() && !candidate->wrapText && candidate->textRect.x <= rightEdge)
+        {
+            cell.rightSource = candidate;
+            cell.overlapFlags |= CellFacade::kOverlapRight;
+            if (candidate->textRect.x <= leftEdge)
+                cell.overlapFlags |= CellFacade::kOverlapLeft;
+        }
+    }
+}
+
+void DataContentTile::drawCell(pg::Context& c, const pg::Rect& area, CellFacade& cell, int row, int col, bool fill,
+                               bool borders, bool text)
+{
+    if (cell.isDefault && cell.overlapFlags == 0)
+        return;
+    const pg::Rect rc = m_sheetView->GetCellsRect(TCellRange(row, col, row, col), area);
+    const double z = m_sheetView->zoomRate();
+    const double x = rc.x, y = rc.y, w = rc.w, h = rc.h;
+    const double k = col == 0 ? 1 : 0, k2 = row == 0 ? 1 : 0;
+    if (fill)
+    {
+        c.setShouldAntialias(false);
+        if (cell.fillColor != 0x00FFFFFFu)
+        {
+            CGContextSetTColorFillColor(&c, cell.fillColor, 1);
+            const double l = (std::floor(z * x) + 0.5 - k) / z, t = (std::ceil(z * y) - 0.5 - k2) / z;
+            const double r = (std::floor(z * (x + w)) + 0.5) / z, b = (std::ceil(z * (y + h)) - 0.5) / z;
+            fillBox(c, l, t, r, b);
+        }
+        else if (cell.overlapFlags & CellFacade::kOverlapLeft)
+        {
+            // Text crosses the left edge: a white strip hides the gridline.
+            CGContextSetTColorFillColor(&c, 0x00FFFFFFu, 1);
+            const double l = (std::floor(z * x) - 0.5 - k) / z;
+            const double r = (std::floor(z * l) + 3) / z;
+            const double t = (std::ceil(z * y) + 0.5) / z, b = (std::ceil(z * (y + h)) - 1.5) / z;
+            fillBox(c, l, t, r, b);
+        }
+        c.setShouldAntialias(true);
+    }
+    if (borders)
+    {
+        c.setShouldAntialias(false);
+        const int wT = cell.topBorder.weight, wR = cell.rightBorder.weight;
+        const int wB = cell.bottomBorder.weight, wL = cell.leftBorder.weight;
+        const double fx = std::floor(z * x), fx1 = std::floor(z * (x + w));
+        const double cy = std::ceil(z * y), cy1 = std::ceil(z * (y + h));
+        auto side = [&](const CellDataBorder& b) {
+            CGContextSetTColorStrokeColor(&c, b.color, 1);
+            c.setLineWidth(b.weight / z);
+        };
+        if (drawnStyle(cell.topBorder.style))
+        {
+            side(cell.topBorder);
+            const double ly = (cy - 1 + oddHalf(wT) - k2) / z;
+            const double x0 = (fx - (wL >= 2 ? 1 : 0) + (wL > wT ? wL : 0)) / z;
+            const double x1 = (fx1 + 1 + (wR == 3 ? 1 : 0) - (wT < wR ? wR : 0)) / z;
+            strokeLine(c, x0, ly, x1, ly);
+        }
+        if (drawnStyle(cell.bottomBorder.style))
+        {
+            side(cell.bottomBorder);
+            const double ly = (cy1 - 1 + oddHalf(wB)) / z;
+            const double x0 = (fx - (wL >= 2 ? 1 : 0) + (wL > wB ? wL : 0)) / z;
+            const double x1 = (fx1 + 1 + (wR == 3 ? 1 : 0) - (wB < wR ? wR : 0)) / z;
+            strokeLine(c, x0, ly, x1, ly);
+        }
+        if (drawnStyle(cell.leftBorder.style) && !(cell.overlapFlags & CellFacade::kOverlapLeft))
+        {
+            side(cell.leftBorder);
+            const double lx = (fx + oddHalf(wL) - k) / z;
+            const double y0 = (cy - 1 - (wT >= 2 ? 1 : 0) + (wL <= wT ? wT : 0)) / z;
+            const double y1 = (cy1 + (wB == 3 ? 1 : 0) - (wL <= wB ? wB : 0)) / z;
+            strokeLine(c, lx, y0, lx, y1);
+        }
+        if (drawnStyle(cell.rightBorder.style) && !(cell.overlapFlags & CellFacade::kOverlapRight))
+        {
+            side(cell.rightBorder);
+            const double lx = (fx1 + oddHalf(wR)) / z;
+            const double y0 = (cy - 1 - (wT >= 2 ? 1 : 0) + (wR <= wT ? wT : 0)) / z;
+            const double y1 = (cy1 + (wB == 3 ? 1 : 0) - (wR <= wB ? wB : 0)) / z;
+            strokeLine(c, lx, y0, lx, y1);
+        }
+        c.setShouldAntialias(true);
+    }
+    if (text)
+    {
+        c.setShouldAntialias(true);
+        if (cell.HasText())
+        {
+            drawCellContent(c, cell, cell);
+            return;
+        }
+        if (cell.overlapFlags == 0)
+            return;
+        CellFacade* first = cell.rightSource ? cell.rightSource : cell.leftSource;
+        if (first)
+            drawCellContent(c, *first, cell);
+        if (cell.leftSource && cell.rightSource && cell.leftSource != cell.rightSource)
+            drawCellContent(c, *cell.leftSource, cell);
+    }
+}
+
+void DataContentTile::drawCellContent(pg::Context& c, const CellFacade& d, const CellFacade& clip)
+{
+    ZV_ASSERT(d.HasText(), "Cell pointer should be initialized");
+    // A hidden row or column shows nothing of it.
+    if (clip.cellRect.w <= 0 || clip.cellRect.h <= 0)
+        return;
+    if (m_listener)
+    {
+        DrawnItem item;
+        item.isText = true;
+        item.row = clip.row;
+        item.col = clip.col;
+        item.sourceRow = d.row;
+        item.sourceCol = d.col;
+        item.rect = d.textRect;
+        item.text = &d.textString;
+        item.alignment = d.textAlignment;
+        report(item);
+    }
+    c.save();
+    c.clipToRect(clip.cellRect);
+    CGContextSetTColorFillColor(&c, d.textColor, 1);
+    pg::pushContext(&c);
+    const pf::Color colour = modelColor(d.textColor);
+    if (d.wrapText)
+    {
+        const pf::TextAlignment align = d.textAlignment == CellFacade::kAlignCentre  ? pf::TextAlignment::Center
+                                        : d.textAlignment == CellFacade::kAlignRight ? pf::TextAlignment::Right
+                                                                                     : pf::TextAlignment::Left;
+        pf::TextDrawing::draw(c, d.textString, d.textRect, d.font, colour, pf::LineBreakMode::CharacterWrap, align);
+    }
+    else
+    {
+        // One line from the box's origin.
+        const pg::Rect at{d.textRect.x, d.textRect.y, std::max(d.textRect.w, 0.0) * 2 + 100, d.font.lineHeight()};
+        pf::TextDrawing::draw(c, d.textString, at, d.font, colour, pf::LineBreakMode::Clip, pf::TextAlignment::Left, 1);
+    }
+    pg::popContext();
+    c.restore();
+}

@@ -1,0 +1,68 @@
+#include "apps/spreadsheet/gui/sheet/SheetView.h"
+
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "platform/controls/PfScrollView.h"
+
+SheetView::SheetView(ORX::TB_App::TabulorController* controller) : m_controller(controller)
+{
+    GridColors::Fill(*this);
+    CalcFixedRowSize();
+    CalcFixedColSize();
+    if (const pf::Color* c = GetColor(GridColors::kViewBackground))
+        setBackgroundColor(*c);
+}
+
+SheetView::~SheetView()
+{
+    if (m_dataContentView)
+        m_dataContentView->removeFromSuperview();
+}
+
+void SheetView::setUpContent()
+{
+    const pg::Rect b = bounds();
+    if (!m_contentScrollView)
+    {
+        m_contentScrollView = pf::make<pf::ScrollView>();
+        addSubview(m_contentScrollView);
+    }
+    m_contentScrollView->setFrame(b);
+    m_contentScrollView->setContentSize(
+        pf::Size{ColPos(kMaxCol + 1) * static_cast<double>(zoomRate()), RowPos(kMaxRow + 1) * static_cast<double>(zoomRate())});
+    if (!m_dataContentView)
+    {
+        m_dataContentView = DataContentView::create(pg::Rect{0, 0, b.w, b.h}, this);
+        m_contentScrollView->addSubview(m_dataContentView);
+    }
+}
+
+void SheetView::relocateContent(bool all)
+{
+    if (m_dataContentView && m_contentScrollView)
+        m_dataContentView->relocateInvalidateAll(m_contentScrollView->contentOffset(), all);
+}
+
+ORX::TB_App::TabulorModel* SheetView::model() const
+{
+    return m_controller ? m_controller->Model() : nullptr;
+}
+
+void SheetView::selectionInvalidate()
+{
+    if (m_dataContentView)
+        m_dataContentView->selectionInvalidate();
+}
+
+void SheetView::invalidateCache()
+{
+    if (m_dataContentView)
+        m_dataContentView->invalidateCache();
+}
+
+void SheetView::invalidate()
+{
+    if (m_dataContentView)
+        m_dataContentView->invalidate();
+}

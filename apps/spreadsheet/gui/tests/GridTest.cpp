@@ -1,0 +1,723 @@
+// The sheet grid over a blank workbook: geometry tables, conversions, hit
+// tests and visible ranges; the cell drawing record; the cell view's cache,
+// overflow marks and drawing, probed pixel by pixel at the positions the
+// drawing rules give.
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/CellFacade.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/TColorContext.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/gui/sheet/SheetView.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/iTblFilter.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+#include "platform/controls/PfScrollView.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/ui/PfTextDrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace grid_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::TB_App;
+
+CsString cs(const char* text)
+{
+    CsString s;
+    s.append(text);
+    return s;
+}
+
+// A blank workbook under a controller, and a sheet view over it with its
+// content view at the top left, W x H points at zoom 1.
+class Grid : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        ASSERT_TRUE(
+            ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+        m_list = CommandList::create();
+        for (uint32_t id : {51u, 52u, 53u, 54u, 61u, 62u, 81u, 82u})
+            m_list->addCommandWithCommandId(pf::make<CommandController>(CommandController::kTypePlain), id);
+        m_document.CreateEmptyDOM();
+        m_controller.SetDocument(&m_document);
+        sheet().SetDefaultRowHeight(255);
+        sheet().SetDefaultColumnWidth(1080);
+        m_view = pf::make<SheetView>(&m_controller);
+        m_view->setFrame(pg::Rect{0, 0, 400, 300});
+        m_view->setZoomRate(1);
+        m_view->setZoomRateFloat(1);
+        m_view->CalcPixelsRatios();
+        m_view->CalcGrid();
+        m_view->setUpContent();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_controller.Reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+
+    ISpreadSheet& sheet() { return *m_controller.Model()->ActiveSheet(); }
+    EngineProxy& engine() { return *m_controller.Engine(); }
+    DataContentTile& tile() { return *m_view->dataContentView()->contentTile(); }
+    void type(int row, int col, const char* text)
+    {
+        select(row, col, row, col);
+        CsString error;
+        ASSERT_TRUE(engine().ChangeCellValue(cs(text), error));
+    }
+    void select(int top, int left, int bottom, int right)
+    {
+        m_controller.SetActiveCell(TCellRef(top, left), false);
+        m_controller.SetSelectedRange(TCellRange(top, left, bottom, right));
+    }
+    void rowRun(int first, int last, int twips, bool hidden = false)
+    {
+        sheet().Rows().Set(first, last, TRowColInfo(twips, -1, 0, hidden));
+    }
+    void colRun(int first, int last, int twips, bool hidden = false)
+    {
+        sheet().Columns().Set(first, last, TRowColInfo(twips, -1, 0, hidden));
+    }
+    // One pass of the tile into a fresh bitmap of its size.
+    std::unique_ptr<pg::Context> draw()
+    {
+        const pg::Rect b = tile().bounds();
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+        c->translateCTM(0, b.h);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        tile().drawRect(b);
+        pg::popContext();
+        c->flush();
+        return c;
+    }
+    void scrollTo(double x, double y)
+    {
+        m_view->contentScrollView()->setContentOffset(pg::Point{x, y});
+        m_view->relocateContent(false);
+    }
+
+    pf::Ref<CommandList> m_list;
+    TabulorDocument m_document;
+    TabulorController m_controller;
+    pf::Ref<SheetView> m_view;
+};
+
+// 0xAARRGGBB near the expected components (cairo rounds each channel).
+::testing::AssertionResult near(uint32_t pixel, int r, int g, int b)
+{
+    const int pr = (pixel >> 16) & 255, pg_ = (pixel >> 8) & 255, pb = pixel & 255;
+    if (std::abs(pr - r) <= 1 && std::abs(pg_ - g) <= 1 && std::abs(pb - b) <= 1)
+        return ::testing::AssertionSuccess();
+    char text[64];
+    std::snprintf(text, sizeof text, "%02X%02X%02X, expected %02X%02X%02X", pr, pg_, pb, r, g, b);
+    return ::testing::AssertionFailure() << text;
+}
+
+const int kGrid[3] = {207, 214, 227}; // 0.81, 0.84, 0.89
+
+TEST(GridUnits, ConversionsColoursAndNames)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    pf::Ref<SheetView> view = pf::make<SheetView>(nullptr);
+    const struct
+    {
+        uint16_t twips, pixels;
+    } conversions[] = {{8, 0}, {9, 1}, {255, 28}, {290, 32}, {400, 44}, {30, 3}, {65535, 7281}};
+    for (const auto& c : conversions)
+        EXPECT_EQ(c.pixels, view->TwipsToPixels(c.twips)) << c.twips;
+    EXPECT_EQ(32.0f, view->fixedRowSize());
+    EXPECT_EQ(44.0f, view->fixedColSize());
+    EXPECT_EQ(1440, view->PixelsToTwips(160));
+    EXPECT_EQ(54, view->PixelsToTwips(6));
+    EXPECT_EQ(160, view->PointsToPixels(72));
+    EXPECT_EQ(72, view->PixelsToPoints(160));
+    EXPECT_EQ(0, view->PixelsToChars(100)); // no "0" width yet
+    view->zeroWidth = 10;
+    EXPECT_EQ(10, view->CharsToPixels(256));
+    EXPECT_EQ(256, view->PixelsToChars(10));
+
+    const struct
+    {
+        unsigned short n;
+        const char* name;
+    } names[] = {{0, ""}, {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}};
+    for (const auto& n : names)
+        EXPECT_EQ(n.name, SheetView::GetColName(n.n)) << n.n;
+
+    ASSERT_NE(nullptr, view->GetColor(0));
+    EXPECT_EQ(1.0, view->GetColor(0)->r);
+    EXPECT_FLOAT_EQ(0.81f, float(view->GetColor(3)->r));
+    EXPECT_FLOAT_EQ(0.54f, float(view->GetColor(5)->g));
+    EXPECT_FLOAT_EQ(0.3f, float(view->GetColor(15)->a));
+    EXPECT_FLOAT_EQ(0.7f, float(view->GetColor(22)->g));
+    EXPECT_EQ(nullptr, view->GetColor(23));
+    view->ClearColors();
+    EXPECT_EQ(nullptr, view->GetColor(0));
+
+    pf::Ref<BaseSheetView> bare = pf::make<BaseSheetView>();
+    try
+    {
+        bare->model();
+        FAIL() << "a bare base view has no model";
+    }
+    catch (const CsException& e)
+    {
+        EXPECT_EQ(1004, e.m_code);
+    }
+    EXPECT_EQ(0.85f, bare->zoomRate());
+    EXPECT_EQ(0.85f, bare->zoomRateFloat());
+
+    // Model colours: red in the low byte, each component / 255.
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(2, 1);
+    CGContextSetTColorFillColor(c.get(), 0x00336699u, 1);
+    c->fillRect(pg::Rect{0, 0, 1, 1});
+    CGContextSetTColorStrokeColor(c.get(), 0x00FFFFFFu, 1);
+    c->flush();
+    EXPECT_TRUE(near(c->pixel(0, 0), 0x99, 0x66, 0x33));
+}
+
+TEST_F(Grid, PositionTables)
+{
+    EXPECT_EQ(28, m_view->defaultRowSize);
+    EXPECT_EQ(120, m_view->defaultColSize);
+    // Row 1 of 450 twips (50 pixels), row 2 of 0, row 3 hidden, row 5
+    // defaulted by a negative size, row 70 the last run.
+    rowRun(1, 1, 450);
+    rowRun(2, 2, 0);
+    rowRun(3, 3, 600, true);
+    rowRun(5, 5, -1);
+    rowRun(70, 70, 900);
+    m_view->CalcRowsPositions();
+    ASSERT_EQ(72u, m_view->rowPosition.size()); // entries 0 to 71
+    const uint32_t expected[] = {0, 27, 76, 76, 76, 103, 130};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(expected[i], m_view->rowPosition[size_t(i)]) << i;
+    EXPECT_EQ(m_view->rowPosition[70] + 99, m_view->RowPos(71));
+    EXPECT_EQ(m_view->RowPos(71) + 27u * 10, m_view->RowPos(81)); // extrapolated
+    EXPECT_EQ(m_view->RowPos(65536), uint32_t(m_view->GetRowPosition(65536, pg::Rect{})));
+    EXPECT_EQ(-24.0f, m_view->GetRowPosition(0, pg::Rect{0, 24, 0, 0}));
+    // Hit tests: the boundary line belongs to the upper row; the hidden
+    // rows 2 and 3 are never answered.
+    const struct
+    {
+        int v, row;
+    } hits[] = {{-5, 0}, {0, 0}, {27, 0}, {28, 1}, {76, 1}, {77, 4}, {103, 4}, {104, 5}};
+    for (const auto& h : hits)
+        EXPECT_EQ(h.row, m_view->GetRowNumber(h.v)) << h.v;
+    EXPECT_EQ(255, m_view->GetColNumber(1000000));
+
+    // A partial rebuild asks only the changed block: row 4 changes in the
+    // engine, rows past the block keep their old heights.
+    rowRun(4, 4, 900);
+    rowRun(6, 6, 900);
+    m_view->CalcRowsPositions(4, 4);
+    EXPECT_EQ(76u + 99u, m_view->rowPosition[5]);
+    EXPECT_EQ(m_view->rowPosition[5] + 27u, m_view->rowPosition[6]);
+    EXPECT_EQ(m_view->rowPosition[6] + 27u, m_view->rowPosition[7]); // row 6's old height
+    m_view->CalcRowsPositions(6, 6);
+    EXPECT_EQ(m_view->rowPosition[6] + 99u, m_view->rowPosition[7]);
+    // A start past the table starts at its last entry.
+    m_view->CalcRowsPositions(60000, 65535);
+    EXPECT_EQ(72u, m_view->rowPosition.size());
+
+    // Columns recompute from the first changed one on.
+    colRun(0, 0, 900);
+    colRun(2, 2, 0, false);
+    colRun(3, 3, 900, true);
+    m_view->CalcColsPositions();
+    ASSERT_EQ(5u, m_view->colPosition.size());
+    const uint32_t cols[] = {0, 99, 218, 218, 218};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cols[i], m_view->colPosition[size_t(i)]) << i;
+    colRun(1, 1, 1800);
+    m_view->CalcColsPositions(1);
+    EXPECT_EQ(99u + 199u, m_view->colPosition[2]);
+    EXPECT_EQ(0, m_view->GetColNumber(0));
+    EXPECT_EQ(1, m_view->GetColNumber(218));
+    EXPECT_EQ(4, m_view->GetColNumber(299));
+}
+
+TEST_F(Grid, RectanglesAndVisibleRanges)
+{
+    const pg::Rect origin{};
+    const pg::Rect cell = m_view->GetCellRect(TCellRef(2, 1), pg::Rect{10, 20, 0, 0});
+    EXPECT_EQ(119 - 10, cell.x);
+    EXPECT_EQ(54 - 20, cell.y);
+    EXPECT_EQ(119, cell.w);
+    EXPECT_EQ(27, cell.h);
+    // Whole columns end at the top of row 65,535; whole rows at the left of
+    // column 255.
+    const pg::Rect columns = m_view->GetCellsRect(TCellRange(0, 1, 65535, 2), origin);
+    EXPECT_EQ(double(m_view->RowPos(65535)), columns.h);
+    EXPECT_EQ(238, columns.w);
+    const pg::Rect rows = m_view->GetCellsRect(TCellRange(3, 0, 4, 255), origin);
+    EXPECT_EQ(double(m_view->ColPos(255)), rows.w);
+    EXPECT_EQ(54, rows.h);
+
+    const struct
+    {
+        pg::Rect r;
+        int top, left, bottom, right;
+    } ranges[] = {
+        {{0, 0, 400, 300}, 0, 0, 11, 3},
+        // A cell whose far edge lies on the area's near edge is included.
+        {{119, 27, 119, 27}, 0, 0, 1, 1},
+        {{120, 28, 118, 26}, 1, 1, 1, 1},
+        // Capped at the last column and row.
+        {{double(m_view->ColPos(250)), double(m_view->RowPos(65530)), 5000, 5000}, 65529, 249, 65535, 255},
+        {{double(m_view->ColPos(250)) + 1, double(m_view->RowPos(65530)) + 1, 5000, 5000}, 65530, 250, 65535, 255},
+        {{1e7, 1e8, 10, 10}, 65535, 255, 65535, 255},
+    };
+    for (const auto& c : ranges)
+    {
+        const TCellRange v = m_view->CalcVisibleRange(c.r);
+        EXPECT_EQ(c.top, v.topLeft.row) << c.r.x << "," << c.r.y;
+        EXPECT_EQ(c.left, v.topLeft.col) << c.r.x << "," << c.r.y;
+        EXPECT_EQ(c.bottom, v.bottomRight.row) << c.r.x << "," << c.r.y;
+        EXPECT_EQ(c.right, v.bottomRight.col) << c.r.x << "," << c.r.y;
+    }
+    EXPECT_EQ(-1, m_view->GetTextRange(1, 2).topLeft.row);
+    m_view->contentScrollView()->setContentOffset(pg::Point{119 * 3 + 5, 27 * 40 + 1});
+    EXPECT_EQ(40, m_view->GetTopLeftCell().row);
+    EXPECT_EQ(3, m_view->GetTopLeftCell().col);
+}
+
+TEST_F(Grid, SixtyFiveThousandCustomRows)
+{
+    rowRun(0, 65535, 135); // 15 pixels each
+    m_view->CalcGrid();
+    ASSERT_EQ(65537u, m_view->rowPosition.size());
+    EXPECT_EQ(65536u * 14u, m_view->RowPos(65536));
+    EXPECT_EQ(65535, m_view->GetRowNumber(1000000));
+    const TCellRange v = m_view->CalcVisibleRange(pg::Rect{0, 65536.0 * 14 - 30, 100, 500});
+    EXPECT_EQ(65535, v.bottomRight.row);
+    m_view->contentScrollView()->setContentOffset(pg::Point{0, 65530.0 * 14});
+    m_view->relocateContent(true);
+    draw();
+    EXPECT_EQ(65535, tile().maxRowNumber());
+}
+
+// A record made by hand and prepared for a cell of the sheet.
+struct Record
+{
+    const char* text;
+    bool number, date, wrap;
+    int horAlign, verAlign;
+};
+
+TEST_F(Grid, CellRecords)
+{
+    rowRun(3, 3, 900); // 100 pixels, taller than the default 28
+    colRun(1, 1, 270); // 30 pixels: a cell 29 wide, inner width 23
+    m_view->CalcGrid();
+    const pg::Rect origin{};
+    auto make = [&](const Record& r, int row, int col) {
+        std::unique_ptr<CellFacade> f(new CellFacade());
+        if (r.text)
+            f->text = new CsString(cs(r.text));
+        f->isDefault = false;
+        f->isNumber = r.number;
+        f->cannotShowDate = r.date;
+        f->wrapText = r.wrap;
+        f->horAlign = r.horAlign;
+        f->verAlign = r.verAlign;
+        f->Init(m_view.get(), origin, static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+        return f;
+    };
+    // No text: a rectangle and nothing else.
+    std::unique_ptr<CellFacade> empty = make(Record{"", false, false, false, 0, 0}, 0, 0);
+    EXPECT_EQ(119, empty->cellRect.w); // neighbours share the boundary pixel
+    EXPECT_TRUE(empty->font.isNull());
+    EXPECT_TRUE(empty->textString.empty());
+
+    // Alignments and the inset of 3 pixels.
+    const struct
+    {
+        int horAlign;
+        int32_t alignment;
+    } aligns[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 0}, {7, 0}};
+    for (const auto& a : aligns)
+    {
+        std::unique_ptr<CellFacade> f = make(Record{"ab", false, false, false, a.horAlign, 2}, 0, 2);
+        EXPECT_EQ(a.alignment, f->textAlignment) << a.horAlign;
+        EXPECT_EQ(CellFacade::kClip, f->lineBreakMode);
+        EXPECT_EQ(f->cellRect.x + 3, f->innerRect.x);
+        EXPECT_EQ(f->cellRect.w - 6, f->innerRect.w);
+        const double w = f->textRect.w;
+        const double x = a.alignment == 0   ? f->innerRect.x
+                         : a.alignment == 1 ? f->innerRect.x + f->innerRect.w * 0.5 - w * 0.5
+                                            : f->innerRect.x + f->innerRect.w - w;
+        EXPECT_DOUBLE_EQ(x, f->textRect.x) << a.horAlign;
+        EXPECT_EQ(22, f->font.pointSize()); // 200 twips in sheet pixels
+    }
+
+    // Numbers too wide, or dates that cannot show, become centred "#"s
+    // filling the inner width.
+    std::unique_ptr<CellFacade> wide = make(Record{"123456789", true, false, false, 3, 0}, 0, 1);
+    const double hash = pf::TextDrawing::width(u"#", wide->font);
+    ASSERT_GT(hash, 0);
+    EXPECT_EQ(std::u16string(size_t(std::floor(23 / hash)), u'#'), wide->textString);
+    EXPECT_EQ(23, wide->textRect.w);
+    EXPECT_EQ(CellFacade::kAlignCentre, wide->textAlignment);
+    std::unique_ptr<CellFacade> date = make(Record{"-1", true, true, false, 3, 0}, 0, 2);
+    EXPECT_EQ(std::u16string::npos, date->textString.find_first_not_of(u'#'));
+    EXPECT_FALSE(date->textString.empty());
+    std::unique_ptr<CellFacade> fits = make(Record{"7", true, false, false, 3, 0}, 0, 2);
+    EXPECT_EQ(u"7", fits->textString);
+    colRun(1, 1, 45); // 5 pixels: inner width -2, no "#" fits
+    m_view->CalcGrid();
+    std::unique_ptr<CellFacade> tiny = make(Record{"5", true, false, false, 3, 0}, 0, 1);
+    EXPECT_TRUE(tiny->textString.empty());
+    colRun(1, 1, 270);
+    m_view->CalcGrid();
+
+    // Wrapped text stays within the inner width, by characters.
+    std::unique_ptr<CellFacade> wrapped = make(Record{"abcdefghijklmnopqrstuvwxyz", false, false, true, 0, 2}, 3, 1);
+    EXPECT_EQ(CellFacade::kCharacterWrap, wrapped->lineBreakMode);
+    EXPECT_LE(wrapped->textRect.w, wrapped->innerRect.w);
+    EXPECT_GT(wrapped->textRect.h, wrapped->font.lineHeight() * 3);
+
+    // Vertical placement only in a row taller than the default.
+    const struct
+    {
+        int verAlign, row;
+        double offset; // of the text's top below the inner rectangle's top
+    } places[] = {{2, 3, 0}, {5, 3, 0}, {1, 3, 0.5}, {0, 3, 1}, {0, 0, 0}, {1, 0, 0}};
+    for (const auto& p : places)
+    {
+        std::unique_ptr<CellFacade> f = make(Record{"x", false, false, false, 0, p.verAlign}, p.row, 2);
+        const double top = f->cellRect.y + 3, room = f->cellRect.h - 6 - f->textRect.h;
+        EXPECT_DOUBLE_EQ(top + room * p.offset, f->textRect.y) << p.verAlign << " row " << p.row;
+    }
+
+    // Moving keeps the content and shifts the three rectangles.
+    std::unique_ptr<CellFacade> moved = make(Record{"moved", false, false, false, 3, 2}, 3, 2);
+    const pg::Rect text = moved->textRect, inner = moved->innerRect;
+    moved->ReInit(m_view.get(), pg::Rect{10, -20, 0, 0}, 3, 2);
+    EXPECT_EQ(text.x - 10, moved->textRect.x);
+    EXPECT_EQ(inner.y + 20, moved->innerRect.y);
+    EXPECT_EQ(text.w, moved->textRect.w);
+    EXPECT_EQ(u"moved", moved->textString);
+}
+
+TEST_F(Grid, GridlinesFillsAndBorders)
+{
+    select(1, 1, 1, 1);
+    engine().SetCellColor(0x000000FFu); // red
+    select(0, 0, 0, 0);
+    engine().SetCellColor(0x0000FF00u); // green
+    select(2, 2, 2, 2);
+    engine().SetCellColor(0x00FFFFFFu); // white: no fill
+    m_view->invalidateCache();
+    std::unique_ptr<pg::Context> c = draw();
+    // Gridlines at floor(edge) + 0.5: pixel 119 (column B's left edge) and
+    // 27 (row 1's top edge), none at the top of row 0 or left of column 0.
+    EXPECT_TRUE(near(c->pixel(300, 27), kGrid[0], kGrid[1], kGrid[2]));
+    EXPECT_TRUE(near(c->pixel(119 * 3, 200), kGrid[0], kGrid[1], kGrid[2]));
+    EXPECT_TRUE(near(c->pixel(300, 0), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(0, 150), 255, 255, 255));
+    // Fills: inside, and covering the gridlines of their own top and left.
+    EXPECT_TRUE(near(c->pixel(150, 40), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(119, 40), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(150, 27), 255, 0, 0));
+    EXPECT_TRUE(near(c->pixel(60, 0), 0, 255, 0)); // row 0 reaches one pixel further up
+    EXPECT_TRUE(near(c->pixel(0, 10), 0, 255, 0));
+    EXPECT_TRUE(near(c->pixel(260, 60), 255, 255, 255)); // white shows the background
+    EXPECT_TRUE(near(c->pixel(238, 60), kGrid[0], kGrid[1], kGrid[2]));
+
+    // At zoom 0.85 column B's left edge (119) lies on device pixel
+    // floor(0.85 x 119) = 101, row 1's top (27) on floor(22.95) = 22.
+    m_view->setZoomRate(0.85f);
+    m_view->setZoomRateFloat(0.85f);
+    m_view->invalidateCache();
+    std::unique_ptr<pg::Context> zoomed = draw();
+    EXPECT_TRUE(near(zoomed->pixel(101, 200), kGrid[0], kGrid[1], kGrid[2]));
+    EXPECT_TRUE(near(zoomed->pixel(102, 200), 255, 255, 255));
+    EXPECT_TRUE(near(zoomed->pixel(300, 22), kGrid[0], kGrid[1], kGrid[2]));
+    EXPECT_TRUE(near(zoomed->pixel(300, 23), 255, 255, 255));
+    EXPECT_TRUE(near(zoomed->pixel(130, 30), 255, 0, 0)); // B2's fill
+    m_view->setZoomRate(1);
+    m_view->setZoomRateFloat(1);
+
+    // Borders of styles 1, 2 and 5 drawn (weights 1, 2, 3); others not.
+    const struct
+    {
+        int style, weight;
+        bool drawn;
+    } borders[] = {{1, 1, true}, {2, 2, true}, {5, 3, true}, {3, 1, false}, {4, 1, false}, {6, 1, false}, {7, 1, false}};
+    for (const auto& b : borders)
+    {
+        std::unique_ptr<pg::Context> ctx = pg::Context::createBitmap(300, 100);
+        ctx->translateCTM(0, 100);
+        ctx->scaleCTM(1, -1);
+        ctx->setFillColor(pg::Rgba{1, 1, 1, 1});
+        ctx->fillRect(pg::Rect{0, 0, 300, 100});
+        CellFacade cell;
+        cell.isDefault = false;
+        cell.bottomBorder.style = cell.topBorder.style = b.style;
+        cell.bottomBorder.weight = cell.topBorder.weight = uint8_t(b.weight);
+        cell.bottomBorder.color = cell.topBorder.color = 0x00000000u;
+        tile().drawCell(*ctx, pg::Rect{}, cell, 1, 1, false, true, false);
+        ctx->flush();
+        // Row 1 spans 27..54: the top line at 27 - 1 + odd, the bottom at
+        // 54 - 1 + odd, each weight pixels wide.
+        const int topY = b.weight == 2 ? 25 : 26;
+        EXPECT_EQ(b.drawn, near(ctx->pixel(170, topY + (b.weight == 3 ? 1 : 0)), 0, 0, 0)) << b.style;
+        EXPECT_EQ(b.drawn, near(ctx->pixel(170, 53), 0, 0, 0)) << b.style;
+        EXPECT_TRUE(near(ctx->pixel(170, 40), 255, 255, 255)) << b.style;
+    }
+}
+
+TEST_F(Grid, OverflowMarksAndDrawing)
+{
+    // Row 0: a long left-aligned text in A1, B1 empty, C1 filled: it runs
+    // through B1 and stops at C1. Row 1: a right-aligned text in D2 running
+    // left through C2; B2 gets text from A2 (left) and from D2 (right).
+    type(0, 0, "a long text running over its neighbour");
+    type(0, 2, "c");
+    type(1, 0, "left text across B and more");
+    type(1, 3, "right text across B and C");
+    select(1, 3, 1, 3);
+    engine().SetAlignment(TCellFormat::EHorRight, TCellFormat::EVerBottom, false);
+    // Row 2: wrapped text never overflows.
+    type(2, 0, "wrapped text that is long enough");
+    select(2, 0, 2, 0);
+    engine().SetAlignment(TCellFormat::EHorLeft, TCellFormat::EVerBottom, true);
+    m_view->invalidateCache();
+    std::vector<std::string> texts;
+    tile().setDrawListener([&](const DataContentTile::DrawnItem& item) {
+        if (item.isText)
+            texts.push_back(std::to_string(item.sourceRow) + "," + std::to_string(item.sourceCol) + ">" +
+                            std::to_string(item.row) + "," + std::to_string(item.col));
+    });
+    std::unique_ptr<pg::Context> c = draw();
+    const CellFacade* a1 = tile().cachedCell(0, 0);
+    const CellFacade* b1 = tile().cachedCell(0, 1);
+    const CellFacade* c1 = tile().cachedCell(0, 2);
+    ASSERT_TRUE(a1 && b1 && c1);
+    EXPECT_EQ(CellFacade::kOverlapRight, a1->overlapFlags);
+    EXPECT_EQ(a1, a1->rightSource);
+    EXPECT_EQ(CellFacade::kOverlapLeft | CellFacade::kOverlapRight, b1->overlapFlags);
+    EXPECT_EQ(a1, b1->leftSource);
+    EXPECT_EQ(0, c1->overlapFlags);
+    // The gridline between A1 and B1 is covered by the white strip (below
+    // the text's line), the one between B1 and C1 is not.
+    EXPECT_TRUE(near(c->pixel(119, 24), 255, 255, 255));
+    EXPECT_TRUE(near(c->pixel(238, 24), kGrid[0], kGrid[1], kGrid[2]));
+
+    const CellFacade* b2 = tile().cachedCell(1, 1);
+    const CellFacade* c2 = tile().cachedCell(1, 2);
+    const CellFacade* d2 = tile().cachedCell(1, 3);
+    ASSERT_TRUE(b2 && c2 && d2);
+    EXPECT_EQ(d2, d2->leftSource);
+    EXPECT_EQ(d2, c2->rightSource);
+    EXPECT_EQ(d2, b2->rightSource);
+    EXPECT_EQ(tile().cachedCell(1, 0), b2->leftSource);
+
+    const CellFacade* a3 = tile().cachedCell(2, 0);
+    ASSERT_TRUE(a3);
+    EXPECT_EQ(0, a3->overlapFlags);
+    EXPECT_EQ(0, tile().cachedCell(2, 1)->overlapFlags);
+
+    // B2 draws the right source first, then the left one.
+    // A2's text reaches C2 as well: C2 too draws D2's text, then A2's.
+    const std::vector<std::string> expected = {"0,0>0,0", "0,0>0,1", "0,2>0,2", "1,0>1,0", "1,3>1,1",
+                                               "1,0>1,1", "1,3>1,2", "1,0>1,2", "1,3>1,3", "2,0>2,0"};
+    EXPECT_EQ(expected, texts);
+
+    // Text from left of the cached range reaches the first cached column.
+    texts.clear();
+    scrollTo(120, 0);
+    draw();
+    EXPECT_EQ(1, tile().minColNumber());
+    const CellFacade* b1again = tile().cachedCell(0, 1);
+    ASSERT_TRUE(b1again && b1again->leftSource);
+    EXPECT_EQ(0, b1again->leftSource->col);
+    EXPECT_EQ("0,0>0,1", texts.front());
+}
+
+TEST_F(Grid, CacheFollowsScrollingAndRelocation)
+{
+    for (int r = 0; r < 40; ++r)
+        for (int col = 0; col < 3; ++col)
+            type(r, col, "v");
+    m_view->invalidateCache();
+    const uint64_t before = tile().requestCount();
+    draw();
+    // 400 x 300 points at zoom 1: columns 0-3, rows 0-11.
+    EXPECT_EQ(before + 4 * 12, tile().requestCount());
+    EXPECT_EQ(11, tile().maxRowNumber());
+    // The same area again asks nothing.
+    draw();
+    EXPECT_EQ(before + 48, tile().requestCount());
+    // A scroll by one row asks one row of cells and none for those that stay.
+    scrollTo(0, 28);
+    EXPECT_EQ(28, m_view->dataContentView()->offsetY());
+    draw();
+    EXPECT_EQ(before + 48 + 4, tile().requestCount());
+    EXPECT_EQ(1, tile().minRowNumber());
+    EXPECT_EQ(12, tile().maxRowNumber());
+    EXPECT_EQ(1, tile().cachedCell(1, 0)->row);
+    // Back up one row and left-right: records only at the edges.
+    scrollTo(0, 0);
+    draw();
+    EXPECT_EQ(before + 48 + 8, tile().requestCount());
+    scrollTo(120, 0);
+    draw();
+    EXPECT_EQ(before + 48 + 8 + 12, tile().requestCount());
+    // A jump past the cache builds it anew.
+    scrollTo(0, 27 * 100 + 1);
+    draw();
+    EXPECT_EQ(before + 48 + 8 + 12 + 48, tile().requestCount());
+    // Emptied by invalidation.
+    m_view->invalidateCache();
+    EXPECT_TRUE(tile().cacheEmpty());
+
+    // Relocation: the same whole point does nothing unless all; negatives
+    // clamp to 0.
+    DataContentView& content = *m_view->dataContentView();
+    content.relocateInvalidateAll(pg::Point{30.7, 40.2}, false);
+    EXPECT_EQ(30, content.offsetX());
+    EXPECT_EQ(40, content.offsetY());
+    EXPECT_EQ(30, content.frame().x);
+    content.setFrame(pg::Rect{0, 0, 400, 300});
+    content.relocateInvalidateAll(pg::Point{30.2, 40.9}, false);
+    EXPECT_EQ(0, content.frame().x); // not moved
+    content.relocateInvalidateAll(pg::Point{30.2, 40.9}, true);
+    EXPECT_EQ(30, content.frame().x);
+    content.relocateInvalidateAll(pg::Point{-5, -7}, false);
+    EXPECT_EQ(0, content.offsetX());
+    EXPECT_EQ(0, content.offsetY());
+}
+
+TEST_F(Grid, OneCellRangeIsRebuiltEachPass)
+{
+    type(0, 0, "x");
+    pf::Ref<SheetView> small = pf::make<SheetView>(&m_controller);
+    small->setFrame(pg::Rect{0, 0, 50, 20});
+    small->setZoomRate(1);
+    small->setZoomRateFloat(1);
+    small->CalcGrid();
+    small->setUpContent();
+    small->relocateContent(true);
+    DataContentTile& t = *small->dataContentView()->contentTile();
+    for (int pass = 1; pass <= 3; ++pass)
+    {
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(50, 20);
+        c->translateCTM(0, 20);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        t.drawRect(t.bounds());
+        pg::popContext();
+        EXPECT_EQ(uint64_t(pass), t.requestCount());
+        ASSERT_NE(nullptr, t.cachedCell(0, 0));
+        EXPECT_EQ(u"x", t.cachedCell(0, 0)->textString);
+    }
+}
+
+TEST_F(Grid, DamagedFormatIndexAndWorkLock)
+{
+    // A stored cell whose format index lies past the table keeps the
+    // record's defaults and draws.
+    TCell cell(0, 1);
+    cell.formatIndex = 3000;
+    sheet().SetCellL(cell);
+    type(0, 0, "text");
+    m_view->invalidateCache();
+    draw();
+    ASSERT_NE(nullptr, tile().cachedCell(0, 1));
+    EXPECT_EQ(0x00FFFFFFu, tile().cachedCell(0, 1)->fillColor);
+
+    // While an edit on another thread holds the work lock the pass is put
+    // off: nothing read, a redraw posted.
+    m_view->invalidateCache();
+    const uint64_t asked = tile().requestCount();
+    pf::ConditionLock held(0);
+    std::thread editor([&] {
+        m_document.WorkLock().lock();
+        held.lock();
+        held.unlockWithCondition(1);
+        held.lockWhenCondition(2);
+        held.unlock();
+        m_document.WorkLock().unlock();
+    });
+    held.lockWhenCondition(1);
+    held.unlock();
+    draw();
+    EXPECT_EQ(asked, tile().requestCount());
+    EXPECT_EQ(1u, tile().postponedPasses());
+    held.lock();
+    held.unlockWithCondition(2);
+    editor.join();
+    draw();
+    EXPECT_GT(tile().requestCount(), asked);
+}
+
+// A workbook's default row height and column width reach the geometry: the
+// .xlsx "sheetFormatPr" (12.8 points, 11.535 characters as LibreOffice
+// writes them) gives rows of 28 pixels and columns of 153, as the .xls made
+// from the same source does.
+TEST(GridFiles, DefaultSizesOfBothKinds)
+{
+    SetDefaultLocale("en_US");
+    SetDefaultTimeZone("Etc/UTC");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        TabulorDocument document(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/gui/tests/data/grid." + kind);
+        struct Quiet : iTblFilter::iTblFilterProgress
+        {
+            void Update(unsigned int) override {}
+            void Warn(const ORX::zvstring&) override {}
+        } quiet;
+        document.LoadFile(quiet);
+        TabulorController controller;
+        controller.SetDocument(&document);
+        pf::Ref<SheetView> view = pf::make<SheetView>(&controller);
+        view->CalcGrid();
+        EXPECT_EQ(28, view->GetRowHeightInPixels(0)) << kind;
+        EXPECT_EQ(28, view->GetRowHeightInPixels(20)) << kind;
+        EXPECT_EQ(80, view->GetRowHeightInPixels(1)) << kind; // 0.5 in
+        EXPECT_EQ(0, view->GetRowHeightInPixels(2)) << kind;  // hidden
+        EXPECT_EQ(153, view->GetColWidthInPixels(0)) << kind;
+        EXPECT_EQ(0, view->GetColWidthInPixels(2)) << kind; // hidden
+        if (std::string(kind) == "xlsx")
+        {
+            EXPECT_EQ(256, controller.Model()->ActiveSheet()->DefaultRowHeight());
+            EXPECT_EQ(1384, controller.Model()->ActiveSheet()->DefaultColumnWidth());
+            EXPECT_EQ(153, view->GetColWidthInPixels(30));
+        }
+        view.reset();
+        controller.Reset();
+    }
+}
+
+} // namespace grid_test

@@ -1,0 +1,11 @@
+#!/bin/sh
+# Makes the grid's workbook fixtures from their .fods sources: LibreOffice
+# converts each to .xls (BIFF8) and .xlsx.
+set -e
+cd "$(dirname "$0")"
+profile=$(mktemp -d)
+trap 'rm -rf "$profile"' EXIT
+for f in *.fods; do
+  soffice -env:UserInstallation=file://$profile --headless --convert-to xls --outdir . "$f" >/dev/null
+  soffice -env:UserInstallation=file://$profile --headless --convert-to xlsx --outdir . "$f" >/dev/null
+done

@@ -1,0 +1,289 @@
+// zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL]
+// [--size WxH] [--zoom Z] [--text]: opens FILE as the spreadsheet editor
+// does and draws its cell area as the grid's cell view draws it: W x H
+// points (default 800 x 600) from the top-left cell CELL (default A1) at
+// zoom Z (0.425 to 1.7, default 0.85), one pixel a point. With --text it
+// prints one line per drawn cell rectangle ("rect A1 X Y W H") and per
+// drawn text ("text B2 in C2 "..." X Y W H left|centre|right"), in sheet
+// pixels relative to the drawn area. The password is never printed.
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/gui/sheet/SheetView.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
+#include "foundation/engine/Utf8.h"
+#include "platform/controls/PfScrollView.h"
+#include "platform/graphics/PgContext.h"
+#include "tools/zelvane/JsonText.h"
+#include "tools/zelvane/SheetCellText.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+#include "tools/zelvane/WorkbookFailure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ORX::TB_Engine;
+using ORX::TB_App::TabulorController;
+using ORX::TB_App::TabulorDocument;
+
+class SheetRenderProgress : public iTblFilter::iTblFilterProgress
+{
+public:
+    explicit SheetRenderProgress(const std::string& path) : m_path(path) {}
+    void Update(unsigned int) override {}
+    void Warn(const ORX::zvstring& message) override
+    {
+        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(), ORX::ToUtf8(message.data(), message.size()).c_str());
+    }
+
+private:
+    std::string m_path;
+};
+
+std::string number(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+std::string box(const pg::Rect& r)
+{
+    return number(r.x) + " " + number(r.y) + " " + number(r.w) + " " + number(r.h);
+}
+
+bool parseSize(const std::string& text, int& w, int& h)
+{
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    char* end = nullptr;
+    const long a = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + x)
+        return false;
+    const long b = std::strtol(text.c_str() + x + 1, &end, 10);
+    if (*end || a < 1 || a > 8192 || b < 1 || b > 8192)
+        return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+int runSheetRender(const std::vector<std::string>& args)
+{
+    static const char usage[] = "usage: zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL] "
+                                "[--size WxH] [--zoom Z] [--text]";
+    zelvane::VerbPassword password;
+    std::string path, out, sheetText, atText, sizeText, zoomText;
+    bool haveSheet = false, haveAt = false, haveSize = false, haveZoom = false, listing = false;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const zelvane::VerbPassword::Take take = password.take(args, i);
+        if (take == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (take == zelvane::VerbPassword::kTaken)
+            continue;
+        const std::string& a = args[i];
+        auto value = [&](bool& have, std::string& to) {
+            if (have || i + 1 >= args.size())
+                return false;
+            have = true;
+            to = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--sheet")
+            ok = value(haveSheet, sheetText);
+        else if (a == "--at")
+            ok = value(haveAt, atText);
+        else if (a == "--size")
+            ok = value(haveSize, sizeText);
+        else if (a == "--zoom")
+            ok = value(haveZoom, zoomText);
+        else if (a == "--text" && !listing)
+            listing = true;
+        else if (a.size() > 1 && a[0] == '-')
+            ok = false;
+        else if (path.empty())
+            path = a;
+        else if (out.empty())
+            out = a;
+        else
+            ok = false;
+        if (!ok)
+            return zelvane::fail(usage);
+    }
+    if (path.empty() || out.empty())
+        return zelvane::fail(usage);
+    if (password.given() && !password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    int width = 800, height = 600;
+    if (haveSize && !parseSize(sizeText, width, height))
+        return zelvane::fail(sizeText + ": bad size (WxH, each 1 to 8192)");
+    float zoom = 0.85f;
+    if (haveZoom)
+    {
+        char* end = nullptr;
+        const double z = std::strtod(zoomText.c_str(), &end);
+        if (zoomText.empty() || *end || !(z >= 0.425 && z <= 1.7))
+            return zelvane::fail(zoomText + ": bad zoom (0.425 to 1.7)");
+        zoom = static_cast<float>(z);
+    }
+    int atRow = 0, atCol = 0;
+    if (haveAt && (!zelvane::parseCellName(atText, atRow, atCol) || atRow > 65535 || atCol > 255))
+        return zelvane::fail(atText + ": bad cell");
+    int sheetIndex = -1;
+    if (haveSheet)
+    {
+        char* end = nullptr;
+        const long n = std::strtol(sheetText.c_str(), &end, 10);
+        if (sheetText.empty() || *end || n < 0 || n > 65535)
+            return zelvane::fail(sheetText + ": bad sheet number");
+        sheetIndex = static_cast<int>(n);
+    }
+
+    SetDefaultLocale("en_US");
+    SetDefaultTimeZone("Etc/UTC");
+    if (!gTabulorViewerBundle)
+        ZVLoadTabulorViewerBundle();
+    SheetRenderProgress progress(path);
+    std::unique_ptr<TabulorDocument> document;
+    try
+    {
+        document.reset(new TabulorDocument(path));
+    }
+    catch (const CsException& e)
+    {
+        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
+    }
+    if (!document->fileOpened())
+    {
+        FILE* f = zelvane::openInput(path); // names why
+        if (f)
+        {
+            std::fclose(f);
+            return zelvane::fail(path + ": cannot open");
+        }
+        return zelvane::kExitFailure;
+    }
+    std::u16string typed(reinterpret_cast<const char16_t*>(password.units().data()), password.units().size());
+    try
+    {
+        if (document->NeedOpenPassword())
+        {
+            const bool allowed = password.given() && document->OpenAllowed(typed);
+            ZVWipeText(typed);
+            if (!allowed)
+            {
+                const int status = document->LastRestrictionStatus();
+                if (status == -1)
+                    return zelvane::fail(path + ": a password is needed (--password P)");
+                if (status == -2)
+                    return zelvane::fail(path + ": wrong password");
+                return zelvane::fail(path + ": cannot open (error " + std::to_string(status) + ")");
+            }
+        }
+        ZVWipeText(typed);
+        document->LoadFile(progress);
+    }
+    catch (const CsException& e)
+    {
+        ZVWipeText(typed);
+        const int code = e.m_code ? e.m_code : -3;
+        if (document->documentType() == kZVMSExcel2007SpreadsheetType)
+            return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
+        return zelvane::fail(zelvane::workbookFailure(path, code));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return zelvane::fail(path + ": too large");
+    }
+    CWorkbook& workbook = *document->GetWorkbook();
+    if (sheetIndex >= workbook.SheetCount())
+        return zelvane::fail(sheetText + ": no such sheet (the workbook has " + std::to_string(workbook.SheetCount()) +
+                             ")");
+
+    TabulorController controller;
+    controller.SetDocument(document.get());
+    if (sheetIndex >= 0)
+        controller.Model()->SetActiveSheet(sheetIndex);
+    if (!controller.Model()->ActiveSheet() ||
+        controller.Model()->ActiveSheet()->GetSheetType() != ISpreadSheet::EWorksheet)
+    {
+        controller.Reset();
+        return zelvane::fail((haveSheet ? sheetText : std::string("0")) + ": not a worksheet");
+    }
+
+    std::string printed;
+    bool drawn = false;
+    ORX::SaveFailure failure;
+    {
+        pf::Ref<SheetView> view = pf::make<SheetView>(&controller);
+        view->setFrame(pg::Rect{0, 0, static_cast<double>(width), static_cast<double>(height)});
+        view->setZoomRate(zoom);
+        view->setZoomRateFloat(zoom);
+        view->CalcPixelsRatios();
+        view->CalcGrid();
+        view->setUpContent();
+        view->contentScrollView()->setContentOffset(
+            pg::Point{view->ColPos(atCol) * static_cast<double>(zoom), view->RowPos(atRow) * static_cast<double>(zoom)});
+        view->relocateContent(true);
+        DataContentTile* tile = view->dataContentView()->contentTile();
+        if (listing)
+            tile->setDrawListener([&printed](const DataContentTile::DrawnItem& item) {
+                if (!item.isText)
+                {
+                    printed += "rect " + zelvane::cellName(item.row, item.col) + " " + box(item.rect) + "\n";
+                    return;
+                }
+                printed += "text " + zelvane::cellName(item.sourceRow, item.sourceCol) + " in " +
+                           zelvane::cellName(item.row, item.col) + " " + zelvane::jsonQuoted(*item.text) + " " +
+                           box(item.rect) + " " +
+                           (item.alignment == 1 ? "centre" : item.alignment == 2 ? "right" : "left") + "\n";
+            });
+        std::unique_ptr<pg::Context> context = pg::Context::createBitmap(width, height);
+        if (context)
+        {
+            // The views' drawing space: y pointing down from the top left.
+            context->translateCTM(0, height);
+            context->scaleCTM(1, -1);
+            if (const pf::Color* c = view->GetColor(GridColors::kViewBackground))
+                context->setFillColor(c->rgba());
+            context->fillRect(pg::Rect{0, 0, static_cast<double>(width), static_cast<double>(height)});
+            pg::pushContext(context.get());
+            tile->drawRect(tile->bounds());
+            pg::popContext();
+            drawn = context->savePng(out, &failure);
+        }
+        tile->setDrawListener(nullptr);
+        view->removeFromSuperview();
+    }
+    controller.Reset();
+    if (!drawn)
+        return failure ? zelvane::failWrite(out, failure) : zelvane::fail(out + ": cannot write");
+    std::fwrite(printed.data(), 1, printed.size(), stdout);
+    if (!zelvane::outputWritten())
+        return zelvane::kExitFailure;
+    return 0;
+}
+
+zelvane::VerbRegistrar registerSheetRender(
+    {"sheet-render", "FILE OUT.png [--password P] [--sheet N] [--at CELL] [--size WxH] [--zoom Z] [--text]",
+     "draw a worksheet's cells as the spreadsheet grid draws them into a PNG", runSheetRender});
+
+} // namespace

@@ -1,0 +1,128 @@
+// zelvane sheet-render: the cell view's listing of a LibreOffice-made
+// workbook checked against LibreOffice's column widths, row heights, texts
+// and alignments (grid_check.py); the pictures against the committed
+// references (tools/imgdiff); refusals of bad arguments.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace sheet_render_test {
+
+const std::string kData = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/";
+
+void pinFonts()
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+}
+
+TEST(SheetRender, ListingAgreesWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zv-sheetrender");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string listing = dir + "/grid-" + kind + ".txt";
+        const HostResult r = runHost({"sheet-render", kData + "grid." + kind, dir + "/grid.png", "--text", "--zoom",
+                                      "1", "--size", "1300x500"});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::ofstream(listing, std::ios::binary) << r.out;
+        // Every cell of the area, hidden ones at 0; texts drawn where they
+        // overflow, right source first.
+        EXPECT_NE(std::string::npos, r.out.find("rect C1 ")) << kind;
+        EXPECT_NE(std::string::npos,
+                  r.out.find("text A1 in B1 \"A long text that runs over the empty cells beside it\"")) << kind;
+        EXPECT_NE(std::string::npos, r.out.find("text E2 in D2 ")) << kind;
+        EXPECT_EQ(std::string::npos, r.out.find("text A1 in D1")) << kind;
+        EXPECT_EQ(std::string::npos, r.out.find("in A3 ")) << kind; // hidden row
+        EXPECT_EQ(std::string::npos, r.out.find("in C2 ")) << kind; // hidden column
+        EXPECT_EQ(std::string::npos, r.out.find("text A4 in B4")) << kind;
+        EXPECT_NE(std::string::npos, r.out.find("text D4 in D4 \"#")) << kind;
+        const HostResult check = runProgram(ZV_PYTHON, {kData + "grid_check.py", kData + "grid." + kind, listing});
+        EXPECT_EQ(0, check.status) << kind << "\n" << check.out << check.err;
+        EXPECT_NE(std::string::npos, check.out.find(" texts compared, 0 disagree")) << check.out;
+    }
+}
+
+TEST(SheetRender, PicturesMatchReferences)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zv-sheetrender-png");
+    const struct
+    {
+        const char* file;
+        std::vector<std::string> options;
+        const char* reference;
+    } cases[] = {
+        {"grid.xls", {}, "grid-xls.png"},
+        {"grid.xls", {"--at", "B2", "--zoom", "1.7", "--size", "500x300"}, "grid-xls-b2-zoom.png"},
+        {"grid.xlsx", {"--zoom", "0.425"}, "grid-xlsx-small.png"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string out = dir + "/" + c.reference;
+        std::vector<std::string> args = {"sheet-render", kData + c.file, out};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("", r.out);
+        const std::string reference = kData + "snapshots/" + c.reference;
+        if (std::getenv("ZV_UPDATE_SNAPSHOTS"))
+        {
+            std::ifstream made(out, std::ios::binary);
+            std::ofstream(reference, std::ios::binary) << made.rdbuf();
+        }
+        const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", reference, out});
+        EXPECT_EQ(0, diff.status) << c.reference << ": " << diff.out << diff.err;
+    }
+}
+
+TEST(SheetRender, BadArguments)
+{
+    const std::string dir = zvtest::makeTempDir("zv-sheetrender-bad");
+    const std::string out = dir + "/x.png";
+    const std::string book = kData + "grid.xls";
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{book, out, "--zoom", "0.1"}, "0.1: bad zoom (0.425 to 1.7)"},
+        {{book, out, "--zoom", "5"}, "5: bad zoom (0.425 to 1.7)"},
+        {{book, out, "--zoom", "x"}, "x: bad zoom (0.425 to 1.7)"},
+        {{book, out, "--at", "IW1"}, "IW1: bad cell"},
+        {{book, out, "--at", "A65537"}, "A65537: bad cell"},
+        {{book, out, "--size", "0x10"}, "0x10: bad size (WxH, each 1 to 8192)"},
+        {{book, out, "--sheet", "3"}, "3: no such sheet (the workbook has 1)"},
+        {{dir + "/missing.xls", out}, "cannot open"},
+        {{kData + "grid_check.py", out}, "grid_check.py"},
+        {{book}, "usage: zelvane sheet-render"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args = {"sheet-render"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status) << c.message;
+        EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+        EXPECT_EQ(1u, static_cast<size_t>(std::count(r.err.begin(), r.err.end(), '\n'))) << r.err;
+        std::ifstream made(out);
+        EXPECT_FALSE(made.good()) << c.message;
+    }
+    // The last cell and the far corner draw.
+    const HostResult far = runHost({"sheet-render", book, out, "--at", "IV65536", "--size", "50x40", "--text"});
+    EXPECT_EQ(0, far.status) << far.err;
+    EXPECT_NE(std::string::npos, far.out.find("rect IV65536 "));
+}
+
+} // namespace sheet_render_test
