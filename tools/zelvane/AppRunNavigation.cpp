@@ -98,12 +98,26 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
     else if (cmd == "viewer")
     {
         RootNavigationController& nav = navigation(line, running, "viewer");
-        line.choice("viewer command", {"edit"});
+        const int what = line.choice("viewer command", {"edit", "load", "loaded"});
         auto* viewer = dynamic_cast<PlaceholderDocumentViewer*>(&openViewer(line, nav));
         if (!viewer)
-            line.error("the open viewer cannot be edited here");
-        viewer->edit();
-        m_say("viewer: edited");
+            line.error("the open viewer is not a placeholder");
+        if (what == 0)
+        {
+            viewer->edit();
+            m_say("viewer: edited");
+        }
+        else if (what == 1)
+        {
+            // A long load starts on the viewer's own thread.
+            m_say("viewer: processing starts");
+            nav.documentViewerFileProcessingWillStart(*viewer);
+        }
+        else
+        {
+            m_say("viewer: processing ends");
+            nav.documentViewerFileProcessingDidFinish(*viewer);
+        }
     }
     else if (cmd == "save-as")
     {

@@ -12,6 +12,7 @@ struct ScriptLine;
 //   next, prev              the viewer asks for the next or previous file
 //   close                   the viewer asks to close
 //   viewer edit             the viewer's document changes
+//   viewer load|loaded      the viewer's long load starts or ends
 //   save-as REPO FOLDER NAME  answers the Save As screen
 //   cancel                  the progress dialog's cancel button
 //   new-document            the new-document sheet for the folder on top

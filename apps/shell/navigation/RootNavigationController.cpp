@@ -844,6 +844,34 @@ bool RootNavigationController::shouldAutorotateToInterfaceOrientation(pf::Interf
     return ZelvaneAppDelegate::shouldAutorotateToOrientation(*this, int(o));
 }
 
+void RootNavigationController::willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds)
+{
+    pf::NavigationController::willRotateToInterfaceOrientationDuration(o, seconds);
+    if (m_viewer)
+        m_viewer->willRotateToInterfaceOrientationDuration(o, seconds);
+}
+
+void RootNavigationController::willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o,
+                                                                                double seconds)
+{
+    pf::NavigationController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+    if (m_viewer)
+        m_viewer->willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+}
+
+void RootNavigationController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation from)
+{
+    pf::NavigationController::didRotateFromInterfaceOrientation(from);
+    if (m_viewer)
+        m_viewer->didRotateFromInterfaceOrientation(from);
+}
+
+void RootNavigationController::previewWasCancelled(pf::ViewController& controller)
+{
+    if (topViewController() == &controller)
+        popViewControllerAnimated(true);
+}
+
 // -- Alerts ------------------------------------------------------------------------------
 
 void RootNavigationController::showAlert(const std::u16string& title, const std::u16string& message,

@@ -138,6 +138,12 @@ public:
             --m_disallowRotationCounter;
     }
     bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    // The platform's rotation calls, passed on to the open viewer.
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // A preview screen pushed on the stack was cancelled: it goes.
+    void previewWasCancelled(pf::ViewController& controller);
 
     // -- The application interface of the viewers. ------------------------------
     pf::Ref<pf::Object> progressDialog() override;

@@ -637,3 +637,153 @@ TEST(AppRunNavigation, RestoringFlagInTheSettingsFile)
 }
 
 } // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// The close sheet over a changed sheet, against the committed reference.
+TEST(AppRunNavigation, PictureOfTheCloseSheet)
+{
+    NavigationRun app;
+    const std::string out = app.dir.path + "/out";
+    const std::string script = app.dir.path + "/p.txt";
+    std::ofstream(script) << "set-system-version 6.1\nlaunch\nlist local /\nopen 0\ntick 1\nviewer edit\nclose\ntick 1\n"
+                             "snapshot close-sheet\n";
+    const HostResult r = runHost({"app-run", script, "--home", app.home, "--out", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/app-close-sheet.png";
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1")
+    {
+        std::filesystem::copy_file(out + "/close-sheet.png", reference,
+                                   std::filesystem::copy_options::overwrite_existing);
+        return;
+    }
+    const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/close-sheet.png", reference});
+    EXPECT_EQ(same.status, 0) << same.out << same.err;
+}
+
+} // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// Long operations against a file arriving by URL: cancelling the upload
+// keeps the viewer open; during a viewer's load the URL asks first and
+// opens once the load has ended; a Save As screen is cancelled for it (no
+// question: the screen's operation has none).
+TEST(AppRunNavigation, UploadCancelAndOperationsMeetingAURL)
+{
+    NavigationRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+write Outside/Other.txt "other"
+launch
+remote Box Served
+write Served/Budget.xls "remote budget"
+list Box /
+open 0
+tick 1
+viewer edit
+delay Box 5
+close
+press "Save"
+tick 1
+cancel
+tick 5
+close
+press "Cancel"
+tick 1
+viewer load
+url "file://HOME/Outside/Other.txt"
+press "Open"
+tick 1
+viewer loaded
+tick 1
+close
+tick 1
+list local /
+tick 1
+open 1
+tick 1
+viewer edit
+close
+press "Save As"
+tick 1
+url "file://HOME/Outside/Other.txt"
+tick 1
+ls Served
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.out, R"(system version: 6.1
+write: Outside/Other.txt 5 bytes
+remote: Box served from Served
+write: Served/Budget.xls 13 bytes
+push FileListViewController
+list: Box /, 1 items
+  0 Budget.xls com.microsoft.excel.xls
+progress "Downloading..." 0 cancel=1
+present rOza_TabulorViewController com.microsoft.excel.xls Library/Application Support/Zelvane/CachedFiles/Budget.XXXXXX.xls
+progress-hide
+viewer: slid in
+viewer: edited
+delay: 5 s
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Budget.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+save: com.microsoft.excel.xls
+viewer: saved 13 bytes
+progress "Uploading..." spin cancel=1
+cancel: pressed
+progress-hide
+save: cancelled
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Budget.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Cancel"
+sheet answered: 3
+viewer: autosave on
+viewer: arranged YES
+viewer: processing starts
+url: file://HOME/Outside/Other.txt
+alert: "File not saved" "You have a previous file open.  Opening a new file will cause unsaved changes to be lost.  Would you like to Resume with the previous file or Open the new file?" buttons "Resume" "Open" context conflictOpenAlertContext
+press: "Open"
+alert answered: 1
+viewer: processing cancelled
+viewer: processing ends
+open: file://HOME/Outside/Other.txt
+viewer: torn down
+open: copied into Documents/Inbox/Other.txt
+present rOza_ScribentViewController public.plain-text Documents/Inbox/Other.txt
+viewer: slid in
+slide-out
+viewer: torn down
+viewer: slid out
+list: resigns top /
+push FileListViewController
+list: local /, 3 items
+  0 Inbox/
+  1 Budget.xls com.microsoft.excel.xls
+  2 Welcome.txt public.plain-text
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Budget.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save As"
+sheet answered: 1
+present SaveAsViewController Budget.xls
+url: file://HOME/Outside/Other.txt
+open: file://HOME/Outside/Other.txt
+viewer: torn down
+open: copied into Documents/Inbox/Other-1.txt
+present rOza_ScribentViewController public.plain-text Documents/Inbox/Other-1.txt
+viewer: slid in
+ls Served: 1 entries
+  Budget.xls 13
+process: ended with the script
+)");
+    EXPECT_EQ(app.read("Served/Budget.xls"), "remote budget");
+}
+
+} // namespace app_run_navigation_test
