@@ -115,6 +115,24 @@ TEST(PptxText, ATextBoxWithoutAnyColourIsBlack)
     EXPECT_EQ(18, positions);
 }
 
+TEST(PptxText, ATextBoxWithoutAnyColourIsDrawnAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-text-black-drawn");
+    const std::string deck = variant(dir, "text-black.pptx");
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, dir, "960", "--slides", "2"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, dir + "/ours", "--width", "960"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    // Black on white (measured: mean difference 1.02, 99.20 % within 32).
+    const HostResult diff = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/2.png",
+                                                   dir + "/ours/slide-002.png", "--mad", "4", "--within", "32",
+                                                   "--share", "0.98"});
+    EXPECT_EQ(0, diff.status) << diff.out << diff.err;
+}
+
 TEST(PptxText, HandEditedFieldsBreaksAndALongParagraph)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-pptx-text-fields");
