@@ -1,10 +1,12 @@
 #include "openxml/pptx/convert/PostconstructableTable.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/renderer/PZ_PptRenderer.h"
 #include "engines/presentation/renderer/PptRenderer.h"
+#include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshRectAtom.h"
@@ -109,10 +111,15 @@ void PZ_PostconstructableTable::Postconstruct(MfGdiIDeviceDriver& driver, MfGdiD
                                               PZ_PptRenderer& renderer, PZ_Slide& slide)
 {
     Renderer::PptRenderer* slideRenderer = renderer.GetRenderer();
+    // Text is laid out at one device unit per master unit: the pass runs on
+    // a device of any size (a 1 x 1 scratch bitmap maps the slide onto no
+    // extent at all, where laid-out text measures nothing).
+    std::unique_ptr<MfGdiDeviceContext> measuring(dc.clone());
+    measuring->m_transform.SetScreenTransform(CsMatrix2D<double>());
     Complete([&](PZ_Object& object) -> int32_t {
         if (!slideRenderer)
             return 0;
-        const CsRect<int32_t> box = slideRenderer->renderClientTextBox(driver, dc, object, slide);
+        const CsRect<int32_t> box = slideRenderer->renderClientTextBox(driver, *measuring, object, slide);
         return ClampedSum(int64_t(box[3]) - box[1]);
     });
 }

@@ -179,7 +179,7 @@ public:
         // child coordinates).
         if (PptTableConverter::CanHandleShape(frame))
         {
-            m_result = PptTableConverter::Convert(frame, m_slide, m_parent != nullptr);
+            m_result = PptTableConverter::Convert(frame, m_slide, m_parent != nullptr, m_fontBuilder);
             return;
         }
         // Any other frame (a chart, a diagram, an embedded object) is an

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "openxml/pptx/convert/CharPropsConverter.h"
+#include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/GeneralConverter.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
+#include "openxml/pptx/convert/TextConverter.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
@@ -62,7 +67,8 @@ const T* CellMember(const PZX_TableCellProps* props)
 }
 
 boost::shared_ptr<PptShapeInfoProviderImpl> CreateCellShape(const PZX_TableCell* cell, const CsRect<int32_t>& rect,
-                                                            const PZX_TableCellPropsRetriever::CellProp& style)
+                                                            const PZX_TableCellPropsRetriever::CellProp& style,
+                                                            PptFontInfoProviderBuilder* fontBuilder)
 {
     boost::shared_ptr<PptShapeInfoProviderImpl> shape(new PptShapeInfoProviderImpl);
     PptOrientedBounds bounds;
@@ -87,6 +93,14 @@ boost::shared_ptr<PptShapeInfoProviderImpl> CreateCellShape(const PZX_TableCell*
         const bool* centred = CellMember<7, bool>(props);
         shape->SetAnchor(ShapePropsConverterUtils::ConvertAnchor(anchor ? *anchor : PZX_TextBodyProps::AnchorTop,
                                                                  centred && *centred));
+        if (fontBuilder)
+        {
+            boost::shared_ptr<PptTextInfoProviderImpl> text = PptTextInfoConverter(*fontBuilder).Convert(*cell->txBody);
+            if (!text->listStyle)
+                text->listStyle.reset(new PptMasterTextStyleInfoProviderImpl);
+            PptTableConverter::ApplyStyleText(style.text, *text->listStyle, *fontBuilder);
+            shape->SetText(text);
+        }
     }
     // The cell's own fill wins over the table style's.
     const boost::shared_ptr<PZX_FillProperty>* own = CellMember<14, boost::shared_ptr<PZX_FillProperty>>(props);
@@ -188,13 +202,39 @@ bool PptTableGrid::IsMergedV(uint32_t r, uint32_t c) const
            SameMergedArea(r - 1, c, r, c);
 }
 
+void PptTableConverter::ApplyStyleText(const PZX_TableCellPropsRetriever::TextProp& style,
+                                       PptMasterTextStyleInfoProviderImpl& levels,
+                                       PptFontInfoProviderBuilder& fontBuilder)
+{
+    PZ_Utils::OptionalImpl<short> typeface;
+    if (style.font)
+        typeface.Set(static_cast<short>(fontBuilder.Build(style.font->latin)));
+    for (unsigned level = 0; level < PptMasterTextStyleInfoProviderImpl::LevelCount; ++level)
+    {
+        PptCharPropsProviderImpl& chars = levels.GetLevelImpl(level).GetCharPropsImpl();
+        if (style.b.IsSet() && !chars.bold.IsSet())
+            chars.bold.Set(style.b.Get() == PZX_TableStyleTextStyle::on);
+        if (style.i.IsSet() && !chars.italic.IsSet())
+            chars.italic.Set(style.i.Get() == PZX_TableStyleTextStyle::on);
+        if (style.color && !chars.color)
+            chars.color.reset(new PptColorWrapper(*style.color));
+        if (typeface.IsSet() && !chars.fonts.typeface.IsSet())
+        {
+            chars.fonts.typeface = typeface;
+            if (!chars.fonts.ansiTypeface.IsSet())
+                chars.fonts.ansiTypeface = typeface;
+        }
+    }
+}
+
 bool PptTableConverter::CanHandleShape(const PZX_ShapeBase& shape)
 {
     return TableOf(shape) != nullptr;
 }
 
 boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX_ShapeBase& shape,
-                                                                       const PZX_CommonSlide& slide, bool inGroup)
+                                                                       const PZX_CommonSlide& slide, bool inGroup,
+                                                                       PptFontInfoProviderBuilder* fontBuilder)
 {
     const PZX_Table* table = TableOf(shape);
     if (!table)
@@ -207,12 +247,13 @@ boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX
         if (!inGroup)
             GeneralConverterUtils::ConvertBounds(bounds, bounds);
     }
-    return Convert(*table, bounds, &slide, inGroup);
+    return Convert(*table, bounds, &slide, inGroup, fontBuilder);
 }
 
 boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX_Table& table,
                                                                        const CsRect<int32_t>& bounds,
-                                                                       const PZX_CommonSlide* slide, bool inGroup)
+                                                                       const PZX_CommonSlide* slide, bool inGroup,
+                                                                       PptFontInfoProviderBuilder* fontBuilder)
 {
     boost::shared_ptr<PptTableInfoProviderImpl> provider(new PptTableInfoProviderImpl);
     PptOrientedBounds oriented;
@@ -264,7 +305,7 @@ boost::shared_ptr<PptTableInfoProviderImpl> PptTableConverter::Convert(const PZX
                 PZX_TableCellPropsRetriever::CellProp props;
                 style.GetCellProps(styleRow, styleCol, props);
                 provider->Cells().push_back(PptCellInfoProviderPtr(new PptCellInfoProviderImpl(
-                    CreateCellShape(at.cell, rect, props), at.gridSpan, at.rowSpan, false, false)));
+                    CreateCellShape(at.cell, rect, props, fontBuilder), at.gridSpan, at.rowSpan, false, false)));
             }
             x = AddLengths(x, grid.ColumnWidths()[j]);
         }

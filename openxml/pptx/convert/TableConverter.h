@@ -13,6 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "openxml/pptx/convert/TableInfoProviders.h"
+#include "openxml/pptx/model/PZX_TableCellPropsRetriever.h"
 
 namespace ORX {
 namespace PZX_Engine {
@@ -21,9 +22,11 @@ class PZX_LineProps;
 class PZX_ShapeBase;
 class PZX_Table;
 class PZX_TableCell;
-class PZX_TableCellPropsRetriever;
 }
 namespace PZX_Engine_Conv {
+
+class PptFontInfoProviderBuilder;
+class PptMasterTextStyleInfoProviderImpl;
 
 // The grid of a table as the conversion reads it: every position has a
 // cell (a missing one empty), spans within the grid and at least 1, and
@@ -108,16 +111,26 @@ public:
     static bool CanHandleShape(const PZX_Engine::PZX_ShapeBase& shape);
     // The table provider of such a frame (null for any other shape); inside
     // a group in the group's child coordinates (EMU).
+    // With a font builder, each cell's text body becomes the cell's text
+    // (typefaces numbered by the builder), completed by the table style's
+    // text; without one cells keep no text.
     static boost::shared_ptr<PptTableInfoProviderImpl> Convert(const PZX_Engine::PZX_ShapeBase& shape,
                                                                const PZX_Engine::PZX_CommonSlide& slide,
-                                                               bool inGroup = false);
+                                                               bool inGroup = false,
+                                                               PptFontInfoProviderBuilder* fontBuilder = nullptr);
     // The same with a table and its frame's bounds given (master units, or
     // EMU inside a group); the theme's schemes resolve the table style
     // (either may be null).
     static boost::shared_ptr<PptTableInfoProviderImpl> Convert(const PZX_Engine::PZX_Table& table,
                                                                const CsRect<int32_t>& bounds,
                                                                const PZX_Engine::PZX_CommonSlide* slide,
-                                                               bool inGroup = false);
+                                                               bool inGroup = false,
+                                                               PptFontInfoProviderBuilder* fontBuilder = nullptr);
+    // What a table style's text gives fills what each of the five levels
+    // leaves unset: bold and italic (on is true, off and def false), the
+    // colour, the latin font's typeface (numbered by the builder).
+    static void ApplyStyleText(const PZX_Engine::PZX_TableCellPropsRetriever::TextProp& style,
+                               PptMasterTextStyleInfoProviderImpl& levels, PptFontInfoProviderBuilder& fontBuilder);
 };
 
 } // namespace PZX_Engine_Conv

@@ -4,9 +4,10 @@ project's runner tools/testsupport/zvtools.py, whose office() context
 manager formats/storage/tests/make_office_fixtures.py shares; the export
 needs the office's own service manager, so its context is taken here):
 
-  list FILE               "size WIDTH HEIGHT" (1/100 mm), then per slide
+  list FILE [--cells]     "size WIDTH HEIGHT" (1/100 mm), then per slide
                           "slide N", one "text HEX" per shape with text in
-                          drawing order and one "notes HEX" per text of its
+                          drawing order (with --cells also one per table
+                          cell with text, row by row, where the table lies) and one "notes HEX" per text of its
                           notes page (HEX: the UTF-16 units as 4-digit hex,
                           line breaks as LF); last, one "font HEX" per
                           font name the text of any slide, notes page or
@@ -54,10 +55,26 @@ def hexed(text):
     return "".join("%04X" % ord(c) for c in text.replace("\r\n", "\n").replace("\r", "\n"))
 
 
-def texts(page):
+def is_table(shape):
+    # An Impress table names the service as its shape type without
+    # answering supportsService for it.
+    return shape.ShapeType == "com.sun.star.drawing.TableShape"
+
+
+def texts(page, cells=False):
     out = []
     for i in range(page.Count):
         shape = page.getByIndex(i)
+        if is_table(shape):
+            # A table's texts are its cells', row by row, when asked for.
+            if cells:
+                table = shape.Model
+                for r in range(table.Rows.Count):
+                    for c in range(table.Columns.Count):
+                        text = table.getCellByPosition(c, r).String
+                        if text:
+                            out.append(text)
+            continue
         if shape.getPropertySetInfo().hasPropertyByName("String") or hasattr(shape, "String"):
             try:
                 text = shape.String
@@ -74,7 +91,7 @@ def remove_texts(shapes):
         shape = shapes.getByIndex(i)
         if shape.supportsService("com.sun.star.drawing.GroupShape"):
             remove_texts(shape)
-        elif shape.supportsService("com.sun.star.drawing.TableShape"):
+        elif is_table(shape):
             table = shape.Model
             for r in range(table.Rows.Count):
                 for c in range(table.Columns.Count):
@@ -161,7 +178,7 @@ def run(ctx, argv, work, index):
             for n in range(pages.Count):
                 page = pages.getByIndex(n)
                 lines.append("slide %d" % n)
-                lines += ["text " + hexed(t) for t in texts(page)]
+                lines += ["text " + hexed(t) for t in texts(page, "--cells" in argv[2:])]
                 lines += ["notes " + hexed(t) for t in texts(page.NotesPage)
                           if page.NotesPage.Count]
             names = set()

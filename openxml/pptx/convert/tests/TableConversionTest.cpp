@@ -7,6 +7,10 @@
 
 #include <string>
 
+#include "openxml/pptx/convert/CharPropsConverter.h"
+#include "openxml/pptx/convert/ColorConverterUtils.h"
+#include "openxml/pptx/convert/MasterTextStyles.h"
+#include "openxml/pptx/convert/PptFontInfoProvider.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/convert/TableConverter.h"
 #include "foundation/engine/Utf8.h"
@@ -19,6 +23,8 @@
 #include "openxml/pptx/model/PZX_TableCellPropsRetriever.h"
 #include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
+#include "openxml/pptx/model/PZX_TextProps.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 
 namespace table_conversion_test {
 
@@ -418,6 +424,58 @@ TEST(PptTableConverter, FillsFromTheTableStyle)
     provider = PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1728, 1728), nullptr);
     EXPECT_EQ("-", FillOf(*provider->Cells()[0]));
     EXPECT_EQ("1193046", FillOf(*provider->Cells()[5]));
+}
+
+TEST(PptTableConverter, StyleTextFillsWhatEachLevelLeaves)
+{
+    // A first-row style text: bold on, italic def, a colour and a font.
+    PptFontCollectionInfoProviderImpl collection;
+    PptFontInfoProviderBuilderImpl builder{collection};
+    PZX_TextFont before;
+    before.typeface = FromUtf8("Arial");
+    ASSERT_EQ(0u, builder.Build(before));
+    PZX_TableCellPropsRetriever::TextProp style;
+    style.b.Set(PZX_TableStyleTextStyle::on);
+    style.i.Set(PZX_TableStyleTextStyle::def);
+    PZX_RgbColorHex red;
+    red.val = 0xC00000;
+    style.color = &red;
+    style.font.reset(new PZX_FontCollection);
+    style.font->latin.typeface = FromUtf8("Georgia");
+
+    // A list style setting bold off and a colour at level 1, a font at
+    // level 2 keeps them; every other value comes from the style.
+    PptMasterTextStyleInfoProviderImpl own;
+    own.GetLevelImpl(0).GetCharPropsImpl().bold.Set(false);
+    own.GetLevelImpl(0).GetCharPropsImpl().color.reset(new PptColorWrapper);
+    own.GetLevelImpl(1).GetCharPropsImpl().fonts.typeface.Set(0);
+    PptTableConverter::ApplyStyleText(style, own, builder);
+    // A text without a list style: the style's values at all five levels.
+    PptMasterTextStyleInfoProviderImpl none;
+    PptTableConverter::ApplyStyleText(style, none, builder);
+    for (unsigned level = 0; level < 5; ++level)
+    {
+        const PptCharPropsProviderImpl& a = own.GetLevelImpl(level).GetCharPropsImpl();
+        const PptCharPropsProviderImpl& b = none.GetLevelImpl(level).GetCharPropsImpl();
+        ASSERT_TRUE(a.bold.IsSet() && a.italic.IsSet() && a.color && a.fonts.typeface.IsSet()) << level;
+        EXPECT_EQ(level != 0, a.bold.Get()) << level;
+        EXPECT_FALSE(a.italic.Get()) << level;
+        EXPECT_EQ(level != 0, a.color->GetSpec() != nullptr) << level;
+        EXPECT_EQ(level == 1 ? 0 : 1, a.fonts.typeface.Get()) << level;
+        ASSERT_TRUE(b.bold.IsSet() && b.italic.IsSet() && b.color && b.fonts.typeface.IsSet()) << level;
+        EXPECT_TRUE(b.bold.Get());
+        EXPECT_FALSE(b.italic.Get());
+        ASSERT_TRUE(b.color->GetSpec());
+        EXPECT_EQ(0xC00000u, static_cast<const PZX_RgbColorHex*>(b.color->GetSpec())->val);
+        EXPECT_EQ(1, b.fonts.typeface.Get());
+        EXPECT_EQ(1, b.fonts.ansiTypeface.Get());
+    }
+
+    // Without a style text nothing is set.
+    PptMasterTextStyleInfoProviderImpl untouched;
+    PptTableConverter::ApplyStyleText(PZX_TableCellPropsRetriever::TextProp(), untouched, builder);
+    const PptCharPropsProviderImpl& c = untouched.GetLevelImpl(2).GetCharPropsImpl();
+    EXPECT_FALSE(c.bold.IsSet() || c.italic.IsSet() || c.color || c.fonts.typeface.IsSet());
 }
 
 TEST(PptTableInfoProvider, PostprocessingKeepsCellsAndSegments)

@@ -14,9 +14,9 @@
             light and white rows in turn
         5   a 3 x 2 table whose middle left cell holds a text longer than
             its row (eight lines)
-      With --no-text every cell is empty (for comparing pictures: LibreOffice
-      draws a table's text even when told to leave texts out); the rows of
-      slide 5 are then as the file gives them.
+      With --no-text every cell is empty (for comparing pictures of the
+      tables alone, whatever fonts each side has); the rows of slide 5 are
+      then as the file gives them.
   make_table_decks.py pptx FODP OUTDIR
       converts the .fodp to .pptx with LibreOffice through the project's
       runner (tools/testsupport/zvtools.py) and prints the path written.
