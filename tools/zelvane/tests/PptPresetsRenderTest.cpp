@@ -1,7 +1,9 @@
 // zelvane ppt-render of presets.ppt (LibreOffice's .ppt of 74 preset shapes
-// with moved handles, openxml/pptx/convert/tests/make_preset_decks.py)
-// against LibreOffice's pictures of the same file, shape by shape: each
-// shape's cell of the slide's 8 x 3 grid compared with tools/imgdiff.
+// with moved handles, openxml/pptx/convert/tests/make_preset_decks.py) and
+// of arrow-presets.ppt (the shapes whose OfficeArt geometry is not the
+// DrawingML preset's, at their defaults and with moved handles) against
+// LibreOffice's pictures of the same files, shape by shape: each shape's
+// cell of the slide's 8 x 3 grid compared with tools/imgdiff.
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +25,8 @@ const int kPerSlide = 24;
 // share of pixels within 32, a margin over what was measured (in the
 // comment). Outlines one pixel apart leave 2 to 5 on the mean; a handle
 // read with the wrong meaning left 12 to 37 (the trapezoid upside down, the
-// arrow callouts' boxes and heads). The sun and the U-turn arrow still
-// differ: they are drawn from the DrawingML definitions of their presets.
+// arrow callouts' boxes and heads, the sun's rays). The U-turn arrow still
+// differs: it is drawn from the DrawingML definition of its preset.
 struct Shape
 {
     const char* name;
@@ -73,7 +75,7 @@ const Shape kShapes[] = {
     {"horizontal-scroll", 7.9, 0.926}, // 5.45, 94.10 %
     {"mso-spt101", 15.3, 0.898}, // 11.13, 91.34 % the other format's U-turn curve
     {"cloud-callout", 9.0, 0.918}, // 6.34, 93.32 %
-    {"sun", 21.4, 0.858}, // 15.81, 87.33 % the rays drawn as the other format's (thin spikes)
+    {"sun", 7.7, 0.925}, // 5.31, 94.03 %
     {"bracket-pair", 5.0, 0.956}, // 3.20, 97.07 %
     {"brace-pair", 5.7, 0.952}, // 3.75, 96.69 %
     {"line-callout-1", 8.0, 0.931}, // 5.50, 94.59 %
@@ -109,25 +111,40 @@ const Shape kShapes[] = {
     {"flowchart-off-page-connector", 4.2, 0.955}, // 2.65, 96.99 %
 };
 
-} // namespace
+// arrow-presets.ppt: each shape at its defaults, then with its handles
+// moved (make_preset_decks.py's ARROWS). The old drawings from the DrawingML
+// presets left 6 to 33 on the mean (the callouts' boxes and heads, the
+// three-headed arrow's heads, the sun's rays).
+const Shape kArrows[] = {
+    {"left-right-arrow-callout", 3.5, 0.956}, // 2.07, 97.13 %
+    {"left-right-arrow-callout moved", 5.7, 0.951}, // 3.76, 96.61 %
+    {"up-down-arrow-callout", 4.6, 0.952}, // 2.89, 96.77 %
+    {"up-down-arrow-callout moved", 6.4, 0.941}, // 4.29, 95.68 %
+    {"quad-arrow-callout", 5.5, 0.944}, // 3.65, 95.96 %
+    {"quad-arrow-callout moved", 8.1, 0.929}, // 5.60, 94.40 %
+    {"quad-arrow", 7.9, 0.924}, // 5.43, 93.95 %
+    {"quad-arrow moved", 9.4, 0.918}, // 6.63, 93.31 %
+    {"left-right-up-arrow", 4.7, 0.952}, // 2.97, 96.74 %
+    {"left-right-up-arrow moved", 5.6, 0.946}, // 3.73, 96.15 %
+    {"sun", 6.0, 0.940}, // 3.99, 95.56 %
+    {"sun 9000", 9.0, 0.922}, // 6.27, 93.77 %
+    {"mso-spt101", 12.1, 0.916}, // 8.70, 93.13 % the other format's U-turn curve
+};
 
-TEST(PptPresetsRender, ShapesAsLibreOfficeDrawsThem)
+// Renders DECK with LibreOffice and with ppt-render and compares each
+// shape's cell with its bounds.
+void compareCells(const std::string& deck, const Shape* shapes, int count, const char* pages)
 {
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-uno");
     const std::string out = zvtest::makeTempDir("zvtest-ppt-presets");
-    const std::string deck = ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/presets.ppt";
     const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
                                                  "png", deck, out, std::to_string(kWidth), "--no-text"});
     ASSERT_EQ(0, lo.status) << lo.out << lo.err;
-    ASSERT_NE(std::string::npos, lo.out.find("pages 4")) << lo.out;
+    ASSERT_NE(std::string::npos, lo.out.find(pages)) << lo.out;
     const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", std::to_string(kWidth)});
     ASSERT_EQ(0, ours.status) << ours.err;
     // The deck's grid: cells 3.4 cm wide and 5 cm high from 0.3 cm, on a
     // slide 28 cm wide.
     const double cm = kWidth / 28.0;
-    const int count = int(sizeof kShapes / sizeof kShapes[0]);
-    ASSERT_EQ(74, count);
     for (int n = 0; n < count; ++n)
     {
         const int slide = n / kPerSlide + 1, i = n % kPerSlide;
@@ -135,13 +152,33 @@ TEST(PptPresetsRender, ShapesAsLibreOfficeDrawsThem)
         char crop[64], ourName[32], mad[16], share[16];
         std::snprintf(crop, sizeof crop, "%d,%d,%d,%d", int(x0), int(y0), int(x0 + 3.4 * cm), int(y0 + 5 * cm));
         std::snprintf(ourName, sizeof ourName, "/ours/slide-%03d.png", slide);
-        std::snprintf(mad, sizeof mad, "%g", kShapes[n].mad);
-        std::snprintf(share, sizeof share, "%g", kShapes[n].share);
+        std::snprintf(mad, sizeof mad, "%g", shapes[n].mad);
+        std::snprintf(share, sizeof share, "%g", shapes[n].share);
         const HostResult diff =
             runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + std::to_string(slide) + ".png",
                                    out + ourName, "--crop", crop, "--mad", mad, "--within", "32", "--share", share});
-        EXPECT_EQ(0, diff.status) << n << " " << kShapes[n].name << ": " << diff.out << diff.err;
+        EXPECT_EQ(0, diff.status) << n << " " << shapes[n].name << ": " << diff.out << diff.err;
     }
+}
+
+} // namespace
+
+TEST(PptPresetsRender, ShapesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const int count = int(sizeof kShapes / sizeof kShapes[0]);
+    ASSERT_EQ(74, count);
+    compareCells(ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/presets.ppt", kShapes, count, "pages 4");
+}
+
+TEST(PptPresetsRender, ArrowsAndSunAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const int count = int(sizeof kArrows / sizeof kArrows[0]);
+    ASSERT_EQ(13, count);
+    compareCells(ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/arrow-presets.ppt", kArrows, count, "pages 1");
 }
 
 } // namespace ppt_presets_render_test

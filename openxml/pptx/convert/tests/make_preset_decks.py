@@ -8,6 +8,11 @@
       callouts, stars, ribbons, scrolls, brackets, flowchart symbols, ...),
       24 to a slide, each at its own size so that the proportions of the
       rules that scale by the shape's sides differ.
+  make_preset_decks.py arrows OUT.fodp
+      writes arrow-presets.fodp the same way: the two- and four-headed
+      arrow callouts, the four-headed and the three-headed (left, right,
+      up) arrows, each at its defaults and with its handles moved, the sun
+      at its default and a small one, and the U-turn arrow.
   make_preset_decks.py convert FODP OUTDIR ZELVANE
       converts the .fodp to .pptx and .ppt with LibreOffice through the
       project's runner (tools/testsupport/zvtools.py), replaces the .ppt's
@@ -17,7 +22,9 @@
       paths written.
 
 presets.fodp, presets.pptx and presets.ppt in data/ are the outputs of the
-two commands. LibreOffice writes the same shape once as a preset geometry
+first and the third command; arrow-presets.fodp and arrow-presets.ppt those
+of the second and the third (LibreOffice writes these shapes to .pptx as
+custom geometries, so that .pptx is not kept). LibreOffice writes the same shape once as a preset geometry
 with its adjust values (the .pptx) and once as an OfficeArt shape type with
 its adjust values (the .ppt); the test converts the first and compares it
 with the second."""
@@ -56,6 +63,15 @@ PRESETS = [
     ('flowchart-sequential-access', ''), ('flowchart-magnetic-disk', ''),
     ('flowchart-direct-access-storage', ''), ('flowchart-display', ''), ('flowchart-alternate-process', ''),
     ('flowchart-off-page-connector', ''),
+]
+
+# Shapes whose OfficeArt geometry differs from the DrawingML preset's.
+ARROWS = [
+    ('left-right-arrow-callout', ''), ('left-right-arrow-callout', '5000 6000 2000 8500'),
+    ('up-down-arrow-callout', ''), ('up-down-arrow-callout', '5000 6000 2000 8500'),
+    ('quad-arrow-callout', ''), ('quad-arrow-callout', '5000 7000 3000 8500'),
+    ('quad-arrow', ''), ('quad-arrow', '5000 8000 3000'), ('mso-spt182', ''), ('mso-spt182', '5000 8000 3000'),
+    ('sun', ''), ('sun', '9000'), ('mso-spt101', ''),
 ]
 
 HEAD = '''<?xml version="1.0" encoding="UTF-8"?>
@@ -97,11 +113,11 @@ def shape(i, kind, modifiers):
             '</draw:custom-shape>\n' % (x, y, width, height, kind, mods))
 
 
-def fodp(path):
+def fodp(path, presets=PRESETS):
     out = [HEAD]
-    for first in range(0, len(PRESETS), PER_SLIDE):
+    for first in range(0, len(presets), PER_SLIDE):
         out.append('   <draw:page draw:name="presets%d" draw:master-page-name="Default">\n' % (first // PER_SLIDE + 1))
-        for i, (kind, modifiers) in enumerate(PRESETS[first:first + PER_SLIDE]):
+        for i, (kind, modifiers) in enumerate(presets[first:first + PER_SLIDE]):
             out.append(shape(i, kind, modifiers))
         out.append('   </draw:page>\n')
     out.append(TAIL)
@@ -135,6 +151,8 @@ def convert(source, outdir, zelvane):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == 'arrows':
+        fodp(sys.argv[2], ARROWS)
     elif len(sys.argv) == 5 and sys.argv[1] == 'convert':
         convert(sys.argv[2], sys.argv[3], sys.argv[4])
     else:
