@@ -243,49 +243,86 @@ void StripedRightArrow(const AdjustInputs& in, std::vector<double>& out)
     out = {(1 - t) * 21600 + t * 3375, (1 - in.A(0) / 100000) * 10800};
 }
 
+double Pin(double lo, double v, double hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+// The arrow callouts' values as their preset pins them before drawing: the
+// head's width to the side across the arrow, the shaft's to the head's, the
+// head's length to the side along it (half of it for two heads) and the
+// box to what the heads leave, so that a box reaching past a head's base is
+// drawn up to that base. along and across: the shape's sides in EMU (0 for
+// the four-headed callout, whose values are not scaled by its sides); heads:
+// the number of heads along that side.
+std::vector<int32_t> PinnedArrowCallout(const AdjustInputs& in, double along, double across, int heads)
+{
+    const bool quad = along == 0;
+    const double a2 = Pin(0, in.A(1), quad ? 50000 : 50000 * across / in.ss);
+    const double a1 = Pin(0, in.A(0), 2 * a2);
+    const double a3 = Pin(0, in.A(2), quad ? 50000 - a2 : 100000 / heads * along / in.ss);
+    const double q2 = quad ? 2 * a3 : a3 * in.ss * heads / along;
+    const double a4 = Pin(quad ? a1 : 0, in.A(3), 100000 - q2);
+    return {int32_t(std::lround(a1)), int32_t(std::lround(a2)), int32_t(std::lround(a3)), int32_t(std::lround(a4))};
+}
+
 // In the arrow callouts the shaft's width (the first value), like the
 // head's, is a proportion of the smaller side: across a side that is not the
 // smaller one it scales by that side.
-void RightArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void RightArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.w, given.h, 1);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {in.A(3) * 21600 / 100000, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
            (1 - OverSide(in.A(2), in.w, 100000, in.ss)) * 21600, (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
-void LeftArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void LeftArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.w, given.h, 1);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {(1 - in.A(3) / 100000) * 21600, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
            in.A(2) * 21600 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
-void UpArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void UpArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.h, given.w, 1);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {(1 - in.A(3) / 100000) * 21600, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
            in.A(2) * 21600 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
-void DownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void DownArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.h, given.w, 1);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {in.A(3) / 100000 * 21600, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
            (1 - OverSide(in.A(2), in.h, 100000, in.ss)) * 21600, (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
 // The two-headed callouts' head length (the third value) is a proportion of
 // 21600 as in the one-headed ones; of 10800 the heads drew half as long.
-void LeftRightArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void LeftRightArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.w, given.h, 2);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
            in.A(2) * 21600 / (in.w * 100000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }
 
-void UpDownArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void UpDownArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, given.h, given.w, 2);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.w, 50000, in.ss)) * 10800,
            in.A(2) * 21600 / (in.h * 100000 / in.ss), (1 - OverSide(in.A(0), in.w, 100000, in.ss)) * 10800};
 }
 
-void QuadArrowCallout(const AdjustInputs& in, std::vector<double>& out)
+void QuadArrowCallout(const AdjustInputs& given, std::vector<double>& out)
 {
+    const std::vector<int32_t> pinned = PinnedArrowCallout(given, 0, 0, 4);
+    const AdjustInputs in = {pinned, given.w, given.h, given.ss};
     out = {(1 - in.A(3) / 100000) * 10800, (1 - OverSide(in.A(1), in.h, 50000, in.ss)) * 10800,
            in.A(2) * 10800 / (in.w * 50000 / in.ss), (1 - OverSide(in.A(0), in.h, 100000, in.ss)) * 10800};
 }

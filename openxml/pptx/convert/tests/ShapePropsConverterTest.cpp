@@ -226,6 +226,17 @@ TEST(ShapePropsConverter, AdjustRules)
         {"leftArrowCallout", {25000, 25000, 25000, 64977}, 100, 200, {7564, 8100, 5400, 9450}},
         {"upDownArrowCallout", {25000, 25000, 25000, 48123}, 200, 100, {5602, 8100, 5400, 9450}},
         {"quadArrowCallout", {18515, 18515, 18515, 48123}, 100, 100, {5602, 6800, 3999, 8800}},
+        // The arrow callouts pin their values as the presets do: a box
+        // reaching past a head's base ends at that base, a head wider than
+        // the side across is as wide as it, a shaft wider than the head as
+        // wide as the head.
+        {"rightArrowCallout", {25000, 25000, 25000, 90000}, 200, 100, {18900, 5400, 18900, 8100}},
+        {"downArrowCallout", {25000, 25000, 25000, 90000}, 100, 200, {18900, 5400, 18900, 8100}},
+        {"leftArrowCallout", {25000, 25000, 25000, 90000}, 200, 100, {2700, 5400, 2700, 8100}},
+        {"leftRightArrowCallout", {25000, 25000, 25000, 90000}, 200, 100, {2700, 5400, 2700, 8100}},
+        {"quadArrowCallout", {18515, 18515, 18515, 90000}, 100, 100, {3999, 6800, 3999, 8800}},
+        {"rightArrowCallout", {25000, 80000, 25000, 64977}, 200, 100, {14035, 0, 18900, 8100}},
+        {"upArrowCallout", {60000, 25000, 25000, 64977}, 200, 100, {7564, 8100, 5400, 8100}},
         {"cube", {-25000}, 100, 100, {-5400}},
         {"callout1", {18750, -8333, 112500, -38333}, 100, 100, {-8279, 24300, -1799, 4050}},
         {"borderCallout2", {10000, 20000, 30000, 40000, 50000, 60000}, 100, 100,
@@ -536,6 +547,11 @@ TEST(ShapePropsConverter, LibreOfficeDeckAgainstPpt)
         // The .pptx's box proportion 64808 puts the box's top at 7601; the
         // .ppt says 7000 (its down-arrow twin converts exactly).
         {"upArrowCallout", 0},
+        // The .ppt's box reaches past the head's base (14000 against 2500),
+        // which LibreOffice draws as stored; the .pptx's preset pins the box
+        // to the head's base (2499), as LibreOffice draws it.
+        {"rightArrowCallout", 0},
+        {"downArrowCallout", 0},
         // The .pptx keeps the DrawingML default 18750 for the line's start
         // (4050) where the .ppt has 4000.
         {"borderCallout1", 3},
@@ -584,7 +600,7 @@ TEST(ShapePropsConverter, LibreOfficeDeckAgainstPpt)
         }
     EXPECT_EQ(70u, presets);
     EXPECT_EQ(4u, custom);
-    EXPECT_EQ(3u, apart);
+    EXPECT_EQ(5u, apart);
     std::printf("%zu presets, %zu custom geometries, %zu adjust values compared, %zu apart\n", presets, custom,
                 values, apart);
 }
