@@ -126,7 +126,9 @@ public:
     // when the back end cannot make that kind.
     virtual MfGdiBrush* CreateHatchBrush(const CsColour& colour, MfGdiBrush::HATCHSTYLE style) = 0;
     virtual MfGdiBrush* CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap, bool flag) = 0;
-    // transform: bitmap pixels to logical units; then the crop of each side.
+    // transform: bitmap pixels to logical units; then the crop of each side,
+    // a 16.16 fraction of the picture's side: what the crops leave of the
+    // picture fills the area the transform gives the whole picture.
     virtual MfGdiBrush* CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap, bool flag,
                                            CsMatrix2D<double>& transform, int32_t cropLeft, int32_t cropTop,
                                            int32_t cropRight, int32_t cropBottom) = 0;

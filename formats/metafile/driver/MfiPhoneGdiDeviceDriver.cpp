@@ -122,6 +122,24 @@ std::vector<double> dashesOf(uint32_t style)
     }
 }
 
+// Where the whole picture is drawn so that what its crops leave fills the
+// cell: each crop a 16.16 fraction of the picture's side taken from that
+// side (a negative one leaves a margin). The cell's space has y up and the
+// picture's top row at the top, so the top crop reaches above the cell.
+// Crops that leave nothing, or no finite rectangle, are not applied.
+pg::Rect croppedImageRect(const pg::Rect& cell, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    const double l = left / 65536.0, t = top / 65536.0, r = right / 65536.0, b = bottom / 65536.0;
+    const double across = 1 - l - r, down = 1 - t - b;
+    if (!(across > 1e-6) || !(down > 1e-6))
+        return cell;
+    const double w = cell.w / across, h = cell.h / down;
+    const pg::Rect drawn{cell.x - w * l, cell.y - h * b, w, h};
+    if (!std::isfinite(drawn.x) || !std::isfinite(drawn.y) || !std::isfinite(drawn.w) || !std::isfinite(drawn.h))
+        return cell;
+    return drawn;
+}
+
 // Coordinates from a file may be far outside any surface; the layer's
 // fixed-point arithmetic needs them kept within a sane range.
 const double kFar = 1e7;
@@ -834,8 +852,8 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
 }
 
 MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, const MfGdiRasterBitmap& bitmap,
-                                                        bool, CsMatrix2D<double>& T, int32_t, int32_t, int32_t,
-                                                        int32_t)
+                                                        bool, CsMatrix2D<double>& T, int32_t cropLeft,
+                                                        int32_t cropTop, int32_t cropRight, int32_t cropBottom)
 {
     const CsMatrix2D<double>& M = dc.m_transform.GetTransformMatrix();
     // The cell's corner is the picture's origin (T's translation) carried
@@ -860,14 +878,15 @@ MfGdiBrush* MfiPhoneGdiDeviceDriver::CreateTextureBrush(MfGdiDeviceContext& dc, 
         // view with y up) the image is drawn turned over, above it (a page
         // view that turns y down) as it is.
         const bool turn = h > 0;
-        data->setColorRef(pg::Pattern::create(cell, [image, cell, turn](pg::Context& c) {
+        const pg::Rect drawn = croppedImageRect(cell, cropLeft, cropTop, cropRight, cropBottom);
+        data->setColorRef(pg::Pattern::create(cell, [image, cell, drawn, turn](pg::Context& c) {
             c.save();
             if (turn)
             {
                 c.scaleCTM(1, -1);
                 c.translateCTM(0, -(2 * cell.y + cell.h));
             }
-            c.drawImage(cell, image.get());
+            c.drawImage(drawn, image.get());
             c.restore();
         }));
     }

@@ -56,14 +56,13 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // circles, see slide 8 below);
     // the gradients at 45, 90, 180 and 270 degrees (4 to 7); a picture
     // background under two shapes filled with the picture (9: each picture
-    // stretched over its own shape, upright; the second shape's crop is not
-    // applied, which its quarter in the background's colour hides); thick
-    // polylines (custom geometries) with each join and arrowhead (11). The
-    // radial background (8) is shaded from the page's edges toward its
-    // centre in boxes, as LibreOffice saves it into a .ppt and draws that
-    // (70 % within 32 of the circles it draws from the .pptx), and a tiled
-    // picture (10) at the picture's own size, not at the tile scale the file
-    // gives.
+    // stretched over its own shape, upright, the second one cropped);
+    // thick polylines (custom geometries) with each join and arrowhead
+    // (11). The radial background (8) is shaded from the page's edges
+    // toward its centre in boxes, as LibreOffice saves it into a .ppt and
+    // draws that (70 % within 32 of the circles it draws from the .pptx),
+    // and a tiled picture (10) at the picture's own size, not at the tile
+    // scale the file gives.
     const struct
     {
         int slide;
@@ -78,6 +77,28 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
             compare(out + "/" + std::to_string(s.slide) + ".png", out + name, &status, s.mask);
         EXPECT_EQ(0, status) << "slide " << s.slide << ": " << figures;
     }
+}
+
+// Slide 9 with what the second picture's crop leaves out in magenta
+// (make_fill_decks.py crop): drawn whole, its magenta frame shows (93.62 %
+// within 32); cropped, the picture's middle fills the shape (99.72 %).
+TEST(PptxFillsRender, CroppedPictureAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-crop");
+    const std::string deck = out + "/crop.pptx";
+    const HostResult made = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/openxml/pptx/convert/tests/make_fill_decks.py", "crop",
+                                                   kData + "fills.pptx", deck});
+    ASSERT_EQ(0, made.status) << made.out << made.err;
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, "960", "--no-text", "--slides", "9"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    int status = 0;
+    const std::string figures = compare(out + "/9.png", out + "/ours/slide-009.png", &status);
+    EXPECT_EQ(0, status) << figures;
 }
 
 // The fill and line lines of the objects of each slide of a --shapes

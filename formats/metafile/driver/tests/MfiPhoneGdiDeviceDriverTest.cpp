@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhoneBrush.h"
@@ -279,6 +281,63 @@ TEST(MfiPhoneGdiDeviceDriver, TextureBrushCellsFollowTheOrigin)
     MfGdiBrush* huge = d->CreateTextureBrush(dc, *bmp, true);
     EXPECT_FALSE(static_cast<iPhoneBrush*>(huge)->getTextureData()->getColorRef());
     delete huge;
+}
+
+// A stretched picture's crops, each a 16.16 fraction of a side: what they
+// leave of the picture fills the cell the whole picture would. The picture:
+// quarters red, blue (top), green, white (bottom), 4 x 4 pixels, stretched
+// twice at (16, 9) of a view that turns y down and moves by (3, 63), its
+// cell (19, 46, 8, 8) in the base space, its top row at y 54.
+TEST(MfiPhoneGdiDeviceDriver, TextureBrushCropsThePicture)
+{
+    const uint32_t red = 0xFFFF0000u, blue = 0xFF0000FFu, green = 0xFF00FF00u, white = 0xFFFFFFFFu;
+    unsigned char px[4 * 4 * 4];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint32_t v = y < 2 ? (x < 2 ? red : blue) : (x < 2 ? green : white);
+            std::memcpy(px + (y * 4 + x) * 4, &v, 4);
+        }
+    iPhoneBitmap bmp(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(),
+                     pg::Image::fromArgb32(px, 4, 4, 16));
+    const struct
+    {
+        int32_t left, top, right, bottom;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {0, 0, 0, 0, red, blue, green, white},
+        // The top left quarter, then the bottom right one, over the cell.
+        {0, 0, 32768, 32768, red, red, red, red},
+        {32768, 32768, 0, 0, white, white, white, white},
+        // The left half, the bottom half.
+        {0, 0, 32768, 0, red, red, green, green},
+        {0, 32768, 0, 0, green, white, green, white},
+        // Crops leaving nothing are not applied.
+        {49152, 0, 32768, 0, red, blue, green, white},
+        {0, 65536, 0, 0, red, blue, green, white},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<MfiPhoneGdiDeviceDriver> v(MfiPhoneGdiDeviceDriver::CreateBitmapDriver(CsSize<double>(63, 63)));
+        MfGdiDeviceContext dc;
+        dc.Init(*v);
+        dc.m_transform.SetWorldTransform(CsMatrix2D<double>(1, 0, 0, -1, 3, 63));
+        CsMatrix2D<double> stretch(2, 0, 0, 2, 16, 9);
+        MfGdiBrush* brush = v->CreateTextureBrush(dc, bmp, false, stretch, c.left, c.top, c.right, c.bottom);
+        ASSERT_TRUE(brush);
+        dc.TakeBrush(brush);
+        dc.m_transform.SetWorldTransform(CsMatrix2D<double>());
+        v->Rectangle(dc, 0, 0, 64, 64);
+        pg::Context& ctx = *v->GetContext();
+        // Pixels inside each quarter of the cell (columns 19 to 26, rows 10
+        // to 17 from the top), away from its seams.
+        const std::string what = std::to_string(c.left) + " " + std::to_string(c.top) + " " +
+                                 std::to_string(c.right) + " " + std::to_string(c.bottom);
+        EXPECT_EQ(ctx.pixel(21, 12), c.topLeft) << what;
+        EXPECT_EQ(ctx.pixel(24, 12), c.topRight) << what;
+        EXPECT_EQ(ctx.pixel(21, 15), c.bottomLeft) << what;
+        EXPECT_EQ(ctx.pixel(24, 15), c.bottomRight) << what;
+    }
 }
 
 TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)

@@ -28,6 +28,11 @@
       a copy whose first slide's first shape (id 38) is filled with a
       pattern (a:pattFill dkDnDiag, its blue on white) in place of its
       solid blue.
+  make_fill_decks.py crop DECK.pptx OUT.pptx
+      a copy whose slide 9 pictures (ppt/media/image2.png, the plain and
+      the cropped picture) have the part the crop leaves out (the outer
+      23.6 % across and 15.7 % down) in magenta, so that a crop drawn
+      wrongly shows.
 
 fills.fodp and fills.pptx in data/ are the outputs of the first two
 commands."""
@@ -43,16 +48,20 @@ A = 'http://schemas.openxmlformats.org/drawingml/2006/main'
 P = 'http://schemas.openxmlformats.org/presentationml/2006/main'
 
 
-def png(width, height, quarters):
+def png(width, height, quarters, frame=None):
     """A PNG of four coloured quarters (top left, top right, bottom left,
-    bottom right), base64."""
+    bottom right), base64; frame: (colour, left, top, right, bottom), that
+    many pixels along each side in that colour."""
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
     rows = []
     for y in range(height):
         row = b'\0'
         for x in range(width):
-            row += bytes(quarters[(2 if y >= height // 2 else 0) + (1 if x >= width // 2 else 0)])
+            if frame and (x < frame[1] or y < frame[2] or x >= width - frame[3] or y >= height - frame[4]):
+                row += bytes(frame[0])
+            else:
+                row += bytes(quarters[(2 if y >= height // 2 else 0) + (1 if x >= width // 2 else 0)])
         rows.append(row)
     data = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)) +
             chunk(b'IDAT', zlib.compress(b''.join(rows))) + chunk(b'IEND', b''))
@@ -272,6 +281,22 @@ def pattern(deck, out):
     print(out)
 
 
+def crop(deck, out):
+    # The picture of slide 9 (32 x 24) with what its crop (l and r 23613,
+    # t and b 15748) leaves out in magenta: 7 pixels across, 3 down.
+    framed = base64.b64decode(png(32, 24, [(200, 30, 30), (30, 160, 60), (40, 80, 200), (240, 200, 40)],
+                                  ((255, 0, 255), 7, 3, 7, 3)))
+    with zipfile.ZipFile(deck) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+        slide = z.read('ppt/slides/slide9.xml')
+        if b'<a:srcRect l="23613" t="15748" r="23613" b="15748"/>' not in slide:
+            sys.exit('%s: slide 9 is not the expected one' % deck)
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            z.writestr(info, framed if info.filename == 'ppt/media/image2.png' else data)
+    print(out)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
@@ -281,6 +306,8 @@ def main():
         theme(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'pattern':
         pattern(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == 'crop':
+        crop(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)
 
