@@ -140,6 +140,30 @@ pg::Rect croppedImageRect(const pg::Rect& cell, int32_t left, int32_t top, int32
     return drawn;
 }
 
+// A pen's own dash pattern: lengths in user units, dash and space in turn.
+// A pattern that shows no dash, or repeats within less than a pixel (no gap
+// shows, and dashing it would cost time by the path's length), is drawn
+// solid: no dashes.
+std::vector<double> userDashes(const ChVector<double>& given, const pg::Affine& m)
+{
+    std::vector<double> dashes;
+    double total = 0, drawn = 0;
+    for (uint32_t i = 0; i < given.m_count; ++i)
+    {
+        const double d = given[i];
+        if (!std::isfinite(d) || d < 0)
+            return {};
+        dashes.push_back(d);
+        total += d;
+        if (i % 2 == 0)
+            drawn += d;
+    }
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
+    if (!(drawn > 0) || !(total * scale >= 1))
+        return {};
+    return dashes;
+}
+
 // Coordinates from a file may be far outside any surface; the layer's
 // fixed-point arithmetic needs them kept within a sane range.
 const double kFar = 1e7;
@@ -293,6 +317,8 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
     // A line wider than the surface shows no gaps that matter, while dashing
     // a wide stroke costs time by the length of its path: drawn solid.
     std::vector<double> dashes = p ? dashesOf(p->GetStyle()) : std::vector<double>();
+    if (p && (p->GetStyle() & MfGdiPen::PS_STYLE_MASK) == MfGdiPen::PS_USERSTYLE)
+        dashes = userDashes(p->GetUserStyleArray(), m_context->getCTM());
     if (!dashes.empty())
     {
         const pg::Affine m = m_context->getCTM();

@@ -318,6 +318,21 @@ MfGdiPen* EshGdiObjectFactory::makePen(MfGdiIDeviceDriver& driver, const EshStro
         width = 0;
     if (width > MaxPenWidth)
         width = MaxPenWidth;
+    // A dash pattern of its own replaces the preset one: pairs of dash and
+    // space, each a 16.16 multiple of the line's width, given to the pen as
+    // lengths in logical units.
+    const EshTablePropVal<int32_t>* custom = stroke.isDashStyleSet() ? stroke.getDashStyle() : nullptr;
+    if (custom && custom->m_table.m_count >= 2 && width > 0)
+    {
+        // The line's width before the pen rounds it, so that the pattern
+        // keeps its length.
+        for (uint32_t i = 0; i + 1 < custom->m_table.m_count; i += 2)
+        {
+            dashes.push_back(std::max(0, custom->m_table[i]) / 65536.0 * width);
+            dashes.push_back(std::max(0, custom->m_table[i + 1]) / 65536.0 * width);
+        }
+        style = MfGdiPen::PS_USERSTYLE | (style & ~uint32_t(MfGdiPen::PS_STYLE_MASK));
+    }
     return driver.CreatePen(style, static_cast<int32_t>(width), colour, dashes);
 }
 

@@ -49,8 +49,8 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
     ASSERT_EQ(0, ours.status) << ours.err;
     // The master's background under a solid shape with its line and a
-    // half-transparent one (1); a solid background (2, its thin lines
-    // aside: custom dashes are drawn solid); the gradient at 0 degrees under
+    // half-transparent one (1); a solid background (2, with thin lines
+    // of custom dashes, measured below); the gradient at 0 degrees under
     // shapes with gradients at 0, 45, 90, 180 and 270 degrees (3, its
     // radial shape left out: OfficeArt shades toward a centre in boxes, not
     // circles, see slide 8 below);
@@ -77,6 +77,38 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
             compare(out + "/" + std::to_string(s.slide) + ".png", out + name, &status, s.mask);
         EXPECT_EQ(0, status) << "slide " << s.slide << ": " << figures;
     }
+}
+
+// Slide 2's lines of custom dashes (dots, dashes, long dashes, dash-dot),
+// 960 pixels wide: along each line (the darkest row near 151, 264, 377 and
+// 491) the share of its 800 pixels inked, ours within 0.05 of LibreOffice's
+// (0.30, 0.67, 0.79, 0.53; ours 0.33, 0.66, 0.80, 0.52, drawn solid 0.99).
+TEST(PptxFillsRender, CustomDashesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-fills-dashes");
+    const std::string deck = kData + "fills.pptx";
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, "960", "--no-text", "--slides", "2"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    const char* const inked = "import sys\n"
+                              "from PIL import Image\n"
+                              "def shares(path):\n"
+                              "    im = Image.open(path).convert('L')\n"
+                              "    out = []\n"
+                              "    for y0 in (151, 264, 377, 491):\n"
+                              "        y = min(range(y0 - 8, y0 + 9), key=lambda y: sum(im.getpixel((x, y)) for x in range(80, 880, 7)))\n"
+                              "        out.append(sum(im.getpixel((x, y)) < 133 for x in range(70, 870)) / 800.0)\n"
+                              "    return out\n"
+                              "a, b = shares(sys.argv[1]), shares(sys.argv[2])\n"
+                              "print(' '.join('%.2f/%.2f' % p for p in zip(a, b)))\n"
+                              "sys.exit(0 if all(abs(x - y) <= 0.05 for x, y in zip(a, b)) else 1)\n";
+    const HostResult r = runProgram(ZV_PYTHON, {"-c", inked, out + "/2.png", out + "/ours/slide-002.png"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
 }
 
 // Slide 9 with what the second picture's crop leaves out in magenta

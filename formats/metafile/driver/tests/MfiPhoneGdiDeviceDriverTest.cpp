@@ -86,6 +86,38 @@ TEST(MfiPhoneGdiDeviceDriver, DashPatternOfAThinPen)
     EXPECT_EQ(c.at(40, 1), 0u);
 }
 
+// A user style dashes by the pen's own lengths (user units): 30 on, 10
+// off, 5 on, 15 off. One that shows no dash, has a bad length or repeats
+// within less than a pixel draws solid.
+TEST(MfiPhoneGdiDeviceDriver, DashPatternOfAUserStyle)
+{
+    const auto dashes = [](const std::vector<double>& lengths) {
+        ChVector<double> v;
+        for (double l : lengths)
+            v.push_back(l);
+        return v;
+    };
+    {
+        Canvas c(260, 10);
+        c.dc.TakePen(c.driver->CreatePen(MfGdiPen::PS_USERSTYLE, 2, CsColour(kBlack), dashes({30, 10, 5, 15})));
+        c.driver->Polyline(c.dc, pts({{0, 5}, {260, 5}}));
+        auto ink = [&](int x) { return (c.at(x, 4) | c.at(x, 5)) >> 24 != 0; };
+        for (int x : {2, 28, 42, 62, 88, 102})
+            EXPECT_TRUE(ink(x)) << x;
+        for (int x : {32, 38, 48, 58, 92, 108})
+            EXPECT_FALSE(ink(x)) << x;
+    }
+    const std::vector<std::vector<double>> solid = {{}, {0, 10}, {10, -1}, {10, double(NAN)}, {0.1, 0.2}};
+    for (const std::vector<double>& lengths : solid)
+    {
+        Canvas c(100, 10);
+        c.dc.TakePen(c.driver->CreatePen(MfGdiPen::PS_USERSTYLE, 2, CsColour(kBlack), dashes(lengths)));
+        c.driver->Polyline(c.dc, pts({{0, 5}, {100, 5}}));
+        for (int x = 1; x < 99; ++x)
+            ASSERT_NE((c.at(x, 4) | c.at(x, 5)) >> 24, 0u) << lengths.size() << " " << x;
+    }
+}
+
 TEST(MfiPhoneGdiDeviceDriver, NestedSquaresMakeARing)
 {
     Canvas c(64, 64);

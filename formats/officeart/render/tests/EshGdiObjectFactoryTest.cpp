@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace esh_gdi_object_factory_test {
 
@@ -149,6 +150,43 @@ TEST(EshGdiObjectFactory, Pens)
         const uint32_t join = EshShapeLib::joinStyle(type, EshJoinStyle_round);
         const uint32_t bits = join == 0 ? 0x1000 : join == 1 ? 0x2000 : 0;
         EXPECT_EQ(static_cast<rec::RecPen*>(p.get())->m_style, 0x200u | bits) << type;
+    }
+
+    // A dash pattern of its own (16.16 multiples of the width, 8 units
+    // here): a user style with the lengths in units, over a preset dash
+    // given too; a line of no width, or a dash without its space, stays
+    // solid.
+    const struct
+    {
+        std::vector<int32_t> dashes;
+        int preset;
+        double scale;
+        const char* expected;
+    } customs[] = {
+        {{131072, 65536, 32768, 65536}, -1, 1.0, "CreatePen 8711 8 #FF102030 {16 8 4 8}"},
+        {{131072, 65536}, 1, 1.0, "CreatePen 8711 8 #FF102030 {16 8}"},
+        {{65536, -5, 98304, 65536, 7}, -1, 1.0, "CreatePen 8711 8 #FF102030 {8 0 12 8}"},
+        {{131072, 65536}, -1, 0.25, "CreatePen 8711 2 #FF102030 {4 2}"},
+        {{131072, 65536}, -1, 0.0, "CreatePen 8704 0 #FF102030 {}"},
+        {{65536}, -1, 1.0, "CreatePen 8704 8 #FF102030 {}"},
+    };
+    for (const auto& c : customs)
+    {
+        EshShape s;
+        s.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        EshStroke& stroke = s.getStroke();
+        stroke.setOn(true);
+        stroke.setWeight(12700);
+        if (c.preset >= 0)
+            stroke.setPredefDashStyle(c.preset);
+        EshTablePropVal<int32_t>* table = new EshTablePropVal<int32_t>;
+        for (int32_t v : c.dashes)
+            table->m_table.push_back(v);
+        stroke.takeDashStyle(table);
+        Device d;
+        std::unique_ptr<MfGdiPen> p(
+            EshGdiObjectFactory::makePen(d.driver, stroke, s, CsColour(0x102030u), scheme, c.scale));
+        EXPECT_EQ(d.driver.joined(), std::string(c.expected) + "\n") << c.dashes.size() << " " << c.scale;
     }
 }
 
