@@ -71,6 +71,28 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
         RootNavigationController& nav = navigation(line, running, "list");
         nav.navigateToDirectory(folderItem(line));
     }
+    else if (cmd == "repository")
+    {
+        RootNavigationController& nav = navigation(line, running, "repository");
+        const std::string id = line.next("repository");
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(id);
+        if (!repo)
+            line.error("no repository '" + id + "'");
+        m_say(std::string("repository: ") + (nav.navigateToRepository(repo) ? "YES" : "NO"));
+    }
+    else if (cmd == "details")
+    {
+        RootNavigationController& nav = navigation(line, running, "details");
+        FileListViewController& list = topList(line, nav);
+        const int n = line.integer("item number", 0, 1000000);
+        if (size_t(n) >= list.items().size())
+            line.error("the list has " + std::to_string(list.items().size()) + " items");
+        nav.viewFileDetails(list.items()[size_t(n)]);
+    }
+    else if (cmd == "attachments")
+        navigation(line, running, "attachments").navigateToAttachmentsWithDeferredRefresh(false);
+    else if (cmd == "back")
+        navigation(line, running, "back").navigateBack();
     else if (cmd == "open")
     {
         RootNavigationController& nav = navigation(line, running, "open");

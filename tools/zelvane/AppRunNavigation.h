@@ -8,6 +8,10 @@ struct ScriptLine;
 
 // The root navigation's commands of app-run:
 //   list REPO FOLDER        pushes the file list of the folder
+//   repository REPO         pushes the list of the repository's root
+//   details N               the details of the N-th item of the list on top
+//   attachments             pushes the attachments list
+//   back                    one level back (from a list or details)
 //   open N                  opens the N-th item (from 0) of the list on top
 //   next, prev              the viewer asks for the next or previous file
 //   close                   the viewer asks to close

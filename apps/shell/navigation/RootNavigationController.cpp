@@ -116,6 +116,7 @@ bool RootNavigationController::pushViewController(const pf::Ref<pf::ViewControll
 pf::Ref<pf::ViewController> RootNavigationController::popViewControllerAnimated(bool animated)
 {
     tellResignTop(topViewController(), *this);
+    ShellLog::line(std::string("pop ") + (topViewController() ? topViewController()->className() : "-"));
     return pf::NavigationController::popViewControllerAnimated(animated);
 }
 
@@ -129,6 +130,7 @@ std::vector<pf::Ref<pf::ViewController>> RootNavigationController::popToViewCont
 std::vector<pf::Ref<pf::ViewController>> RootNavigationController::popToRootViewControllerAnimated(bool animated)
 {
     tellResignTop(topViewController(), *this);
+    ShellLog::line("pop to root");
     m_folderContents.clear();
     m_hasFolderContents = false;
     m_currentFolderItemNumber = 0;

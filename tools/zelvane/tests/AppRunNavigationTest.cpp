@@ -787,3 +787,51 @@ process: ended with the script
 }
 
 } // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// A repository's root list, file details and back, the attachments list,
+// and a double tap on the navigation bar going to the root.
+TEST(AppRunNavigation, RepositoryDetailsAttachmentsAndRoot)
+{
+    NavigationRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Served/Budget.xls "remote budget"
+repository Box
+tick 1
+details 0
+tick 1
+back
+tick 1
+back
+tick 1
+attachments
+tick 1
+tap 160 42 count 2
+tick 1
+
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.out, R"(system version: 6.1
+remote: Box served from Served
+write: Served/Budget.xls 13 bytes
+push FileListViewController
+repository: YES
+list: Box /, 1 items
+  0 Budget.xls com.microsoft.excel.xls
+list: resigns top /
+push FileDetailsViewController
+pop FileDetailsViewController
+list: resigns top /
+pop FileListViewController
+push AttachmentsListViewController
+touch: double tap on the navigation bar
+navigate to root
+pop to root
+process: ended with the script
+)");
+}
+
+} // namespace app_run_navigation_test
