@@ -421,15 +421,9 @@ void RootNavigationController::documentWardenCancelledDownload(DocumentWarden&)
 
 void RootNavigationController::openDocumentAtURL(const std::u16string& url)
 {
-    ShellLog::line("open: " + shell_text::utf8(url));
-    if (m_warden)
-    {
-        m_warden->abandonSaveFile();
-        releaseModalPreviewController();
-        m_warden.reset();
-    }
     // Only a readable regular file; one outside the documents folder is
-    // copied into Documents/Inbox first, so that it is never written.
+    // copied into Documents/Inbox first, so that it is never written. A URL
+    // that names nothing to open leaves the open document as it is.
     const std::string u = shell_text::utf8(url);
     const std::string prefix = "file://";
     if (u.compare(0, prefix.size(), prefix) != 0)
@@ -460,6 +454,7 @@ void RootNavigationController::openDocumentAtURL(const std::u16string& url)
         ShellLog::line("open: " + navLogPath(path) + " is not a readable file");
         return;
     }
+    ShellLog::line("open: " + shell_text::utf8(url));
     const std::string documents = InterestingDirectories::systemDocumentsPath();
     std::string opened = "file://" + path;
     char* real = realpath(path.c_str(), nullptr);
@@ -503,6 +498,12 @@ void RootNavigationController::openDocumentAtURL(const std::u16string& url)
         opened = "file://" + std::string(real);
     free(real);
     ::close(fd);
+    if (m_warden)
+    {
+        m_warden->abandonSaveFile();
+        releaseModalPreviewController();
+        m_warden.reset();
+    }
     m_warden = DocumentWarden::documentWardenWithExternalURL(opened);
     if (!m_warden)
     {

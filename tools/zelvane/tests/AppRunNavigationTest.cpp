@@ -577,16 +577,12 @@ alert: "Could Not Restore Document" "The application quit while trying to return
 restore rescue
 press: "OK"
 url: file://HOME/Documents
-open: file://HOME/Documents
 open: Documents is not a readable file
 url: file:///dev/null
-open: file:///dev/null
 open: /dev/null is not a readable file
 url: file://HOME/Documents/missing.txt
-open: file://HOME/Documents/missing.txt
 open: Documents/missing.txt is not a readable file
 url: file://HOME/dangling
-open: file://HOME/dangling
 open: dangling is not a readable file
 url: https://example.org/a.xls
 remote: Box2 served from Served
@@ -751,8 +747,8 @@ alert answered: 1
 viewer: processing cancelled
 viewer: processing ends
 open: file://HOME/Outside/Other.txt
-viewer: torn down
 open: copied into Documents/Inbox/Other.txt
+viewer: torn down
 present rOza_ScribentViewController public.plain-text Documents/Inbox/Other.txt
 viewer: slid in
 slide-out
@@ -775,8 +771,8 @@ sheet answered: 1
 present SaveAsViewController Budget.xls
 url: file://HOME/Outside/Other.txt
 open: file://HOME/Outside/Other.txt
-viewer: torn down
 open: copied into Documents/Inbox/Other-1.txt
+viewer: torn down
 present rOza_ScribentViewController public.plain-text Documents/Inbox/Other-1.txt
 viewer: slid in
 ls Served: 1 entries
@@ -832,6 +828,22 @@ navigate to root
 pop to root
 process: ended with the script
 )");
+}
+
+} // namespace app_run_navigation_test
+
+namespace app_run_navigation_test {
+
+// A URL that names nothing to open leaves the open document as it is.
+TEST(AppRunNavigation, UnreadableURLKeepsTheOpenDocument)
+{
+    NavigationRun app;
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\nurl \"file://HOME/Documents/Budget.xls\"\ntick 1\n"
+                                 "url \"file:///dev/null\"\npress \"Open\"\ntick 1\nclose\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(app.out.find("press: \"Open\"\nalert answered: 1\nopen: /dev/null is not a readable file\nslide-out\n"),
+              std::string::npos)
+        << app.out;
 }
 
 } // namespace app_run_navigation_test
