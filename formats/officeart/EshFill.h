@@ -20,13 +20,20 @@ public:
         Color2Id = 0x183,           // fillBackColor
         Opacity2Id = 0x184,         // fillBackOpacity
         BlipId = 0x186,             // fillBlip
+        WidthId = 0x189,            // fillWidth
+        HeightId = 0x18A,           // fillHeight
         AngleId = 0x18B,            // fillAngle
         FocusId = 0x18C,            // fillFocus
         FocusLeftId = 0x18D,        // fillToLeft
         FocusTopId = 0x18E,         // fillToTop
         FocusRightId = 0x18F,       // fillToRight
         FocusBottomId = 0x190,      // fillToBottom
+        UnitId = 0x195,             // fillDztype
         ColorsId = 0x197,           // fillShadeColors
+        OriginXId = 0x198,          // fillOriginX
+        OriginYId = 0x199,          // fillOriginY
+        ShapeOriginXId = 0x19A,     // fillShapeOriginX
+        ShapeOriginYId = 0x19B,     // fillShapeOriginY
         OnId = 0x1BF - 4,           // fFilled
         DetectMouseClickId = 0x1BF - 0, // fNoFillHitTest
     };
@@ -52,6 +59,19 @@ public:
     // The low 16 bits of the blip index.
     ESH_IS(Blip) uint16_t getBlip() const;
     ESH_SET_BLIP(Blip)
+
+    // The size of one tile of a texture, in the unit fillDztype names (1:
+    // EMU; any other leaves the tile at the picture's own size).
+    ESH_IS(Width) ESH_GET_LONG(Width) ESH_SET_LONG(Width)
+    ESH_IS(Height) ESH_GET_LONG(Height) ESH_SET_LONG(Height)
+    ESH_IS(Unit) ESH_GET_LONG(Unit) ESH_SET_LONG(Unit)
+    // The point of a tile (16.16 fractions of the tile) laid on the point of
+    // the filled box (16.16 fractions of the box); both 0, the corners, by
+    // default.
+    ESH_IS(OriginX) ESH_GET_LONG(OriginX) ESH_SET_FIXED(OriginX)
+    ESH_IS(OriginY) ESH_GET_LONG(OriginY) ESH_SET_FIXED(OriginY)
+    ESH_IS(ShapeOriginX) ESH_GET_LONG(ShapeOriginX) ESH_SET_FIXED(ShapeOriginX)
+    ESH_IS(ShapeOriginY) ESH_GET_LONG(ShapeOriginY) ESH_SET_FIXED(ShapeOriginY)
 
     ESH_IS(Angle) ESH_GET_LONG(Angle) ESH_SET_FIXED(Angle)
     static int32_t getDefaultAngle() { return 0; }

@@ -231,6 +231,49 @@ MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
                                           false, colours, positions, list1, list2, scaleX, scaleY);
 }
 
+// A 16.16 fraction as a double, 0 when absent.
+double fixedOf(const EshFill& fill, EshPropertyGroup::PID id)
+{
+    return fill.getTable()->isPropertySet(id) ? rawLong(fill, id) / 65536.0 : 0.0;
+}
+
+// A texture: the picture tiled over the box at its own size, a pixel at 96
+// per inch being 6 master units (576 per inch, the unit line widths are
+// converted to); a fill giving the size of its tile in EMU (fillDztype 1)
+// draws each tile that size. A tile covers whole device pixels, as
+// LibreOffice draws them (else a fraction of a pixel per tile adds up over
+// the page). The tiles start at the box's corner, or lay the point of a
+// tile the origins name on the point of the box.
+MfGdiBrush* textureBrush(MfGdiIDeviceDriver& driver, const EshFill& fill, const MfGdiRasterBitmap& bitmap,
+                         EshRendererContext& ctx, const CsRect<int32_t>& r, const CsColour& a)
+{
+    const double bw = bitmap.GetWidth(), bh = bitmap.GetHeight();
+    if (!(bw > 0) || !(bh > 0))
+        return driver.CreateSolidBrush(a);
+    double cw = bw * 6, ch = bh * 6;
+    const bool sized = fill.isUnitSet() && fill.getUnit() == 1 && fill.isWidthSet() && fill.isHeightSet() &&
+                       rawLong(fill, EshFill::WidthId) > 0 && rawLong(fill, EshFill::HeightId) > 0;
+    if (sized)
+    {
+        cw = rawLong(fill, EshFill::WidthId) / 1587.5;
+        ch = rawLong(fill, EshFill::HeightId) / 1587.5;
+    }
+    const CsMatrix2D<double>& view = ctx.m_dc->m_transform.GetTransformMatrix();
+    const double px = std::fabs(view.m00), py = std::fabs(view.m11);
+    if (px > 0 && std::isfinite(px) && std::isfinite(cw * px))
+        cw = std::max(1.0, std::round(cw * px)) / px;
+    if (py > 0 && std::isfinite(py) && std::isfinite(ch * py))
+        ch = std::max(1.0, std::round(ch * py)) / py;
+    const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
+    const double x = r[0] + fixedOf(fill, EshFill::ShapeOriginXId) * w - fixedOf(fill, EshFill::OriginXId) * cw;
+    const double y = r[1] + fixedOf(fill, EshFill::ShapeOriginYId) * h - fixedOf(fill, EshFill::OriginYId) * ch;
+    CsMatrix2D<double> m(cw / bw, 0, 0, ch / bh, x, y);
+    if (ctx.m_transformed)
+        m = CsMatrix2D<double>::rotationMatrix(ctx.getCenter(), CsMath::degToRad(ctx.m_rotation)) * m;
+    ctx.m_dc->m_brushOrigin = CsPoint<double>(x, y);
+    return driver.CreateTextureBrush(*ctx.m_dc, bitmap, false, m, 0, 0, 0, 0);
+}
+
 } // namespace
 
 MfGdiBrush* EshGdiObjectFactory::makeSolidBrush(MfGdiIDeviceDriver& driver, const CsColour& colour)
@@ -392,11 +435,7 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
             return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false);
         }
         if (type == 2)
-        {
-            ctx.m_dc->m_brushOrigin = CsPoint<double>(r[0], r[1]);
-            CsMatrix2D<double> identity;
-            return driver.CreateTextureBrush(*ctx.m_dc, *bitmap, false, identity, 0, 0, 0, 0);
-        }
+            return textureBrush(driver, fill, *bitmap, ctx, r, a);
         const double w = double(r[2]) - r[0], h = double(r[3]) - r[1];
         const double bw = bitmap->GetWidth(), bh = bitmap->GetHeight();
         if (w == 0 || h == 0 || bw == 0 || bh == 0)

@@ -1,6 +1,7 @@
 #include "openxml/pptx/convert/FillConverter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "formats/officeart/EshColor.h"
@@ -74,6 +75,36 @@ PptFillInfoProviderImpl::PathFocus focusOf(const PZX_RelativeRect* rect)
     focus.r = inset(rect->r);
     focus.b = inset(rect->b);
     return focus;
+}
+
+// A tile of the picture: its pixels at 96 per inch (9525 EMU) scaled by
+// sx and sy (thousandths of a percent, 100 % by default; a mirrored tile's
+// size is its magnitude), within 32 bits; the alignment's point of the tile
+// (top left by default). The offsets tx and ty are not kept.
+PptFillInfoProviderImpl::Tile tileOf(const PZX_TileFillModeProperty& mode, const PZX_Blip& blip)
+{
+    typedef PZX_TileFillModeProperty M;
+    PptFillInfoProviderImpl::Tile tile;
+    auto side = [](int32_t pixels, const PZ_Utils::OptionalImpl<int32_t>& scale) {
+        const double s = scale.IsSet() ? std::fabs(double(scale.Get())) : 100000.0;
+        const double emu = std::round(pixels * 9525.0 * s / 100000.0);
+        return pixels > 0 ? static_cast<int32_t>(std::min(emu, 2147483647.0)) : 0;
+    };
+    tile.width = side(blip.pixelWidth, mode.sx);
+    tile.height = side(blip.pixelHeight, mode.sy);
+    if (mode.algn.IsSet())
+    {
+        const M::RectAlignmentVal a = mode.algn.Get();
+        if (a == M::t || a == M::ctr || a == M::b)
+            tile.alignX = 32768;
+        else if (a == M::tr || a == M::r || a == M::br)
+            tile.alignX = 65536;
+        if (a == M::l || a == M::ctr || a == M::r)
+            tile.alignY = 32768;
+        else if (a == M::bl || a == M::b || a == M::br)
+            tile.alignY = 65536;
+    }
+    return tile;
 }
 
 // A fraction of 100000 as 16.16.
@@ -161,8 +192,12 @@ public:
             if (rect->b.IsSet())
                 m_provider.m_cropBottom.Set(cropOf(rect->b.Get()));
         }
-        const bool tiled = fill.fillMode && PZ_Utils::VisitorCast<PZX_TileFillModeProperty>(*fill.fillMode);
-        m_provider.m_kind = tiled ? PptFillInfoProviderImpl::PictureTiled : PptFillInfoProviderImpl::PictureStretched;
+        PZ_Utils::OptionalConst<const PZX_TileFillModeProperty> tile;
+        if (fill.fillMode)
+            tile = PZ_Utils::VisitorCast<PZX_TileFillModeProperty>(*fill.fillMode);
+        m_provider.m_kind = tile ? PptFillInfoProviderImpl::PictureTiled : PptFillInfoProviderImpl::PictureStretched;
+        if (tile)
+            m_provider.m_tile.Set(tileOf(*tile, *fill.blip));
     }
 
 private:
@@ -189,7 +224,7 @@ PptFillInfoProviderImpl::GradientStop& PptFillInfoProviderImpl::GradientStop::op
 PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other)
     : PptFillInfoProvider(other), m_kind(other.m_kind), m_color(copyOf(other.m_color)), m_blip(other.m_blip),
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
-      m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path),
+      m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
       m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
@@ -207,6 +242,7 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_cropBottom = other.m_cropBottom;
         m_angle = other.m_angle;
         m_path = other.m_path;
+        m_tile = other.m_tile;
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -303,6 +339,11 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
             setter.SetCropTop(m_cropTop.Get());
         if (m_cropBottom.IsSet())
             setter.SetCropBottom(m_cropBottom.Get());
+        if (m_kind == PictureTiled && m_tile.IsSet())
+        {
+            const Tile& t = m_tile.Get();
+            setter.SetTile(t.width, t.height, t.alignX, t.alignY);
+        }
         break;
     }
 }
@@ -325,6 +366,7 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_angle = other.m_angle;
         m_path = other.m_path;
     }
+    mergeOptional(m_tile, other.m_tile, override);
     if (override ? bool(other.m_stops) : !m_stops)
         m_stops = copyOf(other.m_stops);
 }

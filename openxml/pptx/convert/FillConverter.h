@@ -51,6 +51,15 @@ public:
         int32_t l = 0, t = 0, r = 0, b = 0;
     };
 
+    // One tile of a tiled picture: its size in EMU (0 when the picture's
+    // size is not known: drawn at the picture's own) and the point of the
+    // tile laid on the same point of the box, 16.16 fractions.
+    struct Tile
+    {
+        int32_t width = 0, height = 0;
+        int32_t alignX = 0, alignY = 0;
+    };
+
     PptFillInfoProviderImpl() {}
     PptFillInfoProviderImpl(const PptFillInfoProviderImpl& other);
     PptFillInfoProviderImpl& operator=(const PptFillInfoProviderImpl& other);
@@ -60,7 +69,7 @@ public:
     // stops (a path gradient: type 6 shading from the box inward to a
     // centred focus, type 5 from the corners to any other, its focus, the
     // edge and centre colours and the stops), 4 and 5 type 3 and 2, the
-    // picture and the crops.
+    // picture and the crops (5 with its tile).
     void Fill(PptFillSetter& setter) const override;
     // The kind only with override; every other member as a whole: with
     // override when other's is set, without when this one's is not (the
@@ -79,6 +88,8 @@ public:
     PZ_Utils::OptionalImpl<int32_t> m_angle;
     // Set for a path gradient (circle, rectangle or shape).
     PZ_Utils::OptionalImpl<PathFocus> m_path;
+    // Set for a tiled picture.
+    PZ_Utils::OptionalImpl<Tile> m_tile;
     bool m_postprocessed = false;
 
 private:

@@ -119,6 +119,23 @@ bool EshFillSetter::SetPathFocus(int32_t left, int32_t top, int32_t right, int32
     return true;
 }
 
+void EshFillSetter::SetTile(int32_t width, int32_t height, int32_t alignX, int32_t alignY)
+{
+    if (width > 0 && height > 0)
+    {
+        m_fill.setWidth(width);
+        m_fill.setHeight(height);
+        m_fill.setUnit(1);
+    }
+    if (alignX != 0 || alignY != 0)
+    {
+        m_fill.setOriginX(alignX);
+        m_fill.setOriginY(alignY);
+        m_fill.setShapeOriginX(alignX);
+        m_fill.setShapeOriginY(alignY);
+    }
+}
+
 void PptShapeFillSetter::SetBlip(uint32_t blip)
 {
     m_image.setBlip(blip);

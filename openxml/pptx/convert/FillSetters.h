@@ -43,6 +43,10 @@ public:
     // focus rectangle's left, top, right and bottom edges. False when the
     // target draws no such shades (it then takes the gradient as linear).
     virtual bool SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    // A tiled picture's tile: its size in EMU (0 unknown: the picture's own
+    // size) and the point of the tile laid on the same point of the box
+    // (16.16 fractions).
+    virtual void SetTile(int32_t width, int32_t height, int32_t alignX, int32_t alignY) = 0;
 };
 
 template <class T>
@@ -67,6 +71,7 @@ public:
     void SetOpacity(int32_t opacity) override;
     void SetBackColor(const EshColor&) override {}
     bool SetPathFocus(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    void SetTile(int32_t, int32_t, int32_t, int32_t) override {}
 
 protected:
     EshFill& m_fill;
@@ -92,6 +97,7 @@ public:
     void SetOpacity(int32_t opacity) override;
     void SetBackColor(const EshColor&) override {}
     bool SetPathFocus(int32_t, int32_t, int32_t, int32_t) override { return false; }
+    void SetTile(int32_t, int32_t, int32_t, int32_t) override {}
 
 private:
     EshStroke& m_stroke;
@@ -112,6 +118,10 @@ public:
     // and fillFocus 0 (the edge colour outside, the back colour at the
     // focus), as LibreOffice writes a radial gradient into a .ppt.
     bool SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    // fillWidth and fillHeight in EMU (fillDztype 1) when the size is
+    // known; fillOriginX/Y and fillShapeOriginX/Y at the alignment's point
+    // when it is not the top left corner.
+    void SetTile(int32_t width, int32_t height, int32_t alignX, int32_t alignY) override;
 };
 
 // A shape's fill and picture: the blip names the picture of both, and the

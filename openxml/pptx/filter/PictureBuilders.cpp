@@ -70,6 +70,7 @@ void CT_Blip_Builder::set_embed_Attribute(const zvstring& value)
     if (index != PptXImageNameProviderBuilder::kNoPicture)
     {
         m_blip.pictureIndex = index;
+        names->PixelSize(index, m_blip.pixelWidth, m_blip.pixelHeight);
         SetValidField(0);
     }
 }

@@ -20,6 +20,7 @@
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/PptxThemeBuilders.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
+#include "platform/graphics/PgImage.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -209,6 +210,20 @@ unsigned int PptXImageNameProviderBuilder::Build(const zvstring& part)
     // A picture that cannot be read is tried once.
     m_indices[part] = index;
     return index;
+}
+
+bool PptXImageNameProviderBuilder::PixelSize(unsigned int index, int32_t& width, int32_t& height) const
+{
+    if (index >= m_presentation.pictures.GetCount())
+        return false;
+    const PZX_PictureData& picture = m_presentation.pictures.Get(index);
+    int w = 0, h = 0;
+    if (!picture.data || !pg::Image::peekSize(picture.data->GetData(), picture.data->GetSize(), w, h) || w < 1 ||
+        h < 1)
+        return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 void PptXImageNameProviderBuilder::NotFound(const zvstring& id, const zvstring* part)

@@ -75,6 +75,9 @@ public:
     // kNoPicture, with one warning, for a part that is missing or cannot be
     // read (the blip then shows no picture).
     unsigned int Build(const zvstring& part);
+    // The size in pixels of the picture of the index as its header gives it
+    // (PNG and JPEG); false, leaving both alone, for any other picture.
+    bool PixelSize(unsigned int index, int32_t& width, int32_t& height) const;
     // The warning for a blip of the part whose relationship id names no
     // picture of the package (an id the part does not list, an external
     // target, a link): the blip keeps no picture and the load goes on.

@@ -65,6 +65,10 @@ class PZX_Blip : public PZX_BaseEffectContainer
 {
 public:
     PZ_Utils::OptionalImpl<uint32_t> pictureIndex;
+    // The picture's size in pixels as its header gives it (PNG and JPEG),
+    // 0 when unknown: a tiled picture's tile is that many pixels at 96 per
+    // inch, scaled.
+    int32_t pixelWidth = 0, pixelHeight = 0;
 };
 
 } // namespace PZX_Engine

@@ -60,14 +60,15 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // thick polylines (custom geometries) with each join and arrowhead
     // (11). The radial background (8) is shaded from the page's edges
     // toward its centre in boxes, as LibreOffice saves it into a .ppt and
-    // draws that (70 % within 32 of the circles it draws from the .pptx),
-    // and a tiled picture (10) at the picture's own size, not at the tile
-    // scale the file gives.
+    // draws that (70 % within 32 of the circles it draws from the .pptx). A
+    // tiled picture (10): 16 pixels at 472.813 %, the tiles centred on the
+    // page.
     const struct
     {
         int slide;
         const char* mask;
-    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""}, {11, ""}};
+    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""},
+                  {10, ""}, {11, ""}};
     for (const auto& s : slides)
     {
         char name[32];
@@ -169,10 +170,9 @@ TEST(PptxFillsRender, AsTheSameSourceSavedAsPpt)
     // The solid background (2), the gradient at 270 degrees (7: the .fodp
     // gives the other gradients in its own terms, which the .pptx was then
     // set apart from), the radial background (8: the same shade toward the
-    // centre), the pictures (9: the .ppt's as picture shapes, ours as shapes
-    // filled with the picture) and the tiled picture (10), which the .ppt
-    // carries as the same OfficeArt fill.
-    for (int n : {2, 7, 8, 9, 10})
+    // centre) and the pictures (9: the .ppt's as picture shapes, ours as
+    // shapes filled with the picture). The .ppt keeps no tile scale (10).
+    for (int n : {2, 7, 8, 9})
     {
         char name[32];
         std::snprintf(name, sizeof name, "/slide-%03d.png", n);

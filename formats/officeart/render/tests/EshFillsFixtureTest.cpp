@@ -203,8 +203,9 @@ void checkFill(const std::vector<std::string>& expected, EshShape& shape, const 
         const CsMatrix2D<double>& m = driver.matrix;
         if (kind == "tile")
         {
-            EXPECT_EQ(m.m00, 1);
-            EXPECT_EQ(m.m11, 1);
+            // The picture's pixels at 96 per inch: 6 master units each.
+            EXPECT_EQ(m.m00, 6);
+            EXPECT_EQ(m.m11, 6);
         }
         else
         {

@@ -190,6 +190,56 @@ TEST(EshGdiObjectFactory, Pens)
     }
 }
 
+// A texture's tile: its own size in EMU when the fill gives one (fillDztype
+// 1), whole device pixels at least; the origins lay a point of the tile on
+// a point of the 200 x 100 box at (100, 100).
+TEST(EshGdiObjectFactory, TexturesTileAtTheirSizeFromTheirOrigin)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t width, height, unit; // EMU; unit -1 not set
+        int32_t origin, shapeOrigin; // 16.16, both axes; -1 not set
+        const char* expected;
+    } cases[] = {
+        {"own size, centred", 317500, 158750, 1, 0x8000, 0x8000,
+         "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
+        {"picture's size, bottom right", 0, 0, -1, 0x10000, 0x10000,
+         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 60 80] 0 0 0 0"},
+        {"size in another unit", 317500, 158750, 0, -1, -1,
+         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
+        {"no height", 317500, 0, 1, -1, -1, "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
+        {"below a pixel", 1000, 1000, 1, -1, -1, "CreateTextureBrush bitmap(40x20) 0 [0.025 0 0 0.05 100 100] 0 0 0 0"},
+    };
+    for (const Case& c : cases)
+    {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        EshFill& fill = shape.getFill();
+        fill.setOn(true);
+        fill.setFillType(2);
+        fill.setBlip(1);
+        if (c.width)
+            fill.setWidth(c.width);
+        if (c.height)
+            fill.setHeight(c.height);
+        if (c.unit >= 0)
+            fill.setUnit(c.unit);
+        if (c.origin >= 0)
+        {
+            fill.setOriginX(c.origin);
+            fill.setOriginY(c.origin);
+        }
+        if (c.shapeOrigin >= 0)
+        {
+            fill.setShapeOriginX(c.shapeOrigin);
+            fill.setShapeOriginY(c.shapeOrigin);
+        }
+        const BrushRun run = makeBrush(shape);
+        EXPECT_NE(run.log.find(c.expected), std::string::npos) << c.what << ": " << run.log;
+    }
+}
+
 TEST(EshGdiObjectFactory, Brushes)
 {
     struct Case
@@ -213,8 +263,10 @@ TEST(EshGdiObjectFactory, Brushes)
         {"no picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 0, "CreateSolidBrush #FF112233"},
         {"missing picture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 7, "CreateSolidBrush #FF112233"},
         {"pattern", 1, -1, INT32_MIN, INT32_MIN, false, 0, true, 1, "CreateTextureBrush bitmap(40x20) 0"},
+        // A texture's tile: the picture's pixels at 96 per inch, 6 master
+        // units each, from the box's corner.
         {"texture", 2, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
-         "CreateTextureBrush bitmap(40x20) 0 [1 0 0 1 0 0] 0 0 0 0"},
+         "CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 100 100] 0 0 0 0"},
         // 200 × 100 bounds from 40 × 20 pixels: scale 5, shift (20, 20).
         {"picture", 3, -1, INT32_MIN, INT32_MIN, false, 0, true, 1,
          "CreateTextureBrush bitmap(40x20) 0 [5 0 0 5 100 100] 0 0 0 0"},
@@ -330,7 +382,7 @@ TEST(EshGdiObjectFactory, Brushes)
     host.getFill().setBlip(1);
     host.getFill().setColor(rgb(0x0A0B0C));
     const BrushRun run = makeBrush(shown, &host.getFill());
-    EXPECT_NE(run.log.find("CreateTextureBrush bitmap(40x20) 0 [1 0 0 1 0 0] 0 0 0 0"), std::string::npos);
+    EXPECT_NE(run.log.find("CreateTextureBrush bitmap(40x20) 0 [6 0 0 6 0 0] 0 0 0 0"), std::string::npos);
     EXPECT_EQ(run.current.red, 0x0A);
     EXPECT_EQ(run.origin[0], 0);
 

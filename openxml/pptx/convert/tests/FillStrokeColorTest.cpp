@@ -259,6 +259,12 @@ std::string Describe(const EshFill& fill, const EshShapeImageData* image = nullp
              std::to_string(fill.getFocusRight()) + "," + std::to_string(fill.getFocusBottom());
     if (fill.isBlipSet())
         s += " blip=" + std::to_string(fill.getBlip());
+    if (fill.isWidthSet() || fill.isHeightSet() || fill.isUnitSet())
+        s += " tile=" + std::to_string(fill.getWidth()) + "x" + std::to_string(fill.getHeight()) + " unit " +
+             std::to_string(fill.getUnit());
+    if (fill.isOriginXSet() || fill.isOriginYSet() || fill.isShapeOriginXSet() || fill.isShapeOriginYSet())
+        s += " origin=" + std::to_string(fill.getOriginX()) + "," + std::to_string(fill.getOriginY()) + " on " +
+             std::to_string(fill.getShapeOriginX()) + "," + std::to_string(fill.getShapeOriginY());
     if (fill.isColorsSet() && fill.getColors())
     {
         const EshTablePropVal<EshGradientStop>& stops = *fill.getColors();
@@ -354,6 +360,24 @@ boost::shared_ptr<PZX_FillProperty> Picture(int index, std::vector<int32_t> crop
     return boost::shared_ptr<PZX_FillProperty>(fill);
 }
 
+// A tiled picture (index 1) of w x h pixels (0 unknown) at the scales
+// (INT32_MIN not given) and alignment (-1 none).
+boost::shared_ptr<PZX_FillProperty> Tiled(int32_t w, int32_t h, int32_t sx, int32_t sy, int algn)
+{
+    boost::shared_ptr<PZX_FillProperty> fill = Picture(1, {}, 1);
+    PZX_BlipFillProperty& blip = static_cast<PZX_BlipFillProperty&>(*fill);
+    blip.blip->pixelWidth = w;
+    blip.blip->pixelHeight = h;
+    PZX_TileFillModeProperty& tile = static_cast<PZX_TileFillModeProperty&>(*blip.fillMode);
+    if (sx != INT32_MIN)
+        tile.sx.Set(sx);
+    if (sy != INT32_MIN)
+        tile.sy.Set(sy);
+    if (algn >= 0)
+        tile.algn.Set(PZX_TileFillModeProperty::RectAlignmentVal(algn));
+    return fill;
+}
+
 boost::shared_ptr<PZX_FillProperty> Pattern()
 {
     return boost::shared_ptr<PZX_FillProperty>(
@@ -426,6 +450,21 @@ TEST(FillConversion, KindsIntoEachTarget)
         {"picture stretched", Picture(0, {10000, none, -5000, 100000}, 2),
          "type=3 blip=1 pib=1 cropL=6553 cropR=-3276 cropB=65536", "type=3 blip=1", "type=3"},
         {"picture tiled", Picture(4, {}, 1), "type=2 blip=5 pib=5", "type=2 blip=5", "type=2"},
+        // A tile: the picture's pixels at 9525 EMU each, scaled (fills.pptx:
+        // 16 pixels at 472.813 %); the point of the alignment laid on the
+        // box's; a mirrored tile keeps its size; a picture of unknown size
+        // and a top left alignment write nothing.
+        {"tile scaled and centred", Tiled(16, 16, 472813, 472813, PZX_TileFillModeProperty::ctr),
+         "type=2 blip=2 tile=720567x720567 unit 1 origin=32768,32768 on 32768,32768 pib=2",
+         "type=2 blip=2 tile=720567x720567 unit 1 origin=32768,32768 on 32768,32768", "type=2"},
+        {"tile at its size, bottom right", Tiled(32, 24, INT32_MIN, -50000, PZX_TileFillModeProperty::br),
+         "type=2 blip=2 tile=304800x114300 unit 1 origin=65536,65536 on 65536,65536 pib=2",
+         "type=2 blip=2 tile=304800x114300 unit 1 origin=65536,65536 on 65536,65536", "type=2"},
+        {"tile right, unknown size", Tiled(0, 0, 200000, 200000, PZX_TileFillModeProperty::r),
+         "type=2 blip=2 origin=65536,32768 on 65536,32768 pib=2", "type=2 blip=2 origin=65536,32768 on 65536,32768",
+         "type=2"},
+        {"tile top left, beyond 32 bits", Tiled(2000000, 1, 2000000000, 100000, PZX_TileFillModeProperty::tl),
+         "type=2 blip=2 tile=2147483647x9525 unit 1 pib=2", "type=2 blip=2 tile=2147483647x9525 unit 1", "type=2"},
         {"picture without mode", Picture(2, {none, 25000, none, none}, 0), "type=3 blip=3 pib=3 cropT=16384",
          "type=3 blip=3", "type=3"},
         // A picture that could not be found draws no fill.
