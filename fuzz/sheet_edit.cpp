@@ -1,7 +1,8 @@
 // Fuzz target: the script runner of zelvane sheet-edit. The input is a
 // script run on a blank workbook through the spreadsheet controller, as the
 // verb runs it; a bad line ends the run. Afterwards the workbook must still
-// list every cell of its used area.
+// list every cell of its used area. The clipboard lines write into a
+// folder of the run's own.
 #include "apps/spreadsheet/core/CellData.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
@@ -13,6 +14,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The clipboard lines write the store file and the pasteboard: into
+    // folders of this run's own.
+    static char folder[] = "/tmp/zv-fuzz-sheetedit-XXXXXX";
+    if (mkdtemp(folder))
+        setenv("ZELVANE_HOME", folder, 1);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -336,6 +336,11 @@ uint32_t KeyedArchive::object(size_t at) const
     return readU32(m_bytes.data() + at + 1);
 }
 
+uint32_t KeyedArchive::count(size_t at) const
+{
+    return readU32(m_bytes.data() + at + 1);
+}
+
 std::vector<size_t> KeyedArchive::elements(size_t at) const
 {
     std::vector<size_t> out(readU32(m_bytes.data() + at + 1));

@@ -66,6 +66,8 @@ public:
     size_t dataLength(size_t at) const;
     const uint8_t* dataBytes(size_t at) const { return m_bytes.data() + at + 5; }
     uint32_t object(size_t at) const;
+    // The number of elements of an array or entries of a dictionary.
+    uint32_t count(size_t at) const;
     std::vector<size_t> elements(size_t at) const;
     Entries entries(size_t at) const;
     // The value as a pf::Value; one holding an object gives null, with

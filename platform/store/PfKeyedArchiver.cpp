@@ -133,6 +133,23 @@ void KeyedArchiver::encodeObjects(const std::string& key, const Objects& objects
         writeObject(out, o);
 }
 
+void KeyedArchiver::encodeObjectRows(const std::string& key, const std::vector<Objects>& rows)
+{
+    if (m_finished)
+        return;
+    std::vector<uint8_t>& out = entry(key);
+    ArchiveWriter w(out);
+    w.tag(Type::Array);
+    w.u32(uint32_t(rows.size()));
+    for (const Objects& row : rows)
+    {
+        w.tag(Type::Array);
+        w.u32(uint32_t(row.size()));
+        for (const Ref<Coding>& o : row)
+            writeObject(out, o);
+    }
+}
+
 void KeyedArchiver::encodeObjectDictionary(const std::string& key, const ObjectDictionary& objects)
 {
     if (m_finished)

@@ -40,6 +40,9 @@ public:
     void encodeObject(const std::string& key, const Ref<Coding>& object) override;
     void encodeObjects(const std::string& key, const Objects& objects) override;
     void encodeObjectDictionary(const std::string& key, const ObjectDictionary& objects) override;
+    // An array of arrays of objects (null ones written as null): a table
+    // kept row by row.
+    void encodeObjectRows(const std::string& key, const std::vector<Objects>& rows);
 
     bool containsValueForKey(const std::string&) override { return false; }
     bool decodeBool(const std::string&) override { return false; }

@@ -231,6 +231,50 @@ Coder::Objects KeyedUnarchiver::decodeObjects(const std::string& key)
     return out;
 }
 
+std::vector<std::u16string> KeyedUnarchiver::classNames() const
+{
+    std::vector<std::u16string> names;
+    if (m_archive)
+        for (size_t i = 0; i < m_archive->objectCount(); ++i)
+            names.push_back(m_archive->className(i));
+    return names;
+}
+
+int64_t KeyedUnarchiver::countForKey(const std::string& key)
+{
+    size_t at;
+    if (!find(key, at) || (m_archive->type(at) != Type::Array && m_archive->type(at) != Type::Dictionary))
+        return -1;
+    return m_archive->count(at);
+}
+
+bool KeyedUnarchiver::decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows)
+{
+    rows.clear();
+    size_t at;
+    if (!find(key, at) || m_archive->type(at) != Type::Array)
+        return false;
+    // Every shape is checked before any object is made.
+    const std::vector<size_t> items = m_archive->elements(at);
+    for (size_t r : items)
+    {
+        if (m_archive->type(r) != Type::Array || m_archive->count(r) > maxPerRow)
+            return false;
+        for (size_t e : m_archive->elements(r))
+            if (m_archive->type(e) != Type::Object && m_archive->type(e) != Type::Null)
+                return false;
+    }
+    rows.reserve(items.size());
+    for (size_t r : items)
+    {
+        Objects row;
+        for (size_t e : m_archive->elements(r))
+            row.push_back(objectAt(e));
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
 Coder::ObjectDictionary KeyedUnarchiver::decodeObjectDictionary(const std::string& key)
 {
     ObjectDictionary out;

@@ -45,6 +45,16 @@ public:
     Objects decodeObjects(const std::string& key) override;
     ObjectDictionary decodeObjectDictionary(const std::string& key) override;
 
+    // The class names the archive's objects carry, in table order.
+    std::vector<std::u16string> classNames() const;
+    // The number of elements of the array (or entries of the dictionary)
+    // under key, before any is read; -1 when the key holds neither.
+    int64_t countForKey(const std::string& key);
+    // An array of arrays of objects or nulls (encodeObjectRows); false, and
+    // nothing made, when the key holds anything else or an inner array has
+    // more than maxPerRow elements.
+    bool decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows);
+
     void encodeBool(const std::string&, bool) override {}
     void encodeInt32(const std::string&, int32_t) override {}
     void encodeInt64(const std::string&, int64_t) override {}

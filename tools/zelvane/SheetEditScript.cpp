@@ -2,6 +2,10 @@
 
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
+#include "apps/spreadsheet/clipboard/CellInfo.h"
+#include "apps/spreadsheet/clipboard/TBClipboard.h"
+#include "apps/spreadsheet/clipboard/TBClipboardHandler.h"
+#include "apps/spreadsheet/core/CellBorderState.h"
 #include "apps/spreadsheet/core/CellData.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
@@ -13,12 +17,15 @@
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/foundation/Utf.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/store/PfPasteboard.h"
 #include "tools/zelvane/CsStringUtf8.h"
 #include "tools/zelvane/SheetCellText.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -40,7 +47,8 @@ enum class Op
 {
     Select, Active, Type, InsertRows, InsertCols, DeleteRows, DeleteCols, Undo, Redo, Find, FindNext, FindPrev,
     ColWidth, RowHeight, Font, Bold, Italic, FontColor, Fill, Align, NumberFormat, Clear, SheetAdd, SheetRemove,
-    SheetMove, SheetRename, SheetActivate, State, Cells, Trace, Queue
+    SheetMove, SheetRename, SheetActivate, State, Cells, Trace, Queue, BorderGet, BorderSet, Copy, Cut, Paste,
+    Clipboard, Pasteboard
 };
 
 struct Command
@@ -55,6 +63,7 @@ struct Command
     uint32_t rgb = 0;
     CsString text;
     bool hasText = false;
+    CellBorderState borders; // border set: the entries given, flagged
 };
 
 std::string trim(const std::string& s)
@@ -433,6 +442,41 @@ Command parseLine(const std::string& lineText, int line)
             throw bad("bad range (cells A1 to IV65536)");
         c.hasRange = args.size() == 1;
     }
+    else if (word == "border")
+    {
+        static const std::vector<std::string> entries = {"inner", "top", "bottom", "left", "right"};
+        if (args.size() == 1 && args[0] == "get")
+            c.op = Op::BorderGet;
+        else if (args.size() >= 2 && args[0] == "set")
+        {
+            c.op = Op::BorderSet;
+            for (size_t i = 1; i < args.size(); ++i)
+            {
+                const size_t eq = args[i].find('=');
+                const int entry = eq == std::string::npos ? -1 : indexOf(args[i].substr(0, eq), entries);
+                int style = 0;
+                if (entry < 0 || !parseNumber(args[i].substr(eq + 1), 0, 13, style))
+                    throw bad("expects ENTRY=STYLE (inner, top, bottom, left, right; 0 to 13)");
+                c.borders.borders[entry].SetStyle(style);
+                c.borders.changed[entry] = true;
+            }
+        }
+        else
+            throw bad("expects get or set ENTRY=STYLE ...");
+    }
+    else if (word == "copy")
+        noArgs(Op::Copy);
+    else if (word == "cut")
+        noArgs(Op::Cut);
+    else if (word == "paste")
+        noArgs(Op::Paste);
+    else if (word == "clipboard")
+        noArgs(Op::Clipboard);
+    else if (word == "pasteboard")
+    {
+        c.op = Op::Pasteboard;
+        c.text = typedText(lineText.size() > 11 ? lineText.substr(11) : std::string(), line);
+    }
     else if (word == "trace" || word == "queue")
     {
         c.op = word == "trace" ? Op::Trace : Op::Queue;
@@ -443,13 +487,60 @@ Command parseLine(const std::string& lineText, int line)
     return c;
 }
 
+// The recording container that also prints the alerts the core shows.
+class SheetEditContainer : public RecordingContainer
+{
+public:
+    explicit SheetEditContainer(const std::function<void(const std::string&)>& print) : m_print(print) {}
+    void showAlert(const std::u16string& title, const std::u16string& message, const std::u16string& button) override
+    {
+        RecordingContainer::showAlert(title, message, button);
+        using zvplatform::utf::Utf16ToUtf8;
+        m_print("alert \"" + Utf16ToUtf8(title) + "\" \"" + Utf16ToUtf8(message) + "\"");
+    }
+
+private:
+    std::function<void(const std::string&)> m_print;
+};
+
+std::string quoted(const std::u16string& text)
+{
+    std::string out = "\"";
+    for (char16_t u : text)
+    {
+        if (u == u'"' || u == u'\\')
+            out += '\\', out += static_cast<char>(u);
+        else if (u == u'\n')
+            out += "\\n";
+        else if (u == u'\t')
+            out += "\\t";
+        else if (u >= 0x20 && u < 0x7F)
+            out += static_cast<char>(u);
+        else
+        {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(u));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+std::string hexColour(uint32_t rgb)
+{
+    // 0x00BBGGRR as RRGGBB.
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return buf;
+}
+
 // The screen's part: the controller over the document, the commands it
 // sets, the container recording its calls, and the serial queue.
 class Session
 {
 public:
     Session(TabulorDocument& document, const std::function<void(const std::string&)>& print)
-        : m_document(document), m_print(print)
+        : m_document(document), m_print(print), m_container(print)
     {
         pf::Ref<CommandList> list = CommandList::sharedCommandList();
         // Registered as the screen registers them; undo and redo start off
@@ -494,7 +585,7 @@ private:
 
     TabulorDocument& m_document;
     std::function<void(const std::string&)> m_print;
-    RecordingContainer m_container;
+    SheetEditContainer m_container;
     TabulorController m_controller;
     std::unique_ptr<pf::OperationQueue> m_queue;
     bool m_useQueue = false;
@@ -730,6 +821,61 @@ void Session::run(const Command& c)
                     m_print(cellName(r, col) + "\t" + (formatOnly ? std::string("format-only") : cellRecordText(data)));
                 }
         });
+        break;
+    case Op::BorderGet:
+        read([&] {
+            static const char* const names[CellBorderState::kCount] = {"inner", "top", "bottom", "left", "right"};
+            CellBorderState state;
+            engine().GetCellBorderStyle(state);
+            for (int i = 0; i < CellBorderState::kCount; ++i)
+                m_print(std::string("border ") + names[i] + " style " + std::to_string(state.borders[i].style) +
+                        " width " + std::to_string(state.borders[i].width) + " colour " +
+                        hexColour(state.borders[i].colour));
+        });
+        break;
+    case Op::BorderSet:
+        edit([&] { engine().SetCellBorderStyle(c.borders); });
+        break;
+    case Op::Copy:
+        // The screen marks the copied range first, on the main thread.
+        model().SetCopyRange(model().GetSelectedRange());
+        edit([&] { ORX::TB_App::TBClipboardHandler::CopyToClipboard(m_controller, &m_container); });
+        break;
+    case Op::Cut:
+        edit([&] { ORX::TB_App::TBClipboardHandler::CutToClipboard(m_controller, &m_container); });
+        break;
+    case Op::Paste:
+        edit([&] {
+            model().ClearCopyRange();
+            ORX::TB_App::TBClipboardHandler::PasteFromClipboard(m_controller, &m_container);
+        });
+        break;
+    case Op::Clipboard:
+    {
+        const pf::Ref<TBClipboard> clipboard = TBClipboard::Load();
+        if (!clipboard)
+        {
+            m_print("clipboard none");
+            break;
+        }
+        m_print("clipboard app " + std::to_string(clipboard->appId) + " size " +
+                std::to_string(clipboard->logicalRowsCount) + "x" + std::to_string(clipboard->logicalColsCount) +
+                " start " + std::to_string(clipboard->startRow) + "," + std::to_string(clipboard->startCol) +
+                " stored " + std::to_string(clipboard->NumRowsWithData()) + "x" +
+                std::to_string(clipboard->NumColsWithData()) + " rows " + std::to_string(clipboard->rows.size()) +
+                " cols " + std::to_string(clipboard->cols.size()));
+        m_print("pasteboard " + quoted(pf::Pasteboard::general().string()));
+        for (size_t i = 0; i < clipboard->cells.size(); ++i)
+            for (size_t j = 0; j < clipboard->cells[i].size(); ++j)
+                if (const pf::Ref<CellInfo>& info = clipboard->cells[i][j])
+                    m_print("cell " + std::to_string(i) + "," + std::to_string(j) + " " + quoted(info->text) +
+                            " formula " + std::to_string(info->formulaData.size()));
+        break;
+    }
+    case Op::Pasteboard:
+        pf::Pasteboard::general().setString(
+            c.text.m_ulCount ? std::u16string(reinterpret_cast<const char16_t*>(c.text.m_pBuffer), c.text.m_ulCount)
+                             : std::u16string());
         break;
     case Op::Trace:
         if (c.flag)

@@ -44,6 +44,17 @@ struct SheetEditError : std::runtime_error
 //                       the eight command states
 //   cells [RANGE]       drawing records (default: the used area; a range
 //                       of more than 65,536 cells is cut to it)
+//   border get          the border panel's five entries for the selection:
+//                       "border ENTRY style S width W colour RRGGBB"
+//   border set ENTRY=STYLE ...   ENTRY inner top bottom left right, STYLE
+//                       0 to 13; one undoable step
+//   copy   cut   paste  the clipboard operations (a refused paste prints
+//                       alert "TITLE" "MESSAGE")
+//   clipboard           the stored clipboard: its size, start, stored rows
+//                       and columns, the pasteboard's text, each cell's
+//                       text and formula length ("clipboard none" without)
+//   pasteboard TEXT     another program's plain text on the pasteboard
+//                       (escapes as for type); the marker goes
 //   trace on|off        prints every container and sheet-view call with
 //                       the thread it ran on and where it came from
 //   queue on|off        the following edits run on a serial operation

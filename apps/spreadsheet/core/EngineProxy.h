@@ -15,6 +15,7 @@
 #include <vector>
 
 class CsString;
+struct CellBorderState;
 
 namespace pf {
 struct Color;
@@ -93,6 +94,22 @@ public:
     void SetSelectionColumnWidth(int width, const TB_Engine::CellRangeCollectionPtr& ranges);
     void SetSelectionRowHeight(int height, const TB_Engine::CellRangeCollectionPtr& ranges);
 
+    // One side of one cell of the active sheet: its line style, with the
+    // line colour as 0x00BBGGRR in rgb (0 without one). A side without a
+    // line of its own shows the facing side of the neighbour there.
+    int GetTopBorderStyle(int row, int col, uint32_t& rgb) const;
+    int GetBottomBorderStyle(int row, int col, uint32_t& rgb) const;
+    int GetLeftBorderStyle(int row, int col, uint32_t& rgb) const;
+    int GetRightBorderStyle(int row, int col, uint32_t& rgb) const;
+    // The border panel's five entries for the selection: style -1 where its
+    // cells differ (and for the inner lines of a single cell), the colour of
+    // the first cell.
+    void GetCellBorderStyle(CellBorderState& state) const;
+    // The styles of the changed entries put on the selection as one
+    // undoable step; a side set here clears the facing side of the cell
+    // beyond it. Colours are not written.
+    void SetCellBorderStyle(const CellBorderState& state);
+
     void RunFormatCommand(TB_Engine::TB_Operation& operation, const TB_Engine::CellRangeCollectionPtr& ranges);
     void RunRowColSizeCommand(TB_Engine::TB_Operation& operation, const TB_Engine::CellRangeCollectionPtr& ranges);
 
@@ -107,6 +124,10 @@ private:
     void insertRows(bool before);
     void insertColumns(bool before);
     int colorIndexInTable(bool fill, const std::vector<pf::Color>& colors) const;
+    // The style of one side (0 top, 1 bottom, 2 left, 3 right) stored on the
+    // cell itself; 0, rgb untouched, for a cell without a format of its own.
+    int ownBorderSide(int row, int col, int side, uint32_t& rgb) const;
+    int borderSide(int row, int col, int side, uint32_t& rgb) const;
 
     TabulorDocument* m_document = nullptr;
     TabulorController& m_controller;

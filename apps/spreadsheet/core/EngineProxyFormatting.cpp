@@ -3,10 +3,12 @@
 #include "apps/spreadsheet/core/EngineProxy.h"
 
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/spreadsheet/core/CellBorderState.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TB_EditContext.h"
 #include "engines/spreadsheet/workbook/TB_Operation.h"
@@ -14,6 +16,7 @@
 #include "engines/spreadsheet/workbook/TB_Operation_ResizeRowsAndOrColumns.h"
 #include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
 #include "engines/spreadsheet/workbook/Tabulor_DOM.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "platform/ui/PfColor.h"
 
@@ -235,6 +238,300 @@ void EngineProxy::SetSelectionRowHeight(int height, const CellRangeCollectionPtr
     dom();
     TB_Operation_ResizeRowsAndOrColumns operation(m_controller.Model()->ActiveIndex(), ranges, true, false, height);
     RunRowColSizeCommand(operation, ranges);
+}
+
+namespace {
+
+enum BorderSide
+{
+    kSideTop = 0,
+    kSideBottom,
+    kSideLeft,
+    kSideRight
+};
+
+const int kBorderLastRow = 65535;
+const int kBorderLastCol = 255;
+
+CellRangeCollectionPtr borderRange(ISpreadSheet* sheet, int top, int left, int bottom, int right)
+{
+    CellRangeCollectionPtr ranges(new CellRangeCollection());
+    ranges->push_back(TCellRangeEx(TCellRange(top, left, bottom, right), sheet, sheet));
+    return ranges;
+}
+
+// Appends the operation that sets one side of every cell of the block.
+struct BorderTarget
+{
+    TB_CompoundOperation& compound;
+    int sheetIndex;
+    ISpreadSheet* sheet;
+};
+
+void appendSide(BorderTarget& target, int side, int top, int left, int bottom, int right,
+                TCellFormat::TBorderStyles style)
+{
+    if (top > bottom || left > right)
+        return;
+    const CellRangeCollectionPtr ranges = borderRange(target.sheet, top, left, bottom, right);
+    TB_CompoundOperation& compound = target.compound;
+    const int sheetIndex = target.sheetIndex;
+    switch (side)
+    {
+    case kSideTop:
+        compound.AppendOperation(new TB_Operation_TopBorderStyle(sheetIndex, ranges, style));
+        break;
+    case kSideBottom:
+        compound.AppendOperation(new TB_Operation_BottomBorderStyle(sheetIndex, ranges, style));
+        break;
+    case kSideLeft:
+        compound.AppendOperation(new TB_Operation_LeftBorderStyle(sheetIndex, ranges, style));
+        break;
+    default:
+        compound.AppendOperation(new TB_Operation_RightBorderStyle(sheetIndex, ranges, style));
+        break;
+    }
+}
+
+} // namespace
+
+int EngineProxy::ownBorderSide(int row, int col, int side, uint32_t& rgb) const
+{
+    const int id = m_controller.Model()->GetCellFormatId(TCellRefEx(row, col, m_controller.Model()->ActiveSheet()));
+    if (id < 1)
+        return 0;
+    const CWorkbook& workbook = *m_document->GetWorkbook();
+    TCellFormat format;
+    try
+    {
+        workbook.CellFormatTable().GetL(id, format);
+    }
+    catch (const CsException&)
+    {
+        // A damaged file's format index: the cell shows no line.
+        return 0;
+    }
+    const TCellFormat::TBorderStyles styles[4] = {format.topBorderStyle, format.bottomBorderStyle,
+                                                  format.leftBorderStyle, format.rightBorderStyle};
+    const TB_Color* colors[4] = {&format.topBorderColor, &format.bottomBorderColor, &format.leftBorderColor,
+                                 &format.rightBorderColor};
+    rgb = resolve(*colors[side], workbook, 0);
+    return styles[side];
+}
+
+int EngineProxy::borderSide(int row, int col, int side, uint32_t& rgb) const
+{
+    dom();
+    rgb = 0;
+    const int style = ownBorderSide(row, col, side, rgb);
+    if (style != 0)
+        return style;
+    switch (side)
+    {
+    case kSideTop:
+        return row != 0 ? ownBorderSide(row - 1, col, kSideBottom, rgb) : 0;
+    case kSideBottom:
+        return row != kBorderLastRow ? ownBorderSide(row + 1, col, kSideTop, rgb) : 0;
+    case kSideLeft:
+        return col != 0 ? ownBorderSide(row, col - 1, kSideRight, rgb) : 0;
+    default:
+        return col != kBorderLastCol ? ownBorderSide(row, col + 1, kSideLeft, rgb) : 0;
+    }
+}
+
+int EngineProxy::GetTopBorderStyle(int row, int col, uint32_t& rgb) const
+{
+    return borderSide(row, col, kSideTop, rgb);
+}
+
+int EngineProxy::GetBottomBorderStyle(int row, int col, uint32_t& rgb) const
+{
+    return borderSide(row, col, kSideBottom, rgb);
+}
+
+int EngineProxy::GetLeftBorderStyle(int row, int col, uint32_t& rgb) const
+{
+    return borderSide(row, col, kSideLeft, rgb);
+}
+
+int EngineProxy::GetRightBorderStyle(int row, int col, uint32_t& rgb) const
+{
+    return borderSide(row, col, kSideRight, rgb);
+}
+
+void EngineProxy::GetCellBorderStyle(CellBorderState& state) const
+{
+    dom();
+    const TCellRange& range = m_controller.Model()->GetSelectedRange();
+    const int top = range.topLeft.row, left = range.topLeft.col;
+    const int bottom = range.bottomRight.row, right = range.bottomRight.col;
+
+    // The outer sides: the first cell's style and colour, -1 as soon as a
+    // cell along the side differs.
+    struct Walk
+    {
+        int entry;
+        int side;
+        bool alongRow; // walks the columns of one row
+        int fixed;
+    };
+    const Walk walks[4] = {{CellBorderState::kTop, kSideTop, true, top},
+                           {CellBorderState::kBottom, kSideBottom, true, bottom},
+                           {CellBorderState::kLeft, kSideLeft, false, left},
+                           {CellBorderState::kRight, kSideRight, false, right}};
+    for (const Walk& walk : walks)
+    {
+        CellBorder& border = state.borders[walk.entry];
+        border.SetStyle(0);
+        const int first = walk.alongRow ? left : top;
+        const int last = walk.alongRow ? right : bottom;
+        for (int i = first; i <= last; ++i)
+        {
+            uint32_t rgb = 0;
+            const int style = walk.alongRow ? borderSide(walk.fixed, i, walk.side, rgb)
+                                            : borderSide(i, walk.fixed, walk.side, rgb);
+            if (i == first)
+            {
+                border.SetStyle(style);
+                border.colour = rgb;
+            }
+            else if (style != border.style)
+            {
+                border.SetStyle(-1);
+                break;
+            }
+        }
+    }
+
+    ZV_ASSERT(bottom >= top, "Right row index should be equal or greater then left");
+    ZV_ASSERT(right >= left, "Right row index should be equal or greater then left");
+
+    // The inner lines: the bottom sides of the rows above the last one (the
+    // right sides for a single row), which must agree with the right sides
+    // wherever both lie inside.
+    CellBorder& inner = state.borders[CellBorderState::kInner];
+    if (top == bottom && left == right)
+    {
+        inner.SetStyle(-1);
+        return;
+    }
+    inner.SetStyle(0);
+    const bool oneRow = top == bottom;
+    for (int c = left; c <= right; ++c)
+        for (int r = top; r <= bottom; ++r)
+        {
+            uint32_t cd = 0, ce = 0;
+            const int d = borderSide(r, c, kSideRight, cd);
+            const int e = borderSide(r, c, kSideBottom, ce);
+            if (r < bottom && c < right && d != e)
+            {
+                inner.SetStyle(-1);
+                return;
+            }
+            if (r == top && c == left)
+            {
+                inner.SetStyle(oneRow ? d : e);
+                inner.colour = oneRow ? cd : ce;
+            }
+            else if (!oneRow ? (r < bottom && e != inner.style) : (c < right && d != inner.style))
+            {
+                inner.SetStyle(-1);
+                return;
+            }
+        }
+}
+
+void EngineProxy::SetCellBorderStyle(const CellBorderState& state)
+{
+    dom();
+    const CellRangeCollectionPtr selection = m_controller.CurrentSelection();
+    const TCellRange& range = m_controller.Model()->GetSelectedRange();
+    const int T = range.topLeft.row, L = range.topLeft.col;
+    const int B = range.bottomRight.row, R = range.bottomRight.col;
+    TB_CompoundOperation compound;
+    BorderTarget target{compound, m_controller.Model()->ActiveIndex(), m_controller.Model()->ActiveSheet()};
+
+    if (state.changed[CellBorderState::kTop])
+    {
+        appendSide(target, kSideTop, T, L, T, R, state.borders[CellBorderState::kTop].style);
+        if (T != 0)
+            appendSide(target, kSideBottom, T - 1, L, T - 1, R, 0);
+    }
+    if (state.changed[CellBorderState::kBottom])
+    {
+        appendSide(target, kSideBottom, B, L, B, R, state.borders[CellBorderState::kBottom].style);
+        if (B != kBorderLastRow)
+            appendSide(target, kSideTop, B + 1, L, B + 1, R, 0);
+    }
+    if (state.changed[CellBorderState::kLeft])
+    {
+        appendSide(target, kSideLeft, T, L, B, L, state.borders[CellBorderState::kLeft].style);
+        if (L != 0)
+            appendSide(target, kSideRight, T, L - 1, B, L - 1, 0);
+    }
+    if (state.changed[CellBorderState::kRight])
+    {
+        appendSide(target, kSideRight, T, R, B, R, state.borders[CellBorderState::kRight].style);
+        if (R != kBorderLastCol)
+            appendSide(target, kSideLeft, T, R + 1, B, R + 1, 0);
+    }
+    if (state.changed[CellBorderState::kInner])
+    {
+        ZV_ASSERT(B >= T, "Right row index should be equal or greater then left");
+        ZV_ASSERT(R >= L, "Right row index should be equal or greater then left");
+        const TCellFormat::TBorderStyles s = state.borders[CellBorderState::kInner].style;
+        const int rows = B - T + 1, cols = R - L + 1;
+        if (rows > 2 || cols > 2)
+        {
+            // Whole rows (columns) keep no margin across: their pieces also
+            // get the sides at the sheet's edge.
+            const int colMargin = (L == 0 && R == kBorderLastCol) ? 0 : 1;
+            const int rowMargin = (T == 0 && B == kBorderLastRow) ? 0 : 1;
+            const int ic0 = L + colMargin, ic1 = R - colMargin;
+            const int ir0 = T + rowMargin, ir1 = B - rowMargin;
+            if (ir0 <= ir1 && ic0 <= ic1)
+                for (int side : {kSideLeft, kSideRight, kSideTop, kSideBottom})
+                    appendSide(target, side, ir0, ic0, ir1, ic1, s);
+            if (T < B && cols > 2)
+                for (int side : {kSideLeft, kSideRight, kSideBottom})
+                    appendSide(target, side, T, ic0, T, ic1, s);
+            if (cols > 2)
+            {
+                appendSide(target, kSideLeft, B, ic0, B, ic1, s);
+                if (T != B)
+                    appendSide(target, kSideTop, B, ic0, B, ic1, s);
+                appendSide(target, kSideRight, B, ic0, B, ic1, s);
+            }
+            if (L < R && rows > 2)
+                for (int side : {kSideTop, kSideRight, kSideBottom})
+                    appendSide(target, side, ir0, L, ir1, L, s);
+            if (rows > 2)
+            {
+                appendSide(target, kSideTop, ir0, R, ir1, R, s);
+                if (L != R)
+                    appendSide(target, kSideLeft, ir0, R, ir1, R, s);
+                appendSide(target, kSideBottom, ir0, R, ir1, R, s);
+            }
+        }
+        // The corners, each with its sides facing the rest of the selection.
+        if (L < R)
+            appendSide(target, kSideRight, T, L, T, L, s);
+        if (T < B)
+            appendSide(target, kSideBottom, T, L, T, L, s);
+        if (L < R)
+            appendSide(target, kSideRight, B, L, B, L, s);
+        if (T < B)
+            appendSide(target, kSideTop, B, L, B, L, s);
+        if (T < B)
+            appendSide(target, kSideBottom, T, R, T, R, s);
+        if (L < R)
+            appendSide(target, kSideLeft, T, R, T, R, s);
+        if (T < B)
+            appendSide(target, kSideTop, B, R, B, R, s);
+        if (L < R)
+            appendSide(target, kSideLeft, B, R, B, R, s);
+    }
+    RunFormatCommand(compound, selection);
 }
 
 } // namespace TB_App

@@ -1,5 +1,7 @@
 #include "apps/spreadsheet/core/TabulorContainer.h"
 
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "platform/foundation/Utf.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 
@@ -146,6 +148,21 @@ void RecordingContainer::setSink(std::function<void(const std::string&)> sink)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_sink = std::move(sink);
+}
+
+void TabulorContainer::showAlert(const std::u16string& title, const std::u16string& message,
+                                 const std::u16string& button)
+{
+    pf::Ref<ZVAlertView> alert = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(), button,
+                                                       std::vector<std::u16string>());
+    alert->show();
+}
+
+void RecordingContainer::showAlert(const std::u16string& title, const std::u16string& message,
+                                   const std::u16string&)
+{
+    using zvplatform::utf::Utf16ToUtf8;
+    record("alert \"" + Utf16ToUtf8(title) + "\" \"" + Utf16ToUtf8(message) + "\"");
 }
 
 void RecordingContainer::record(const std::string& call)

@@ -60,6 +60,10 @@ public:
     virtual void resetUndoOperationStack() = 0;
     // Null while the screen has no sheet view.
     virtual TabulorSheetView* sheetView() = 0;
+    // An alert with one button and no delegate (the paste errors); on the
+    // main thread. The screen's is the suite's alert view.
+    virtual void showAlert(const std::u16string& title, const std::u16string& message,
+                           const std::u16string& button);
 
     // False once the container is gone: a call posted without waiting checks
     // it on the main thread before it runs.
@@ -114,6 +118,9 @@ public:
     void registerUndoOperation() override { record("registerUndoOperation"); }
     void resetUndoOperationStack() override { record("resetUndoOperationStack"); }
     TabulorSheetView* sheetView() override { return this; }
+    // Recorded as: alert "TITLE" "MESSAGE".
+    void showAlert(const std::u16string& title, const std::u16string& message,
+                   const std::u16string& button) override;
 
     void selectionDidChanged() override { record("sheetView.selectionDidChanged"); }
     void selectionInvalidate() override { record("sheetView.selectionInvalidate"); }

@@ -251,3 +251,164 @@ TEST(SheetEdit, BadScriptsAndRefusals)
 }
 
 } // namespace sheet_edit_test
+
+namespace sheet_edit_clipboard_test {
+
+using sheet_edit_test::kData;
+using sheet_edit_test::lines;
+using sheet_edit_test::writeScript;
+
+// The store file and the pasteboard of the host runs in a folder of the
+// test's own.
+class SheetClipboard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* before = std::getenv("ZELVANE_HOME");
+        m_saved = before ? before : "";
+        m_hadHome = before != nullptr;
+        m_dir = zvtest::makeTempDir("zv-sheetclip");
+        ::setenv("ZELVANE_HOME", (m_dir + "/home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadHome)
+            ::setenv("ZELVANE_HOME", m_saved.c_str(), 1);
+        else
+            ::unsetenv("ZELVANE_HOME");
+    }
+    std::string m_dir;
+    std::string m_saved;
+    bool m_hadHome = false;
+};
+
+// Copies and pastes of a block (relative, absolute and mixed references),
+// of a whole column and of a whole row; LibreOffice makes the same copies
+// with copyRange, which moves references as a paste does.
+TEST_F(SheetClipboard, PastesAgreeWithLibreOfficesCopyRange)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    const std::string script = writeScript(m_dir, "paste.txt",
+                                           "active F1\ntype =$A2+B$1\nselect A1:F5\ncopy\nactive H10\nselect H10\npaste\n"
+                                           "select B:B\ncopy\nactive G1\nselect G1\npaste\nselect 2:2\ncopy\n"
+                                           "active A12\nselect A12\npaste\n");
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string out = m_dir + "/pasted." + kind;
+        const HostResult r = runHost({"sheet-edit", kData + "edit." + kind, out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "saved " + out + "\n");
+        const std::string log = out + ".check";
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "edits", kData + "edit." + kind,
+                                         out, "set:F1:=$A2+B$1", "copy:A1:F5>H10", "copy:B1:B65536>G1",
+                                         "copy:A2:IV2>A12"},
+                                        log))
+            << kind << "\n"
+            << zvtest::readFile(log);
+        EXPECT_NE(zvtest::readFile(log).find("42 cells compared"), std::string::npos) << zvtest::readFile(log);
+    }
+}
+
+// The pasteboard text of a copy is what the csv module writes for the
+// display texts (tab dialect), each line trimmed.
+TEST_F(SheetClipboard, PasteboardTextIsTheCsvOfTheDisplayTexts)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    for (const char* block : {"A1:D5", "B2:C4", "C1:E3"})
+    {
+        const std::string script = writeScript(m_dir, "copy.txt", std::string("select ") + block + "\ncopy\nclipboard\n");
+        const HostResult r = runHost({"sheet-edit", kData + "edit.xls", "-", script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string log = m_dir + "/text-" + std::string(block).replace(2, 1, "-") + ".check";
+        ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kData + "sheet_edit_check.py", "text", kData + "edit.xls", block},
+                                        log))
+            << zvtest::readFile(log);
+        std::string quoted = "pasteboard \"";
+        for (char c : zvtest::readFile(log))
+            quoted += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+        quoted += "\"";
+        const std::vector<std::string> got = lines(r.out);
+        ASSERT_GE(got.size(), 2u) << r.out;
+        EXPECT_EQ(got[1], quoted) << block;
+    }
+}
+
+// Border lines set on 1 x 1, 2 x 2, 1 x 5 and whole-row selections, as
+// LibreOffice reads them from the saved file (top, bottom, left, right).
+TEST_F(SheetClipboard, BordersShowInLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string script = writeScript(m_dir, "borders.txt",
+                                           "select B2\nborder set top=1 bottom=2 left=5 right=6\n"
+                                           "select D2:E3\nborder set inner=1\nselect B6:F6\nborder set inner=2\n"
+                                           "select 9:9\nborder set inner=5\nselect B2\nborder get\n");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"A2", "0000"}, {"B2", "1111"}, {"B1", "0000"}, {"D2", "0101"}, {"E2", "0110"}, {"D3", "1001"},
+        {"E3", "1010"}, {"F2", "0000"}, {"B6", "0001"}, {"C6", "0011"}, {"E6", "0011"}, {"F6", "0010"},
+        {"G6", "0000"}, {"A9", "0011"}, {"C9", "0011"}, {"IV9", "0011"}, {"A8", "0000"}, {"A10", "0000"}};
+    for (const char* kind : {"xls", "xlsx"})
+    {
+        const std::string out = m_dir + "/borders." + kind;
+        const HostResult r = runHost({"sheet-edit", "new", out, script});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "border inner style -1 width 0 colour 000000\nborder top style 1 width 1 colour 000000\n"
+                         "border bottom style 2 width 2 colour 000000\nborder left style 5 width 3 colour 000000\n"
+                         "border right style 6 width 3 colour 000000\nsaved " +
+                             out + "\n");
+        std::vector<std::string> args = {ZV_PYTHON, kData + "sheet_edit_check.py", "borders", out};
+        std::string want;
+        for (const auto& e : expected)
+        {
+            args.push_back(e.first);
+            want += e.first + " " + e.second + "\n";
+        }
+        const std::string log = out + ".check";
+        ASSERT_EQ(0, zvtest::runCommand(args, log)) << zvtest::readFile(log);
+        EXPECT_EQ(want, zvtest::readFile(log)) << kind;
+    }
+}
+
+// Clipboard lines without LibreOffice: the stored block, another program's
+// text, the alerts and damaged stores.
+TEST_F(SheetClipboard, StoredBlockTextOfAnotherProgramAndAlerts)
+{
+    const std::string script = writeScript(m_dir, "clip.txt",
+                                           "active B2\ntype =A1\nactive A1\ntype 7\nselect A1:E5\ncopy\nclipboard\n"
+                                           "active D5\nselect D5\npaste\ncells D5:E6\npasteboard 1\\t2\\nx\nclipboard\n"
+                                           "select A1:C1\ncopy\nactive IU1\nselect IU1\npaste\nactive IT1\n"
+                                           "select IT1\npaste\ncells IT1\n");
+    const HostResult r = runHost({"sheet-edit", "new", "-", script});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> got = lines(r.out);
+    ASSERT_GE(got.size(), 10u) << r.out;
+    EXPECT_EQ(got[0], "clipboard app 2 size 5x5 start 0,0 stored 3x3 rows 3 cols 5");
+    EXPECT_EQ(got[1], "pasteboard \"7\\n7\\n\\n\"") << r.out;
+    EXPECT_EQ(got[2], "cell 0,0 \"7\" formula 0");
+    EXPECT_NE(r.out.find("cell 1,1 \"=A1\" formula "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("E6\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("clipboard app 2 size 2x1 start 0,0 stored 2x1 rows 0 cols 0\npasteboard \"1\\t2\\nx\"\n"
+                         "cell 0,0 \"1\\t2\" formula 0\ncell 1,0 \"x\" formula 0\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("alert \"Paste error\" \"The information cannot be pasted because copy and paste areas are "
+                         "not the same size\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("IT1\t"), std::string::npos) << r.out;
+
+    // A damaged store file while the marker is there: nothing is pasted.
+    const std::string store = m_dir + "/home/Library/Application Support/Zelvane/Clipboard/clipTB.bin";
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << "ZVKA\x01";
+    const HostResult damaged =
+        runHost({"sheet-edit", "new", "-", writeScript(m_dir, "d.txt", "clipboard\npaste\ncells\n")});
+    ASSERT_EQ(damaged.status, 0) << damaged.err;
+    EXPECT_EQ(damaged.out, "clipboard none\n");
+}
+
+} // namespace sheet_edit_clipboard_test

@@ -5,10 +5,18 @@
       LibreOffice (python3-uno) makes the same edits on a copy of SOURCE:
       insrow:ROW:COUNT, delrow:ROW:COUNT, inscol:COL:COUNT, delcol:COL:COUNT
       (zero-based, on the first sheet), set:CELL:TEXT (setFormula on the
-      first sheet), then calculateAll. Every cell of every sheet must show
+      first sheet), copy:CELL:CELL>CELL (copyRange of the block to the
+      cell, as a paste moves references), then calculateAll. Every cell of every sheet must show
       the same formula and value in LibreOffice's reading of SAVED, and
       python3-xlrd (.xls) or python3-openpyxl (.xlsx) must read the same
       values from SAVED.
+  sheet_edit_check.py text SOURCE RANGE
+      The display texts of the block of the first sheet as LibreOffice
+      shows them, written by the csv module's tab dialect with line feeds,
+      each line stripped of spaces and tabs at both ends.
+  sheet_edit_check.py borders SAVED CELL...
+      Prints, for each cell of the first sheet, which of its top, bottom,
+      left and right borders LibreOffice shows a line on: "B2 1001".
   sheet_edit_check.py formats SAVED CELL... [--col COL] [--row ROW]
       Prints what LibreOffice reads for each cell of the first sheet: font
       name, height (points), weight, posture, font colour, fill colour,
@@ -84,7 +92,15 @@ def edits(source, saved, ops):
             sheet = doc.Sheets.getByIndex(0)
             for op in ops:
                 kind, a, b = op.split(":", 2)
-                if kind == "insrow":
+                if kind == "copy":
+                    block, target = op.split(":", 1)[1].split(">")
+                    first, last = block.split(":")
+                    c0, r0 = cell_address(first)
+                    c1, r1 = cell_address(last)
+                    tc, tr = cell_address(target)
+                    block = sheet.getCellRangeByPosition(c0, r0, c1, r1).RangeAddress
+                    sheet.copyRange(sheet.getCellByPosition(tc, tr).CellAddress, block)
+                elif kind == "insrow":
                     sheet.Rows.insertByIndex(int(a), int(b))
                 elif kind == "delrow":
                     sheet.Rows.removeByIndex(int(a), int(b))
@@ -122,6 +138,37 @@ def edits(source, saved, ops):
         print(p)
     print("%d cells compared" % len(expected))
     return 1 if problems else 0
+
+
+def text(source, block):
+    import csv
+    import io
+    zvtools.require_tool("soffice")
+    first, last = block.split(":")
+    c0, r0 = cell_address(first)
+    c1, r1 = cell_address(last)
+    for _, doc in zvtools.each_document([source]):
+        sheet = doc.Sheets.getByIndex(0)
+        out = io.StringIO()
+        writer = csv.writer(out, dialect="excel-tab", lineterminator="\n")
+        for r in range(r0, r1 + 1):
+            writer.writerow([sheet.getCellByPosition(c, r).getString() for c in range(c0, c1 + 1)])
+        for line in out.getvalue().split("\n")[:-1]:
+            sys.stdout.write(line.strip(" \t") + "\n")
+    return 0
+
+
+def borders(saved, cells):
+    zvtools.require_tool("soffice")
+    for _, doc in zvtools.each_document([saved]):
+        sheet = doc.Sheets.getByIndex(0)
+        for name in cells:
+            col, row = cell_address(name)
+            cell = sheet.getCellByPosition(col, row)
+            sides = [cell.TopBorder, cell.BottomBorder, cell.LeftBorder, cell.RightBorder]
+            print("%s %s" % (name, "".join("1" if (b.OuterLineWidth or b.InnerLineWidth or b.LineWidth) else "0"
+                                           for b in sides)))
+    return 0
 
 
 def formats(saved, args):
@@ -167,6 +214,10 @@ def main():
         return 2
     if sys.argv[1] == "edits":
         return edits(sys.argv[2], sys.argv[3], sys.argv[4:])
+    if sys.argv[1] == "text":
+        return text(sys.argv[2], sys.argv[3])
+    if sys.argv[1] == "borders":
+        return borders(sys.argv[2], sys.argv[3:])
     if sys.argv[1] == "formats":
         return formats(sys.argv[2], sys.argv[3:])
     print(__doc__)

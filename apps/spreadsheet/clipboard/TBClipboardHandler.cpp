@@ -1,0 +1,516 @@
+#include "apps/spreadsheet/clipboard/TBClipboardHandler.h"
+
+#include "apps/spreadsheet/clipboard/CellInfo.h"
+#include "apps/spreadsheet/clipboard/TBClipboard.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorContainer.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "engines/spreadsheet/formula/Formula.h"
+#include "engines/spreadsheet/formula/TokenVisitor.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TB_Color.h"
+#include "engines/spreadsheet/workbook/TB_EditContext.h"
+#include "engines/spreadsheet/workbook/TB_Operation.h"
+#include "engines/spreadsheet/workbook/TB_Operation_MultiCellsBase.h"
+#include "engines/spreadsheet/workbook/TB_Operation_ResizeRowsAndOrColumns.h"
+#include "engines/spreadsheet/workbook/TB_Operation_SetCellValue.h"
+#include "engines/spreadsheet/workbook/TCellFacade.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ORX {
+namespace TB_App {
+
+using namespace ORX::TB_Engine;
+
+namespace {
+
+const int kSheetRows = 65536;
+const int kSheetCols = 256;
+
+std::u16string unitsOf(const CsString* s)
+{
+    return s && s->m_pBuffer ? std::u16string(reinterpret_cast<const char16_t*>(s->m_pBuffer), s->m_ulCount)
+                             : std::u16string();
+}
+
+// Takes an owned text the engine handed out.
+std::u16string takeUnits(CsString* s)
+{
+    const std::u16string units = unitsOf(s);
+    delete s;
+    return units;
+}
+
+CsString csOf(const std::u16string& units)
+{
+    CsString s;
+    if (!units.empty())
+        s.append(reinterpret_cast<const unsigned short*>(units.data()), static_cast<uint32_t>(units.size()));
+    return s;
+}
+
+CellRangeCollectionPtr rangeOn(ISpreadSheet* sheet, int top, int left, int bottom, int right)
+{
+    CellRangeCollectionPtr ranges(new CellRangeCollection());
+    ranges->push_back(TCellRangeEx(TCellRange(top, left, bottom, right), sheet, sheet));
+    return ranges;
+}
+
+void showAlert(TabulorController& controller, const char16_t* messageKey)
+{
+    const std::u16string title = TabulorLocalizedString(u"Paste error");
+    const std::u16string message = TabulorLocalizedString(messageKey);
+    const std::u16string button = TabulorLocalizedString(u"OK");
+    PerformOnContainer(
+        controller.GetContainer(), [=](TabulorContainer& container) { container.showAlert(title, message, button); },
+        true);
+}
+
+// Whether the engine's byte-code reader reads every token of the bytes.
+bool readableFormula(const CWorkbook& workbook, const CellInfo& info)
+{
+    try
+    {
+        Formula formula;
+        formula.Initialize(info.formulaData.data(), info.tokenLength, info.totalStreamLength);
+        FormulaEvaluation::IgnoringTokenVisitor visitor;
+        formula.Accept(visitor, workbook.Functions());
+        return true;
+    }
+    catch (const CsException&)
+    {
+        return false;
+    }
+}
+
+// A snapshot of the own format of a row or column run, or null.
+pf::Ref<CellInfo> runSnapshot(const ISpreadSheet& sheet, const TRowColInfo* run)
+{
+    if (!run || run->cellFormatIndex < 1)
+        return nullptr;
+    TCellFormat format;
+    try
+    {
+        sheet.Workbook().CellFormatTable().GetL(run->cellFormatIndex, format);
+    }
+    catch (const CsException&)
+    {
+        return nullptr;
+    }
+    pf::Ref<CellInfo> info = pf::make<CellInfo>();
+    TBClipboardHandler::FillCellInfo(sheet, format, *info);
+    return info;
+}
+
+} // namespace
+
+void TBClipboardHandler::FillCellInfo(const ISpreadSheet& sheet, const TCellFormat& format, CellInfo& info)
+{
+    const CWorkbook& workbook = sheet.Workbook();
+    TCellFont font;
+    bool hasFont = true;
+    try
+    {
+        workbook.FontTable().GetL(format.fontIndex, font);
+    }
+    catch (const CsException&)
+    {
+        hasFont = false; // a damaged file's font index: the snapshot keeps no font
+    }
+    if (hasFont)
+    {
+        try
+        {
+            info.fontName = unitsOf(workbook.FontNameTable().GetL(font.nameIndex));
+        }
+        catch (const CsException&)
+        {
+        }
+        info.fontHeight = static_cast<uint32_t>(static_cast<int32_t>(font.height));
+        info.bold = font.weight == 700;
+        info.italic = (font.styleFlags & 0x08) != 0;
+        info.strikeOut = (font.styleFlags & 0x10) != 0;
+        info.subScript = (font.styleFlags & 0x20) != 0;
+        info.superScript = (font.styleFlags & 0x40) != 0;
+        info.underline = font.styleFlags & 0x07;
+        info.fontColor = resolve(font.color, workbook, 0);
+    }
+    info.horAlign = static_cast<uint32_t>(format.horAlign);
+    info.verAlign = static_cast<uint32_t>(format.verAlign);
+    info.wrapText = format.wrapText;
+    info.cellColor = format.IsDefaultEffectiveCellColor()
+                         ? -1
+                         : static_cast<int32_t>(resolve(format.GetEffectiveCellColorID(), workbook, 0x00FFFFFF));
+    info.altBorders = format.hasBorders;
+    info.leftBorderStyle = static_cast<uint32_t>(format.leftBorderStyle);
+    info.rightBorderStyle = static_cast<uint32_t>(format.rightBorderStyle);
+    info.topBorderStyle = static_cast<uint32_t>(format.topBorderStyle);
+    info.bottomBorderStyle = static_cast<uint32_t>(format.bottomBorderStyle);
+    info.diagBorder = static_cast<uint32_t>(format.diagonalKind);
+    info.diagBorderStyle = static_cast<uint32_t>(format.diagonalBorderStyle);
+    info.leftBorderColor = resolve(format.leftBorderColor, workbook, 0);
+    info.rightBorderColor = resolve(format.rightBorderColor, workbook, 0);
+    info.topBorderColor = resolve(format.topBorderColor, workbook, 0);
+    info.bottomBorderColor = resolve(format.bottomBorderColor, workbook, 0);
+    info.diagColor = resolve(format.diagonalBorderColor, workbook, 0);
+    if (format.hasExtraSettings)
+    {
+        info.hasExtraSettings = true;
+        info.rot = format.rotation;
+        info.xfPar = format.parentIndex;
+        info.indent = format.indent;
+        info.readOrder = format.readingOrder;
+        info.locked = format.locked;
+        info.hidden = format.formulaHidden;
+        info.style = format.isStyle;
+        info.prefix123 = format.quotePrefix;
+        info.justLast = format.justifyLastLine;
+        info.shrinkToFit = format.shrinkToFit;
+        info.mergeCell = format.mergeCell;
+        info.altProt = format.applyProtection;
+        info.sxButton = format.pivotButton;
+    }
+    try
+    {
+        if (const ExcelContentFormat* numberFormat = workbook.FormatTable().GetL(format.contentFormatIndex))
+            info.numberFormat = unitsOf(&numberFormat->GetOriginalFormatCode());
+    }
+    catch (const CsException&)
+    {
+    }
+}
+
+void TBClipboardHandler::FillCellFormat(ISpreadSheet& sheet, TCellFormat& format, TCellFont& font,
+                                        const CellInfo& info)
+{
+    CWorkbook& workbook = sheet.Workbook();
+    font.nameIndex = workbook.FontNameTable().AddL(new CsString(csOf(info.fontName)));
+    font.weight = info.bold ? 700 : 400;
+    uint32_t flags = font.styleFlags & ~0x7Fu;
+    flags |= info.underline & 0x07;
+    if (info.italic)
+        flags |= 0x08;
+    if (info.strikeOut)
+        flags |= 0x10;
+    if (info.subScript)
+        flags |= 0x20;
+    if (info.superScript)
+        flags |= 0x40;
+    font.styleFlags = flags;
+    font.height = static_cast<int16_t>(info.fontHeight);
+    font.color = TB_Color::Rgb(info.fontColor);
+    if (info.cellColor != -1)
+        format.SetEffectiveCellColorID(TB_Color::Rgb(static_cast<uint32_t>(info.cellColor)));
+    format.contentFormatIndex = 0;
+    // Codes outside what the formats hold (a damaged clipboard) give the
+    // defaults: the file writers keep these in a few bits.
+    format.horAlign = info.horAlign <= TCellFormat::EHorDistributed ? static_cast<TCellFormat::THorAlign>(info.horAlign)
+                                                                    : TCellFormat::EHorGeneral;
+    format.verAlign = info.verAlign <= TCellFormat::EVerDistributed ? static_cast<TCellFormat::TVerAlign>(info.verAlign)
+                                                                    : TCellFormat::EVerBottom;
+    format.wrapText = info.wrapText;
+    format.hasBorders = info.altBorders;
+    auto lineStyle = [](uint32_t s) { return s <= 13 ? static_cast<TCellFormat::TBorderStyles>(s) : 0; };
+    format.leftBorderStyle = lineStyle(info.leftBorderStyle);
+    format.rightBorderStyle = lineStyle(info.rightBorderStyle);
+    format.topBorderStyle = lineStyle(info.topBorderStyle);
+    format.bottomBorderStyle = lineStyle(info.bottomBorderStyle);
+    format.diagonalKind = info.diagBorder <= 3 ? static_cast<int32_t>(info.diagBorder) : 0;
+    format.diagonalBorderStyle = lineStyle(info.diagBorderStyle);
+    format.SetBorderColors(TB_Color::Rgb(info.leftBorderColor), TB_Color::Rgb(info.rightBorderColor),
+                           TB_Color::Rgb(info.bottomBorderColor), TB_Color::Rgb(info.topBorderColor),
+                           TB_Color::Rgb(info.diagColor));
+    if (info.hasExtraSettings)
+        format.SetExtraRoundtrippingSettings(static_cast<uint8_t>(info.rot & 0xFF),
+                                             static_cast<int16_t>(static_cast<uint16_t>(info.xfPar & 0xFFFF)),
+                                             static_cast<uint8_t>(info.indent & 0xFF), info.readOrder, info.locked,
+                                             info.hidden, info.style, info.prefix123, info.justLast, info.shrinkToFit,
+                                             info.mergeCell, info.altProt, info.sxButton);
+}
+
+pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& controller)
+{
+    TabulorModel& model = *controller.Model();
+    const TCellRange selection = model.GetSelectedRange();
+    if (selection.IsEmpty())
+        return nullptr;
+    const ISpreadSheet& sheet = *model.ActiveSheet();
+    const CWorkbook& workbook = sheet.Workbook();
+    const int top = selection.topLeft.row, left = selection.topLeft.col;
+    const int bottom = selection.bottomRight.row, right = selection.bottomRight.col;
+
+    pf::Ref<TBClipboard> clipboard = pf::make<TBClipboard>(TBClipboard::kSpreadsheetAppId);
+    clipboard->logicalRowsCount = static_cast<uint32_t>(bottom - top + 1);
+    clipboard->logicalColsCount = static_cast<uint32_t>(right - left + 1);
+    clipboard->startRow = static_cast<uint32_t>(top);
+    clipboard->startCol = static_cast<uint32_t>(left);
+    const bool wholeRows = right - left + 1 == kSheetCols;
+    const bool wholeCols = bottom - top + 1 == kSheetRows;
+
+    // The stored block ends with the used area (one past its last row and
+    // column when the selection reaches that far).
+    int maxRow = sheet.GetNumNonEmptyRows();
+    if (wholeRows)
+        maxRow = std::max(maxRow, sheet.Rows().GetMaxPosition());
+    int maxCol = sheet.GetNumNonEmptyCols();
+    if (wholeCols)
+        maxCol = std::max(maxCol, sheet.Columns().GetMaxPosition());
+    const int lastRow = std::max(top, std::min(bottom, maxRow));
+    const int lastCol = std::max(left, std::min(right, maxCol));
+
+    for (int r = top; r <= lastRow; ++r)
+    {
+        const TRowColInfo* run = sheet.Rows().Find(r);
+        clipboard->rowSizes.push_back(run && wholeRows ? run->size : -1);
+        clipboard->rows.push_back(runSnapshot(sheet, run));
+    }
+    for (int c = left; c <= right; ++c)
+    {
+        const TRowColInfo* run = sheet.Columns().Find(c);
+        clipboard->colSizes.push_back(run && wholeCols ? run->size : -1);
+        clipboard->cols.push_back(runSnapshot(sheet, run));
+    }
+    for (int r = top; r <= lastRow; ++r)
+    {
+        std::vector<pf::Ref<CellInfo>> row;
+        row.reserve(static_cast<size_t>(lastCol - left + 1));
+        for (int c = left; c <= lastCol; ++c)
+        {
+            TCell cell(r, c);
+            if (!sheet.GetCellCopy(cell))
+            {
+                row.push_back(nullptr);
+                continue;
+            }
+            pf::Ref<CellInfo> info = pf::make<CellInfo>();
+            const TCellFacade facade(sheet, TCellRef(r, c));
+            info->text = takeUnits(facade.GetCellTextForEditing());
+            info->displayableText = takeUnits(facade.GetCellTextForDisplay(false));
+            if (cell.HasFormula())
+            {
+                const Formula* formula = nullptr;
+                try
+                {
+                    formula = workbook.FormulaTable().GetL(cell.formulaIndex);
+                }
+                catch (const CsException&)
+                {
+                }
+                if (formula)
+                {
+                    info->tokenLength = formula->TokenByteLen();
+                    info->totalStreamLength = formula->TotalByteStreamLen();
+                    if (info->totalStreamLength != 0)
+                        info->formulaData.assign(formula->TokenData(),
+                                                 formula->TokenData() + info->totalStreamLength);
+                }
+            }
+            TCellFormat format;
+            try
+            {
+                workbook.CellFormatTable().GetL(cell.formatIndex, format);
+                FillCellInfo(sheet, format, *info);
+            }
+            catch (const CsException&)
+            {
+            }
+            row.push_back(info);
+        }
+        clipboard->cells.push_back(std::move(row));
+    }
+    return clipboard;
+}
+
+void TBClipboardHandler::CopyToClipboard(TabulorController& controller, TabulorSheetView*)
+{
+    const pf::Ref<TBClipboard> clipboard = MakeClipboard(controller);
+    if (clipboard)
+        clipboard->Save();
+}
+
+void TBClipboardHandler::CutToClipboard(TabulorController& controller, TabulorSheetView* sheetView)
+{
+    if (controller.Model()->GetSelectedRange().IsEmpty())
+        return;
+    CopyToClipboard(controller, sheetView);
+    controller.Model()->ClearCopyRange();
+    controller.Engine()->Clear(true, true);
+}
+
+void TBClipboardHandler::PasteFromClipboard(TabulorController& controller, TabulorSheetView*)
+{
+    const pf::Ref<TBClipboard> clipboard = TBClipboard::Load();
+    if (clipboard)
+        Paste(controller, *clipboard);
+}
+
+bool TBClipboardHandler::CheckPasteAreaAndApplyFormatting(const TBClipboard& clipboard, TB_CompoundOperation& compound,
+                                                          ISpreadSheet& sheet, TabulorController& controller,
+                                                          const TCellRange& selection, Providers& providers)
+{
+    const int64_t R = clipboard.logicalRowsCount, C = clipboard.logicalColsCount;
+    const bool wholeCols = R == kSheetRows, wholeRows = C == kSheetCols;
+    const TCellRef active(controller.ActiveCell().row, controller.ActiveCell().col);
+    const int r0 = active.row, c0 = active.col;
+    const int bottom = wholeCols ? kMaxRow : static_cast<int>(r0 + R - 1);
+    const int right = wholeRows ? kMaxCol : static_cast<int>(c0 + C - 1);
+
+    const int sTop = selection.topLeft.row, sLeft = selection.topLeft.col;
+    const int sBottom = selection.bottomRight.row, sRight = selection.bottomRight.col;
+    const bool spansRows = sRight == sLeft + kMaxCol;
+    const bool spansCols = sBottom - sTop + 1 == kSheetRows;
+    bool accepted = true;
+    if (wholeRows && wholeCols)
+        accepted = (spansRows && spansCols) || (sTop == 0 && sLeft == 0);
+    else if (wholeRows)
+        accepted = spansRows || sLeft == 0;
+    else if (wholeCols)
+        accepted = spansCols || sTop == 0;
+    if (!accepted)
+    {
+        ShowPasteSizeError(controller);
+        return false;
+    }
+
+    const int sheetIndex = controller.Model()->ActiveIndex();
+    CWorkbook& workbook = sheet.Workbook();
+    compound.AppendOperation(new TB_Operation_Clear(sheetIndex, rangeOn(&sheet, r0, c0, bottom, right), true, true));
+
+    const CsString general = csOf(u"General");
+    auto lineFormat = [&](const pf::Ref<CellInfo>& info, const CellRangeCollectionPtr& ranges) {
+        if (!info)
+            return;
+        TCellFormat format;
+        workbook.CellFormatTable().GetL(0, format);
+        TCellFont font;
+        FillCellFormat(sheet, format, font, *info);
+        providers.emplace_back(new TB_CellFormatProvider(font, general, format));
+        compound.AppendOperation(new TB_Operation_ApplyCellFormat(sheetIndex, ranges, *providers.back()));
+    };
+    const size_t columns = std::max(clipboard.cols.size(), clipboard.colSizes.size());
+    for (size_t j = 0; j < columns && c0 + static_cast<int64_t>(j) <= right; ++j)
+    {
+        const int c = c0 + static_cast<int>(j);
+        const CellRangeCollectionPtr ranges = rangeOn(&sheet, r0, c, bottom, c);
+        if (wholeCols && j < clipboard.colSizes.size() && clipboard.colSizes[j] != -1)
+            compound.AppendOperation(
+                new TB_Operation_ResizeRowsAndOrColumns(sheetIndex, ranges, false, true, clipboard.colSizes[j]));
+        if (j < clipboard.cols.size())
+            lineFormat(clipboard.cols[j], ranges);
+    }
+    const size_t rows = std::max(clipboard.rows.size(), clipboard.rowSizes.size());
+    for (size_t i = 0; i < rows && r0 + static_cast<int64_t>(i) <= bottom; ++i)
+    {
+        const int r = r0 + static_cast<int>(i);
+        const CellRangeCollectionPtr ranges = rangeOn(&sheet, r, c0, r, right);
+        if (wholeRows && i < clipboard.rowSizes.size() && clipboard.rowSizes[i] != -1)
+            compound.AppendOperation(
+                new TB_Operation_ResizeRowsAndOrColumns(sheetIndex, ranges, true, false, clipboard.rowSizes[i]));
+        if (i < clipboard.rows.size())
+            lineFormat(clipboard.rows[i], ranges);
+    }
+    return true;
+}
+
+void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard& clipboard)
+{
+    if (clipboard.appId != TBClipboard::kSpreadsheetAppId || clipboard.logicalRowsCount == 0 ||
+        clipboard.logicalColsCount == 0)
+        return;
+    TabulorModel& model = *controller.Model();
+    ISpreadSheet& sheet = *model.ActiveSheet();
+    const int sheetIndex = model.ActiveIndex();
+    const TCellRefEx active = controller.ActiveCell();
+    const int64_t r0 = active.row, c0 = active.col;
+    const int64_t bottom = clipboard.logicalRowsCount == kSheetRows ? kMaxRow : r0 + clipboard.logicalRowsCount - 1;
+    const int64_t right = clipboard.logicalColsCount == kSheetCols ? kMaxCol : c0 + clipboard.logicalColsCount - 1;
+    // A block that would run past the last column or below the last row is
+    // refused whole.
+    if (right > kMaxCol || bottom > kMaxRow)
+    {
+        ShowPasteSizeError(controller);
+        return;
+    }
+    const TCellRange target(static_cast<int>(r0), static_cast<int>(c0), static_cast<int>(bottom),
+                            static_cast<int>(right));
+
+    // The providers outlive the operations that refer to them.
+    Providers providers;
+    TB_CompoundOperation compound;
+    if (!CheckPasteAreaAndApplyFormatting(clipboard, compound, sheet, controller, model.GetSelectedRange(), providers))
+        return;
+    CWorkbook& workbook = sheet.Workbook();
+    for (size_t i = 0; i < clipboard.cells.size() && r0 + static_cast<int64_t>(i) <= bottom; ++i)
+    {
+        const std::vector<pf::Ref<CellInfo>>& row = clipboard.cells[i];
+        for (size_t j = 0; j < row.size() && c0 + static_cast<int64_t>(j) <= right; ++j)
+        {
+            const pf::Ref<CellInfo>& info = row[j];
+            if (!info)
+                continue;
+            const TCellRef cell(static_cast<int>(r0 + i), static_cast<int>(c0 + j));
+            if (!info->fontName.empty())
+            {
+                TCellFormat format;
+                TCellFont font;
+                FillCellFormat(sheet, format, font, *info);
+                providers.emplace_back(new TB_CellFormatProvider(font, csOf(info->numberFormat), format));
+                compound.AppendOperation(new TB_Operation_ApplyCellFormat(
+                    sheetIndex, rangeOn(&sheet, cell.row, cell.col, cell.row, cell.col), *providers.back()));
+            }
+            if (!info->formulaData.empty())
+            {
+                if (info->totalStreamLength == 0)
+                    continue;
+                // Bytes the engine cannot read would go into the cell as they
+                // are: the paste is refused before anything changes.
+                if (info->formulaData.size() != info->totalStreamLength ||
+                    info->tokenLength > info->totalStreamLength || !readableFormula(workbook, *info))
+                {
+                    ShowPasteFormulaError(controller);
+                    return;
+                }
+                unsigned char* bytes = new unsigned char[info->totalStreamLength];
+                std::memcpy(bytes, info->formulaData.data(), info->totalStreamLength);
+                const TCellRef source(static_cast<int>(clipboard.startRow + i), static_cast<int>(clipboard.startCol + j));
+                compound.AppendOperation(new TB_Operation_SetCellFormula(sheetIndex, cell, source, info->tokenLength,
+                                                                         info->totalStreamLength, bytes));
+            }
+            else
+                compound.AppendOperation(new TB_Operation_SetCellValue(sheetIndex, cell, csOf(info->text)));
+        }
+        controller.SetSelectedRange(target);
+    }
+    try
+    {
+        model.ExecuteDomOperation(compound, new TB_EditContext_Paste(&sheet, target));
+    }
+    catch (const CsException&)
+    {
+        ShowPasteFormulaError(controller);
+        return;
+    }
+    controller.SetDirty(true);
+}
+
+void TBClipboardHandler::ShowPasteSizeError(TabulorController& controller)
+{
+    showAlert(controller, u"The information cannot be pasted because copy and paste areas are not the same size");
+}
+
+void TBClipboardHandler::ShowPasteFormulaError(TabulorController& controller)
+{
+    showAlert(controller, u"Invalid formula");
+}
+
+} // namespace TB_App
+} // namespace ORX
