@@ -660,6 +660,34 @@ TEST_F(Clip, BadFormulaBytesShowTheFormulaAlertAndChangeNothing)
     EXPECT_EQ("", edited(0, 0));
 }
 
+// Stores that cannot be pasted as they are: a 100 MB text, a block of 2^31
+// rows; the paste does nothing or shows the size alert, and the sheet
+// stays as it was.
+TEST_F(Clip, HugeStoresPasteNothing)
+{
+    type(0, 0, "keep");
+    const std::string path = TBClipboard::clipPath();
+    {
+        auto huge = std::make_shared<PartialInfo>("CellInfo", [](pf::Coder& c) {
+            c.encodeString("celltext", std::u16string(50u << 20, u'x')); // 100 MB of UTF-16
+        });
+        ASSERT_TRUE(pf::KeyedArchiver::writeFile(path, storeBytes(2, 1, 1, {huge})));
+    }
+    pf::Pasteboard& board = pf::Pasteboard::general();
+    board.setString(u"x");
+    board.addItems({pf::Value::Dictionary{{TBClipboard::kMarkerType, pf::Value::data({'z'})}}});
+    ASSERT_TRUE(TBClipboard::isInternalBoardValid());
+    select(0, 0, 0, 0);
+    paste();
+    EXPECT_EQ("", alerts());
+    EXPECT_EQ("keep", edited(0, 0));
+
+    ASSERT_TRUE(pf::KeyedArchiver::writeFile(path, storeBytes(2, int64_t(1) << 31, 1, {pf::make<CellInfo>(u"1")})));
+    paste();
+    EXPECT_EQ(kSizeAlert, alerts());
+    EXPECT_EQ("keep", edited(0, 0));
+}
+
 // The border panel: reading.
 TEST_F(Clip, BorderReadingWithNeighboursAndMixedSides)
 {
