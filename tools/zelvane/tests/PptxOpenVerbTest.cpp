@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -191,6 +192,43 @@ TEST(PptxOpenVerb, SlidesAndSizeAgreeWithLibreOffice)
         EXPECT_EQ(std::to_string(width * 576 / 2540) + " " + std::to_string(height * 576 / 2540), ours.size)
             << deck;
         EXPECT_EQ(slides, ours.slides) << deck;
+    }
+}
+
+TEST(PptxOpenVerb, PicturesAreThePackagesMembers)
+{
+    // Every picture member of the package is listed once, with its own
+    // size and the blip type of its extension (PNG 6, JPEG 5), read by
+    // python's zipfile.
+    for (const std::string& deck : {kData + "open-deck.pptx", kData + "fills.pptx"})
+    {
+        const HostResult members = runProgram(
+            ZV_PYTHON, {"-c",
+                        "import sys, zipfile\n"
+                        "kinds = {'png': 6, 'jpeg': 5, 'jpg': 5}\n"
+                        "for i in sorted(zipfile.ZipFile(sys.argv[1]).infolist(), key=lambda i: i.file_size):\n"
+                        "    if i.filename.startswith('ppt/media/'):\n"
+                        "        print(kinds.get(i.filename.rsplit('.', 1)[-1].lower(), 0), i.file_size)",
+                        deck});
+        ASSERT_EQ(0, members.status) << members.err;
+        const HostResult r = runHost({"pptx-open", deck});
+        ASSERT_EQ(0, r.status) << r.err;
+        std::multimap<long, std::string> listed;
+        std::istringstream in(r.out);
+        std::string line;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::string word, type;
+            long number = 0, size = 0;
+            if (words >> word >> number >> type >> size && word == "picture")
+                listed.emplace(size, type + " " + std::to_string(size));
+        }
+        std::string ours;
+        for (const auto& entry : listed)
+            ours += entry.second + "\n";
+        EXPECT_NE("", ours) << deck;
+        EXPECT_EQ(members.out, ours) << deck;
     }
 }
 
