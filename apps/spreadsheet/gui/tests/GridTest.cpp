@@ -207,6 +207,11 @@ TEST(GridUnits, ConversionsColoursAndNames)
 
 TEST_F(Grid, PositionTables)
 {
+    // Font 0 (Arial 10, 200 twips) measured at 20: "0" is 0.556 em and " "
+    // 0.278 em in its metric-compatible face, truncated.
+    EXPECT_EQ(160, m_view->logPixelsY);
+    EXPECT_EQ(11, m_view->zeroWidth);
+    EXPECT_EQ(5, m_view->spaceWidth);
     EXPECT_EQ(28, m_view->defaultRowSize);
     EXPECT_EQ(120, m_view->defaultColSize);
     // Row 1 of 450 twips (50 pixels), row 2 of 0, row 3 hidden, row 5

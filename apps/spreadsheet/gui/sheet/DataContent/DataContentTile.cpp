@@ -135,6 +135,16 @@ void DataContentTile::drawRect(const pg::Rect& r)
         });
         return;
     }
+    // Let go of the lock however the pass ends.
+    struct Unlock
+    {
+        ORX::TB_App::TabulorDocument* document;
+        ~Unlock()
+        {
+            if (document)
+                document->WorkLock().unlock();
+        }
+    } unlock{document};
     currentSheet = model ? model->ActiveSheet() : nullptr;
     pg::Context& c = *cp;
     c.save();
@@ -151,8 +161,6 @@ void DataContentTile::drawRect(const pg::Rect& r)
         drawWorkspace(c, area);
     currentSheet = nullptr;
     c.restore();
-    if (document)
-        document->WorkLock().unlock();
 }
 
 void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
