@@ -361,28 +361,33 @@ pf::Ref<RVRequest> RVFolderRepository::requestCopyItem(const pf::Ref<RVRepositor
 {
     const std::string uri = item ? item->itemURI() : std::string();
     const std::string folderURI = folder ? folder->itemURI() : std::string();
-    return start(d, info, [this, uri, folderURI](RVRequest& r, ZVError& error) {
-        if (!itemAtRelativePath(uri, &error) || !itemAtRelativePath(folderURI, &error))
+    // A copy into another served folder (another service) lands there.
+    RVFolderRepository* into = folder ? dynamic_cast<RVFolderRepository*>(folder->repository()) : nullptr;
+    if (!into)
+        into = this;
+    return start(d, info, [this, into, uri, folderURI](RVRequest& r, ZVError& error) {
+        if (!itemAtRelativePath(uri, &error) || !into->itemAtRelativePath(folderURI, &error))
             return false;
         const std::string target = joinURI(folderURI, uri.substr(uri.rfind('/') + 1));
         std::error_code ec;
-        if (uri == "/" || (folderURI + "/").compare(0, uri.size() + 1, uri + "/") == 0)
+        if (uri == "/" || (into == this && (folderURI + "/").compare(0, uri.size() + 1, uri + "/") == 0))
         {
             error = repositoryError(3, u"A folder cannot go inside itself.");
             return false;
         }
-        if (fs::exists(fs::symlink_status(pathOf(target), ec)))
+        const std::string targetPath = into->absolutePathOfItem(target);
+        if (targetPath.empty() || fs::exists(fs::symlink_status(targetPath, ec)))
         {
             error = repositoryError(2, u"An item with that name already exists.");
             return false;
         }
-        fs::copy(pathOf(uri), pathOf(target), fs::copy_options::recursive, ec);
+        fs::copy(pathOf(uri), targetPath, fs::copy_options::recursive, ec);
         if (ec)
         {
             error = repositoryError(4, u"The item could not be copied.");
             return false;
         }
-        r.setResponse(itemAtRelativePath(target, nullptr));
+        r.setResponse(into->itemAtRelativePath(target, nullptr));
         return true;
     });
 }

@@ -56,9 +56,10 @@ public:
     bool isAborted() const { return m_aborted; }
     // Whether a final report was made (or the request was aborted).
     bool hasEnded() const { return m_ended; }
-    void cancel() { m_canceled = true; }
-    void abort() { m_canceled = m_aborted = true; }
-    void terminate() { m_delegate.reset(); }
+    // Virtual: a request that runs an inner request passes them on.
+    virtual void cancel() { m_canceled = true; }
+    virtual void abort() { m_canceled = m_aborted = true; }
+    virtual void terminate() { m_delegate.reset(); }
 
     // The response as an item, or none; as a list of items.
     pf::Ref<RVRepositoryItem> repositoryItemResponse() const;

@@ -1,0 +1,488 @@
+// Copies and moves between the documents folder and storage services
+// served from folders: the transfer requests on their own (free variant of
+// a clashing name, old file kept until a download completes, cancel,
+// locks reported on the next turn, upload retries), then the custodian
+// (order, questions per name, Replace, folders, remote to remote, progress
+// texts and bytes, 513 reworded, cancel with a question on screen).
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/custody/CopyFilesCustodian.h"
+#include "apps/shell/custody/TransferRequests.h"
+#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/shell/neighbours/RVRepository.h"
+#include "platform/controls/PfButton.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+std::string u8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+class Reports : public RVRequestDelegate, public CopyFilesCustodianDelegate, public pf::Object
+{
+public:
+    void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>&) override
+    {
+        log += "completed " + (r.repositoryItemResponse() ? r.repositoryItemResponse()->itemURI() : "none") + ";";
+    }
+    void requestFailed(RVRequest&, const ZVError& e, const pf::Ref<pf::Object>&) override
+    {
+        log += "failed " + e.domain + " " + std::to_string(e.code) + ";";
+    }
+    void requestCancelled(RVRequest&, const pf::Ref<pf::Object>&) override { log += "cancelled;"; }
+
+    void copyFilesCustodianDidBeginCopyOperation(CopyFilesCustodian&) override { log += "begin;"; }
+    void copyFilesCustodianWillCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                        const pf::Ref<RVRepositoryItem>&) override
+    {
+        log += "will " + item->itemURI() + " \"" + u8(c.description()) + "\";";
+    }
+    void copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian&, float f) override
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", f);
+        log += std::string("progress ") + text + ";";
+    }
+    void copyFilesCustodianDidCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>& item,
+                                       const pf::Ref<RVRepositoryItem>&, bool replacing,
+                                       const pf::Ref<RVRepositoryItem>& dst) override
+    {
+        log += "did " + item->itemURI() + " " + dst->itemURI() + " replacing=" + (replacing ? "1" : "0") + ";";
+    }
+    void copyFilesCustodianFailedToCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>& item,
+                                            const ZVError& e) override
+    {
+        log += "copy failed " + (item ? item->itemURI() : std::string("listing")) + " " + e.domain + " " +
+               std::to_string(e.code);
+        if (e.userInfo)
+            for (const auto& [k, v] : *e.userInfo)
+                log += " \"" + u8(v.string()) + "\"";
+        log += ";";
+    }
+    void copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian&) override { log += "finished;"; }
+    void copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian&) override { log += "cancelled;"; }
+    std::string log;
+};
+
+class CopyFilesTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        clock.install();
+        docs = home.root + "/docs";
+        served = home.root + "/served";
+        other = home.root + "/other";
+        std::filesystem::create_directories(docs);
+        std::filesystem::create_directories(served);
+        std::filesystem::create_directories(other);
+    }
+    void TearDown() override
+    {
+        turn();
+        HTTPWebDavServerReceptionist::resetShared();
+        pf::Clock::install(nullptr);
+    }
+    void turn() { pf::RunLoop::main().runUntilIdle(); }
+    // Runs the main loop, the virtual clock included, until nothing is left.
+    void settle()
+    {
+        for (int i = 0; i < 100; ++i)
+        {
+            turn();
+            clock.advance(1.0);
+        }
+        turn();
+    }
+    pf::Ref<RVRepositoryItem> at(RVFolderRepository& repo, const std::string& uri)
+    {
+        auto item = repo.itemAtRelativePath(uri, nullptr);
+        EXPECT_TRUE(item) << uri;
+        return item;
+    }
+    pf::Weak<RVRequestDelegate> requestDelegate() { return pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(reports)); }
+    // The names in a folder, hidden ones included, sorted.
+    static std::string names(const std::string& folder)
+    {
+        std::vector<std::string> all;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            all.push_back(e.path().filename().string());
+        std::sort(all.begin(), all.end());
+        std::string out;
+        for (const auto& n : all)
+            out += n + " ";
+        return out;
+    }
+    pf::Ref<CopyFilesCustodian> custodian(std::vector<pf::Ref<RVRepositoryItem>> items,
+                                          const pf::Ref<RVRepositoryItem>& destination)
+    {
+        auto c = pf::make<CopyFilesCustodian>(std::move(items));
+        c->setDestination(destination);
+        c->setDelegate(pf::Weak<CopyFilesCustodianDelegate>(std::shared_ptr<CopyFilesCustodianDelegate>(reports)));
+        return c;
+    }
+    void answer(CopyFilesCustodian& c, int button)
+    {
+        ASSERT_TRUE(c.currentAlert());
+        ASSERT_TRUE(c.currentAlert()->isVisible());
+        c.currentAlert()->buttons().at(size_t(button))->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+    }
+    std::string alertText(CopyFilesCustodian& c)
+    {
+        if (!c.currentAlert())
+            return "none";
+        std::string out = u8(c.currentAlert()->title()) + " |";
+        for (int i = 0; i < c.currentAlert()->numberOfButtons(); ++i)
+            out += " " + u8(c.currentAlert()->buttonTitleAtIndex(i));
+        return out;
+    }
+
+    pf::VirtualClock clock;
+    ShellHome home;
+    std::string docs, served, other;
+    RVFolderRepository local{"local", home.root + "/docs", true};
+    FolderRemoteRepository remote{"dav-1", home.root + "/served", "dav"};
+    FolderRemoteRepository remote2{"dav-2", home.root + "/other", "dav"};
+    pf::Ref<Reports> reports = pf::make<Reports>();
+};
+
+} // namespace
+
+TEST_F(CopyFilesTest, DownloadsKeepTheOldFileUntilCompleteAndLeaveNoTemporaryFile)
+{
+    ShellHome::write(docs + "/report.doc", "old report");
+    ShellHome::write(served + "/report.doc", "new report");
+
+    // Into a folder that holds the name: the free variant, old file untouched.
+    auto into = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/report.doc"),
+                                                                at(local, "/"));
+    into->start();
+    EXPECT_EQ(docs + "/report.doc", into->destinationPath());
+    EXPECT_TRUE(std::filesystem::exists(into->tempFilePath())) << "the temporary name is reserved";
+    EXPECT_TRUE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+        docs + "/report.doc", ""));
+    into.reset(); // the request keeps itself alive
+    turn();
+    EXPECT_EQ("completed /report-1.doc;", reports->log);
+    EXPECT_EQ("old report", ShellHome::read(docs + "/report.doc"));
+    EXPECT_EQ("new report", ShellHome::read(docs + "/report-1.doc"));
+    EXPECT_EQ("report-1.doc report.doc ", names(docs));
+    EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+        docs + "/report.doc", ""));
+
+    // Over the item, cancelled while the download runs: old file and no
+    // temporary file.
+    reports->log.clear();
+    remote.setDelay(5);
+    auto over = pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr,
+                                                                  at(remote, "/report.doc"), at(local, "/report.doc"));
+    over->start();
+    over->cancel();
+    settle();
+    EXPECT_EQ("cancelled;", reports->log);
+    EXPECT_EQ("old report", ShellHome::read(docs + "/report.doc"));
+    EXPECT_EQ("report-1.doc report.doc ", names(docs));
+
+    // A failed download over the item: the same.
+    reports->log.clear();
+    remote.setDelay(0);
+    remote.setFailure(ZVError::errorWithDomain("NSURLErrorDomain", -1009, u"Offline", std::nullopt), 1);
+    pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(remote, "/report.doc"),
+                                                      at(local, "/report.doc"))
+        ->start();
+    turn();
+    EXPECT_EQ("failed NSURLErrorDomain -1009;", reports->log);
+    EXPECT_EQ("old report", ShellHome::read(docs + "/report.doc"));
+    EXPECT_EQ("report-1.doc report.doc ", names(docs));
+
+    // Completed over the item: replaced in place.
+    reports->log.clear();
+    pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(remote, "/report.doc"),
+                                                      at(local, "/report.doc"))
+        ->start();
+    turn();
+    EXPECT_EQ("completed /report.doc;", reports->log);
+    EXPECT_EQ("new report", ShellHome::read(docs + "/report.doc"));
+    EXPECT_EQ("report-1.doc report.doc ", names(docs));
+}
+
+TEST_F(CopyFilesTest, LockedFilesFailOnTheNextTurnAndStayUntouched)
+{
+    ShellHome::write(docs + "/a.xls", "local a");
+    ShellHome::write(docs + "/b.xls", "local b");
+    ShellHome::write(docs + "/sub/keep.txt", "x");
+    ShellHome::write(served + "/a.xls", "remote a");
+    auto& receptionist = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
+    const std::string token = receptionist.addResourceLockItemForAbsolutePath(docs + "/a.xls");
+
+    const std::string lockFailure = "failed ZelvaneFilesErrorDomain -1;";
+    std::vector<pf::Ref<TransferRequest>> requests = {
+        pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/a.xls"),
+                                                        at(local, "/")),
+        pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(remote, "/a.xls"),
+                                                          at(local, "/a.xls")),
+        pf::make<CopyLocalItemToRemoteDirectoryRequest>(requestDelegate(), nullptr, at(local, "/a.xls"),
+                                                        at(remote, "/")),
+        pf::make<CopyLocalItemReplacingRemoteItemRequest>(requestDelegate(), nullptr, at(local, "/a.xls"),
+                                                          at(remote, "/a.xls")),
+        pf::make<MoveLocalItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(local, "/a.xls"),
+                                                       at(local, "/sub")),
+        // The destination locked: neither moved nor replaced.
+        pf::make<MoveLocalItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(local, "/b.xls"),
+                                                         at(local, "/a.xls")),
+    };
+    for (const auto& r : requests)
+    {
+        reports->log.clear();
+        r->start();
+        EXPECT_EQ("", reports->log) << "reported on the next turn";
+        turn();
+        EXPECT_EQ(lockFailure, reports->log);
+        const ZVError* e = r->completionError();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(u"File Is Locked", e->userInfo->at(ZVError::kLocalizedDescriptionKey).string());
+    }
+    EXPECT_EQ("local a", ShellHome::read(docs + "/a.xls"));
+    EXPECT_EQ("local b", ShellHome::read(docs + "/b.xls"));
+    EXPECT_EQ("a.xls b.xls sub ", names(docs));
+    EXPECT_EQ("remote a", ShellHome::read(served + "/a.xls"));
+    EXPECT_EQ("a.xls ", names(served));
+    // Only the client's lock is left.
+    EXPECT_TRUE(receptionist.removeResourceLockItemForAbsolutePath(docs + "/a.xls", token));
+    EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs, ""));
+}
+
+TEST_F(CopyFilesTest, UploadsRetryTransientErrorsAtMostThreeSends)
+{
+    ShellHome::write(docs + "/up.xls", "upload me");
+    const ZVError transient = ZVError::errorWithDomain("NSURLErrorDomain", -1021, u"Lost", std::nullopt);
+    const ZVError memory = ZVError::errorWithDomain("NSPOSIXErrorDomain", 12, u"Memory", std::nullopt);
+    struct Case
+    {
+        ZVError error;
+        int times;
+        std::string expected;
+    } cases[] = {
+        {transient, 2, "completed /up.xls;"},
+        {memory, 2, "completed /up.xls;"},
+        {transient, 3, "failed NSURLErrorDomain -1021;"},
+        {ZVError::errorWithDomain("NSURLErrorDomain", -1009, u"Offline", std::nullopt), 1,
+         "failed NSURLErrorDomain -1009;"},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove(served + "/up.xls");
+        reports->log.clear();
+        remote.setFailure(c.error, c.times);
+        auto r = pf::make<CopyLocalItemToRemoteDirectoryRequest>(requestDelegate(), nullptr, at(local, "/up.xls"),
+                                                                 at(remote, "/"));
+        r->start();
+        settle();
+        remote.clearFailure();
+        EXPECT_EQ(c.expected, reports->log) << c.error.code << " x" << c.times;
+        EXPECT_EQ(0u, r->retryCount());
+        EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+            docs + "/up.xls", ""));
+        if (c.expected.rfind("completed", 0) == 0)
+            EXPECT_EQ("upload me", ShellHome::read(served + "/up.xls"));
+    }
+    // A cancelled upload is not sent again.
+    reports->log.clear();
+    std::filesystem::remove(served + "/up.xls");
+    remote.setFailure(transient, 1);
+    auto r = pf::make<CopyLocalItemToRemoteDirectoryRequest>(requestDelegate(), nullptr, at(local, "/up.xls"),
+                                                             at(remote, "/"));
+    r->start();
+    r->RVRequest::cancel(); // the outer flag only: the inner request still fails
+    settle();
+    EXPECT_EQ("failed NSURLErrorDomain -1021;", reports->log);
+    EXPECT_FALSE(std::filesystem::exists(served + "/up.xls"));
+}
+
+TEST_F(CopyFilesTest, DownloadIntoEmptyFolderAsksNothingAndGoesLastFirst)
+{
+    ShellHome::write(served + "/a.xls", "aaaa");
+    ShellHome::write(served + "/b.doc", "bbbbbb");
+    ShellHome::write(served + "/c.ppt", "cccccccccc");
+    std::filesystem::create_directories(docs + "/in");
+    auto c = custodian({at(remote, "/a.xls"), at(remote, "/b.doc"), at(remote, "/c.ppt")}, at(local, "/in"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    EXPECT_TRUE(c->isCopyingOperation());
+    EXPECT_TRUE(c->holdsBackgroundTask());
+    settle();
+    EXPECT_EQ("begin;"
+              "will /c.ppt \"Downloading 1 of 3 files\";did /c.ppt /in/c.ppt replacing=0;progress 0.50;"
+              "will /b.doc \"Downloading 2 of 3 files\";did /b.doc /in/b.doc replacing=0;progress 0.80;"
+              "will /a.xls \"Downloading 3 of 3 files\";did /a.xls /in/a.xls replacing=0;progress 1.00;"
+              "finished;",
+              reports->log);
+    EXPECT_FALSE(c->holdsBackgroundTask());
+    for (const char* n : {"a.xls", "b.doc", "c.ppt"})
+        EXPECT_EQ(ShellHome::read(served + "/" + n), ShellHome::read(docs + "/in/" + n)) << n;
+    EXPECT_EQ("a.xls b.doc c.ppt ", names(docs + "/in"));
+
+    // Nothing to do: no begin.
+    EXPECT_FALSE(custodian({}, at(local, "/in"))->beginCopyOperation());
+    EXPECT_FALSE(custodian({at(remote, "/a.xls")}, nullptr)->beginCopyOperation());
+}
+
+TEST_F(CopyFilesTest, ClashesAskOncePerNameWithContinueReplaceAndFolders)
+{
+    // Uploads: two sources named x.xls (one question, Continue skips
+    // both), r.xls replaced in place after the plain items, a folder clash.
+    ShellHome::write(docs + "/x.xls", "x1");
+    ShellHome::write(docs + "/sub/x.xls", "x2");
+    ShellHome::write(docs + "/r.xls", "new r");
+    ShellHome::write(docs + "/Dir", "a file named like a folder");
+    ShellHome::write(docs + "/plain.txt", "plain");
+    ShellHome::write(served + "/x.xls", "remote x");
+    ShellHome::write(served + "/r.xls", "old r");
+    std::filesystem::create_directories(served + "/Dir");
+    auto c = custodian({at(local, "/r.xls"), at(local, "/x.xls"), at(local, "/sub/x.xls"), at(local, "/Dir"),
+                        at(local, "/plain.txt")},
+                       at(remote, "/"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    turn();
+    // Asked from the end of the clashes: the folder first.
+    EXPECT_EQ("Cannot Overwrite Folders | Stop Continue", alertText(*c));
+    EXPECT_FALSE(c->holdsBackgroundTask()) << "no background time while the user is asked";
+    answer(*c, 1);
+    EXPECT_EQ("Duplicate Name | Stop Continue Replace", alertText(*c));
+    answer(*c, 1); // x.xls: both skipped
+    EXPECT_EQ("Duplicate Name | Stop Continue Replace", alertText(*c));
+    answer(*c, 2); // r.xls: replaced
+    EXPECT_EQ("none", alertText(*c));
+    settle();
+    EXPECT_EQ("begin;"
+              "will /plain.txt \"Uploading 1 of 2 files\";did /plain.txt /plain.txt replacing=0;progress 0.50;"
+              "will /r.xls \"Uploading 2 of 2 files\";did /r.xls /r.xls replacing=1;progress 1.00;finished;",
+              reports->log);
+    EXPECT_EQ("new r", ShellHome::read(served + "/r.xls"));
+    EXPECT_EQ("remote x", ShellHome::read(served + "/x.xls"));
+    EXPECT_EQ("plain", ShellHome::read(served + "/plain.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(served + "/Dir"));
+
+    // Stop cancels everything that remains.
+    reports->log.clear();
+    auto stop = custodian({at(local, "/plain.txt"), at(local, "/x.xls")}, at(remote, "/"));
+    stop->beginCopyOperation();
+    turn();
+    answer(*stop, 0);
+    settle();
+    EXPECT_EQ("begin;cancelled;", reports->log);
+}
+
+TEST_F(CopyFilesTest, RemoteToRemoteMovesWithinARepositoryAndCopiesBetweenTwo)
+{
+    ShellHome::write(served + "/m.xls", "move me");
+    ShellHome::write(served + "/dup.xls", "dup");
+    ShellHome::write(served + "/to/dup.xls", "there");
+    ShellHome::write(other + "/dup.xls", "other dup");
+    auto move = custodian({at(remote, "/m.xls"), at(remote, "/dup.xls")}, at(remote, "/to"));
+    move->beginCopyOperation();
+    EXPECT_FALSE(move->isCopyingOperation());
+    turn();
+    EXPECT_EQ("Duplicate Name | Stop Continue", alertText(*move)) << "no Replace between services";
+    answer(*move, 1);
+    settle();
+    EXPECT_EQ("begin;will /m.xls \"Moving File\";did /m.xls /to/m.xls replacing=0;progress 1.00;finished;",
+              reports->log);
+    EXPECT_FALSE(std::filesystem::exists(served + "/m.xls"));
+    EXPECT_EQ("move me", ShellHome::read(served + "/to/m.xls"));
+
+    reports->log.clear();
+    auto copy = custodian({at(remote, "/to/m.xls")}, at(remote2, "/"));
+    copy->beginCopyOperation();
+    EXPECT_TRUE(copy->isCopyingOperation());
+    settle();
+    EXPECT_EQ("begin;will /to/m.xls \"Copying File\";did /to/m.xls /m.xls replacing=0;progress 1.00;finished;",
+              reports->log);
+    EXPECT_EQ("move me", ShellHome::read(other + "/m.xls"));
+    EXPECT_EQ("move me", ShellHome::read(served + "/to/m.xls"));
+}
+
+TEST_F(CopyFilesTest, ProgressFailureContinueCancelAndPause)
+{
+    // Empty files: progress reads 1.0. Local moves.
+    ShellHome::write(docs + "/e1", "");
+    ShellHome::write(docs + "/e2", "");
+    std::filesystem::create_directories(docs + "/to");
+    auto moves = custodian({at(local, "/e1"), at(local, "/e2")}, at(local, "/to"));
+    moves->beginCopyOperation();
+    settle();
+    EXPECT_EQ("begin;will /e2 \"Moving 1 of 2 files\";did /e2 /to/e2 replacing=0;progress 1.00;"
+              "will /e1 \"Moving 2 of 2 files\";did /e1 /to/e1 replacing=0;progress 1.00;finished;",
+              reports->log);
+    EXPECT_EQ("e1 e2 ", names(docs + "/to"));
+
+    // 513 reworded with the folder's name; continue goes on, the item stays.
+    ShellHome::write(served + "/f1.xls", "12345678");
+    ShellHome::write(served + "/f2.xls", "12");
+    remote.setProgressSteps({0.5f});
+    reports->log.clear();
+    auto c = custodian({at(remote, "/f1.xls"), at(remote, "/f2.xls")}, at(local, "/to"));
+    // The listing is the local folder's: the first download fails.
+    remote.setFailure(ZVError::errorWithDomain("NSCocoaErrorDomain", 513, u"No", std::nullopt), 1);
+    c->beginCopyOperation();
+    settle();
+    EXPECT_EQ("begin;will /f2.xls \"Downloading 1 of 2 files\";progress 0.10;"
+              "copy failed /f2.xls NSCocoaErrorDomain 513 \"Permission Denied\" "
+              "\"Operation with \"to\" folder is not permitted\";",
+              reports->log);
+    EXPECT_EQ("e1 e2 ", names(docs + "/to"));
+    reports->log.clear();
+    c->pauseCopyOperation();
+    c->continueCopyOperation();
+    settle();
+    EXPECT_EQ("", reports->log) << "paused";
+    c->resumeCopyOperation();
+    settle();
+    EXPECT_EQ("will /f1.xls \"Downloading 2 of 2 files\";progress 0.40;did /f1.xls /to/f1.xls replacing=0;"
+              "progress 0.80;finished;",
+              reports->log);
+
+    // Cancel from outside while a question is on screen.
+    reports->log.clear();
+    auto asked = custodian({at(remote, "/f1.xls")}, at(local, "/to"));
+    asked->beginCopyOperation();
+    settle();
+    ASSERT_TRUE(asked->currentAlert());
+    asked->externCancelCopyOperation();
+    settle();
+    EXPECT_EQ("begin;cancelled;", reports->log);
+    EXPECT_FALSE(asked->currentAlert());
+    EXPECT_EQ("e1 e2 f1.xls ", names(docs + "/to"));
+
+    // Cancel during a download: no file, no temporary file.
+    reports->log.clear();
+    remote.setDelay(5);
+    auto running = custodian({at(remote, "/f2.xls")}, at(local, "/to"));
+    running->beginCopyOperation();
+    turn(); // the listing
+    EXPECT_TRUE(running->currentRequest());
+    running->cancelCopyOperation();
+    settle();
+    EXPECT_EQ("begin;will /f2.xls \"Downloading File\";cancelled;", reports->log);
+    EXPECT_EQ("e1 e2 f1.xls ", names(docs + "/to"));
+}
+
+TEST(CopyFilesUniqueFilter, KeepsTheFirstItemOfEachName)
+{
+    ShellHome home;
+    ShellHome::write(home.root + "/a.xls", "");
+    ShellHome::write(home.root + "/s/a.xls", "");
+    ShellHome::write(home.root + "/b.xls", "");
+    RVFolderRepository repo("local", home.root, true);
+    auto a = repo.itemAtRelativePath("/a.xls", nullptr), sa = repo.itemAtRelativePath("/s/a.xls", nullptr),
+         b = repo.itemAtRelativePath("/b.xls", nullptr);
+    std::vector<pf::Ref<RVRepositoryItem>> items = {sa, b, a, sa, b};
+    UniqueFilterItemsByFileName(items);
+    ASSERT_EQ(4u, items.size()); // the same item again stays
+    EXPECT_EQ(sa, items[0]);
+    EXPECT_EQ(b, items[1]);
+    EXPECT_EQ(sa, items[2]);
+    EXPECT_EQ(b, items[3]);
+}
