@@ -1,6 +1,7 @@
 #include "apps/shell/custody/CopyFilesCustodian.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/custody/TransferRequests.h"
@@ -254,6 +255,12 @@ void CopyFilesCustodian::showAlert(const std::u16string& context, const std::u16
     alert->setContext(context);
     m_currentAlert = alert;
     m_alertItem = item;
+    // One line for the shell's log, as every alert of the shell.
+    std::string line = "alert: \"" + shell_text::utf8(title) + "\" \"" + shell_text::utf8(message) + "\" buttons";
+    for (int i = 0; i < alert->numberOfButtons(); ++i)
+        line += " \"" + shell_text::utf8(alert->buttonTitleAtIndex(i)) + "\"";
+    line += " context " + shell_text::utf8(context);
+    ShellLog::line(line);
     alert->show();
 }
 

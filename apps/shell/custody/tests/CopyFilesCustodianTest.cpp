@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -485,4 +486,50 @@ TEST(CopyFilesUniqueFilter, KeepsTheFirstItemOfEachName)
     EXPECT_EQ(b, items[1]);
     EXPECT_EQ(sa, items[2]);
     EXPECT_EQ(b, items[3]);
+}
+
+TEST_F(CopyFilesTest, LargeListingsVanishingFoldersAndLongNamesStayBounded)
+{
+    // A destination of 10,000 items: one question for the one clash.
+    std::filesystem::create_directories(served + "/big");
+    for (int i = 0; i < 10000; ++i)
+        std::ofstream(served + "/big/f" + std::to_string(i) + ".txt") << i;
+    ShellHome::write(docs + "/f17.txt", "mine");
+    ShellHome::write(docs + "/new.txt", "new");
+    auto c = custodian({at(local, "/f17.txt"), at(local, "/new.txt")}, at(remote, "/big"));
+    c->beginCopyOperation();
+    turn();
+    EXPECT_EQ("Duplicate Name | Stop Continue Replace", alertText(*c));
+    answer(*c, 1);
+    settle();
+    EXPECT_NE(std::string::npos, reports->log.find("did /new.txt /big/new.txt replacing=0;progress 1.00;finished;"))
+        << reports->log;
+    EXPECT_EQ("17", ShellHome::read(served + "/big/f17.txt"));
+
+    // The destination folder vanishes while the download runs: a failure,
+    // nothing written outside it, no file left.
+    reports->log.clear();
+    std::filesystem::create_directories(docs + "/gone");
+    ShellHome::write(served + "/v.xls", "vanishing");
+    remote.setDelay(5);
+    auto r = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/v.xls"),
+                                                             at(local, "/gone"));
+    r->start();
+    std::filesystem::remove_all(docs + "/gone");
+    settle();
+    EXPECT_EQ("failed RVRepositoryErrorDomain 4;", reports->log);
+    EXPECT_EQ("f17.txt new.txt ", names(docs));
+
+    // A 300-character name cannot be reserved in the folder: the file
+    // system's error, nothing written.
+    reports->log.clear();
+    remote.setDelay(0);
+    const std::string longName(250, 'n');
+    ShellHome::write(served + "/" + longName + ".xls", "long");
+    auto longer = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr,
+                                                                  at(remote, "/" + longName + ".xls"), at(local, "/"));
+    longer->start();
+    settle();
+    EXPECT_EQ(0u, reports->log.rfind("completed /", 0)) << reports->log;
+    EXPECT_EQ("f17.txt new.txt " + longName + ".xls ", names(docs));
 }
