@@ -29,6 +29,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -92,6 +93,7 @@ struct AppRunScript::Impl : ScriptLine
     pf::Ref<ZelvaneAppDelegate> delegate;
     std::unique_ptr<AppRunCustody> custody;
     std::unique_ptr<AppRunNavigation> navigation;
+    std::unique_ptr<AppRunCopy> copy;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -127,6 +129,7 @@ struct AppRunScript::Impl : ScriptLine
             w->setHidden(true);
         custody->processEnded();
         navigation->processEnded();
+        copy->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -497,7 +500,8 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
-        else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()))
+        else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
+                 !copy->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -529,6 +533,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     Impl* impl = m_impl.get();
     m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
+    m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {
