@@ -1,0 +1,232 @@
+#include "apps/shell/screens/ShellTableCells.h"
+
+#include "platform/controls/PfLabel.h"
+#include "platform/controls/PfSwitch.h"
+#include "platform/controls/PfTextView.h"
+#include "platform/ui/PfTextDrawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+const char* const kLabelTableCellReuseID = "LabelTableCell";
+const char* const kLabelledSwitchTableCellReuseID = "LabelledSwitchTableCell";
+const char* const kLabelledTextTableCellReuseID = "LabelledTextTableCell";
+const char* const kLongTextTableCellReuseID = "LongTextTableCell";
+
+namespace {
+
+// The prototypes' layout: a 320 x 44 cell (88 for the long text), the label
+// on the left in the bold system font.
+constexpr double kCellWidth = 320;
+constexpr double kCellHeight = 44;
+constexpr double kLongCellHeight = 88;
+
+template <class Cell>
+pf::Ref<Cell> prototypeCell(const std::string& key)
+{
+    return std::dynamic_pointer_cast<Cell>(PrototypeTableCellWithLabel(key));
+}
+
+template <class Cell>
+pf::Ref<Cell> reusedOrNew(pf::TableView& table, const char* identifier, const char* key)
+{
+    pf::Ref<Cell> cell = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(identifier));
+    if (!cell)
+        cell = prototypeCell<Cell>(key);
+    return cell;
+}
+
+} // namespace
+
+pf::Ref<pf::TableViewCell> PrototypeTableCellWithLabel(const std::string& key)
+{
+    pf::Ref<pf::TableViewCell> cell;
+    if (key == "labelCell")
+        cell = pf::make<LabelTableCell>();
+    else if (key == "labelledSwitchCell")
+        cell = pf::make<LabelledSwitchTableCell>();
+    else if (key == "labelledTextCell")
+        cell = pf::make<LabelledTextTableCell>();
+    else if (key == "longTextCell")
+        cell = pf::make<LongTextTableCell>();
+    return cell;
+}
+
+// -- LabelTableCell ----------------------------------------------------------
+
+LabelTableCell::LabelTableCell(const std::string& reuseIdentifier)
+    : pf::TableViewCell(pf::TableViewCell::Style::Default, reuseIdentifier)
+{
+    setFrame(pg::Rect{0, 0, kCellWidth, kCellHeight});
+    contentView().setFrame(pg::Rect{0, 0, kCellWidth, kCellHeight});
+    m_labelView = pf::make<pf::Label>();
+    m_labelView->setFrame(pg::Rect{10, 11, 120, 21});
+    m_labelView->setFont(pf::Font::boldSystemFontOfSize(17));
+    m_labelView->setMinimumFontSize(8);
+    contentView().addSubview(m_labelView);
+}
+
+pf::Ref<LabelTableCell> LabelTableCell::labelTableCellForTableView(pf::TableView& table)
+{
+    pf::Ref<LabelTableCell> cell = reusedOrNew<LabelTableCell>(table, kLabelTableCellReuseID, "labelCell");
+    if (cell)
+        cell->setLabel(u"");
+    return cell;
+}
+
+std::u16string LabelTableCell::label() const { return m_labelView->text(); }
+
+void LabelTableCell::setLabel(const std::u16string& text) { m_labelView->setText(text); }
+
+void LabelTableCell::prepareForReuse()
+{
+    pf::TableViewCell::prepareForReuse();
+    m_labelView->setText(u"");
+    m_userInfo.reset();
+}
+
+// -- LabelledSwitchTableCell -------------------------------------------------
+
+LabelledSwitchTableCell::LabelledSwitchTableCell() : LabelTableCell(kLabelledSwitchTableCellReuseID)
+{
+    m_switchView = pf::make<pf::Switch>();
+    m_switchView->setFrame(pg::Rect{kCellWidth - pf::Switch::kWidth - 10, (kCellHeight - pf::Switch::kHeight) / 2,
+                                    pf::Switch::kWidth, pf::Switch::kHeight});
+    contentView().addSubview(m_switchView);
+}
+
+pf::Ref<LabelledSwitchTableCell> LabelledSwitchTableCell::labelledSwitchTableCellForTableView(pf::TableView& table)
+{
+    pf::Ref<LabelledSwitchTableCell> cell =
+        reusedOrNew<LabelledSwitchTableCell>(table, kLabelledSwitchTableCellReuseID, "labelledSwitchCell");
+    if (cell)
+    {
+        cell->setLabel(u"");
+        cell->setOn(false);
+    }
+    return cell;
+}
+
+bool LabelledSwitchTableCell::on() const { return m_switchView->isOn(); }
+
+void LabelledSwitchTableCell::setOn(bool on) { m_switchView->setOn(on); }
+
+void LabelledSwitchTableCell::prepareForReuse()
+{
+    LabelTableCell::prepareForReuse();
+    m_switchView->removeTarget(nullptr, std::string(), pf::ControlEventAllEvents);
+}
+
+// -- LabelledTextTableCell ---------------------------------------------------
+
+LabelledTextTableCell::LabelledTextTableCell() : LabelTableCell(kLabelledTextTableCellReuseID)
+{
+    m_textField = pf::make<pf::TextField>();
+    m_textField->setFrame(pg::Rect{140, 11, kCellWidth - 150, 21});
+    m_textField->setFont(pf::Font::systemFontOfSize(17));
+    contentView().addSubview(m_textField);
+}
+
+pf::Ref<LabelledTextTableCell> LabelledTextTableCell::labelledTextTableCellForTableView(pf::TableView& table)
+{
+    pf::Ref<LabelledTextTableCell> cell =
+        reusedOrNew<LabelledTextTableCell>(table, kLabelledTextTableCellReuseID, "labelledTextCell");
+    if (cell)
+    {
+        cell->textLabel().setText(u"");
+        cell->setAdjustingEnabled(true);
+        // The cell answers its field's return.
+        cell->m_textField->setDelegate(pf::Weak<pf::TextFieldDelegate>(std::shared_ptr<pf::TextFieldDelegate>(cell)));
+    }
+    return cell;
+}
+
+void LabelledTextTableCell::setLabel(const std::u16string& text)
+{
+    LabelTableCell::setLabel(text);
+    adjustWidth();
+}
+
+std::u16string LabelledTextTableCell::text() const { return m_textField->text(); }
+
+void LabelledTextTableCell::setText(const std::u16string& text)
+{
+    m_textField->setText(text);
+    adjustWidth();
+}
+
+bool LabelledTextTableCell::secure() const { return m_textField->isSecureTextEntry(); }
+
+void LabelledTextTableCell::setSecure(bool secure) { m_textField->setSecureTextEntry(secure); }
+
+void LabelledTextTableCell::adjustWidth()
+{
+    if (!m_adjusting)
+        return;
+    const double L = std::floor(pf::TextDrawing::width(m_labelView->text(), m_labelView->font()));
+    const double T = std::floor(pf::TextDrawing::width(m_textField->text(), m_textField->font()));
+    const double A = std::floor(contentView().frame().w - 40);
+    pg::Rect frame = m_labelView->frame();
+    if (A >= L + T + 10)
+    {
+        frame.w = L + 10;
+        m_labelView->setAdjustsFontSizeToFitWidth(false);
+    }
+    else
+    {
+        frame.w = std::max(0.0, A - T - 10);
+        m_labelView->setAdjustsFontSizeToFitWidth(true);
+    }
+    m_labelView->setFrame(frame);
+}
+
+void LabelledTextTableCell::layoutSubviews()
+{
+    LabelTableCell::layoutSubviews();
+    adjustWidth();
+}
+
+void LabelledTextTableCell::prepareForReuse()
+{
+    LabelTableCell::prepareForReuse();
+    textLabel().setText(u"");
+    m_textField->setSecureTextEntry(false);
+    m_textField->removeTarget(nullptr, std::string(), pf::ControlEventAllEvents);
+}
+
+bool LabelledTextTableCell::textFieldShouldReturn(pf::TextField& field)
+{
+    field.resignFirstResponder();
+    return true;
+}
+
+// -- LongTextTableCell -------------------------------------------------------
+
+LongTextTableCell::LongTextTableCell() : LabelTableCell(kLongTextTableCellReuseID)
+{
+    setFrame(pg::Rect{0, 0, kCellWidth, kLongCellHeight});
+    contentView().setFrame(pg::Rect{0, 0, kCellWidth, kLongCellHeight});
+    m_textView = pf::make<pf::TextView>();
+    m_textView->setFrame(pg::Rect{10, 32, kCellWidth - 20, kLongCellHeight - 40});
+    contentView().addSubview(m_textView);
+}
+
+pf::Ref<LongTextTableCell> LongTextTableCell::longTextTableCellForTableView(pf::TableView& table)
+{
+    // Its own identifier: a table showing label cells too gets the right kind.
+    pf::Ref<LongTextTableCell> cell = reusedOrNew<LongTextTableCell>(table, kLongTextTableCellReuseID, "longTextCell");
+    if (cell)
+        cell->setText(u"");
+    return cell;
+}
+
+std::u16string LongTextTableCell::text() const { return m_textView->text(); }
+
+void LongTextTableCell::setText(const std::u16string& text) { m_textView->setText(text); }
+
+void LongTextTableCell::prepareForReuse()
+{
+    pf::TableViewCell::prepareForReuse();
+    m_textView->setTextViewDelegate(pf::Weak<pf::TextViewDelegate>());
+    m_userInfo.reset();
+}
