@@ -5,6 +5,7 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <map>
@@ -113,8 +114,12 @@ struct AppRunCopy::Impl
         pf::Ref<RVRepositoryItem> folder = item(line, line.next("folder"));
         if (!folder->isDirectory())
             line.error("'" + copyItemName(folder) + "' is not a folder");
+        // A new operation replaces the last one without a report from it.
         if (custodian)
+        {
+            custodian->setDelegate(pf::Weak<CopyFilesCustodianDelegate>());
             custodian->abortCopyOperation();
+        }
         custodian = pf::make<CopyFilesCustodian>(std::move(items));
         custodian->setDestination(folder);
         custodian->setDelegate(pf::Weak<CopyFilesCustodianDelegate>(std::shared_ptr<CopyFilesCustodianDelegate>(reporter)));
@@ -176,6 +181,9 @@ bool AppRunCopy::command(const std::string& cmd, ScriptLine& line, bool running)
         m.needCustodian(line).continueCopyOperation();
     else
         m.needCustodian(line).externCancelCopyOperation();
+    // What the command set going runs until it waits (for the clock, a
+    // question or an answer).
+    pf::Driver::runUntilIdle();
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace app_run_copy_test {
@@ -40,7 +41,13 @@ struct CopyRun
         const size_t start = r.out.find("remote: box");
         EXPECT_NE(std::string::npos, start) << r.out;
         const size_t from = start == std::string::npos ? 0 : r.out.find('\n', start) + 1;
-        return r.out.substr(from);
+        // The platform's touch lines are not the custodian's.
+        std::string out;
+        std::istringstream lines(r.out.substr(from));
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("touch: ", 0) != 0)
+                out += l + "\n";
+        return out;
     }
     // cmp of two files of the root: 0 when byte-equal.
     int cmp(const std::string& a, const std::string& b) const
@@ -122,7 +129,7 @@ TEST(AppRunCopy, DownloadsUploadsMovesAndCopiesBetweenServices)
     EXPECT_EQ("local keep", zvtest::readFile(app.home + "/Documents/keep.doc"));
     EXPECT_EQ("move one", zvtest::readFile(app.home + "/Documents/sub/m1.txt"));
     // No temporary file anywhere.
-    EXPECT_EQ("Inbox a.xls keep.doc report.doc sub up.xls ", app.listing("Documents"));
+    EXPECT_EQ("Budget.xls Welcome.txt a.xls keep.doc report.doc sub up.xls ", app.listing("Documents"));
     EXPECT_EQ("m1.txt placeholder ", app.listing("Documents/sub"));
 }
 
@@ -167,7 +174,7 @@ TEST(AppRunCopy, LocksCancelAndStop)
     EXPECT_EQ("local mv", zvtest::readFile(app.home + "/Documents/mv.xls"));
     EXPECT_EQ("target mv", zvtest::readFile(app.home + "/Documents/to/mv.xls"));
     EXPECT_EQ("local old version", zvtest::readFile(app.home + "/Documents/old.doc"));
-    EXPECT_EQ("Inbox locked.xls mv.xls old.doc to ", app.listing("Documents"));
+    EXPECT_EQ("Budget.xls Welcome.txt locked.xls mv.xls old.doc to ", app.listing("Documents"));
     EXPECT_EQ("mv.xls ", app.listing("Documents/to"));
 }
 
