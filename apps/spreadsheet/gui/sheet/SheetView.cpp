@@ -65,4 +65,13 @@ void SheetView::invalidate()
 {
     if (m_dataContentView)
         m_dataContentView->invalidate();
+    // On the screen the headings and the corner redraw too, and the used
+    // area may have grown or shrunk.
+    if (m_transparentScroll)
+    {
+        m_colsHeading->setNeedsDisplay();
+        m_rowsHeading->setNeedsDisplay();
+        m_uselessCell->setNeedsDisplay();
+        calcNonemptyDataSize();
+    }
 }

@@ -1,19 +1,23 @@
 #pragma once
 // The sheet view: the geometry of the active worksheet over the
 // controller's model (conversions, position tables, hit tests, column
-// names, heading sizes) and the cell content view inside its content
-// scroll view. As the core's sheet view it rebuilds positions and redraws
-// when the engine reports changes; the selection overlay, the cell editor
-// and scrolling to the active cell belong to the views still to come and do
-// nothing here yet.
+// names, heading sizes), the cell content view inside its content scroll
+// view and, once doInit has run, the screen's tree of scroll views with
+// scrolling, zoom and scroll indicators. As the core's sheet view it
+// rebuilds positions and redraws when the engine reports changes; the
+// selection overlay, the cell editor and scrolling to the active cell
+// belong to the views still to come and do nothing here yet.
+#include "apps/kit/dialogs/CustomScrollView.h"
+#include "apps/kit/feedback/ZVFeedbackViews.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "platform/controls/PfScrollView.h"
 
 #include <cstdint>
 #include <string>
 
 namespace pf {
-class ScrollView;
+class Timer;
 }
 namespace ORX {
 namespace TB_App {
@@ -23,7 +27,11 @@ class TabulorController;
 
 class DataContentView;
 
-class SheetView : public BaseSheetView, public ORX::TB_App::TabulorSheetView
+class SheetView : public BaseSheetView,
+                  public ORX::TB_App::TabulorSheetView,
+                  public pf::ScrollViewDelegate,
+                  public CustomScrollViewDelegate,
+                  public ZVScrollIndicatorSource
 {
 public:
     explicit SheetView(ORX::TB_App::TabulorController* controller);
@@ -38,6 +46,77 @@ public:
     // Moves the content view to the scroll view's offset (all: redraw even
     // when it does not move).
     void relocateContent(bool all);
+
+    // The screen's view tree over the current frame: the corner cell, the
+    // content, heading and transparent scroll views, the zooming view and
+    // the two scroll indicators; then the workbook is read. Called once,
+    // after the view has its frame and sits in a shared reference.
+    void doInit();
+    // Re-reads the active worksheet's sizes and the used area; nothing
+    // without a spreadsheet controller.
+    void ReloadDocument();
+    // Sets the frames of the corner cell and the four scroll views.
+    void layoutSubviews() override;
+    // Rotation: the frames and used area inside the animation, then the
+    // content and headings resized to the new scroll views and redrawn.
+    void layoutSubviewsWithAnim();
+    void layoutSubviewsAnimFinished();
+    // The content and headings resized to their scroll views and redrawn
+    // (the tile size kept).
+    void refreshContent();
+    // Restores a saved scroll position.
+    void setContentOffset(pg::Point p);
+    pg::Point contentOffset() const;
+    void calcNonemptyDataSize();
+    float getScrollContentWidth() const;
+    float getScrollContentHeight() const;
+    void updateScrollContentSize();
+    void updateDuringZoom(pf::ScrollView& scroll);
+    void afterZoomTimerFired() { m_didZoom = false; }
+    void hideScrollIndicator();
+    void showScrollIndicator();
+
+    // Scrolling and zoom of the transparent scroll view.
+    void scrollViewDidScroll(pf::ScrollView& v) override;
+    void scrollViewDidZoom(pf::ScrollView& v) override { scrollViewDidScroll(v); }
+    pf::View* viewForZoomingInScrollView(pf::ScrollView& v) override;
+    void scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView& v, pf::View* view, double scale) override;
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
+    void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
+    void scrollViewDidEndScrollingAnimation(pf::ScrollView& v) override;
+    bool scrollViewShouldScrollToTop(pf::ScrollView&) override { return false; }
+
+    // Touches on the cell area; selecting and editing by touch are not
+    // built yet, so they are heard and dropped.
+    void touchesBeganWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesMovedWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override {}
+
+    // The indicators' fractions: size within 0.1-1, offset keeping the
+    // indicator inside its track.
+    float getScrollSize(ZVScrollIndicator& indicator) override;
+    float getScrollOffset(ZVScrollIndicator& indicator) override;
+
+    // The clipboard menu is not built yet: nothing to show or hide.
+    void showClipboardUI() {}
+    void hideClipboardUI() {}
+
+    CustomScrollView* transparentScrollView() const { return m_transparentScroll.get(); }
+    CustomScrollView* colsHeadingScrollView() const { return m_colsHeadingScroll.get(); }
+    CustomScrollView* rowsHeadingScrollView() const { return m_rowsHeadingScroll.get(); }
+    pf::View* colsHeading() const { return m_colsHeading.get(); }
+    pf::View* rowsHeading() const { return m_rowsHeading.get(); }
+    pf::View* uselessCell() const { return m_uselessCell.get(); }
+    pf::View* zoomingView() const { return m_zoomingView.get(); }
+    ZVScrollIndicator* vertScrollIndicator() const { return m_vertIndicator.get(); }
+    ZVScrollIndicator* horsScrollIndicator() const { return m_horsIndicator.get(); }
+    pf::Size tileSize() const { return m_tileSize; }
+    pf::Size nonemptyDataSize() const { return m_nonemptyDataSize; }
+    pf::Size currentDataContentSize() const { return m_currentDataContentSize; }
+    bool didZoom() const { return m_didZoom; }
+    float rotationDuration() const { return m_rotationDuration; }
+    void setRotationDuration(float d) { m_rotationDuration = d; }
 
     ORX::TB_App::TabulorModel* model() const override;
 
@@ -85,9 +164,30 @@ public:
     void scrollToActiveCellIfNeeded() override {}
 
 private:
+    void relocateHeadings(bool all);
+    // The corner cell and the four scroll views' frames for the current size.
+    void setScrollFrames();
+    void resizeToScrollViews();
+
     ORX::TB_App::TabulorController* m_controller;
     float m_fixedRowSize = 0;
     float m_fixedColSize = 0;
     pf::Ref<pf::ScrollView> m_contentScrollView;
     pf::Ref<DataContentView> m_dataContentView;
+    pf::Ref<CustomScrollView> m_transparentScroll;
+    pf::Ref<CustomScrollView> m_colsHeadingScroll;
+    pf::Ref<CustomScrollView> m_rowsHeadingScroll;
+    pf::Ref<CustomScrollViewDelegate> m_transparentForwarder;
+    pf::Ref<pf::View> m_colsHeading;
+    pf::Ref<pf::View> m_rowsHeading;
+    pf::Ref<pf::View> m_uselessCell;
+    pf::Ref<pf::View> m_zoomingView;
+    pf::Ref<ZVScrollIndicator> m_vertIndicator;
+    pf::Ref<ZVScrollIndicator> m_horsIndicator;
+    pf::Ref<pf::Timer> m_afterZoomTimer;
+    pf::Size m_tileSize;
+    pf::Size m_nonemptyDataSize;
+    pf::Size m_currentDataContentSize;
+    bool m_didZoom = false;
+    float m_rotationDuration = 0;
 };

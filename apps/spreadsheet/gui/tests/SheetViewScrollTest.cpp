@@ -1,0 +1,288 @@
+// The sheet view's tree of scroll views, its scroll limits, pinch zoom and
+// scroll indicators, over a blank workbook under a controller.
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/SheetView.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsString.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace sheet_scroll_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::TB_App;
+
+// A blank workbook (rows 255 twips = 28 pixels, columns 1080 = 120) and a
+// 400 x 300 sheet view set up over it, on the virtual clock.
+class SheetScroll : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        clock.install();
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        ASSERT_TRUE(
+            ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+        m_list = CommandList::create();
+        for (uint32_t id : {51u, 52u, 53u, 54u, 61u, 62u, 81u, 82u})
+            m_list->addCommandWithCommandId(pf::make<CommandController>(CommandController::kTypePlain), id);
+        m_document.CreateEmptyDOM();
+        m_controller.SetDocument(&m_document);
+        sheet().SetDefaultRowHeight(255);
+        sheet().SetDefaultColumnWidth(1080);
+        view = pf::make<SheetView>(&m_controller);
+        view->setFrame(pg::Rect{0, 0, 400, 300});
+        view->doInit();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        m_controller.Reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    ISpreadSheet& sheet() { return *m_controller.Model()->ActiveSheet(); }
+    // What a pan to p does: the user moves the transparent scroll view.
+    void panTo(double x, double y) { view->transparentScrollView()->setContentOffset(pg::Point{x, y}); }
+    // The largest offsets: the far edge of column 255 (row 65,535) on the
+    // cell area's far edge at the current zoom.
+    double maxX() const
+    {
+        return std::ceil(std::trunc(view->ColPos(256) * double(view->zoomRate())) - 356);
+    }
+    double maxY() const
+    {
+        return std::ceil(std::trunc(view->RowPos(65536) * double(view->zoomRate())) - 268);
+    }
+
+    pf::VirtualClock clock;
+    pf::Ref<CommandList> m_list;
+    TabulorDocument m_document;
+    TabulorController m_controller;
+    pf::Ref<SheetView> view;
+};
+
+::testing::AssertionResult frameIs(const pf::View* v, pg::Rect r)
+{
+    const pg::Rect f = v->frame();
+    if (f.x == r.x && f.y == r.y && f.w == r.w && f.h == r.h)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "frame " << f.x << "," << f.y << " " << f.w << "x" << f.h << " expected "
+                                         << r.x << "," << r.y << " " << r.w << "x" << r.h;
+}
+
+TEST_F(SheetScroll, ViewTreeFramesAndZoomLimits)
+{
+    // R = 32 and C = 44 (290 and 400 twips, truncated).
+    EXPECT_TRUE(frameIs(view->uselessCell(), {0, 0, 44, 32}));
+    EXPECT_TRUE(frameIs(view->contentScrollView(), {44, 32, 356, 268}));
+    EXPECT_TRUE(frameIs(view->colsHeadingScrollView(), {44, 0, 356, 32}));
+    EXPECT_TRUE(frameIs(view->rowsHeadingScrollView(), {0, 32, 44, 268}));
+    EXPECT_TRUE(frameIs(view->transparentScrollView(), {44, 32, 356, 268}));
+    EXPECT_TRUE(frameIs(view->dataContentView(), {0, 0, 356, 268}));
+    EXPECT_TRUE(frameIs(view->colsHeading(), {0, 0, 712, 32}));
+    EXPECT_TRUE(frameIs(view->rowsHeading(), {0, 0, 44, 536}));
+    EXPECT_TRUE(frameIs(view->zoomingView(), {0, 0, 25, 25}));
+    // Later subviews lie on top: the transparent scroll view takes touches.
+    const std::vector<pf::Ref<pf::View>>& subs = view->subviews();
+    ASSERT_EQ(subs.size(), 5u);
+    EXPECT_EQ(subs[0].get(), view->uselessCell());
+    EXPECT_EQ(subs[1].get(), view->contentScrollView());
+    EXPECT_EQ(subs[4].get(), view->transparentScrollView());
+    CustomScrollView& t = *view->transparentScrollView();
+    EXPECT_EQ(t.minimumZoomScale(), 0.5);
+    EXPECT_EQ(t.maximumZoomScale(), 2.0);
+    EXPECT_FALSE(t.bouncesZoom());
+    EXPECT_FALSE(t.scrollsToTop());
+    EXPECT_FALSE(t.delaysContentTouches());
+    EXPECT_FALSE(t.showsHorizontalScrollIndicator() || t.showsVerticalScrollIndicator());
+    EXPECT_TRUE(t.isScrollEnabled());
+    EXPECT_FALSE(view->contentScrollView()->isScrollEnabled());
+    EXPECT_FLOAT_EQ(view->zoomRate(), 0.85f);
+    EXPECT_TRUE(view->vertScrollIndicator()->isHidden() && view->horsScrollIndicator()->isHidden());
+
+    // A rotation: new frames from the new size, the content and headings
+    // resized to them once the animation ends.
+    view->setFrame(pg::Rect{0, 0, 300, 400});
+    view->layoutSubviewsWithAnim();
+    EXPECT_TRUE(frameIs(view->contentScrollView(), {44, 32, 256, 368}));
+    view->layoutSubviewsAnimFinished();
+    EXPECT_TRUE(frameIs(view->dataContentView(), {0, 0, 256, 368}));
+    EXPECT_TRUE(frameIs(view->colsHeading(), {0, 0, 512, 32}));
+    EXPECT_TRUE(frameIs(view->rowsHeading(), {0, 0, 44, 736}));
+    EXPECT_EQ(view->tileSize(), (pf::Size{256, 368}));
+}
+
+TEST_F(SheetScroll, EmptySheetScrollsAndOffsetsStayOnTheSheet)
+{
+    // An empty sheet counts one screen plus one point as used.
+    EXPECT_NEAR(view->nonemptyDataSize().w, 357 / 0.85, 1e-3);
+    EXPECT_NEAR(view->nonemptyDataSize().h, 269 / 0.85, 1e-3);
+    panTo(10, 20);
+    CustomScrollView& t = *view->transparentScrollView();
+    // The content reaches 1000 points past the visible edge.
+    EXPECT_NEAR(t.contentSize().w, 10 + 356 + 1000, 1e-3);
+    EXPECT_NEAR(t.contentSize().h, 20 + 268 + 1000, 1e-3);
+    EXPECT_EQ(view->contentScrollView()->contentOffset().x, 10);
+    EXPECT_EQ(view->contentScrollView()->contentOffset().y, 20);
+    EXPECT_EQ(view->colsHeadingScrollView()->contentOffset().x, 10);
+    EXPECT_EQ(view->rowsHeadingScrollView()->contentOffset().y, 20);
+    EXPECT_EQ(view->dataContentView()->offsetX(), 10);
+    EXPECT_EQ(view->dataContentView()->offsetY(), 20);
+    panTo(2000, 3000);
+    EXPECT_NEAR(t.contentSize().w, 2000 + 356 + 1000, 1e-3) << "grows with what is seen";
+
+    // Far past the sheet, at each zoom: pulled back so that column 255's
+    // right edge meets the cell area's and row 65,535 ends the area.
+    for (double scale : {1.0, 0.5, 2.0})
+    {
+        view->scrollViewDidEndZoomingWithViewAtScale(t, view->zoomingView(), scale);
+        clock.advance(0.1);
+        panTo(1e7, 1e7);
+        EXPECT_EQ(t.contentOffset().x, maxX()) << scale;
+        EXPECT_EQ(t.contentOffset().y, maxY()) << scale;
+        EXPECT_EQ(view->contentScrollView()->contentOffset().x, maxX()) << scale;
+        EXPECT_EQ(view->GetColNumber(int((maxX() + 356) / view->zoomRate()) - 1), 255) << scale;
+    }
+
+    // A saved position restored from outside: the content view redrawn
+    // there, the headings with it, the indicators hidden; one past the
+    // sheet is held on it.
+    view->scrollViewDidEndZoomingWithViewAtScale(t, view->zoomingView(), 1.0);
+    clock.advance(0.1);
+    view->setContentOffset(pg::Point{500, 700});
+    EXPECT_GE(t.contentSize().w, 500 + 356 + 1);
+    EXPECT_EQ(view->colsHeadingScrollView()->contentOffset().x, 500);
+    EXPECT_EQ(view->contentOffset().x, 500);
+    EXPECT_EQ(view->dataContentView()->offsetY(), 700);
+    EXPECT_TRUE(view->vertScrollIndicator()->isHidden());
+    view->setContentOffset(pg::Point{1e7, -5});
+    EXPECT_EQ(view->contentOffset().x, maxX());
+    EXPECT_EQ(view->contentOffset().y, 0);
+
+    // A value typed far out: the redraw request counts it in the used area.
+    m_controller.SetActiveCell(TCellRef(999, 99), false);
+    m_controller.SetSelectedRange(TCellRange(999, 99, 999, 99));
+    CsString text, error;
+    text.append("far");
+    ASSERT_TRUE(m_controller.Engine()->ChangeCellValue(text, error));
+    view->invalidate();
+    EXPECT_EQ(view->nonemptyDataSize(), (pf::Size{double(view->ColPos(101)), double(view->RowPos(1001))}));
+}
+
+TEST_F(SheetScroll, PinchKeepsTheCentreWithinTheZoomLimits)
+{
+    CustomScrollView& t = *view->transparentScrollView();
+    panTo(1000, 2000);
+    const pg::Point before = view->contentScrollView()->contentOffset();
+    const pg::Point centre{before.x + 178, before.y + 134};
+
+    // During the pinch the drawn content is only transformed.
+    view->zoomingView()->setTransform(pg::Affine::scaling(2, 2));
+    view->updateDuringZoom(t);
+    EXPECT_TRUE(view->didZoom());
+    EXPECT_FLOAT_EQ(view->zoomRateFloat(), 1.7f);
+    EXPECT_FLOAT_EQ(view->zoomRate(), 0.85f) << "not redrawn at the new zoom yet";
+    EXPECT_NEAR(view->dataContentView()->transform().a, 2.0, 1e-6);
+    // Scrolling while the zoom settles only copies the content's offset.
+    panTo(5, 5);
+    EXPECT_EQ(t.contentOffset().x, before.x);
+
+    struct Case
+    {
+        double scale, zoom;
+    } cases[] = {{2.0, 1.7}, {0.5, 0.425}, {1.0, 0.85}, {9.0, 1.7}, {0.01, 0.425}, {NAN, 0.85}};
+    for (const Case& c : cases)
+    {
+        const pg::Point o = view->contentScrollView()->contentOffset();
+        const pg::Point mid{o.x + 178, o.y + 134};
+        const double k = c.zoom / view->zoomRate();
+        view->updateDuringZoom(t);
+        view->scrollViewDidEndZoomingWithViewAtScale(t, view->zoomingView(), c.scale);
+        EXPECT_FLOAT_EQ(view->zoomRate(), float(c.zoom)) << c.scale;
+        EXPECT_FLOAT_EQ(view->zoomRateFloat(), float(c.zoom)) << c.scale;
+        const pg::Point n = view->contentScrollView()->contentOffset();
+        // Within the point that offsets are truncated to.
+        EXPECT_NEAR(n.x + 178, mid.x * k, 1.0) << c.scale << ": the centre stays";
+        EXPECT_NEAR(n.y + 134, mid.y * k, 1.0) << c.scale;
+        EXPECT_NEAR(t.contentOffset().x, n.x, 1.0) << c.scale;
+        EXPECT_NEAR(view->dataContentView()->transform().a, 1.0, 1e-9);
+        EXPECT_TRUE(frameIs(view->dataContentView(), {view->dataContentView()->frame().x,
+                                                       view->dataContentView()->frame().y, 356, 268}));
+        EXPECT_TRUE(view->didZoom());
+        clock.advance(0.04);
+        EXPECT_TRUE(view->didZoom()) << "cleared 0.05 s after the end";
+        clock.advance(0.02);
+        EXPECT_FALSE(view->didZoom());
+    }
+    // Back at 0.85 after the round trip of scales, the cell at the centre is
+    // the one that was there.
+    EXPECT_FLOAT_EQ(view->zoomRate(), 0.85f);
+    const pg::Point o = view->contentScrollView()->contentOffset();
+    EXPECT_NEAR(o.x + 178, centre.x, 6.0);
+    EXPECT_NEAR(o.y + 134, centre.y, 6.0);
+}
+
+TEST_F(SheetScroll, IndicatorsStayInTheirTracks)
+{
+    ZVScrollIndicator& v = *view->vertScrollIndicator();
+    ZVScrollIndicator& h = *view->horsScrollIndicator();
+    // Dragging shows them; the end of a drag without a fling hides them.
+    view->transparentScrollView()->setContentOffset(pg::Point{0, 0});
+    for (pg::Point p : {pg::Point{0, 0}, pg::Point{3000, 50000}, pg::Point{1e7, 1e7}})
+    {
+        panTo(p.x, p.y);
+        for (ZVScrollIndicator* i : {&v, &h})
+        {
+            const float s = view->getScrollSize(*i), o = view->getScrollOffset(*i);
+            EXPECT_GE(s, 0.1f);
+            EXPECT_LE(s, 1.0f);
+            EXPECT_GE(o, 0.0f);
+            EXPECT_LE(o + s, 1.0f + 1e-6f) << p.x;
+        }
+    }
+    EXPECT_FALSE(v.isHidden());
+    // Far along the sheet the thumb is at its smallest and at the track's end.
+    EXPECT_FLOAT_EQ(view->getScrollSize(v), 0.1f);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(v), 0.9f);
+    view->scrollViewDidEndDraggingWillDecelerate(*view->transparentScrollView(), false);
+    EXPECT_TRUE(v.isHidden() && h.isHidden());
+    // An indicator of another view gets the neutral answers.
+    pf::Ref<pf::View> other = pf::make<pf::View>();
+    pf::Ref<ZVVertScrollIndicator> stranger = pf::make<ZVVertScrollIndicator>(*other);
+    EXPECT_FLOAT_EQ(view->getScrollSize(*stranger), 0.1f);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(*stranger), 0.0f);
+}
+
+TEST(SheetScrollBare, NoDocumentBuildsTheTreeAndReadsNothing)
+{
+    pf::Ref<SheetView> view = pf::make<SheetView>(nullptr);
+    view->setFrame(pg::Rect{0, 0, 200, 100});
+    view->doInit();
+    view->ReloadDocument();
+    ASSERT_NE(view->transparentScrollView(), nullptr);
+    EXPECT_EQ(view->nonemptyDataSize(), (pf::Size{0, 0}));
+    // No sheet, no extent: a pan is pulled back to the origin.
+    view->transparentScrollView()->setContentOffset(pg::Point{50, 10});
+    EXPECT_EQ(view->transparentScrollView()->contentOffset().x, 0);
+    EXPECT_EQ(view->contentScrollView()->contentOffset().y, 0);
+    view.reset();
+    pf::RunLoop::main().runUntilIdle();
+}
+
+} // namespace sheet_scroll_test
