@@ -101,6 +101,10 @@ public:
     // The clipboard menu is not built yet: nothing to show or hide.
     void showClipboardUI() {}
     void hideClipboardUI() {}
+    // Closes an open editor before the selection changes; without an
+    // editor (none is built yet) the answer is yes.
+    bool landscapeDoneButtonPressed() { return true; }
+    ORX::TB_App::TabulorController* controller() const { return m_controller; }
 
     CustomScrollView* transparentScrollView() const { return m_transparentScroll.get(); }
     CustomScrollView* colsHeadingScrollView() const { return m_colsHeadingScroll.get(); }

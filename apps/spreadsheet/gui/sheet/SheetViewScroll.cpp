@@ -9,6 +9,7 @@
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/gui/sheet/UselessCellView.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfTimer.h"
@@ -149,14 +150,13 @@ void SheetView::doInit()
 
     m_tileSize = pf::Size{area.w, area.h};
     m_dataContentView = DataContentView::create(pg::Rect{0, 0, m_tileSize.w, m_tileSize.h}, this);
-    // The headings and the corner cell are plain views of their frames
-    // until their own drawing exists.
+    // The headings are plain views of their frames until their own drawing
+    // exists.
     m_colsHeading = pf::make<pf::View>();
     m_colsHeading->setFrame(pg::Rect{0, 0, 2 * m_tileSize.w, R});
     m_rowsHeading = pf::make<pf::View>();
     m_rowsHeading->setFrame(pg::Rect{0, 0, C, 2 * m_tileSize.h});
-    m_uselessCell = pf::make<pf::View>();
-    m_uselessCell->setFrame(pg::Rect{0, 0, C, R});
+    m_uselessCell = UselessCellView::create(pg::Rect{0, 0, C, R}, this);
     m_zoomingView = pf::make<pf::View>();
     m_zoomingView->setFrame(pg::Rect{0, 0, 25, 25});
     m_zoomingView->setBackgroundColor(pf::Color{1, 0, 0, 0});

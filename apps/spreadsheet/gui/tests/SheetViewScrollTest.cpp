@@ -9,6 +9,8 @@
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
+#include "apps/spreadsheet/gui/sheet/UselessCellView.h"
+#include "platform/graphics/PgContext.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCell.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace sheet_scroll_test {
@@ -267,6 +270,53 @@ TEST_F(SheetScroll, IndicatorsStayInTheirTracks)
     pf::Ref<ZVVertScrollIndicator> stranger = pf::make<ZVVertScrollIndicator>(*other);
     EXPECT_FLOAT_EQ(view->getScrollSize(*stranger), 0.1f);
     EXPECT_FLOAT_EQ(view->getScrollOffset(*stranger), 0.0f);
+}
+
+// The corner drawn into a bitmap of its size (y down).
+std::unique_ptr<pg::Context> drawCorner(pf::View& corner)
+{
+    const pg::Rect b = corner.bounds();
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+    c->translateCTM(0, b.h);
+    c->scaleCTM(1, -1);
+    pg::pushContext(c.get());
+    corner.drawRect(b);
+    pg::popContext();
+    c->flush();
+    return c;
+}
+
+TEST_F(SheetScroll, CornerSelectsTheWholeSheetAndTurnsBlue)
+{
+    auto& corner = static_cast<UselessCellView&>(*view->uselessCell());
+    m_controller.SetActiveCell(TCellRef(4, 3), false);
+    m_controller.SetSelectedRange(TCellRange(4, 3, 9, 6));
+    const TCellRange whole(0, 0, 65535, 255);
+    // A double tap only shows the menu.
+    corner.tapped(2);
+    EXPECT_EQ(m_controller.Model()->GetSelectedRange(), TCellRange(4, 3, 9, 6));
+    // All rows of a few columns is not the whole sheet: the corner stays grey.
+    m_controller.SetSelectedRange(TCellRange(0, 3, 65535, 6));
+    std::unique_ptr<pg::Context> grey = drawCorner(corner);
+    const uint32_t g = grey->pixel(42, 30);
+    EXPECT_NEAR(int((g >> 16) & 255), int(g & 255), 2) << std::hex << g;
+    corner.tapped(1);
+    EXPECT_EQ(m_controller.Model()->GetSelectedRange(), whole);
+    EXPECT_EQ(m_controller.ActiveCell().row, 0);
+    EXPECT_EQ(m_controller.ActiveCell().col, 0);
+    corner.tapped(1);
+    EXPECT_EQ(m_controller.Model()->GetSelectedRange(), whole) << "a second tap keeps it";
+    std::unique_ptr<pg::Context> blue = drawCorner(corner);
+    const uint32_t p = blue->pixel(42, 30);
+    EXPECT_GT(int(p & 255), int((p >> 16) & 255) + 40) << std::hex << p << ": blue near the inner corner";
+    // The one-point line on the right and bottom keeps the grey of colour 5.
+    for (uint32_t edge : {blue->pixel(43, 10), blue->pixel(10, 31)})
+    {
+        EXPECT_NEAR(int((edge >> 16) & 255), 138, 2) << std::hex << edge;
+        EXPECT_NEAR(int(edge & 255), 138, 2) << std::hex << edge;
+    }
+    // Far from the inner corner it has faded to white.
+    EXPECT_GE(int(blue->pixel(0, 0) & 255), 250);
 }
 
 TEST(SheetScrollBare, NoDocumentBuildsTheTreeAndReadsNothing)
