@@ -5,6 +5,7 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "apps/shell/screens/ObviousActivityPanel.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -144,13 +145,14 @@ void AppRunCopy::processEnded()
         m_impl->custodian->setDelegate(pf::Weak<CopyFilesCustodianDelegate>());
     m_impl->custodian.reset();
     m_impl->locks.clear();
+    ObviousActivityController::resetShared();
 }
 
 bool AppRunCopy::command(const std::string& cmd, ScriptLine& line, bool running)
 {
     Impl& m = *m_impl;
     const bool ours = cmd == "copy" || cmd == "move" || cmd == "pause" || cmd == "resume" || cmd == "continue" ||
-                      cmd == "stop" || cmd == "lock-file" || cmd == "unlock-file";
+                      cmd == "stop" || cmd == "lock-file" || cmd == "unlock-file" || cmd == "activity";
     if (!ours)
         return false;
     if (!running)
@@ -172,6 +174,22 @@ bool AppRunCopy::command(const std::string& cmd, ScriptLine& line, bool running)
             m.locks.erase(path);
         }
         m.say(cmd + ": " + relative);
+    }
+    else if (cmd == "activity")
+    {
+        ObviousActivityController& activity = ObviousActivityController::sharedActivityController();
+        const int what = line.choice("activity command", {"show", "after", "dismiss"});
+        if (what == 0)
+            activity.show();
+        else if (what == 1)
+            activity.showAfterDelay(line.seconds("delay"));
+        else
+            activity.dismiss();
+        pf::Driver::runUntilIdle();
+        m.say(std::string("activity: ") + (activity.isRunning() ? "shown" : "hidden") + ", " +
+              std::to_string(activity.activityShowCounter()) + " requests" +
+              (activity.hasPendingShow() ? ", show pending" : ""));
+        return true;
     }
     else if (cmd == "pause")
         m.needCustodian(line).pauseCopyOperation();

@@ -16,6 +16,8 @@ struct ScriptLine;
 //                              screen is answered with Stop)
 //   lock-file PATH | unlock-file PATH
 //                              a WebDAV client's lock on a file of the root
+//   activity show|after SECONDS|dismiss
+//                              the activity panel; prints its state
 // Each report of the custodian is one line: "copy begin", "copy will ITEM
 // TEXT", "copy progress F", "copy did ITEM DEST replacing=0|1", "copy
 // failed ITEM DOMAIN CODE REASON", "copy finished", "copy cancelled".

@@ -178,4 +178,28 @@ TEST(AppRunCopy, LocksCancelAndStop)
     EXPECT_EQ("mv.xls ", app.listing("Documents/to"));
 }
 
+TEST(AppRunCopy, ActivityPanelCountsRequestsAndDelaysItsShow)
+{
+    CopyRun app;
+    const std::string out = app.run("activity after 1\n"
+                                    "tick 0.5\n"
+                                    "activity dismiss\n"
+                                    "tick 2\n"
+                                    "activity show\n"
+                                    "activity show\n"
+                                    "activity dismiss\n"
+                                    "activity dismiss\n"
+                                    "activity dismiss\n"
+                                    "kill\n");
+    EXPECT_EQ("activity: hidden, 1 requests, show pending\n"
+              "activity: hidden, 0 requests\n"
+              "activity: shown, 1 requests\n"
+              "activity: shown, 2 requests\n"
+              "activity: shown, 1 requests\n"
+              "activity: hidden, 0 requests\n"
+              "assertion: Trying to stop activity indicator without starting it\n"
+              "activity: hidden, 0 requests\n",
+              out.substr(0, out.find("process: killed")));
+}
+
 } // namespace app_run_copy_test
