@@ -15,6 +15,7 @@
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
+#include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/SCRXFilter.h"
 #include "openxml/docx/export/ExportContext.h"
 #include "tools/zelvane/DocEditScript.h"
@@ -274,8 +275,10 @@ int saveWordOutput(ORX::SCEngine::Scribent_DOM& document, const std::string& in,
     const uint32_t packageOnly = packageOnlyContent(document);
     const auto leftOut = [&](int status) {
         if (status == 0 && packageOnly)
-            std::fprintf(stderr, "zelvane: left out of %s: %u element%s kept from the package (fields, hyperlinks, "
-                         "drawings, references, ...)\n", dest.c_str(), packageOnly, packageOnly == 1 ? "" : "s");
+            std::fprintf(stderr,
+                         "zelvane: left out of %s: %u element%s kept from the package (drawings, objects, "
+                         "note and comment references, symbols, ...)\n",
+                         dest.c_str(), packageOnly, packageOnly == 1 ? "" : "s");
         return status;
     };
     if (ORX::WrdFilter::IsTextPath(dest))
@@ -320,7 +323,9 @@ static int saveDocOutput(ORX::SCEngine::Scribent_DOM& document, const std::strin
     const bool saved = ORX::saveBeside(dest, [&](FILE* out) {
         try
         {
-            ORX::WrdFilter::DocSave(document, out, source, password.units());
+            // A package's bookmarks, fields and hyperlinks go into the .doc
+            // as its own bookmarks and fields.
+            ORX::WrdFilter::DocSave(document, out, source, password.units(), nullptr, ORX::ZavOFilter::MarksForDoc);
             return true;
         }
         catch (const CsException& e)

@@ -32,7 +32,8 @@ FILE* openSource(const std::string& path)
 } // namespace
 
 void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, const ORX::zvstring& password,
-             iSCRFilter::iSCRFilterProgress* progress)
+             iSCRFilter::iSCRFilterProgress* progress,
+             const std::function<void(Scribent_DOM&)>& prepare)
 {
     if (!output)
         throw CsException(1004);
@@ -50,6 +51,8 @@ void DocSave(Scribent_DOM& document, FILE* output, const std::string& source, co
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
     try
     {
+        if (prepare)
+            prepare(document);
         if (in)
             filter.WriteFile(output, in, document, progress ? *progress : silent);
         else

@@ -335,6 +335,11 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
     writer.start(output);
     exportTables(document);
     WordDocFilterWriter::RemoveSpecialCharRuns(document, 0);
+    // Fields the document holds (a package's, given the .doc form) get their
+    // codes and end marks back before anything is written; after the special
+    // characters went, since the field marks are special characters too.
+    std::vector<const WrdFieldDescriptor*> fieldDescriptors;
+    WordDocFilterWriter::InsertFieldText(document, fieldDescriptors);
     const bool headers = hasHeaderStory(document);
     if (headers)
         WordDocFilterWriter::RemoveSpecialCharRuns(document, 1);
@@ -363,6 +368,8 @@ void SCRFilter::WriteFile(FILE* output, Scribent_DOM& document, iSCRFilterProgre
         WordDocFilterWriter::WriteParagraphRuns(document, writer, 1);
     progress.Update(75);
     WordDocFilterWriter::WriteRevisionAuthors(document, writer);
+    WordDocFilterWriter::WriteFieldTable(document, writer, 0, fieldDescriptors);
+    WordDocFilterWriter::WriteBookmarks(document, writer, nullptr, nullptr);
     progress.Update(87);
     WordDocFilterWriter::WriteListData(document, writer, nullptr);
     progress.Update(95);

@@ -466,7 +466,8 @@ void WordDocFilterWriter::WriteFieldTable(Scribent_DOM& document, WrdWriter& wri
                 marks.push_back({i + k, units[k]});
         i += run;
     }
-    bool same = source.size() == marks.size();
+    const bool aligned = source.size() == marks.size();
+    bool same = aligned;
     for (uint32_t i = 0; same && i < marks.size(); ++i)
         same = source[i] && source[i]->characterType == marks[i].kind;
 
@@ -516,6 +517,9 @@ void WordDocFilterWriter::WriteFieldTable(Scribent_DOM& document, WrdWriter& wri
             {
                 descriptor->setHasSeparator(open.back().separated ? 1 : 0);
                 descriptor->setNested(open.size() > 1 ? 1 : 0);
+                // A field the document holds as locked stays so.
+                if (aligned && source[i] && source[i]->characterType == 0x15)
+                    descriptor->setLocked(source[i]->getLocked());
                 open.pop_back();
             }
         }

@@ -7,6 +7,8 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "engines/wordprocessing/filters/DocSave.h"
+#include "engines/wordprocessing/filters/WordFieldData.h"
+#include "formats/word/WrdBookmarkTable.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "formats/word/WrdCharacterProperties.h"
 #include "formats/word/WrdDateTime.h"
@@ -17,6 +19,7 @@
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarksForDoc.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/RevisionDate.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
@@ -427,6 +430,164 @@ TEST(DocxMarks, TrackedChangesKeepAuthorsAndDatesAcrossFormats)
         const std::string listed = zvtest::readFile(facts);
         for (const std::string& fact : expected)
             EXPECT_NE(std::string::npos, listed.find(fact)) << out << ": " << fact << "\n" << listed;
+    }
+}
+
+// The document saved as a .doc the way the host saves a package, with its
+// bookmarks, fields and hyperlinks in the .doc's own form.
+void SaveAsDoc(Scribent_DOM& document, const std::string& out)
+{
+    FILE* f = std::fopen(out.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ORX::WrdFilter::DocSave(document, f, std::string(), ORX::zvstring(), nullptr, ORX::ZavOFilter::MarksForDoc);
+    std::fclose(f);
+}
+
+std::string Utf8Of(const SC_Story& story, uint32_t from, uint32_t to)
+{
+    ORX::zvstring units;
+    for (uint32_t i = from; i < to && i < story.GetDocText().GetNumChars(); ++i)
+        units.push_back(story.GetDocText().GetChar(i));
+    return ORX::ToUtf8(units);
+}
+
+// What a .doc read gives of its bookmarks and fields: "B NAME=TEXT" for
+// each bookmark, then "F CODE=RESULT" for each field (its code without the
+// begin mark and the separator).
+std::string DocMarks(Scribent_DOM& document)
+{
+    SC_Story& story = document.MainTextStory();
+    std::string out;
+    const auto add = [&out](const std::string& s) { out += (out.empty() ? "" : " ") + s; };
+    for (auto it = story.BookmarkList().begin(); it != story.BookmarkList().end(); ++it)
+    {
+        const WrdBookmark* b = static_cast<const SC_BookmarkRun&>(**it).getVeltrixObject();
+        ORX::zvstring name(b->name.m_pBuffer, b->name.m_pBuffer + b->name.m_ulCount);
+        add("B " + ORX::ToUtf8(name) + "=" + Utf8Of(story, (*it)->Anchor(), (*it)->EndPos()));
+    }
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        const WordFieldData* data = dynamic_cast<const WordFieldData*>(run.Data());
+        if (run.DataTypeId() != eOpaqueDocField || !data)
+            continue;
+        ORX::zvstring code;
+        for (unsigned short u : data->code)
+            if (u != 0x13 && u != 0x14)
+                code.push_back(u);
+        add("F" + ORX::ToUtf8(code) + "=" + (data->hasResult ? Utf8Of(story, run.Anchor(), run.EndPos()) : "-"));
+    }
+    return out;
+}
+
+// Bookmarks, simple and complex fields and hyperlinks of a package saved as
+// a .doc come back from it as the .doc's bookmarks and fields (a hyperlink as
+// a HYPERLINK field, \l for an anchor); the document saved is the one
+// before the save, its package form unchanged.
+TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
+{
+    const std::string fieldBegin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string fieldEnd = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const auto instr = [](const char* t) {
+        return std::string("<w:r><w:instrText xml:space=\"preserve\">") + t + "</w:instrText></w:r>";
+    };
+    const auto run = [](const char* t) { return std::string("<w:r><w:t xml:space=\"preserve\">") + t + "</w:t></w:r>"; };
+    struct Case
+    {
+        std::string body;
+        const char* text;
+        const char* marks;
+    };
+    const std::vector<Case> cases = {
+        // A bookmark over text, an empty one, a simple field.
+        {"<w:p><w:bookmarkStart w:id=\"1\" w:name=\"Mark\"/>" + run("marked") +
+             "<w:bookmarkEnd w:id=\"1\"/><w:bookmarkStart w:id=\"2\" w:name=\"Here\"/><w:bookmarkEnd w:id=\"2\"/>" +
+             run(" page ") + "<w:fldSimple w:instr=\" PAGE \">" + run("1") + "</w:fldSimple></w:p>",
+         "marked page 1|", "B Mark=marked B Here= F PAGE =1"},
+        // Complex fields: with a result, without a separator (read back from
+        // the .doc as a field with no result, on a placeholder), one in the
+        // other's result.
+        {"<w:p>" + run("a ") + fieldBegin + instr(" REF Mark \\h ") + separate + run("marked") + fieldEnd +
+             run(" b ") + fieldBegin + instr(" DATE ") + fieldEnd + run(" c ") + fieldBegin + instr(" IF 1 = 1 ") +
+             separate + run("[") + fieldBegin + instr(" PAGE ") + separate + run("2") + fieldEnd + run("]") +
+             fieldEnd + "</w:p>",
+         "a marked b \xE8\x9C\x89 c [2]|", "F REF Mark \\h =marked F DATE =- F IF 1 = 1 =[2] F PAGE =2"},
+        // Internal hyperlinks: to an anchor, a tooltip with quotes and a
+        // frame; a simple field inside one; a hyperlink naming nothing stays
+        // plain text.
+        {"<w:p><w:hyperlink w:anchor=\"Mark\" w:tooltip=\"say &quot;hi&quot; \\ there\" w:tgtFrame=\"_blank\">" +
+             run("the mark") + "</w:hyperlink>" + run(" and ") + "<w:hyperlink w:anchor=\"_Top\"><w:fldSimple w:instr=\" PAGE \">" +
+             run("3") + "</w:fldSimple></w:hyperlink><w:hyperlink>" + run(" none") + "</w:hyperlink></w:p>",
+         "the mark and 3 none|",
+         "F HYPERLINK \\l \"Mark\" \\o \"say \\\"hi\\\" \\\\ there\" \\t \"_blank\" =the mark "
+         "F HYPERLINK \\l \"_Top\" =3 F PAGE =3"},
+    };
+    const std::string dir = zvtest::makeTempDir("zv-docxmarksasdoc");
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string path = PackageWithBody(dir, "d" + std::to_string(n++) + ".docx", c.body);
+        std::unique_ptr<Scribent_DOM> document = Load(path);
+        ASSERT_TRUE(document);
+        const std::string before = Marks(*document), text = Text(*document);
+        const std::string beforeDocx = path + ".before.docx", afterDocx = path + ".after.docx";
+        Save(*document, beforeDocx, path);
+        const std::string doc = path + ".doc";
+        SaveAsDoc(*document, doc);
+        EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.marks;
+        EXPECT_EQ(before, Marks(*document)) << c.marks;
+        EXPECT_EQ(text, Text(*document)) << c.marks;
+        Save(*document, afterDocx, path);
+        EXPECT_EQ(zvtest::readFile(beforeDocx), zvtest::readFile(afterDocx)) << c.marks;
+        std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+        ASSERT_TRUE(fromDoc) << c.marks;
+        EXPECT_EQ(c.text, Text(*fromDoc)) << c.marks;
+        EXPECT_EQ(c.marks, DocMarks(*fromDoc)) << c.marks;
+    }
+}
+
+// LibreOffice's fixture and its edited copy saved as .doc files: python3-uno
+// lists the same bookmarks (names and texts), fields (commands and shown
+// results), hyperlinks (targets and texts) and tracked changes in each .doc
+// as in its .docx. Only a hyperlink inside a field's result is not listed
+// from the .doc: LibreOffice reads a .doc field's result as the field alone
+// (our reader finds the HYPERLINK field there).
+TEST(DocxMarks, SavedAsDocAsLibreOfficeReadsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zv-docxmarksdoclo");
+    int n = 0;
+    const auto facts = [&dir, &n](const std::string& path) {
+        const std::string listed = dir + "/facts" + std::to_string(n++);
+        EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kChecks + "marks_check.py", path, path, "--print"}, listed));
+        return zvtest::readFile(listed);
+    };
+    for (const char* name : {"marks-lo.docx", "marks-edit.docx"})
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(kData + name);
+        ASSERT_TRUE(document) << name;
+        const std::string out = dir + "/" + name + ".doc";
+        SaveAsDoc(*document, out);
+        std::string expected = facts(kData + name);
+        const std::string inResult = "hyperlink #Around '2026'\n";
+        if (std::string(name) == "marks-edit.docx" && expected.find(inResult) != std::string::npos)
+            expected.erase(expected.find(inResult), inResult.size());
+        EXPECT_EQ(expected, facts(out)) << name;
+        for (const char* fact : {"bookmark Around 'marked words'", "bookmark Empty ''",
+                                 "hyperlink https://example.org/page 'the site'", "hyperlink #Around 'the mark'",
+                                 "field com.sun.star.text.TextField.DateTime 'Date (fixed)' '2026-03-04'",
+                                 "field com.sun.star.text.TextField.GetReference ' Around' 'marked words'",
+                                 "field com.sun.star.text.TextField.PageNumber 'Page number' '1'"})
+            EXPECT_NE(std::string::npos, expected.find(fact)) << name << ": " << fact;
+        if (std::string(name) == "marks-edit.docx")
+        {
+            std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(out);
+            ASSERT_TRUE(fromDoc);
+            EXPECT_NE(std::string::npos, DocMarks(*fromDoc).find("F HYPERLINK \\l \"Around\" =2026"))
+                << DocMarks(*fromDoc);
+        }
     }
 }
 

@@ -1,0 +1,243 @@
+#include "openxml/docx/MarksForDoc.h"
+
+#include "engines/wordprocessing/filters/WordFieldData.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_CharacterPropertiesTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/undo/SC_RunCommands.h"
+#include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "formats/word/WrdBookmarkTable.h"
+#include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdFieldDescriptor.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/KeptXml.h"
+#include "openxml/docx/MarkupRanges.h"
+#include "openxml/docx/import/HyperlinkBuilders.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ORX { namespace ZavOFilter {
+
+namespace {
+
+using namespace SCEngine;
+
+const unsigned short kFieldBegin = 0x13;
+const unsigned short kFieldSeparator = 0x14;
+
+void append(std::vector<unsigned short>& out, const char* ascii)
+{
+    for (; *ascii; ++ascii)
+        out.push_back(static_cast<unsigned char>(*ascii));
+}
+
+// A switch's argument in quotes; a quote or backslash inside it is escaped
+// with a backslash, as field instructions read them.
+void appendQuoted(std::vector<unsigned short>& out, const zvstring& text)
+{
+    out.push_back('"');
+    for (unsigned short u : text)
+    {
+        if (u == '"' || u == '\\')
+            out.push_back('\\');
+        out.push_back(u);
+    }
+    out.push_back('"');
+}
+
+// The instruction of a HYPERLINK field for a hyperlink: its external target,
+// its anchor (\l), its tooltip (\o) and its target frame (\t); none when it
+// names neither a target nor an anchor.
+std::vector<unsigned short> hyperlinkInstruction(const ZavO::WML::ZavoHyperlinkData& link)
+{
+    std::vector<unsigned short> out;
+    if (link.target.empty() && link.anchor.empty())
+        return out;
+    append(out, " HYPERLINK ");
+    if (!link.target.empty())
+    {
+        appendQuoted(out, link.target);
+        out.push_back(' ');
+    }
+    if (!link.anchor.empty())
+    {
+        append(out, "\\l ");
+        appendQuoted(out, link.anchor);
+        out.push_back(' ');
+    }
+    if (!link.tooltip.empty())
+    {
+        append(out, "\\o ");
+        appendQuoted(out, link.tooltip);
+        out.push_back(' ');
+    }
+    if (!link.tgtFrame.empty())
+    {
+        append(out, "\\t ");
+        appendQuoted(out, link.tgtFrame);
+        out.push_back(' ');
+    }
+    return out;
+}
+
+void addRun(Scribent_DOM& document, SC_BaseRunList& list, SC_BaseRun* run)
+{
+    document.GetTransactionManager().AddCommand(
+        Smart_ptr<SC_Command>(new SC_InsertRunCommand(list, Smart_ptr<SC_BaseRun>(run))));
+}
+
+// The properties of a field's marks: those of the text the field starts at
+// (its result, or what follows), as the special characters a .doc reader
+// takes field marks for; none when those properties have no .doc form.
+bool markProperties(SC_Story& story, uint32_t at, uint32_t& text, uint32_t& marks)
+{
+    SC_CharacterPropertiesTable& table = story.CharacterPropertiesTable();
+    text = 0;
+    const Smart_ptr<SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(at);
+    if (run && run->Anchor() <= at && run->EndPos() > at)
+        text = run->OriginalPropertiesIndex();
+    // A placeholder's properties would take the field's characters out with
+    // it: plain ones then.
+    if (table.Retrieve(text)->GetSpecialChar() != 0)
+        text = 0;
+    const SC_CharacterProperties* base = table.Retrieve(text);
+    if (!base->getVeltrixObject())
+        return false;
+    std::unique_ptr<SC_CharacterProperties> special(base->Clone());
+    if (!special->getVeltrixObject())
+        return false;
+    special->getVeltrixObject()->setSpecialCharacter(1);
+    marks = table.Attach(*special);
+    return true;
+}
+
+// A field over the run's text: its code is the instruction between the
+// begin mark and the separator; a field read without separator and showing
+// nothing keeps none. A locked field's end mark says so.
+void addField(Scribent_DOM& document, const SC_OpaqueRun& over, const std::vector<unsigned short>& instruction,
+              bool separated, bool locked)
+{
+    SC_Story& story = document.MainTextStory();
+    Smart_ptr<WordFieldData> data(new WordFieldData());
+    data->code.push_back(kFieldBegin);
+    data->code.insert(data->code.end(), instruction.begin(), instruction.end());
+    const bool separator = separated || over.NumChars() != 0;
+    if (separator)
+        data->code.push_back(kFieldSeparator);
+    uint32_t text = 0, marks = 0;
+    if (markProperties(story, over.Anchor(), text, marks))
+    {
+        const uint32_t n = static_cast<uint32_t>(data->code.size());
+        data->codeRuns.push_back(WordFieldData::Piece{0, 1, marks, marks, false, false});
+        if (!instruction.empty())
+            data->codeRuns.push_back(WordFieldData::Piece{1, static_cast<uint32_t>(instruction.size()), text, text,
+                                                          false, false});
+        if (separator)
+            data->codeRuns.push_back(WordFieldData::Piece{n - 1, 1, marks, marks, false, false});
+        data->endRun = WordFieldData::Piece{0, 1, marks, marks, false, false};
+    }
+    // One descriptor a mark, in the order the save collects them: none but
+    // a locked field's end, the rest made from the text.
+    data->codeDescriptors.emplace_back();
+    if (separator)
+        data->codeDescriptors.emplace_back();
+    if (locked)
+    {
+        data->endDescriptor.reset(new WrdFieldDescriptor());
+        data->endDescriptor->characterType = 0x15;
+        data->endDescriptor->setLocked(1);
+    }
+    SC_OpaqueRun* run = new SC_OpaqueRun(eOpaqueDocField);
+    run->SetTextOffsets2(over.Anchor(), over.NumChars());
+    run->SetData(data.get());
+    addRun(document, story.OpaqueList(), run);
+}
+
+// Whether a complex field's begin mark (w:fldChar in the first run of its
+// code) says it is locked.
+bool complexFieldLocked(const ZavO::WML::ZavoComplexFieldData& field)
+{
+    static const unsigned int fldChar = LocalNameCode("fldChar");
+    static const unsigned int fldLock = LocalNameCode("fldLock");
+    if (field.code.empty() || !field.code.front().run)
+        return false;
+    for (const OfficeOpenXML::XmlNode::Child& child : field.code.front().run->second.Children())
+    {
+        if (child.first.GetLocalName() != fldChar)
+            continue;
+        const zvstring* lock = WmlAttribute(child.second, fldLock);
+        if (!lock)
+            return false;
+        const std::string value(lock->begin(), lock->end());
+        return value == "true" || value == "1" || value == "on";
+    }
+    return false;
+}
+
+} // namespace
+
+void MarksForDoc(Scribent_DOM& document)
+{
+    if (!DocxRecordOf(document))
+        return;
+    SC_Story& story = document.MainTextStory();
+    // Collected first: the additions change the list walked.
+    std::vector<const SC_OpaqueRun*> runs;
+    for (auto it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+        runs.push_back(static_cast<const SC_OpaqueRun*>(it->get()));
+    const uint32_t length = story.GetDocText().GetNumChars();
+    // A .doc holds at most 65535 bookmarks: those past them are left out.
+    uint32_t bookmarks = 0;
+    for (const SC_OpaqueRun* run : runs)
+    {
+        if (run->EndPos() > length)
+            continue;
+        switch (run->DataTypeId())
+        {
+        case eOpaqueDocxBookmark:
+        {
+            const ZavO::WML::ZavoMarkupRangeData* range = ZavO::WML::MarkupRangeOf(*run);
+            if (!range || !range->start || bookmarks >= 0xFFFFu)
+                break;
+            static const unsigned int nameCode = LocalNameCode("name");
+            const zvstring* name = WmlAttribute(range->start->second, nameCode);
+            if (!name || name->empty())
+                break;
+            WrdBookmark* bookmark = new WrdBookmark();
+            bookmark->name.append(name->data(), static_cast<uint32_t>(name->size()));
+            bookmark->cpFirst = static_cast<int32_t>(run->Anchor());
+            bookmark->cpLim = static_cast<int32_t>(run->EndPos());
+            bookmark->textType = eMainText;
+            addRun(document, story.BookmarkList(), new SC_BookmarkRun(bookmark));
+            ++bookmarks;
+            break;
+        }
+        case eOpaqueDocxSimpleField:
+            if (const ZavO::WML::ZavoSimpleFieldData* field = ZavO::WML::SimpleFieldOf(*run))
+                addField(document, *run,
+                         std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()), true,
+                         field->fldLock);
+            break;
+        case eOpaqueDocxComplexField:
+            if (const ZavO::WML::ZavoComplexFieldData* field = ZavO::WML::ComplexFieldOf(*run))
+                addField(document, *run,
+                         std::vector<unsigned short>(field->instruction.begin(), field->instruction.end()),
+                         field->separated, complexFieldLocked(*field));
+            break;
+        case eOpaqueDocxHyperlink:
+            if (const ZavO::WML::ZavoHyperlinkData* link = ZavO::WML::HyperlinkOf(*run))
+            {
+                const std::vector<unsigned short> instruction = hyperlinkInstruction(*link);
+                if (!instruction.empty())
+                    addField(document, *run, instruction, true, false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} } // namespace ORX::ZavOFilter

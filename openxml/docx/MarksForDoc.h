@@ -1,0 +1,18 @@
+#pragma once
+// A document read from a .docx on its way into a .doc: its bookmarks, simple
+// and complex fields and hyperlinks take the form a .doc read gives them, so
+// that the .doc save writes them as bookmarks and fields (a hyperlink as a
+// HYPERLINK field).
+namespace ORX { namespace SCEngine { class Scribent_DOM; } }
+
+namespace ORX { namespace ZavOFilter {
+
+// Adds to the main story, inside the transaction the caller holds open (a
+// .doc save rolls it back afterwards): a bookmark run for each bookmark read
+// with both its markers, and a field run (its code, 0x13 instruction 0x14,
+// over the result the story shows) for each simple field, complex field and
+// hyperlink. The runs the .docx save writes from are left as they are. A
+// document not read from a .docx is left alone.
+void MarksForDoc(SCEngine::Scribent_DOM& document);
+
+} } // namespace ORX::ZavOFilter
