@@ -425,6 +425,26 @@ bool SameRevision(const ExportContext& context, uint16_t a, uint16_t b)
     return x && y && *x == *y;
 }
 
+// The date a tracked change not read from a .docx carries on its untracked
+// properties, as written; empty when it has none.
+ORX::zvstring BinaryRevisionDate(const Span& span)
+{
+    if (!span.original || !span.original->getVeltrixObject())
+        return ORX::zvstring();
+    const WrdCharacterProperties& marks = *span.original->getVeltrixObject();
+    return RevisionDateText(span.mark == 2 ? marks.getRevisionDelete() : marks.getRevisionEdit());
+}
+
+// Whether a run joins the tracked change begun by first: a change read from
+// a .docx keeps its own date; one from a binary file (an author index) is
+// one element only while the runs' dates agree.
+bool SameRevisionDate(const ExportContext& context, const Span& first, const Span& span)
+{
+    if (RevisionOf(context, first.group) || RevisionOf(context, span.group))
+        return true;
+    return BinaryRevisionDate(first) == BinaryRevisionDate(span);
+}
+
 // The runs of one tracked insertion or deletion, each a w:r, with the id,
 // author and date read; a change without them gets the next free id and, as
 // its author, the document's name for the run's author index (a .doc's
@@ -454,12 +474,9 @@ public:
         if (m_revision && m_revision->hasDate)
             return m_revision->date;
         // A change not read from a .docx: the date its runs carry.
-        const Span& first = m_spans.front();
-        if (!m_revision && first.original && first.original->getVeltrixObject())
+        if (!m_revision)
         {
-            const WrdCharacterProperties& marks = *first.original->getVeltrixObject();
-            const ORX::zvstring date =
-                RevisionDateText(first.mark == 2 ? marks.getRevisionDelete() : marks.getRevisionEdit());
+            const ORX::zvstring date = BinaryRevisionDate(m_spans.front());
             if (!date.empty())
                 return date;
         }
@@ -526,7 +543,7 @@ public:
             return new EG_PContent_Choice_r(
                 NewRunGenerator(m_context, span.start, span.end - span.start, span.properties, span.revision));
         // Consecutive runs of one tracked insertion, or deletion, go into
-        // one w:ins or w:del.
+        // one w:ins or w:del (of one date).
         const int mark = span.mark;
         const uint16_t group = span.group;
         std::vector<Span> spans{span};
@@ -534,7 +551,8 @@ public:
         {
             const uint32_t at = m_at;
             span = NextSpan();
-            if (span.mark != mark || !SameRevision(m_context, group, span.group))
+            if (span.mark != mark || !SameRevision(m_context, group, span.group) ||
+                !SameRevisionDate(m_context, spans.front(), span))
             {
                 m_at = at;
                 break;

@@ -547,6 +547,44 @@ TEST(DocxMarks, SavedAsDocAsBookmarksAndFields)
     }
 }
 
+// Insertions of one .doc author at two dates, one after the other, saved as
+// a package: each date has a w:ins of its own (one w:ins with the first date
+// took them all); runs of one date still share one.
+TEST(DocxMarks, InsertionsOfOneAuthorFromADocKeepTheirDates)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxmarksdates");
+    const auto ins = [](const char* date, const char* text) {
+        return std::string("<w:ins w:id=\"1\" w:author=\"Ann\" w:date=\"") + date + "\"><w:r><w:t>" + text +
+               "</w:t></w:r></w:ins>";
+    };
+    const std::string path = PackageWithBody(
+        dir, "dates.docx",
+        "<w:p><w:r><w:t>a</w:t></w:r>" + ins("2026-03-01T10:00:00Z", "one") + ins("2026-03-01T10:00:00Z", "two") +
+            ins("2026-03-05T08:00:00Z", "three") + "<w:r><w:t>b</w:t></w:r></w:p>");
+    std::unique_ptr<Scribent_DOM> document = Load(path);
+    ASSERT_TRUE(document);
+    const std::string doc = dir + "/dates.doc";
+    SaveAsDoc(*document, doc);
+    std::unique_ptr<Scribent_DOM> fromDoc = ORX::WrdFilter::DocLoad(doc);
+    ASSERT_TRUE(fromDoc);
+    // Our .doc names one author a change; a .doc of another program names
+    // the author once for all: every insertion is made the first author's.
+    SC_CharacterPropertiesTable& table = fromDoc->MainTextStory().CharacterPropertiesTable();
+    for (uint32_t i = 0; i < table.TotalAllocated(); ++i)
+        if (table.Retrieve(i)->getRevisionMark() == kPropsOn && table.Retrieve(i)->getVeltrixObject())
+            table.Retrieve(i)->getVeltrixObject()->setIndexToAuthorIDOfRevisionEdit(1);
+    const std::string out = dir + "/dates-again.docx";
+    Save(*fromDoc, out, std::string());
+    const std::string part = Member(out, "word/document.xml", dir);
+    std::vector<std::string> dates;
+    for (size_t at = part.find("<w:ins "); at != std::string::npos; at = part.find("<w:ins ", at + 1))
+    {
+        const size_t date = part.find("w:date=\"", at);
+        dates.push_back(date == std::string::npos ? "-" : part.substr(date + 8, 16));
+    }
+    EXPECT_EQ((std::vector<std::string>{"2026-03-01T10:00", "2026-03-05T08:00"}), dates) << part;
+}
+
 // LibreOffice's fixture and its edited copy saved as .doc files: python3-uno
 // lists the same bookmarks (names and texts), fields (commands and shown
 // results), hyperlinks (targets and texts) and tracked changes in each .doc
