@@ -2,7 +2,9 @@
 
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/gui/sheet/RowsHeadingView.h"
 #include "platform/controls/PfScrollView.h"
 
 SheetView::SheetView(ORX::TB_App::TabulorController* controller) : m_controller(controller)
@@ -16,6 +18,10 @@ SheetView::SheetView(ORX::TB_App::TabulorController* controller) : m_controller(
 
 SheetView::~SheetView()
 {
+    if (ColsHeadingView* h = colsHeadingView())
+        h->detach();
+    if (RowsHeadingView* h = rowsHeadingView())
+        h->detach();
     if (m_dataContentView)
         m_dataContentView->removeFromSuperview();
 }
@@ -49,10 +55,27 @@ ORX::TB_App::TabulorModel* SheetView::model() const
     return m_controller ? m_controller->Model() : nullptr;
 }
 
+ColsHeadingView* SheetView::colsHeadingView() const
+{
+    return dynamic_cast<ColsHeadingView*>(m_colsHeading.get());
+}
+
+RowsHeadingView* SheetView::rowsHeadingView() const
+{
+    return dynamic_cast<RowsHeadingView*>(m_rowsHeading.get());
+}
+
 void SheetView::selectionInvalidate()
 {
     if (m_dataContentView)
         m_dataContentView->selectionInvalidate();
+    // The headings' shades and the corner follow the selection.
+    if (ColsHeadingView* h = colsHeadingView())
+        h->selectionInvalidate();
+    if (RowsHeadingView* h = rowsHeadingView())
+        h->selectionInvalidate();
+    if (m_uselessCell)
+        m_uselessCell->setNeedsDisplay();
 }
 
 void SheetView::invalidateCache()
@@ -71,6 +94,10 @@ void SheetView::invalidate()
     {
         m_colsHeading->setNeedsDisplay();
         m_rowsHeading->setNeedsDisplay();
+        if (ColsHeadingView* h = colsHeadingView())
+            h->invalidate();
+        if (RowsHeadingView* h = rowsHeadingView())
+            h->invalidate();
         m_uselessCell->setNeedsDisplay();
         calcNonemptyDataSize();
     }

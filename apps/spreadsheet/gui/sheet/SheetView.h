@@ -5,12 +5,13 @@
 // view and, once doInit has run, the screen's tree of scroll views with
 // scrolling, zoom and scroll indicators. As the core's sheet view it
 // rebuilds positions and redraws when the engine reports changes; the
-// selection overlay, the cell editor and scrolling to the active cell
-// belong to the views still to come and do nothing here yet.
+// cell editor, autoscrolling and scrolling to the active cell belong to
+// the views still to come and do nothing here yet.
 #include "apps/kit/dialogs/CustomScrollView.h"
 #include "apps/kit/feedback/ZVFeedbackViews.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
 #include "platform/controls/PfScrollView.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ class TabulorController;
 } // namespace ORX
 
 class DataContentView;
+class ColsHeadingView;
+class RowsHeadingView;
+class SheetFormulaPeer;
 
 class SheetView : public BaseSheetView,
                   public ORX::TB_App::TabulorSheetView,
@@ -106,11 +110,30 @@ public:
     bool landscapeDoneButtonPressed() { return true; }
     ORX::TB_App::TabulorController* controller() const { return m_controller; }
 
+    // The formula bar and screen controller's answers while the user types
+    // (not retained; null: nothing is typed).
+    void setFormulaPeer(SheetFormulaPeer* peer) { m_formulaPeer = peer; }
+    SheetFormulaPeer* formulaPeer() const { return m_formulaPeer; }
+    // A cell is being edited in place (no editor yet: never).
+    bool isEditing() const { return false; }
+    // Autoscroll while a finger drags a selection past the cell area's edge
+    // (no autoscrolling yet: these do nothing). A coordinate of -1 turns
+    // autoscrolling along that axis off.
+    void startAutoscrollTimer() {}
+    void stopAutoscrollTimer() {}
+    void setTouchOnSheetLocation(pg::Point) {}
+    // The range being dragged out for a formula reference, drawn by the
+    // selection overlay; all -1 when none.
+    const ORX::TB_Engine::TCellRange& rangeToInsert() const { return m_rangeToInsert; }
+    void setRangeToInsert(const ORX::TB_Engine::TCellRange& r) { m_rangeToInsert = r; }
+
     CustomScrollView* transparentScrollView() const { return m_transparentScroll.get(); }
     CustomScrollView* colsHeadingScrollView() const { return m_colsHeadingScroll.get(); }
     CustomScrollView* rowsHeadingScrollView() const { return m_rowsHeadingScroll.get(); }
     pf::View* colsHeading() const { return m_colsHeading.get(); }
     pf::View* rowsHeading() const { return m_rowsHeading.get(); }
+    ColsHeadingView* colsHeadingView() const;
+    RowsHeadingView* rowsHeadingView() const;
     pf::View* uselessCell() const { return m_uselessCell.get(); }
     pf::View* zoomingView() const { return m_zoomingView.get(); }
     ZVScrollIndicator* vertScrollIndicator() const { return m_vertIndicator.get(); }
@@ -194,4 +217,6 @@ private:
     pf::Size m_currentDataContentSize;
     bool m_didZoom = false;
     float m_rotationDuration = 0;
+    SheetFormulaPeer* m_formulaPeer = nullptr;
+    ORX::TB_Engine::TCellRange m_rangeToInsert;
 };

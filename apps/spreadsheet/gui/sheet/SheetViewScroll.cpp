@@ -8,7 +8,9 @@
 #include "apps/kit/drawing/GuiUtilities.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/gui/sheet/RowsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/UselessCellView.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "platform/graphics/PgContext.h"
@@ -150,12 +152,9 @@ void SheetView::doInit()
 
     m_tileSize = pf::Size{area.w, area.h};
     m_dataContentView = DataContentView::create(pg::Rect{0, 0, m_tileSize.w, m_tileSize.h}, this);
-    // The headings are plain views of their frames until their own drawing
-    // exists.
-    m_colsHeading = pf::make<pf::View>();
-    m_colsHeading->setFrame(pg::Rect{0, 0, 2 * m_tileSize.w, R});
-    m_rowsHeading = pf::make<pf::View>();
-    m_rowsHeading->setFrame(pg::Rect{0, 0, C, 2 * m_tileSize.h});
+    // Each heading is twice the cell area's length and moves by halves.
+    m_colsHeading = ColsHeadingView::create(pg::Rect{0, 0, 2 * m_tileSize.w, R}, this);
+    m_rowsHeading = RowsHeadingView::create(pg::Rect{0, 0, C, 2 * m_tileSize.h}, this);
     m_uselessCell = UselessCellView::create(pg::Rect{0, 0, C, R}, this);
     m_zoomingView = pf::make<pf::View>();
     m_zoomingView->setFrame(pg::Rect{0, 0, 25, 25});
@@ -252,22 +251,14 @@ void SheetView::refreshContent()
 
 void SheetView::relocateHeadings(bool all)
 {
-    // The headings cover the visible strip of their scroll views; their
-    // captions are redrawn when they move or when asked to.
-    for (auto [scroll, heading] : {std::pair{m_colsHeadingScroll.get(), m_colsHeading.get()},
-                                   std::pair{m_rowsHeadingScroll.get(), m_rowsHeading.get()}})
-    {
-        if (!scroll || !heading)
-            continue;
-        const pg::Point o = scroll->contentOffset();
-        const pg::Rect f = heading->frame();
-        const double x = std::max(0.0, truncated(o.x)), y = std::max(0.0, truncated(o.y));
-        if (all || x != f.x || y != f.y)
-        {
-            heading->setFrame(pg::Rect{x, y, f.w, f.h});
-            heading->setNeedsDisplay();
-        }
-    }
+    // The headings follow their scroll views' offsets by half lengths,
+    // redrawing only the half that comes into view.
+    if (m_colsHeadingScroll)
+        if (ColsHeadingView* h = colsHeadingView())
+            h->relocate(truncated(m_colsHeadingScroll->contentOffset().x), all);
+    if (m_rowsHeadingScroll)
+        if (RowsHeadingView* h = rowsHeadingView())
+            h->relocate(truncated(m_rowsHeadingScroll->contentOffset().y), all);
 }
 
 void SheetView::setContentOffset(pg::Point p)

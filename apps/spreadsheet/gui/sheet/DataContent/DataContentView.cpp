@@ -1,5 +1,6 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
 #include "platform/controls/PfScrollView.h"
 
@@ -14,6 +15,8 @@ pf::Ref<DataContentView> DataContentView::create(const pg::Rect& frame, BaseShee
     view->setAutoresizesSubviews(true);
     view->m_contentTile = DataContentTile::create(frame, sheetView);
     view->addSubview(view->m_contentTile);
+    view->m_selection = DataContentSel::create(pg::Rect{0, 0, frame.w, frame.h}, sheetView);
+    view->addSubview(view->m_selection);
     return view;
 }
 
@@ -23,6 +26,11 @@ DataContentView::~DataContentView()
 {
     if (m_contentTile)
         m_contentTile->removeFromSuperview();
+    if (m_selection)
+    {
+        m_selection->detach();
+        m_selection->removeFromSuperview();
+    }
 }
 
 void DataContentView::relocateInvalidateAll(pg::Point p, bool all)
@@ -38,6 +46,8 @@ void DataContentView::relocateInvalidateAll(pg::Point p, bool all)
     setFrame(pg::Rect{static_cast<double>(m_offsetX), static_cast<double>(m_offsetY), f.w, f.h});
     if (m_contentTile)
         m_contentTile->setFrame(pg::Rect{0, 0, f.w, f.h});
+    if (m_selection)
+        m_selection->setFrame(pg::Rect{0, 0, f.w, f.h});
     invalidate();
 }
 
@@ -63,4 +73,16 @@ void DataContentView::invalidateCache()
 {
     if (m_contentTile)
         m_contentTile->invalidateCache();
+}
+
+void DataContentView::selectionInvalidate()
+{
+    if (m_selection)
+        m_selection->setNeedsDisplay();
+}
+
+void DataContentView::getMarkerLayers(std::vector<pf::Layer*>& markers) const
+{
+    if (m_selection)
+        m_selection->getMarkerLayers(markers);
 }
