@@ -1,8 +1,12 @@
 // zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL]
-// [--size WxH] [--zoom Z] [--text]: opens FILE as the spreadsheet editor
-// does and draws its cell area as the grid's cell view draws it: W x H
-// points (default 800 x 600) from the top-left cell CELL (default A1) at
-// zoom Z (0.425 to 1.7, default 0.85), one pixel a point. With --text it
+// [--size WxH] [--zoom Z] [--text] [--headings] [--select RANGE]
+// [--copy RANGE]: opens FILE as the spreadsheet editor does and draws its
+// cell area as the grid's cell view draws it: W x H points (default 800 x
+// 600) from the top-left cell CELL (default A1) at zoom Z (0.425 to 1.7,
+// default 0.85), one pixel a point. --select and --copy mark a range (A1
+// or A1:C3) as selected or copied, drawn by the selection overlay; with
+// --headings the whole sheet view is drawn as the screen shows it: corner,
+// row and column headings, cells, overlay and selection handles. With --text it
 // prints one line per drawn cell rectangle ("rect A1 X Y W H") and per
 // drawn text ("text B2 in C2 "..." X Y W H left|centre|right"), in sheet
 // pixels relative to the drawn area. The password is never printed.
@@ -11,6 +15,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
@@ -22,6 +27,8 @@
 #include "foundation/engine/Utf8.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/Verb.h"
@@ -67,6 +74,30 @@ std::string box(const pg::Rect& r)
     return number(r.x) + " " + number(r.y) + " " + number(r.w) + " " + number(r.h);
 }
 
+// "B2" or "B2:D5", in either order.
+bool parseRange(const std::string& text, TCellRange& range)
+{
+    const size_t colon = text.find(':');
+    int r0 = 0, c0 = 0, r1 = 0, c1 = 0;
+    if (!zelvane::parseCellName(text.substr(0, colon), r0, c0))
+        return false;
+    if (colon == std::string::npos)
+    {
+        r1 = r0;
+        c1 = c0;
+    }
+    else if (!zelvane::parseCellName(text.substr(colon + 1), r1, c1))
+        return false;
+    for (int r : {r0, r1})
+        if (r < 0 || r > 65535)
+            return false;
+    for (int c : {c0, c1})
+        if (c < 0 || c > 255)
+            return false;
+    range = TCellRange(TCellRef(r0, c0), TCellRef(r1, c1));
+    return true;
+}
+
 bool parseSize(const std::string& text, int& w, int& h)
 {
     const size_t x = text.find('x');
@@ -87,10 +118,11 @@ bool parseSize(const std::string& text, int& w, int& h)
 int runSheetRender(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL] "
-                                "[--size WxH] [--zoom Z] [--text]";
+                                "[--size WxH] [--zoom Z] [--text] [--headings] [--select RANGE] [--copy RANGE]";
     zelvane::VerbPassword password;
-    std::string path, out, sheetText, atText, sizeText, zoomText;
+    std::string path, out, sheetText, atText, sizeText, zoomText, selectText, copyText;
     bool haveSheet = false, haveAt = false, haveSize = false, haveZoom = false, listing = false;
+    bool haveSelect = false, haveCopy = false, headings = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
         const zelvane::VerbPassword::Take take = password.take(args, i);
@@ -117,6 +149,12 @@ int runSheetRender(const std::vector<std::string>& args)
             ok = value(haveZoom, zoomText);
         else if (a == "--text" && !listing)
             listing = true;
+        else if (a == "--headings" && !headings)
+            headings = true;
+        else if (a == "--select")
+            ok = value(haveSelect, selectText);
+        else if (a == "--copy")
+            ok = value(haveCopy, copyText);
         else if (a.size() > 1 && a[0] == '-')
             ok = false;
         else if (path.empty())
@@ -147,6 +185,11 @@ int runSheetRender(const std::vector<std::string>& args)
     int atRow = 0, atCol = 0;
     if (haveAt && (!zelvane::parseCellName(atText, atRow, atCol) || atRow > 65535 || atCol > 255))
         return zelvane::fail(atText + ": bad cell");
+    TCellRange selected, copied;
+    if (haveSelect && !parseRange(selectText, selected))
+        return zelvane::fail(selectText + ": bad range");
+    if (haveCopy && !parseRange(copyText, copied))
+        return zelvane::fail(copyText + ": bad range");
     int sheetIndex = -1;
     if (haveSheet)
     {
@@ -233,16 +276,43 @@ int runSheetRender(const std::vector<std::string>& args)
     bool drawn = false;
     ORX::SaveFailure failure;
     {
+        if (haveSelect)
+        {
+            controller.SetActiveCell(selected.topLeft, false);
+            controller.SetSelectedRange(selected);
+        }
+        if (haveCopy)
+            controller.Model()->SetCopyRange(copied);
         pf::Ref<SheetView> view = pf::make<SheetView>(&controller);
         view->setFrame(pg::Rect{0, 0, static_cast<double>(width), static_cast<double>(height)});
-        view->setZoomRate(zoom);
-        view->setZoomRateFloat(zoom);
-        view->CalcPixelsRatios();
-        view->CalcGrid();
-        view->setUpContent();
-        view->contentScrollView()->setContentOffset(
-            pg::Point{view->ColPos(atCol) * static_cast<double>(zoom), view->RowPos(atRow) * static_cast<double>(zoom)});
-        view->relocateContent(true);
+        if (headings)
+        {
+            // The screen's tree, zoomed as a pinch ends and scrolled there.
+            view->doInit();
+            if (zoom != 0.85f)
+            {
+                view->scrollViewDidEndZoomingWithViewAtScale(*view->transparentScrollView(), view->zoomingView(),
+                                                             zoom / 0.85);
+                view->afterZoomTimerFired();
+            }
+            view->setContentOffset(pg::Point{view->ColPos(atCol) * double(view->zoomRate()),
+                                             view->RowPos(atRow) * double(view->zoomRate())});
+            // Handles that have no place here (off the view, whole rows or
+            // columns) shrink away over 0.2 s: the picture shows them gone.
+            view->dataContentView()->selectionOverlay()->positionMarkers();
+            pf::RunLoop::main().runUntil(pf::Clock::current().now() + 0.3);
+        }
+        else
+        {
+            view->setZoomRate(zoom);
+            view->setZoomRateFloat(zoom);
+            view->CalcPixelsRatios();
+            view->CalcGrid();
+            view->setUpContent();
+            view->contentScrollView()->setContentOffset(pg::Point{
+                view->ColPos(atCol) * static_cast<double>(zoom), view->RowPos(atRow) * static_cast<double>(zoom)});
+            view->relocateContent(true);
+        }
         DataContentTile* tile = view->dataContentView()->contentTile();
         if (listing)
             tile->setDrawListener([&printed](const DataContentTile::DrawnItem& item) {
@@ -265,9 +335,19 @@ int runSheetRender(const std::vector<std::string>& args)
             if (const pf::Color* c = view->GetColor(GridColors::kViewBackground))
                 context->setFillColor(c->rgba());
             context->fillRect(pg::Rect{0, 0, static_cast<double>(width), static_cast<double>(height)});
-            pg::pushContext(context.get());
-            tile->drawRect(tile->bounds());
-            pg::popContext();
+            if (headings)
+                view->layer().renderInContext(*context);
+            else
+            {
+                pg::pushContext(context.get());
+                tile->drawRect(tile->bounds());
+                if (haveSelect || haveCopy)
+                {
+                    DataContentSel* overlay = view->dataContentView()->selectionOverlay();
+                    overlay->drawRect(overlay->bounds());
+                }
+                pg::popContext();
+            }
             drawn = context->savePng(out, &failure);
         }
         tile->setDrawListener(nullptr);
@@ -283,7 +363,9 @@ int runSheetRender(const std::vector<std::string>& args)
 }
 
 zelvane::VerbRegistrar registerSheetRender(
-    {"sheet-render", "FILE OUT.png [--password P] [--sheet N] [--at CELL] [--size WxH] [--zoom Z] [--text]",
+    {"sheet-render",
+     "FILE OUT.png [--password P] [--sheet N] [--at CELL] [--size WxH] [--zoom Z] [--text] [--headings] "
+     "[--select RANGE] [--copy RANGE]",
      "draw a worksheet's cells as the spreadsheet grid draws them into a PNG", runSheetRender});
 
 } // namespace

@@ -67,6 +67,15 @@ TEST(SheetRender, PicturesMatchReferences)
         {"grid.xls", {}, "grid-xls.png"},
         {"grid.xls", {"--at", "B2", "--zoom", "1.7", "--size", "500x300"}, "grid-xls-b2-zoom.png"},
         {"grid.xlsx", {"--zoom", "0.425"}, "grid-xlsx-small.png"},
+        // The screen's view: headings, a tinted selection with its handles,
+        // a copied range's dashed outline; whole columns at the largest
+        // zoom, scrolled (the handles put away, the headings blue).
+        {"grid.xls", {"--headings", "--select", "B2:C3", "--copy", "A5:B6", "--size", "500x300"},
+         "grid-xls-headings.png"},
+        {"grid.xls", {"--headings", "--at", "B2", "--zoom", "1.7", "--select", "B1:B65536", "--size", "400x260"},
+         "grid-xls-headings-zoom.png"},
+        {"grid.xls", {"--headings", "--zoom", "0.425", "--select", "A3:IV4", "--size", "400x260"},
+         "grid-xls-headings-small.png"},
     };
     for (const auto& c : cases)
     {
@@ -103,6 +112,8 @@ TEST(SheetRender, BadArguments)
         {{book, out, "--at", "IW1"}, "IW1: bad cell"},
         {{book, out, "--at", "A65537"}, "A65537: bad cell"},
         {{book, out, "--size", "0x10"}, "0x10: bad size (WxH, each 1 to 8192)"},
+        {{book, out, "--select", "B2:"}, "B2:: bad range"},
+        {{book, out, "--copy", "A1:IW3"}, "A1:IW3: bad range"},
         {{book, out, "--sheet", "3"}, "3: no such sheet (the workbook has 1)"},
         {{dir + "/missing.xls", out}, "cannot open"},
         {{kData + "grid_check.py", out}, "grid_check.py"},

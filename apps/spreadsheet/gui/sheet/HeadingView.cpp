@@ -166,6 +166,12 @@ void HeadingCapt::drawCaptions(pg::Context& c, const pg::Rect& a)
         for (int r = vis.topLeft.row; r <= std::min(vis.bottomRight.row + 1, BaseSheetView::kMaxRow); ++r)
         {
             const double y1 = whole(v.GetRowPosition(r + 1, a) * zf);
+            // A hidden or very low row shows no number.
+            if (y1 - y0 - 4 <= 0)
+            {
+                y0 = y1;
+                continue;
+            }
             c.save();
             c.clipToRect(pg::Rect{a.x, y0 + 2, a.w, y1 - y0 - 4});
             pf::TextDrawing::draw(c, ascii16(std::to_string(r + 1)),
@@ -181,6 +187,12 @@ void HeadingCapt::drawCaptions(pg::Context& c, const pg::Rect& a)
         for (int col = vis.topLeft.col; col <= std::min(vis.bottomRight.col + 1, BaseSheetView::kMaxCol); ++col)
         {
             const double x1 = whole(v.GetColPosition(col + 1, a) * zf);
+            // A hidden or very narrow column shows no letters.
+            if (x1 - x0 - 4 <= 0)
+            {
+                x0 = x1;
+                continue;
+            }
             c.save();
             c.clipToRect(pg::Rect{x0 + 2, a.y, x1 - x0 - 4, a.h});
             pf::TextDrawing::draw(c, ascii16(SheetView::GetColName(static_cast<unsigned short>(col + 1))),

@@ -13,6 +13,9 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsString.h"
+#include "foundation/base/tests/TestTools.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -21,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace selection_overlay_test {
 
@@ -240,6 +245,63 @@ TEST_F(Overlay, HandlesFollowAndShrinkAway)
     }
     // The handles never animate a move.
     EXPECT_EQ(marker(0).actionForKey("position"), nullptr);
+}
+
+// The screen in the states a picture shows best, against the references in
+// gui/tests/data/snapshots (tools/imgdiff; ZV_UPDATE_SNAPSHOTS=1 rewrites
+// them): the marquee's two phases and the handles put away after a scroll.
+TEST_F(Overlay, PicturesMatchReferences)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    const char* texts[][2] = {{"A1", "Item"}, {"B1", "Count"}, {"A2", "Apples"}, {"B2", "12"}, {"A3", "Pears"},
+                              {"B3", "7"}};
+    for (int i = 0; i < 6; ++i)
+    {
+        const int row = texts[i][0][1] - '1', col = texts[i][0][0] - 'A';
+        m_controller.SetActiveCell(TCellRef(row, col), false);
+        m_controller.SetSelectedRange(TCellRange(row, col, row, col));
+        CsString text, error;
+        text.append(texts[i][1]);
+        ASSERT_TRUE(m_controller.Engine()->ChangeCellValue(text, error));
+    }
+    view->invalidate();
+    const std::string dir = zvtest::makeTempDir("zv-overlay-png");
+    std::vector<std::string> made;
+    auto keep = [&](const char* name) {
+        const std::string out = dir + "/" + name;
+        ASSERT_TRUE(shot()->savePng(out));
+        made.push_back(name);
+    };
+    select(TCellRange(1, 0, 2, 1));
+    m_controller.Model()->SetCopyRange(TCellRange(0, 1, 2, 2));
+    view->selectionInvalidate();
+    keep("overlay-copy-0.png");
+    clock.advance(0.4);
+    keep("overlay-copy-1.png");
+    m_controller.Model()->ClearCopyRange();
+    select(TCellRange(1, 1, 3, 2));
+    pan(0, 40);
+    shot();
+    clock.advance(0.3);
+    view->selectionInvalidate();
+    keep("overlay-handles-away.png");
+    for (const std::string& name : made)
+    {
+        const std::string reference = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/snapshots/" + name;
+        if (std::getenv("ZV_UPDATE_SNAPSHOTS"))
+        {
+            std::ifstream in(dir + "/" + name, std::ios::binary);
+            std::ofstream(reference, std::ios::binary) << in.rdbuf();
+        }
+        const std::string command =
+            std::string(ZV_PYTHON) + " " ZV_SOURCE_DIR "/tools/imgdiff " + reference + " " + dir + "/" + name;
+        EXPECT_EQ(0, std::system(command.c_str())) << name;
+        // The marquee's phase shows along the copy range's top edge only:
+        // there the other phase differs in a fifth of the pixels.
+        if (name.compare(0, 12, "overlay-copy") == 0)
+            EXPECT_EQ(0, std::system((command + " --crop 150,30,340,35 --share 0.99").c_str())) << name;
+    }
 }
 
 } // namespace selection_overlay_test
