@@ -19,6 +19,8 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -419,6 +421,40 @@ TEST_F(Headings, DrawnStripsHighlightAndLines)
     shot = render(*view);
     const uint32_t rowBlue = shot->pixel(40, 32 + int(1.5 * 27 * 0.85));
     EXPECT_GT(blue(rowBlue), red(rowBlue) + 40) << std::hex << rowBlue;
+}
+
+// The screen's own touches: a window holds the sheet view, the driver sends
+// the fingers.
+TEST_F(Headings, TouchesThroughTheWindow)
+{
+    pf::Screen::main().configure(pf::Size{400, 300}, 1);
+    pf::Application::shared().reset();
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 400, 300});
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    // A tap on column D's letter selects the column.
+    pf::Driver::tap(pg::Point{44 + 3.5 * 119 * 0.85, 16});
+    EXPECT_EQ(selection(), TCellRange(0, 3, 65535, 3));
+    EXPECT_EQ(m_controller.ActiveCell().col, 3);
+    // Held at B's right edge, dragged 30 points right, lifted.
+    clock.advance(1);
+    const pg::Point edge{44 + 238 * 0.85 - 3, 16};
+    ASSERT_TRUE(pf::Driver::touchDown(0, edge));
+    clock.advance(0.3);
+    ASSERT_TRUE(cols->columnResizeState());
+    pf::Driver::touchMove(0, pg::Point{edge.x + 15, 16});
+    pf::Driver::touchMove(0, pg::Point{edge.x + 30, 16});
+    pf::Driver::touchUp(0, pg::Point{edge.x + 30, 16});
+    EXPECT_FALSE(cols->columnResizeState());
+    EXPECT_EQ(colWidth(1), 155);
+    // Row 5's number: the row.
+    clock.advance(1);
+    pf::Driver::tap(pg::Point{20, 32 + 4.5 * 27 * 0.85});
+    EXPECT_EQ(selection(), TCellRange(4, 0, 4, 255));
+    view->removeFromSuperview();
+    pf::Application::shared().reset();
+    window.reset();
+    pf::RunLoop::main().runUntilIdle();
 }
 
 TEST(ResizeIndicator, StripPositionsAndLook)
