@@ -176,13 +176,20 @@ TableViewCell::TableViewCell(Style style, const std::string& reuseIdentifier)
 Ref<TableViewCell> TableViewCell::create(Style style, const std::string& reuseIdentifier)
 {
     auto c = make<TableViewCell>(style, reuseIdentifier);
-    // Parts are added once the cell is owned.
-    c->addSubview(c->m_contentView);
-    c->m_contentView->addSubview(c->m_imageView);
-    c->m_contentView->addSubview(c->m_textLabel);
-    if (c->m_detailLabel)
-        c->m_contentView->addSubview(c->m_detailLabel);
+    c->addParts();
     return c;
+}
+
+void TableViewCell::addParts()
+{
+    if (m_contentView->superview())
+        return;
+    // Below what a subclass put into the cell or its content view already.
+    insertSubviewAtIndex(m_contentView, 0);
+    m_contentView->insertSubviewAtIndex(m_imageView, 0);
+    m_contentView->insertSubviewAtIndex(m_textLabel, 1);
+    if (m_detailLabel)
+        m_contentView->insertSubviewAtIndex(m_detailLabel, 2);
 }
 
 std::string TableViewCell::describeState() const

@@ -80,6 +80,10 @@ public:
     };
     TableViewCell(Style style = Style::Default, const std::string& reuseIdentifier = std::string());
     static Ref<TableViewCell> create(Style style, const std::string& reuseIdentifier);
+    // Adds the content view with the image view and the labels. A cell's
+    // parts are added once it is owned: by create, or for a subclass made
+    // with make by whoever makes it. Later calls change nothing.
+    void addParts();
     const char* className() const override { return "TableViewCell"; }
     std::string describeState() const override;
 

@@ -17,11 +17,17 @@ pf::Ref<ObviousActivityController>& sharedActivity()
 }
 } // namespace
 
-ObviousActivityPanel::ObviousActivityPanel()
+ObviousActivityPanel::ObviousActivityPanel() : m_panelColor(charcoalAlertColor())
 {
     setFrame(pg::Rect{0, 0, kSide, kSide});
     setOpaque(false);
-    setBackgroundColor(charcoalAlertColor());
+    setBackgroundColor(pf::Color{0, 0, 0, 0});
+}
+
+void ObviousActivityPanel::setPanelColor(const pf::Color& c)
+{
+    m_panelColor = c;
+    setNeedsDisplay();
 }
 
 pf::Color ObviousActivityPanel::charcoalAlertColor() { return pf::Color{0.16, 0.16, 0.16, 1}; }
@@ -37,7 +43,7 @@ void ObviousActivityPanel::drawRect(const pg::Rect&)
     c->save();
     c->beginPath();
     GuiUtilities::CGContextAddRoundedRect(*c, r, 36, 36);
-    pg::Rgba fill = backgroundColor().rgba();
+    pg::Rgba fill = m_panelColor.rgba();
     fill.a *= 0.9;
     c->setFillColor(fill);
     c->fillPath();
@@ -148,7 +154,8 @@ void ObviousActivityController::performShowing()
             m_reactivation.reset();
         }
         m_window->setAlpha(0);
-        m_window->setHidden(false);
+        // On screen above the others, without taking the key window.
+        m_window->makeVisible();
         pf::Window& window = *m_window;
         pf::View::animate(kFadeDuration, [&window] { window.setAlpha(1); });
         m_running = true;
@@ -208,7 +215,6 @@ void ObviousActivityController::releaseWindow()
     if (m_window)
     {
         m_window->setHidden(true);
-        
     }
     m_window.reset();
 }

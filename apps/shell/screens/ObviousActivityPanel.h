@@ -15,16 +15,24 @@ class Window;
 } // namespace pf
 
 // The rounded panel: inset 2 points, corner radius 18, filled in its
-// background colour at alpha 0.9 and stroked in white with a 2-point line.
+// colour (the charcoal of the alert panels) at alpha 0.9 and stroked in
+// white with a 2-point line. The colour is the panel's own, not the view's
+// background, which would fill the whole square beneath the drawing and
+// hide the rounded corners and the translucency.
 class ObviousActivityPanel : public pf::View
 {
 public:
     static constexpr double kSide = 100;
     ObviousActivityPanel();
     const char* className() const override { return "ObviousActivityPanel"; }
+    const pf::Color& panelColor() const { return m_panelColor; }
+    void setPanelColor(const pf::Color& c);
     void drawRect(const pg::Rect& r) override;
     // The charcoal of the shell's alert panels.
     static pf::Color charcoalAlertColor();
+
+private:
+    pf::Color m_panelColor;
 };
 
 class ObviousActivityController : public pf::Object

@@ -16,7 +16,10 @@ const char* const kLongTextTableCellReuseID = "LongTextTableCell";
 namespace {
 
 // The prototypes' layout: a 320 x 44 cell (88 for the long text), the label
-// on the left in the bold system font.
+// on the left in the bold system font over the row's width less 10 on each
+// side (up to the switch in the switch cell). The text field spans the
+// same width with its text at the right, so that the label and the text
+// share the row as the label width rule has them.
 constexpr double kCellWidth = 320;
 constexpr double kCellHeight = 44;
 constexpr double kLongCellHeight = 88;
@@ -49,6 +52,10 @@ pf::Ref<pf::TableViewCell> PrototypeTableCellWithLabel(const std::string& key)
         cell = pf::make<LabelledTextTableCell>();
     else if (key == "longTextCell")
         cell = pf::make<LongTextTableCell>();
+    // Owned now: the cell's content view (holding the label and the rest)
+    // goes into the cell.
+    if (cell)
+        cell->addParts();
     return cell;
 }
 
@@ -60,7 +67,8 @@ LabelTableCell::LabelTableCell(const std::string& reuseIdentifier)
     setFrame(pg::Rect{0, 0, kCellWidth, kCellHeight});
     contentView().setFrame(pg::Rect{0, 0, kCellWidth, kCellHeight});
     m_labelView = pf::make<pf::Label>();
-    m_labelView->setFrame(pg::Rect{10, 11, 120, 21});
+    m_labelView->setFrame(pg::Rect{10, 11, kCellWidth - 20, 21});
+    m_labelView->setAutoresizingMask(pf::FlexibleWidth);
     m_labelView->setFont(pf::Font::boldSystemFontOfSize(17));
     m_labelView->setMinimumFontSize(8);
     contentView().addSubview(m_labelView);
@@ -92,7 +100,9 @@ LabelledSwitchTableCell::LabelledSwitchTableCell() : LabelTableCell(kLabelledSwi
     m_switchView = pf::make<pf::Switch>();
     m_switchView->setFrame(pg::Rect{kCellWidth - pf::Switch::kWidth - 10, (kCellHeight - pf::Switch::kHeight) / 2,
                                     pf::Switch::kWidth, pf::Switch::kHeight});
+    m_switchView->setAutoresizingMask(pf::FlexibleLeftMargin);
     contentView().addSubview(m_switchView);
+    m_labelView->setFrame(pg::Rect{10, 11, m_switchView->frame().x - 20, 21});
 }
 
 pf::Ref<LabelledSwitchTableCell> LabelledSwitchTableCell::labelledSwitchTableCellForTableView(pf::TableView& table)
@@ -122,8 +132,10 @@ void LabelledSwitchTableCell::prepareForReuse()
 LabelledTextTableCell::LabelledTextTableCell() : LabelTableCell(kLabelledTextTableCellReuseID)
 {
     m_textField = pf::make<pf::TextField>();
-    m_textField->setFrame(pg::Rect{140, 11, kCellWidth - 150, 21});
+    m_textField->setFrame(pg::Rect{10, 11, kCellWidth - 20, 21});
+    m_textField->setAutoresizingMask(pf::FlexibleWidth);
     m_textField->setFont(pf::Font::systemFontOfSize(17));
+    m_textField->setTextAlignment(pf::TextAlignment::Right);
     contentView().addSubview(m_textField);
 }
 
@@ -208,6 +220,7 @@ LongTextTableCell::LongTextTableCell() : LabelTableCell(kLongTextTableCellReuseI
     contentView().setFrame(pg::Rect{0, 0, kCellWidth, kLongCellHeight});
     m_textView = pf::make<pf::TextView>();
     m_textView->setFrame(pg::Rect{10, 32, kCellWidth - 20, kLongCellHeight - 40});
+    m_textView->setAutoresizingMask(pf::FlexibleWidth);
     contentView().addSubview(m_textView);
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 class ObviousActivityTest : public ::testing::Test
@@ -40,9 +42,12 @@ public:
         clock.advance(seconds);
         pf::RunLoop::main().runUntilIdle();
     }
+    // Among the screen's windows, not hidden, and above the others.
     bool windowShown(ObviousActivityController& a)
     {
-        return a.floatingWindow() && !a.floatingWindow()->isHidden();
+        const std::vector<pf::Window*> shown = pf::Window::windows();
+        return a.floatingWindow() && !a.floatingWindow()->isHidden() && !shown.empty() &&
+               shown.back() == a.floatingWindow();
     }
     pf::VirtualClock clock;
     std::string log;
