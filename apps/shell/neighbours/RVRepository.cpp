@@ -159,6 +159,21 @@ pf::Ref<RVRepositoryItem> RVFolderRepository::itemAtRelativePath(const std::stri
     return item;
 }
 
+pf::Ref<RVRepositoryItem> RVFolderRepository::listedItem(const ListedItem& entry) const
+{
+    auto item = pf::make<RVRepositoryItem>();
+    if (pf::Ref<RVRepositoryItem> backing = itemAtRelativePath(entry.itemURI, nullptr))
+        *item = *backing;
+    else
+    {
+        item->m_repository = const_cast<RVFolderRepository*>(this);
+        item->m_local = m_local;
+    }
+    item->m_uri = entry.itemURI;
+    item->m_displayName = entry.displayName;
+    return item;
+}
+
 pf::Ref<RVRepositoryItem> RVFolderRepository::itemAtURL(const std::string& fileURL) const
 {
     const std::string scheme = "file://";
@@ -316,6 +331,9 @@ pf::Ref<RVRequest> RVFolderRepository::requestContentsOfDirectory(const pf::Ref<
             if (validName(n))
                 if (auto child = itemAtRelativePath(joinURI(uri, n), nullptr))
                     list->items.push_back(child);
+        for (const ListedItem& entry : m_listedItems)
+            if (entry.folderURI == uri)
+                list->items.push_back(listedItem(entry));
         r.setResponse(list);
         return true;
     });

@@ -139,7 +139,20 @@ protected:
     };
     Behaviour m_behaviour;
 
+    // Items a listing of a folder shows besides the folder's own entries:
+    // named as given, with the kind, size and dates of the item at the URI
+    // when there is one (else an empty file whose address every request
+    // checks as usual).
+    struct ListedItem
+    {
+        std::string folderURI;
+        std::u16string displayName;
+        std::string itemURI;
+    };
+    std::vector<ListedItem> m_listedItems;
+
 private:
+    pf::Ref<RVRepositoryItem> listedItem(const ListedItem& entry) const;
     using Work = std::function<bool(RVRequest& request, ZVError& error)>;
     pf::Ref<RVRequest> start(const pf::Weak<RVRequestDelegate>& d, const pf::Ref<pf::Object>& info, Work work);
     // The path of a checked URI; empty for a bad one.
@@ -169,6 +182,14 @@ public:
         m_behaviour.fail = times != 0, m_behaviour.error = error, m_behaviour.failuresLeft = times;
     }
     void clearFailure() { m_behaviour.fail = false, m_behaviour.failuresLeft = -1; }
+    // The listing of the folder also shows an item of that name backed by
+    // the item at itemURI, as a service may list names that no folder of
+    // this machine can hold ("..", "a/b", 300 characters).
+    void addListedItem(const std::string& folderURI, const std::u16string& displayName, const std::string& itemURI)
+    {
+        m_listedItems.push_back(ListedItem{folderURI, displayName, itemURI});
+    }
+    void clearListedItems() { m_listedItems.clear(); }
 
 private:
     std::string m_serviceID;

@@ -10,13 +10,17 @@
 #include "apps/shell/custody/TransferRequests.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "foundation/base/ChLog.h"
+#include "foundation/base/CsException.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -532,4 +536,217 @@ TEST_F(CopyFilesTest, LargeListingsVanishingFoldersAndLongNamesStayBounded)
     settle();
     EXPECT_EQ(0u, reports->log.rfind("completed /", 0)) << reports->log;
     EXPECT_EQ("f17.txt new.txt " + longName + ".xls ", names(docs));
+}
+
+TEST_F(CopyFilesTest, ListedNamesThatAreNotOneFileNameStayInsideTheDestination)
+{
+    // What the service lists in /drop: names that no folder here can hold,
+    // each backed by a file of its own, and two addresses that leave the
+    // served folder for outside.xls, which must never be read.
+    ShellHome::write(home.root + "/outside.xls", "outside");
+    std::filesystem::create_directories(served + "/drop");
+    const std::u16string nul(u"nul\0.xls", 8);
+    const std::u16string longName = std::u16string(296, u'n') + u".xls";
+    const std::vector<std::pair<std::u16string, std::string>> listed = {
+        {u"..", "/backing/dotdot"},       {u".", "/backing/dot"},
+        {u"", "/backing/empty"},          {nul, "/backing/nul"},
+        {longName, "/backing/long"},      {u"../../escape.xls", "/backing/escape"},
+        {u"up.xls", "/../outside.xls"},   {u"deep.xls", "/backing/../../outside.xls"},
+        {u"a/b", "/backing/slash"},
+    };
+    for (const auto& [name, uri] : listed)
+    {
+        if (uri.rfind("/backing/", 0) == 0 && uri.find("..") == std::string::npos)
+            ShellHome::write(served + uri, "content of " + uri.substr(9));
+        remote.addListedItem("/drop", name, uri);
+    }
+    const std::string rootBefore = names(home.root), backingBefore = names(served + "/backing");
+
+    // The listing as the file list gets it.
+    auto listing = remote.requestContentsOfDirectory(at(remote, "/drop"), pf::Weak<RVRequestDelegate>(), nullptr);
+    turn();
+    std::vector<pf::Ref<RVRepositoryItem>> items = listing->repositoryItemListResponse();
+    ASSERT_EQ(listed.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(listed[i].first, items[i]->displayName());
+
+    // Downloaded into a folder that holds "a:b" (what "a/b" is called
+    // here): the one question, answered Replace. Each failure waits for
+    // continue.
+    ShellHome::write(docs + "/in/a:b", "old a:b");
+    auto c = custodian(items, at(local, "/in"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    turn();
+    EXPECT_EQ("Duplicate Name | Stop Continue Replace", alertText(*c));
+    answer(*c, 2);
+    for (int i = 0; i < 20; ++i)
+    {
+        settle();
+        if (reports->log.find("finished;") != std::string::npos)
+            break;
+        c->continueCopyOperation();
+    }
+    const std::string invalid = " ZelvaneFilesErrorDomain -2 \"Invalid File Name\" \"The name ";
+    EXPECT_EQ("begin;"
+              "will /backing/../../outside.xls \"Downloading 1 of 9 files\";"
+              "copy failed /backing/../../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "will /../outside.xls \"Downloading 2 of 9 files\";"
+              "copy failed /../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "will /backing/escape \"Downloading 3 of 9 files\";"
+              "did /backing/escape /in/..:..:escape.xls replacing=0;progress 0.16;"
+              "will /backing/long \"Downloading 4 of 9 files\";"
+              "copy failed /backing/long NSPOSIXErrorDomain 36 \"File name too long\";"
+              "will /backing/nul \"Downloading 5 of 9 files\";"
+              "copy failed /backing/nul" + invalid + std::string("\"nul\0.xls\" cannot be used for a file.\";", 39) +
+              "will /backing/empty \"Downloading 6 of 9 files\";"
+              "copy failed /backing/empty" + invalid + "\"\" cannot be used for a file.\";"
+              "will /backing/dot \"Downloading 7 of 9 files\";"
+              "copy failed /backing/dot" + invalid + "\".\" cannot be used for a file.\";"
+              "will /backing/dotdot \"Downloading 8 of 9 files\";"
+              "copy failed /backing/dotdot" + invalid + "\"..\" cannot be used for a file.\";"
+              "will /backing/slash \"Downloading 9 of 9 files\";"
+              "did /backing/slash /in/a:b replacing=1;progress 0.30;finished;",
+              reports->log);
+    // Only the two plain names arrived, inside the folder; nothing else
+    // changed, no temporary file is left.
+    EXPECT_EQ("..:..:escape.xls a:b ", names(docs + "/in"));
+    EXPECT_EQ("content of slash", ShellHome::read(docs + "/in/a:b"));
+    EXPECT_EQ("content of escape", ShellHome::read(docs + "/in/..:..:escape.xls"));
+    EXPECT_EQ("in ", names(docs));
+    EXPECT_EQ(rootBefore, names(home.root));
+    EXPECT_EQ(backingBefore, names(served + "/backing"));
+    EXPECT_EQ("outside", ShellHome::read(home.root + "/outside.xls"));
+
+    // The requests on their own, over an item and into a folder: refused on
+    // the next turn, the old file untouched.
+    for (size_t bad : {0u, 1u, 2u, 3u})
+    {
+        reports->log.clear();
+        auto over = pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, items[bad],
+                                                                      at(local, "/in/a:b"));
+        over->start();
+        auto into = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, items[bad],
+                                                                    at(local, "/in"));
+        into->start();
+        EXPECT_EQ("", reports->log);
+        turn();
+        EXPECT_EQ("failed ZelvaneFilesErrorDomain -2;failed ZelvaneFilesErrorDomain -2;", reports->log) << bad;
+    }
+    EXPECT_EQ("content of slash", ShellHome::read(docs + "/in/a:b"));
+    EXPECT_EQ("..:..:escape.xls a:b ", names(docs + "/in"));
+
+    // To another service: the stand-in copies by address, and refuses the
+    // two that leave its folder.
+    reports->log.clear();
+    auto across = custodian({items[6], items[7], items[8]}, at(remote2, "/"));
+    ASSERT_TRUE(across->beginCopyOperation());
+    for (int i = 0; i < 5; ++i)
+    {
+        settle();
+        if (reports->log.find("finished;") != std::string::npos)
+            break;
+        across->continueCopyOperation();
+    }
+    EXPECT_EQ("begin;will /backing/slash \"Copying 1 of 3 files\";did /backing/slash /slash replacing=0;progress 1.00;"
+              "will /backing/../../outside.xls \"Copying 2 of 3 files\";"
+              "copy failed /backing/../../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "will /../outside.xls \"Copying 3 of 3 files\";"
+              "copy failed /../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";finished;",
+              reports->log);
+    EXPECT_EQ("slash ", names(other));
+    EXPECT_EQ(rootBefore, names(home.root));
+}
+
+TEST_F(CopyFilesTest, SeveralDestinationsOfOneNameSkipTheReplacement)
+{
+    // A folder holding "é.txt" composed and decomposed (as one copied from
+    // another system may): both answer to the composed search name, so a
+    // Replace has no single item to replace.
+    const std::string composed = "\xC3\xA9.txt", decomposed = "e\xCC\x81.txt";
+    ShellHome::write(docs + "/to/" + composed, "one");
+    ShellHome::write(docs + "/to/" + decomposed, "two");
+    ShellHome::write(served + "/" + composed, "remote");
+    ShellHome::write(served + "/plain.txt", "plain");
+    auto c = custodian({at(remote, "/" + composed), at(remote, "/plain.txt")}, at(local, "/to"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    turn();
+    EXPECT_EQ("Duplicate Name | Stop Continue Replace", alertText(*c));
+    answer(*c, 2);
+    settle();
+    EXPECT_EQ("Replace with Multiple Destinations | OK", alertText(*c));
+    answer(*c, 0);
+    settle();
+    EXPECT_EQ("begin;will /plain.txt \"Downloading 1 of 2 files\";did /plain.txt /to/plain.txt replacing=0;"
+              "progress 0.45;finished;",
+              reports->log);
+    EXPECT_EQ("one", ShellHome::read(docs + "/to/" + composed));
+    EXPECT_EQ("two", ShellHome::read(docs + "/to/" + decomposed));
+
+    // Cancelled from outside while that alert is on screen.
+    reports->log.clear();
+    auto cancelled = custodian({at(remote, "/" + composed)}, at(local, "/to"));
+    cancelled->beginCopyOperation();
+    turn();
+    answer(*cancelled, 2);
+    settle();
+    ASSERT_EQ("Replace with Multiple Destinations | OK", alertText(*cancelled));
+    cancelled->externCancelCopyOperation();
+    settle();
+    EXPECT_EQ("begin;cancelled;", reports->log);
+    EXPECT_FALSE(cancelled->currentAlert());
+    EXPECT_EQ("one", ShellHome::read(docs + "/to/" + composed));
+}
+
+// Reports that cannot come from the custodian's own requests are
+// programming errors: each is logged with its text and thrown, and
+// changes nothing.
+TEST_F(CopyFilesTest, ForeignReportsAreAssertions)
+{
+    ShellHome::write(served + "/a.xls", "a");
+    remote.setDelay(5);
+    auto c = custodian({at(remote, "/a.xls")}, at(local, "/"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    ASSERT_TRUE(c->currentRequest());
+    auto stranger = pf::make<RVRequest>(pf::Weak<RVRequestDelegate>(), nullptr);
+    auto listingInfo = pf::make<CopyFilesRequestInfo>();
+    listingInfo->context = CopyFilesRequestInfo::kDestinationContentContext;
+    auto otherInfo = pf::make<CopyFilesRequestInfo>();
+    otherInfo->context = "SomethingElse";
+    auto transfer = pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/a.xls"),
+                                                                    at(local, "/"));
+
+    FILE* log = std::tmpfile();
+    ASSERT_TRUE(log);
+    FILE* saved = g_pFile;
+    g_pFile = log;
+    auto thrown = [](const std::function<void()>& f) {
+        try
+        {
+            f();
+        }
+        catch (const CsException& e)
+        {
+            return e.m_code;
+        }
+        return 0;
+    };
+    RVRequest& current = *c->currentRequest();
+    EXPECT_EQ(1004, thrown([&] { c->requestCompleted(*stranger, listingInfo); }));
+    EXPECT_EQ(1004, thrown([&] { c->requestFailed(current, ZVError::internalError(), pf::make<pf::Object>()); }));
+    EXPECT_EQ(1004, thrown([&] { c->requestProgressed(current, 0.5f, otherInfo); }));
+    EXPECT_EQ(1004, thrown([&] { transfer->requestCompleted(*stranger, nullptr); }));
+    g_pFile = saved;
+    std::rewind(log);
+    char buffer[4096] = {};
+    const std::string text(buffer, std::fread(buffer, 1, sizeof buffer - 1, log));
+    std::fclose(log);
+    for (const char* message : {"Concrete request expected", "Dictionary info expected", "Unexpected request context",
+                                "Concrete request is expected"})
+        EXPECT_NE(std::string::npos, text.find(std::string(": ") + message + "\n")) << message << " in " << text;
+
+    // Nothing changed: the listing ends as the custodian's own and the copy goes on.
+    EXPECT_EQ(&current, c->currentRequest().get());
+    settle();
+    EXPECT_EQ("begin;will /a.xls \"Downloading File\";did /a.xls /a.xls replacing=0;progress 1.00;finished;",
+              reports->log);
 }
