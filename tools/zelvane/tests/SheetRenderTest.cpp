@@ -76,6 +76,9 @@ TEST(SheetRender, PicturesMatchReferences)
          "grid-xls-headings-zoom.png"},
         {"grid.xls", {"--headings", "--zoom", "0.425", "--select", "A3:IV4", "--size", "400x260"},
          "grid-xls-headings-small.png"},
+        // The sheet's far corner: column IV ends on the area's right edge,
+        // five-digit row numbers drawn whole.
+        {"grid.xls", {"--headings", "--at", "IV65536", "--size", "400x200"}, "grid-xls-headings-end.png"},
     };
     for (const auto& c : cases)
     {

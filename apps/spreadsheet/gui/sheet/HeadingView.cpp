@@ -24,6 +24,8 @@ using ORX::TB_Engine::TCellRef;
 namespace headings {
 
 const pg::Rgba kWhite{1, 1, 1, 1};
+// The smallest size a row number shrinks to so that it fits its strip.
+const double kMinCaptionSize = 8;
 
 pg::Rgba colour(const SheetView* v, unsigned i)
 {
@@ -174,9 +176,22 @@ void HeadingCapt::drawCaptions(pg::Context& c, const pg::Rect& a)
             }
             c.save();
             c.clipToRect(pg::Rect{a.x, y0 + 2, a.w, y1 - y0 - 4});
-            pf::TextDrawing::draw(c, ascii16(std::to_string(r + 1)),
-                                  pg::Rect{a.x, y1 - (m_captionHeight + 1), a.w, m_captionHeight + 1}, m_captionFont,
-                                  text, pf::LineBreakMode::CharacterWrap, pf::TextAlignment::Center);
+            const std::u16string number = ascii16(std::to_string(r + 1));
+            // A number wider than the strip (five digits in 44 points)
+            // would wrap and show only its first digits: it is drawn
+            // smaller instead, on the same bottom line.
+            if (pf::TextDrawing::width(number, m_captionFont) > a.w)
+            {
+                const pf::Font small = m_captionFont.withSize(
+                    pf::TextDrawing::fittingFontSize(number, m_captionFont, a.w, kMinCaptionSize));
+                const double h = small.lineHeight();
+                pf::TextDrawing::draw(c, number, pg::Rect{a.x, y1 - (h + 1), a.w, h + 1}, small, text,
+                                      pf::LineBreakMode::Clip, pf::TextAlignment::Center);
+            }
+            else
+                pf::TextDrawing::draw(c, number, pg::Rect{a.x, y1 - (m_captionHeight + 1), a.w, m_captionHeight + 1},
+                                      m_captionFont, text, pf::LineBreakMode::CharacterWrap,
+                                      pf::TextAlignment::Center);
             c.restore();
             y0 = y1;
         }
