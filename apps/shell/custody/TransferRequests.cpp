@@ -158,7 +158,12 @@ void TransferRequest::unlock()
 void TransferRequest::failAtStart(const ZVError& error)
 {
     pf::Ref<TransferRequest> self = std::static_pointer_cast<TransferRequest>(shared_from_this());
-    pf::RunLoop::main().perform([self, error]() { self->notifyDelegateThatRequestFailedWithError(error); });
+    pf::RunLoop::main().perform([self, error]() {
+        if (self->isAborted())
+            self->endSilently();
+        else
+            self->notifyDelegateThatRequestFailedWithError(error);
+    });
 }
 
 void TransferRequest::retainSelf() { m_self = std::static_pointer_cast<TransferRequest>(shared_from_this()); }
@@ -175,8 +180,14 @@ void TransferRequest::cancel()
 void TransferRequest::abort()
 {
     RVRequest::abort();
-    if (m_inner)
-        m_inner->abort();
+    if (!m_inner)
+        return;
+    pf::Ref<RVRequest> inner = std::move(m_inner);
+    pf::Ref<TransferRequest> keep = std::move(m_self);
+    inner->abort();
+    inner->terminate();
+    innerAborted();
+    endSilently();
 }
 
 void TransferRequest::terminate() { RVRequest::terminate(); }
@@ -227,6 +238,8 @@ void TransferRequest::innerCancelled()
     unlock();
     notifyDelegateThatRequestCancelled();
 }
+
+void TransferRequest::innerAborted() { unlock(); }
 
 // -- Uploads -----------------------------------------------------------------
 
@@ -292,6 +305,12 @@ void CopyLocalItemToRemoteDirectoryRequest::innerCancelled()
 {
     m_retryCount = 0;
     TransferRequest::innerCancelled();
+}
+
+void CopyLocalItemToRemoteDirectoryRequest::innerAborted()
+{
+    m_retryCount = 0;
+    TransferRequest::innerAborted();
 }
 
 CopyLocalItemReplacingRemoteItemRequest::CopyLocalItemReplacingRemoteItemRequest(
@@ -415,6 +434,12 @@ void CopyRemoteItemToLocalDirectoryRequest::innerCancelled()
     removeTempFile();
     unlock();
     notifyDelegateThatRequestCancelled();
+}
+
+void CopyRemoteItemToLocalDirectoryRequest::innerAborted()
+{
+    removeTempFile();
+    unlock();
 }
 
 CopyRemoteItemReplacingLocalItemRequest::CopyRemoteItemReplacingLocalItemRequest(

@@ -44,6 +44,9 @@ public:
     virtual void start() = 0;
     // The own cancel, then the inner request's.
     void cancel() override;
+    // Aborts the inner request, which then reports nothing: cleans up at
+    // once (temporary file removed, unlocked, no longer kept alive) and
+    // reports nothing either.
     void abort() override;
     // Stops reporting; the inner request runs to its end and still unlocks.
     void terminate() override;
@@ -71,6 +74,8 @@ protected:
     virtual void innerCompleted(RVRequest& inner) = 0;
     virtual void innerFailed(const ZVError& error);
     virtual void innerCancelled();
+    // What is left to undo when the inner request is aborted.
+    virtual void innerAborted();
     pf::Ref<RVRepositoryItem> m_item;
     pf::Ref<RVRepositoryItem> m_destination;
     pf::Ref<RVRequest> m_inner;
@@ -99,6 +104,7 @@ protected:
     void innerCompleted(RVRequest& inner) override;
     void innerFailed(const ZVError& error) override;
     void innerCancelled() override;
+    void innerAborted() override;
     unsigned m_retryCount = 0;
 };
 
@@ -131,6 +137,7 @@ protected:
     void innerCompleted(RVRequest& inner) override;
     void innerFailed(const ZVError& error) override;
     void innerCancelled() override;
+    void innerAborted() override;
     void removeTempFile();
     // Fails the request with the error, the temporary file removed.
     void failWith(const ZVError& error);

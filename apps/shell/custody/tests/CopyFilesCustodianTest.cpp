@@ -44,6 +44,8 @@ public:
                                         const pf::Ref<RVRepositoryItem>&) override
     {
         log += "will " + item->itemURI() + " \"" + u8(c.description()) + "\";";
+        if (onWill)
+            onWill();
     }
     void copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian&, float f) override
     {
@@ -70,6 +72,7 @@ public:
     void copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian&) override { log += "finished;"; }
     void copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian&) override { log += "cancelled;"; }
     std::string log;
+    std::function<void()> onWill;
 };
 
 class CopyFilesTest : public ::testing::Test
@@ -749,4 +752,67 @@ TEST_F(CopyFilesTest, ForeignReportsAreAssertions)
     settle();
     EXPECT_EQ("begin;will /a.xls \"Downloading File\";did /a.xls /a.xls replacing=0;progress 1.00;finished;",
               reports->log);
+}
+
+// An aborted request reports nothing, so a transfer whose inner request is
+// aborted cleans up by itself: no temporary file, no lock, nothing kept
+// alive. The custodian aborts when its background time runs out.
+TEST_F(CopyFilesTest, AbortLeavesNoTemporaryFileNorLock)
+{
+    ShellHome::write(served + "/x.xls", "remote x");
+    ShellHome::write(docs + "/up.xls", "upload me");
+    std::filesystem::create_directories(docs + "/in");
+    auto& receptionist = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
+
+    // The transfer starts at once, its download then takes 1000 s.
+    reports->onWill = [this] { remote.setDelay(1000); };
+    auto c = custodian({at(remote, "/x.xls")}, at(local, "/in"));
+    ASSERT_TRUE(c->beginCopyOperation());
+    turn();
+    ASSERT_TRUE(c->currentRequest());
+    pf::Weak<RVRequest> running = c->currentRequest();
+    EXPECT_NE("", names(docs + "/in")) << "the temporary name is reserved";
+    pf::Application::shared().enterBackground();
+    clock.advance(pf::Application::kBackgroundTime + 1);
+    turn();
+    EXPECT_EQ("begin;will /x.xls \"Downloading File\";cancelled;", reports->log);
+    EXPECT_FALSE(c->currentRequest());
+    EXPECT_FALSE(c->holdsBackgroundTask());
+    settle();
+    EXPECT_EQ("", names(docs + "/in"));
+    EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs + "/in/x.xls", ""));
+    EXPECT_TRUE(running.expired()) << "released";
+    pf::Application::shared().enterForeground();
+    pf::Application::shared().becomeActive();
+    reports->onWill = nullptr;
+
+    // Each request aborted on its own while its inner request runs.
+    reports->log.clear();
+    remote.setDelay(1000);
+    std::vector<pf::Ref<TransferRequest>> requests = {
+        pf::make<CopyRemoteItemToLocalDirectoryRequest>(requestDelegate(), nullptr, at(remote, "/x.xls"),
+                                                        at(local, "/in")),
+        pf::make<CopyLocalItemToRemoteDirectoryRequest>(requestDelegate(), nullptr, at(local, "/up.xls"),
+                                                        at(remote, "/")),
+    };
+    for (const auto& r : requests)
+    {
+        r->start();
+        EXPECT_TRUE(r->request());
+        const std::string locked = r->lockToken();
+        EXPECT_NE("", locked);
+        r->abort();
+        EXPECT_FALSE(r->request());
+        EXPECT_EQ("", r->lockToken());
+    }
+    pf::Weak<TransferRequest> first = requests[0], second = requests[1];
+    requests.clear();
+    settle();
+    EXPECT_EQ("", reports->log) << "an aborted request reports nothing";
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
+    EXPECT_EQ("", names(docs + "/in"));
+    EXPECT_EQ("x.xls ", names(served));
+    EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs + "/up.xls", ""));
+    EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs + "/in/x.xls", ""));
 }
