@@ -75,6 +75,18 @@ public:
     std::function<void()> onWill;
 };
 
+// A service that answers a download as done without writing the file.
+class SilentRepository : public FolderRemoteRepository
+{
+public:
+    using FolderRemoteRepository::FolderRemoteRepository;
+    pf::Ref<RVRequest> requestDownloadItem(const pf::Ref<RVRepositoryItem>& item, const std::string&,
+                                           const pf::Weak<RVRequestDelegate>& d, const pf::Ref<pf::Object>& info) override
+    {
+        return FolderRemoteRepository::requestDownloadItem(item, std::string(), d, info);
+    }
+};
+
 class CopyFilesTest : public ::testing::Test
 {
 public:
@@ -815,4 +827,35 @@ TEST_F(CopyFilesTest, AbortLeavesNoTemporaryFileNorLock)
     EXPECT_EQ("x.xls ", names(served));
     EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs + "/up.xls", ""));
     EXPECT_FALSE(receptionist.isItemLockedAtAbsolutePath(docs + "/in/x.xls", ""));
+}
+
+// A download over an item that ends without a file to put in place, or
+// whose final rename fails, is a failure: the old item stays as it was and
+// no temporary file is left.
+TEST_F(CopyFilesTest, DownloadsThatCannotBePutInPlaceFail)
+{
+    ShellHome::write(served + "/x.xls", "remote x");
+    ShellHome::write(docs + "/x.xls", "local x");
+    std::filesystem::create_directories(docs + "/sub/x.xls");
+    ShellHome::write(docs + "/sub/x.xls/inside", "kept");
+    SilentRepository silent{"dav-3", served, "dav"};
+    pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(silent, "/x.xls"),
+                                                      at(local, "/x.xls"))
+        ->start();
+    settle();
+    EXPECT_EQ("failed ZVCoreComponentsErrorDomain 666;", reports->log);
+    EXPECT_EQ("local x", ShellHome::read(docs + "/x.xls"));
+
+    // Over a folder of that name: the rename fails (EISDIR).
+    reports->log.clear();
+    pf::make<CopyRemoteItemReplacingLocalItemRequest>(requestDelegate(), nullptr, at(remote, "/x.xls"),
+                                                      at(local, "/sub/x.xls"))
+        ->start();
+    settle();
+    EXPECT_EQ("failed NSPOSIXErrorDomain 21;", reports->log);
+    EXPECT_EQ("kept", ShellHome::read(docs + "/sub/x.xls/inside"));
+    EXPECT_EQ("sub x.xls ", names(docs));
+    EXPECT_EQ("x.xls ", names(docs + "/sub"));
+    EXPECT_FALSE(HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+        docs + "/sub/x.xls", ""));
 }
