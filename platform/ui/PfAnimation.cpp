@@ -1,5 +1,6 @@
 #include "platform/ui/PfAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -280,6 +281,63 @@ void AnimationGroup::apply(const std::string& key, double local, AnimationValue&
     for (const auto& a : m_animations)
         if (a && a->animates(key))
             a->apply(key, t - a->beginTime(), value, model);
+}
+
+Ref<KeyframeAnimation> KeyframeAnimation::withKeyPath(const std::string& keyPath)
+{
+    Ref<KeyframeAnimation> a = make<KeyframeAnimation>();
+    a->m_keyPath = keyPath;
+    return a;
+}
+
+Ref<Animation> KeyframeAnimation::copy() const
+{
+    Ref<KeyframeAnimation> a = make<KeyframeAnimation>();
+    copyInto(*a);
+    a->m_keyPath = m_keyPath;
+    a->m_values = m_values;
+    a->m_keyTimes = m_keyTimes;
+    a->m_timings = m_timings;
+    return a;
+}
+
+void KeyframeAnimation::apply(const std::string& key, double local, AnimationValue& value,
+                              const AnimationValue& model) const
+{
+    if (key != m_keyPath || m_values.empty())
+        return;
+    double t;
+    if (!iterationTime(*this, local, t))
+        return;
+    const double d = duration() > 0 ? duration() : kDefaultDuration;
+    const double share = std::min(1.0, std::max(0.0, t / d));
+    const size_t n = m_values.size();
+    size_t seg = 0;
+    double begin = 0, end = 1;
+    if (n > 1)
+    {
+        const bool given = m_keyTimes.size() == n;
+        auto timeOf = [&](size_t i) { return given ? m_keyTimes[i] : double(i) / double(n - 1); };
+        seg = n - 2;
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (share < timeOf(i + 1))
+            {
+                seg = i;
+                break;
+            }
+        begin = timeOf(seg);
+        end = timeOf(seg + 1);
+    }
+    const AnimationValue& a = m_values[seg];
+    const AnimationValue& b = m_values[n > 1 ? seg + 1 : 0];
+    double local01 = end > begin ? (share - begin) / (end - begin) : 1;
+    local01 = std::min(1.0, std::max(0.0, local01));
+    const TimingFunction& f = seg < m_timings.size() ? m_timings[seg] : timingFunction();
+    const double p = f.valueAt(local01);
+    const int count = model.count;
+    value.count = count;
+    for (int i = 0; i < count; ++i)
+        value.v[i] = a.v[i] + (b.v[i] - a.v[i]) * p;
 }
 
 namespace {

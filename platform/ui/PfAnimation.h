@@ -188,6 +188,32 @@ private:
     std::vector<Ref<Animation>> m_animations;
 };
 
+// One property through a list of values: the values are reached at key
+// times (shares of the duration; evenly spaced when not given), each
+// segment paced by its own timing function (the animation's own when none
+// is given for it).
+class KeyframeAnimation : public Animation
+{
+public:
+    static Ref<KeyframeAnimation> withKeyPath(const std::string& keyPath);
+    const std::string& keyPath() const { return m_keyPath; }
+    const std::vector<AnimationValue>& values() const { return m_values; }
+    void setValues(std::vector<AnimationValue> v) { m_values = std::move(v); }
+    void setKeyTimes(std::vector<double> t) { m_keyTimes = std::move(t); }
+    void setTimingFunctions(std::vector<TimingFunction> f) { m_timings = std::move(f); }
+
+    Ref<Animation> copy() const override;
+    bool animates(const std::string& key) const override { return key == m_keyPath; }
+    void apply(const std::string& key, double local, AnimationValue& value,
+               const AnimationValue& model) const override;
+
+private:
+    std::string m_keyPath;
+    std::vector<AnimationValue> m_values;
+    std::vector<double> m_keyTimes;
+    std::vector<TimingFunction> m_timings;
+};
+
 // Groups property changes: whether layers that back no view animate them
 // (disableActions), for how long, and what runs once every animation added
 // inside has stopped. Transactions nest.

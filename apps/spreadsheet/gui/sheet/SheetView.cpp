@@ -1,6 +1,8 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 
 #include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/gui/sheet/CellEditView.h"
+#include "platform/runtime/PfTimer.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
@@ -22,6 +24,10 @@ SheetView::~SheetView()
         h->detach();
     if (RowsHeadingView* h = rowsHeadingView())
         h->detach();
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->invalidate();
+    if (m_cellEditView)
+        m_cellEditView->removeEditor();
     if (m_dataContentView)
         m_dataContentView->removeFromSuperview();
 }

@@ -12,30 +12,35 @@
 #include "apps/spreadsheet/core/TabulorContainer.h"
 #include "apps/spreadsheet/gui/sheet/BaseSheetView.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfScrollView.h"
 
 #include <cstdint>
 #include <string>
 
 namespace pf {
+class Button;
 class Timer;
-}
+} // namespace pf
 namespace ORX {
 namespace TB_App {
 class TabulorController;
 }
 } // namespace ORX
 
+class CellEditView;
 class DataContentView;
 class ColsHeadingView;
 class RowsHeadingView;
 class SheetFormulaPeer;
+class SheetViewOutlet;
 
 class SheetView : public BaseSheetView,
                   public ORX::TB_App::TabulorSheetView,
                   public pf::ScrollViewDelegate,
                   public CustomScrollViewDelegate,
-                  public ZVScrollIndicatorSource
+                  public ZVScrollIndicatorSource,
+                  public pf::ActionResponder
 {
 public:
     explicit SheetView(ORX::TB_App::TabulorController* controller);
@@ -90,42 +95,32 @@ public:
     void scrollViewDidEndScrollingAnimation(pf::ScrollView& v) override;
     bool scrollViewShouldScrollToTop(pf::ScrollView&) override { return false; }
 
-    // Touches on the cell area; selecting and editing by touch are not
-    // built yet, so they are heard and dropped.
-    void touchesBeganWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesMovedWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    // Touches on the cell area, forwarded by the content scroll view.
+    void touchesBeganWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesMovedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesCancelledWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
 
     // The indicators' fractions: size within 0.1-1, offset keeping the
     // indicator inside its track.
     float getScrollSize(ZVScrollIndicator& indicator) override;
     float getScrollOffset(ZVScrollIndicator& indicator) override;
 
-    // The clipboard menu is not built yet: nothing to show or hide.
-    void showClipboardUI() {}
-    void hideClipboardUI() {}
-    // Closes an open editor before the selection changes; without an
-    // editor (none is built yet) the answer is yes.
-    bool landscapeDoneButtonPressed() { return true; }
+    // The clipboard menu over the selection (copy, cut, paste).
+    void showClipboardUI();
+    // Hides it at once; with the flag the long press is forgotten too.
+    void hideClipboardUI(bool clearLongTouch = false);
+    // Closes an open editor before the selection changes (the Done button,
+    // the headings, the corner cell); false when the editor refused.
+    bool landscapeDoneButtonPressed();
     ORX::TB_App::TabulorController* controller() const { return m_controller; }
 
     // The formula bar and screen controller's answers while the user types
     // (not retained; null: nothing is typed).
     void setFormulaPeer(SheetFormulaPeer* peer) { m_formulaPeer = peer; }
     SheetFormulaPeer* formulaPeer() const { return m_formulaPeer; }
-    // A cell is being edited in place (no editor yet: never).
-    bool isEditing() const { return false; }
-    // Autoscroll while a finger drags a selection past the cell area's edge
-    // (no autoscrolling yet: these do nothing). A coordinate of -1 turns
-    // autoscrolling along that axis off.
-    void startAutoscrollTimer() {}
-    void stopAutoscrollTimer() {}
-    void setTouchOnSheetLocation(pg::Point) {}
-    // The range being dragged out for a formula reference, drawn by the
-    // selection overlay; all -1 when none.
-    const ORX::TB_Engine::TCellRange& rangeToInsert() const { return m_rangeToInsert; }
-    void setRangeToInsert(const ORX::TB_Engine::TCellRange& r) { m_rangeToInsert = r; }
+    // A cell is being edited in place.
+    bool isEditing() const { return isInCellEditMode(); }
 
     CustomScrollView* transparentScrollView() const { return m_transparentScroll.get(); }
     CustomScrollView* colsHeadingScrollView() const { return m_colsHeadingScroll.get(); }
@@ -187,8 +182,59 @@ public:
     void selectionInvalidate() override;
     void invalidateCache() override;
     void invalidate() override;
-    void resizeCellEditView() override {}
-    void scrollToActiveCellIfNeeded() override {}
+    void resizeCellEditView() override;
+    void scrollToActiveCellIfNeeded() override;
+
+    // Editing and touches (SheetViewTouches.cpp).
+    SheetViewOutlet* viewControllerOutlet() const { return m_outlet; }
+    // Also the formula peer (the outlet answers for its formula bar).
+    void setViewControllerOutlet(SheetViewOutlet* outlet);
+    CellEditView* cellEditView() const { return m_cellEditView.get(); }
+    // An editor is open and not closing.
+    bool isInCellEditMode() const { return m_cellEditView && !m_cellEditWillClose; }
+    void startCellEdit();
+    void createCellEditView(const pg::Rect& r, SheetView* documentView, pf::ScrollView* parentView,
+                            const ORX::TB_Engine::TCellRefEx& referenceCell);
+    void refreshCellEditView();
+    bool stopCellEdit();
+    virtual bool tryStopCellEdit(bool apply);
+    void updateLandscapeDoneButton();
+    void showDoneButton();
+    void hideDoneButton();
+    pf::Button* doneButton() const { return m_doneButton.get(); }
+    void scrollToActiveCell();
+    void scrollToActiveCellIfNeeded(const pg::Rect& area);
+    bool isNeedScrollToActiveCell(const pg::Rect& visible) const;
+    void scrollToActiveCellAnimated(const pg::Rect& visible, bool animated);
+    void touchToSelectCells(pf::Touch& touch);
+    void touchToMoveMarker(pf::Touch& touch);
+    void startAutoscrollTimer();
+    void stopAutoscrollTimer();
+    void autoscrollTimerFired();
+    // The cell under a point of the data content view.
+    ORX::TB_Engine::TCellRef cellAtContentPoint(pg::Point p) const;
+    bool touchesShouldBeginInContentView(const pf::TouchSet& touches, pf::Event* event) const;
+    // The edit menu's actions: copy, cut and paste of cells.
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(const std::string& action, pf::Object* sender) const override;
+    bool performAction(const std::string& action, pf::Object* sender) override;
+    // The selection handles' positions in the data content view, and
+    // whether each shows (top, bottom, left, right); none without an
+    // overlay.
+    virtual bool selectionMarkers(pg::Point positions[4], bool shown[4]) const;
+
+    pg::Point touchOnSheetLocation() const { return m_touchOnSheetLocation; }
+    void setTouchOnSheetLocation(pg::Point p) { m_touchOnSheetLocation = p; }
+    pf::Timer* autoscrollTimer() const { return m_autoscrollTimer.get(); }
+    bool singleCellLongTouch() const { return m_singleCellLongTouch; }
+    bool markerIsCaptured() const { return m_markerIsCaptured; }
+    uint8_t capturedMarker() const { return m_capturedMarker; }
+    const ORX::TB_Engine::TCellRef& anchorCellForSelection() const { return m_anchorCellForSelection; }
+    const ORX::TB_Engine::TCellRef& rangeToInsertAnchor() const { return m_rangeToInsertAnchor; }
+    const ORX::TB_Engine::TCellRange& rangeToInsert() const { return m_rangeToInsert; }
+    void setRangeToInsert(const ORX::TB_Engine::TCellRange& r) { m_rangeToInsert = r; }
+    bool disableClipboardUI() const { return m_disableClipboardUI; }
+    void setDisableClipboardUI(bool d) { m_disableClipboardUI = d; }
 
 private:
     void relocateHeadings(bool all);
@@ -218,5 +264,23 @@ private:
     bool m_didZoom = false;
     float m_rotationDuration = 0;
     SheetFormulaPeer* m_formulaPeer = nullptr;
-    ORX::TB_Engine::TCellRange m_rangeToInsert;
+
+    // Editing and touches.
+    bool closeEditorForTap(bool& wasOpen);
+    void completeReference();
+    SheetViewOutlet* m_outlet = nullptr;
+    pf::Ref<CellEditView> m_cellEditView;
+    pf::Ref<pf::Button> m_doneButton;
+    bool m_cellEditWillClose = false;
+    pg::Point m_touchOnSheetLocation{-1, -1};
+    pf::Ref<pf::Timer> m_autoscrollTimer;
+    double m_touchesBeganTimeStamp = 0;
+    double m_touchesEndedTimeStamp = 0;
+    bool m_singleCellLongTouch = false;
+    uint8_t m_capturedMarker = 0;
+    bool m_markerIsCaptured = false;
+    ORX::TB_Engine::TCellRef m_anchorCellForSelection{-1, -1};
+    ORX::TB_Engine::TCellRef m_rangeToInsertAnchor{-1, -1};
+    ORX::TB_Engine::TCellRange m_rangeToInsert{-1, -1, -1, -1};
+    bool m_disableClipboardUI = false;
 };

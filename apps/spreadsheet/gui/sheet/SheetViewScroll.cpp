@@ -5,8 +5,11 @@
 // the offset and redraws only what newly shows.
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 
+#include "apps/spreadsheet/gui/sheet/CellEditView.h"
+
 #include "apps/kit/drawing/GuiUtilities.h"
 #include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
@@ -199,8 +202,13 @@ void SheetView::ReloadDocument()
 
 void SheetView::layoutSubviews()
 {
-    if (m_transparentScroll)
-        setScrollFrames();
+    if (!m_transparentScroll)
+        return;
+    const pg::Rect old = frameOf(m_transparentScroll.get());
+    setScrollFrames();
+    // An open editor follows the scroll view's new frame.
+    if (m_cellEditView)
+        m_cellEditView->parentViewFrameChanged(old, frameOf(m_transparentScroll.get()));
 }
 
 void SheetView::layoutSubviewsWithAnim()
@@ -383,6 +391,8 @@ void SheetView::scrollViewDidScroll(pf::ScrollView& v)
     if (!(v.isDecelerating() && !v.isDragging()))
         showScrollIndicator();
     relocateContent(false);
+    if (m_cellEditView)
+        m_cellEditView->parentViewDidScroll();
 }
 
 pf::View* SheetView::viewForZoomingInScrollView(pf::ScrollView&)
@@ -429,6 +439,8 @@ void SheetView::scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView& v, pf::Vi
     const double z = scale * 0.85;
     const double k = z / double(zoomRate());
     m_colsHeadingScroll->setContentOffset(pg::Point{c.x * k - 0.5 * cf.w, 0});
+    if (m_cellEditView)
+        m_cellEditView->scale(k);
     setZoomRate(float(z));
     setZoomRateFloat(float(z));
     m_dataContentView->setTransform(pg::Affine::scaling(1, 1));

@@ -163,6 +163,27 @@ void DataContentTile::drawRect(const pg::Rect& r)
     c.restore();
 }
 
+bool DataContentTile::drawSheetArea(pg::Context& c, const pg::Rect& area)
+{
+    TabulorModel* model = m_sheetView ? m_sheetView->model() : nullptr;
+    ORX::TB_App::TabulorDocument* document = model ? model->Document() : nullptr;
+    if (!model || !model->ActiveSheet() || (document && !document->WorkLock().tryLock()))
+        return false;
+    struct Unlock
+    {
+        ORX::TB_App::TabulorDocument* document;
+        ~Unlock()
+        {
+            if (document)
+                document->WorkLock().unlock();
+        }
+    } unlock{document};
+    currentSheet = model->ActiveSheet();
+    drawCells(c, area);
+    currentSheet = nullptr;
+    return true;
+}
+
 void DataContentTile::drawCells(pg::Context& c, const pg::Rect& area)
 {
     const TCellRange visible = m_sheetView->CalcVisibleRange(area);

@@ -65,6 +65,11 @@ public:
     // The cached record of a cell, null outside the cache.
     const CellFacade* cachedCell(int row, int col) const;
 
+    // Draws the sheet area (sheet pixels) from the context's origin, the
+    // context already scaled by the zoom, as a pass does (the animations'
+    // layers); false when an edit holds the workbook or no sheet is open.
+    bool drawSheetArea(pg::Context& c, const pg::Rect& area);
+
     // Drawing steps (area A in sheet pixels; the context scaled by the zoom).
     void drawCells(pg::Context& c, const pg::Rect& area);
     void drawWorkspace(pg::Context& c, const pg::Rect& area);

@@ -15,6 +15,10 @@ class DataContentSel;
 namespace pf {
 class Layer;
 }
+class ColumnsDeletingLayer;
+class ColumnsInsertingLayer;
+class RowsDeletingLayer;
+class RowsInsertingLayer;
 
 class DataContentView : public pf::View
 {
@@ -41,7 +45,28 @@ public:
     int32_t offsetY() const { return m_offsetY; }
     DataContentTile* contentTile() const { return m_contentTile.get(); }
 
+    // Insert and delete animations around the screen's row and column
+    // commands: a start builds and paints the layers from the sheet before
+    // the change (flag 1: inserting before the selection, else after it);
+    // the completion slides them and lets them go.
+    void DrawColumnsInsertingStart(int flag);
+    void DrawColumnsInsertingComplete();
+    void DrawColumnsDeletingStart();
+    void DrawColumnsDeletingComplete();
+    void DrawRowsInsertingStart(int flag);
+    void DrawRowsInsertingComplete();
+    void DrawRowsDeletingStart();
+    void DrawRowsDeletingComplete();
+    ColumnsInsertingLayer* colsInsertingLayer() const { return m_colsInsertingLayer.get(); }
+    ColumnsDeletingLayer* colsDeletingLayer() const { return m_colsDeletingLayer.get(); }
+    RowsInsertingLayer* rowsInsertingLayer() const { return m_rowsInsertingLayer.get(); }
+    RowsDeletingLayer* rowsDeletingLayer() const { return m_rowsDeletingLayer.get(); }
+
 private:
+    pf::Ref<ColumnsInsertingLayer> m_colsInsertingLayer;
+    pf::Ref<ColumnsDeletingLayer> m_colsDeletingLayer;
+    pf::Ref<RowsInsertingLayer> m_rowsInsertingLayer;
+    pf::Ref<RowsDeletingLayer> m_rowsDeletingLayer;
     BaseSheetView* m_sheetView = nullptr;
     pf::Ref<DataContentTile> m_contentTile;
     pf::Ref<DataContentSel> m_selection;
