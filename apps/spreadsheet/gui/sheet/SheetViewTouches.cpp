@@ -117,7 +117,7 @@ bool SheetView::selectionMarkers(pg::Point positions[4], bool shown[4]) const
 {
     for (int i = 0; i < 4; ++i)
         shown[i] = false;
-    std::vector<pf::Layer*> markers;
+    std::vector<pf::Layer*> markers(4, nullptr);
     if (m_dataContentView)
         m_dataContentView->getMarkerLayers(markers);
     if (markers.size() != 4)

@@ -755,6 +755,32 @@ TEST_F(GridEdit, TapsWhileTheBarEditsAFormulaInsertReferences)
     EXPECT_EQ(view->rangeToInsertAnchor(), TCellRef(-1, -1));
 }
 
+TEST_F(GridEdit, BottomHandleDraggedAboveTheTopRowBecomesTheTopHandle)
+{
+    select(1, 1, 2, 2);
+    view->selectionInvalidate();
+    // The overlay places its handles as it draws.
+    pf::Driver::snapshot();
+    pg::Point pos[4];
+    bool shown[4];
+    ASSERT_TRUE(view->selectionMarkers(pos, shown));
+    ASSERT_TRUE(shown[1]);
+    const pg::Point start = view->dataContentView()->convertPointToView(pos[1], window.get());
+    pf::Driver::touchDown(0, start);
+    EXPECT_TRUE(view->markerIsCaptured());
+    EXPECT_EQ(view->capturedMarker(), 1);
+    EXPECT_FALSE(view->transparentScrollView()->isScrollEnabled());
+    pf::Driver::touchMove(0, cellPoint(2, 1));
+    pf::Driver::touchMove(0, cellPoint(0, 1));
+    EXPECT_EQ(view->capturedMarker(), 0);
+    EXPECT_EQ(selected(), TCellRange(0, 1, 0, 2));
+    EXPECT_EQ(active(), TCellRef(0, 1));
+    pf::Driver::touchUp(0, cellPoint(0, 1));
+    EXPECT_FALSE(view->markerIsCaptured());
+    EXPECT_TRUE(view->transparentScrollView()->isScrollEnabled());
+    EXPECT_EQ(view->autoscrollTimer(), nullptr);
+}
+
 TEST_F(GridEdit, LongPressOnTheActiveCellShowsTheMenu)
 {
     const pg::Point a1 = cellPoint(0, 0);
