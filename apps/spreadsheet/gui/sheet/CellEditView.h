@@ -65,6 +65,7 @@ public:
     void refresh();
     // Detaches the editor: no delegate, focus back to the screen.
     void removeEditor();
+    bool isRemoved() const { return m_removed; }
 
     pf::TextView* textView() const { return m_textView.get(); }
     SheetView* sheetView() const { return m_sheetView; }

@@ -190,8 +190,8 @@ public:
     // Also the formula peer (the outlet answers for its formula bar).
     void setViewControllerOutlet(SheetViewOutlet* outlet);
     CellEditView* cellEditView() const { return m_cellEditView.get(); }
-    // An editor is open and not closing.
-    bool isInCellEditMode() const { return m_cellEditView && !m_cellEditWillClose; }
+    // An editor is open (not removed by someone else) and not closing.
+    bool isInCellEditMode() const;
     void startCellEdit();
     void createCellEditView(const pg::Rect& r, SheetView* documentView, pf::ScrollView* parentView,
                             const ORX::TB_Engine::TCellRefEx& referenceCell);

@@ -300,6 +300,7 @@ bool SheetView::closeEditorForTap(bool& wasOpen)
     }
     m_cellEditView.reset();
     m_cellEditWillClose = false;
+    selectionInvalidate();
     return true;
 }
 
@@ -613,6 +614,11 @@ void SheetView::scrollToActiveCellAnimated(const pg::Rect& V, bool animated)
 
 // In-place editing.
 
+bool SheetView::isInCellEditMode() const
+{
+    return m_cellEditView && !m_cellEditView->isRemoved() && !m_cellEditWillClose;
+}
+
 void SheetView::startCellEdit()
 {
     if (!m_controller || (m_outlet && !m_outlet->isCellContextEditAllowed()) || !m_transparentScroll)
@@ -623,6 +629,8 @@ void SheetView::startCellEdit()
     const double z = zoomRate();
     const pg::Rect ar = GetCellRect(TCellRef(a.row, a.col), pg::Rect{});
     createCellEditView(pg::Rect{ar.x * z, ar.y * z, ar.w * z, ar.h * z}, this, m_transparentScroll.get(), a);
+    // The overlay puts its handles away while a cell is edited.
+    selectionInvalidate();
     updateLandscapeDoneButton();
     if (m_outlet)
         m_outlet->cellEditStateChanged();
@@ -660,6 +668,8 @@ bool SheetView::stopCellEdit()
     if (ok)
         m_cellEditView.reset();
     m_cellEditWillClose = false;
+    if (ok)
+        selectionInvalidate();
     return ok;
 }
 

@@ -35,7 +35,9 @@
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
 #include <gtest/gtest.h>
+#include <fstream>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -209,9 +211,10 @@ protected:
     // The phone bar in a strip above the sheet, wired to the outlet.
     void makeBar()
     {
-        strip = pf::View::create(pg::Rect{0, 0, 320, 44});
+        // Room above the bar for the hint bubble.
+        strip = pf::View::create(pg::Rect{0, 0, 320, 90});
         window->addSubview(strip);
-        bar = rOza_FormulaBar::create(pg::Rect{0, 0, 320, 44});
+        bar = rOza_FormulaBar::create(pg::Rect{0, 46, 320, 44});
         strip->addSubview(bar);
         bar->setupSubviews();
         bar->connectEventsDelegate(outlet.get());
@@ -484,7 +487,7 @@ TEST_F(GridEdit, BarGrowsWhileEditingAndShrinksBack)
     EXPECT_TRUE(bar->getIsEmpty());
     EXPECT_DOUBLE_EQ(frameOf(t).h, 34);
     EXPECT_DOUBLE_EQ(bar->frame().h, 44);
-    EXPECT_DOUBLE_EQ(strip->frame().h, 44);
+    EXPECT_DOUBLE_EQ(strip->frame().h, 90);
     // A 100,000-character text is bounded work too.
     pf::Driver::text(std::u16string(100000, u'7'));
     EXPECT_DOUBLE_EQ(frameOf(t).h, 71);
@@ -856,6 +859,109 @@ TEST_F(GridEdit, AutoscrollMovesAQuarterOfTheDistanceEveryTenthOfASecond)
     EXPECT_TRUE(std::isfinite(view->transparentScrollView()->contentOffset().x));
     EXPECT_EQ(view->cellAtContentPoint(pg::Point{-1e9, 1e15}).col, 0);
     EXPECT_EQ(view->cellAtContentPoint(pg::Point{-1e9, 1e15}).row, 65535);
+}
+
+// ---- Pictures ----
+
+// The screen against its committed reference (ZV_UPDATE_SNAPSHOTS=1
+// rewrites it); a mismatch leaves the picture in the build folder.
+void expectScreen(const std::string& name)
+{
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    ASSERT_TRUE(shot);
+    const std::string reference = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/snapshots/" + name + ".png";
+    if (std::getenv("ZV_UPDATE_SNAPSHOTS"))
+    {
+        ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+        return;
+    }
+    pg::ImageRef want = pf::test::readPng(reference);
+    ASSERT_TRUE(want) << reference;
+    const pf::test::ImageDifference d = pf::test::compareImages(*shot, *want, 40);
+    if (!pf::test::withinLimits(d, pf::test::CompareLimits()))
+    {
+        pf::Driver::savePng(name + "-actual.png", 1);
+        ADD_FAILURE() << name << ": mean " << d.mad[0] << "/" << d.mad[1] << "/" << d.mad[2] << " within "
+                      << d.within;
+    }
+}
+
+TEST_F(GridEdit, PicturesOfTheEditorTheBarAndTheMenu)
+{
+    type(0, 0, "Total");
+    type(1, 0, "12");
+    select(1, 1, 1, 1);
+    view->startCellEdit();
+    pf::Driver::text(u"first line\nsecond");
+    // The handles are put away while the cell is edited (the overlay
+    // starts that as it draws).
+    pf::Driver::snapshot(1);
+    pf::Driver::advance(0.5);
+    expectScreen("edit-editor-grown");
+    pf::Driver::text(u"\n3\n4\n5\n6\n7");
+    expectScreen("edit-editor-capped");
+    ASSERT_TRUE(view->cellEditView()->removeAndApplyContent(false));
+    view->hideDoneButton();
+
+    makeBar();
+    bar->setText(u"12");
+    bar->addTextAtCursor(u"SUM(number1,number2,...)", true);
+    pf::Driver::advance(0.3);
+    expectScreen("edit-bar-hint");
+    bar->hideHint();
+    bar.reset();
+    strip->removeFromSuperview();
+    outlet->bar = nullptr;
+
+    select(3, 0, 3, 255);
+    view->selectionInvalidate();
+    view->showClipboardUI();
+    pf::Driver::advance(0.5);
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    expectScreen("edit-menu-row");
+}
+
+TEST_F(GridAnimation, PicturesOfTwoFramesOfEachAnimation)
+{
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 3; ++c)
+            type(r, c, std::string(1, char('A' + c)) + std::to_string(r + 1));
+    select(0, 0, 0, 0);
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 columns in, 1 columns out, 2 rows in, 3 rows out
+    };
+    for (const Case& c : {Case{"insert-cols", 0}, Case{"delete-cols", 1}, Case{"insert-rows", 2},
+                          Case{"delete-rows", 3}})
+    {
+        if (c.kind < 2)
+            select(0, 1, 65535, 1);
+        else
+            select(2, 0, 2, 255);
+        view->selectionInvalidate();
+        pf::Driver::advance(0.5);
+        pf::Driver::snapshot(1);
+        switch (c.kind)
+        {
+        case 0: content().DrawColumnsInsertingStart(1); break;
+        case 1: content().DrawColumnsDeletingStart(); break;
+        case 2: content().DrawRowsInsertingStart(1); break;
+        default: content().DrawRowsDeletingStart(); break;
+        }
+        switch (c.kind)
+        {
+        case 0: content().DrawColumnsInsertingComplete(); break;
+        case 1: content().DrawColumnsDeletingComplete(); break;
+        case 2: content().DrawRowsInsertingComplete(); break;
+        default: content().DrawRowsDeletingComplete(); break;
+        }
+        pf::Driver::advance(0.1);
+        expectScreen(std::string("edit-") + c.name + "-1");
+        pf::Driver::advance(0.2);
+        expectScreen(std::string("edit-") + c.name + "-2");
+        pf::Driver::advance(0.5);
+    }
 }
 
 } // namespace grid_edit_test
