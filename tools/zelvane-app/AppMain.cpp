@@ -1,13 +1,17 @@
-// zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2]
-//             [--zoom Z] [--log] [--title T]: the windowed host. Without a
-// script it runs the suite's application; with one it builds the screen the
-// UI script describes. Either shows in one window, live on the monotonic
+// zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH]
+//             [--scale 1|2] [--zoom Z] [--log] [--title T]: the windowed
+// host. Without a script it runs the suite's application (handed URL after
+// its launch, as another program opening a document would); with one it
+// builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneMain.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "platform/controllers/PfViewController.h"
+#include "platform/foundation/Utf.h"
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/ui/PfWindow.h"
@@ -30,7 +34,8 @@ int fail(const std::string& message)
 }
 
 const char* const kUsage =
-    "usage: zelvane-app [--script FILE] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] [--title T]";
+    "usage: zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] "
+    "[--title T]";
 
 bool parseNumber(const char* text, double low, double high, double& out)
 {
@@ -47,7 +52,7 @@ void printLine(const std::string& line)
 }
 
 // The suite's application in the window, until the window closes.
-int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log)
+int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log, const std::string& url)
 {
     pf::Screen::main().configure(screen, scale);
     if (log)
@@ -55,7 +60,11 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         ShellLog::setSink(printLine);
         pf::ViewController::setLogSink(printLine);
     }
+    ZelvaneMain::setViewerClassDefinitions([] { rOza_TabulorViewController::defineViewerClass(); });
     pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
+    std::u16string url16;
+    if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
+        pf::Driver::openURL(url16);
     pf::SdlFrontEnd frontEnd;
     pf::SdlFrontEnd::Options o;
     o.zoom = zoom;
@@ -66,6 +75,10 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         status = fail("cannot open a window: " + error);
     else
         frontEnd.run();
+    // The open document's custody ends with the process, before the
+    // repositories it refers to go (as app-run ends a process).
+    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        nav->endWithProcess();
     ZelvaneMain::endScope();
     delegate.reset();
     std::fflush(stdout);
@@ -76,7 +89,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
 
 int main(int argc, char** argv)
 {
-    std::string scriptPath, title = "Zelvane";
+    std::string scriptPath, url, title = "Zelvane";
     pf::Size screen{320, 480};
     double scale = 0, zoom = 1; // scale 0: from the display's density
     bool log = false;
@@ -88,6 +101,13 @@ int main(int argc, char** argv)
             log = true;
         else if (a == "--script" && hasValue)
             scriptPath = argv[++i];
+        else if (a == "--url" && hasValue)
+        {
+            url = argv[++i];
+            std::u16string units;
+            if (!zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), units))
+                return fail("--url takes UTF-8 text");
+        }
         else if (a == "--title" && hasValue)
             title = argv[++i];
         else if (a == "--scale" && hasValue)
@@ -122,7 +142,7 @@ int main(int argc, char** argv)
     if (scale == 0)
         scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     if (scriptPath.empty())
-        return runSuite(screen, scale, zoom, title, log);
+        return runSuite(screen, scale, zoom, title, log, url);
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in)
         return fail(scriptPath + ": cannot read");

@@ -32,6 +32,8 @@
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunNavigation.h"
+#include "tools/zelvane/AppRunSheet.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <sys/stat.h>
@@ -94,6 +96,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunCustody> custody;
     std::unique_ptr<AppRunNavigation> navigation;
     std::unique_ptr<AppRunCopy> copy;
+    std::unique_ptr<AppRunSheet> sheet;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -140,6 +143,10 @@ struct AppRunScript::Impl : ScriptLine
 
     void afterCommand()
     {
+        // A viewer's load, save or edit on its own thread ends before the
+        // next line, so that every run prints the same log.
+        if (running())
+            AppRunSheet::settle();
         if (endRequested)
         {
             endRequested = false;
@@ -501,7 +508,7 @@ struct AppRunScript::Impl : ScriptLine
                 printRecordings();
         }
         else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
-                 !copy->command(cmd, *this, running()))
+                 !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -523,9 +530,16 @@ struct AppRunScript::Impl : ScriptLine
     }
 };
 
-AppRunScript::AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink)
+AppRunScript::AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink,
+                           bool standInViewers)
     : m_impl(std::make_unique<Impl>())
 {
+    // The spreadsheet types open in the spreadsheet screen, unless the run
+    // keeps the shell's stand-in viewer for every editor.
+    if (standInViewers)
+        ZelvaneMain::setViewerClassDefinitions(nullptr);
+    else
+        ZelvaneMain::setViewerClassDefinitions([] { rOza_TabulorViewController::defineViewerClass(); });
     m_impl->home = std::move(home);
     m_impl->out = std::move(outFolder);
     m_impl->sink = std::move(sink);
@@ -534,6 +548,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {
@@ -546,6 +561,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
 AppRunScript::~AppRunScript()
 {
     m_impl->end("ended with the script");
+    ZelvaneMain::setViewerClassDefinitions(nullptr);
     ShellLog::setSink(nullptr);
     pf::ViewController::setLogSink(nullptr);
     ZelvaneAppDelegate::setProcessEndHandler(nullptr);

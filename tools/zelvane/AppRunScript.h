@@ -14,14 +14,17 @@ namespace zelvane {
 // ADDRESS|lan|none, passcode "CODE") and the document custody's (remote,
 // fail, download, cache: AppRunCustody.h) and the root navigation's (list,
 // open, next, prev, close, viewer edit, save-as, cancel, new-document,
-// add-folder, mail: AppRunNavigation.h). The application root is the folder
+// add-folder, mail: AppRunNavigation.h) and the spreadsheet screen's (sheet
+// ...: AppRunSheet.h). Workbooks open in the spreadsheet screen; with
+// standInViewers every editor is the shell's stand-in viewer. The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of
 // the log is handed to the sink as it is made. A bad line throws
 // UiScriptError (the lines before it have run).
 class AppRunScript
 {
 public:
-    AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink);
+    AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink,
+                 bool standInViewers = false);
     ~AppRunScript();
     AppRunScript(const AppRunScript&) = delete;
     AppRunScript& operator=(const AppRunScript&) = delete;

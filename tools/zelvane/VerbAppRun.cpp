@@ -1,6 +1,9 @@
-// zelvane app-run SCRIPT [--home DIR] [--out DIR]: runs the suite's
-// application headless on the virtual clock, driven by a script, and prints
-// its log (the platform's lines and one line for each action of the shell).
+// zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]: runs
+// the suite's application headless on the virtual clock, driven by a script,
+// and prints its log (the platform's lines and one line for each action of
+// the shell). Workbooks open in the spreadsheet screen; --stand-in-viewers
+// keeps the shell's stand-in viewer for them too (scripts of the shell's
+// own behaviour, whose documents need not be workbooks).
 #include "platform/graphics/PgFont.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/ui/PfWindow.h"
@@ -17,16 +20,19 @@ namespace {
 
 int runAppRun(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane app-run SCRIPT [--home DIR] [--out DIR]";
+    const char* usage = "usage: zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]";
     if (args.empty())
         return zelvane::fail(usage);
     std::string home, out;
+    bool standIns = false;
     for (size_t i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--home" && i + 1 < args.size())
             home = args[++i];
         else if (args[i] == "--out" && i + 1 < args.size())
             out = args[++i];
+        else if (args[i] == "--stand-in-viewers" && !standIns)
+            standIns = true;
         else
             return zelvane::fail(usage);
     }
@@ -62,7 +68,7 @@ int runAppRun(const std::vector<std::string>& args)
         zelvane::AppRunScript run(home, out, [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
-        });
+        }, standIns);
         try
         {
             run.run(script);
@@ -82,7 +88,7 @@ int runAppRun(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerAppRun({"app-run", "SCRIPT [--home DIR] [--out DIR]",
+zelvane::VerbRegistrar registerAppRun({"app-run", "SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]",
                                        "run the suite's application headless from a script and print its log",
                                        runAppRun});
 

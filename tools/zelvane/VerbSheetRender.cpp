@@ -1,9 +1,11 @@
 // zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL]
-// [--size WxH] [--zoom Z] [--text] [--headings] [--select RANGE]
-// [--copy RANGE]: opens FILE as the spreadsheet editor does and draws its
-// cell area as the grid's cell view draws it: W x H points (default 800 x
-// 600) from the top-left cell CELL (default A1) at zoom Z (0.425 to 1.7,
-// default 0.85), one pixel a point. --select and --copy mark a range (A1
+// [--offset X,Y] [--size WxH] [--zoom Z] [--text] [--headings]
+// [--select RANGE] [--copy RANGE]: opens FILE as the spreadsheet editor does
+// and draws its cell area as the grid's cell view draws it: W x H points
+// (default 800 x 600) from the top-left cell CELL (default A1), or scrolled
+// to the offset X,Y in points (held on the sheet: the far edges of column
+// 256 and row 65,536 end the area), at zoom Z (0.425 to 1.7, default 0.85),
+// one pixel a point. --select and --copy mark a range (A1
 // or A1:C3) as selected or copied, drawn by the selection overlay; with
 // --headings the whole sheet view is drawn as the screen shows it: corner,
 // row and column headings, cells, overlay and selection handles. With --text it
@@ -35,6 +37,8 @@
 #include "tools/zelvane/VerbPassword.h"
 #include "tools/zelvane/WorkbookFailure.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -115,13 +119,29 @@ bool parseSize(const std::string& text, int& w, int& h)
     return true;
 }
 
+// "X,Y": two numbers of points, each 0 to 10^7.
+bool parseOffset(const std::string& text, double& x, double& y)
+{
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size())
+        return false;
+    char* end = nullptr;
+    const std::string first = text.substr(0, comma);
+    x = std::strtod(first.c_str(), &end);
+    if (*end || !(x >= 0 && x <= 1e7))
+        return false;
+    y = std::strtod(text.c_str() + comma + 1, &end);
+    return !*end && y >= 0 && y <= 1e7;
+}
+
 int runSheetRender(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane sheet-render FILE OUT.png [--password P] [--sheet N] [--at CELL] "
-                                "[--size WxH] [--zoom Z] [--text] [--headings] [--select RANGE] [--copy RANGE]";
+                                "[--offset X,Y] [--size WxH] [--zoom Z] [--text] [--headings] [--select RANGE] "
+                                "[--copy RANGE]";
     zelvane::VerbPassword password;
-    std::string path, out, sheetText, atText, sizeText, zoomText, selectText, copyText;
-    bool haveSheet = false, haveAt = false, haveSize = false, haveZoom = false, listing = false;
+    std::string path, out, sheetText, atText, sizeText, zoomText, selectText, copyText, offsetText;
+    bool haveSheet = false, haveAt = false, haveSize = false, haveZoom = false, listing = false, haveOffset = false;
     bool haveSelect = false, haveCopy = false, headings = false;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -145,6 +165,8 @@ int runSheetRender(const std::vector<std::string>& args)
             ok = value(haveAt, atText);
         else if (a == "--size")
             ok = value(haveSize, sizeText);
+        else if (a == "--offset")
+            ok = value(haveOffset, offsetText);
         else if (a == "--zoom")
             ok = value(haveZoom, zoomText);
         else if (a == "--text" && !listing)
@@ -182,6 +204,11 @@ int runSheetRender(const std::vector<std::string>& args)
             return zelvane::fail(zoomText + ": bad zoom (0.425 to 1.7)");
         zoom = static_cast<float>(z);
     }
+    if (haveAt && haveOffset)
+        return zelvane::fail("--at and --offset: give one of them");
+    double offsetX = 0, offsetY = 0;
+    if (haveOffset && !parseOffset(offsetText, offsetX, offsetY))
+        return zelvane::fail(offsetText + ": bad offset (X,Y in points, each 0 to 10000000)");
     int atRow = 0, atCol = 0;
     if (haveAt && (!zelvane::parseCellName(atText, atRow, atCol) || atRow > 65535 || atCol > 255))
         return zelvane::fail(atText + ": bad cell");
@@ -295,8 +322,10 @@ int runSheetRender(const std::vector<std::string>& args)
                                                              zoom / 0.85);
                 view->afterZoomTimerFired();
             }
-            view->setContentOffset(pg::Point{view->ColPos(atCol) * double(view->zoomRate()),
-                                             view->RowPos(atRow) * double(view->zoomRate())});
+            // The sheet view holds an offset on the sheet itself.
+            view->setContentOffset(haveOffset ? pg::Point{offsetX, offsetY}
+                                              : pg::Point{view->ColPos(atCol) * double(view->zoomRate()),
+                                                          view->RowPos(atRow) * double(view->zoomRate())});
             // Handles that have no place here (off the view, whole rows or
             // columns) shrink away over 0.2 s: the picture shows them gone.
             view->dataContentView()->selectionOverlay()->positionMarkers();
@@ -309,8 +338,18 @@ int runSheetRender(const std::vector<std::string>& args)
             view->CalcPixelsRatios();
             view->CalcGrid();
             view->setUpContent();
-            view->contentScrollView()->setContentOffset(pg::Point{
-                view->ColPos(atCol) * static_cast<double>(zoom), view->RowPos(atRow) * static_cast<double>(zoom)});
+            pg::Point offset{view->ColPos(atCol) * static_cast<double>(zoom),
+                             view->RowPos(atRow) * static_cast<double>(zoom)};
+            if (haveOffset)
+            {
+                // As far as scrolling goes: the sheet's far edges on the area's.
+                const double maxX =
+                    std::max(0.0, std::trunc(view->ColPos(BaseSheetView::kMaxCol + 1) * double(zoom)) - width);
+                const double maxY =
+                    std::max(0.0, std::trunc(view->RowPos(BaseSheetView::kMaxRow + 1) * double(zoom)) - height);
+                offset = pg::Point{std::min(std::trunc(offsetX), maxX), std::min(std::trunc(offsetY), maxY)};
+            }
+            view->contentScrollView()->setContentOffset(offset);
             view->relocateContent(true);
         }
         DataContentTile* tile = view->dataContentView()->contentTile();
@@ -364,7 +403,8 @@ int runSheetRender(const std::vector<std::string>& args)
 
 zelvane::VerbRegistrar registerSheetRender(
     {"sheet-render",
-     "FILE OUT.png [--password P] [--sheet N] [--at CELL] [--size WxH] [--zoom Z] [--text] [--headings] "
+     "FILE OUT.png [--password P] [--sheet N] [--at CELL] [--offset X,Y] [--size WxH] [--zoom Z] [--text] "
+     "[--headings] "
      "[--select RANGE] [--copy RANGE]",
      "draw a worksheet's cells as the spreadsheet grid draws them into a PNG", runSheetRender});
 

@@ -11,9 +11,24 @@
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/ui/PfApplication.h"
 
+namespace {
+std::function<void()>& viewerClassDefinitions()
+{
+    static std::function<void()> define;
+    return define;
+}
+} // namespace
+
+void ZelvaneMain::setViewerClassDefinitions(std::function<void()> define)
+{
+    viewerClassDefinitions() = std::move(define);
+}
+
 pf::Ref<ZelvaneAppDelegate> ZelvaneMain::launch()
 {
     definePlaceholderViewerClasses();
+    if (viewerClassDefinitions())
+        viewerClassDefinitions()();
     pf::Ref<ZelvaneAppDelegate> delegate = pf::make<ZelvaneAppDelegate>();
     pf::Application::run(delegate);
     return delegate;

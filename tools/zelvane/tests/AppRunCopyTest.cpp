@@ -36,7 +36,7 @@ struct CopyRun
     {
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << "set-system-version 6.1\nlaunch\nremote dav served\nremote box boxed\n" << script;
-        const HostResult r = runHost({"app-run", path, "--home", home});
+        const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
         EXPECT_EQ(0, r.status) << r.err << r.out;
         const size_t start = r.out.find("remote: box");
         EXPECT_NE(std::string::npos, start) << r.out;

@@ -44,7 +44,7 @@ struct CustodyRun
     {
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << "set-system-version 6.1\nlaunch\n" << script;
-        const HostResult r = runHost({"app-run", path, "--home", home});
+        const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
         EXPECT_EQ(0, r.status) << r.err;
         const size_t start = r.out.find("remote: ");
         EXPECT_NE(std::string::npos, start) << r.out;

@@ -46,7 +46,7 @@ struct NavigationRun
             script.replace(at, 4, home);
         const std::string path = dir.path + "/s.txt";
         std::ofstream(path) << script;
-        const HostResult r = runHost({"app-run", path, "--home", home});
+        const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
         std::stringstream lines(r.out);
         std::string line;
         const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: single tap))");
@@ -644,7 +644,7 @@ TEST(AppRunNavigation, PictureOfTheCloseSheet)
     const std::string script = app.dir.path + "/p.txt";
     std::ofstream(script) << "set-system-version 6.1\nlaunch\nlist local /\nopen 0\ntick 1\nviewer edit\nclose\ntick 1\n"
                              "snapshot close-sheet\n";
-    const HostResult r = runHost({"app-run", script, "--home", app.home, "--out", out});
+    const HostResult r = runHost({"app-run", script, "--home", app.home, "--out", out, "--stand-in-viewers"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/app-close-sheet.png";
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");

@@ -74,7 +74,7 @@ struct AppRun
 
     HostResult run(const std::string& script, const std::string& name = "s.txt")
     {
-        return runHost({"app-run", writeFile(dir.path + "/" + name, script), "--home", home, "--out", out});
+        return runHost({"app-run", writeFile(dir.path + "/" + name, script), "--home", home, "--out", out, "--stand-in-viewers"});
     }
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -137,6 +138,48 @@ TEST(SheetRender, BadArguments)
     const HostResult far = runHost({"sheet-render", book, out, "--at", "IV65536", "--size", "50x40", "--text"});
     EXPECT_EQ(0, far.status) << far.err;
     EXPECT_NE(std::string::npos, far.out.find("rect IV65536 "));
+}
+
+// --offset scrolls by points; past the end it stops where column IV and row
+// 65,536 end on the area's far edges.
+TEST(SheetRender, OffsetScrollsWithinTheSheet)
+{
+    pinFonts();
+    const std::string dir = zvtest::makeTempDir("zv-sheetrender-offset");
+    const std::string out = dir + "/x.png";
+    const std::string book = kData + "grid.xls";
+    const HostResult origin = runHost({"sheet-render", book, out, "--size", "300x200", "--text"});
+    const HostResult zero = runHost({"sheet-render", book, out, "--size", "300x200", "--text", "--offset", "0,0"});
+    ASSERT_EQ(0, zero.status) << zero.err;
+    EXPECT_EQ(origin.out, zero.out);
+    const HostResult far =
+        runHost({"sheet-render", book, out, "--size", "300x200", "--text", "--offset", "10000000,10000000"});
+    ASSERT_EQ(0, far.status) << far.err;
+    const size_t at = far.out.find("rect IV65536 ");
+    ASSERT_NE(std::string::npos, at) << far.out;
+    double x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(4, std::sscanf(far.out.c_str() + at, "rect IV65536 %lf %lf %lf %lf", &x, &y, &w, &h));
+    EXPECT_NEAR((x + w) * 0.85, 300, 1.5);
+    EXPECT_NEAR((y + h) * 0.85, 200, 1.5);
+    const struct
+    {
+        std::vector<std::string> args;
+        const char* message;
+    } bad[] = {
+        {{"--offset", "-1,0"}, "-1,0: bad offset"},
+        {{"--offset", "5"}, "5: bad offset"},
+        {{"--offset", "1,2,3"}, "1,2,3: bad offset"},
+        {{"--offset", "20000000,0"}, "20000000,0: bad offset"},
+        {{"--offset", "0,0", "--at", "B2"}, "--at and --offset"},
+    };
+    for (const auto& c : bad)
+    {
+        std::vector<std::string> args = {"sheet-render", book, dir + "/bad.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status) << c.message;
+        EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    }
 }
 
 } // namespace sheet_render_test

@@ -56,6 +56,12 @@ void SheetView::relocateContent(bool all)
         m_dataContentView->relocateInvalidateAll(m_contentScrollView->contentOffset(), all);
 }
 
+void SheetView::LoadViewSettings()
+{
+    if (ORX::TB_App::TabulorContainer* screen = m_controller ? m_controller->GetContainer() : nullptr)
+        screen->updateFormulaBar();
+}
+
 ORX::TB_App::TabulorModel* SheetView::model() const
 {
     return m_controller ? m_controller->Model() : nullptr;

@@ -64,6 +64,8 @@ public:
     // Re-reads the active worksheet's sizes and the used area; nothing
     // without a spreadsheet controller.
     void ReloadDocument();
+    // The screen's formula bar shows the active cell again.
+    void LoadViewSettings();
     // Sets the frames of the corner cell and the four scroll views.
     void layoutSubviews() override;
     // Rotation: the frames and used area inside the animation, then the

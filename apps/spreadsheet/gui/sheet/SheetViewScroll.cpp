@@ -191,6 +191,7 @@ void SheetView::ReloadDocument()
     CalcPixelsRatios();
     CalcGrid();
     CalcDrawingsPositions();
+    LoadViewSettings();
     calcNonemptyDataSize();
     m_currentDataContentSize = m_nonemptyDataSize;
     if (m_contentScrollView)

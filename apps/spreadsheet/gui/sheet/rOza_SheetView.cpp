@@ -1,0 +1,56 @@
+#include "apps/spreadsheet/gui/sheet/rOza_SheetView.h"
+
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+
+rOza_SheetView::rOza_SheetView(ORX::TB_App::TabulorController* controller) : SheetView(controller) {}
+
+void rOza_SheetView::doInit()
+{
+    // The set-up reads colour 5 for the background: the table comes first.
+    ClearColors();
+    GridColors::Fill(*this);
+    SheetView::doInit();
+    const pg::Rect b = bounds();
+    m_laidOutSize = pf::Size{b.w, b.h};
+}
+
+void rOza_SheetView::selectionDidChanged()
+{
+    if (m_owner)
+        m_owner->selectionDidChange();
+}
+
+bool rOza_SheetView::tryStopCellEdit(bool)
+{
+    if (!m_cellEditor)
+        return true;
+    const bool applied = m_cellEditor->applyContent();
+    if (applied)
+    {
+        m_cellEditWillClose = true;
+        SheetCellEditor* editor = m_cellEditor;
+        editor->removeAndApplyContent(false);
+        m_cellEditor = nullptr;
+        m_cellEditWillClose = false;
+    }
+    if (!m_cellEditor && m_owner)
+        m_owner->cellEditStateChanged();
+    return applied;
+}
+
+void rOza_SheetView::relayoutSubviewsProperly()
+{
+    SheetView::layoutSubviews();
+    calcNonemptyDataSize();
+    layoutSubviewsAnimFinished();
+    const pg::Rect b = bounds();
+    m_laidOutSize = pf::Size{b.w, b.h};
+}
+
+void rOza_SheetView::layoutSubviews()
+{
+    SheetView::layoutSubviews();
+    const pg::Rect b = bounds();
+    if (transparentScrollView() && pf::Size{b.w, b.h} != m_laidOutSize)
+        relayoutSubviewsProperly();
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/python3
+"""The spreadsheet screen in zelvane app-run, against committed references.
+
+For each script NAME.apprun of the apprun folder beside this file, runs
+`zelvane app-run` in a fresh application folder whose Documents hold the
+LibreOffice-made grid.xls (tests/data), and requires:
+  - the log to equal NAME.log (the folder's path written HOME; the launch's
+    lines, the Wi-Fi server's and the single-tap notices left out);
+  - every snapshot SNAP the script takes to equal NAME-SNAP.png
+    (tools/imgdiff --exact);
+  - for a script whose first line is "# check: saved-grid", the saved
+    Documents/grid.xls as LibreOffice (python3-uno) reads it: column C's
+    width the one the script set (within 1/100 inch), D41 the text the
+    script stored and every other cell of the sheet as in the original.
+
+  sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
+
+--update writes the logs and pictures as the new references instead."""
+import argparse
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
+import zvtools  # noqa: E402
+
+GRID = os.path.join(HERE, "data", "grid.xls")
+# The launch's lines, and the progress dialog's steps between 0 and 100 (as
+# many as the filter reports).
+DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |"
+                     r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
+# What the script sets column C to, in twips, and what it stores in D41.
+COLUMN_C_TWIPS = 3000
+D41_TEXT = "queued 7"
+
+
+def cell_strings(doc, skip):
+    """Every non-empty cell of the first sheet's used area as {(col, row): string}, but skip."""
+    sheet = doc.Sheets.getByIndex(0)
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    end = cursor.RangeAddress
+    out = {}
+    for row in range(end.EndRow + 1):
+        for col in range(end.EndColumn + 1):
+            if (col, row) == skip:
+                continue
+            text = sheet.getCellByPosition(col, row).getString()
+            if text:
+                out[(col, row)] = text
+    return out
+
+
+def check_saved_grid(saved, log, failures):
+    originals = {}
+    for path, doc in zvtools.each_document([GRID, saved]):
+        sheet = doc.Sheets.getByIndex(0)
+        width = sheet.Columns.getByIndex(2).Width  # 1/100 mm
+        d41 = sheet.getCellByPosition(3, 40).getString()
+        originals[path] = (width, d41, cell_strings(doc, (3, 40)))
+    width, d41, cells = originals[saved]
+    found = re.search(r"^sheet: column C is (\d+) twips$", log, re.M)
+    if not found:
+        failures.append("the log does not give column C's width before the change")
+        return
+    scale = originals[GRID][0] / (int(found.group(1)) * 2540.0 / 1440.0)
+    expected = COLUMN_C_TWIPS * 2540.0 / 1440.0 * scale
+    if abs(width - expected) > 25.4:
+        failures.append("column C is %d/100 mm wide, not %.0f (%d twips at LibreOffice's %.4f)" %
+                        (width, expected, COLUMN_C_TWIPS, scale))
+    if d41 != D41_TEXT:
+        failures.append("D41 holds %r, not %r" % (d41, D41_TEXT))
+    if cells != originals[GRID][2]:
+        changed = sorted(set(cells.items()) ^ set(originals[GRID][2].items()))
+        failures.append("other cells changed: %r" % changed[:10])
+    if not failures:
+        print("saved grid.xls: column C %d/100 mm (expected %.0f), D41 %r, %d other cells as before" %
+              (width, expected, d41, len(cells)))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--imgdiff", required=True)
+    parser.add_argument("--update", action="store_true")
+    args = parser.parse_args()
+    failures = []
+    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", "*.apprun")))
+    if not scripts:
+        raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
+    for script in scripts:
+        name = os.path.splitext(os.path.basename(script))[0]
+        with open(script) as f:
+            first = f.readline()
+        with tempfile.TemporaryDirectory(prefix="zvsheetapprun-") as work:
+            home = os.path.join(work, "home")
+            out = os.path.join(work, "out")
+            os.makedirs(os.path.join(home, "Documents"))
+            shutil.copyfile(GRID, os.path.join(home, "Documents", "grid.xls"))
+            run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out], capture_output=True,
+                                 text=True, timeout=1200)
+            if run.returncode != 0:
+                failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
+                continue
+            lines = [l.replace(home, "HOME") for l in run.stdout.splitlines() if not DROPPED.search(l)]
+            log = "\n".join(lines) + "\n"
+            reference = os.path.join(HERE, "apprun", name + ".log")
+            shots = sorted(glob.glob(os.path.join(out, "*.png")))
+            if args.update:
+                with open(reference, "w") as f:
+                    f.write(log)
+                for shot in shots:
+                    shutil.copyfile(shot, os.path.join(HERE, "apprun", name + "-" + os.path.basename(shot)))
+            else:
+                with open(reference) as f:
+                    expected = f.read()
+                if log != expected:
+                    failures.append("%s: the log differs\n--- got\n%s--- expected\n%s" % (name, log, expected))
+                for shot in shots:
+                    ref = os.path.join(HERE, "apprun", name + "-" + os.path.basename(shot))
+                    same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, ref], capture_output=True,
+                                          text=True)
+                    if same.returncode != 0:
+                        failures.append("%s: %s differs from its reference: %s%s" %
+                                        (name, os.path.basename(shot), same.stdout, same.stderr))
+            if first.startswith("# check: saved-grid"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_saved_grid(os.path.join(home, "Documents", "grid.xls"), run.stdout, failures)
+        print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    zvtools.run_main(main)

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""The spreadsheet screen in the suite's own window under Xvfb shows what
+app-run shows.
+
+Both runs get a fresh application folder whose Documents hold the
+LibreOffice-made grid.xls and are handed the file's URL after their launch:
+`zelvane app-run` takes a snapshot once the workbook is shown; zelvane-app
+(--url, --log) runs on the monotonic clock until its log says the workbook
+loaded, then the window's picture (ImageMagick's import, a bounded number of
+tries while the screen slides in) must equal the snapshot (tools/imgdiff
+--exact), and the viewer's log lines must be the same (but for the progress steps and the
+end of the slide, which the wall clock places among them). Then the program ends
+with SIGTERM.
+
+  sheet_xvfb_check.py --app ZELVANE-APP --zelvane ZELVANE --imgdiff IMGDIFF
+
+It runs itself again under xvfb-run. A missing tool skips the check (exit
+77) on a developer's machine and fails it under CI=true."""
+import argparse
+import os
+import queue
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GRID = os.path.join(HERE, "data", "grid.xls")
+TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
+LOADED = "viewer: rOza_TabulorViewController loaded"
+
+
+def missing(what):
+    message = "sheet_xvfb_check: %s is not installed (tools/setup installs it)" % what
+    if os.environ.get("CI") == "true":
+        print(message)
+        sys.exit(1)
+    print(message + "; skipped")
+    sys.exit(77)
+
+
+def run(cmd, **kw):
+    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw).stdout
+
+
+def home_with_grid(path):
+    os.makedirs(os.path.join(path, "Documents"))
+    shutil.copyfile(GRID, os.path.join(path, "Documents", "grid.xls"))
+    return "file://" + os.path.join(path, "Documents", "grid.xls")
+
+
+def viewer_lines(lines, home):
+    """The lines from the URL's arrival to the workbook's load, the folder written HOME; the progress
+    dialog's steps and the end of the slide, which the wall clock places among them, left out."""
+    start = next(i for i, l in enumerate(lines) if l.startswith("url: "))
+    end = next(i for i, l in enumerate(lines) if l.startswith(LOADED))
+    return [l.replace(home, "HOME") for l in lines[start:end + 1]
+            if not re.match(r'progress "Loading\.\.\." [1-9][0-9]? |viewer: slid in$', l)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--imgdiff", required=True)
+    args = parser.parse_args()
+    for tool in TOOLS:
+        if not shutil.which(tool):
+            missing(tool)
+    if os.environ.get("ZV_XVFB_INSIDE") != "1":
+        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
+        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
+        sys.exit(subprocess.run(cmd, env=env).returncode)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="zvxvfbsheet-") as work:
+        headless = os.path.join(work, "headless")
+        url = home_with_grid(headless)
+        script = os.path.join(work, "open.txt")
+        with open(script, "w") as f:
+            f.write('launch "%s"\ntick 1\nsnapshot sheet\n' % url)
+        out = os.path.join(work, "out")
+        expected = run([args.zelvane, "app-run", script, "--home", headless, "--out", out])
+        reference = os.path.join(out, "sheet.png")
+
+        windowed = os.path.join(work, "windowed")
+        url = home_with_grid(windowed)
+        env = dict(os.environ, ZELVANE_HOME=windowed)
+        title = "zelvane-xvfb-sheet-%d" % os.getpid()
+        proc = subprocess.Popen([args.app, "--url", url, "--title", title, "--log"], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True, env=env)
+        lines = []
+        done = queue.Queue()
+
+        def read():
+            for line in proc.stdout:
+                lines.append(line.rstrip("\n"))
+                if line.startswith(LOADED):
+                    done.put(True)
+            done.put(False)
+
+        threading.Thread(target=read, daemon=True).start()
+        if not done.get():
+            raise SystemExit("zelvane-app ended before the workbook loaded: %s" % proc.stderr.read())
+        window = run(["xdotool", "search", "--sync", "--name", title]).split()[0]
+        shot = os.path.join(work, "shot.png")
+        same = None
+        for _ in range(50):
+            run(["import", "-window", window, shot])
+            same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, reference], capture_output=True,
+                                  text=True)
+            if same.returncode == 0:
+                break
+            time.sleep(0.1)
+        proc.send_signal(signal.SIGTERM)
+        status = proc.wait()
+        if status != 0:
+            failures.append("zelvane-app ended with status %d: %s" % (status, proc.stderr.read()))
+        if same.returncode != 0:
+            failures.append("the window's picture differs from app-run's snapshot: %s%s" % (same.stdout, same.stderr))
+        ours = viewer_lines(lines, windowed)
+        theirs = viewer_lines(expected.splitlines(), headless)
+        if ours != theirs:
+            failures.append("the viewer's logs differ\n--- zelvane-app\n%s\n--- app-run\n%s" % ("\n".join(ours),
+                                                                                           "\n".join(theirs)))
+        if not failures:
+            print("the open workbook's window and %d viewer lines equal app-run's" % len(ours))
+    for f in failures:
+        print(f)
+    sys.exit(1 if failures else 0)
+
+
+main()

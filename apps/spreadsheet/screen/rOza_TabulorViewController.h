@@ -1,0 +1,139 @@
+#pragma once
+// The phone's spreadsheet screen: the viewer the shell opens workbooks in.
+// It owns the spreadsheet controller and the open document, loads the file
+// on a work thread between the shell's file-processing calls, shows the
+// phone's sheet view, saves to the viewer's save path on a work thread,
+// keeps the active sheet, cell, selection and scroll position in the
+// viewer's restore archive, and runs edits on its serial operation queue.
+// As the core's container it answers the calls the controller makes.
+#include "apps/kit/document/ZVViewController.h"
+#include "apps/shell/neighbours/Placeholders.h"
+#include "apps/spreadsheet/core/TabulorContainer.h"
+#include "apps/spreadsheet/gui/sheet/rOza_SheetView.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pf {
+class AlertView;
+class AlertViewDelegate;
+class OperationQueue;
+class Thread;
+class Timer;
+} // namespace pf
+
+namespace ORX {
+namespace TB_App {
+class TabulorController;
+class TabulorDocument;
+} // namespace TB_App
+} // namespace ORX
+
+class rOza_TabulorViewController : public ZVViewController,
+                                   public ZVDocumentViewerOptionalOperations,
+                                   public ORX::TB_App::TabulorContainer,
+                                   public rOza_SheetViewOwner
+{
+public:
+    rOza_TabulorViewController();
+    ~rOza_TabulorViewController() override;
+    const char* className() const override { return "rOza_TabulorViewController"; }
+
+    // Defines the class by its name in the shell's viewer table.
+    static void defineViewerClass();
+    // How many loads, saves and queued edits of all screens are still
+    // running (a script waits for them to end).
+    static int pendingWork();
+    // Runs the main loop until no load, save or edit runs any more.
+    static void settle();
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    // The viewer protocol.
+    int viewerType() const override { return 1; }
+    int viewerApp() const override { return 2; }
+    bool isDirty() const override;
+    bool isReadOnly() const override;
+    bool hasAutoSaveFile() const override { return true; }
+    void autoSaveIfNeeded(bool force) override;
+    void teardownViewer() override;
+    void saveState() override;
+    void restoreState() override;
+    void saveStateWithCoder(pf::Coder& coder) override;
+    void loadStateWithCoder(pf::Coder& coder) override;
+    void saveStateOnAppWillTerminate() override;
+    void loadDocument(ZVDocument* document) override;
+    bool resetDirty() override;
+    bool cancelFileProcessingOperation() override;
+
+    // Rotation: the sheet view's animated relayout.
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    void setIsRotation(bool rotating) { m_isRotation = rotating; }
+    bool isRotation() const { return m_isRotation; }
+
+    // The core's container calls.
+    void updateFormulaBar() override {}
+    void updateFontPicker() override {}
+    void applyAlignment() override {}
+    void updateAlignmentComponent() override {}
+    void stopOperation() override {}
+    void registerUndoOperation() override {}
+    void resetUndoOperationStack() override {}
+    ORX::TB_App::TabulorSheetView* sheetView() override;
+
+    // The phone sheet view's calls.
+    void selectionDidChange() override;
+    void cellEditStateChanged() override {}
+
+    // Runs fn on the serial operation queue with the document's work lock
+    // held; nothing without an open document.
+    void performEdit(std::function<void()> fn);
+
+    ORX::TB_App::TabulorController* controller() const { return m_controller.get(); }
+    rOza_SheetView* phoneSheetView() const { return m_sheetView.get(); }
+    ORX::TB_App::TabulorDocument* document() const { return m_document; }
+    // A document finished loading and is shown.
+    bool documentLoaded() const { return m_loaded; }
+    bool fileHasChanged() const { return m_fileHasChanged; }
+    bool shouldScrollToActiveCell() const { return true; }
+
+private:
+    class ProgressObject;
+    struct Work;
+
+    std::string parameterPath(const char16_t* key) const;
+    std::u16string parameterText(const char16_t* key) const;
+    void applyRestoreData(const std::vector<uint8_t>& data);
+    void openFileFinishedWith(ORX::TB_App::TabulorDocument* document, bool failed);
+    void showOpenFailure(const std::u16string& message);
+    void saveDocument(const std::string& path);
+    void saveFileFinished(int code, const std::u16string& message);
+    void showProgress(const std::u16string& status);
+    void dismissProgress();
+    void statusBarFrameChanges();
+    void registerCommands();
+
+    std::unique_ptr<ORX::TB_App::TabulorController> m_controller;
+    // The empty workbook shown until a file is loaded (and for a new
+    // document); a loaded document is owned by the base.
+    std::unique_ptr<ORX::TB_App::TabulorDocument> m_emptyDocument;
+    ORX::TB_App::TabulorDocument* m_document = nullptr;
+    pf::Ref<rOza_SheetView> m_sheetView;
+    pf::Ref<pf::Thread> m_workThread;
+    std::unique_ptr<pf::OperationQueue> m_queue;
+    pf::Ref<pf::Timer> m_newDocumentRestoreTimer;
+    pf::Ref<pf::AlertView> m_openFileAlertView;
+    pf::Ref<pf::AlertViewDelegate> m_openFileDelegate;
+    std::shared_ptr<ProgressObject> m_progress;
+    std::string m_saveDocumentType;
+    bool m_loaded = false;
+    bool m_restorePending = false;
+    bool m_fileHasChanged = false;
+    bool m_saveWasStartedByApplication = false;
+    std::atomic<bool> m_isInSavingState{false};
+    bool m_isRotation = false;
+};

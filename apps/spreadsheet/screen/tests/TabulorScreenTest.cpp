@@ -1,0 +1,367 @@
+// The phone's spreadsheet screen under a recording shell: a workbook loaded
+// on the work thread between the file-processing calls, an edit on the
+// serial queue making it dirty, the save to the save path that a new load
+// reads back, the state archive round trip (a damaged one changing
+// nothing), a new document, a file that is no workbook; and the phone sheet
+// view's colour table, edit ending and status-bar relayout.
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorDocument.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCellFacade.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsString.h"
+#include "platform/controls/PfButton.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tabulor_screen_test {
+
+using namespace ORX::TB_Engine;
+using namespace ORX::TB_App;
+
+const std::string kGrid = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/grid.xls";
+
+struct Shell : ZVApplicationInterfaceProtocol
+{
+    std::vector<std::string> log;
+    std::optional<std::vector<uint8_t>> data;
+    pf::Ref<pf::Object> progressDialog() override { return nullptr; }
+    bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    void documentViewerWantsCancelSaving(ZVViewController&) override { log.push_back("cancel saving"); }
+    void documentViewerSaveDidFinish(ZVViewController&) override { log.push_back("saved"); }
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& d) override
+    {
+        log.push_back(d ? "restore data" : "no restore data");
+        data = d;
+    }
+    void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+    void documentViewerFileProcessingWillStart(ZVViewController&) override
+    {
+        // The call arrives on the main thread.
+        log.push_back(pf::RunLoop::isMainThread() ? "will start" : "will start off main");
+    }
+    bool documentViewerFileProcessingDidFinish(ZVViewController&) override
+    {
+        log.push_back(pf::RunLoop::isMainThread() ? "did finish" : "did finish off main");
+        return false;
+    }
+};
+
+// An editor that accepts or refuses its text.
+struct Editor : SheetCellEditor
+{
+    bool accept = true;
+    std::vector<std::string> calls;
+    bool applyContent() override
+    {
+        calls.push_back("applyContent");
+        return accept;
+    }
+    void removeAndApplyContent(bool apply) override
+    {
+        calls.push_back(apply ? "remove applying" : "remove");
+    }
+};
+
+struct Owner : rOza_SheetViewOwner
+{
+    std::vector<std::string> calls;
+    void selectionDidChange() override { calls.push_back("selectionDidChange"); }
+    void cellEditStateChanged() override { calls.push_back("cellEditStateChanged"); }
+};
+
+void findAlerts(pf::View& view, std::vector<ZVAlertView*>& out)
+{
+    if (auto* a = dynamic_cast<ZVAlertView*>(&view))
+        out.push_back(a);
+    for (const auto& sub : view.subviews())
+        findAlerts(*sub, out);
+}
+
+class TabulorScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        ASSERT_TRUE(
+            ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+        CommandList::create();
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+        char tmpl[] = "/tmp/zvsheetscreenXXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        close();
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A screen over the parameters, shown in the window and settled.
+    void open(const std::string& local, const std::string& save, std::optional<std::vector<uint8_t>> state = {},
+              bool isNew = false)
+    {
+        close();
+        pf::Value::Dictionary p;
+        p[u"DocumentViewerSaveDocumentPathKey"] = pf::Value(std::u16string(save.begin(), save.end()));
+        p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(std::u16string(u"grid.xls"));
+        p[u"DocumentViewerOpenOnNewDocumentKey"] = pf::Value(isNew);
+        if (!local.empty())
+            p[u"DocumentViewerLocalFilePathKey"] = pf::Value(std::u16string(local.begin(), local.end()));
+        p[u"DocumentViewerDocumentUTIKey"] = pf::Value(std::u16string(u"com.microsoft.excel.xls"));
+        if (state)
+            p[kDocumentViewerRestoreDataKey] = pf::Value::data(*state);
+        screen = pf::make<rOza_TabulorViewController>();
+        screen->setApplicationInterfaceObject(&shell);
+        screen->setViewerParametersDict(pf::Value(std::move(p)));
+        screen->view().setFrame(pg::Rect{0, 20, 320, 460});
+        window->addSubview(std::static_pointer_cast<pf::View>(screen->view().shared_from_this()));
+        screen->restoreState(); // as the shell does right after showing it
+        rOza_TabulorViewController::settle();
+        pf::Driver::runUntilIdle();
+    }
+    void close()
+    {
+        if (!screen)
+            return;
+        screen->teardownViewer();
+        rOza_TabulorViewController::settle();
+        screen->view().removeFromSuperview();
+        screen.reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    std::string cellText(int row, int col)
+    {
+        ISpreadSheet* sheet = screen->controller()->Model()->ActiveSheet();
+        std::unique_ptr<CsString> text(TCellFacade(*sheet, TCellRef(row, col)).GetCellTextForEditing());
+        return text ? std::string(text->m_pBuffer, text->m_pBuffer + text->m_ulCount) : std::string();
+    }
+    void edit(int row, int col, const char* text)
+    {
+        TabulorController* c = screen->controller();
+        bool ok = false;
+        screen->performEdit([c, row, col, text, &ok] {
+            c->SetActiveCell(TCellRef(row, col), false);
+            CsString value, error;
+            value.append(text);
+            ok = c->Engine()->ChangeCellValue(value, error);
+        });
+        rOza_TabulorViewController::settle();
+        EXPECT_TRUE(ok);
+    }
+
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+    std::string dir;
+    Shell shell;
+    pf::Ref<rOza_TabulorViewController> screen;
+};
+
+TEST_F(TabulorScreen, LoadsOnItsThreadEditsOnItsQueueAndSavesToTheSavePath)
+{
+    const std::string save = dir + "/save.xls";
+    open(kGrid, save);
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"will start", "did finish"}));
+    EXPECT_EQ(screen->viewerType(), 1);
+    EXPECT_FALSE(screen->isDirty());
+    EXPECT_FALSE(screen->isReadOnly());
+    // The sheet view fills the screen's view and shows the workbook.
+    rOza_SheetView& view = *screen->phoneSheetView();
+    EXPECT_EQ(view.frame().w, 320);
+    EXPECT_EQ(view.frame().h, 460);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 460 - 32);
+    EXPECT_GT(screen->controller()->Model()->NumSheets(), 0);
+
+    // The shell asks for a save only of a changed document.
+    shell.log.clear();
+    screen->autoSaveIfNeeded(true);
+    rOza_TabulorViewController::settle();
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_FALSE(std::filesystem::exists(save));
+
+    edit(40, 3, "queued 7");
+    EXPECT_TRUE(screen->isDirty());
+    EXPECT_EQ(cellText(40, 3), "queued 7");
+    screen->autoSaveIfNeeded(true);
+    rOza_TabulorViewController::settle();
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"will start", "saved", "did finish"}));
+    ASSERT_TRUE(std::filesystem::exists(save));
+    // Saved: the controller is clean, but the file differs from the one
+    // opened.
+    EXPECT_FALSE(screen->controller()->IsDirty());
+    EXPECT_TRUE(screen->isDirty());
+    EXPECT_TRUE(screen->resetDirty());
+    EXPECT_FALSE(screen->isDirty());
+
+    // A new screen over the same parameters reads the save path's file.
+    open(kGrid, save);
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(cellText(40, 3), "queued 7");
+    // The opened file itself is untouched.
+    open(kGrid, dir + "/other.xls");
+    EXPECT_EQ(cellText(40, 3), "");
+}
+
+TEST_F(TabulorScreen, StateArchiveKeepsSheetCellSelectionAndOffset)
+{
+    open(kGrid, dir + "/save.xls");
+    TabulorController& c = *screen->controller();
+    c.SetActiveCell(TCellRef(12, 4), false);
+    c.SetSelectedRange(TCellRange(12, 4, 30, 7));
+    screen->phoneSheetView()->setContentOffset(pg::Point{150, 900});
+    shell.log.clear();
+    screen->saveState();
+    ASSERT_EQ(shell.log, (std::vector<std::string>{"restore data"}));
+    ASSERT_TRUE(shell.data);
+    const std::vector<uint8_t> state = *shell.data;
+
+    // Restored once the load has ended, then given back to the shell.
+    shell.log.clear();
+    open(kGrid, dir + "/save.xls", state);
+    TabulorController& d = *screen->controller();
+    EXPECT_EQ(d.ActiveCell().row, 12);
+    EXPECT_EQ(d.ActiveCell().col, 4);
+    EXPECT_TRUE(d.Model()->GetSelectedRange() == TCellRange(12, 4, 30, 7));
+    EXPECT_EQ(screen->phoneSheetView()->contentOffset().x, 150);
+    EXPECT_EQ(screen->phoneSheetView()->contentOffset().y, 900);
+    EXPECT_EQ(shell.log.back(), "no restore data");
+
+    // A damaged archive, and one naming cells off the sheet, change nothing.
+    std::vector<uint8_t> damaged(state.begin(), state.begin() + state.size() / 2);
+    open(kGrid, dir + "/save.xls", damaged);
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(screen->controller()->ActiveCell().row, 0);
+    EXPECT_EQ(screen->phoneSheetView()->contentOffset().y, 0);
+}
+
+TEST_F(TabulorScreen, NewDocumentAndFilesThatAreNoWorkbook)
+{
+    // A new document: no thread, no file processing, the empty workbook.
+    open("", dir + "/new.xls", std::nullopt, true);
+    EXPECT_TRUE(screen->documentLoaded());
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_EQ(screen->controller()->Model()->NumSheets(), 1);
+    edit(0, 0, "1");
+    screen->autoSaveIfNeeded(true);
+    rOza_TabulorViewController::settle();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/new.xls"));
+
+    // A text file named .xls, and a truncated workbook: the alert, whose
+    // button closes the screen; nothing shows.
+    std::ofstream(dir + "/text.xls") << "not a workbook";
+    std::ifstream in(kGrid, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(dir + "/cut.xls", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
+    for (const char* name : {"/text.xls", "/cut.xls"})
+    {
+        shell.log.clear();
+        open(dir + name, dir + "/unused.xls");
+        EXPECT_FALSE(screen->documentLoaded()) << name;
+        std::vector<ZVAlertView*> alerts;
+        for (pf::Window* w : pf::Window::windows())
+            findAlerts(*w, alerts);
+        ASSERT_FALSE(alerts.empty()) << name;
+        // The user taps its one button.
+        ZVAlertView& alert = *alerts.back();
+        ASSERT_EQ(alert.buttons().size(), 1u) << name;
+        pf::Button& button = *alert.buttons()[0];
+        const pg::Rect b = button.bounds();
+        const pg::Point p = button.convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
+        pf::Window* w = button.window();
+        pf::Driver::tap(w ? pg::Point{p.x + w->frame().x, p.y + w->frame().y} : p, 1);
+        pf::Driver::advance(1); // the alert's fade-out
+        EXPECT_EQ(shell.log.back(), "close") << name;
+    }
+}
+
+TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
+{
+    open(kGrid, dir + "/save.xls");
+    rOza_SheetView& view = *screen->phoneSheetView();
+    for (unsigned i = 0; i < GridColors::kCount; ++i)
+    {
+        ASSERT_NE(view.GetColor(i), nullptr) << i;
+        EXPECT_EQ(view.GetColor(i)->rgba().r, GridColors::Entry(i).rgba().r) << i;
+    }
+
+    Owner owner;
+    view.setROzaViewController(&owner);
+    // No editor: yes, and nothing told.
+    EXPECT_TRUE(view.tryStopCellEdit(true));
+    EXPECT_TRUE(owner.calls.empty());
+    // A refusing editor stays; the screen hears of the edit state.
+    Editor editor;
+    editor.accept = false;
+    view.setCellEditor(&editor);
+    EXPECT_FALSE(view.tryStopCellEdit(false));
+    EXPECT_EQ(view.cellEditor(), &editor);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"applyContent"}));
+    EXPECT_TRUE(owner.calls.empty());
+    // An accepting one is removed without a second store.
+    editor.accept = true;
+    editor.calls.clear();
+    EXPECT_TRUE(view.tryStopCellEdit(false));
+    EXPECT_EQ(view.cellEditor(), nullptr);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"applyContent", "remove"}));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"cellEditStateChanged"}));
+
+    // The selection changes reach the screen through the controller.
+    owner.calls.clear();
+    screen->controller()->SetSelectedRange(TCellRange(1, 1, 2, 2));
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"selectionDidChange"}));
+    view.setROzaViewController(screen.get());
+
+    // A taller status bar: the screen's frame shrinks, the grid follows.
+    pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+    nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared());
+    screen->view().setFrame(pg::Rect{0, 40, 320, 440});
+    nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());
+    pf::Driver::runUntilIdle();
+    EXPECT_EQ(view.frame().h, 440);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 32);
+    EXPECT_EQ(view.dataContentView()->frame().h, 440 - 32);
+    EXPECT_EQ(view.tileSize().h, 440 - 32);
+}
+
+} // namespace tabulor_screen_test

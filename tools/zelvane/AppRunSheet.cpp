@@ -1,0 +1,157 @@
+#include "tools/zelvane/AppRunSheet.h"
+
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
+#include "foundation/base/CsString.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/SheetCellText.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+#include <cstdio>
+
+namespace zelvane {
+
+namespace {
+
+rOza_TabulorViewController& sheetScreen(ScriptLine& line, bool running)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    if (!nav)
+        line.error("sheet needs a running application (launch first)");
+    auto* screen = dynamic_cast<rOza_TabulorViewController*>(nav->viewer());
+    if (!screen || !screen->phoneSheetView())
+        line.error("no spreadsheet is open");
+    if (!screen->documentLoaded())
+        line.error("the spreadsheet has not loaded");
+    return *screen;
+}
+
+std::string rangeName(const ORX::TB_Engine::TCellRange& r)
+{
+    if (r.topLeft.row < 0 || r.topLeft.col < 0)
+        return "-";
+    return cellName(r.topLeft.row, r.topLeft.col) + ":" + cellName(r.bottomRight.row, r.bottomRight.col);
+}
+
+CsString csString(const std::u16string& text)
+{
+    CsString s;
+    s.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<uint32_t>(text.size()));
+    return s;
+}
+
+} // namespace
+
+void AppRunSheet::settle()
+{
+    rOza_TabulorViewController::settle();
+    pf::Driver::runUntilIdle();
+}
+
+bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running)
+{
+    if (cmd != "sheet")
+        return false;
+    const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe"});
+    if (what == 5)
+    {
+        const pg::Point p = line.point();
+        pg::ImageRef image = pf::Driver::snapshot(1);
+        if (!image || p.x < 0 || p.y < 0 || p.x >= image->width() || p.y >= image->height())
+            line.error("the point is off the screen");
+        char text[16];
+        std::snprintf(text, sizeof text, "%06X", unsigned(image->pixel(int(p.x), int(p.y)) & 0xFFFFFF));
+        m_say("sheet: pixel " + scriptNumber(p.x) + "," + scriptNumber(p.y) + " " + text);
+        return true;
+    }
+    rOza_TabulorViewController& screen = sheetScreen(line, running);
+    ORX::TB_App::TabulorController& controller = *screen.controller();
+    rOza_SheetView& view = *screen.phoneSheetView();
+    switch (what)
+    {
+    case 0:
+    {
+        ORX::TB_App::TabulorModel& model = *controller.Model();
+        const ORX::TB_Engine::TCellRefEx active = controller.ActiveCell();
+        const pg::Point o = view.contentOffset();
+        m_say("sheet: sheet " + std::to_string(model.ActiveIndex() + 1) + " of " + std::to_string(model.NumSheets()) +
+              ", zoom " + scriptNumber(view.zoomRate()) + ", offset " + scriptNumber(o.x) + "," + scriptNumber(o.y) +
+              ", active " + cellName(active.row, active.col) + ", selection " + rangeName(model.GetSelectedRange()) +
+              ", dirty " + (controller.IsDirty() ? "yes" : "no") + ", changed " +
+              (screen.fileHasChanged() ? "yes" : "no"));
+        break;
+    }
+    case 1:
+    {
+        int row = 0, col = 0;
+        const std::string cell = line.next("cell");
+        if (!parseCellName(cell, row, col) || row > 65535 || col > 255)
+            line.error("'" + cell + "': not a cell of the sheet");
+        const CsString text = csString(line.text());
+        auto ok = std::make_shared<bool>(false);
+        auto error = std::make_shared<CsString>();
+        ORX::TB_App::TabulorController* c = &controller;
+        screen.performEdit([c, row, col, text, ok, error] {
+            c->SetActiveCell(ORX::TB_Engine::TCellRef(row, col), false);
+            c->SetSelectedRange(ORX::TB_Engine::TCellRange(row, col, row, col));
+            *ok = c->Engine()->ChangeCellValue(text, *error);
+        });
+        settle();
+        m_say("sheet: set " + cell + (*ok ? "" : " refused"));
+        break;
+    }
+    case 2:
+    {
+        ORX::TB_Engine::TCellRange range;
+        const std::string text = line.next("range");
+        if (!parseCellRange(text, range) || range.bottomRight.row > 65535 || range.bottomRight.col > 255)
+            line.error("'" + text + "': not a range of the sheet");
+        controller.SetActiveCell(range.topLeft, false);
+        controller.SetSelectedRange(range);
+        m_say("sheet: selected " + rangeName(range));
+        break;
+    }
+    case 3:
+    {
+        const double x = line.number("x"), y = line.number("y");
+        view.setContentOffset(pg::Point{x, y});
+        const pg::Point o = view.contentOffset();
+        m_say("sheet: offset " + scriptNumber(o.x) + "," + scriptNumber(o.y));
+        break;
+    }
+    case 4:
+    {
+        int row = 0, col = 0;
+        const std::string name = line.next("column");
+        if (!parseCellName(name + "1", row, col) || col > 255)
+            line.error("'" + name + "': not a column of the sheet");
+        if (!line.more())
+        {
+            // The width the engine holds (twips).
+            const ORX::TB_Engine::ISpreadSheet& sheet = *controller.Model()->ActiveSheet();
+            const ORX::TB_Engine::TRowColInfo* info = sheet.Columns().Find(col);
+            const int twips = info && info->size >= 0 ? info->size : sheet.DefaultColumnWidth();
+            m_say("sheet: column " + name + " is " + std::to_string(twips) + " twips");
+            break;
+        }
+        const int twips = line.integer("width in twips", 0, 65535);
+        ORX::TB_App::TabulorController* c = &controller;
+        screen.performEdit([c, col, twips] { c->ChangeColumnWidth(twips, col); });
+        settle();
+        m_say("sheet: column " + name + " " + std::to_string(twips) + " twips");
+        break;
+    }
+    }
+    settle();
+    return true;
+}
+
+} // namespace zelvane
