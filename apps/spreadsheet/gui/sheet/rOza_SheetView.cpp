@@ -22,18 +22,11 @@ void rOza_SheetView::selectionDidChanged()
 
 bool rOza_SheetView::tryStopCellEdit(bool)
 {
-    if (!m_cellEditor)
+    if (!cellEditView())
         return true;
-    const bool applied = m_cellEditor->applyContent();
-    if (applied)
-    {
-        m_cellEditWillClose = true;
-        SheetCellEditor* editor = m_cellEditor;
-        editor->removeAndApplyContent(false);
-        m_cellEditor = nullptr;
-        m_cellEditWillClose = false;
-    }
-    if (!m_cellEditor && m_owner)
+    // The editor stores its text and goes only when it accepts the text.
+    const bool applied = stopCellEdit();
+    if (!cellEditView() && m_owner)
         m_owner->cellEditStateChanged();
     return applied;
 }

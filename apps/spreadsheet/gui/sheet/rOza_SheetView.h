@@ -5,18 +5,6 @@
 // lays the grid out again when the status bar changes height.
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 
-// What ending an edit asks of the in-place cell editor.
-class SheetCellEditor
-{
-public:
-    virtual ~SheetCellEditor() = default;
-    // Whether the editor's text may be stored (a refused formula keeps it
-    // open).
-    virtual bool applyContent() = 0;
-    // Takes the editor away, storing its text first when apply is set.
-    virtual void removeAndApplyContent(bool apply) = 0;
-};
-
 // What the phone view tells its screen controller.
 class rOza_SheetViewOwner
 {
@@ -40,8 +28,9 @@ public:
 
     void selectionDidChanged() override;
     // Ends an open edit when the editor accepts its text; the answer says
-    // whether it did (yes without an editor). The flag has no effect here.
-    bool tryStopCellEdit(bool force);
+    // whether it did (yes without an editor, and then the screen hears
+    // nothing). The flag has no effect here.
+    bool tryStopCellEdit(bool force) override;
     // The frames as layoutSubviews sets them, then the used area and the
     // content and headings resized and redrawn: around status-bar changes.
     void relayoutSubviewsProperly();
@@ -49,15 +38,7 @@ public:
     // content out for it as a status-bar change does.
     void layoutSubviews() override;
 
-    // The in-place editor while one is open (not retained); none until the
-    // grid's editor sets itself here.
-    SheetCellEditor* cellEditor() const { return m_cellEditor; }
-    void setCellEditor(SheetCellEditor* editor) { m_cellEditor = editor; }
-    bool cellEditWillClose() const { return m_cellEditWillClose; }
-
 private:
     rOza_SheetViewOwner* m_owner = nullptr;
-    SheetCellEditor* m_cellEditor = nullptr;
-    bool m_cellEditWillClose = false;
     pf::Size m_laidOutSize;
 };

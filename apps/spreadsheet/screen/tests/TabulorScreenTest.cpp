@@ -11,6 +11,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
@@ -69,22 +70,6 @@ struct Shell : ZVApplicationInterfaceProtocol
     {
         log.push_back(pf::RunLoop::isMainThread() ? "did finish" : "did finish off main");
         return false;
-    }
-};
-
-// An editor that accepts or refuses its text.
-struct Editor : SheetCellEditor
-{
-    bool accept = true;
-    std::vector<std::string> calls;
-    bool applyContent() override
-    {
-        calls.push_back("applyContent");
-        return accept;
-    }
-    void removeAndApplyContent(bool apply) override
-    {
-        calls.push_back(apply ? "remove applying" : "remove");
     }
 };
 
@@ -329,20 +314,14 @@ TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
     // No editor: yes, and nothing told.
     EXPECT_TRUE(view.tryStopCellEdit(true));
     EXPECT_TRUE(owner.calls.empty());
-    // A refusing editor stays; the screen hears of the edit state.
-    Editor editor;
-    editor.accept = false;
-    view.setCellEditor(&editor);
-    EXPECT_FALSE(view.tryStopCellEdit(false));
-    EXPECT_EQ(view.cellEditor(), &editor);
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"applyContent"}));
-    EXPECT_TRUE(owner.calls.empty());
-    // An accepting one is removed without a second store.
-    editor.accept = true;
-    editor.calls.clear();
+    // An open editor with its text unchanged goes; the screen hears of the
+    // edit state (the text is stored through the screen's outlet, which
+    // the editing screen adds).
+    screen->controller()->SetActiveCell(TCellRef(40, 3), false);
+    view.startCellEdit();
+    ASSERT_NE(view.cellEditView(), nullptr);
     EXPECT_TRUE(view.tryStopCellEdit(false));
-    EXPECT_EQ(view.cellEditor(), nullptr);
-    EXPECT_EQ(editor.calls, (std::vector<std::string>{"applyContent", "remove"}));
+    EXPECT_EQ(view.cellEditView(), nullptr);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"cellEditStateChanged"}));
 
     // The selection changes reach the screen through the controller.
