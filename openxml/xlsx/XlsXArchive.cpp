@@ -748,6 +748,8 @@ void XlsXArchive::Read(FILE* file)
             state->SetBuilder(NewStylesRootBuilder(m_workbook, indices));
             ORX::OfficeOpenXML::ReadXmlPart(stream, state.release());
         }
+    indices.columnUnits =
+        ORX::TB_Engine::ColumnWidthUnits(m_workbook, indices.fonts.empty() ? 0 : static_cast<int>(indices.fonts[0]));
     if (indices.badReferences && m_warnings)
         m_warnings->push_back(Text((std::to_string(indices.badReferences) + " style references out of range").c_str()));
     if (indices.droppedPalette && m_warnings)

@@ -3,6 +3,7 @@
 // fills and borders (held per cell format by the engine), cell formats and
 // the palette, with the translation of file positions to engine indices that
 // the worksheet reader uses.
+#include "engines/spreadsheet/workbook/ColumnWidthUnits.h"
 #include "engines/spreadsheet/workbook/TB_Color.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "openxml/xlsx/XlsxSharedStrings.h"
@@ -68,6 +69,9 @@ struct FileIndices
     uint32_t badReferences = 0;
     // Palette entries past what the engine can hold, not stored.
     uint32_t droppedPalette = 0;
+    // Column widths count characters of the file's font 0; set once the
+    // styles are read, before any worksheet.
+    ORX::TB_Engine::ColumnWidthUnits columnUnits{"Arial", 200};
 };
 
 bool operator<(const FileIndices::Borders::Border& a, const FileIndices::Borders::Border& b);

@@ -47,6 +47,7 @@ using ::ORX::OfficeOpenXML::OpaqueBuilder;
 using ::ORX::OfficeOpenXML::OpaqueGenerator;
 using ::ORX::OfficeOpenXML::XmlName;
 using ::ORX::OfficeOpenXML::XmlNode;
+using ::ORX::TB_Engine::ColumnWidthUnits;
 using ::ORX::TB_Engine::CWorkbook;
 using ::ORX::TB_Engine::Formula;
 using ::ORX::TB_Engine::ISpreadSheet;
@@ -1370,8 +1371,7 @@ public:
     {
         m_extra.hasWidth = true;
         m_extra.width = value;
-        const double size = value * 120 + 0.001;
-        m_info.size = size >= 0 && size < 2147483647.0 ? static_cast<int32_t>(size) : -1;
+        m_info.size = value >= 0 && value < 1e9 ? m_load.indices.columnUnits.XlsxWidthToTwips(value) : -1;
         m_extra.size = m_info.size;
     }
     void set_style_Attribute(unsigned int value) override
@@ -1577,9 +1577,17 @@ public:
         const zvstring* height = FindAttribute(m_node, u"defaultRowHeight");
         if (height && ParseNumber(*height, value) && value >= 0 && value * 20 < 32768)
             m_load.sheet.SetDefaultRowHeight(static_cast<int>(value * 20));
+        // Without a default width the sheet's columns are its base width
+        // (8 characters unless given) and their padding.
+        const ColumnWidthUnits& units = m_load.indices.columnUnits;
         const zvstring* width = FindAttribute(m_node, u"defaultColWidth");
-        if (width && ParseNumber(*width, value) && value >= 0 && value * 120 < 32768)
-            m_load.sheet.SetDefaultColumnWidth(static_cast<int>(value * 120 + 0.001));
+        const zvstring* base = FindAttribute(m_node, u"baseColWidth");
+        if (width && ParseNumber(*width, value) && value >= 0 && units.XlsxWidthToTwips(value) < 32768)
+            m_load.sheet.SetDefaultColumnWidth(units.XlsxWidthToTwips(value));
+        else if (base && ParseNumber(*base, value) && value >= 0 && value <= 255)
+            m_load.sheet.SetDefaultColumnWidth(units.XlsxBaseWidthToTwips(static_cast<uint32_t>(value)));
+        else
+            m_load.sheet.SetDefaultColumnWidth(units.XlsxBaseWidthToTwips(8));
     }
 
 private:
@@ -2732,8 +2740,9 @@ private:
 class ColumnWriter : public iCT_Col_Generator
 {
 public:
-    ColumnWriter(const ORX::TB_Engine::TRowColRuns::Entry& run, const SheetOpaqueFilterData::ColumnExtra* extra)
-        : m_run(run), m_extra(extra) {}
+    ColumnWriter(const ORX::TB_Engine::TRowColRuns::Entry& run, const SheetOpaqueFilterData::ColumnExtra* extra,
+                 const ColumnWidthUnits& units)
+        : m_run(run), m_extra(extra), m_units(units) {}
     ORX::ObjectOrNothing<unsigned int> Get_min_Attribute() override { return Some(static_cast<unsigned int>(m_run.first + 1)); }
     ORX::ObjectOrNothing<unsigned int> Get_max_Attribute() override
     {
@@ -2746,7 +2755,7 @@ public:
     {
         ORX::ObjectOrNothing<double> v;
         if (m_run.info.size > 0)
-            v.set(widthAsRead() ? m_extra->width : m_run.info.size / 120.0);
+            v.set(widthAsRead() ? m_extra->width : m_units.XlsxWidthForTwips(m_run.info.size));
         return v;
     }
     ORX::ObjectOrNothing<unsigned int> Get_style_Attribute() override
@@ -2803,13 +2812,16 @@ private:
     }
     ORX::TB_Engine::TRowColRuns::Entry m_run;
     const SheetOpaqueFilterData::ColumnExtra* m_extra;
+    const ColumnWidthUnits m_units;
 };
 
 class ColumnsWriter : public iCT_Cols_Generator
 {
 public:
     ColumnsWriter(const ISpreadSheet& sheet, const SheetOpaqueFilterData* record)
-        : m_at(sheet.Columns().begin()), m_end(sheet.Columns().end()), m_record(record) {}
+        : m_at(sheet.Columns().begin()), m_end(sheet.Columns().end()), m_record(record), m_units(sheet.Workbook())
+    {
+    }
     iCT_Col_Generator* Get_col_Generator() override
     {
         if (m_at == m_end)
@@ -2822,12 +2834,13 @@ public:
             if (found != m_record->columns.end())
                 extra = &found->second;
         }
-        return new ColumnWriter(run, extra);
+        return new ColumnWriter(run, extra, m_units);
     }
 
 private:
     ORX::TB_Engine::TRowColRuns::const_iterator m_at, m_end;
     const SheetOpaqueFilterData* m_record;
+    const ColumnWidthUnits m_units;
 };
 
 class DimensionWriter : public iCT_SheetDimension_Generator
@@ -2950,7 +2963,15 @@ private:
 class SheetFormatWriter : public iCT_SheetFormatPr_Generator
 {
 public:
+    explicit SheetFormatWriter(const ISpreadSheet& sheet) : m_sheet(sheet) {}
+    ORX::ObjectOrNothing<double> Get_defaultColWidth_Attribute() override
+    {
+        return Some(ColumnWidthUnits(m_sheet.Workbook()).XlsxWidthForTwips(m_sheet.DefaultColumnWidth()));
+    }
     ORX::ObjectOrNothing<double> Get_defaultRowHeight_Attribute() override { return Some(13.0); }
+
+private:
+    const ISpreadSheet& m_sheet;
 };
 
 // Whether the sheet's view state is still what was read with the kept views.
@@ -3034,7 +3055,7 @@ public:
     {
         if (const XmlNode* n = node(kSheetFormatPr))
             return new OpaqueGenerator<iCT_SheetFormatPr_Generator>(*n);
-        return new SheetFormatWriter;
+        return new SheetFormatWriter(m_sheet);
     }
     iCT_Cols_Generator* Get_cols_Generator() override
     {

@@ -8,6 +8,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ColumnWidthUnits.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
@@ -604,7 +605,8 @@ void loadRowBlock(CWorkbook& workbook, ISpreadSheet& sheet, XlRowBlock& block, X
     sheet.SetCellsL(room, used);
 }
 
-void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state)
+void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps, SheetState& state,
+                  const ColumnWidthUnits& units)
 {
     for (uint32_t i = 0; i < columns.records.count(); ++i)
     {
@@ -613,7 +615,7 @@ void applyColumns(const XlColumnTable& columns, ISpreadSheet& sheet, Maps& maps,
             continue;
         const int last = c->lastColumn < c->firstColumn ? c->firstColumn : (c->lastColumn > 255 ? 255 : c->lastColumn);
         TRowColInfo info;
-        info.size = static_cast<int32_t>(c->width) * 120 / 256;
+        info.size = units.XlsWidthToTwips(c->width);
         info.cellFormatIndex = c->xf >= 0 && maps.xfs.Contains(c->xf) ? maps.xfs.Retrieve(c->xf) : -1;
         info.hidden = c->hidden != 0;
         info.outlineLevel = c->outlineLevel;
@@ -713,6 +715,8 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
     mapFonts(fonts, workbook, maps);
     mapFormats(formats, workbook, maps.formats);
     mapCellFormats(xfs, workbook, maps);
+    // Column widths count characters of font 0.
+    const ColumnWidthUnits units(workbook);
 
     XlLinkTable links;
     reader.read(links);
@@ -778,7 +782,13 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
         {
             XlWorksheetProperties properties;
             reader.read(properties);
-            sheet->SetDefaultColumnWidth(properties.defaultColumnWidth * 120);
+            // STANDARDWIDTH, when there, is the default width in 1/256 of a
+            // character with the padding; DEFCOLWIDTH counts characters
+            // without it.
+            sheet->SetDefaultColumnWidth(
+                properties.standardWidth > 0
+                    ? units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth))
+                    : units.XlsDefaultWidthToTwips(static_cast<uint16_t>(properties.defaultColumnWidth)));
             sheet->SetDefaultRowHeight(properties.defaultRowHeight);
         }
         if (cells)
@@ -786,7 +796,7 @@ void ReadFileContents(FILE* file, const unsigned short* password, CWorkbook& wor
             SheetState state;
             XlColumnTable columns;
             reader.read(columns);
-            applyColumns(columns, *sheet, maps, state);
+            applyColumns(columns, *sheet, maps, state, units);
             // One block for all: the reader reuses the cells of the last.
             XlRowBlock block;
             while (reader.hasMoreRows())

@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/workbook/BookLinkTable.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ColumnWidthUnits.h"
 #include "engines/spreadsheet/workbook/ExcelContentFormat.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/NameLinkTable.h"
@@ -944,6 +945,7 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
                               const XlColumnTable* source)
 {
     const XlsSheetData* data = sheetDataOf(sheet);
+    const ColumnWidthUnits units(sheet.Workbook());
     for (const auto& run : sheet.Columns())
     {
         if (run.first > 255)
@@ -953,7 +955,7 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
         info->firstColumn = static_cast<int16_t>(run.first);
         info->lastColumn = static_cast<int16_t>(last);
         const int size = run.info.size >= 0 ? run.info.size : sheet.DefaultColumnWidth();
-        info->width = ColumnWidthForFile(size);
+        info->width = ColumnWidthForFile(size, units);
         // The source's own width when it loads to the same engine width:
         // the engine's unit is coarser than the file's.
         for (uint32_t i = 0; source && i < source->records.count(); ++i)
@@ -961,7 +963,7 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
             const XlColInfo* c = dynamic_cast<const XlColInfo*>(source->records.at(i));
             if (c && c->firstColumn <= run.first && run.first <= c->lastColumn)
             {
-                if (static_cast<int>(c->width) * 120 / 256 == size)
+                if (units.XlsWidthToTwips(c->width) == size)
                     info->width = c->width;
                 break;
             }
@@ -979,16 +981,9 @@ void PopulateExcelColumnTable(XlColumnTable& table, const ISpreadSheet& sheet, c
     }
 }
 
-unsigned short ColumnWidthForFile(int engineWidth)
+unsigned short ColumnWidthForFile(int engineWidth, const ColumnWidthUnits& units)
 {
-    const long size = std::max(0, engineWidth);
-    const long k = size * 256 / 120;
-    for (long w = k; w <= k + 2; ++w)
-    {
-        if (w * 120 / 256 >= size)
-            return static_cast<unsigned short>(std::min(w, 0xFFFFl));
-    }
-    return static_cast<unsigned short>(std::min(k + 2, 0xFFFFl));
+    return units.XlsWidthForTwips(engineWidth);
 }
 
 int CountRowBlocksNeeded(const ISpreadSheet& sheet)
@@ -1198,7 +1193,15 @@ void WriteSheet(const CWorkbook& workbook, const ISpreadSheet& sheet, XlBinaryCo
         from->read(properties);
     else
         properties.setDefault();
-    properties.defaultColumnWidth = static_cast<int16_t>(sheet.DefaultColumnWidth() / 120);
+    {
+        // The default width as whole characters, and as STANDARDWIDTH when
+        // the source had one that no longer reads back to it.
+        const ColumnWidthUnits units(sheet.Workbook());
+        properties.defaultColumnWidth = static_cast<int16_t>(units.XlsDefaultWidthForTwips(sheet.DefaultColumnWidth()));
+        if (properties.standardWidth > 0 &&
+            units.XlsWidthToTwips(static_cast<uint32_t>(properties.standardWidth)) != sheet.DefaultColumnWidth())
+            properties.standardWidth = units.XlsWidthForTwips(sheet.DefaultColumnWidth());
+    }
     properties.defaultRowHeight = static_cast<uint16_t>(sheet.DefaultRowHeight());
     properties.defaultRowCustomHeight = sheet.DefaultRowHeight() != 240 ? 1 : 0;
     properties.defaultRowZeroHeight = sheet.UndefinedRowsHidden() ? 1 : 0;

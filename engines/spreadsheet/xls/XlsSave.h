@@ -28,6 +28,7 @@ class XlXf;
 
 namespace ORX {
 namespace TB_Engine {
+class ColumnWidthUnits;
 class CWorkbook;
 class ISpreadSheet;
 class TCell;
@@ -106,9 +107,9 @@ void WriteSheet(const ORX::TB_Engine::CWorkbook& workbook, const ORX::TB_Engine:
 // loads to the engine's width.
 void PopulateExcelColumnTable(XlColumnTable& table, const ORX::TB_Engine::ISpreadSheet& sheet,
                               const XlObjectToTBObjectMap& cellFormats, const XlColumnTable* source = nullptr);
-// The smallest file width (1/256 character) that loads back to at least
-// the engine width (1/120 character).
-unsigned short ColumnWidthForFile(int engineWidth);
+// The smallest file width (1/256 character of the workbook's font 0) that
+// loads back to at least the engine width (twips).
+unsigned short ColumnWidthForFile(int engineWidth, const ORX::TB_Engine::ColumnWidthUnits& units);
 // The distinct 32-row bands of the rows with a cell or a row run.
 int CountRowBlocksNeeded(const ORX::TB_Engine::ISpreadSheet& sheet);
 // What a cell's value is written as, its formula aside: a NUMBER, BOOLERR

@@ -278,9 +278,10 @@ TEST(XlsxWorksheetRead, RowsColumnsAndLimits)
     EXPECT_EQ(2, rows.Find(6)->outlineLevel);
     const TRowColRuns& cols = b.sheet().Columns();
     ASSERT_NE(nullptr, cols.Find(1));
-    EXPECT_EQ(1011, cols.Find(1)->size);
-    EXPECT_EQ(1011, cols.Find(255)->size);
-    EXPECT_EQ(1560, cols.Find(0)->size);
+    // Characters of the 111-twip digit of Arial 10, the book's font 0.
+    EXPECT_EQ(936, cols.Find(1)->size);
+    EXPECT_EQ(936, cols.Find(255)->size);
+    EXPECT_EQ(1443, cols.Find(0)->size);
     EXPECT_TRUE(cols.Find(0)->hidden);
     // What the engine has no field for, and what lies past its limits,
     // stays in the record.
@@ -406,7 +407,10 @@ TEST(XlsxSheetWrite, ElementsFromTheEngine)
         const std::string xml = Flat(WrittenSheet(b));
         EXPECT_NE(std::string::npos, xml.find("<sheetViews><sheetView tabSelected=\"0\" workbookViewId=\"0\"/></sheetViews>"))
             << xml;
-        EXPECT_NE(std::string::npos, xml.find("<sheetFormatPr defaultRowHeight=\"13.000000\"/><sheetData/>")) << xml;
+        // The engine's default width of 720 twips in 111-twip characters.
+        EXPECT_NE(std::string::npos,
+                  xml.find("<sheetFormatPr defaultColWidth=\"6.484375\" defaultRowHeight=\"13.000000\"/><sheetData/>"))
+            << xml;
         EXPECT_EQ(std::string::npos, xml.find("<dimension")) << xml;
         EXPECT_EQ(std::string::npos, xml.find("<cols")) << xml;
         // The relationships prefix declared once, on the root.
@@ -448,7 +452,7 @@ TEST(XlsxSheetWrite, ElementsFromTheEngine)
     const std::string xml = Flat(WrittenSheet(b));
     const char* expected[] = {
         "<dimension ref=\"A1:D3\"/>",
-        "<cols><col min=\"3\" max=\"6\" width=\"8.425000\" customWidth=\"1\"/></cols>",
+        "<cols><col min=\"3\" max=\"6\" width=\"9.10546875\" customWidth=\"1\"/></cols>",
         "<row r=\"1\"><c r=\"A1\" s=\"0\" t=\"str\"><f>CONCATENATE(\"a\",\"bc\")</f><v>abc</v></c></row>",
         "<c r=\"B2\" s=\"3\" t=\"n\"><v>2.5</v></c><c r=\"C2\" s=\"0\" t=\"n\"><v>1e-07</v></c>",
         "<c r=\"D2\" s=\"0\" t=\"n\"><v>1.2345678901</v></c>",

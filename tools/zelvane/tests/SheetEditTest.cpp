@@ -75,12 +75,12 @@ TEST(SheetEdit, FormatsShowInLibreOffice)
     ZV_REQUIRE_TOOL("soffice");
     ZV_REQUIRE_TOOL("python3-uno");
     const std::string dir = zvtest::makeTempDir("zv-sheetedit");
-    // 3113 is the width the engine reads for column F, 2 inches wide in
-    // LibreOffice; 720 twips is half an inch.
+    // Column F is 2 inches wide in LibreOffice, 2880 twips; 720 twips is
+    // half an inch.
     const std::string script = writeScript(dir, "formats.txt",
                                            "select E2:E3\nfont Times New Roman 280\nbold\nitalic\nfont-color FF0000\n"
                                            "fill 00FF00\nalign center top wrap\nselect F2\nactive F2\ntype 0.25\n"
-                                           "number-format 0.00%\nselect E1\nfill none\ncol-width G 3113\n"
+                                           "number-format 0.00%\nselect E1\nfill none\ncol-width G 2880\n"
                                            "row-height 8 720\n");
     for (const char* kind : {"xls", "xlsx"})
     {

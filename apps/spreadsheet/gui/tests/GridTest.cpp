@@ -688,9 +688,9 @@ TEST_F(Grid, DamagedFormatIndexAndWorkLock)
 }
 
 // A workbook's default row height and column width reach the geometry: the
-// .xlsx "sheetFormatPr" (12.8 points, 11.535 characters as LibreOffice
-// writes them) gives rows of 28 pixels and columns of 153, as the .xls made
-// from the same source does.
+// .xlsx "sheetFormatPr" (12.8 points, 11.535 characters of Arial 10's
+// 111-twip digit as LibreOffice writes them: 1280 twips) gives rows of 28
+// pixels and columns of 142, as the .xls made from the same source does.
 TEST(GridFiles, DefaultSizesOfBothKinds)
 {
     SetDefaultLocale("en_US");
@@ -712,13 +712,13 @@ TEST(GridFiles, DefaultSizesOfBothKinds)
         EXPECT_EQ(28, view->GetRowHeightInPixels(20)) << kind;
         EXPECT_EQ(80, view->GetRowHeightInPixels(1)) << kind; // 0.5 in
         EXPECT_EQ(0, view->GetRowHeightInPixels(2)) << kind;  // hidden
-        EXPECT_EQ(153, view->GetColWidthInPixels(0)) << kind;
+        EXPECT_EQ(142, view->GetColWidthInPixels(0)) << kind;
         EXPECT_EQ(0, view->GetColWidthInPixels(2)) << kind; // hidden
         if (std::string(kind) == "xlsx")
         {
             EXPECT_EQ(256, controller.Model()->ActiveSheet()->DefaultRowHeight());
-            EXPECT_EQ(1384, controller.Model()->ActiveSheet()->DefaultColumnWidth());
-            EXPECT_EQ(153, view->GetColWidthInPixels(30));
+            EXPECT_EQ(1280, controller.Model()->ActiveSheet()->DefaultColumnWidth());
+            EXPECT_EQ(142, view->GetColWidthInPixels(30));
         }
         view.reset();
         controller.Reset();

@@ -592,7 +592,7 @@ TEST(XlsFilter, TablesMapAsTheFileHasThem)
     // Outline levels in the engine, collapsed groups with the filter.
     const TRowColInfo* column = sheet.Columns().Find(3);
     ASSERT_NE(column, nullptr);
-    EXPECT_EQ(column->size, 1200);
+    EXPECT_EQ(column->size, 1109); // ten 111-twip characters, less half a twip
     EXPECT_TRUE(column->hidden);
     EXPECT_EQ(column->outlineLevel, 1);
     const TRowColInfo* topRow = sheet.Rows().Find(0);

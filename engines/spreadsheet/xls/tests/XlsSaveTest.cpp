@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/formula/Formula.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ColumnWidthUnits.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
@@ -104,12 +105,22 @@ std::vector<std::string> savedFacts(CWorkbook& wb, Quiet& progress, const std::s
 
 TEST(XlsSave, ColumnWidthsAndErrorCodes)
 {
-    // Engine width -> the smallest file width that loads back to it.
-    const int widths[][2] = {{1200, 2560}, {0, 0}, {1, 3}, {2, 5}, {120, 256}, {2959, 6313}};
+    // Engine width (twips) -> the smallest file width (1/256 of the 111-twip
+    // digit of Arial 10) that loads back to it; one character (256) loads to
+    // 110, as 255 does.
+    const ColumnWidthUnits units("Arial", 200);
+    ASSERT_EQ(111, units.DigitWidth());
+    const int widths[][2] = {{1200, 2769}, {0, 0}, {1, 4}, {2, 6}, {111, 258}, {110, 255}, {2959, 6826}, {32767, 65535}};
     for (const auto& w : widths)
     {
-        EXPECT_EQ(w[1], ColumnWidthForFile(w[0])) << w[0];
-        EXPECT_GE(ColumnWidthForFile(w[0]) * 120 / 256, w[0]);
+        const int file = ColumnWidthForFile(w[0], units);
+        EXPECT_EQ(w[1], file) << w[0];
+        if (w[0] < 32767)
+        {
+            EXPECT_GE(units.XlsWidthToTwips(file), w[0]);
+            if (file > 0)
+                EXPECT_LT(units.XlsWidthToTwips(file - 1), w[0]);
+        }
     }
     const int errors[][2] = {{1, 7}, {2, 36}, {3, 15}, {4, 29}, {5, 23}, {6, 42}, {7, 0}, {0, 42}, {9, 42}};
     for (const auto& e : errors)
@@ -413,7 +424,7 @@ TEST(XlsSave, WorkbookWithoutSource)
         EXPECT_TRUE(has(facts, s + cell)) << cell;
     const std::string name = ORX::ToUtf8(sheet.Name().m_pBuffer, sheet.Name().m_ulCount);
     EXPECT_TRUE(has(facts, "row " + name + " 40 500 0"));
-    EXPECT_TRUE(has(facts, "col " + name + " 2 2560 0"));
+    EXPECT_TRUE(has(facts, "col " + name + " 2 2769 0")); // 1200 twips of 111-twip digits
     EXPECT_TRUE(has(facts, "dims " + name + " 0 65536 0 256"));
     EXPECT_TRUE(has(facts, "formulas " + name + " 1")) << "only the text formula keeps its tokens";
     EXPECT_TRUE(has(facts, "globals FILEPASS 0"));

@@ -3,8 +3,9 @@
 names one .xls per line. For each workbook "book NAME" (the file name), then
 per worksheet
 "sheet NAME", "frozen ROWS COLUMNS" when its panes are frozen, "col C WIDTH
-HIDDEN" for each column with settings (the width in the engine's 1/120 of a
-character), then every cell that is not empty or blank, in row order:
+HIDDEN" for each column with settings (the width in twips as LibreOffice
+shows it: the file's 1/256 of a character times the widest digit of font 0,
+less half a twip, truncated), then every cell that is not empty or blank, in row order:
 "R C TYPE VALUE|FONT NAME,HEIGHT,WEIGHT" (TYPE number, text, boolean or
 error; numbers as %.17g, errors as their BIFF code; TAB, LF, CR escaped).
 
@@ -27,6 +28,14 @@ FIXTURES = ["book97", "chartsheet", "drawing97", "external97", "filters", "formu
             "xlwt"]
 
 
+# The advance of the widest digit in 1/2048 em of the faces the fixtures'
+# font 0 is drawn with: Liberation Sans for Arial, DejaVu Sans for others.
+def digit_twips(book):
+    font = book.font_list[0]
+    advance = 1139 if font.name.lower() in ('arial', 'liberation sans') else 1303
+    return (advance * font.height + 1024) // 2048
+
+
 def main():
     if sys.argv[1] == '--fixtures':
         here = os.path.dirname(os.path.abspath(__file__))
@@ -38,13 +47,14 @@ def main():
     for path in paths:
         print('book ' + os.path.basename(path))
         book = xlrd.open_workbook(path, formatting_info=True)
+        digit = digit_twips(book)
         for sheet in book.sheets():
             print('sheet ' + esc(sheet.name))
             if sheet.panes_are_frozen:
                 print('frozen %d %d' % (sheet.horz_split_pos, sheet.vert_split_pos))
             for c in sorted(sheet.colinfo_map):
                 info = sheet.colinfo_map[c]
-                print('col %d %d %d' % (c, info.width * 120 // 256, info.hidden))
+                print('col %d %d %d' % (c, max(info.width * digit - 128, 0) // 256, info.hidden))
             for r in range(sheet.nrows):
                 for c in range(sheet.ncols):
                     cell = sheet.cell(r, c)

@@ -6,20 +6,16 @@
       drawn from A1. LibreOffice (python3-uno) opens WORKBOOK; for every
       "rect" line the cell's width and height must equal LibreOffice's column
       width and row height (1/100 mm -> twips -> sheet pixels of 1/160 inch,
-      within one pixel; 0 for a hidden row or column; columns: see below);
-      for every text drawn
+      within one pixel; 0 for a hidden row or column); for every text drawn
       in its own cell the text must equal getString() (a number shown as
       "#"s only when its text is wider than the cell's inner width, or a
       date before 1900), and its side must follow HoriJustify and the value
       type. Prints one line per disagreement and the counts.
 
-      Column widths reach the engine in the filters' unit of 120 twips a
-      character, where LibreOffice sizes a character by its default font
-      (about 111 twips for Arial 10): columns come out up to 9 % wider than
-      LibreOffice's. The check prints the largest ratio and holds columns to
-      it; rows must agree within one pixel. A boolean is drawn TRUE or FALSE,
-      centred, where LibreOffice shows its reading of the file as 1 or 0 on
-      the right: both are printed as notes, not disagreements.
+      The largest difference of a column's and of a row's size is printed
+      in pixels. A boolean is drawn TRUE or FALSE, centred, where
+      LibreOffice shows its reading of the file as 1 or 0 on the right: both
+      are printed as notes, not disagreements.
 """
 import os
 import sys
@@ -57,7 +53,7 @@ def parse_text_line(line):
 def main(workbook, listing):
     problems = []
     rects = texts = 0
-    worst_ratio = 1.0
+    worst_w = worst_h = 0
     notes = []
     lines = open(listing, encoding="utf-8").read().splitlines()
     for _, doc in zvtools.each_document([workbook]):
@@ -73,9 +69,9 @@ def main(workbook, listing):
                 # Neighbours share their boundary line: a cell is one pixel
                 # narrower than its column.
                 got_w, got_h = float(w) + (1 if want_w else 0), float(h) + (1 if want_h else 0)
-                if want_w:
-                    worst_ratio = max(worst_ratio, got_w / want_w)
-                if abs(got_w - want_w) > 1 and not (want_w and 1.0 <= got_w / want_w <= 1.09):
+                worst_w = max(worst_w, abs(got_w - want_w))
+                worst_h = max(worst_h, abs(got_h - want_h))
+                if abs(got_w - want_w) > 1:
                     problems.append("%s: width %s, LibreOffice %d (%d/100 mm)" % (name, w, want_w, column.Width))
                 if abs(got_h - want_h) > 1:
                     problems.append("%s: height %s, LibreOffice %d (%d/100 mm)" % (name, h, want_h, rowobj.Height))
@@ -113,7 +109,7 @@ def main(workbook, listing):
         print("note: " + n)
     for p in problems:
         print(p)
-    print("widest column against LibreOffice's: x%.3f" % worst_ratio)
+    print("largest difference from LibreOffice's: columns %g, rows %g pixels" % (worst_w, worst_h))
     print("%d rectangles, %d texts compared, %d disagree" % (rects, texts, len(problems)))
     return 1 if problems else 0
 
