@@ -187,6 +187,17 @@ public:
     void resizeCellEditView() override;
     void scrollToActiveCellIfNeeded() override;
 
+    // The screen's row and column commands: before it queues the engine
+    // operation (flag 1: before the selection) and when it has finished.
+    void InsertColumnsStart(int flag);
+    void InsertColumnsComplete();
+    void DeleteColumnsStart();
+    void DeleteColumnsComplete();
+    void InsertingRowsStart(int flag);
+    void InsertingRowsComplete();
+    void DeleteRowsStart();
+    void DeleteRowsComplete();
+
     // Editing and touches (SheetViewTouches.cpp).
     SheetViewOutlet* viewControllerOutlet() const { return m_outlet; }
     // Also the formula peer (the outlet answers for its formula bar).

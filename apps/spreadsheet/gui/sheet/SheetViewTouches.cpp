@@ -744,3 +744,57 @@ void SheetView::hideDoneButton()
     m_doneButton->removeFromSuperview();
     m_doneButton.reset();
 }
+
+// The insert and delete animations, played by the cell content view.
+
+void SheetView::InsertColumnsStart(int flag)
+{
+    if (m_dataContentView)
+        m_dataContentView->DrawColumnsInsertingStart(flag);
+}
+
+void SheetView::InsertColumnsComplete()
+{
+    // A start that found nothing to animate built no layers.
+    if (m_dataContentView && m_dataContentView->colsInsertingLayer())
+        m_dataContentView->DrawColumnsInsertingComplete();
+}
+
+void SheetView::DeleteColumnsStart()
+{
+    if (m_dataContentView)
+        m_dataContentView->DrawColumnsDeletingStart();
+}
+
+void SheetView::DeleteColumnsComplete()
+{
+    // A start that found nothing to animate built no layers.
+    if (m_dataContentView && m_dataContentView->colsDeletingLayer())
+        m_dataContentView->DrawColumnsDeletingComplete();
+}
+
+void SheetView::InsertingRowsStart(int flag)
+{
+    if (m_dataContentView)
+        m_dataContentView->DrawRowsInsertingStart(flag);
+}
+
+void SheetView::InsertingRowsComplete()
+{
+    // A start that found nothing to animate built no layers.
+    if (m_dataContentView && m_dataContentView->rowsInsertingLayer())
+        m_dataContentView->DrawRowsInsertingComplete();
+}
+
+void SheetView::DeleteRowsStart()
+{
+    if (m_dataContentView)
+        m_dataContentView->DrawRowsDeletingStart();
+}
+
+void SheetView::DeleteRowsComplete()
+{
+    // A start that found nothing to animate built no layers.
+    if (m_dataContentView && m_dataContentView->rowsDeletingLayer())
+        m_dataContentView->DrawRowsDeletingComplete();
+}
