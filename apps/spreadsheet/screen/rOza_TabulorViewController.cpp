@@ -10,6 +10,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/rOza_FormulaBar.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsException.h"
 #include "platform/foundation/Utf.h"
@@ -209,12 +210,24 @@ void rOza_TabulorViewController::viewDidLoad()
 {
     ZVViewController::viewDidLoad();
     const pg::Rect b = view().bounds();
+    // The formula bar above the sheet, in a strip of its own (the hint
+    // bubble and the bar's growth use the strip).
+    const double barHeight = 44;
+    m_formulaStrip = pf::View::create(pg::Rect{0, 0, b.w, barHeight});
+    m_formulaStrip->setAutoresizingMask(pf::FlexibleWidth);
+    view().addSubview(m_formulaStrip);
+    m_formulaBar = rOza_FormulaBar::create(pg::Rect{0, 0, b.w, barHeight});
+    m_formulaBar->setAutoresizingMask(pf::FlexibleWidth);
+    m_formulaStrip->addSubview(m_formulaBar);
+    m_formulaBar->setupSubviews();
     m_sheetView = pf::make<rOza_SheetView>(m_controller.get());
-    m_sheetView->setFrame(pg::Rect{0, 0, b.w, b.h});
+    m_sheetView->setFrame(pg::Rect{0, barHeight, b.w, std::max(0.0, b.h - barHeight)});
     m_sheetView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_sheetView->setROzaViewController(this);
     view().addSubview(m_sheetView);
     m_sheetView->doInit();
+    view().bringSubviewToFront(m_formulaStrip.get());
+    wireEditing();
 
     pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
     for (const char* name : {pf::ApplicationWillChangeStatusBarFrameNotification,

@@ -9,6 +9,8 @@
 #include "apps/kit/document/ZVViewController.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/spreadsheet/core/TabulorContainer.h"
+#include "apps/spreadsheet/gui/sheet/FormulaBar.h"
+#include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
 #include "apps/spreadsheet/gui/sheet/rOza_SheetView.h"
 
 #include <atomic>
@@ -19,6 +21,7 @@
 namespace pf {
 class AlertView;
 class AlertViewDelegate;
+class Object;
 class OperationQueue;
 class Thread;
 class Timer;
@@ -31,10 +34,15 @@ class TabulorDocument;
 } // namespace TB_App
 } // namespace ORX
 
+class CellEditView;
+class rOza_FormulaBar;
+
 class rOza_TabulorViewController : public ZVViewController,
                                    public ZVDocumentViewerOptionalOperations,
                                    public ORX::TB_App::TabulorContainer,
-                                   public rOza_SheetViewOwner
+                                   public rOza_SheetViewOwner,
+                                   public SheetViewOutlet,
+                                   public FormulaBarEventsDelegate
 {
 public:
     rOza_TabulorViewController();
@@ -76,7 +84,9 @@ public:
     bool isRotation() const { return m_isRotation; }
 
     // The core's container calls.
-    void updateFormulaBar() override {}
+    // With a single-cell selection the bar shows the active cell's text
+    // and may be edited; otherwise it is emptied and may not.
+    void updateFormulaBar() override;
     void updateFontPicker() override {}
     void applyAlignment() override {}
     void updateAlignmentComponent() override {}
@@ -87,19 +97,60 @@ public:
 
     // The phone sheet view's calls.
     void selectionDidChange() override;
-    void cellEditStateChanged() override {}
+    // The bar's function button only while no cell is edited in place;
+    // entering editing clears the copy range.
+    void cellEditStateChanged() override;
+
+    // The grid's calls (rOza_TabulorViewControllerEditing.cpp).
+    ORX::TB_App::TabulorController* controller() override { return m_controller.get(); }
+    FormulaBar* formulaBarOutlet() override;
+    std::u16string activeCellText() override;
+    // The text into the active cell through the engine proxy; a refusal
+    // shows the engine's message and answers false.
+    bool setCellContent(const std::u16string& text) override;
+    bool shouldScrollToActiveCell() override { return true; }
+    bool becomeFirstResponder() override;
+    bool isCellContextEditAllowed() override { return true; }
+    bool shouldChangeActiveCell() override;
+    void formulaBarAddTextAtCursor(const std::u16string& text) override;
+    // Copy, cut and paste run on the operation queue, one at a time.
+    void clipboardCopy() override;
+    void clipboardCut() override;
+    void clipboardPaste() override;
+    void hideDoneButton() override {}
+    // The formula bar's events.
+    void formulaBarFunctionButtonPressed() override {}
+    bool formulaBarCancelButtonPressed(FormulaBar& bar) override;
+    void formulaBarEditStateChanged() override;
+    void formulaBarDidResignFirstResponder() override {}
+    int formulaBarEditWillStart() override;
+    // A function chosen in the function browser goes in as a function.
+    void onFormulaSelected(const std::u16string& signature);
+    // The bar's commit (Done, applying edits): false when the text was
+    // refused and the bar keeps editing.
+    bool applyFormulaBarChanges();
+    // Before the document closes: a changed bar text is stored first;
+    // false when it was refused.
+    bool commitBeforeClose();
+    // The row and column commands (51-54 insert, 61 and 62 delete) around
+    // the sheet view's animations.
+    void rowColumnCommand(uint32_t id);
+    // Lines that tell a script what editing did (edit-begin, edit-commit,
+    // bar, hint).
+    static void setEditListener(std::function<void(const std::string&)> listener);
+    static void tellEdit(const std::string& line);
 
     // Runs fn on the serial operation queue with the document's work lock
     // held; nothing without an open document.
     void performEdit(std::function<void()> fn);
 
     ORX::TB_App::TabulorController* controller() const { return m_controller.get(); }
+    rOza_FormulaBar* phoneFormulaBar() const { return m_formulaBar.get(); }
     rOza_SheetView* phoneSheetView() const { return m_sheetView.get(); }
     ORX::TB_App::TabulorDocument* document() const { return m_document; }
     // A document finished loading and is shown.
     bool documentLoaded() const { return m_loaded; }
     bool fileHasChanged() const { return m_fileHasChanged; }
-    bool shouldScrollToActiveCell() const { return true; }
 
 private:
     class ProgressObject;
@@ -116,6 +167,8 @@ private:
     void dismissProgress();
     void statusBarFrameChanges();
     void registerCommands();
+    void wireEditing();
+    bool clipboardIdle() const;
 
     std::unique_ptr<ORX::TB_App::TabulorController> m_controller;
     // The empty workbook shown until a file is loaded (and for a new
@@ -123,6 +176,10 @@ private:
     std::unique_ptr<ORX::TB_App::TabulorDocument> m_emptyDocument;
     ORX::TB_App::TabulorDocument* m_document = nullptr;
     pf::Ref<rOza_SheetView> m_sheetView;
+    pf::Ref<pf::View> m_formulaStrip;
+    pf::Ref<rOza_FormulaBar> m_formulaBar;
+    // The editor last heard of (only compared, never used).
+    const CellEditView* m_lastEditor = nullptr;
     pf::Ref<pf::Thread> m_workThread;
     std::unique_ptr<pf::OperationQueue> m_queue;
     pf::Ref<pf::Timer> m_newDocumentRestoreTimer;
