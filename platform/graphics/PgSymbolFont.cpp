@@ -11,7 +11,7 @@ namespace pg {
 namespace symbolfonts {
 // One row per symbol font (in the order of SymbolFont after None), one entry
 // per code from 0x20 to 0xFF: generated from symbolfonts/*.txt.
-extern const uint32_t kCharacters[5][224];
+extern const uint32_t kCharacters[6][224];
 } // namespace symbolfonts
 
 namespace {
@@ -26,6 +26,8 @@ const SymbolFontName kSymbolFontNames[] = {
     {"symbol", SymbolFont::Symbol},         {"symbolmt", SymbolFont::Symbol},
     {"wingdings", SymbolFont::Wingdings},   {"wingdings2", SymbolFont::Wingdings2},
     {"wingdings3", SymbolFont::Wingdings3}, {"webdings", SymbolFont::Webdings},
+    {"starbats", SymbolFont::StarBats},     {"opensymbol", SymbolFont::OpenSymbol},
+    {"starsymbol", SymbolFont::OpenSymbol},
 };
 
 // The faces tried first for a symbol's glyph: OpenSymbol holds most of the
@@ -75,6 +77,8 @@ uint32_t symbolCharacter(SymbolFont font, uint32_t code)
 {
     if (font == SymbolFont::None)
         return code;
+    if (font == SymbolFont::OpenSymbol)
+        return code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000) ? 0 : code;
     if (code >= 0xF000 && code <= 0xF0FF)
         code -= 0xF000;
     if (code < 0x20 || code == 0x7F || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))

@@ -19,11 +19,16 @@ enum class SymbolFont : uint8_t
     Wingdings2,
     Wingdings3,
     Webdings,
+    StarBats,
+    // OpenSymbol (and StarSymbol, its former name): its characters are
+    // Unicode's own, many in the private-use area, drawn from OpenSymbol.
+    OpenSymbol,
 };
 
 // The symbol font a family name names: "Symbol", "Wingdings", "Wingdings 2",
-// "Wingdings 3" or "Webdings", in any case, with or without spaces (and
-// Symbol's PostScript name, "SymbolMT"). None for any other family.
+// "Wingdings 3", "Webdings", "StarBats", "OpenSymbol" or "StarSymbol", in
+// any case, with or without spaces (and Symbol's PostScript name,
+// "SymbolMT"). None for any other family.
 SymbolFont symbolFontOf(const std::string& family);
 // The same for a UTF-16 name (as documents and metafiles store them).
 SymbolFont symbolFontOf(const uint16_t* family, size_t count);
@@ -32,7 +37,8 @@ SymbolFont symbolFontOf(const uint16_t* family, size_t count);
 // and the same codes in the private-use form U+F020 to U+F0FF in which
 // Windows stores text of a symbol font, come from the font's table: 0 for a
 // code the font leaves empty. Control codes give 0; any other character
-// stands for itself. For SymbolFont::None the code is returned as it is.
+// stands for itself. OpenSymbol has no table: its codes are characters,
+// control codes giving 0. For SymbolFont::None the code is returned as it is.
 uint32_t symbolCharacter(SymbolFont font, uint32_t code);
 
 // The installed face that has a glyph for the character, as the PostScript

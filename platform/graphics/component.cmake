@@ -3,7 +3,8 @@
 set(zv_symbolfonts_dir ${CMAKE_CURRENT_LIST_DIR}/symbolfonts)
 set(zv_symbolfonts_tables
     ${zv_symbolfonts_dir}/symbol.txt ${zv_symbolfonts_dir}/wingdings.txt ${zv_symbolfonts_dir}/wingdings2.txt
-    ${zv_symbolfonts_dir}/wingdings3.txt ${zv_symbolfonts_dir}/webdings.txt)
+    ${zv_symbolfonts_dir}/wingdings3.txt ${zv_symbolfonts_dir}/webdings.txt
+    ${zv_symbolfonts_dir}/starbats.txt)
 set(zv_symbolfonts_out ${CMAKE_BINARY_DIR}/generated/platform/graphics/PgSymbolTables.cpp)
 add_custom_command(
   OUTPUT ${zv_symbolfonts_out}

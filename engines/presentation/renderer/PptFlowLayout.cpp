@@ -533,6 +533,10 @@ void PptFlowLayout::resolveBullets(CsString& text, const EshColorScheme& scheme,
                 end += inserted;
                 paraEnd += inserted;
                 const uint32_t index = splitCharRuns(offset + s, inserted);
+                // A bullet in a font of its own keeps it: the symbol font of
+                // the text it was split from is not applied to its codes.
+                if (m_bulletHasFont.at(i))
+                    m_symbolFonts.at(index) = -1;
                 MfGdiCharacterRun* bulletRun = m_charRuns.at(index);
                 MfGdiCharacterRun::CHARACTER_FORMAT characterFormat = bulletRun->m_format;
                 // Bullets are neither underlined nor shadowed with their text.
@@ -576,10 +580,12 @@ void PptFlowLayout::resolveMSUserDefinedUnicodeCharacters(CsString& text, uint32
             if (left == 0)
                 break;
             const uint32_t piece = left < j - p ? left : j - p;
-            const uint32_t at = splitCharRuns(offset + p, piece);
-            const int16_t symbol = m_symbolFonts.at(at);
+            // A run without a symbol font stays whole (a bullet keeps the
+            // space that follows it in its own piece).
+            const int16_t symbol = m_symbolFonts.at(index);
             if (symbol != -1)
             {
+                const uint32_t at = splitCharRuns(offset + p, piece);
                 MfGdiCharacterRun* run = m_charRuns[at];
                 MfGdiCharacterRun::CHARACTER_FORMAT format = run->m_format;
                 takeFont(format, static_cast<uint16_t>(symbol));

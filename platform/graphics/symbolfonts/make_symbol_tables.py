@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the tables of the symbol fonts as one C++ array.
 
-    /usr/bin/python3 make_symbol_tables.py OUT.cpp symbol.txt wingdings.txt wingdings2.txt wingdings3.txt webdings.txt
+    /usr/bin/python3 make_symbol_tables.py OUT.cpp symbol.txt wingdings.txt wingdings2.txt wingdings3.txt webdings.txt starbats.txt
 
 Each table file lists a font's codes (0x20 to 0xFF) with the Unicode character
 each stands for; the array has a row of 224 characters per font, in the order

@@ -16,8 +16,8 @@ using namespace pg;
 
 static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
 
-const SymbolFont kAll[] = {SymbolFont::Symbol, SymbolFont::Wingdings, SymbolFont::Wingdings2, SymbolFont::Wingdings3,
-                           SymbolFont::Webdings};
+const SymbolFont kAll[] = {SymbolFont::Symbol,     SymbolFont::Wingdings, SymbolFont::Wingdings2,
+                           SymbolFont::Wingdings3, SymbolFont::Webdings,  SymbolFont::StarBats};
 
 TEST(PgSymbolFont, FamilyNames)
 {
@@ -31,7 +31,9 @@ TEST(PgSymbolFont, FamilyNames)
         {"Wingdings 2", SymbolFont::Wingdings2}, {"wingdings2", SymbolFont::Wingdings2},
         {"Wingdings 3", SymbolFont::Wingdings3}, {"Webdings", SymbolFont::Webdings},
         {"Arial", SymbolFont::None},            {"", SymbolFont::None},
-        {"Symbola", SymbolFont::None},          {"OpenSymbol", SymbolFont::None},
+        {"Symbola", SymbolFont::None},          {"OpenSymbol", SymbolFont::OpenSymbol},
+        {"StarSymbol", SymbolFont::OpenSymbol}, {"starbats", SymbolFont::StarBats},
+        {"StarBats", SymbolFont::StarBats},     {"Open Symbol", SymbolFont::OpenSymbol},
         {"Wingdings 4", SymbolFont::None},      {"Symbol Symbol Symbol", SymbolFont::None},
     };
     for (const auto& c : cases)
@@ -72,6 +74,14 @@ TEST(PgSymbolFont, CodesStandForTheirCharacters)
         {SymbolFont::Wingdings3, 0xF1, 0},
         {SymbolFont::Webdings, 0x21, 0x1F577},   // spider
         {SymbolFont::Webdings, 0xFF, 0x1F54A},   // dove
+        {SymbolFont::StarBats, 0x95, 0x2022},    // bullet, LibreOffice's outline default
+        {SymbolFont::StarBats, 0xF095, 0x2022},
+        {SymbolFont::StarBats, 0x21, 0x263A},    // smiling face
+        {SymbolFont::StarBats, 0x29, 0xE001},    // one of OpenSymbol's own characters
+        {SymbolFont::OpenSymbol, 0xE00C, 0xE00C}, // characters of OpenSymbol stand for themselves
+        {SymbolFont::OpenSymbol, 0x25CF, 0x25CF},
+        {SymbolFont::OpenSymbol, 0x41, 0x41},
+        {SymbolFont::OpenSymbol, 0x09, 0},
         {SymbolFont::Wingdings, 0x0D, 0},        // control codes draw nothing
         {SymbolFont::Wingdings, 0xF009, 0},
         {SymbolFont::Wingdings, 0x263A, 0x263A}, // a Unicode character stands for itself
@@ -85,7 +95,17 @@ TEST(PgSymbolFont, CodesStandForTheirCharacters)
 
 // Every character of the tables is drawn by an installed face of the pinned
 // configuration that has its glyph (Devanagari's om of Wingdings excepted:
-// none of the symbol faces has that script).
+// none of the symbol faces has that script; and six codes of StarBats whose
+// private-use characters OpenSymbol lacks, where LibreOffice draws its
+// missing-glyph box).
+bool noFaceHas(uint32_t character)
+{
+    for (uint32_t missing : {0x0950u, 0xE000u, 0xE014u, 0xE015u, 0xE017u, 0xE035u, 0xE039u})
+        if (character == missing)
+            return true;
+    return false;
+}
+
 TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
 {
     int drawn = 0;
@@ -94,7 +114,7 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
         {
             const uint32_t character = symbolCharacter(font, code);
             const SymbolGlyph glyph = symbolGlyph(font, code);
-            if (character == 0 || character == 0x0950)
+            if (character == 0 || noFaceHas(character))
             {
                 EXPECT_FALSE(glyph.drawn()) << static_cast<int>(font) << " " << code;
                 continue;
@@ -111,6 +131,8 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
     // The preferred faces come first: OpenSymbol for the Greek letters.
     EXPECT_EQ(symbolGlyph(SymbolFont::Symbol, 0x61).face, "OpenSymbol");
     EXPECT_EQ(symbolGlyph(SymbolFont::Webdings, 0x21).face, "Symbola");
+    EXPECT_EQ(symbolGlyph(SymbolFont::StarBats, 0x95).face, "OpenSymbol");
+    EXPECT_EQ(symbolGlyph(SymbolFont::OpenSymbol, 0xE00C).face, "OpenSymbol");
     // A character no installed face has is not drawn.
     EXPECT_EQ(symbolFace(0x10FFFD), "");
     EXPECT_EQ(symbolFace(0), "");

@@ -95,6 +95,41 @@ TEST(PptxText, TextsAndFormattingAsLibreOfficeHasThem)
         EXPECT_EQ(0, f[std::string("render ") + slide].compare(0, 7, "within ")) << slide << "\n" << compared.out;
 }
 
+TEST(PptxText, OutlineBulletsAsLibreOfficeDrawsThem)
+{
+    // LibreOffice's outline bullets are StarBats's code 0x95 (the bullet it
+    // draws from OpenSymbol) at 45 %, in the .pptx and in the .ppt alike; the
+    // text follows at the hanging indent. Slide 1 of both files against
+    // LibreOffice's pictures of each, in the bullets' column: level 1's
+    // bullets alone (measured: mean difference 0.71 and 0; a missing
+    // glyph's box gave 2.78 and 2.53), and the .pptx's five levels with the
+    // starts of their text (2.97, 97.26 % within 32; 24.64, 86.09 % when
+    // its deeper levels drew no bullet and the text followed the bullet's
+    // space).
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-text-bullets");
+    const HostResult lo = runProgram(
+        ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py", "png", kTests + "data/text.pptx",
+                    dir + "/lo-pptx", "960", "--slides", "1", "+", "png", kTests + "data/text.ppt", dir + "/lo-ppt",
+                    "960", "--slides", "1"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    for (const char* kind : {"pptx", "ppt"})
+    {
+        const std::string ours = dir + "/" + kind;
+        const HostResult drawn = runHost({"ppt-render", kTests + "data/text." + kind, ours, "--width", "960"});
+        ASSERT_EQ(0, drawn.status) << drawn.err;
+        const HostResult diff = runProgram(
+            ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/lo-" + kind + "/1.png", ours + "/slide-001.png",
+                        "--crop", "35,140,64,330", "--mad", "2", "--within", "32", "--share", "0.98"});
+        EXPECT_EQ(0, diff.status) << kind << ": " << diff.out << diff.err;
+    }
+    const HostResult levels =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/lo-pptx/1.png", dir + "/pptx/slide-001.png",
+                               "--crop", "35,140,140,330", "--mad", "6", "--within", "32", "--share", "0.97"});
+    EXPECT_EQ(0, levels.status) << levels.out << levels.err;
+}
+
 TEST(PptxText, ATextBoxWithoutAnyColourIsBlack)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-pptx-text-black");
