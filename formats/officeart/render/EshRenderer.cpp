@@ -237,6 +237,9 @@ void EshRenderer::renderBackground(MfGdiIDeviceDriver& driver, MfGdiDeviceContex
                 shape->getFill().copy(fill);
                 shape->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
             }
+            // A page's background is filled, never outlined: the shape drawn
+            // for it takes no line from the defaults of its shape type.
+            shape->getStroke().setOn(false);
             CsOrientedBounds<int32_t, double> bounds;
             bounds.m_rect = m_frame;
             shape->getShapeProperties().setBounds(bounds);
