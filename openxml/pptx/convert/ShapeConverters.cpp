@@ -5,6 +5,7 @@
 #include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/GeneralConverter.h"
+#include "openxml/pptx/convert/PresetOutlines.h"
 #include "openxml/pptx/convert/ShapeInfoProviders.h"
 #include "openxml/pptx/convert/ShapePropsConverter.h"
 #include "openxml/pptx/convert/TableConverter.h"
@@ -204,9 +205,16 @@ private:
 
         const PZX_Transform2D* inherited = props.xfrm ? nullptr : PZX_EngineUtils::GetShapeBounds(shape, m_slide);
         EshShapeTypeEnums type = static_cast<EshShapeTypeEnums>(0);
-        if (ShapePropsConverterUtils::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
+        const PZX_CustomGeometry* custom = dynamic_cast<const PZX_CustomGeometry*>(props.geometry.get());
+        // A preset whose OfficeArt type draws another outline is drawn as
+        // a custom geometry of its own definition.
+        PZX_CustomGeometry outline;
+        const PZX_PresetGeometry* preset = dynamic_cast<const PZX_PresetGeometry*>(props.geometry.get());
+        if (preset && PresetOutlines::Build(preset->prst, preset->avLst.get(), outline))
+            custom = &outline;
+        else if (ShapePropsConverterUtils::ConvertShapeProps(props, inherited, type, provider->Adjustments()))
             provider->SetShapeType(type);
-        else if (const PZX_CustomGeometry* custom = dynamic_cast<const PZX_CustomGeometry*>(props.geometry.get()))
+        if (custom)
         {
             // A custom geometry draws as a free-form (type 0) of its paths,
             // evaluated for the shape's own size or the one it inherits.

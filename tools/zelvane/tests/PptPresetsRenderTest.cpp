@@ -25,8 +25,8 @@ const int kPerSlide = 24;
 // share of pixels within 32, a margin over what was measured (in the
 // comment). Outlines one pixel apart leave 2 to 5 on the mean; a handle
 // read with the wrong meaning left 12 to 37 (the trapezoid upside down, the
-// arrow callouts' boxes and heads, the sun's rays). The U-turn arrow still
-// differs: it is drawn from the DrawingML definition of its preset.
+// arrow callouts' boxes and heads, the sun's rays, the U-turn arrow drawn
+// with DrawingML's outline).
 struct Shape
 {
     const char* name;
@@ -73,7 +73,7 @@ const Shape kShapes[] = {
     {"smiley", 5.6, 0.940}, // 3.70, 95.45 %
     {"vertical-scroll", 5.9, 0.937}, // 3.90, 95.18 %
     {"horizontal-scroll", 7.9, 0.926}, // 5.45, 94.10 %
-    {"mso-spt101", 15.3, 0.898}, // 11.13, 91.34 % the other format's U-turn curve
+    {"mso-spt101", 6.9, 0.932}, // 4.75, 94.68 %
     {"cloud-callout", 9.0, 0.918}, // 6.34, 93.32 %
     {"sun", 7.7, 0.925}, // 5.31, 94.03 %
     {"bracket-pair", 5.0, 0.956}, // 3.20, 97.07 %
@@ -114,7 +114,7 @@ const Shape kShapes[] = {
 // arrow-presets.ppt: each shape at its defaults, then with its handles
 // moved (make_preset_decks.py's ARROWS). The old drawings from the DrawingML
 // presets left 6 to 33 on the mean (the callouts' boxes and heads, the
-// three-headed arrow's heads, the sun's rays).
+// three-headed arrow's heads, the sun's rays, the U-turn's bend).
 const Shape kArrows[] = {
     {"left-right-arrow-callout", 3.5, 0.956}, // 2.07, 97.13 %
     {"left-right-arrow-callout moved", 5.7, 0.951}, // 3.76, 96.61 %
@@ -128,7 +128,7 @@ const Shape kArrows[] = {
     {"left-right-up-arrow moved", 5.6, 0.946}, // 3.73, 96.15 %
     {"sun", 6.0, 0.940}, // 3.99, 95.56 %
     {"sun 9000", 9.0, 0.922}, // 6.27, 93.77 %
-    {"mso-spt101", 12.1, 0.916}, // 8.70, 93.13 % the other format's U-turn curve
+    {"mso-spt101", 4.9, 0.947}, // 3.36, 96.18 %
 };
 
 // Renders DECK with LibreOffice and with ppt-render and compares each
@@ -179,6 +179,47 @@ TEST(PptPresetsRender, ArrowsAndSunAsLibreOfficeDrawsThem)
     const int count = int(sizeof kArrows / sizeof kArrows[0]);
     ASSERT_EQ(13, count);
     compareCells(ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/arrow-presets.ppt", kArrows, count, "pages 1");
+}
+
+// The U-turn arrow of a .pptx keeps DrawingML's outline (its OfficeArt
+// type draws another): presets.pptx's at its defaults (slide 2, cell 14 of
+// the grid above) and shapes.pptx's with moved handles (slide 4, 2.8 x 2.6
+// cm at 20.8, 8.2 cm) against LibreOffice's drawings of the .pptx files.
+TEST(PptPresetsRender, UTurnArrowOfAPptxAsLibreOfficeDrawsIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const double cm = kWidth / 28.0;
+    const struct
+    {
+        const char* deck;
+        int slide;
+        double x, y, w, h;
+        const char* mad;
+        const char* share;
+    } cases[] = {
+        {"presets.pptx", 2, 0.3 + 6 * 3.4, 5.3, 3.4, 5, "7.6", "0.931"}, // 5.27, 94.65 %
+        {"shapes.pptx", 4, 20.6, 8.0, 3.2, 3.0, "12.0", "0.898"}, // 9.04, 91.32 % (outlines a pixel apart)
+    };
+    for (const auto& c : cases)
+    {
+        const std::string out = zvtest::makeTempDir("zvtest-pptx-uturn");
+        const std::string deck = ZV_SOURCE_DIR "/openxml/pptx/convert/tests/data/" + std::string(c.deck);
+        const HostResult lo =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py", "png", deck, out,
+                                   std::to_string(kWidth), "--no-text", "--slides", std::to_string(c.slide)});
+        ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+        const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", std::to_string(kWidth)});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        char crop[64], ourName[32];
+        std::snprintf(crop, sizeof crop, "%d,%d,%d,%d", int(c.x * cm), int(c.y * cm), int((c.x + c.w) * cm),
+                      int((c.y + c.h) * cm));
+        std::snprintf(ourName, sizeof ourName, "/ours/slide-%03d.png", c.slide);
+        const HostResult diff =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/" + std::to_string(c.slide) + ".png",
+                                   out + ourName, "--crop", crop, "--mad", c.mad, "--within", "32", "--share", c.share});
+        EXPECT_EQ(0, diff.status) << c.deck << ": " << diff.out << diff.err;
+    }
 }
 
 } // namespace ppt_presets_render_test

@@ -1,0 +1,136 @@
+#include "openxml/pptx/convert/PresetOutlines.h"
+
+#include <boost/make_shared.hpp>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "openxml/pptx/model/PZX_Geometry.h"
+#include "openxml/pptx/model/PZX_Shape.h"
+
+namespace ORX {
+namespace PZX_Engine_Conv {
+
+using namespace PZX_Engine;
+using PZ_Types::PZ_Formula;
+using PZ_Types::PZ_VarArgument;
+
+namespace {
+
+// A preset's definition in short: adjust values and guides as "name op
+// arguments" separated by ';', the path as commands M x y, L x y,
+// A wR hR stAng swAng and Z.
+struct Outline
+{
+    uint32_t prst;
+    const char* adjust;
+    const char* guides;
+    const char* path;
+};
+
+// The U-turn arrow of DrawingML: an arm of thickness th rising from the
+// bottom left, bent round by two arcs of radius bd (inner bd2) and coming
+// down on the right into a head of half-width aw2 and length ah. The
+// OfficeArt U-turn arrow is a fixed outline without adjust values.
+const Outline kOutlines[] = {
+    {169, "adj1 val 25000; adj2 val 25000; adj3 val 25000; adj4 val 43750; adj5 val 75000",
+     "a2 pin 0 adj2 25000; maxAdj1 */ a2 2 1; a1 pin 0 adj1 maxAdj1; q2 */ a1 ss h; q3 +- 100000 0 q2;"
+     "maxAdj3 */ q3 h ss; a3 pin 0 adj3 maxAdj3; q1 +- a3 a1 0; minAdj5 */ q1 ss h; a5 pin minAdj5 adj5 100000;"
+     "th */ ss a1 100000; aw2 */ ss a2 100000; th2 */ th 1 2; dh2 +- aw2 0 th2; y5 */ h a5 100000;"
+     "ah */ ss a3 100000; y4 +- y5 0 ah; x9 +- r 0 dh2; bw */ x9 1 2; bs min bw y4; maxAdj4 */ bs 100000 ss;"
+     "a4 pin 0 adj4 maxAdj4; bd */ ss a4 100000; bd3 +- bd 0 th; bd2 max bd3 0; x3 +- th bd2 0; x8 +- r 0 aw2;"
+     "x6 +- x8 0 aw2; x7 +- x6 dh2 0; x4 +- x9 0 bd; x5 +- x7 0 bd2; cx +/ th x7 2",
+     "M l b L l bd A bd bd cd2 cd4 L x4 t A bd bd 3cd4 cd4 L x9 y4 L r y4 L x8 y5 L x6 y4 L x7 y4 L x7 x3 "
+     "A bd2 bd2 0 -5400000 L x3 th A bd2 bd2 3cd4 -5400000 L th b Z"},
+};
+
+PZ_VarArgument<int> Argument(const std::string& token)
+{
+    PZ_VarArgument<int> arg;
+    char* end = nullptr;
+    const long value = std::strtol(token.c_str(), &end, 10);
+    if (!token.empty() && end && *end == '\0')
+        arg.value = static_cast<int>(value);
+    else
+    {
+        arg.kind = PZ_VarArgument<int>::kName;
+        arg.name = zvstring(std::wstring(token.begin(), token.end()).c_str());
+    }
+    return arg;
+}
+
+boost::shared_ptr<PZX_GeometryGuideList> Guides(const char* text)
+{
+    boost::shared_ptr<PZX_GeometryGuideList> list = boost::make_shared<PZX_GeometryGuideList>();
+    std::istringstream all(text);
+    std::string one;
+    while (std::getline(all, one, ';'))
+    {
+        std::istringstream words(one);
+        std::string name, op;
+        if (!(words >> name >> op))
+            continue;
+        boost::shared_ptr<PZX_GeometryGuide> guide = boost::make_shared<PZX_GeometryGuide>();
+        guide->name = zvstring(std::wstring(name.begin(), name.end()).c_str());
+        for (int code = 0; code < PZ_Formula::kOperatorCount; ++code)
+            if (op == PZ_Formula::OperatorName(code))
+                guide->fmla.op = code;
+        std::string token;
+        for (int i = 0; i < 3 && words >> token; ++i)
+            guide->fmla.args[i] = Argument(token);
+        list->guides.Append(guide);
+    }
+    return list;
+}
+
+PZX_Path Path(const char* text)
+{
+    PZX_Path path;
+    std::istringstream words(text);
+    std::string kind, a, b, c, d;
+    while (words >> kind)
+    {
+        PZX_PathCommand command;
+        if (kind == "M" || kind == "L")
+        {
+            words >> a >> b;
+            command.kind = kind == "M" ? PZX_PathCommand::kMoveTo : PZX_PathCommand::kLineTo;
+            command.pts.push_back({Argument(a), Argument(b)});
+        }
+        else if (kind == "A")
+        {
+            words >> a >> b >> c >> d;
+            command.kind = PZX_PathCommand::kArcTo;
+            command.wR = Argument(a);
+            command.hR = Argument(b);
+            command.stAng = Argument(c);
+            command.swAng = Argument(d);
+        }
+        path.commands.push_back(command);
+    }
+    return path;
+}
+
+} // namespace
+
+bool PresetOutlines::Build(uint32_t prst, const PZX_GeometryGuideList* avLst, PZX_CustomGeometry& geometry)
+{
+    for (const Outline& outline : kOutlines)
+    {
+        if (outline.prst != prst)
+            continue;
+        // The defaults first: a value given later under the same name
+        // replaces its default.
+        geometry.avLst = Guides(outline.adjust);
+        if (avLst)
+            for (unsigned i = 0; i < avLst->guides.GetCount(); ++i)
+                geometry.avLst->guides.Append(boost::make_shared<PZX_GeometryGuide>(avLst->guides.Get(i)));
+        geometry.gdLst = Guides(outline.guides);
+        geometry.paths.assign(1, Path(outline.path));
+        return true;
+    }
+    return false;
+}
+
+} // namespace PZX_Engine_Conv
+} // namespace ORX
