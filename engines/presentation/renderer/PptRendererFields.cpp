@@ -147,7 +147,9 @@ void PptRenderer::resolveTodayString(uint32_t format, CsString& out) const
     switch (format)
     {
     case 0:
-        n = std::snprintf(b, sizeof b, "%02d/%02d/%04d ", month + 1, now.tm_mday, year);
+        // No blank after the year: the text that follows the field has its
+        // own (LibreOffice shows "Dated 12/18/2026 here", not two blanks).
+        n = std::snprintf(b, sizeof b, "%02d/%02d/%04d", month + 1, now.tm_mday, year);
         break;
     case 1:
         n = std::snprintf(b, sizeof b, "%s, %s %02d, %04d", dayName, monthName, now.tm_mday, year);

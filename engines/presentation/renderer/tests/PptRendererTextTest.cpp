@@ -123,7 +123,8 @@ std::string narrow(const CsString& s)
 }
 
 // Wednesday 4 March 2009; mended rows: the weekday and month names, the
-// 24-hour formats 9 and 10, 12 for the hours 0 and 12 in 12-hour formats.
+// 24-hour formats 9 and 10, 12 for the hours 0 and 12 in 12-hour formats,
+// no blank after the short date (0).
 TEST(PptRendererText, DateFormatsForAFixedTime)
 {
     OneSlide b;
@@ -134,7 +135,7 @@ TEST(PptRendererText, DateFormatsForAFixedTime)
         uint32_t format;
         const char* expected;
     } rows[] = {
-        {15, 4, 0, "03/04/2009 "},
+        {15, 4, 0, "03/04/2009"}, // no trailing blank
         {15, 4, 1, "Wednesday, March 04, 2009"},
         {15, 4, 2, "04 March 2009"},
         {15, 4, 3, "March 04, 2009"},
