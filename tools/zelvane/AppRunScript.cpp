@@ -412,6 +412,26 @@ struct AppRunScript::Impl : ScriptLine
                 count = integer("count", 1, 10);
             pf::Driver::tap(p, count);
         }
+        else if (cmd == "touch")
+        {
+            // One finger's step, as ui-snapshot's touch lines: a hold
+            // between them is a tick.
+            const int phase = choice("touch phase", {"down", "move", "up", "cancel"});
+            const int f = integer("finger", 0, 9);
+            const pg::Point p = point();
+            const bool down = pf::Application::shared().isFingerDown(f);
+            if (phase == 0 ? down : !down)
+                error(phase == 0 ? "finger " + std::to_string(f) + " is already down"
+                                 : "finger " + std::to_string(f) + " is not down");
+            if (phase == 0)
+                pf::Driver::touchDown(f, p);
+            else if (phase == 1)
+                pf::Driver::touchMove(f, p);
+            else if (phase == 2)
+                pf::Driver::touchUp(f, p);
+            else
+                pf::Driver::touchCancel(f, p);
+        }
         else if (cmd == "drag" || cmd == "pinch")
         {
             const pg::Point a = point();

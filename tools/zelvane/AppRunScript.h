@@ -6,8 +6,8 @@
 namespace zelvane {
 
 // Runs the suite's application headless on the virtual clock from a script:
-// the platform's input commands (tap, drag, pinch, key, type, tick, app
-// ..., rotate, print log|tree) and the shell's (launch [URL], url URL, kill,
+// the platform's input commands (tap, drag, pinch, touch
+// down|move|up|cancel FINGER X Y, key, type, tick, app ..., rotate, print log|tree) and the shell's (launch [URL], url URL, kill,
 // press "BUTTON", status-bar HEIGHT, snapshot NAME, defaults [KEY],
 // set-default KEY yes|no|N|"TEXT"|bytes N, ls PATH,
 // set-version V, set-system-version V, write PATH "TEXT", network wifi

@@ -409,6 +409,10 @@ TEST(AppRun, BadLinesEndWithOneLine)
         {"passcode \"1\"\n", "s.txt:1: passcode needs a running application (launch first)"},
         {"launch\nstatus-bar 500\n", "s.txt:2: height out of range '500'"},
         {"set-default K maybe\n", "s.txt:1: set-default takes yes, no, a whole number or a text, not 'maybe'"},
+        {"launch\ntouch up 0 10 10\n", "s.txt:2: finger 0 is not down"},
+        {"launch\ntouch down 0 10 10\ntouch down 0 10 10\n", "s.txt:3: finger 0 is already down"},
+        {"launch\nsheet state\n", "s.txt:2: no spreadsheet is open"},
+        {"sheet state\n", "s.txt:1: sheet needs a running application (launch first)"},
     };
     for (const Case& c : cases)
     {

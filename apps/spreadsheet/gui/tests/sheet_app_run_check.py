@@ -9,7 +9,7 @@ LibreOffice-made grid.xls (tests/data), and requires:
   - every snapshot SNAP the script takes to equal NAME-SNAP.png
     (tools/imgdiff --exact);
   - for a script whose first line is "# check: saved-grid", the saved
-    Documents/grid.xls as LibreOffice (python3-uno) reads it: column C's
+    Documents/grid.xls as LibreOffice (python3-uno) reads it: column A's
     width the one the script set (within 1/100 inch), D41 the text the
     script stored and every other cell of the sheet as in the original.
 
@@ -34,8 +34,10 @@ GRID = os.path.join(HERE, "data", "grid.xls")
 # many as the filter reports).
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
-# What the script sets column C to, in twips, and what it stores in D41.
-COLUMN_C_TWIPS = 3000
+# How far the script drags column A's boundary (points, at zoom 0.85), and
+# what it stores in D41.
+DRAG_POINTS = 30
+ZOOM = 0.85
 D41_TEXT = "queued 7"
 
 
@@ -60,27 +62,32 @@ def check_saved_grid(saved, log, failures):
     originals = {}
     for path, doc in zvtools.each_document([GRID, saved]):
         sheet = doc.Sheets.getByIndex(0)
-        width = sheet.Columns.getByIndex(2).Width  # 1/100 mm
+        width = sheet.Columns.getByIndex(0).Width  # 1/100 mm
         d41 = sheet.getCellByPosition(3, 40).getString()
         originals[path] = (width, d41, cell_strings(doc, (3, 40)))
     width, d41, cells = originals[saved]
-    found = re.search(r"^sheet: column C is (\d+) twips$", log, re.M)
-    if not found:
-        failures.append("the log does not give column C's width before the change")
+    widths = [int(w) for w in re.findall(r"^sheet: column A is (\d+) twips$", log, re.M)]
+    if len(widths) != 2:
+        failures.append("the log does not give column A's width before and after the drag")
         return
-    scale = originals[GRID][0] / (int(found.group(1)) * 2540.0 / 1440.0)
-    expected = COLUMN_C_TWIPS * 2540.0 / 1440.0 * scale
+    old, new = widths
+    # Widths in whole sheet pixels of 9 twips, as the grid reads them.
+    moved = new // 9 - old // 9
+    if abs(moved - DRAG_POINTS / ZOOM) > 1:
+        failures.append("the drag widened column A by %.2f sheet pixels, not %.2f" % (moved, DRAG_POINTS / ZOOM))
+    scale = originals[GRID][0] / (old * 2540.0 / 1440.0)
+    expected = new * 2540.0 / 1440.0 * scale
     if abs(width - expected) > 25.4:
-        failures.append("column C is %d/100 mm wide, not %.0f (%d twips at LibreOffice's %.4f)" %
-                        (width, expected, COLUMN_C_TWIPS, scale))
+        failures.append("column A is %d/100 mm wide, not %.0f (%d twips at LibreOffice's %.4f)" %
+                        (width, expected, new, scale))
     if d41 != D41_TEXT:
         failures.append("D41 holds %r, not %r" % (d41, D41_TEXT))
     if cells != originals[GRID][2]:
         changed = sorted(set(cells.items()) ^ set(originals[GRID][2].items()))
         failures.append("other cells changed: %r" % changed[:10])
     if not failures:
-        print("saved grid.xls: column C %d/100 mm (expected %.0f), D41 %r, %d other cells as before" %
-              (width, expected, d41, len(cells)))
+        print("saved grid.xls: column A %d -> %d twips by the drag, %d/100 mm in LibreOffice (expected %.0f), D41 %r, "
+              "%d other cells as before" % (old, new, width, expected, d41, len(cells)))
 
 
 def main():
