@@ -113,6 +113,7 @@ const std::map<std::u16string, Value::Kind>& attributesOf(bool internet)
         {u"account", Value::Kind::String}, {u"label", Value::Kind::String},
         {u"description", Value::Kind::String}, {u"comment", Value::Kind::String},
         {u"generic", Value::Kind::Data}, {u"service", Value::Kind::String},
+        {u"creator", Value::Kind::Integer}, {u"type", Value::Kind::Integer},
     };
     static const std::map<std::u16string, Value::Kind> inet = {
         {u"account", Value::Kind::String}, {u"label", Value::Kind::String},
@@ -121,6 +122,7 @@ const std::map<std::u16string, Value::Kind>& attributesOf(bool internet)
         {u"protocol", Value::Kind::String}, {u"port", Value::Kind::Integer},
         {u"path", Value::Kind::String}, {u"securityDomain", Value::Kind::String},
         {u"authenticationType", Value::Kind::String},
+        {u"creator", Value::Kind::Integer}, {u"type", Value::Kind::Integer},
     };
     return internet ? inet : generic;
 }

@@ -47,7 +47,8 @@ private:
 //
 // Attributes (pf::Value dictionaries): "class" ("generic-password" or
 // "internet-password"), "account", "label", "description", "comment",
-// "generic" (data); generic items add "service", internet items "server",
+// "generic" (data), "creator" and "type" (integers: four-character codes);
+// generic items add "service", internet items "server",
 // "protocol", "port" (integer), "path", "securityDomain" and
 // "authenticationType". "creationDate" and "modificationDate" are kept by the
 // store. A generic item is identified by (service, account), an internet one

@@ -3,6 +3,7 @@
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
+#include "apps/shell/settings/FileTransferSettings.h"
 #include "platform/runtime/PfValue.h"
 #include "platform/store/PfUserDefaults.h"
 
@@ -26,7 +27,9 @@ bool within(const std::string& path, const std::string& folder)
 
 } // namespace
 
-HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist() = default;
+HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist() : m_settings(std::make_unique<FileTransferSettings>()) {}
+
+HTTPWebDavServerReceptionist::~HTTPWebDavServerReceptionist() = default;
 
 HTTPWebDavServerReceptionist& HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist()
 {
@@ -53,13 +56,42 @@ void HTTPWebDavServerReceptionist::resetShared()
 
 bool HTTPWebDavServerReceptionist::transfersEnabled() const
 {
-    const pf::Value v = ShellScope::defaults().objectForKey(kTransfersEnabledKey);
-    return v.isNull() ? true : v.toBool();
+    return m_settings->transfersEnabled();
+}
+
+bool HTTPWebDavServerReceptionist::authenticationEnabled() const
+{
+    return m_settings->authenticationEnabled();
+}
+
+void HTTPWebDavServerReceptionist::setAuthenticationEnabled(bool enabled)
+{
+    m_settings->setAuthenticationEnabled(enabled);
+}
+
+std::u16string HTTPWebDavServerReceptionist::username() const
+{
+    return m_settings->username();
+}
+
+void HTTPWebDavServerReceptionist::setUsername(const std::u16string& username)
+{
+    m_settings->setUsername(username);
+}
+
+std::u16string HTTPWebDavServerReceptionist::password() const
+{
+    return m_settings->password();
+}
+
+bool HTTPWebDavServerReceptionist::setPassword(const std::u16string& password)
+{
+    return m_settings->setPassword(password);
 }
 
 void HTTPWebDavServerReceptionist::setTransfersEnabled(bool enabled)
 {
-    ShellScope::defaults().setBool(enabled, kTransfersEnabledKey);
+    m_settings->setTransfersEnabled(enabled);
     if (enabled)
         startServer();
     else

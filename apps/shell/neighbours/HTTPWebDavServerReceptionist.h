@@ -6,6 +6,8 @@
 
 #include "platform/runtime/PfObject.h"
 
+class FileTransferSettings;
+
 // Hears the Wi-Fi server start and stop when the transfers are switched.
 class WevDavServerObserver
 {
@@ -16,14 +18,15 @@ public:
 };
 
 // The Wi-Fi transfer server's owner as the launch and the custody use it:
-// the transfers flag of the user defaults ("FileTransfers_Enabled", on by
-// default), a server that starts and stops (here: no socket, the state and
-// one log line), and the table of WebDAV locks on files, which works whether
-// or not the server runs. One per application scope.
+// the transfer settings (FileTransferSettings: on or off, off by default,
+// and the credentials), a server that starts and stops (here: no socket,
+// the state and one log line), and the table of WebDAV locks on files,
+// which works whether or not the server runs. One per application scope.
 class HTTPWebDavServerReceptionist
 {
 public:
     static constexpr const char16_t* kTransfersEnabledKey = u"FileTransfers_Enabled";
+    ~HTTPWebDavServerReceptionist();
     static constexpr int kServerPort = 8080;
 
     // Its first creation starts the server when transfers are enabled.
@@ -36,6 +39,15 @@ public:
     // Stores the flag, starts or stops the server, then tells every
     // observer (which may leave during the call).
     void setTransfersEnabled(bool enabled);
+    bool authenticationEnabled() const;
+    void setAuthenticationEnabled(bool enabled);
+    std::u16string username() const;
+    void setUsername(const std::u16string& username);
+    // The server's password (empty when none is stored or the store fails);
+    // a failed store keeps the old one.
+    std::u16string password() const;
+    bool setPassword(const std::u16string& password);
+    FileTransferSettings& settings() const { return *m_settings; }
     // Observers are not retained.
     void addObserver(const pf::Weak<WevDavServerObserver>& observer);
     void removeObserver(const WevDavServerObserver* observer);
@@ -55,6 +67,7 @@ public:
 
 private:
     HTTPWebDavServerReceptionist();
+    std::unique_ptr<FileTransferSettings> m_settings;
     bool m_running = false;
     std::map<std::string, std::string> m_locks; // path -> token
     std::vector<pf::Weak<WevDavServerObserver>> m_observers;

@@ -235,9 +235,11 @@ TEST_F(RepositoryTest, FolderServedStorageServiceWithProgressDelaysAndErrors)
 TEST(HTTPWebDavServerReceptionist, LockTable)
 {
     ShellHome home;
+    // Transfers are off by default; when on, the first use starts the server.
+    home.defaults->setBool(true, HTTPWebDavServerReceptionist::kTransfersEnabledKey);
     HTTPWebDavServerReceptionist::resetShared();
     HTTPWebDavServerReceptionist& r = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
-    EXPECT_TRUE(r.isRunning()); // transfers are on by default
+    EXPECT_TRUE(r.isRunning());
     const std::string token = r.addResourceLockItemForAbsolutePath("/d/Folder/a.xls");
     EXPECT_FALSE(token.empty());
     struct Case

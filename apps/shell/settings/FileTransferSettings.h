@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/runtime/PfValue.h"
+
+// The Wi-Fi transfer server's persistent settings: whether transfers are
+// on, whether the server asks for credentials, the user name (all three in
+// the user defaults) and the password, which lives only in the secret store
+// (one generic item under the application's identifier with the creator
+// code 'Kdrn' and the type code 'FXfr'). Transfers are off until the user
+// turns them on. A value of the wrong kind in the defaults reads as the
+// default. Main thread.
+class FileTransferSettings
+{
+public:
+    static constexpr const char16_t* kFileXfer_TransfersEnabledKey = u"FileTransfers_Enabled";
+    static constexpr const char16_t* kFileXfer_UsernameKey = u"FileTransfers_Username";
+    static constexpr const char16_t* kFileXfer_AuthenticationEnabledKey = u"FileTransfers_AuthenticationEnabled";
+    static constexpr const char16_t* kDefaultUsername = u"Zelvane";
+    static constexpr bool kDefaultTransfersEnabled = false;
+
+    // Four ASCII bytes read as a big-endian number ('Kdrn', 'FXfr').
+    static uint32_t fourCharCode(const char (&code)[5]);
+
+    // Registers the user name's default and, when the transfers flag is not
+    // stored as a yes/no value, stores the default (off), so that the
+    // settings file says so from the first launch.
+    static void initialize();
+
+    // Reads the three defaults.
+    FileTransferSettings();
+
+    bool transfersEnabled() const { return m_transfersEnabled; }
+    void setTransfersEnabled(bool enabled);
+    bool authenticationEnabled() const { return m_authenticationEnabled; }
+    void setAuthenticationEnabled(bool enabled);
+    const std::u16string& username() const { return m_username; }
+    void setUsername(const std::u16string& username);
+    // The stored password; empty when there is none or it cannot be read.
+    std::u16string password();
+    // Updates the item or adds it; false (the old value kept) when the
+    // store refuses.
+    bool setPassword(const std::u16string& password);
+
+    // Whether the item exists (once found, it counts as found).
+    bool findKeychainEntry();
+    // Class, service, creator and type of the item.
+    static pf::Value createBasicAttributesDictionary();
+
+private:
+    bool m_transfersEnabled = kDefaultTransfersEnabled;
+    bool m_authenticationEnabled = false;
+    std::u16string m_username;
+    bool m_keychainItem = false;
+};
