@@ -957,6 +957,24 @@ void Context::drawRadialGradient(const Gradient& g, Point centre, double radius)
     cairo_pattern_destroy(pat);
 }
 
+void Context::drawRadialGradient(const Gradient& g, Point startCentre, double startRadius, Point endCentre,
+                                 double endRadius)
+{
+    if (!std::isfinite(startCentre.x + startCentre.y + startRadius + endCentre.x + endCentre.y + endRadius) ||
+        startRadius < 0 || endRadius < 0 || (startRadius == 0 && endRadius == 0))
+        return;
+    EffectsScope effects(*this);
+    cairo_pattern_t* pat =
+        cairo_pattern_create_radial(startCentre.x, startCentre.y, startRadius, endCentre.x, endCentre.y, endRadius);
+    addStops(pat, g);
+    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
+    cairo_save(m_cr);
+    cairo_set_source(m_cr, pat);
+    cairo_paint_with_alpha(m_cr, m_states.back().alpha);
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pat);
+}
+
 void Context::drawRectangularGradient(const Gradient& g, const Rect& inner, const Rect& outer)
 {
     if (!finite(outer) || !finite(inner) || g.m_stops.empty())

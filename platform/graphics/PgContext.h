@@ -171,6 +171,11 @@ public:
     // Fills the clip with the gradient from the centre (offset 0) out to the
     // circle of the radius (offset 1), the last colour beyond it.
     void drawRadialGradient(const Gradient& g, Point centre, double radius);
+    // Fills the clip with the gradient between two circles (offset 0 on the
+    // first, 1 on the second), extended before the first and after the
+    // second.
+    void drawRadialGradient(const Gradient& g, Point startCentre, double startRadius, Point endCentre,
+                            double endRadius);
     // Fills the clip with the gradient between two rectangles, the inner one
     // inside the outer: offset 0 on the inner rectangle, 1 on the outer one,
     // each offset between on the rectangle whose sides lie that far from the

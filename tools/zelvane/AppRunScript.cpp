@@ -9,6 +9,7 @@
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneMain.h"
+#include "apps/shell/helpers/DeviceIdentity.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/NetworkAvailability.h"
@@ -34,6 +35,7 @@
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunSheet.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "tools/zelvane/AppRunScreens.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <sys/stat.h>
@@ -97,6 +99,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunNavigation> navigation;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
+    std::unique_ptr<AppRunScreens> screens;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -379,13 +382,17 @@ struct AppRunScript::Impl : ScriptLine
         {
             const std::string kind = next("network");
             if (kind == "wifi")
-                NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, next("address"));
+            {
+                // Without an address: the chosen interface's own.
+                const std::string address = more() ? next("address") : DeviceIdentity::localWifiAddress();
+                NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, address);
+            }
             else if (kind == "lan")
                 NetworkAvailability::setStatus(NetworkAvailability::ReachableViaNetwork);
             else if (kind == "none")
                 NetworkAvailability::setStatus(NetworkAvailability::NotReachable);
             else
-                error("network wifi ADDRESS, lan or none, not '" + kind + "'");
+                error("network wifi [ADDRESS], lan or none, not '" + kind + "'");
             say("network: status " + std::to_string(int(NetworkAvailability::status())));
         }
         else if (cmd == "passcode")
@@ -528,7 +535,8 @@ struct AppRunScript::Impl : ScriptLine
                 printRecordings();
         }
         else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
-                 !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()))
+                 !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
+                 !screens->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -569,6 +577,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
+    m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -2,8 +2,10 @@
 
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/app/ShellLog.h"
-#include "apps/shell/app/WelcomeScreenViewController.h"
+#include "apps/shell/screens/SettingsDialogController.h"
+#include "apps/shell/screens/WelcomeScreenViewController.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
@@ -37,11 +39,13 @@ pg::Rect ZelvaneAppWindowController::applicationArea()
 
 void ZelvaneAppWindowController::build()
 {
+    m_toolbarShowing = false;
     // What the main window's nib holds: the window and the shared toolbar.
     m_window = pf::Window::create(pf::Screen::main().bounds());
     m_window->setBackgroundColor(pf::Color::white(0));
     m_sharedToolbar = pf::View::create<pf::Toolbar>(pg::Rect{0, 0, pf::Screen::main().bounds().w, kToolbarHeight});
     m_welcome = pf::make<WelcomeScreenViewController>();
+    m_welcome->setWindowController(this);
     m_rootNavController = pf::make<RootNavigationController>(m_welcome, *this);
     pf::Weak<ZelvaneAppWindowController> weak =
         std::static_pointer_cast<ZelvaneAppWindowController>(shared_from_this());
@@ -58,7 +62,6 @@ void ZelvaneAppWindowController::build()
     m_window->addSubview(m_rootNavController->viewRef());
     m_window->addSubview(m_sharedToolbar);
     pf::ViewController::setRootViewController(*m_window, m_rootNavController);
-    m_toolbarShowing = false;
 }
 
 void ZelvaneAppWindowController::presentWindow()
@@ -118,7 +121,10 @@ void ZelvaneAppWindowController::refreshToolbarStatusForController(pf::ViewContr
 void ZelvaneAppWindowController::showSettingsDialog()
 {
     hideToolbarAnimated(false);
-    ShellLog::line("settings: shown");
+    auto settings = pf::make<SettingsDialogController>();
+    auto nav = pf::make<pf::NavigationController>(settings);
+    if (m_rootNavController->presentModalViewController(nav, true))
+        ShellLog::line("settings: shown");
 }
 
 void ZelvaneAppWindowController::slideViewControllerIntoFrame(const pf::Ref<pf::ViewController>& viewer,

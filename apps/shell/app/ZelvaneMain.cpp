@@ -3,6 +3,7 @@
 #include "apps/shell/app/FirstRunSupervisor.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/custody/CacheManager.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/Placeholders.h"
@@ -38,6 +39,7 @@ void ZelvaneMain::endScope()
 {
     pf::Application::shared().reset();
     HTTPWebDavServerReceptionist::resetShared();
+    CacheManager::resetSharedCacheManager();
     RepositoriesManager::resetShared();
     RVStorageServicesCatalogue::resetShared();
     RVServer::resetDefault();

@@ -1,5 +1,7 @@
 #include "apps/shell/custody/CacheManager.h"
 
+#include "apps/shell/app/ShellScope.h"
+
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/custody/ZVMigrationManager.h"
 #include "apps/shell/helpers/TempFileName.h"
@@ -347,14 +349,19 @@ uint64_t CacheManager::size()
 
 int64_t CacheManager::maxSize()
 {
-    pf::UserDefaults& defaults = m_defaults ? *m_defaults : pf::UserDefaults::standard();
+    pf::UserDefaults& defaults = m_defaults ? *m_defaults : ShellScope::defaults();
     defaults.registerDefaults({{kMaxSizeKey, pf::Value(100)}});
-    return defaults.integerForKey(kMaxSizeKey);
+    // A value that is no number (a damaged or altered file) reads as the
+    // default, not as "no cache".
+    const pf::Value v = defaults.objectForKey(kMaxSizeKey);
+    if (v.kind() != pf::Value::Kind::Integer && v.kind() != pf::Value::Kind::Real)
+        return 100;
+    return std::max<int64_t>(0, defaults.integerForKey(kMaxSizeKey));
 }
 
 void CacheManager::setMaxSize(int64_t megabytes)
 {
-    pf::UserDefaults& defaults = m_defaults ? *m_defaults : pf::UserDefaults::standard();
+    pf::UserDefaults& defaults = m_defaults ? *m_defaults : ShellScope::defaults();
     defaults.setInteger(megabytes, kMaxSizeKey);
 }
 

@@ -1,5 +1,7 @@
 #include "apps/shell/navigation/RootNavigationController.h"
 
+#include "apps/shell/screens/FileTransferSettingsController.h"
+
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/document/ZVViewController.h"
@@ -900,4 +902,10 @@ void RootNavigationController::showErrorAlert(const ZVError& error, const std::u
 {
     showAlert(navErrorText(error, ZVError::kLocalizedDescriptionKey),
               navErrorText(error, ZVError::kLocalizedFailureReasonKey), navText(u"OK"), {}, context);
+}
+
+void RootNavigationController::showFileTransferSettings()
+{
+    m_windowController.hideToolbarAnimated(false);
+    FileTransferSettingsController::showFileTransferSettings(*this);
 }

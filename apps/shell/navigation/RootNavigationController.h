@@ -193,6 +193,9 @@ public:
 
     // -- New documents and folders. ----------------------------------------------
     void createNewDocumentInDirectory(const pf::Ref<RVRepositoryItem>& folder);
+    // Hides the shared toolbar at once and presents the Wi-Fi transfer
+    // settings over the navigation.
+    void showFileTransferSettings();
     void createNewDocumentOfType(const std::string& uti, const pf::Ref<RVRepositoryItem>& folder);
     void fileListControllerDidAddItemWithName(FileListViewController& list, const std::u16string& name,
                                               const std::string& type) override;

@@ -402,7 +402,7 @@ TEST(AppRun, BadLinesEndWithOneLine)
         {"write ../x \"a\"\n", "s.txt:1: '../x': give a path inside the application root"},
         {"write /etc/x \"a\"\n", "s.txt:1: '/etc/x': give a path inside the application root"},
         {"ls a/../../b\n", "s.txt:1: 'a/../../b': give a path inside the application root"},
-        {"network cable\n", "s.txt:1: network wifi ADDRESS, lan or none, not 'cable'"},
+        {"network cable\n", "s.txt:1: network wifi [ADDRESS], lan or none, not 'cable'"},
         {"launch\nsnapshot a/b\n", "s.txt:2: snapshot names are letters, digits, '-' and '_'"},
         {"launch\nkill now\n", "s.txt:2: unexpected 'now' at the end of the line"},
         {"app sleep\n", "s.txt:1: bad application event 'sleep' (resign, background, foreground, active, terminate, memory)"},

@@ -12,6 +12,7 @@
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfTextField.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/store/PfBundle.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
@@ -32,9 +33,12 @@ public:
         pf::Application::shared().reset();
         pf::Keyboard::shared().reset();
         pf::SystemSound::reset();
+        // The home screen's toolbar buttons come from the shell's bundle.
+        gStowboxResBundle = pf::Bundle::bundleWithPath(ZV_SOURCE_DIR "/apps/shell/resources/StowboxRes.bundle");
     }
     void TearDown() override
     {
+        gStowboxResBundle.reset();
         // The local repository lies in this test's root.
         RepositoriesManager::resetShared();
         pf::Keyboard::shared().reset();

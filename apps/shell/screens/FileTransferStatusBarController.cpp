@@ -1,0 +1,67 @@
+#include "apps/shell/screens/FileTransferStatusBarController.h"
+
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/screens/FileTransferStatusBar.h"
+#include "apps/shell/screens/ScreensText.h"
+
+FileTransferStatusBarController::FileTransferStatusBarController() : pf::ViewController("FileTransferStatusBar") {}
+
+FileTransferStatusBarController::~FileTransferStatusBarController()
+{
+    if (m_networkToken)
+        pf::NotificationCenter::defaultCenter().removeObserver(m_networkToken);
+    if (m_observing && HTTPWebDavServerReceptionist::exists())
+        HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().removeObserver(this);
+}
+
+void FileTransferStatusBarController::doInit()
+{
+    if (m_observing)
+        return;
+    m_observing = true;
+    auto self = std::static_pointer_cast<FileTransferStatusBarController>(shared_from_this());
+    HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().addObserver(
+        pf::Weak<WevDavServerObserver>(std::shared_ptr<WevDavServerObserver>(self)));
+    pf::Weak<FileTransferStatusBarController> weak = self;
+    m_networkToken = pf::NotificationCenter::defaultCenter().addObserver(
+        kNetworkReachabilityChangedNotification, nullptr, [weak](const pf::Notification&) {
+            if (auto me = weak.lock())
+                me->networkReacheabilityChanged();
+        });
+}
+
+void FileTransferStatusBarController::loadView()
+{
+    pf::Ref<FileTransferStatusBar> bar = pf::make<FileTransferStatusBar>();
+    setView(bar);
+    setStatusBar(bar);
+}
+
+void FileTransferStatusBarController::viewDidLoad()
+{
+    updateStatus();
+}
+
+void FileTransferStatusBarController::setStatusBar(const pf::Ref<FileTransferStatusBar>& bar)
+{
+    m_statusBar = bar;
+    updateStatus();
+}
+
+std::u16string FileTransferStatusBarController::statusText()
+{
+    HTTPWebDavServerReceptionist& server = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
+    if (!server.transfersEnabled())
+        return screens::text(u"File Transfers are disabled");
+    if (NetworkAvailability::status() != NetworkAvailability::ReachableViaWiFi)
+        return screens::text(u"Wi-Fi Network Not Connected");
+    return shell_text::utf16("http://" + NetworkAvailability::localWifiAddress() + ":" +
+                             std::to_string(server.serverPort()));
+}
+
+void FileTransferStatusBarController::updateStatus()
+{
+    if (auto bar = m_statusBar.lock())
+        bar->setStatusText(statusText());
+}
