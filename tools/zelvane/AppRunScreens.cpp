@@ -199,8 +199,8 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
         pf::NavigationBar* bar = nullptr;
         if (pf::NavigationController* nav = c->navigationController())
             bar = &nav->navigationBar();
-        else if (auto* t = dynamic_cast<FileTransferSettingsController*>(c))
-            for (const auto& sub : t->view().subviews())
+        else
+            for (const auto& sub : c->view().subviews())
                 if ((bar = dynamic_cast<pf::NavigationBar*>(sub.get())))
                     break;
         if (!bar || !bar->topItem())

@@ -18,6 +18,12 @@ std::unique_ptr<HTTPWebDavServerReceptionist>& slot()
     return s;
 }
 
+std::vector<pf::Weak<WevDavServerObserver>>& pending()
+{
+    static std::vector<pf::Weak<WevDavServerObserver>> p;
+    return p;
+}
+
 // The path itself or a path inside it.
 bool within(const std::string& path, const std::string& folder)
 {
@@ -40,8 +46,30 @@ HTTPWebDavServerReceptionist& HTTPWebDavServerReceptionist::sharedHTTPWebDavServ
                                                        InterestingDirectories::systemDocumentsPath().rfind('/') + 1));
         if (slot()->transfersEnabled())
             slot()->startServer();
+        const std::vector<pf::Weak<WevDavServerObserver>> waiting = std::move(pending());
+        pending().clear();
+        for (const auto& weak : waiting)
+            if (auto o = weak.lock())
+            {
+                slot()->addObserver(weak);
+                if (slot()->isRunning())
+                    o->webDavServerStarted();
+            }
     }
     return *slot();
+}
+
+void HTTPWebDavServerReceptionist::addObserverWhenShared(const pf::Weak<WevDavServerObserver>& observer)
+{
+    if (slot())
+        slot()->addObserver(observer);
+    else
+        pending().push_back(observer);
+}
+
+bool HTTPWebDavServerReceptionist::storedTransfersEnabled()
+{
+    return slot() ? slot()->transfersEnabled() : FileTransferSettings().transfersEnabled();
 }
 
 bool HTTPWebDavServerReceptionist::exists()
@@ -52,6 +80,7 @@ bool HTTPWebDavServerReceptionist::exists()
 void HTTPWebDavServerReceptionist::resetShared()
 {
     slot().reset();
+    pending().clear();
 }
 
 bool HTTPWebDavServerReceptionist::transfersEnabled() const

@@ -50,6 +50,12 @@ public:
     FileTransferSettings& settings() const { return *m_settings; }
     // Observers are not retained.
     void addObserver(const pf::Weak<WevDavServerObserver>& observer);
+    // Adds the observer now when the receptionist exists, else when it is
+    // made (the launch makes it once the passcode is passed); an observer
+    // added at the making hears webDavServerStarted when the server started.
+    static void addObserverWhenShared(const pf::Weak<WevDavServerObserver>& observer);
+    // The stored transfers flag, without making the receptionist.
+    static bool storedTransfersEnabled();
     void removeObserver(const WevDavServerObserver* observer);
     // Starts the server when it is not running; YES.
     bool startServer();

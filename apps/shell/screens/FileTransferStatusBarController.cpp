@@ -21,7 +21,7 @@ void FileTransferStatusBarController::doInit()
         return;
     m_observing = true;
     auto self = std::static_pointer_cast<FileTransferStatusBarController>(shared_from_this());
-    HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().addObserver(
+    HTTPWebDavServerReceptionist::addObserverWhenShared(
         pf::Weak<WevDavServerObserver>(std::shared_ptr<WevDavServerObserver>(self)));
     pf::Weak<FileTransferStatusBarController> weak = self;
     m_networkToken = pf::NotificationCenter::defaultCenter().addObserver(
@@ -51,13 +51,12 @@ void FileTransferStatusBarController::setStatusBar(const pf::Ref<FileTransferSta
 
 std::u16string FileTransferStatusBarController::statusText()
 {
-    HTTPWebDavServerReceptionist& server = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
-    if (!server.transfersEnabled())
+    if (!HTTPWebDavServerReceptionist::storedTransfersEnabled())
         return screens::text(u"File Transfers are disabled");
     if (NetworkAvailability::status() != NetworkAvailability::ReachableViaWiFi)
         return screens::text(u"Wi-Fi Network Not Connected");
     return shell_text::utf16("http://" + NetworkAvailability::localWifiAddress() + ":" +
-                             std::to_string(server.serverPort()));
+                             std::to_string(HTTPWebDavServerReceptionist::kServerPort));
 }
 
 void FileTransferStatusBarController::updateStatus()

@@ -79,9 +79,11 @@ void WelcomeScreenViewController::loadView()
 void WelcomeScreenViewController::viewDidLoad()
 {
     auto self = std::static_pointer_cast<WelcomeScreenViewController>(shared_from_this());
+    // The server is made once the launch is complete (after the passcode):
+    // this screen joins it then.
     if (!m_observingServer)
     {
-        HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().addObserver(
+        HTTPWebDavServerReceptionist::addObserverWhenShared(
             pf::Weak<WevDavServerObserver>(std::shared_ptr<WevDavServerObserver>(self)));
         m_observingServer = true;
     }
@@ -90,7 +92,7 @@ void WelcomeScreenViewController::viewDidLoad()
     view().addSubview(m_documentSources->viewRef());
     view().addSubview(m_transferStatusBar->viewRef());
     m_welcomeBanner->setHidden(true);
-    m_transferStatusVisible = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().transfersEnabled();
+    m_transferStatusVisible = HTTPWebDavServerReceptionist::storedTransfersEnabled();
     updateNavigationItem();
     rearrangeSubviewsAnimated(false);
     pf::Weak<WelcomeScreenViewController> weak = self;
@@ -276,7 +278,7 @@ void WelcomeScreenViewController::rearrangeSubviewsAnimated(bool animated)
 
 void WelcomeScreenViewController::showTransferStatusAnimated(bool animated)
 {
-    m_transferStatusVisible = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().transfersEnabled();
+    m_transferStatusVisible = HTTPWebDavServerReceptionist::storedTransfersEnabled();
     ShellLog::line(std::string("home: status bar ") + (m_transferStatusVisible ? "shown" : "hidden"));
     if (isViewLoaded())
         rearrangeSubviewsAnimated(animated);
@@ -292,7 +294,7 @@ void WelcomeScreenViewController::hideTransferStatusAnimated(bool animated)
 
 void WelcomeScreenViewController::updateTransferStatus()
 {
-    const bool wanted = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().transfersEnabled() &&
+    const bool wanted = HTTPWebDavServerReceptionist::storedTransfersEnabled() &&
                         !m_documentSources->isEditing();
     if (wanted == m_transferStatusVisible)
         return;

@@ -37,8 +37,8 @@ struct NavigationRun
     }
 
     // Runs the script (HOME: the application root) and keeps its log
-    // without the launch's lines, the Wi-Fi server's and the taps' (other
-    // scripts check those), HOME for the root and XXXXXX for the random part
+    // without the launch's lines, the Wi-Fi server's, the toolbar's and the
+    // taps' (other scripts check those), HOME for the root and XXXXXX for the random part
     // of temporary names.
     HostResult run(std::string script)
     {
@@ -49,7 +49,7 @@ struct NavigationRun
         const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
         std::stringstream lines(r.out);
         std::string line;
-        const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: single tap))");
+        const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: single tap|toolbar: |home: status bar))");
         out.clear();
         while (std::getline(lines, line))
         {

@@ -56,13 +56,14 @@ std::string launch(bool firstRun, const std::string& version, const std::string&
            "storage services: catalogue of 0 services\n"
            "repositories: local\n"
            "launch: settings version 1, " +
-           version + "\n" + (firstRun ? "launch: first run\n" : "") + kViewers + "window: shown\n";
+           version + "\n" + "toolbar: shown\n" + (firstRun ? "launch: first run\n" : "") + kViewers + "window: shown\n";
 }
 
 const char* const kComplete = "launch: complete\n";
+// Transfers are off until the user turns them on: the server is made, not
+// started.
 const char* const kServer = "launch: idle timer enabled\n"
-                            "wifi server: serving Documents\n"
-                            "wifi server: start, port 8080\n";
+                            "wifi server: serving Documents\n";
 
 struct AppRun
 {
@@ -89,7 +90,11 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
                          "ls Documents: 2 entries\n"
                          "  Budget.xls 5632\n"
                          "  Welcome.txt 134\n"
-                         "defaults: 6 keys\n"
+                         "defaults: 8 keys\n"
+                         // Transfers off from the first launch on, written
+                         // to the file; the user name's default registered.
+                         "  FileTransfers_Enabled = NO\n"
+                         "  FileTransfers_Username = \"Zelvane\"\n"
                          "  LastSettingsVersionKey = 1\n"
                          "  NewPresentationFileFormatPreferencesKey = \"com.microsoft.powerpoint.ppt\"\n"
                          "  NewWordFileFormatPreferencesKey = \"com.microsoft.word.doc\"\n"
@@ -201,7 +206,7 @@ TEST(AppRun, URLsAndTheConflictAlert)
                          "process: killed\n" +
                          launch(false, "same version 1.0") + "launch: system version 6.1\n" + kComplete +
                          "restore reopen\n"
-                         "wifi server: serving Documents\nwifi server: start, port 8080\n"
+                         "wifi server: serving Documents\n"
                          "present ImageViewerController public.png Documents/Inbox/Third.png\n"
                          "launch: idle timer enabled\n"
                          "viewer: slid in\n"
@@ -242,7 +247,7 @@ TEST(AppRun, PasscodeScreenHoldsTheURLUntilTheRightCode)
                          kComplete +
                          "open: file://" + app.home + "/Documents/Budget.xls\n"
                          // The custody's lock starts the Wi-Fi server first.
-                         "wifi server: serving Documents\nwifi server: start, port 8080\n"
+                         "wifi server: serving Documents\n"
                          "present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls\n"
                          "launch: idle timer enabled\n"
                          "passcode: screen closes\n"
@@ -321,13 +326,11 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
     const std::string page = "/StowboxRes.bundle/hlp/about.html";
     EXPECT_EQ(rest.substr(end - page.size(), page.size()), page) << rest;
     rest.replace(local, end - local, "help: LOCAL");
-    EXPECT_EQ(rest, "touch: single tap on View\n"
+    EXPECT_EQ(rest, "touch: single tap on TableView\n"
                     "touch: double tap on the navigation bar\n"
                     // The home screen does not ask to go to the root: nothing.
                     "status bar: height 40\n"
                     "navigation: height 396\n"
-                    "wifi server: stop\n"
-                    "wifi server: start, port 8080\n"
                     "network: status 0\n"
                     "help: LOCAL\n"
                     "process: killed\n" +
@@ -358,7 +361,9 @@ TEST(AppRun, KeepAwakeAndTransfersFromTheDefaults)
                          "recorded: status bar style 2, idle timer disabled, network indicator hidden\n"),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find(std::string(kComplete) + kServer +
+    // Transfers on: the server starts and the home screen's status bar
+    // slides in.
+    EXPECT_NE(r.out.find(std::string(kComplete) + kServer + "wifi server: start, port 8080\nhome: status bar shown\n" +
                          "recorded: status bar style 2, idle timer enabled, network indicator hidden\n"),
               std::string::npos)
         << r.out;

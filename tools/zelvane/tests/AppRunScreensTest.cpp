@@ -1,0 +1,263 @@
+// zelvane app-run's home and settings screens, driven as a finger does:
+// the home screen's toolbar and status bar, the Wi-Fi transfer screen in
+// its three states with the return-key alerts and Done, the settings
+// screen's rows and switches with the passcode screen, the file-cache
+// screen and the size picker; the settings file read on its own
+// (archive-dump), the address against the interface's (ip), pictures of
+// each screen against committed references, and long or wrongly typed
+// settings under the sanitizers.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace app_run_screens_test {
+
+struct ScreensRun
+{
+    pgtest::TempDir dir;
+    std::string home = dir.path + "/home";
+    std::string out = dir.path + "/out";
+    std::string log;
+
+    ScreensRun()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        std::filesystem::create_directories(out);
+    }
+
+    // Runs the script and keeps its log from the end of the first launch
+    // on, without the touches' lines.
+    HostResult run(const std::string& script)
+    {
+        const std::string path = dir.path + "/s.txt";
+        std::ofstream(path) << script;
+        const HostResult r = runHost({"app-run", path, "--home", home, "--out", out});
+        std::stringstream lines(r.out);
+        std::string line;
+        bool started = false;
+        log.clear();
+        while (std::getline(lines, line))
+        {
+            if (!started)
+            {
+                started = line == "launch: complete";
+                continue;
+            }
+            if (line.rfind("touch: ", 0) == 0)
+                continue;
+            log += line + "\n";
+        }
+        return r;
+    }
+
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream in(home + "/" + relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Each picture against its committed reference.
+    void compare(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const std::string ours = out + "/" + name + ".png";
+            const std::string reference =
+                std::string(ZV_SOURCE_DIR) + "/tools/zelvane/tests/data/snapshots/screens-" + name + ".png";
+            const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+            if (update && std::string(update) == "1")
+            {
+                std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
+                continue;
+            }
+            const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+            EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+        }
+    }
+};
+
+// Pixels of a picture (x, y at scale 1) as "R,G,B" through PIL.
+std::string pixels(const std::string& png, const std::string& points)
+{
+    const HostResult r = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+                    "for p in sys.argv[2].split(';'):\n    x, y = map(int, p.split(','))\n"
+                    "    print('%d,%d,%d' % im.getpixel((x, y)))\n",
+                    png, points});
+    return r.out;
+}
+
+} // namespace app_run_screens_test
+
+namespace app_run_screens_test {
+
+// The home screen, the transfer screen in its three states, the return
+// key's alert, Done, the status bar and what the files hold afterwards.
+TEST(AppRunScreens, HomeAndTransferScreens)
+{
+    ScreensRun app;
+    std::ifstream script(ZV_SOURCE_DIR "/tools/zelvane/tests/data/screens-transfer.txt");
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    const HostResult r = app.run(text);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string& log = app.log;
+    for (const char* want : {
+             "screen WelcomeScreenViewController \"Zelvane Office\"\n"
+             "  toolbar shown: _ 0 _ 1 _ 2 _ 3 _\n"
+             "  status bar hidden at 0,372 320x30 \"File Transfers are disabled\"\n"
+             "  sources at 0,0 320x372\n",
+             "defaults FileTransfers_Enabled = NO\n",
+             "home: file transfers\ntoolbar: hidden\npresent FileTransferSettingsController\n",
+             "  section 0\n"
+             "    \"File Transfers\" [off]\n"
+             "    footer \"Turn on File Transfers to connect to this device through the Wi-Fi network.\"\n"
+             "snapshot: transfer-off\n",
+             "transfer settings: transfers on\nwifi server: start, port 8080\nhome: status bar shown\n",
+             "    footer \"You may connect to this device at:| http://192.0.2.7:8080|Anyone on this network can read "
+             "and change your documents.\"\n"
+             "  section 1\n"
+             "    \"Require Password\" [off]\n"
+             "snapshot: transfer-on\n",
+             "  done disabled\n",
+             "    \"User Name\" = \"Zelvane\"\n    \"Password\" = (secure, empty)\nsnapshot: transfer-auth\n",
+             "alert: \"Password required\" \"When authentication is enabled, you must provide a password\" buttons "
+             "\"OK\"\n",
+             "  done enabled\n",
+             "    \"Password\" = (secure, set)\ntransfer settings: table stretched to 416\n"
+             "dismiss FileTransferSettingsController\ntoolbar: shown\n",
+             "  status bar visible at 0,342 320x30 \"http://192.0.2.7:8080\"\n  sources at 0,0 320x342\n",
+             "  FileTransfers_AuthenticationEnabled = YES\n  FileTransfers_Enabled = YES\n",
+             "&show=wifi#transfer_files_to_and_from_device\n",
+         })
+        EXPECT_NE(log.find(want), std::string::npos) << want << "\n---\n" << log;
+    // The password stays out of every file in the clear, the defaults too.
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app.home))
+        if (entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes.find("s3cret-Pa55"), std::string::npos) << entry.path();
+        }
+    // The settings file read on its own.
+    const HostResult dump = runHost({"archive-dump", app.home + "/Library/Preferences/defaults.zva"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("FileTransfers_Enabled"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("FileTransfers_AuthenticationEnabled"), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("s3cret"), std::string::npos) << dump.out;
+    app.compare({"home", "transfer-off", "transfer-on", "transfer-auth", "home-status"});
+    // The status bar's shade and top line: grey 0.5 at the top's middle to
+    // 0.4 at the bottom's, the line in grey 0.3 (home-status: the bar at
+    // y 20 + 342).
+    const std::string probes = pixels(app.out + "/home-status.png", "3,362;160,390;3,390");
+    EXPECT_EQ(probes.substr(0, probes.find('\n')), "77,77,77") << probes;
+}
+
+// The settings screen: new-document formats, keep-awake, the passcode set,
+// refused, removed and cancelled, the file-cache screen with the picker
+// and the clear sheet.
+TEST(AppRunScreens, SettingsCacheAndPicker)
+{
+    ScreensRun app;
+    std::ifstream script(ZV_SOURCE_DIR "/tools/zelvane/tests/data/screens-settings.txt");
+    const std::string text((std::istreambuf_iterator<char>(script)), std::istreambuf_iterator<char>());
+    const HostResult r = app.run(text);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string& log = app.log;
+    for (const char* want : {
+             "  section 0 \"File Transfer\"\n"
+             "    \"File Cache\" = \"100.0 MB\" >\n"
+             "    \"Keep Device Awake\" [off]\n"
+             "  section 1 \"Format for New Documents:\"\n"
+             "    \"MS Office 97-2004, XP\" (checked)\n"
+             "    \"MS Office 2007\"\n"
+             "  section 2 \"Security\"\n"
+             "    \"Passcode Lock\" [off]\n"
+             "  table footer \"Zelvane Office 1.0\"\n",
+             "    \"MS Office 97-2004, XP\"\n    \"MS Office 2007\" (checked)\n",
+             "defaults NewXlsFileFormatPreferencesKey = \"org.openxmlformats.spreadsheetml.sheet\"\n"
+             "defaults NewWordFileFormatPreferencesKey = \"org.openxmlformats.wordprocessingml.document\"\n",
+             "settings: keep awake on\nrecorded: status bar style 2, idle timer disabled",
+             "settings: passcode set\npasscode: screen closes\n",
+             "    \"Passcode Lock\" [on]\n",
+             "passcode: wrong, shake\n",
+             "settings: passcode removed\n",
+             "passcode: cancel\npasscode: screen closes\nsettings: passcode switch back off\n",
+             "screen CacheSettingsDialog \"File Cache\"\n  section 0\n    \"Cache Size\" = \"100.0 MB\" >\n"
+             "    \"Current Usage\" = \"Empty\"\n",
+             "  picker: \"No Cache\" \"100 MB\" \"200 MB\" \"300 MB\" \"400 MB\" \"500 MB\", selected 1\n",
+             "cache size: 0 MB\n",
+             "    \"Cache Size\" = \"No Cache\" >\n",
+             "sheet \"Are you sure you want to clear the cache?\" \"Clear cache\" \"Cancel\"\n",
+             "    \"File Cache\" = \"No Cache\" >\n",
+             "settings: closed\ntoolbar: shown\n",
+         })
+        EXPECT_NE(log.find(want), std::string::npos) << want << "\n---\n" << log;
+    app.compare({"settings", "cache", "picker"});
+}
+
+// Settings of the wrong kind for every key the screens read, a
+// 10,000-character user name: the defaults are used, nothing crashes.
+TEST(AppRunScreens, WrongKindsAndLongValues)
+{
+    ScreensRun app;
+    const std::string longName(10000, 'n');
+    const HostResult r = app.run("set-system-version 6.1\n"
+                                 "set-default FileTransfers_Enabled \"yes\"\n"
+                                 "set-default FileTransfers_AuthenticationEnabled bytes 3\n"
+                                 "set-default FileTransfers_Username bytes 5\n"
+                                 "set-default DisableSleepPreferenceKey \"on\"\n"
+                                 "set-default NewXlsFileFormatPreferencesKey 7\n"
+                                 "set-default NewWordFileFormatPreferencesKey bytes 2\n"
+                                 "set-default kCurrentCacheSizeInMB \"big\"\n"
+                                 "launch\nscreen\ntoolbar 2\ntick 1\nscreen\nrow 0 0\ntick 1\nscreen\nrow 0 0\ntick 1\n"
+                                 "screen\nkill\n"
+                                 "set-default FileTransfers_Enabled yes\n"
+                                 "set-default FileTransfers_AuthenticationEnabled yes\n"
+                                 "set-default FileTransfers_Username \"" +
+                                 longName +
+                                 "\"\n"
+                                 "launch\ntoolbar 1\ntick 1\nscreen\nfield 1 2\ntick 1\ntype \"" +
+                                 std::string(2000, 'p') + "\"\ntick 1\nscreen\ntype \"\\n\"\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    for (const char* want : {
+             "  status bar hidden at 0,372 320x30 \"File Transfers are disabled\"\n",
+             "    \"File Cache\" = \"100.0 MB\" >\n    \"Keep Device Awake\" [off]\n",
+             "    \"Cache Size\" = \"100.0 MB\" >\n",
+             "selected 1\n",
+             "    \"Require Password\" [on]\n",
+             "    \"Password\" = (secure, set)\n",
+         })
+        EXPECT_NE(app.log.find(want), std::string::npos) << want << "\n---\n" << app.log.substr(0, 4000);
+    EXPECT_NE(app.log.find("    \"User Name\" = \"" + longName + "\"\n"), std::string::npos);
+}
+
+// The address the screens show is the chosen interface's own IPv4
+// address, as ip lists it.
+TEST(AppRunScreens, AddressIsTheInterfaces)
+{
+    const HostResult ip = runProgram("/usr/sbin/ip", {"-4", "-o", "addr", "show"});
+    ASSERT_EQ(ip.status, 0) << ip.err;
+    ScreensRun app;
+    const HostResult r = app.run("set-system-version 6.1\nset-default FileTransfers_Enabled yes\nnetwork wifi\n"
+                                 "launch\nscreen\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(app.log, m, std::regex("status bar visible at [^\"]*\"http://([0-9.]+):8080\"")))
+        << app.log;
+    const std::string address = m[1];
+    EXPECT_NE(address, "127.0.0.1");
+    EXPECT_NE(ip.out.find(" inet " + address + "/"), std::string::npos) << address << "\n" << ip.out;
+}
+
+} // namespace app_run_screens_test
