@@ -20,6 +20,7 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/shell/settings/FileTransferSettings.h"
 #include "apps/shell/neighbours/NetworkAvailability.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
@@ -418,7 +419,9 @@ void ZelvaneAppDelegate::completeAppDelegateInit()
                                              if (auto self = weak.lock())
                                                  self->statusBarFrameChanged(false);
                                          }));
-    // 5. The Wi-Fi transfer server.
+    // 5. The Wi-Fi transfer server (its settings file says whether transfers
+    // are on from the first launch on).
+    FileTransferSettings::storeTransfersDefaultIfMissing();
     HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
 }
 

@@ -17,7 +17,11 @@
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfFont.h"
 #include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfWindow.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +43,19 @@ bool ReturnActionTextTableCell::textFieldShouldReturn(pf::TextField& field)
     if (yes)
         field.resignFirstResponder();
     return yes;
+}
+
+void ReturnActionTextTableCell::layoutSubviews()
+{
+    KeptTextTableCell::layoutSubviews();
+    if (m_labelWidth > 0)
+    {
+        pg::Rect label = labelView().frame();
+        label.w = m_labelWidth;
+        labelView().setFrame(label);
+        labelView().setAdjustsFontSizeToFitWidth(false);
+        labelView().setNeedsDisplay();
+    }
 }
 
 FileTransferSettingsController::FileTransferSettingsController() : pf::ViewController("FileTransferSettings") {}
@@ -192,6 +209,11 @@ void FileTransferSettingsController::viewDidLoad()
             pf::Weak<pf::TextFieldDelegate>(std::shared_ptr<pf::TextFieldDelegate>(
                 std::static_pointer_cast<ReturnActionTextTableCell>(cell->shared_from_this()))));
         cell->setAdjustingEnabled(false);
+        // Fixed from here on: the label as wide as its text.
+        cell->labelView().setAdjustsFontSizeToFitWidth(false);
+        cell->labelView().setFont(pf::Font::boldSystemFontOfSize(LabelledTextTableCell::kLabelFontSize));
+        cell->setFixedLabelWidth(
+            std::max(120.0, std::floor(pf::TextDrawing::width(cell->label(), cell->labelView().font())) + 10));
         cell->textField().addTarget(self, "authenticationInfoChanged:",
                                     [](pf::Object& t, pf::Control&, pf::Event*) {
                                         static_cast<FileTransferSettingsController&>(t).authenticationInfoChanged();

@@ -24,9 +24,13 @@ public:
     void setReturnAction(ReturnAction action) { m_action = std::move(action); }
     // Without an action: no.
     bool textFieldShouldReturn(pf::TextField& field) override;
+    // A label of a fixed width (0: as the cell lays it out).
+    void setFixedLabelWidth(double width) { m_labelWidth = width; setNeedsLayout(); }
+    void layoutSubviews() override;
 
 private:
     ReturnAction m_action;
+    double m_labelWidth = 0;
 };
 
 // The Wi-Fi transfer settings screen: the master switch with the address

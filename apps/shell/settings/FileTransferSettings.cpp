@@ -25,8 +25,12 @@ uint32_t FileTransferSettings::fourCharCode(const char (&code)[5])
 
 void FileTransferSettings::initialize()
 {
+    ShellScope::defaults().registerDefaults({{kFileXfer_UsernameKey, pf::Value(kDefaultUsername)}});
+}
+
+void FileTransferSettings::storeTransfersDefaultIfMissing()
+{
     pf::UserDefaults& defaults = ShellScope::defaults();
-    defaults.registerDefaults({{kFileXfer_UsernameKey, pf::Value(kDefaultUsername)}});
     if (!isYesNo(defaults.objectForKey(kFileXfer_TransfersEnabledKey)))
         defaults.setBool(kDefaultTransfersEnabled, kFileXfer_TransfersEnabledKey);
 }

@@ -23,10 +23,12 @@ public:
     // Four ASCII bytes read as a big-endian number ('Kdrn', 'FXfr').
     static uint32_t fourCharCode(const char (&code)[5]);
 
-    // Registers the user name's default and, when the transfers flag is not
-    // stored as a yes/no value, stores the default (off), so that the
-    // settings file says so from the first launch.
+    // Registers the user name's default.
     static void initialize();
+    // When the transfers flag is not stored as a yes/no value, stores the
+    // default (off), so that the settings file says so from the first
+    // launch on (the launch calls it).
+    static void storeTransfersDefaultIfMissing();
 
     // Reads the three defaults.
     FileTransferSettings();

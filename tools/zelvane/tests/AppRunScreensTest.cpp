@@ -156,11 +156,23 @@ TEST(AppRunScreens, HomeAndTransferScreens)
     EXPECT_NE(dump.out.find("FileTransfers_AuthenticationEnabled"), std::string::npos) << dump.out;
     EXPECT_EQ(dump.out.find("s3cret"), std::string::npos) << dump.out;
     app.compare({"home", "transfer-off", "transfer-on", "transfer-auth", "home-status"});
-    // The status bar's shade and top line: grey 0.5 at the top's middle to
-    // 0.4 at the bottom's, the line in grey 0.3 (home-status: the bar at
-    // y 20 + 342).
-    const std::string probes = pixels(app.out + "/home-status.png", "3,362;160,390;3,390");
-    EXPECT_EQ(probes.substr(0, probes.find('\n')), "77,77,77") << probes;
+    // The status bar (home-status: its top at 20 + 44 + 342): the top line
+    // in grey 0.3, the shade from grey 0.5 at the top's middle out to 0.4
+    // at the far corners.
+    std::stringstream probes(pixels(app.out + "/home-status.png", "3,406;160,410;3,434;316,434"));
+    std::string line, top, centre, left, right;
+    std::getline(probes, line);
+    EXPECT_EQ(line, "76,76,76");
+    int g = 0;
+    std::getline(probes, centre);
+    g = std::stoi(centre);
+    EXPECT_TRUE(g >= 122 && g <= 128) << centre; // 0.5 less the line's shadow
+    for (int i = 0; i < 2; ++i)
+    {
+        std::getline(probes, left);
+        g = std::stoi(left);
+        EXPECT_TRUE(g >= 100 && g <= 106) << left; // near 0.4
+    }
 }
 
 // The settings screen: new-document formats, keep-awake, the passcode set,

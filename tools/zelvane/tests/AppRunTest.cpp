@@ -373,7 +373,7 @@ TEST(AppRun, KeepAwakeAndTransfersFromTheDefaults)
 TEST(AppRun, PicturesOfTheHomeWindowAndTheLockScreen)
 {
     AppRun app;
-    const HostResult r = app.run("set-system-version 6.1\nlaunch\nsnapshot home\npasscode \"1234\"\nkill\nlaunch\n"
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\ntick 1\nsnapshot home\npasscode \"1234\"\nkill\nlaunch\n"
                                  "type \"12\"\nsnapshot lock-two-digits\ntype \"99\"\ntick 0.1\nsnapshot lock-shake\n");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* name : {"home", "lock-two-digits", "lock-shake"})

@@ -79,6 +79,12 @@ TEST_F(ShellWindowTest, SharedToolbarShownAndHiddenForTheScreens)
     wc->presentWindow();
     const pg::Rect a{0, 20, 320, 460};
     pf::View& nav = wc->rootNavController().view();
+    // The home screen at the root asks for the toolbar once it appears.
+    clock.advance(1);
+    EXPECT_TRUE(wc->toolbarShowing());
+    EXPECT_TRUE(sameRect(nav.frame(), pg::Rect{0, 20, 320, 416}));
+    EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), pg::Rect{0, 436, 320, 44}));
+    wc->hideToolbarAnimated(false);
     EXPECT_TRUE(sameRect(nav.frame(), a));
     EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), pg::Rect{0, 480, 320, 44}));
     EXPECT_FALSE(wc->toolbarShowing());
@@ -143,9 +149,13 @@ TEST_F(ShellWindowTest, ViewerSlidesInOverBothAndOutToWhereTheyWere)
         pf::Ref<pf::ViewController> keep = std::static_pointer_cast<pf::ViewController>(viewer->shared_from_this());
         wc->rootNavController().returnFromFullScreenController();
         clock.advance(0.41);
-        EXPECT_TRUE(sameRect(wc->rootNavController().view().frame(), navBefore)) << toolbar;
-        EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), barBefore)) << toolbar;
-        EXPECT_EQ(wc->toolbarShowing(), toolbar);
+        // Back where they were; the home screen, shown again, asks for the
+        // toolbar in any case.
+        EXPECT_TRUE(sameRect(wc->rootNavController().view().frame(),
+                             toolbar ? navBefore : pg::Rect{0, 20, 320, 416})) << toolbar;
+        EXPECT_TRUE(sameRect(wc->sharedToolbar().frame(), toolbar ? barBefore : pg::Rect{0, 436, 320, 44}))
+            << toolbar;
+        EXPECT_TRUE(wc->toolbarShowing());
         EXPECT_EQ(keep->view().superview(), nullptr);
         EXPECT_EQ(wc->rootNavController().viewer(), nullptr);
         wc->window().setHidden(true);

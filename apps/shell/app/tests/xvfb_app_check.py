@@ -41,9 +41,9 @@ def run(cmd, **kw):
 
 def launch_lines(lines):
     """The launch's lines, from the cleaning of the temporary folder to the
-    start of the Wi-Fi server."""
+    Wi-Fi server's creation (transfers are off after a first launch)."""
     start = lines.index("launch: temporary folder cleaned")
-    end = lines.index("wifi server: start, port 8080")
+    end = lines.index("wifi server: serving Documents")
     return lines[start:end + 1]
 
 
@@ -65,7 +65,8 @@ def main():
         # The headless run first, in a folder of its own.
         script = os.path.join(work, "launch.txt")
         with open(script, "w") as f:
-            f.write("launch\nsnapshot home\n")
+            # The toolbar slides in as the home screen appears.
+            f.write("launch\ntick 1\nsnapshot home\n")
         out = os.path.join(work, "out")
         expected = run([args.zelvane, "app-run", script, "--home", os.path.join(work, "headless"), "--out", out])
         reference = os.path.join(out, "home.png")
@@ -80,7 +81,7 @@ def main():
         def read():
             for line in proc.stdout:
                 lines.append(line.rstrip("\n"))
-                if line.startswith("wifi server: start"):
+                if line.startswith("wifi server: serving"):
                     done.put(True)
             done.put(False)
 

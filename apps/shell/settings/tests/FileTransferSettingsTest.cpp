@@ -26,6 +26,7 @@ bool anyFileHolds(const std::string& root, const std::string& bytes)
 TEST(FileTransferSettings, AFreshInstallationHasTransfersOffAndSaysSoInItsFile)
 {
     ShellHome home;
+    FileTransferSettings::storeTransfersDefaultIfMissing();
     FileTransferSettings s;
     EXPECT_FALSE(s.transfersEnabled());
     EXPECT_FALSE(s.authenticationEnabled());
@@ -79,7 +80,8 @@ TEST(FileTransferSettings, ValuesOfTheWrongKindReadAsTheDefaults)
         EXPECT_FALSE(s.transfersEnabled());
         EXPECT_FALSE(s.authenticationEnabled());
         EXPECT_EQ(s.username(), c.name);
-        // The flag is repaired in the file.
+        // The launch repairs the flag in the file.
+        FileTransferSettings::storeTransfersDefaultIfMissing();
         EXPECT_EQ(home.defaults->objectForKey(FileTransferSettings::kFileXfer_TransfersEnabledKey).kind(),
                   pf::Value::Kind::Bool);
     }
