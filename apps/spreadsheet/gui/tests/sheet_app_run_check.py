@@ -30,9 +30,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupp
 import zvtools  # noqa: E402
 
 GRID = os.path.join(HERE, "data", "grid.xls")
-# The launch's lines, and the progress dialog's steps between 0 and 100 (as
-# many as the filter reports).
-DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |"
+# The launch's lines, the shared toolbar's (the home screen's own checks
+# have them), and the progress dialog's steps between 0 and 100 (as many as
+# the filter reports).
+DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # How far the script drags column A's boundary (points, at zoom 0.85), and
 # what it stores in D41.
