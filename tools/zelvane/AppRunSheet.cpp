@@ -7,6 +7,7 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsString.h"
@@ -16,6 +17,7 @@
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace zelvane {
 
@@ -60,7 +62,7 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
 {
     if (cmd != "sheet")
         return false;
-    const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe"});
+    const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell"});
     if (what == 5)
     {
         const pg::Point p = line.point();
@@ -125,6 +127,18 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         view.setContentOffset(pg::Point{x, y});
         const pg::Point o = view.contentOffset();
         m_say("sheet: offset " + scriptNumber(o.x) + "," + scriptNumber(o.y));
+        break;
+    }
+    case 6:
+    {
+        int row = 0, col = 0;
+        const std::string cell = line.next("cell");
+        if (!parseCellName(cell, row, col) || row > 65535 || col > 255)
+            line.error("'" + cell + "': not a cell of the sheet");
+        const ORX::TB_Engine::ISpreadSheet& sheet = *controller.Model()->ActiveSheet();
+        std::unique_ptr<CsString> text(
+            ORX::TB_Engine::TCellFacade(sheet, ORX::TB_Engine::TCellRef(row, col)).GetCellTextForEditing());
+        m_say("sheet: cell " + cell + " " + scriptQuoted(u16Of(text.get())));
         break;
     }
     case 4:

@@ -17,6 +17,7 @@ struct ScriptLine;
 //   sheet width COL [TWIPS] sets the column's width (an edit of the queue),
 //                           or prints it
 //   sheet probe X Y         prints the screen's pixel at the point (RRGGBB)
+//   sheet cell CELL         prints the cell's editing text
 // Loads, saves and edits of the screen end before the next line runs
 // (settle).
 class AppRunSheet
