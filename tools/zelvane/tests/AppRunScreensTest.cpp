@@ -219,7 +219,8 @@ TEST(AppRunScreens, SettingsCacheAndPicker)
 }
 
 // Settings of the wrong kind for every key the screens read, a
-// 10,000-character user name: the defaults are used, nothing crashes.
+// 10,000-character user name and a 10,000-character password typed in: the
+// defaults are used, nothing crashes.
 TEST(AppRunScreens, WrongKindsAndLongValues)
 {
     ScreensRun app;
@@ -240,7 +241,7 @@ TEST(AppRunScreens, WrongKindsAndLongValues)
                                  longName +
                                  "\"\n"
                                  "launch\ntoolbar 1\ntick 1\nscreen\nfield 1 2\ntick 1\ntype \"" +
-                                 std::string(2000, 'p') + "\"\ntick 1\nscreen\ntype \"\\n\"\ntick 1\n");
+                                 std::string(10000, 'p') + "\"\ntick 1\nscreen\ntype \"\\n\"\ntick 1\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     for (const char* want : {
              "  status bar hidden at 0,372 320x30 \"File Transfers are disabled\"\n",
