@@ -200,6 +200,8 @@ TEST(AppRunScreens, SettingsCacheAndPicker)
              "defaults NewXlsFileFormatPreferencesKey = \"org.openxmlformats.spreadsheetml.sheet\"\n"
              "defaults NewWordFileFormatPreferencesKey = \"org.openxmlformats.wordprocessingml.document\"\n",
              "settings: keep awake on\nrecorded: status bar style 2, idle timer disabled",
+             "defaults DisableSleepPreferenceKey = YES\n",
+             "defaults kCurrentCacheSizeInMB = 0\n",
              "settings: passcode set\npasscode: screen closes\n",
              "    \"Passcode Lock\" [on]\n",
              "passcode: wrong, shake\n",
@@ -271,6 +273,44 @@ TEST(AppRunScreens, AddressIsTheInterfaces)
     const std::string address = m[1];
     EXPECT_NE(address, "127.0.0.1");
     EXPECT_NE(ip.out.find(" inet " + address + "/"), std::string::npos) << address << "\n" << ip.out;
+}
+
+} // namespace app_run_screens_test
+
+namespace app_run_screens_test {
+
+// Editing the sources list slides the status bar and the toolbar out and
+// back; the list takes the room.
+TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
+{
+    ScreensRun app;
+    const HostResult r = app.run("set-system-version 6.1\nset-default FileTransfers_Enabled yes\n"
+                                 "network wifi 192.0.2.9\nlaunch\ntick 1\nscreen\n"
+                                 "nav-button right\ntick 1\nscreen\nnav-button right\ntick 1\nscreen\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string shown = "  toolbar shown: _ 0 _ 1 _ 2 _ 3 _\n"
+                              "  status bar visible at 0,342 320x30 \"http://192.0.2.9:8080\"\n"
+                              "  sources at 0,0 320x342\n"
+                              "  right button \"Edit\"\n";
+    EXPECT_EQ(app.log, "launch: idle timer enabled\n"
+                       "wifi server: serving Documents\n"
+                       "wifi server: start, port 8080\n"
+                       "home: status bar shown\n"
+                       "screen WelcomeScreenViewController \"Zelvane Office\"\n" +
+                           shown +
+                           "sources: editing on\n"
+                           "home: status bar hidden\n"
+                           "toolbar: hidden\n"
+                           "screen WelcomeScreenViewController \"Zelvane Office\"\n"
+                           "  toolbar hidden: _ 0 _ 1 _ 2 _ 3 _\n"
+                           "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:8080\"\n"
+                           "  sources at 0,0 320x416, editing\n"
+                           "  right button \"Done\"\n"
+                           "sources: editing off\n"
+                           "home: status bar shown\n"
+                           "toolbar: shown\n"
+                           "screen WelcomeScreenViewController \"Zelvane Office\"\n" +
+                           shown + "process: ended with the script\n");
 }
 
 } // namespace app_run_screens_test

@@ -11,6 +11,7 @@
 #include "apps/shell/screens/FileTransferStatusBar.h"
 #include "apps/shell/screens/FileTransferStatusBarController.h"
 #include "apps/shell/screens/ScreensText.h"
+#include "apps/shell/screens/SettingsDialogController.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfImageView.h"
 #include "platform/controls/PfLabel.h"
@@ -153,4 +154,17 @@ TEST(HomeScreens, StatusBarCentresIconAndLabelAndShrinksAWideText)
         EXPECT_GE(icon.x, 0);
         EXPECT_LE(label.x + label.w, c.width + 0.5) << c.width;
     }
+}
+
+TEST(HomeScreens, SettingsRowsOutsideTheTableAreAssertions)
+{
+    ShellHome home;
+    auto settings = pf::make<SettingsDialogController>();
+    auto table = pf::make<pf::TableView>(pf::TableView::Style::Grouped);
+    EXPECT_EQ(settings->tableViewNumberOfRowsInSection(*table, 0), 2);
+    EXPECT_EQ(settings->tableViewNumberOfRowsInSection(*table, 2), 1);
+    for (int section : {3, -1})
+        EXPECT_THROW(settings->tableViewNumberOfRowsInSection(*table, section), CsException) << section;
+    EXPECT_THROW(settings->tableViewDidSelectRowAtIndexPath(*table, pf::IndexPath{2, 1}), CsException);
+    EXPECT_THROW(settings->tableViewDidSelectRowAtIndexPath(*table, pf::IndexPath{4, 0}), CsException);
 }
