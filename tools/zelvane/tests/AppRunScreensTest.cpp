@@ -314,3 +314,21 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
 }
 
 } // namespace app_run_screens_test
+
+namespace app_run_screens_test {
+
+// Offline, the help button and the transfer screen's information button
+// load the bundle's own pages into the help screen.
+TEST(AppRunScreens, HelpPagesOffline)
+{
+    ScreensRun app;
+    const HostResult r = app.run("set-system-version 6.1\nnetwork none\nlaunch\ntick 1\ntoolbar 3\ntick 1\nkill\n"
+                                 "launch\ntick 1\ntoolbar 1\ntick 1\ninfo\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::regex pages("home: help\ntoolbar: hidden\nhelp: file://[^\n]*/StowboxRes\\.bundle/hlp/about\\.html\n"
+                           "[^]*present FileTransferSettingsController\n"
+                           "help: file://[^\n]*/StowboxRes\\.bundle/hlp/filesharing\\.html\n");
+    EXPECT_TRUE(std::regex_search(app.log, pages)) << app.log;
+}
+
+} // namespace app_run_screens_test
