@@ -1,6 +1,8 @@
 #include "tools/zelvane/AppRunSheet.h"
 
 #include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
@@ -11,11 +13,15 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsString.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -52,6 +58,28 @@ CsString csString(const std::u16string& text)
 
 } // namespace
 
+AppRunSheet::AppRunSheet(std::function<void(const std::string&)> say) : m_say(std::move(say))
+{
+    std::function<void(const std::string&)> out = m_say;
+    rOza_TabulorViewController::setEditListener(out);
+    pf::NotificationCenter::defaultCenter().addObserver(
+        pf::MenuController::DidShowMenuNotification, nullptr,
+        [out](const pf::Notification&) {
+            std::string items;
+            for (const std::u16string& t : pf::MenuController::shared().visibleTitles())
+                items += (items.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(t);
+            if (!items.empty())
+                out("menu [" + items + "]");
+        },
+        this);
+}
+
+AppRunSheet::~AppRunSheet()
+{
+    rOza_TabulorViewController::setEditListener(nullptr);
+    pf::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 void AppRunSheet::settle()
 {
     rOza_TabulorViewController::settle();
@@ -60,9 +88,45 @@ void AppRunSheet::settle()
 
 bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running)
 {
+    if (cmd == "menu")
+    {
+        const std::string item = line.name("menu item");
+        pf::MenuController& menu = pf::MenuController::shared();
+        const std::vector<std::u16string> titles = menu.visibleTitles();
+        size_t index = titles.size();
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (zvplatform::utf::Utf16ToUtf8(titles[i]) == item)
+                index = i;
+        if (!menu.isMenuVisible() || index == titles.size())
+            line.error("'" + item + "' is not an item of the edit menu on the screen");
+        std::string items;
+        for (const std::u16string& t : titles)
+            items += (items.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(t);
+        m_say("menu [" + items + "]");
+        menu.performItem(index);
+        settle();
+        m_say("menu: " + item);
+        return true;
+    }
+    if (cmd == "command")
+    {
+        const int id = line.integer("command id", 51, 62);
+        if (!((id >= 51 && id <= 54) || id == 61 || id == 62))
+            line.error("command " + std::to_string(id) + " is not a row or column command");
+        (void)sheetScreen(line, running);
+        pf::Ref<CommandList> list = CommandList::sharedCommandList();
+        pf::Ref<CommandController> c = list ? list->getCommandByCommandId(static_cast<uint32_t>(id)) : nullptr;
+        if (!c)
+            line.error("command " + std::to_string(id) + " is not registered");
+        c->fireWithSender(nullptr);
+        settle();
+        m_say("command: " + std::to_string(id));
+        return true;
+    }
     if (cmd != "sheet")
         return false;
-    const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell"});
+    const int what = line.choice("sheet command",
+                                 {"state", "set", "select", "offset", "width", "probe", "cell", "menu", "done", "where"});
     if (what == 5)
     {
         const pg::Point p = line.point();
@@ -77,6 +141,37 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     rOza_TabulorViewController& screen = sheetScreen(line, running);
     ORX::TB_App::TabulorController& controller = *screen.controller();
     rOza_SheetView& view = *screen.phoneSheetView();
+    if (what == 7)
+    {
+        // The edit menu over the selection, as a touch's end shows it.
+        view.showClipboardUI();
+        settle();
+        if (!pf::MenuController::shared().isMenuVisible())
+            m_say("sheet: no menu");
+        return true;
+    }
+    if (what == 9)
+    {
+        // Where a cell's middle is on the screen.
+        int row = 0, col = 0;
+        const std::string cell = line.next("cell");
+        if (!parseCellName(cell, row, col) || row > 65535 || col > 255)
+            line.error("'" + cell + "': not a cell of the sheet");
+        const double z = view.zoomRate();
+        const pg::Rect r = view.GetCellRect(ORX::TB_Engine::TCellRef(row, col), pg::Rect{});
+        const pg::Point p = view.contentScrollView()->convertPointToView(
+            pg::Point{(r.x + r.w / 2) * z, (r.y + r.h / 2) * z}, nullptr);
+        m_say("sheet: " + cell + " at " + scriptNumber(std::round(p.x)) + "," + scriptNumber(std::round(p.y)));
+        return true;
+    }
+    if (what == 8)
+    {
+        // The screen's Done: the formula bar's text stored, or the editor's.
+        const bool ok = screen.applyFormulaBarChanges() && view.landscapeDoneButtonPressed();
+        settle();
+        m_say(std::string("sheet: done") + (ok ? "" : " refused"));
+        return true;
+    }
     switch (what)
     {
     case 0:

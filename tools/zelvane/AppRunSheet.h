@@ -18,12 +18,27 @@ struct ScriptLine;
 //                           or prints it
 //   sheet probe X Y         prints the screen's pixel at the point (RRGGBB)
 //   sheet cell CELL         prints the cell's editing text
+//   sheet where CELL        prints where the cell's middle is on the screen
+//   sheet menu              shows the edit menu over the selection
+//   sheet done              the screen's Done: stores the formula bar's or
+//                           the in-place editor's text
+//   menu ITEM               taps the item of the edit menu on the screen
+//                           (Cut, Copy, Paste)
+//   command ID              fires the screen's row or column command (51-54
+//                           insert rows above or below, columns left or
+//                           right; 61 and 62 delete rows or columns)
+// While it lives, editing prints edit-begin CELL, edit-commit CELL "TEXT"
+// ok|refused, bar "TEXT" editing=0|1 and hint "TEXT", and the edit menu
+// prints menu [ITEMS] when it shows.
 // Loads, saves and edits of the screen end before the next line runs
 // (settle).
 class AppRunSheet
 {
 public:
-    explicit AppRunSheet(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
+    explicit AppRunSheet(std::function<void(const std::string&)> say);
+    ~AppRunSheet();
+    AppRunSheet(const AppRunSheet&) = delete;
+    AppRunSheet& operator=(const AppRunSheet&) = delete;
     bool command(const std::string& cmd, ScriptLine& line, bool running);
     // Runs the main loop until the spreadsheet screens' work has ended.
     static void settle();

@@ -11,7 +11,12 @@ LibreOffice-made grid.xls (tests/data), and requires:
   - for a script whose first line is "# check: saved-grid", the saved
     Documents/grid.xls as LibreOffice (python3-uno) reads it: column A's
     width the one the script set (within 1/100 inch), D41 the text the
-    script stored and every other cell of the sheet as in the original.
+    script stored and every other cell of the sheet as in the original;
+  - for one whose first line is "# check: edited-grid", every cell's
+    formula and value in the saved grid.xls equal to those of the original
+    after LibreOffice makes the same entries and operations through its own
+    API (B2 and B1's formulas, two rows inserted above row 3, B2:C3 copied
+    to E8).
 
   sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
 
@@ -91,6 +96,44 @@ def check_saved_grid(saved, log, failures):
               "%d other cells as before" % (old, new, width, expected, d41, len(cells)))
 
 
+def formulas_and_values(doc):
+    """Every non-empty cell of the first sheet's used area as {(col, row): (formula, shown text)}."""
+    sheet = doc.Sheets.getByIndex(0)
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    end = cursor.RangeAddress
+    out = {}
+    for row in range(end.EndRow + 1):
+        for col in range(end.EndColumn + 1):
+            cell = sheet.getCellByPosition(col, row)
+            if cell.getFormula() or cell.getString():
+                out[(col, row)] = (cell.getFormula(), cell.getString())
+    return out
+
+
+def check_edited_grid(saved, failures):
+    found = {}
+    for path, doc in zvtools.each_document([GRID, saved]):
+        if path == GRID:
+            # What the script does on the grid, made through LibreOffice's API.
+            sheet = doc.Sheets.getByIndex(0)
+            sheet.getCellByPosition(1, 1).setFormula("=SUM(A1:A3)")
+            sheet.getCellByPosition(1, 0).setFormula("=SUM(A2:A4)")
+            sheet.Rows.insertByIndex(2, 2)
+            doc.calculateAll()
+            sheet.copyRange(sheet.getCellByPosition(4, 7).CellAddress,
+                            sheet.getCellRangeByName("B2:C3").RangeAddress)
+            doc.calculateAll()
+        found[path] = formulas_and_values(doc)
+    ours, theirs = found[saved], found[GRID]
+    if ours != theirs:
+        changed = sorted(set(ours.items()) ^ set(theirs.items()))
+        failures.append("edited grid.xls differs from LibreOffice's own edit: %r" % changed[:10])
+    else:
+        print("edited grid.xls: %d cells with the formulas and values LibreOffice makes (B1 %r, B2 %r, E8 %r)" %
+              (len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7))))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelvane", required=True)
@@ -143,6 +186,13 @@ def main():
                     print("skipped: %s" % e)
                     return 77
                 check_saved_grid(os.path.join(home, "Documents", "grid.xls"), run.stdout, failures)
+            if first.startswith("# check: edited-grid"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_edited_grid(os.path.join(home, "Documents", "grid.xls"), failures)
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
         print(f)
