@@ -16,7 +16,6 @@
 #include "platform/controls/PfMenuController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
-#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -62,22 +61,11 @@ AppRunSheet::AppRunSheet(std::function<void(const std::string&)> say) : m_say(st
 {
     std::function<void(const std::string&)> out = m_say;
     rOza_TabulorViewController::setEditListener(out);
-    pf::NotificationCenter::defaultCenter().addObserver(
-        pf::MenuController::DidShowMenuNotification, nullptr,
-        [out](const pf::Notification&) {
-            std::string items;
-            for (const std::u16string& t : pf::MenuController::shared().visibleTitles())
-                items += (items.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(t);
-            if (!items.empty())
-                out("menu [" + items + "]");
-        },
-        this);
 }
 
 AppRunSheet::~AppRunSheet()
 {
     rOza_TabulorViewController::setEditListener(nullptr);
-    pf::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void AppRunSheet::settle()
@@ -146,8 +134,11 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         // The edit menu over the selection, as a touch's end shows it.
         view.showClipboardUI();
         settle();
-        if (!pf::MenuController::shared().isMenuVisible())
-            m_say("sheet: no menu");
+        pf::MenuController& menu = pf::MenuController::shared();
+        std::string items;
+        for (const std::u16string& t : menu.visibleTitles())
+            items += (items.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(t);
+        m_say(menu.isMenuVisible() ? "menu [" + items + "]" : std::string("sheet: no menu"));
         return true;
     }
     if (what == 9)

@@ -28,8 +28,8 @@ struct ScriptLine;
 //                           insert rows above or below, columns left or
 //                           right; 61 and 62 delete rows or columns)
 // While it lives, editing prints edit-begin CELL, edit-commit CELL "TEXT"
-// ok|refused, bar "TEXT" editing=0|1 and hint "TEXT", and the edit menu
-// prints menu [ITEMS] when it shows.
+// ok|refused, bar "TEXT" editing=0|1 and hint "TEXT"; sheet menu and menu
+// ITEM print the menu's items as menu [ITEMS].
 // Loads, saves and edits of the screen end before the next line runs
 // (settle).
 class AppRunSheet
