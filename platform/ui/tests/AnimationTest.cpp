@@ -239,6 +239,49 @@ TEST_F(AnimationTest, BasicAnimationsFromToAndBy)
     EXPECT_EQ(g_log, "spin start;spin stopped;");
 }
 
+TEST_F(AnimationTest, KeyframesPassEachValueAtItsTime)
+{
+    pf::Ref<pf::Layer> layer = pf::Layer::create();
+    layer->setPosition(pg::Point{0, 0});
+    window->layer().addSublayer(layer);
+    using V = pf::AnimationValue;
+    struct Case
+    {
+        const char* what;
+        std::vector<double> keyTimes;
+        double t;        // seconds into a 3-second run
+        double expected; // x through 0, 30, 10, 40
+    } cases[] = {
+        {"first key", {}, 0, 0},        {"second key, even", {}, 1, 30},  {"inside a segment", {}, 1.5, 20},
+        {"third key, even", {}, 2, 10}, {"given key times", {0, 0.5, 0.6, 1}, 1.5, 30},
+        {"after a given key", {0, 0.5, 0.6, 1}, 2.4, 25},
+    };
+    for (const Case& c : cases)
+    {
+        auto a = pf::KeyframeAnimation::withKeyPath("position");
+        a->setValues({V::of(pg::Point{0, 0}), V::of(pg::Point{30, 0}), V::of(pg::Point{10, 0}), V::of(pg::Point{40, 0})});
+        if (!c.keyTimes.empty())
+            a->setKeyTimes(c.keyTimes);
+        a->setDuration(3);
+        layer->addAnimation(a, "move");
+        clock.advance(c.t);
+        EXPECT_NEAR(layer->presentationValue("position").point().x, c.expected, 1e-9) << c.what;
+        clock.advance(3.5 - c.t);
+        EXPECT_NEAR(layer->presentationValue("position").point().x, 0, 1e-9) << c.what << ": removed at the end";
+    }
+    // Each segment keeps its own pace.
+    auto eased = pf::KeyframeAnimation::withKeyPath("position");
+    eased->setValues({V::of(pg::Point{0, 0}), V::of(pg::Point{100, 0})});
+    eased->setTimingFunctions({pf::TimingFunction::named(pf::TimingFunction::Name::EaseIn)});
+    eased->setDuration(1);
+    layer->addAnimation(eased, "ease");
+    clock.advance(0.5);
+    const double x = layer->presentationValue("position").point().x;
+    EXPECT_NEAR(x, 100 * pf::TimingFunction::named(pf::TimingFunction::Name::EaseIn).valueAt(0.5), 1e-9);
+    EXPECT_LT(x, 50);
+    clock.advance(1);
+}
+
 TEST_F(AnimationTest, GroupsTransactionsAndImplicitActions)
 {
     pf::Ref<pf::Layer> layer = pf::Layer::create();
