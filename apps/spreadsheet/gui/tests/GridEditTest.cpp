@@ -821,6 +821,23 @@ TEST_F(GridEdit, MenuTargetsOfWholeRowsAndColumns)
     EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
 }
 
+TEST_F(GridEdit, TapsOffTheSheetChangeNothingBadly)
+{
+    // Taps and drags at negative and huge points: bounded work, the active
+    // cell stays on the sheet.
+    for (pg::Point p : {pg::Point{-100, -100}, pg::Point{1e6, 1e6}, pg::Point{-1e6, 300}, pg::Point{319, 479}})
+    {
+        clock.advance(1);
+        pf::Driver::tap(p, 2);
+        pf::Driver::drag(cellPoint(1, 1), p, 3, 0.3);
+        const TCellRef a = active();
+        EXPECT_TRUE(a.row >= 0 && a.row <= 65535 && a.col >= 0 && a.col <= 255);
+        if (view->isInCellEditMode())
+            EXPECT_TRUE(view->stopCellEdit());
+    }
+    view->stopAutoscrollTimer();
+}
+
 TEST_F(GridEdit, ActiveCellIsBroughtIntoView)
 {
     select(40, 10, 40, 10);
