@@ -22,9 +22,9 @@
 #include "openxml/xlsx/TblXFilter.h"
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/SheetCellText.h"
+#include "tools/zelvane/SheetWorkbookOpen.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
-#include "tools/zelvane/WorkbookFailure.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,20 +38,6 @@ namespace {
 using namespace ORX::TB_Engine;
 using ORX::TB_App::TabulorDocument;
 using ORX::TB_App::TabulorModel;
-
-class SheetCellsProgress : public iTblFilter::iTblFilterProgress
-{
-public:
-    explicit SheetCellsProgress(const std::string& path) : m_path(path) {}
-    void Update(unsigned int) override {}
-    void Warn(const ORX::zvstring& message) override
-    {
-        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(), ORX::ToUtf8(message.data(), message.size()).c_str());
-    }
-
-private:
-    std::string m_path;
-};
 
 int runSheetCells(const std::vector<std::string>& args)
 {
@@ -101,71 +87,12 @@ int runSheetCells(const std::vector<std::string>& args)
     if (haveRange && !zelvane::parseCellRange(rangeText, range))
         return zelvane::fail(rangeText + ": bad range");
     int sheetIndex = -1;
-    if (haveSheet)
-    {
-        char* end = nullptr;
-        const long n = std::strtol(sheetText.c_str(), &end, 10);
-        if (sheetText.empty() || *end || n < 0 || n > 65535)
-            return zelvane::fail(sheetText + ": bad sheet number");
-        sheetIndex = static_cast<int>(n);
-    }
-
-    SetDefaultLocale("en_US");
-    SetDefaultTimeZone("Etc/UTC");
-    if (!gTabulorViewerBundle)
-        ZVLoadTabulorViewerBundle();
-    SheetCellsProgress progress(path);
-    std::unique_ptr<TabulorDocument> document;
-    try
-    {
-        document.reset(new TabulorDocument(path));
-    }
-    catch (const CsException& e)
-    {
-        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
-    }
-    if (!document->fileOpened())
-    {
-        FILE* f = zelvane::openInput(path); // names why
-        if (f)
-        {
-            std::fclose(f);
-            return zelvane::fail(path + ": cannot open");
-        }
+    if (haveSheet && !zelvane::parseSheetNumber(sheetText, sheetIndex))
         return zelvane::kExitFailure;
-    }
-    std::u16string typed(reinterpret_cast<const char16_t*>(password.units().data()), password.units().size());
-    try
-    {
-        if (document->NeedOpenPassword())
-        {
-            const bool allowed = password.given() && document->OpenAllowed(typed);
-            ZVWipeText(typed);
-            if (!allowed)
-            {
-                const int status = document->LastRestrictionStatus();
-                if (status == -1)
-                    return zelvane::fail(path + ": a password is needed (--password P)");
-                if (status == -2)
-                    return zelvane::fail(path + ": wrong password");
-                return zelvane::fail(path + ": cannot open (error " + std::to_string(status) + ")");
-            }
-        }
-        ZVWipeText(typed);
-        document->LoadFile(progress);
-    }
-    catch (const CsException& e)
-    {
-        ZVWipeText(typed);
-        const int code = e.m_code ? e.m_code : -3;
-        if (document->documentType() == kZVMSExcel2007SpreadsheetType)
-            return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
-        return zelvane::fail(zelvane::workbookFailure(path, code));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return zelvane::fail(path + ": too large");
-    }
+
+    std::unique_ptr<TabulorDocument> document;
+    if (const int status = zelvane::openSheetWorkbook(path, &password, document))
+        return status;
 
     CWorkbook& workbook = *document->GetWorkbook();
     if (sheetIndex >= workbook.SheetCount())
@@ -218,6 +145,7 @@ int runSheetCells(const std::vector<std::string>& args)
 
     if (haveSave)
     {
+        zelvane::SheetVerbProgress progress(path);
         std::u16string message;
         bool saved = false;
         try

@@ -4,13 +4,13 @@
 // lists the commands), prints what the script asks for, then saves to OUT
 // with IN as the source ("-": no save). A bad line prints
 // "zelvane: SCRIPT:LINE: MESSAGE", exits 2 and leaves OUT untouched.
-#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/SheetEditScript.h"
+#include "tools/zelvane/SheetWorkbookOpen.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/WorkbookFailure.h"
 
@@ -23,21 +23,6 @@
 namespace {
 
 using ORX::TB_App::TabulorDocument;
-using ORX::TB_Engine::iTblFilter;
-
-class SheetEditProgress : public iTblFilter::iTblFilterProgress
-{
-public:
-    explicit SheetEditProgress(const std::string& path) : m_path(path) {}
-    void Update(unsigned int) override {}
-    void Warn(const ORX::zvstring& message) override
-    {
-        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(), ORX::ToUtf8(message.data(), message.size()).c_str());
-    }
-
-private:
-    std::string m_path;
-};
 
 int runSheetEdit(const std::vector<std::string>& args)
 {
@@ -51,48 +36,29 @@ int runSheetEdit(const std::vector<std::string>& args)
     if (!zelvane::readSmallFile(scriptPath, script))
         return zelvane::kExitFailure;
 
-    ORX::TB_Engine::SetDefaultLocale("en_US");
-    ORX::TB_Engine::SetDefaultTimeZone("Etc/UTC");
-    if (!gTabulorViewerBundle)
-        ZVLoadTabulorViewerBundle();
-    SheetEditProgress progress(in);
     std::unique_ptr<TabulorDocument> document;
-    try
+    if (in == "new")
     {
-        if (in == "new")
+        ORX::TB_Engine::SetDefaultLocale("en_US");
+        ORX::TB_Engine::SetDefaultTimeZone("Etc/UTC");
+        if (!gTabulorViewerBundle)
+            ZVLoadTabulorViewerBundle();
+        try
         {
             document.reset(new TabulorDocument());
             document->CreateEmptyDOM();
         }
-        else
+        catch (const CsException& e)
         {
-            document.reset(new TabulorDocument(in));
-            if (!document->fileOpened())
-            {
-                FILE* f = zelvane::openInput(in); // names why
-                if (f)
-                {
-                    std::fclose(f);
-                    return zelvane::fail(in + ": cannot open");
-                }
-                return zelvane::kExitFailure;
-            }
-            if (document->NeedOpenPassword())
-                return zelvane::fail(in + ": the workbook is protected by a password");
-            document->LoadFile(progress);
+            return zelvane::fail(zelvane::workbookFailure(in, e.m_code ? e.m_code : -3));
+        }
+        catch (const std::bad_alloc&)
+        {
+            return zelvane::fail(in + ": too large");
         }
     }
-    catch (const CsException& e)
-    {
-        const int code = e.m_code ? e.m_code : -3;
-        if (document && document->documentType() == kZVMSExcel2007SpreadsheetType)
-            return zelvane::fail(in + ": damaged workbook (error " + std::to_string(code) + ")");
-        return zelvane::fail(zelvane::workbookFailure(in, code));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return zelvane::fail(in + ": too large");
-    }
+    else if (const int status = zelvane::openSheetWorkbook(in, nullptr, document))
+        return status;
 
     try
     {
@@ -114,6 +80,7 @@ int runSheetEdit(const std::vector<std::string>& args)
 
     if (out != "-")
     {
+        zelvane::SheetVerbProgress progress(in);
         std::u16string message;
         bool saved = false;
         try

@@ -12,7 +12,6 @@
 // prints one line per drawn cell rectangle ("rect A1 X Y W H") and per
 // drawn text ("text B2 in C2 "..." X Y W H left|centre|right"), in sheet
 // pixels relative to the drawn area. The password is never printed.
-#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
@@ -24,18 +23,16 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
-#include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
-#include "foundation/engine/Utf8.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "tools/zelvane/JsonText.h"
 #include "tools/zelvane/SheetCellText.h"
+#include "tools/zelvane/SheetWorkbookOpen.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
-#include "tools/zelvane/WorkbookFailure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,20 +48,6 @@ namespace {
 using namespace ORX::TB_Engine;
 using ORX::TB_App::TabulorController;
 using ORX::TB_App::TabulorDocument;
-
-class SheetRenderProgress : public iTblFilter::iTblFilterProgress
-{
-public:
-    explicit SheetRenderProgress(const std::string& path) : m_path(path) {}
-    void Update(unsigned int) override {}
-    void Warn(const ORX::zvstring& message) override
-    {
-        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(), ORX::ToUtf8(message.data(), message.size()).c_str());
-    }
-
-private:
-    std::string m_path;
-};
 
 std::string number(double v)
 {
@@ -218,71 +201,12 @@ int runSheetRender(const std::vector<std::string>& args)
     if (haveCopy && !parseRange(copyText, copied))
         return zelvane::fail(copyText + ": bad range");
     int sheetIndex = -1;
-    if (haveSheet)
-    {
-        char* end = nullptr;
-        const long n = std::strtol(sheetText.c_str(), &end, 10);
-        if (sheetText.empty() || *end || n < 0 || n > 65535)
-            return zelvane::fail(sheetText + ": bad sheet number");
-        sheetIndex = static_cast<int>(n);
-    }
-
-    SetDefaultLocale("en_US");
-    SetDefaultTimeZone("Etc/UTC");
-    if (!gTabulorViewerBundle)
-        ZVLoadTabulorViewerBundle();
-    SheetRenderProgress progress(path);
-    std::unique_ptr<TabulorDocument> document;
-    try
-    {
-        document.reset(new TabulorDocument(path));
-    }
-    catch (const CsException& e)
-    {
-        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
-    }
-    if (!document->fileOpened())
-    {
-        FILE* f = zelvane::openInput(path); // names why
-        if (f)
-        {
-            std::fclose(f);
-            return zelvane::fail(path + ": cannot open");
-        }
+    if (haveSheet && !zelvane::parseSheetNumber(sheetText, sheetIndex))
         return zelvane::kExitFailure;
-    }
-    std::u16string typed(reinterpret_cast<const char16_t*>(password.units().data()), password.units().size());
-    try
-    {
-        if (document->NeedOpenPassword())
-        {
-            const bool allowed = password.given() && document->OpenAllowed(typed);
-            ZVWipeText(typed);
-            if (!allowed)
-            {
-                const int status = document->LastRestrictionStatus();
-                if (status == -1)
-                    return zelvane::fail(path + ": a password is needed (--password P)");
-                if (status == -2)
-                    return zelvane::fail(path + ": wrong password");
-                return zelvane::fail(path + ": cannot open (error " + std::to_string(status) + ")");
-            }
-        }
-        ZVWipeText(typed);
-        document->LoadFile(progress);
-    }
-    catch (const CsException& e)
-    {
-        ZVWipeText(typed);
-        const int code = e.m_code ? e.m_code : -3;
-        if (document->documentType() == kZVMSExcel2007SpreadsheetType)
-            return zelvane::fail(path + ": damaged workbook (error " + std::to_string(code) + ")");
-        return zelvane::fail(zelvane::workbookFailure(path, code));
-    }
-    catch (const std::bad_alloc&)
-    {
-        return zelvane::fail(path + ": too large");
-    }
+
+    std::unique_ptr<TabulorDocument> document;
+    if (const int status = zelvane::openSheetWorkbook(path, &password, document))
+        return status;
     CWorkbook& workbook = *document->GetWorkbook();
     if (sheetIndex >= workbook.SheetCount())
         return zelvane::fail(sheetText + ": no such sheet (the workbook has " + std::to_string(workbook.SheetCount()) +

@@ -248,6 +248,37 @@ TEST(SheetEdit, BadScriptsAndRefusals)
     r = runHost({"sheet-edit", "new", "-", writeScript(dir, "off.txt", "select C:C\ninsert-rows before\n")});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "command 51 is disabled\n");
+
+    // Workbooks that cannot be edited end with one line, as sheet-cells
+    // says it: missing, protected by a password, cut short, an empty zip.
+    {
+        std::ifstream in(kData + "cells.xls", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        std::ofstream(dir + "/cut.xls", std::ios::binary) << bytes.str().substr(0, 3000);
+        std::ofstream(dir + "/empty.xlsx", std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+    }
+    const std::string rc4 = ZV_SOURCE_DIR "/formats/storage/tests/data/office/rc4.xls";
+    const std::string state = writeScript(dir, "state.txt", "state\n");
+    const struct
+    {
+        std::string in;
+        std::string message;
+    } inputs[] = {
+        {dir + "/missing.xls", "cannot open"},
+        {rc4, "the workbook is protected by a password"},
+        {dir + "/cut.xls", "cannot read (error 1006)"},
+        {dir + "/empty.xlsx", "cannot read (error 1006)"},
+    };
+    for (const auto& c : inputs)
+    {
+        r = runHost({"sheet-edit", c.in, dir + "/edited.xls", state});
+        EXPECT_EQ(r.status, 2) << c.in;
+        EXPECT_EQ(r.out, "") << c.in;
+        EXPECT_EQ(r.err, "zelvane: " + c.in + ": " + c.message + "\n");
+        struct stat st;
+        EXPECT_NE(stat((dir + "/edited.xls").c_str(), &st), 0) << c.in;
+    }
 }
 
 } // namespace sheet_edit_test
