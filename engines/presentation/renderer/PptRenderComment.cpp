@@ -59,7 +59,8 @@ void PptRenderer::renderComment(PptCommentContainer&, const EshChildrenIteratorC
                               bottom > INT32_MAX ? INT32_MAX : int32_t(bottom));
 
     dc.TakeBrush(driver->CreateSolidBrush(CsColour(0xFFFF00u)));
-    dc.TakePen(driver->CreatePen(0, 1, CsColour(0u), ChVector<double>()));
+    // A mitred thin pen: the marker's corners stay square.
+    dc.TakePen(driver->CreatePen(0x2000, 1, CsColour(0u), ChVector<double>()));
     driver->Rectangle(dc, box[0], box[1], box[2], box[3]);
 
     MfGdiCharacterRun::CHARACTER_FORMAT characters;

@@ -301,8 +301,12 @@ bool MfiPhoneGdiDeviceDriver::ApplyContext(MfGdiDeviceContext& dc)
 
 void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
 {
-    m_context->setLineJoin(pg::LineJoin::Miter);
     const iPhonePen* p = dynamic_cast<const iPhonePen*>(pen);
+    // The pen's join flags: round (none set, as GDI joins), bevel or mitre.
+    const uint32_t join = p ? p->GetStyle() & MfGdiPen::PS_JOIN_MASK : 0;
+    m_context->setLineJoin(join == 0x1000 ? pg::LineJoin::Bevel
+                           : join == 0x2000 ? pg::LineJoin::Miter
+                                            : pg::LineJoin::Round);
     if (!p || p->isNull())
     {
         m_context->setStrokeColor({0, 0, 0, 0});

@@ -13,6 +13,10 @@
 
 namespace {
 
+// QuickDraw's pen is a rectangle: the corners it draws are square (a
+// mitred join).
+const uint32_t kSquarePen = 0x2000;
+
 int32_t ropOfPenMode(int32_t mode)
 {
     static const int32_t kModes[16] = {13, 15, 7, 12, 4, 3, 10, 15, 13, 13, 7, 11, 4, 2, 10, 13};
@@ -106,7 +110,7 @@ void PictReader::SetFillAtributes(int32_t verb)
     {
     case 0:
         m_dc.TakeBrush(m_driver.CreateNullBrush());
-        m_dc.TakePen(m_driver.CreatePen(0, (m_penWidth + m_penHeight) / 2, penColour(), ChVector<double>()));
+        m_dc.TakePen(m_driver.CreatePen(kSquarePen, (m_penWidth + m_penHeight) / 2, penColour(), ChVector<double>()));
         m_dc.m_rop2 = 13;
         break;
     case 1:
@@ -187,7 +191,7 @@ void PictReader::SetBrush(bool colourSet, const CsColour& colour, const unsigned
 void PictReader::SetLineAttributes()
 {
     setWorldTranslation(m_penWidth / 2, m_penHeight / 2);
-    m_dc.TakePen(m_driver.CreatePen(0, (m_penWidth + m_penHeight) / 2, penColour(), ChVector<double>()));
+    m_dc.TakePen(m_driver.CreatePen(kSquarePen, (m_penWidth + m_penHeight) / 2, penColour(), ChVector<double>()));
     m_dc.m_rop2 = ropOfPenMode(m_penMode);
 }
 

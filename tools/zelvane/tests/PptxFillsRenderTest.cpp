@@ -134,6 +134,41 @@ TEST(PptxFillsRender, CroppedPictureAsLibreOfficeDrawsIt)
     EXPECT_EQ(0, status) << figures;
 }
 
+// Slide 11's thick polylines (5.67 mm wide) joined mitred, round and
+// bevelled, 960 pixels wide: the corner at each one's apex against
+// LibreOffice's. Every pen joined mitred left 6.17 / 94.11 % (round) and
+// 8.75 / 92.63 % (bevel) on the red mean and the share within 32.
+TEST(PptxFillsRender, LineJoinsAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string out = zvtest::makeTempDir("zvtest-pptx-joins");
+    const std::string deck = kData + "fills.pptx";
+    const HostResult lo = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/engines/presentation/ppt/tests/lo_presentation.py",
+                                                 "png", deck, out, "960", "--no-text", "--slides", "11"});
+    ASSERT_EQ(0, lo.status) << lo.out << lo.err;
+    const HostResult ours = runHost({"ppt-render", deck, out + "/ours", "--width", "960", "--no-comments"});
+    ASSERT_EQ(0, ours.status) << ours.err;
+    const struct
+    {
+        const char* join;
+        const char* crop;
+        const char* mad;
+        const char* share;
+    } corners[] = {
+        {"miter", "115,50,185,100", "5.1", "0.942"},
+        {"round", "418,50,488,100", "5.3", "0.942"},
+        {"bevel", "720,50,790,100", "5.0", "0.942"},
+    };
+    for (const auto& c : corners)
+    {
+        const HostResult diff =
+            runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out + "/11.png", out + "/ours/slide-011.png",
+                                   "--crop", c.crop, "--mad", c.mad, "--within", "32", "--share", c.share});
+        EXPECT_EQ(0, diff.status) << c.join << ": " << diff.out << diff.err;
+    }
+}
+
 // The fill and line lines of the objects of each slide of a --shapes
 // listing, prefixed by the slide's index.
 std::vector<std::string> appearanceOf(const std::string& listing)
