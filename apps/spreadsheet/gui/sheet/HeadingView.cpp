@@ -510,10 +510,19 @@ void HeadingView::startResize(pg::Point p)
     const pg::Rect f = frame();
     const double z = m_sheetView->zoomRate() > 0 ? m_sheetView->zoomRate() : 1;
     const double u = std::max(0.0, std::floor(along(p) + (m_rows ? f.y : f.x)) / z);
-    const int line = lineAt(toInt(u));
+    const int last = m_rows ? BaseSheetView::kMaxRow : BaseSheetView::kMaxCol;
+    int line = lineAt(toInt(u));
+    // Hidden lines (no width) own no boundary: the line under the touch is
+    // the first shown one there, and the line left of (above) a boundary
+    // is the nearest shown one before it.
+    while (line < last && edge(line + 1) == edge(line))
+        ++line;
+    int before = line - 1;
+    while (before >= 0 && edge(before + 1) == edge(before))
+        --before;
     const double L = edge(line), R = edge(line + 1);
     const double dl = u - L, dr = R - u;
-    int candidate = dl <= kResizeReach ? line - 1 : -1;
+    int candidate = dl <= kResizeReach ? before : -1;
     if (dr < kResizeReach && (candidate < 0 || dl > dr))
         candidate = line;
     if (candidate < 0)

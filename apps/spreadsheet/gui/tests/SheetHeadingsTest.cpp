@@ -15,6 +15,7 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsString.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
@@ -219,6 +220,57 @@ TEST_F(Headings, HeldTouchNearABoundaryPicksTheColumn)
     cols->touchBegan(pg::Point{std::floor(133 * 0.85) + 0.5, 10}, 1); // u 132.9: 13.9 and 5.1
     EXPECT_EQ(cols->currentColumn(), 1);
     cols->touchCancelled(pg::Point{});
+}
+
+// A hidden column (row) has no boundary of its own: near the boundary it
+// shares, the pick goes to the nearest shown line on each side, and a drag
+// resizes that one, leaving the hidden one hidden.
+TEST_F(Headings, BoundaryPickSkipsHiddenLines)
+{
+    // C hidden: edges A 0-119, B 119-238, C 238-238, D 238-357, E 357-476.
+    sheet().Columns().Set(2, 2, TRowColInfo(1080, -1, 0, true));
+    // Row 3 hidden: rows 1 0-27, 2 27-54, 3 54-54, 4 54-81.
+    sheet().Rows().Set(2, 2, TRowColInfo(255, -1, 0, true));
+    view->CalcColsPositions();
+    view->CalcRowsPositions();
+    const struct
+    {
+        bool rowsHeading;
+        double at; // heading points; u = floor(at) / 0.85
+        int line;
+    } cases[] = {
+        {false, 202.5, 1}, // u 237.6: B's right edge, from the left
+        {false, 206.5, 1}, // u 242.4: 4 right of B|D, not the hidden C
+        {false, 299.5, 3}, // u 351.8: 5 left of D's right edge
+        {false, 308.5, 3}, // u 362.4: 5 right of D's right edge, not E
+        {true, 45.5, 1},   // u 52.9: row 2's bottom edge, from above
+        {true, 48.5, 1},   // u 56.5: 2.5 below row 2|4, not the hidden row 3
+        {true, 70.5, 3},   // u 82.4: 1.4 below row 4's bottom edge
+    };
+    for (const auto& c : cases)
+    {
+        HeadingView& h = c.rowsHeading ? static_cast<HeadingView&>(*rows) : *cols;
+        const pg::Point p = c.rowsHeading ? pg::Point{10, c.at} : pg::Point{c.at, 10};
+        h.touchBegan(p, 1);
+        EXPECT_EQ(c.rowsHeading ? rows->startRowResize() : cols->startColumnResize(), true) << c.at;
+        EXPECT_EQ(c.rowsHeading ? rows->currentRow() : cols->currentColumn(), c.line) << c.at;
+        h.touchCancelled(p);
+    }
+    // Dragging D's right boundary 17 points right widens D by 20 pixels.
+    hold(*cols, pg::Point{308.5, 10});
+    ASSERT_TRUE(cols->columnResizeState());
+    cols->touchMoved(pg::Point{325.5, 10}, 1);
+    cols->touchEnded(pg::Point{325.5, 10}, 1);
+    EXPECT_EQ(colWidth(2), 0);
+    EXPECT_EQ(colWidth(4), 120);
+    EXPECT_NEAR(colWidth(3), 140, 1);
+    // Dragging just right of B|D resizes B; C stays hidden.
+    hold(*cols, pg::Point{206.5, 10});
+    ASSERT_TRUE(cols->columnResizeState());
+    cols->touchMoved(pg::Point{223.5, 10}, 1);
+    cols->touchEnded(pg::Point{223.5, 10}, 1);
+    EXPECT_EQ(colWidth(2), 0);
+    EXPECT_NEAR(colWidth(1), 140, 1);
 }
 
 TEST_F(Headings, ColumnResizeOnTheClock)
