@@ -3,6 +3,7 @@
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "platform/runtime/PfTimer.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 #include "apps/spreadsheet/gui/sheet/ColsHeadingView.h"
 #include "apps/spreadsheet/gui/sheet/GridColors.h"
@@ -52,8 +53,14 @@ void SheetView::setUpContent()
 
 void SheetView::relocateContent(bool all)
 {
-    if (m_dataContentView && m_contentScrollView)
-        m_dataContentView->relocateInvalidateAll(m_contentScrollView->contentOffset(), all);
+    if (!m_dataContentView || !m_contentScrollView)
+        return;
+    m_dataContentView->relocateInvalidateAll(m_contentScrollView->contentOffset(), all);
+    // The handles follow the new place now, not at the overlay's next
+    // drawing: an offset set at once (a restored or scripted one) would
+    // otherwise leave them where they were until something draws.
+    if (DataContentSel* overlay = m_dataContentView->selectionOverlay())
+        overlay->positionMarkers();
 }
 
 void SheetView::LoadViewSettings()

@@ -247,6 +247,36 @@ TEST_F(Overlay, HandlesFollowAndShrinkAway)
     EXPECT_EQ(marker(0).actionForKey("position"), nullptr);
 }
 
+// An offset set at once (restored or scripted) moves the handles as a
+// scroll does, with nothing drawn in between: put away when the selection
+// is left behind, back in place when the offset returns.
+TEST_F(Overlay, HandlesFollowAnOffsetSetAtOnce)
+{
+    select(TCellRange(1, 1, 2, 2));
+    shot();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_FALSE(marker(i).isHidden()) << i;
+    view->setContentOffset(pg::Point{600, 900});
+    clock.advance(0.3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(marker(i).isHidden()) << i;
+    view->setContentOffset(pg::Point{0, 0});
+    const struct
+    {
+        double x, y;
+    } at[] = {{202.3, 22.95}, {202.3, 68.85}, {101.15, 45.9}, {303.45, 45.9}};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FALSE(marker(i).isHidden()) << i;
+        EXPECT_NEAR(marker(i).position().x, at[i].x, 1e-3) << i;
+        EXPECT_NEAR(marker(i).position().y, at[i].y, 1e-3) << i;
+    }
+    // Scrolled so that only the bottom handle's edge stays in view: it
+    // follows at once, 6.75 inside the top.
+    view->setContentOffset(pg::Point{0, 60});
+    EXPECT_NEAR(marker(1).position().y, 8.85, 1e-3);
+}
+
 // The screen in the states a picture shows best, against the references in
 // gui/tests/data/snapshots (tools/imgdiff; ZV_UPDATE_SNAPSHOTS=1 rewrites
 // them): the marquee's two phases and the handles put away after a scroll.
