@@ -13,6 +13,7 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "engines/spreadsheet/workbook/TRowColInfo.h"
 #include "foundation/base/CsString.h"
+#include "platform/controls/PfBars.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
@@ -157,10 +158,17 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     }
     if (what == 8)
     {
-        // The screen's Done: the formula bar's text stored, or the editor's.
-        const bool ok = screen.applyFormulaBarChanges() && view.landscapeDoneButtonPressed();
+        // Presses the screen's Done item: the editor's text, or the formula
+        // bar's, is stored; the item stays when the text was refused.
+        pf::Ref<pf::BarButtonItem> done = screen.doneItem();
+        if (!done)
+        {
+            m_say("sheet: done (no Done item)");
+            return true;
+        }
+        done->send();
         settle();
-        m_say(std::string("sheet: done") + (ok ? "" : " refused"));
+        m_say(std::string("sheet: done") + (screen.doneItem() ? " refused" : ""));
         return true;
     }
     switch (what)

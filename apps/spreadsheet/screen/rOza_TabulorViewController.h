@@ -21,6 +21,7 @@
 namespace pf {
 class AlertView;
 class AlertViewDelegate;
+class BarButtonItem;
 class Object;
 class OperationQueue;
 class Thread;
@@ -117,7 +118,16 @@ public:
     void clipboardCopy() override;
     void clipboardCut() override;
     void clipboardPaste() override;
-    void hideDoneButton() override {}
+    // Takes the Done item off the navigation bar (putting back what was
+    // there before it).
+    void hideDoneButton() override;
+    // Puts the Done item on the navigation bar while a cell or the bar is
+    // edited.
+    void showDoneButton();
+    // The Done item: ends the in-cell editor through the sheet view, or
+    // stores the bar's text; the item goes when the text was accepted.
+    void doneButtonPressed();
+    const pf::Ref<pf::BarButtonItem>& doneItem() const { return m_doneItem; }
     // The formula bar's events.
     void formulaBarFunctionButtonPressed() override {}
     bool formulaBarCancelButtonPressed(FormulaBar& bar) override;
@@ -180,6 +190,9 @@ private:
     pf::Ref<rOza_FormulaBar> m_formulaBar;
     // The editor last heard of (only compared, never used).
     const CellEditView* m_lastEditor = nullptr;
+    // The Done item while shown, and the right item it replaced.
+    pf::Ref<pf::BarButtonItem> m_doneItem;
+    pf::Ref<pf::BarButtonItem> m_rightItemBeforeDone;
     pf::Ref<pf::Thread> m_workThread;
     std::unique_ptr<pf::OperationQueue> m_queue;
     pf::Ref<pf::Timer> m_newDocumentRestoreTimer;

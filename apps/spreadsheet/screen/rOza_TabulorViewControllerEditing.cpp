@@ -21,6 +21,7 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "platform/controls/PfBars.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 
@@ -188,7 +189,10 @@ void rOza_TabulorViewController::cellEditStateChanged()
             m_controller->Model()->ClearCopyRange();
         const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
         tellEdit("edit-begin " + screen_editing::cellName(a.row, a.col));
+        showDoneButton();
     }
+    else if (!editing && !(m_formulaBar && m_formulaBar->getIsEditing()))
+        hideDoneButton();
     m_lastEditor = editor;
 }
 
@@ -215,7 +219,12 @@ void rOza_TabulorViewController::formulaBarEditStateChanged()
     tellEdit(std::string("bar \"") + screen_editing::utf8(m_formulaBar->getText()) +
              "\" editing=" + (editing ? "1" : "0"));
     if (!editing)
+    {
+        if (!(m_sheetView && m_sheetView->isInCellEditMode()))
+            hideDoneButton();
         return;
+    }
+    showDoneButton();
     if (m_controller && m_controller->Model())
         m_controller->Model()->ClearCopyRange();
     if (m_sheetView && m_sheetView->isInCellEditMode())
@@ -256,6 +265,45 @@ bool rOza_TabulorViewController::applyFormulaBarChanges()
     m_formulaBar->resignFirstResponder();
     becomeFirstResponder();
     return true;
+}
+
+void rOza_TabulorViewController::showDoneButton()
+{
+    if (m_doneItem)
+        return;
+    pf::NavigationItem& item = navigationItem();
+    m_rightItemBeforeDone = item.rightBarButtonItem();
+    m_doneItem = pf::make<pf::BarButtonItem>(
+        pf::BarButtonItem::SystemItem::Done, shared_from_this(),
+        [](pf::Object& target, pf::BarButtonItem&) {
+            static_cast<rOza_TabulorViewController&>(target).doneButtonPressed();
+        });
+    item.setRightBarButtonItem(m_doneItem, true);
+}
+
+void rOza_TabulorViewController::hideDoneButton()
+{
+    // This screen has no toolbox or find panel that keeps the item.
+    if (!m_doneItem)
+        return;
+    pf::NavigationItem& item = navigationItem();
+    if (item.rightBarButtonItem() == m_doneItem)
+        item.setRightBarButtonItem(m_rightItemBeforeDone, true);
+    m_doneItem.reset();
+    m_rightItemBeforeDone.reset();
+}
+
+void rOza_TabulorViewController::doneButtonPressed()
+{
+    if (m_sheetView && m_sheetView->isInCellEditMode())
+    {
+        // The in-cell editor stores its text; a refusal keeps it open.
+        if (!m_sheetView->tryStopCellEdit(true))
+            return;
+    }
+    else if (!applyFormulaBarChanges())
+        return;
+    hideDoneButton();
 }
 
 bool rOza_TabulorViewController::commitBeforeClose()

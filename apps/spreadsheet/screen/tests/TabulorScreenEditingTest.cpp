@@ -12,6 +12,7 @@
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
 #include "apps/spreadsheet/gui/sheet/rOza_FormulaBar.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
@@ -20,6 +21,7 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "platform/controls/PfBars.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/PfWindow.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -221,6 +224,64 @@ TEST_F(ScreenEditing, BarTakesReferencesByTapAndDragAndCommits)
     EXPECT_TRUE(screen->applyFormulaBarChanges());
     EXPECT_EQ(text(0, 0), "=B5:D7");
     EXPECT_FALSE(bar().getIsEditing());
+}
+
+TEST_F(ScreenEditing, DoneItemStoresTheEditorsOrTheBarsTextAndGoes)
+{
+    pf::NavigationItem& nav = screen->navigationItem();
+    EXPECT_FALSE(nav.rightBarButtonItem());
+    // In-cell editing: the Done item comes with the editor; a refused text
+    // keeps both, an accepted one ends the editor and takes the item away.
+    tapAfterAPause(cell(1, 1), 2);
+    ASSERT_TRUE(view().isInCellEditMode());
+    ASSERT_TRUE(nav.rightBarButtonItem());
+    EXPECT_EQ(nav.rightBarButtonItem()->systemItem(), pf::BarButtonItem::SystemItem::Done);
+    type(u"=SUM(");
+    EXPECT_TRUE(nav.rightBarButtonItem()->send());
+    settle();
+    EXPECT_TRUE(view().isInCellEditMode());
+    EXPECT_TRUE(nav.rightBarButtonItem());
+    std::vector<ZVAlertView*> alerts;
+    for (pf::Window* w : pf::Window::windows())
+        findAlerts(*w, alerts);
+    for (ZVAlertView* a : alerts)
+        a->dismissWithClickedButtonIndex(0, false);
+    clock.advance(1);
+    settle();
+    view().cellEditView()->setText(u"=SUM(1)");
+    nav.rightBarButtonItem()->send();
+    settle();
+    EXPECT_FALSE(view().isInCellEditMode());
+    EXPECT_EQ(text(1, 1), "=SUM(1)");
+    EXPECT_FALSE(nav.rightBarButtonItem());
+    EXPECT_FALSE(view().cellEditView());
+
+    // Bar editing: Done autocorrects and stores a changed text, then the
+    // bar lets go of the keyboard and the screen takes it.
+    tapAfterAPause(cell(2, 1));
+    bar().becomeFirstResponder();
+    type(u"=B2*2");
+    ASSERT_TRUE(nav.rightBarButtonItem());
+    nav.rightBarButtonItem()->send();
+    settle();
+    EXPECT_EQ(text(2, 1), "=B2*2");
+    EXPECT_EQ(shown(2, 1), "2");
+    EXPECT_FALSE(bar().getIsEditing());
+    EXPECT_FALSE(bar().formulaView()->isFirstResponder());
+    EXPECT_FALSE(nav.rightBarButtonItem());
+
+    // An unchanged bar: Done stores nothing and ends editing.
+    const size_t commits = std::count_if(lines.begin(), lines.end(),
+                                         [](const std::string& l) { return l.compare(0, 11, "edit-commit") == 0; });
+    bar().becomeFirstResponder();
+    ASSERT_TRUE(nav.rightBarButtonItem());
+    nav.rightBarButtonItem()->send();
+    settle();
+    EXPECT_FALSE(bar().getIsEditing());
+    EXPECT_FALSE(nav.rightBarButtonItem());
+    EXPECT_EQ(commits, static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                  return l.compare(0, 11, "edit-commit") == 0;
+              })));
 }
 
 TEST_F(ScreenEditing, CopyAndPasteThroughTheMenu)
