@@ -248,17 +248,22 @@ int64_t KeyedUnarchiver::countForKey(const std::string& key)
     return m_archive->count(at);
 }
 
-bool KeyedUnarchiver::decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows)
+bool KeyedUnarchiver::decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows,
+                                       size_t maxTotal)
 {
     rows.clear();
     size_t at;
     if (!find(key, at) || m_archive->type(at) != Type::Array)
         return false;
-    // Every shape is checked before any object is made.
+    // Every shape and the total are checked before any object is made.
     const std::vector<size_t> items = m_archive->elements(at);
+    size_t total = 0;
     for (size_t r : items)
     {
         if (m_archive->type(r) != Type::Array || m_archive->count(r) > maxPerRow)
+            return false;
+        total += m_archive->count(r);
+        if (total > maxTotal)
             return false;
         for (size_t e : m_archive->elements(r))
             if (m_archive->type(e) != Type::Object && m_archive->type(e) != Type::Null)

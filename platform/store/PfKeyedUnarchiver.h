@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,9 +52,10 @@ public:
     // under key, before any is read; -1 when the key holds neither.
     int64_t countForKey(const std::string& key);
     // An array of arrays of objects or nulls (encodeObjectRows); false, and
-    // nothing made, when the key holds anything else or an inner array has
-    // more than maxPerRow elements.
-    bool decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows);
+    // nothing made, when the key holds anything else, an inner array has
+    // more than maxPerRow elements or all of them more than maxTotal.
+    bool decodeObjectRows(const std::string& key, size_t maxPerRow, std::vector<Objects>& rows,
+                          size_t maxTotal = SIZE_MAX);
 
     void encodeBool(const std::string&, bool) override {}
     void encodeInt32(const std::string&, int32_t) override {}

@@ -129,7 +129,7 @@ bool readStoreFile(const std::string& path, std::vector<uint8_t>& bytes)
     if (fd < 0)
         return false;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= pf::KeyedArchive::kMaxBytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && size_t(st.st_size) <= TBClipboard::kMaxStoreBytes;
     if (ok)
     {
         bytes.resize(size_t(st.st_size));
@@ -179,6 +179,9 @@ std::vector<uint8_t> TBClipboard::Archive() const
 
 pf::Ref<TBClipboard> TBClipboard::Read(const std::vector<uint8_t>& bytes)
 {
+    // Its size first: reading a store costs time by its length.
+    if (bytes.size() > kMaxStoreBytes)
+        damaged();
     CellInfo::registerClass();
     pf::KeyedUnarchiver reader(bytes);
     // Only snapshots: no other class the program knows is made from a
@@ -202,7 +205,7 @@ pf::Ref<TBClipboard> TBClipboard::Read(const std::vector<uint8_t>& bytes)
         if (count < 0 || count > maxRows)
             damaged();
         std::vector<pf::Coder::Objects> table;
-        if (!reader.decodeObjectRows(kCellsKey, maxCols, table))
+        if (!reader.decodeObjectRows(kCellsKey, maxCols, table, kMaxStoredCells))
             damaged();
         clipboard->cells.reserve(table.size());
         for (const pf::Coder::Objects& row : table)
@@ -274,7 +277,7 @@ std::string TBClipboard::clipPath()
     return folder + "/clipTB.bin";
 }
 
-bool TBClipboard::Save() const
+bool TBClipboard::Save(const std::vector<uint8_t>& archive) const
 {
     const std::string path = clipPath();
     if (path.empty())
@@ -282,7 +285,7 @@ bool TBClipboard::Save() const
     bool written = false;
     try
     {
-        written = pf::KeyedArchiver::writeFile(path, Archive(), 0600);
+        written = archive.size() <= kMaxStoreBytes && pf::KeyedArchiver::writeFile(path, archive, 0600);
     }
     catch (const CsException&)
     {

@@ -24,6 +24,13 @@ public:
     static constexpr uint32_t kMaxCols = 256;
     static constexpr size_t kMaxStringUnits = 512 * 1024; // 1 MiB of UTF-16
     static constexpr size_t kMaxFormulaBytes = 64 * 1024;
+    // The stored block's cells, empty ones included: a copy stores no more,
+    // and a store with more is refused before its snapshots are made (a
+    // paste of more would take longer than anyone waits).
+    static constexpr size_t kMaxStoredCells = 1u << 20;
+    // The store file's bytes: a bigger file is refused before it is read,
+    // and a copy that would need one stores nothing.
+    static constexpr size_t kMaxStoreBytes = size_t(64) << 20;
 
     // Counts and start 0, every list empty.
     explicit TBClipboard(uint32_t applicationId = 0) : appId(applicationId) {}
@@ -34,7 +41,9 @@ public:
     // nothing; when only the file cannot be written, the pasteboard gets the
     // text without the marker, so no paste reads a stale file. False when
     // the file was not written.
-    bool Save() const;
+    bool Save() const { return Save(Archive()); }
+    // The same with the archive already made.
+    bool Save(const std::vector<uint8_t>& archive) const;
     // The clipboard a paste uses: the store file while the pasteboard holds
     // the marker (an empty one, appId 0, when the file is missing; null when
     // it is unreadable or damaged), else one made from the pasteboard's
@@ -45,7 +54,8 @@ public:
     // bytes that are not a good store: not an archive, an object of another
     // class than CellInfo, a count outside 32 bits, more stored rows or
     // columns than the sheet has or than the block's size, a string over
-    // 1 MiB, formula bytes over 64 KiB or whose lengths do not match them.
+    // 1 MiB, formula bytes over 64 KiB or whose lengths do not match them,
+    // more stored cells than kMaxStoredCells, more than kMaxStoreBytes.
     static pf::Ref<TBClipboard> Read(const std::vector<uint8_t>& bytes);
     // The archive Save writes.
     std::vector<uint8_t> Archive() const;

@@ -65,9 +65,9 @@ CellRangeCollectionPtr rangeOn(ISpreadSheet* sheet, int top, int left, int botto
     return ranges;
 }
 
-void showAlert(TabulorController& controller, const char16_t* messageKey)
+void showAlert(TabulorController& controller, const char16_t* messageKey, const char16_t* titleKey = u"Paste error")
 {
-    const std::u16string title = TabulorLocalizedString(u"Paste error");
+    const std::u16string title = TabulorLocalizedString(titleKey);
     const std::u16string message = TabulorLocalizedString(messageKey);
     const std::u16string button = TabulorLocalizedString(u"OK");
     PerformOnContainer(
@@ -266,6 +266,9 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
         maxCol = std::max(maxCol, sheet.Columns().GetMaxPosition());
     const int lastRow = std::max(top, std::min(bottom, maxRow));
     const int lastCol = std::max(left, std::min(right, maxCol));
+    // No store holds more cells than a paste reads.
+    if (uint64_t(lastRow - top + 1) * uint64_t(lastCol - left + 1) > TBClipboard::kMaxStoredCells)
+        return nullptr;
 
     for (int r = top; r <= lastRow; ++r)
     {
@@ -330,18 +333,40 @@ pf::Ref<TBClipboard> TBClipboardHandler::MakeClipboard(TabulorController& contro
     return clipboard;
 }
 
-void TBClipboardHandler::CopyToClipboard(TabulorController& controller, TabulorSheetView*)
-{
-    const pf::Ref<TBClipboard> clipboard = MakeClipboard(controller);
-    if (clipboard)
-        clipboard->Save();
-}
+namespace {
 
-void TBClipboardHandler::CutToClipboard(TabulorController& controller, TabulorSheetView* sheetView)
+// The selection saved as the clipboard; false (with the alert for a block
+// too large to store) when nothing was copied.
+bool copySelection(TabulorController& controller)
 {
     if (controller.Model()->GetSelectedRange().IsEmpty())
+        return false;
+    const pf::Ref<TBClipboard> clipboard = TBClipboardHandler::MakeClipboard(controller);
+    std::vector<uint8_t> archive;
+    if (clipboard)
+        archive = clipboard->Archive();
+    if (!clipboard || archive.size() > TBClipboard::kMaxStoreBytes)
+    {
+        showAlert(controller, u"The information cannot be copied because the selection is too large",
+                  u"Copy error");
+        return false;
+    }
+    clipboard->Save(archive);
+    return true;
+}
+
+} // namespace
+
+void TBClipboardHandler::CopyToClipboard(TabulorController& controller, TabulorSheetView*)
+{
+    copySelection(controller);
+}
+
+void TBClipboardHandler::CutToClipboard(TabulorController& controller, TabulorSheetView*)
+{
+    // A selection that was not copied is not cleared either.
+    if (!copySelection(controller))
         return;
-    CopyToClipboard(controller, sheetView);
     controller.Model()->ClearCopyRange();
     controller.Engine()->Clear(true, true);
 }

@@ -32,15 +32,17 @@ public:
     using Providers = std::vector<std::unique_ptr<TB_Engine::TB_CellFormatProvider>>;
 
     // The selection into the clipboard, saved (nothing for an empty
-    // selection).
+    // selection; a block of more stored cells than a store holds gives the
+    // alert "Copy error" and copies nothing).
     static void CopyToClipboard(TabulorController& controller, TabulorSheetView* sheetView);
     // Copy, then the selection's formats and contents cleared as one more
-    // step.
+    // step (not when nothing was copied).
     static void CutToClipboard(TabulorController& controller, TabulorSheetView* sheetView);
     // The stored clipboard (or another program's text) at the active cell.
     static void PasteFromClipboard(TabulorController& controller, TabulorSheetView* sheetView);
 
-    // What a copy stores, unsaved; null for an empty selection.
+    // What a copy stores, unsaved; null for an empty selection or a stored
+    // block of more than TBClipboard::kMaxStoredCells cells.
     static pf::Ref<TBClipboard> MakeClipboard(TabulorController& controller);
     // The paste of a given clipboard: nothing unless it is the spreadsheet's
     // and its block has rows and columns; the size alert for a block that

@@ -363,6 +363,27 @@ TEST(TBClipboard, DamagedStoresAreRefused)
     EXPECT_EQ(2147483648u, tall->logicalRowsCount);
 }
 
+// What a paste reads is bounded: bytes past the store's limit are refused
+// before any is parsed, and a block of empty cells past the cell limit
+// (4,097 rows of 256) before any snapshot is made; 4,096 rows still read.
+TEST(TBClipboard, StoresPastTheLimitsAreRefused)
+{
+    EXPECT_THROW(TBClipboard::Read(std::vector<uint8_t>(TBClipboard::kMaxStoreBytes + 1, 0)), CsException);
+    auto block = [](uint32_t rows) {
+        TBClipboard clipboard(2);
+        clipboard.logicalRowsCount = 65536;
+        clipboard.logicalColsCount = 256;
+        clipboard.cells.assign(rows, std::vector<pf::Ref<CellInfo>>(256));
+        clipboard.cells[0][0] = pf::make<CellInfo>(u"x");
+        return clipboard.Archive();
+    };
+    ASSERT_EQ(size_t(1) << 20, size_t(4096) * 256);
+    EXPECT_THROW(TBClipboard::Read(block(4097)), CsException);
+    const pf::Ref<TBClipboard> most = TBClipboard::Read(block(4096));
+    ASSERT_TRUE(most);
+    EXPECT_EQ(4096u, most->NumRowsWithData());
+}
+
 // A blank workbook attached to a controller with a recording container, and
 // the commands the screen registers.
 class Clip : public ::testing::Test
@@ -686,6 +707,29 @@ TEST_F(Clip, HugeStoresPasteNothing)
     paste();
     EXPECT_EQ(kSizeAlert, alerts());
     EXPECT_EQ("keep", edited(0, 0));
+}
+
+// A selection whose stored block would pass the cell limit (the whole sheet
+// with a cell in its last row and column) is not copied: the copy alert,
+// the clipboard as it was, and a cut clears nothing.
+TEST_F(Clip, BlocksPastTheCellLimitAreNotCopied)
+{
+    type(0, 0, "keep");
+    select(0, 0, 0, 0);
+    copy();
+    type(65535, 255, "far");
+    select(0, 0, 65535, 255);
+    copy();
+    EXPECT_EQ("alert \"Copy error\" \"The information cannot be copied because the selection is too large\"",
+              alerts());
+    TBClipboardHandler::CutToClipboard(m_controller, &m_container);
+    EXPECT_NE("", alerts());
+    EXPECT_EQ("keep", edited(0, 0));
+    EXPECT_EQ("far", edited(65535, 255));
+    const pf::Ref<TBClipboard> kept = TBClipboard::Load();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(1u, kept->logicalRowsCount);
+    EXPECT_EQ(1u, kept->logicalColsCount);
 }
 
 // The border panel: reading.
