@@ -65,6 +65,9 @@ CellRangeCollectionPtr rangeOn(ISpreadSheet* sheet, int top, int left, int botto
     return ranges;
 }
 
+// The most units a cell's text may have in either file format.
+constexpr size_t kMaxCellText = 32767;
+
 void showAlert(TabulorController& controller, const char16_t* messageKey, const char16_t* titleKey = u"Paste error")
 {
     const std::u16string title = TabulorLocalizedString(titleKey);
@@ -467,6 +470,18 @@ void TBClipboardHandler::Paste(TabulorController& controller, const TBClipboard&
     }
     const TCellRange target(static_cast<int>(r0), static_cast<int>(c0), static_cast<int>(bottom),
                             static_cast<int>(right));
+    // A text longer than a cell of either file format holds (32,767 units)
+    // is refused as typing refuses it, before anything changes.
+    for (size_t i = 0; i < clipboard.cells.size() && r0 + static_cast<int64_t>(i) <= bottom; ++i)
+        for (size_t j = 0; j < clipboard.cells[i].size() && c0 + static_cast<int64_t>(j) <= right; ++j)
+        {
+            const pf::Ref<CellInfo>& info = clipboard.cells[i][j];
+            if (info && info->formulaData.empty() && info->text.size() > kMaxCellText)
+            {
+                showAlert(controller, u"CantSetCellContent");
+                return;
+            }
+        }
 
     // The providers outlive the operations that refer to them.
     Providers providers;

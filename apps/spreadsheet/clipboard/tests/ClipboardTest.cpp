@@ -709,6 +709,25 @@ TEST_F(Clip, HugeStoresPasteNothing)
     EXPECT_EQ("keep", edited(0, 0));
 }
 
+// Another program's line longer than a cell holds (32,768 units) is
+// refused as typing refuses it, the whole paste with it; 32,767 paste.
+TEST_F(Clip, TextsLongerThanACellHoldsAreNotPasted)
+{
+    type(0, 0, "keep");
+    pf::Pasteboard& board = pf::Pasteboard::general();
+    board.setString(u"short\n" + std::u16string(32768, u'x'));
+    select(0, 0, 0, 0);
+    paste();
+    EXPECT_EQ("alert \"Paste error\" \"The cell cannot take this content: check the formula.\"", alerts());
+    EXPECT_EQ("keep", edited(0, 0));
+    EXPECT_EQ("", edited(1, 0));
+    board.setString(u"short\n" + std::u16string(32767, u'x'));
+    paste();
+    EXPECT_EQ("", alerts());
+    EXPECT_EQ("short", edited(0, 0));
+    EXPECT_EQ(std::string(32767, 'x'), edited(1, 0));
+}
+
 // A selection whose stored block would pass the cell limit (the whole sheet
 // with a cell in its last row and column) is not copied: the copy alert,
 // the clipboard as it was, and a cut clears nothing.
