@@ -21,6 +21,8 @@
 #include "platform/store/PfCoder.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
+#include "platform/ui/PfKeyboard.h"
 
 #include <sys/stat.h>
 
@@ -575,6 +577,41 @@ void rOza_TabulorViewController::didRotateFromInterfaceOrientation(pf::Interface
     if (m_sheetView)
         m_sheetView->layoutSubviewsAnimFinished();
     m_isRotation = false;
+}
+
+void rOza_TabulorViewController::keyboardWillBeShown(const pf::Notification& n)
+{
+    pf::Window* win = view().window();
+    if (!m_sheetView || !win)
+        return;
+    // The keyboard's end frame is given on the screen.
+    pg::Rect keyboard = pf::rectValue(n.userInfo[pf::KeyboardFrameEndUserInfoKey]);
+    keyboard = view().convertRectFromView(win->convertRectFromView(keyboard, nullptr), win);
+    if (!std::isfinite(keyboard.y) || keyboard.h <= 0)
+        return;
+    fitSheetViewAbove(keyboard.y);
+    // The keyboard comes for a cell's editor or the formula bar: the
+    // active cell moves into what is left of the grid (the editor is
+    // not yet the sheet view's while its text view takes the keys).
+    m_sheetView->scrollToActiveCell();
+}
+
+void rOza_TabulorViewController::keyboardWillBeHidden(const pf::Notification&)
+{
+    if (m_sheetView)
+        fitSheetViewAbove(view().bounds().h);
+}
+
+void rOza_TabulorViewController::fitSheetViewAbove(double y)
+{
+    const pg::Rect b = view().bounds();
+    const pg::Rect f = m_sheetView->frame();
+    const double h = std::max(0.0, std::min(y, b.h) - f.y);
+    if (h == f.h)
+        return;
+    m_sheetView->setFrame(pg::Rect{f.x, f.y, f.w, h});
+    m_sheetView->layoutIfNeeded();
+    m_sheetView->refreshContent();
 }
 
 void rOza_TabulorViewController::performEdit(std::function<void()> fn)

@@ -81,6 +81,11 @@ public:
     // Rotation: the sheet view's animated relayout.
     void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // The keyboard: the sheet view ends where the keyboard begins, so that
+    // the cell being edited stays in view; it fills the screen again when
+    // the keyboard goes.
+    void keyboardWillBeShown(const pf::Notification& n) override;
+    void keyboardWillBeHidden(const pf::Notification& n) override;
     void setIsRotation(bool rotating) { m_isRotation = rotating; }
     bool isRotation() const { return m_isRotation; }
 
@@ -178,6 +183,9 @@ private:
     void statusBarFrameChanges();
     void registerCommands();
     void wireEditing();
+    // The sheet view's frame reaches down to y (the view's own coordinates)
+    // and the grid is refitted to it.
+    void fitSheetViewAbove(double y);
     bool clipboardIdle() const;
 
     std::unique_ptr<ORX::TB_App::TabulorController> m_controller;

@@ -284,6 +284,38 @@ TEST_F(ScreenEditing, DoneItemStoresTheEditorsOrTheBarsTextAndGoes)
               })));
 }
 
+TEST_F(ScreenEditing, KeyboardShortensTheGridAndKeepsTheEditedCellInView)
+{
+    screen->registerForKeyboardNotifications();
+    const pg::Rect full = view().frame();
+    // A cell low on the screen, where the keyboard will lie.
+    int row = 0;
+    while (cell(row, 1).y < 400)
+        ++row;
+    ASSERT_LT(cell(row, 1).y, 440);
+    tapAfterAPause(cell(row, 1), 2);
+    ASSERT_TRUE(view().isInCellEditMode());
+    clock.advance(1);
+    settle();
+    ASSERT_TRUE(pf::Keyboard::shared().isVisible());
+    const double keyboardTop = pf::Keyboard::shared().frame().y;
+    const pg::Rect shortened = view().convertRectToView(view().bounds(), window.get());
+    EXPECT_DOUBLE_EQ(shortened.y + shortened.h, keyboardTop);
+    // The grid's scroll views follow, and the edited cell is above the keys.
+    const pg::Rect scroll = view().contentScrollView()->convertRectToView(view().contentScrollView()->bounds(),
+                                                                        window.get());
+    EXPECT_LE(scroll.y + scroll.h, keyboardTop + 0.5);
+    EXPECT_LT(cell(row, 1).y, keyboardTop);
+    EXPECT_GT(cell(row, 1).y, scroll.y);
+    type(u"7");
+    screen->doneButtonPressed();
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(text(row, 1), "7");
+    EXPECT_FALSE(pf::Keyboard::shared().isVisible());
+    EXPECT_EQ(view().frame().h, full.h);
+}
+
 TEST_F(ScreenEditing, CopyAndPasteThroughTheMenu)
 {
     tapAfterAPause(cell(1, 1), 2);
