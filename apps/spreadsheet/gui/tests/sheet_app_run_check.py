@@ -16,7 +16,11 @@ LibreOffice-made grid.xls (tests/data), and requires:
     formula and value in the saved grid.xls equal to those of the original
     after LibreOffice makes the same entries and operations through its own
     API (B2 and B1's formulas, two rows inserted above row 3, B2:C3 copied
-    to E8).
+    to E8);
+  - for one whose first line is "# check: edited-narrow", the same with
+    the entries of that script (B2 "=SUM(A1:A3)", C5 "=B5:D7").
+A script may name another workbook of tests/data on a line "# file: NAME";
+it is copied into Documents under its own name instead of grid.xls.
 
   sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
 
@@ -111,27 +115,28 @@ def formulas_and_values(doc):
     return out
 
 
-def check_edited_grid(saved, failures):
+def check_edited_grid(saved, failures, original=GRID, entries=(((1, 1), "=SUM(A1:A3)"), ((1, 0), "=SUM(A2:A4)"))):
     found = {}
-    for path, doc in zvtools.each_document([GRID, saved]):
-        if path == GRID:
+    for path, doc in zvtools.each_document([original, saved]):
+        if path == original:
             # What the script does on the grid, made through LibreOffice's API.
             sheet = doc.Sheets.getByIndex(0)
-            sheet.getCellByPosition(1, 1).setFormula("=SUM(A1:A3)")
-            sheet.getCellByPosition(1, 0).setFormula("=SUM(A2:A4)")
+            for (col, row), formula in entries:
+                sheet.getCellByPosition(col, row).setFormula(formula)
             sheet.Rows.insertByIndex(2, 2)
             doc.calculateAll()
             sheet.copyRange(sheet.getCellByPosition(4, 7).CellAddress,
                             sheet.getCellRangeByName("B2:C3").RangeAddress)
             doc.calculateAll()
         found[path] = formulas_and_values(doc)
-    ours, theirs = found[saved], found[GRID]
+    ours, theirs = found[saved], found[original]
+    name = os.path.basename(saved)
     if ours != theirs:
         changed = sorted(set(ours.items()) ^ set(theirs.items()))
-        failures.append("edited grid.xls differs from LibreOffice's own edit: %r" % changed[:10])
+        failures.append("edited %s differs from LibreOffice's own edit: %r" % (name, changed[:10]))
     else:
-        print("edited grid.xls: %d cells with the formulas and values LibreOffice makes (B1 %r, B2 %r, E8 %r)" %
-              (len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7))))
+        print("edited %s: %d cells with the formulas and values LibreOffice makes (B1 %r, B2 %r, E8 %r, C7 %r)" %
+              (name, len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7)), ours.get((2, 6))))
 
 
 def main():
@@ -147,12 +152,18 @@ def main():
     for script in scripts:
         name = os.path.splitext(os.path.basename(script))[0]
         with open(script) as f:
-            first = f.readline()
+            head = f.read().splitlines()
+        first = head[0] + "\n" if head else ""
+        workbook = GRID
+        for line in head:
+            if line.startswith("# file: "):
+                workbook = os.path.join(HERE, "data", line[len("# file: "):].strip())
+        saved = os.path.join("Documents", os.path.basename(workbook))
         with tempfile.TemporaryDirectory(prefix="zvsheetapprun-") as work:
             home = os.path.join(work, "home")
             out = os.path.join(work, "out")
             os.makedirs(os.path.join(home, "Documents"))
-            shutil.copyfile(GRID, os.path.join(home, "Documents", "grid.xls"))
+            shutil.copyfile(workbook, os.path.join(home, saved))
             run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out], capture_output=True,
                                  text=True, timeout=1200)
             if run.returncode != 0:
@@ -192,7 +203,15 @@ def main():
                 except zvtools.ToolMissing as e:
                     print("skipped: %s" % e)
                     return 77
-                check_edited_grid(os.path.join(home, "Documents", "grid.xls"), failures)
+                check_edited_grid(os.path.join(home, saved), failures)
+            if first.startswith("# check: edited-narrow"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_edited_grid(os.path.join(home, saved), failures, workbook,
+                                  (((1, 1), "=SUM(A1:A3)"), ((2, 4), "=B5:D7")))
         print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
     for f in failures:
         print(f)

@@ -1,11 +1,15 @@
 #!/bin/sh
-# Makes the grid's workbook fixtures from their .fods sources: LibreOffice
-# converts each to .xls (BIFF8) and .xlsx.
+# Makes the grid's workbook fixtures from their .fods sources: LibreOffice,
+# through the tests' runner (private profile, headless, time limit),
+# converts grid.fods to .xls (BIFF8) and .xlsx, and narrow.fods (numbers in
+# narrow columns, for the editing script) to .xls.
 set -e
 cd "$(dirname "$0")"
-profile=$(mktemp -d)
-trap 'rm -rf "$profile"' EXIT
-for f in *.fods; do
-  soffice -env:UserInstallation=file://$profile --headless --convert-to xls --outdir . "$f" >/dev/null
-  soffice -env:UserInstallation=file://$profile --headless --convert-to xlsx --outdir . "$f" >/dev/null
-done
+/usr/bin/python3 - <<'PY'
+import os, sys
+sys.path.insert(0, os.path.join("..", "..", "..", "..", "..", "tools", "testsupport"))
+import zvtools
+zvtools.convert_all(["grid.fods", "narrow.fods"], "xls", ".")
+zvtools.convert("grid.fods", "xlsx", ".")
+PY
+rm -f soffice.log
