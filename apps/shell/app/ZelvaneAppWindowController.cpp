@@ -192,6 +192,19 @@ void ZelvaneAppWindowController::slideOutViewController(const pf::Ref<pf::ViewCo
                       });
 }
 
+void ZelvaneAppWindowController::placeViewerAsRoot(pf::ViewController& viewer)
+{
+    if (!viewer.isViewLoaded() || !m_window || viewer.view().superview() != m_window.get())
+        return;
+    pf::View& root = m_rootNavController->view();
+    pf::View& view = viewer.view();
+    const pg::Rect b = view.bounds();
+    const pg::Rect r = root.bounds();
+    view.setTransform(root.transform());
+    view.setBounds(pg::Rect{b.x, b.y, r.w, r.h});
+    view.setCenter(root.center());
+}
+
 void ZelvaneAppWindowController::removeViewerAtOnce(pf::ViewController& viewer)
 {
     if (viewer.isAppeared())

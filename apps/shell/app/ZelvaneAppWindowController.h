@@ -49,6 +49,10 @@ public:
     void showSettingsDialog();
     void slideViewControllerIntoFrame(const pf::Ref<pf::ViewController>& viewer, const pg::Rect& frame);
     void slideOutViewController(const pf::Ref<pf::ViewController>& viewer);
+    // A turn of the interface: the shown viewer's view (in the window, not
+    // under the root navigation) takes the place the root view was just
+    // given, so that it is laid out for the new orientation.
+    void placeViewerAsRoot(pf::ViewController& viewer);
     // A viewer replaced by another: its view goes without a slide.
     void removeViewerAtOnce(pf::ViewController& viewer);
     // The application frame (the screen less the status bar).

@@ -861,7 +861,10 @@ void RootNavigationController::willAnimateRotationToInterfaceOrientationDuration
 {
     pf::NavigationController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
     if (m_viewer)
+    {
+        m_windowController.placeViewerAsRoot(*m_viewer);
         m_viewer->willAnimateRotationToInterfaceOrientationDuration(o, seconds);
+    }
 }
 
 void RootNavigationController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation from)
