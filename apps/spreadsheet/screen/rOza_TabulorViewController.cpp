@@ -221,7 +221,6 @@ void rOza_TabulorViewController::viewDidLoad()
     m_formulaBar = rOza_FormulaBar::create(pg::Rect{0, 0, b.w, barHeight});
     m_formulaBar->setAutoresizingMask(pf::FlexibleWidth);
     m_formulaStrip->addSubview(m_formulaBar);
-    m_formulaBar->setupSubviews();
     m_sheetView = pf::make<rOza_SheetView>(m_controller.get());
     m_sheetView->setFrame(pg::Rect{0, barHeight, b.w, std::max(0.0, b.h - barHeight)});
     m_sheetView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);

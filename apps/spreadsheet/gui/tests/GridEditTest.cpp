@@ -216,7 +216,6 @@ protected:
         window->addSubview(strip);
         bar = rOza_FormulaBar::create(pg::Rect{0, 46, 320, 44});
         strip->addSubview(bar);
-        bar->setupSubviews();
         bar->connectEventsDelegate(outlet.get());
         outlet->bar = bar.get();
     }

@@ -226,6 +226,15 @@ TEST_F(ScreenEditing, BarTakesReferencesByTapAndDragAndCommits)
     EXPECT_FALSE(bar().getIsEditing());
 }
 
+TEST_F(ScreenEditing, FormulaBarHoldsOneTextViewAndTwoButtons)
+{
+    int texts = 0, others = 0;
+    for (const auto& sub : bar().subviews())
+        (dynamic_cast<FormulaTextView*>(sub.get()) ? texts : others) += 1;
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(others, 2);
+}
+
 TEST_F(ScreenEditing, DoneItemStoresTheEditorsOrTheBarsTextAndGoes)
 {
     pf::NavigationItem& nav = screen->navigationItem();
