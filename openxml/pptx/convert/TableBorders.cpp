@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "openxml/pptx/convert/GeneralConverter.h"
 #include "openxml/pptx/convert/TableConverter.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Table.h"
@@ -29,9 +28,24 @@ LinePtr OwnBorder(const PptTableGrid::Position& position)
     return LinePtr(new PZX_LineProps(**line));
 }
 
-bool CellHasProps(const PptTableGrid::Position& position)
+// How much a border shows: none given least, then a line without fill,
+// then drawn lines by their width.
+int64_t Showing(const LinePtr& line)
 {
-    return position.cell && position.cell->tcPr;
+    if (!line)
+        return -2;
+    const boost::shared_ptr<PZX_LineFillProperty>* fill = line->members.PrvGet<0>();
+    if (fill && *fill && dynamic_cast<const PZX_NoFillProperty*>(fill->get()))
+        return -1;
+    const PZ_Utils::LineWidth* width = line->members.PrvGet<5>();
+    return width ? std::max<int64_t>(0, width->Get()) : 0;
+}
+
+// Of two cells' borders along one edge, the one drawn: the one that shows
+// more (a wider line), the first on a tie.
+LinePtr Stronger(const LinePtr& first, const LinePtr& second)
+{
+    return Showing(second) > Showing(first) ? second : first;
 }
 
 uint16_t TableClamp16(uint32_t value)
@@ -42,18 +56,6 @@ uint16_t TableClamp16(uint32_t value)
 uint16_t CellMaskOf(const PptTableGrid& grid, const PZX_TableCellPropsRetriever& style, uint32_t row, uint32_t column)
 {
     return style.GetCellMask(TableClamp16(row), TableClamp16(column), TableClamp16(grid.Rows()), TableClamp16(grid.Columns()));
-}
-
-// Half the line's width in the table's units, toward zero: the segment
-// lies that far before its row or column line so that it is centred on it.
-int32_t LineHalfWidth(const PptTableGrid& grid, const PZX_LineProps& line)
-{
-    const PZ_Utils::LineWidth* width = line.members.PrvGet<5>();
-    if (!width)
-        return 0;
-    if (grid.InGroup())
-        return static_cast<int32_t>(width->Get() / 2);
-    return static_cast<int32_t>(GeneralConverterUtils::EmuToMasterUnit(*width).Get() / 2);
 }
 
 int32_t AddOffset(int32_t a, int32_t b)
@@ -90,13 +92,11 @@ LinePtr PptTableBorders::GetHBorder(const PptTableGrid& grid, const PZX_TableCel
     }
     const PptTableGrid::Position& top = grid.At(topRow, topCol);
     const PptTableGrid::Position& bottom = grid.At(bottomRow, bottomCol);
-    LinePtr line;
-    // The lower cell's top border counts only when that cell starts later
-    // across the line than the cell above (the upper one is merged).
-    if (CellHasProps(bottom) && topCol < bottomCol)
-        line = OwnBorder<10>(bottom);
-    else if (CellHasProps(top))
-        line = r == 0 ? OwnBorder<10>(top) : OwnBorder<8>(top);
+    // Between two rows the upper cell's bottom border and the lower cell's
+    // top border meet: the one that shows more is drawn.
+    LinePtr line = r == 0 ? OwnBorder<10>(top) : OwnBorder<8>(top);
+    if (r != 0 && r != R)
+        line = Stronger(line, OwnBorder<10>(bottom));
     if (line)
         return line;
     const uint16_t a = r == 0 ? 0 : CellMaskOf(grid, style, topRow, topCol);
@@ -130,11 +130,9 @@ LinePtr PptTableBorders::GetVBorder(const PptTableGrid& grid, const PZX_TableCel
     }
     const PptTableGrid::Position& left = grid.At(leftRow, leftCol);
     const PptTableGrid::Position& right = grid.At(rightRow, rightCol);
-    LinePtr line;
-    if (CellHasProps(right) && leftRow < rightRow)
-        line = OwnBorder<9>(right);
-    else if (CellHasProps(left))
-        line = c == 0 ? OwnBorder<9>(left) : OwnBorder<11>(left);
+    LinePtr line = c == 0 ? OwnBorder<9>(left) : OwnBorder<11>(left);
+    if (c != 0 && c != C)
+        line = Stronger(line, OwnBorder<9>(right));
     if (line)
         return line;
     const uint16_t a = c == 0 ? 0 : CellMaskOf(grid, style, leftRow, leftCol);
@@ -175,8 +173,8 @@ void PptTableBorders::CreateRowLines(const PptTableGrid& grid, const PZX_TableCe
             else
             {
                 LinePtr line = GetHBorder(grid, style, r, c);
-                const int32_t at = AddOffset(y, -LineHalfWidth(grid, *line));
-                PptLineInfoProviderPtr shape = CreateLineShape(x, at, AddOffset(x, w), at);
+                // The line is centred on its row line, as LibreOffice draws it.
+                PptLineInfoProviderPtr shape = CreateLineShape(x, y, AddOffset(x, w), y);
                 shape->SetLine(line);
                 table.RowLines().push_back(shape);
             }
@@ -203,8 +201,7 @@ void PptTableBorders::CreateColLines(const PptTableGrid& grid, const PZX_TableCe
             else
             {
                 LinePtr line = GetVBorder(grid, style, c, r);
-                const int32_t at = AddOffset(x, -LineHalfWidth(grid, *line));
-                PptLineInfoProviderPtr shape = CreateLineShape(at, y, at, AddOffset(y, h));
+                PptLineInfoProviderPtr shape = CreateLineShape(x, y, x, AddOffset(y, h));
                 shape->SetLine(line);
                 table.ColLines().push_back(shape);
             }

@@ -126,12 +126,12 @@ TEST(PptTableConverter, CellsFromTheFrameCorner)
         EXPECT_FALSE(cell->GetShapeInfoProvider()->GetFill());
     }
     // 6 + 6 segments, none nil, each the default 12700-EMU line (8 master
-    // units) half its width before its line: row line 1 at 864 - 4.
+    // units) on its line: row line 1 at 864.
     ASSERT_EQ(6u, provider->RowLines().size());
     ASSERT_EQ(6u, provider->ColLines().size());
-    EXPECT_EQ("576 572 1152 572", Rect(*provider->RowLines()[0]));
-    EXPECT_EQ("1152 860 1728 860", Rect(*provider->RowLines()[3]));
-    EXPECT_EQ("1148 864 1148 1152", Rect(*provider->ColLines()[3]));
+    EXPECT_EQ("576 576 1152 576", Rect(*provider->RowLines()[0]));
+    EXPECT_EQ("1152 864 1728 864", Rect(*provider->RowLines()[3]));
+    EXPECT_EQ("1152 864 1152 1152", Rect(*provider->ColLines()[3]));
     for (const auto* lines : {&provider->RowLines(), &provider->ColLines()})
         for (const PptLineInfoProviderPtr& line : *lines)
         {
@@ -256,12 +256,14 @@ TEST(PptTableConverter, BorderChoice)
 {
     // Which cell's own border a segment takes; 0 is the style's default
     // line (12700), any other width names the cell and side it came from.
+    // Every segment lies on its row or column line (LibreOffice centres a
+    // border on the edge between the cells).
     PZX_Table table = MakeTable({Inch, Inch}, {Inch, Inch});
-    // (0,0) lnR 576 master units wide, (0,1) lnL: the left cell decides.
+    // (0,0) lnR 576 master units wide, (0,1) lnL: the wider, the left one.
     // 9525 EMU are 6 master units.
     PropsOf(CellAt(table, 0, 0)).members.Put<11>(Line(914400));
     PropsOf(CellAt(table, 0, 1)).members.Put<9>(Line(2 * 9525));
-    // (1,1) lnL only: the style's line, the right cell starts no later.
+    // (1,1) lnL only: taken over the style's line.
     PropsOf(CellAt(table, 1, 1)).members.Put<9>(Line(3 * 9525));
     // Outer edges: (1,0) lnL, (1,1) lnR, (0,1) lnT, (1,0) lnB.
     PropsOf(CellAt(table, 1, 0)).members.Put<9>(Line(1 * 9525));
@@ -280,14 +282,14 @@ TEST(PptTableConverter, BorderChoice)
         unsigned width;
         const char* rect;
     } expected[] = {
-        {*cols[2], 914400, "288 0 288 576"},       // column line 1, row 0: left cell's lnR, 288 before
-        {*cols[3], 12700, "572 576 572 1152"},     // column line 1, row 1: the style's, not lnL
-        {*cols[1], 9525, "-3 576 -3 1152"},        // left edge of row 1
-        {*cols[5], 4 * 9525, "1140 576 1140 1152"}, // right edge of row 1
-        {*rows[1], 5 * 9525, "576 -15 1152 -15"},  // top edge of column 1
-        {*rows[4], 6 * 9525, "0 1134 576 1134"},   // bottom edge of column 0
+        {*cols[2], 914400, "576 0 576 576"},       // column line 1, row 0: left cell's lnR
+        {*cols[3], 3 * 9525, "576 576 576 1152"},  // column line 1, row 1: the right cell's lnL
+        {*cols[1], 9525, "0 576 0 1152"},          // left edge of row 1
+        {*cols[5], 4 * 9525, "1152 576 1152 1152"}, // right edge of row 1
+        {*rows[1], 5 * 9525, "576 0 1152 0"},      // top edge of column 1
+        {*rows[4], 6 * 9525, "0 1152 576 1152"},   // bottom edge of column 0
         {*rows[2], 0, "0 576 576 576"},            // row line 1, column 0: lnB of width 0
-        {*rows[3], 12700, "576 572 1152 572"},     // row line 1, column 1: the style's
+        {*rows[3], 12700, "576 576 1152 576"},     // row line 1, column 1: the style's
     };
     for (const auto& e : expected)
     {
@@ -296,12 +298,39 @@ TEST(PptTableConverter, BorderChoice)
     }
 }
 
+TEST(PptTableConverter, TheBorderThatShowsMoreIsDrawn)
+{
+    // Where two cells' borders meet, the wider one is drawn whichever cell
+    // gives it; a line without fill gives way to a drawn one; of two equal
+    // ones the upper or left cell's.
+    PZX_Table table = MakeTable({Inch, Inch}, {Inch, Inch});
+    PropsOf(CellAt(table, 0, 0)).members.Put<8>(Line(1 * 9525));
+    PropsOf(CellAt(table, 1, 0)).members.Put<10>(Line(4 * 9525));
+    PropsOf(CellAt(table, 0, 1)).members.Put<8>(Line(5 * 9525));
+    PropsOf(CellAt(table, 1, 1)).members.Put<10>(Line(2 * 9525));
+    boost::shared_ptr<PZX_LineProps> none = Line(8 * 9525);
+    none->members.Put<0>(boost::shared_ptr<PZX_LineFillProperty>(new PZX_NoFillProperty));
+    PropsOf(CellAt(table, 0, 0)).members.Put<11>(none);
+    PropsOf(CellAt(table, 0, 1)).members.Put<9>(Line(1 * 9525));
+    boost::shared_ptr<PZX_LineProps> rounded = Line(3 * 9525);
+    rounded->members.Put<6>(PZX_LineProps::rnd);
+    PropsOf(CellAt(table, 1, 0)).members.Put<11>(rounded);
+    PropsOf(CellAt(table, 1, 1)).members.Put<9>(Line(3 * 9525));
+    boost::shared_ptr<PptTableInfoProviderImpl> provider =
+        PptTableConverter::Convert(table, CsRect<int32_t>(0, 0, 1152, 1152), nullptr);
+    EXPECT_EQ(4u * 9525, Width(*provider->RowLines()[2])); // the lower cell's lnT
+    EXPECT_EQ(5u * 9525, Width(*provider->RowLines()[3])); // the upper cell's lnB
+    EXPECT_EQ(1u * 9525, Width(*provider->ColLines()[2])); // the drawn lnL, not the unfilled lnR
+    const PptShapeInfoProviderImpl& tie = *provider->ColLines()[3];
+    ASSERT_TRUE(tie.GetLine());
+    EXPECT_TRUE(tie.GetLine()->members.PrvGet<6>()) << "the left cell's lnR";
+}
+
 TEST(PptTableConverter, BorderOfACellStartingLaterAcrossTheLine)
 {
     // Column 0 merged over rows 0 and 1; the row-1 cell of column 1 gives
-    // lnL: the segment of column line 1 in row 1 takes it, since that cell
-    // starts in a later row than the merged one. In row 0 the merged
-    // cell's lnR decides.
+    // lnL: the segment of column line 1 in row 1 takes it, being wider than
+    // the merged cell's lnR, which decides in row 0.
     PZX_Table table = MakeTable({Inch, Inch}, {Inch, Inch});
     CellAt(table, 0, 0).rowSpan.Set(2);
     CellAt(table, 1, 0).vMerge = 2;

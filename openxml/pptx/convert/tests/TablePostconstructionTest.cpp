@@ -130,8 +130,8 @@ TEST(PptTableInitializer, GroupShapeFirstAndShapesWaiting)
     // in column 0 alone, every column line joined over both rows.
     table->CompleteAtFileHeights();
     EXPECT_EQ("0 0 576 200, 576 0 1152 400, 0 200 576 400, "
-              "0 -4 1152 -4, 0 196 576 196, 0 396 1152 396, "
-              "-4 0 -4 400, 572 0 572 400, 1148 0 1148 400",
+              "0 0 1152 0, 0 200 576 200, 0 400 1152 400, "
+              "0 0 0 400, 576 0 576 400, 1152 0 1152 400",
               Children(*table));
     // Everything taken out of the data; a second completion does nothing.
     for (const auto& line : table->Data().rowLines)
@@ -152,17 +152,17 @@ TEST(PptTablePostconstruction, RowsGrowAndEverythingBelowMoves)
         const char* children;
     } cases[] = {
         // Less than the row's height: the row stays.
-        {"short text", 2, 1, {{0, 150}}, {200, 200}, "0 0 576 200, 0 200 576 400, 0 -4 576 -4, 0 196 576 196, "
-                                                     "0 396 576 396, -4 0 -4 400, 572 0 572 400"},
+        {"short text", 2, 1, {{0, 150}}, {200, 200}, "0 0 576 200, 0 200 576 400, 0 0 576 0, 0 200 576 200, "
+                                                     "0 400 576 400, 0 0 0 400, 576 0 576 400"},
         // Row 1 of three grows by 100: row 2's cell and row lines 2 and 3
         // move down by 100; the column lines, joined, are 700 long.
         {"middle row", 3, 1, {{1, 300}}, {200, 300, 200},
-         "0 0 576 200, 0 200 576 500, 0 500 576 700, 0 -4 576 -4, 0 196 576 196, 0 496 576 496, 0 696 576 696, "
-         "-4 0 -4 700, 572 0 572 700"},
+         "0 0 576 200, 0 200 576 500, 0 500 576 700, 0 0 576 0, 0 200 576 200, 0 500 576 500, 0 700 576 700, "
+         "0 0 0 700, 576 0 576 700"},
         // Two rows growing: the lower cell moves by both.
         {"two rows", 3, 1, {{0, 250}, {2, 260}}, {250, 200, 260},
-         "0 0 576 250, 0 250 576 450, 0 450 576 710, 0 -4 576 -4, 0 246 576 246, 0 446 576 446, 0 706 576 706, "
-         "-4 0 -4 710, 572 0 572 710"},
+         "0 0 576 250, 0 250 576 450, 0 450 576 710, 0 0 576 0, 0 250 576 250, 0 450 576 450, 0 710 576 710, "
+         "0 0 0 710, 576 0 576 710"},
     };
     for (const auto& c : cases)
     {
@@ -183,7 +183,7 @@ TEST(PptTablePostconstruction, MergedCellMeasuredInItsLastRow)
     std::unique_ptr<PZ_PostconstructableTable> table = Write(model);
     table->Complete(Needs(*table, {{0, 500}}));
     EXPECT_EQ((std::vector<int32_t>{200, 300}), table->RowHeights());
-    EXPECT_EQ("0 0 576 500, 0 -4 576 -4, 0 496 576 496, -4 0 -4 500, 572 0 572 500", Children(*table));
+    EXPECT_EQ("0 0 576 500, 0 0 576 0, 0 500 576 500, 0 0 0 500, 576 0 576 500", Children(*table));
 
     // A continuation mark in the first row reads as an ordinary cell,
     // measured in its row; the row below continuing it needs no more.
@@ -205,8 +205,8 @@ TEST(PptTablePostconstruction, JoiningStopsAtNilAndDifferentSegments)
     std::unique_ptr<PZ_PostconstructableTable> table = Write(model);
     table->CompleteAtFileHeights();
     const std::string children = Children(*table);
-    EXPECT_NE(std::string::npos, children.find("572 0 572 200, 572 400 572 600")) << children;
-    EXPECT_NE(std::string::npos, children.find("-4 0 -4 600")) << children;
+    EXPECT_NE(std::string::npos, children.find("576 0 576 200, 576 400 576 600")) << children;
+    EXPECT_NE(std::string::npos, children.find("0 0 0 600")) << children;
 
     // Strokes: absent equals absent; a difference in any one property,
     // or a property set on one side only, is not equal.
