@@ -454,9 +454,13 @@ void SheetView::scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView& v, pf::Vi
     if (size.h <= tf.h)
         size.h = tf.h + 1;
     m_contentScrollView->setContentSize(size);
-    // The point at the centre of the view stays there; the offset never
-    // goes before the sheet's origin.
-    const pg::Point offset{std::max(0.0, c.x * k - 0.5 * cf.w), std::max(0.0, c.y * k - 0.5 * cf.h)};
+    // The point at the centre of the view stays there, within the whole
+    // point that offsets are truncated to: the content view lies on whole
+    // points, so a fractional offset would leave a strip of the scroll
+    // view's background at the far edges. The offset never goes before the
+    // sheet's origin.
+    const pg::Point offset{std::max(0.0, truncated(c.x * k - 0.5 * cf.w)),
+                           std::max(0.0, truncated(c.y * k - 0.5 * cf.h))};
     m_contentScrollView->setContentOffset(offset);
     relocateContent(true);
     m_transparentScroll->setContentSize(m_contentScrollView->contentSize());

@@ -8,6 +8,7 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
+#include "apps/spreadsheet/gui/sheet/GridColors.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "apps/spreadsheet/gui/sheet/UselessCellView.h"
 #include "platform/graphics/PgContext.h"
@@ -17,6 +18,8 @@
 #include "foundation/base/CsString.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
@@ -270,6 +273,107 @@ TEST_F(SheetScroll, IndicatorsStayInTheirTracks)
     pf::Ref<ZVVertScrollIndicator> stranger = pf::make<ZVVertScrollIndicator>(*other);
     EXPECT_FLOAT_EQ(view->getScrollSize(*stranger), 0.1f);
     EXPECT_FLOAT_EQ(view->getScrollOffset(*stranger), 0.0f);
+}
+
+// The view and its subtree as shown, in a bitmap of its size (y down).
+std::unique_ptr<pg::Context> render(pf::View& v)
+{
+    const pg::Rect b = v.bounds();
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(b.w), int(b.h));
+    c->translateCTM(0, b.h);
+    c->scaleCTM(1, -1);
+    v.layer().renderInContext(*c);
+    c->flush();
+    return c;
+}
+
+// Pixels of the last column and the last row of the cell area that are not
+// the cells' white (with white gridlines the whole area is white).
+int uncoveredEdgePixels(pf::View& v)
+{
+    const pg::Rect b = v.bounds();
+    const int w = int(b.w), h = int(b.h);
+    std::unique_ptr<pg::Context> shot = render(v);
+    int n = 0;
+    for (int y = 32; y < h; ++y)
+        n += (shot->pixel(w - 1, y) & 0xffffff) != 0xffffffu;
+    for (int x = 44; x < w; ++x)
+        n += (shot->pixel(x, h - 1) & 0xffffff) != 0xffffffu;
+    return n;
+}
+
+// The cell area stays covered by the cells wherever a pinch, a pan or a
+// rotation leaves the offset: the content view lies on the content scroll
+// view's offset, whole points, and the headings on the same offset.
+TEST_F(SheetScroll, CellAreaCoveredAtFractionalOffsets)
+{
+    view->SetColor(GridColors::kGridline, pf::Color::white(1));
+    CustomScrollView& t = *view->transparentScrollView();
+    auto covered = [&](const std::string& what) {
+        const pg::Point o = view->contentScrollView()->contentOffset();
+        const pg::Rect d = view->dataContentView()->frame();
+        const pg::Rect f = static_cast<const pf::View*>(view->contentScrollView())->frame();
+        EXPECT_EQ(o.x, std::trunc(o.x)) << what;
+        EXPECT_EQ(o.y, std::trunc(o.y)) << what;
+        EXPECT_TRUE(d.x <= o.x && d.x + d.w >= o.x + f.w) << what << ": " << d.x << " " << o.x;
+        EXPECT_TRUE(d.y <= o.y && d.y + d.h >= o.y + f.h) << what << ": " << d.y << " " << o.y;
+        EXPECT_EQ(view->colsHeadingScrollView()->contentOffset().x, o.x) << what;
+        EXPECT_EQ(view->rowsHeadingScrollView()->contentOffset().y, o.y) << what;
+        EXPECT_EQ(uncoveredEdgePixels(*view), 0) << what;
+    };
+
+    // Pinches ended at scales that give fractional centres, from offsets
+    // near the origin, far down the sheet and at its end, across the zoom
+    // range.
+    struct Case
+    {
+        double x, y, scale;
+    } cases[] = {{0, 0, 1.37},     {1000.4, 2000.7, 1.37}, {333, 777, 0.61},   {50, 20, 2.0},
+                 {120, 95, 0.5},   {5555, 44444, 1.13},   {1e7, 1e7, 0.93},   {1e7, 1e7, 1.9},
+                 {701, 301, 1.77}, {17, 9, 0.55}};
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.x) + "," + std::to_string(c.y) + " x" + std::to_string(c.scale);
+        panTo(c.x, c.y);
+        view->zoomingView()->setTransform(pg::Affine::scaling(c.scale, c.scale));
+        view->updateDuringZoom(t);
+        view->scrollViewDidEndZoomingWithViewAtScale(t, view->zoomingView(), c.scale);
+        covered(what + " at the end");
+        EXPECT_EQ(t.contentOffset().x, view->contentScrollView()->contentOffset().x) << what;
+        clock.advance(0.1);
+        covered(what + " settled");
+        // A pan to a fractional offset, as a fling leaves one.
+        panTo(t.contentOffset().x + 10.6, t.contentOffset().y + 7.3);
+        covered(what + " panned");
+        view->scrollViewDidEndDecelerating(t);
+        covered(what + " decelerated");
+        view->setContentOffset(pg::Point{c.x + 0.5, c.y + 0.75});
+        covered(what + " set");
+    }
+
+    // The window's own fingers: a pinch through the driver.
+    pf::Screen::main().configure(pf::Size{400, 300}, 1);
+    pf::Application::shared().reset();
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 400, 300});
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    for (double to : {137.0, 61.0, 173.0})
+    {
+        clock.advance(1);
+        pf::Driver::pinch(pg::Point{44 + 178.3, 32 + 134.6}, 100, to, 5, 0.25);
+        clock.advance(0.1);
+        covered("driver pinch to " + std::to_string(to));
+    }
+
+    // A rotation relayout at a fractional offset.
+    view->setFrame(pg::Rect{0, 0, 300, 400});
+    view->layoutSubviewsWithAnim();
+    view->layoutSubviewsAnimFinished();
+    covered("rotated");
+    view->removeFromSuperview();
+    pf::Application::shared().reset();
+    window.reset();
+    pf::RunLoop::main().runUntilIdle();
 }
 
 // The corner drawn into a bitmap of its size (y down).
