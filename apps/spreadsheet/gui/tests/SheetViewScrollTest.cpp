@@ -19,12 +19,15 @@
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfEvent.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/ui/tests/PfTestSupport.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace sheet_scroll_test {
 
@@ -370,6 +373,82 @@ TEST_F(SheetScroll, CellAreaCoveredAtFractionalOffsets)
     view->layoutSubviewsWithAnim();
     view->layoutSubviewsAnimFinished();
     covered("rotated");
+    view->removeFromSuperview();
+    pf::Application::shared().reset();
+    window.reset();
+    pf::RunLoop::main().runUntilIdle();
+}
+
+// Mid-pinch, fingers down: the cells drawn at 0.85 are only scaled by the
+// live transform (and the checkered background shows where they end), the
+// headings follow at the live zoom. The screen against its committed
+// reference (ZV_UPDATE_SNAPSHOTS=1 rewrites it); a mismatch leaves the
+// picture in the build folder.
+TEST_F(SheetScroll, MidPinchPicture)
+{
+    for (const auto& [row, col, text] : {std::tuple<int, int, const char*>{0, 0, "Zoom"}, {1, 1, "1.275"},
+                                         {2, 2, "mid-pinch"}, {5, 1, "=B2*2"}})
+    {
+        m_controller.SetActiveCell(TCellRef(row, col), false);
+        m_controller.SetSelectedRange(TCellRange(row, col, row, col));
+        CsString value, error;
+        value.append(text);
+        ASSERT_TRUE(m_controller.Engine()->ChangeCellValue(value, error)) << text;
+    }
+    m_controller.SetActiveCell(TCellRef(1, 1), false);
+    m_controller.SetSelectedRange(TCellRange(1, 1, 2, 2));
+    view->invalidate();
+    pf::Screen::main().configure(pf::Size{400, 300}, 1);
+    pf::Application::shared().reset();
+    pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 400, 300});
+    window->makeKeyAndVisible();
+    window->addSubview(view);
+    clock.advance(1);
+    // Shown once before the fingers come down, as on the screen: the pinch
+    // only transforms what was drawn.
+    ASSERT_TRUE(pf::Driver::snapshot(1));
+
+    // Two fingers 80 points apart around (150, 120), spread to 120.
+    const pg::Point c{150, 120};
+    auto fingers = [&](pf::Touch::Phase phase, double span) {
+        const int p = int(phase);
+        ASSERT_TRUE(pf::Application::shared().sendTouches(
+            {{1, p, pg::Point{c.x - span / 2, c.y}}, {2, p, pg::Point{c.x + span / 2, c.y}}}));
+        pf::Driver::runUntilIdle();
+    };
+    fingers(pf::Touch::Phase::Began, 80);
+    for (double span : {90.0, 100.0, 110.0, 120.0})
+    {
+        clock.advance(0.05);
+        fingers(pf::Touch::Phase::Moved, span);
+    }
+    EXPECT_TRUE(view->didZoom());
+    EXPECT_FLOAT_EQ(view->zoomRate(), 0.85f) << "not redrawn at the new zoom yet";
+    EXPECT_NEAR(view->dataContentView()->transform().a, 1.5, 0.01);
+    EXPECT_NEAR(view->zoomRateFloat(), 1.275, 0.01);
+
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    ASSERT_TRUE(shot);
+    const std::string name = "scroll-mid-pinch";
+    const std::string reference = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/snapshots/" + name + ".png";
+    if (std::getenv("ZV_UPDATE_SNAPSHOTS"))
+        ASSERT_TRUE(pf::Driver::savePng(reference, 1));
+    pg::ImageRef want = pf::test::readPng(reference);
+    ASSERT_TRUE(want) << reference;
+    const pf::test::ImageDifference d = pf::test::compareImages(*shot, *want, 40);
+    if (!pf::test::withinLimits(d, pf::test::CompareLimits()))
+    {
+        pf::Driver::savePng(name + "-actual.png", 1);
+        ADD_FAILURE() << name << ": mean " << d.mad[0] << "/" << d.mad[1] << "/" << d.mad[2] << " within "
+                      << d.within;
+    }
+
+    // Lifted: redrawn at the new zoom, the cell area covered.
+    fingers(pf::Touch::Phase::Ended, 120);
+    clock.advance(0.1);
+    EXPECT_NEAR(view->zoomRate(), 1.275, 0.01);
+    EXPECT_FALSE(view->didZoom());
+    EXPECT_NEAR(view->dataContentView()->transform().a, 1.0, 1e-9);
     view->removeFromSuperview();
     pf::Application::shared().reset();
     window.reset();
