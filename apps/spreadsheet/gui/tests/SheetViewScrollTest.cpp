@@ -443,6 +443,20 @@ TEST_F(SheetScroll, MidPinchPicture)
                       << d.within;
     }
 
+    // A redraw while the fingers are down (an edit arriving from the queue)
+    // draws the cells where they were, not shifted by the scaled box.
+    view->dataContentView()->invalidate();
+    pf::Driver::runUntilIdle();
+    pg::ImageRef redrawn = pf::Driver::snapshot(1);
+    ASSERT_TRUE(redrawn);
+    const pf::test::ImageDifference dr = pf::test::compareImages(*redrawn, *want, 40);
+    if (!pf::test::withinLimits(dr, pf::test::CompareLimits()))
+    {
+        pf::Driver::savePng(name + "-redrawn-actual.png", 1);
+        ADD_FAILURE() << "redrawn mid-pinch: mean " << dr.mad[0] << "/" << dr.mad[1] << "/" << dr.mad[2] << " within "
+                      << dr.within;
+    }
+
     // Lifted: redrawn at the new zoom, the cell area covered.
     fingers(pf::Touch::Phase::Ended, 120);
     clock.advance(0.1);

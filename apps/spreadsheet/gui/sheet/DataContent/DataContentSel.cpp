@@ -1,4 +1,5 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentSel.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 
 #include "apps/kit/drawing/GuiUtilities.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
@@ -110,7 +111,7 @@ void DataContentSel::drawRect(const pg::Rect&)
     if (!c || !m_sheetView || !superview())
         return;
     const double z = m_sheetView->zoomRate() > 0 ? m_sheetView->zoomRate() : 1;
-    const pg::Rect f = superview()->frame();
+    const pg::Rect f = DataContentView::placeOf(superview());
     c->save();
     c->scaleCTM(z, z);
     drawSelection(*c, pg::Rect{f.x / z, f.y / z, f.w / z, f.h / z});
@@ -193,7 +194,7 @@ void DataContentSel::positionMarkers()
     if (noRange(s))
         return;
     const double z = m_sheetView->zoomRate() > 0 ? m_sheetView->zoomRate() : 1;
-    const pg::Rect f = superview()->frame();
+    const pg::Rect f = DataContentView::placeOf(superview());
     const pg::Rect q = m_sheetView->GetCellsRect(s, pg::Rect{f.x / z, f.y / z, f.w / z, f.h / z});
     std::vector<pg::Point> p(4);
     GuiUtilities::CGRectGetMiddlePoints(q, p);

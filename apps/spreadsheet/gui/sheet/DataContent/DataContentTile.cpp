@@ -1,4 +1,5 @@
 #include "apps/spreadsheet/gui/sheet/DataContent/DataContentTile.h"
+#include "apps/spreadsheet/gui/sheet/DataContent/DataContentView.h"
 
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
@@ -150,8 +151,8 @@ void DataContentTile::drawRect(const pg::Rect& r)
     c.save();
     c.scaleCTM(z, z);
     const pg::Rect tileFrame = frame();
-    const pg::Rect containerFrame = superview() ? superview()->frame() : pg::Rect{};
-    const double x = (tileFrame.x + containerFrame.x) / z, y = (tileFrame.y + containerFrame.y) / z;
+    const pg::Rect origin = DataContentView::placeOf(superview());
+    const double x = (tileFrame.x + origin.x) / z, y = (tileFrame.y + origin.y) / z;
     const double x0 = std::floor(x), y0 = std::floor(y);
     const double x1 = std::ceil(x + r.w / z), y1 = std::ceil(y + r.h / z);
     const pg::Rect area{x0, y0, x1 - x0, y1 - y0};

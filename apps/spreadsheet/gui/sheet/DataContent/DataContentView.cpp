@@ -86,3 +86,13 @@ void DataContentView::getMarkerLayers(std::vector<pf::Layer*>& markers) const
     if (m_selection)
         m_selection->getMarkerLayers(markers);
 }
+
+pg::Rect DataContentView::placeOf(const pf::View* container)
+{
+    if (const auto* view = dynamic_cast<const DataContentView*>(container))
+    {
+        const pg::Rect b = view->bounds();
+        return pg::Rect{double(view->m_offsetX), double(view->m_offsetY), b.w, b.h};
+    }
+    return container ? container->frame() : pg::Rect{};
+}

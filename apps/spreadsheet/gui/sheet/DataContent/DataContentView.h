@@ -43,6 +43,11 @@ public:
     void invalidateCache();
     int32_t offsetX() const { return m_offsetX; }
     int32_t offsetY() const { return m_offsetY; }
+    // Where the cell area's container lies in the sheet: its offset and its
+    // own size, whatever transform a pinch has put on it (its frame is then
+    // the scaled box, and drawing from it would shift the cells). Another
+    // container gives its frame, none an empty rectangle.
+    static pg::Rect placeOf(const pf::View* container);
     DataContentTile* contentTile() const { return m_contentTile.get(); }
 
     // Insert and delete animations around the screen's row and column
