@@ -20,6 +20,7 @@
 #include "tools/zelvane/SheetEditScript.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ void drawAt(SheetView& view, std::unique_ptr<pg::Context>& context, int row, int
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Fonts come from the pinned test configuration: the machine's own
+    // fontconfig setup keeps memory that the leak checker would report.
+    static const bool fonts = setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
+    (void)fonts;
     if (size > (1u << 14))
         return 0;
     ORX::TB_App::TabulorDocument document;
