@@ -193,11 +193,11 @@ TEST(PptRenderer, CommentMarkersComeLastAndOnlyWhenAsked)
         }
         ++markers;
         // The marker ends the slide's drawing: opaque yellow brush, black
-        // pen of width 1, the box, one run of the label at 14 points
+        // mitred pen (style 0x2000) of width 1, the box, one run of the label at 14 points
         // centred, in the middle of the box.
         const size_t brush = on[n].rfind("CreateSolidBrush", box);
         ASSERT_NE(std::string::npos, brush);
-        EXPECT_EQ("CreateSolidBrush #FFFFFF00\nCreatePen 0 1 #FF000000 {}\nRectangle 4535 226 4835 426\n"
+        EXPECT_EQ("CreateSolidBrush #FFFFFF00\nCreatePen 8192 1 #FF000000 {}\nRectangle 4535 226 4835 426\n"
                   "CreateCharacterRun 3 112 #FF000000\nCreateParagraphRun 3 4\n"
                   "StartFlow {(4535,226,4835,426)} {1} {3} {3}\nFlow \"FT1\"\nEndFlow\n",
                   on[n].substr(brush));
