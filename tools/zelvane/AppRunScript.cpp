@@ -30,6 +30,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunNavigation.h"
@@ -100,6 +101,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunScreens> screens;
+    std::unique_ptr<AppRunBrowser> browser;
     bool endRequested = false;
     int endStatus = 0;
 
@@ -136,6 +138,7 @@ struct AppRunScript::Impl : ScriptLine
         custody->processEnded();
         navigation->processEnded();
         copy->processEnded();
+        browser->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -536,7 +539,7 @@ struct AppRunScript::Impl : ScriptLine
         }
         else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
-                 !screens->command(cmd, *this, running()))
+                 !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -578,6 +581,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
+    m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -14,8 +14,9 @@ namespace zelvane {
 // ADDRESS|lan|none, passcode "CODE") and the document custody's (remote,
 // fail, download, cache: AppRunCustody.h) and the root navigation's (list,
 // open, next, prev, close, viewer edit, save-as, cancel, new-document,
-// add-folder, mail: AppRunNavigation.h) and the spreadsheet screen's (sheet
-// ...: AppRunSheet.h). Workbooks open in the spreadsheet screen; with
+// add-folder, mail: AppRunNavigation.h), the spreadsheet screen's (sheet
+// ...: AppRunSheet.h) and the file browser's models (items, dir, disk,
+// valid-name, size-text, iso-date: AppRunBrowser.h). Workbooks open in the spreadsheet screen; with
 // standInViewers every editor is the shell's stand-in viewer. The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of
 // the log is handed to the sink as it is made. A bad line throws

@@ -23,6 +23,7 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgContext.h"

@@ -9,15 +9,6 @@
 
 #include <algorithm>
 
-pf::Ref<FileListItem> FileListItem::fileListItemForRepositoryItem(const pf::Ref<RVRepositoryItem>& item)
-{
-    if (!item)
-        return nullptr;
-    auto entry = pf::make<FileListItem>();
-    entry->m_item = item;
-    return entry;
-}
-
 FileListViewController::FileListViewController(const pf::Ref<RVRepositoryItem>& folder,
                                                NavigationDelegate* navigationDelegate)
     : pf::ViewController("FileList"), m_folder(folder), m_navigationDelegate(navigationDelegate)

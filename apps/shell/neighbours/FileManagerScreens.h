@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "platform/controllers/PfViewController.h"
 
@@ -9,22 +10,7 @@
 // navigation pushes and answers: each keeps what it was made with, logs
 // what is asked of it and calls its delegates as the real screens do.
 
-class FileListItem;
 class FileListViewController;
-
-// One entry of a file list: a repository item with its type.
-class FileListItem : public pf::Object
-{
-public:
-    static pf::Ref<FileListItem> fileListItemForRepositoryItem(const pf::Ref<RVRepositoryItem>& item);
-    const std::string& fileUTI() const { return m_item->fileUTI(); }
-    bool isDirectory() const { return m_item->isDirectory(); }
-    const pf::Ref<RVRepositoryItem>& repositoryItem() const { return m_item; }
-    RVRepository* repository() const { return m_item->repository(); }
-
-private:
-    pf::Ref<RVRepositoryItem> m_item;
-};
 
 // What the file manager's screens call on the object that navigates for
 // them (the root navigation controller); each answers whether it navigated.
