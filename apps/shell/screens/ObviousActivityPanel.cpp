@@ -2,6 +2,7 @@
 
 #include "apps/kit/drawing/GuiUtilities.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/utils/Pocketry_Extensions.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfClock.h"
@@ -30,7 +31,7 @@ void ObviousActivityPanel::setPanelColor(const pf::Color& c)
     setNeedsDisplay();
 }
 
-pf::Color ObviousActivityPanel::charcoalAlertColor() { return pf::Color{0.16, 0.16, 0.16, 1}; }
+pf::Color ObviousActivityPanel::charcoalAlertColor() { return Pocketry_Extensions::charcoalAlertColor(); }
 
 void ObviousActivityPanel::drawRect(const pg::Rect&)
 {

@@ -275,8 +275,8 @@ TEST_F(ShellScreensPictureTest, ActivityPanel)
     pg::ImageRef shot = pf::Driver::snapshot(1);
     const pg::Image& p = *shot;
     const uint32_t blue = 0x0000FF, white = 0xFFFFFF;
-    const uint32_t fill = (uint32_t(std::lround(0.16 * 0.9 * 255)) * 0x010100) +
-                          uint32_t(std::lround(0.16 * 0.9 * 255 + 0.1 * 255));
+    const uint32_t fill = (uint32_t(std::lround(0.2 * 0.9 * 255)) * 0x010100) +
+                          uint32_t(std::lround(0.2 * 0.9 * 255 + 0.1 * 255));
     struct Probe
     {
         int x, y;

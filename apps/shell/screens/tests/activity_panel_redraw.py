@@ -6,7 +6,7 @@ for tools/imgdiff to compare with the screen's snapshot.
 
 A WIDTH x HEIGHT screen filled with the colour R G B (0 to 1); the panel's
 square of SIDE points at X, Y: inset by 2 points, a rounded rectangle of
-corner radius 18 filled in charcoal (grey 0.16) at alpha 0.9, then stroked
+corner radius 18 filled in charcoal (grey 0.2) at alpha 0.9, then stroked
 in white with a 2-point line. The spinner is not drawn (masked by the
 caller)."""
 import math
@@ -33,7 +33,7 @@ def main():
     c.set_source_rgb(r, g, b)
     c.paint()
     rounded(c, x + 2, y + 2, side - 4, side - 4, 18)
-    c.set_source_rgba(0.16, 0.16, 0.16, 0.9)
+    c.set_source_rgba(0.2, 0.2, 0.2, 0.9)
     c.fill_preserve()
     c.set_source_rgb(1, 1, 1)
     c.set_line_width(2)

@@ -2,6 +2,7 @@
 // Python, ISO 8601 dates against Python's datetime, the name rule, XML and
 // percent escaping, the colours and the row flash on the virtual clock.
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/screens/ObviousActivityPanel.h"
 #include "apps/shell/utils/Base64Encoder.h"
 #include "apps/shell/utils/FileSizeFormatters.h"
 #include "apps/shell/utils/ISO8601DateFormatter.h"
@@ -212,11 +213,12 @@ TEST(ISO8601DateFormatter, TheFiveFormsAgainstPython)
                      .empty());
 }
 
-TEST(Pocketry_Extensions, Colours)
+TEST(Pocketry_Extensions, ColoursAndTheActivityPanelShareTheCharcoal)
 {
     EXPECT_EQ((pf::Color{0.2, 0.2, 0.2, 1.0}), Pocketry_Extensions::charcoalAlertColor());
     EXPECT_EQ((pf::Color{0.0, 0.1, 0.35, 1.0}), Pocketry_Extensions::systemBlueAlertColor());
     EXPECT_EQ((pf::Color{50.0 / 255, 79.0 / 255, 133.0 / 255, 1.0}), Pocketry_Extensions::tableControlColor());
+    EXPECT_EQ(Pocketry_Extensions::charcoalAlertColor(), ObviousActivityPanel::charcoalAlertColor());
 }
 
 namespace {
