@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -289,6 +290,21 @@ TEST_F(DirectoryTest, EmptyListingRetiresHeldFoldersRecursivelyAndTheCacheHoldsO
     auto base = pf::make<AbstractDirectoryViewItem>();
     EXPECT_THROW(base->isEmpty(), CsException);
     EXPECT_THROW(base->directoryContents(), CsException);
+
+    // The cache and the observer sets belong to the main thread.
+    bool refused = false;
+    std::thread other([&] {
+        try
+        {
+            FileSystemDirectoryViewItem::existingDirectoryForFileListItem(root->parentFileItem());
+        }
+        catch (const CsException&)
+        {
+            refused = true;
+        }
+    });
+    other.join();
+    EXPECT_TRUE(refused);
 
     // insertFile and deleteFile tell the observers.
     Watcher w;
