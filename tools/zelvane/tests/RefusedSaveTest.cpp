@@ -354,6 +354,21 @@ TEST_F(RefusedSave, DocEdit)
         {"out.doc"});
 }
 
+// The word processor's document saves as .doc, .docx and .txt.
+TEST_F(RefusedSave, WpDoc)
+{
+    const std::string in = kSource + "/apps/wordprocessor/core/tests/data/wpdoc.doc";
+    for (const char* as : {"doc", "docx", "txt"})
+    {
+        const std::string name = std::string("out.") + as;
+        expectRefused(
+            [&](const std::string& folder) {
+                return std::vector<std::string>{"wp-doc", in, "--save", folder + "/" + name, "--as", as};
+            },
+            {name});
+    }
+}
+
 TEST_F(RefusedSave, XlsxPartsRewrite)
 {
     expectRefused(

@@ -1,0 +1,33 @@
+#include "apps/wordprocessor/core/Find/FindPerformer.h"
+
+#include "platform/foundation/StringSearch.h"
+
+namespace ORX {
+namespace SC_App {
+
+namespace {
+
+int32_t findIn(const unsigned short* text, uint32_t textLength, const unsigned short* search, uint32_t searchLength,
+               unsigned options)
+{
+    return zvplatform::CFStringFind(reinterpret_cast<const char16_t*>(text), textLength,
+                                    reinterpret_cast<const char16_t*>(search), searchLength, options);
+}
+
+} // namespace
+
+int32_t FindPerformer::Find(const unsigned short* text, uint32_t textLength, const unsigned short* search,
+                            uint32_t searchLength, bool matchCase)
+{
+    return findIn(text, textLength, search, searchLength, matchCase ? 0u : zvplatform::kCompareCaseInsensitive);
+}
+
+int32_t FindPerformer::FindReverse(const unsigned short* text, uint32_t textLength, const unsigned short* search,
+                                   uint32_t searchLength, bool matchCase)
+{
+    return findIn(text, textLength, search, searchLength,
+                  zvplatform::kCompareBackwards | (matchCase ? 0u : zvplatform::kCompareCaseInsensitive));
+}
+
+} // namespace SC_App
+} // namespace ORX

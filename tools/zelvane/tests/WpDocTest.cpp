@@ -1,0 +1,120 @@
+// zelvane wp-doc: the listing of a document opened as the word processor
+// does, its saves and searches, and one line for each file it cannot open.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wp_doc_test {
+
+const std::string kData = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
+const std::string kWordData = ZV_SOURCE_DIR "/formats/word/tests/data/";
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string header(const std::string& type, const std::string& filter, const std::string& rest)
+{
+    return "type " + type + "\nfilter " + filter + "\n" + rest;
+}
+
+TEST(WpDoc, ListsSavesAndFinds)
+{
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-verb");
+    const HostResult doc = runHost({"wp-doc", kData + "wpdoc.doc"});
+    ASSERT_EQ(doc.status, 0) << doc.err;
+    EXPECT_EQ(doc.out.compare(0, 43, "type com.microsoft.word.doc\nfilter doc\nchar"), 0) << doc.out;
+    EXPECT_NE(doc.out.find("\nparagraphs "), std::string::npos) << doc.out;
+
+    // Saved as .docx, the copy lists as a .docx of the same text.
+    const std::string out = dir + "/saved.docx";
+    const HostResult saved = runHost({"wp-doc", kData + "wpdoc.doc", "--save", out, "--as", "docx"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, doc.out + "saved " + out + "\n");
+    const HostResult back = runHost({"wp-doc", out});
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::string counts = doc.out.substr(doc.out.find("chars"));
+    EXPECT_EQ(back.out.substr(back.out.find("chars")), counts);
+    EXPECT_EQ(back.out.compare(0, 65, "type org.openxmlformats.wordprocessingml.document\nfilter docx\nch"), 0);
+
+    // The three needles of the quoted paragraph, whatever their case, then
+    // the wrap offer; taken with --wrap, the search goes round once.
+    const HostResult found = runHost({"wp-doc", kData + "wpdoc.docx", "--find", "needle"});
+    ASSERT_EQ(found.status, 0) << found.err;
+    const std::string steps = found.out.substr(found.out.find("found"));
+    std::vector<std::string> lines;
+    std::istringstream in(steps);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << steps;
+    EXPECT_EQ(lines[3], "not-found"); // the search began within the first 6 units
+    const std::string first = lines[0].substr(6, lines[0].find(' ', 6) - 6);
+    const HostResult wrapped =
+        runHost({"wp-doc", kData + "wpdoc.docx", "--find", "NEEDLE", "--from", first, "--wrap"});
+    ASSERT_EQ(wrapped.status, 0) << wrapped.err;
+    EXPECT_EQ(wrapped.out.substr(wrapped.out.find("found")),
+              lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\nwrap-down\n" + lines[0] + "\n" + lines[1] + "\n" +
+                  lines[2] + "\nwrap-down\n");
+    const HostResult up = runHost({"wp-doc", kData + "wpdoc.docx", "--find", "Needle", "--from", first, "--prev"});
+    ASSERT_EQ(up.status, 0) << up.err;
+    EXPECT_EQ(up.out.substr(up.out.find("wrap")), "wrap-up\n");
+
+    // A plain text file, and an empty one named .doc.
+    std::ofstream(dir + "/empty.doc").close();
+    const HostResult empty = runHost({"wp-doc", dir + "/empty.doc"});
+    ASSERT_EQ(empty.status, 0) << empty.err;
+    EXPECT_EQ(empty.out.compare(0, 40, "type public.plain-text\nfilter txt\nchars "), 0) << empty.out;
+}
+
+TEST(WpDoc, OneLineForWhatCannotBeOpened)
+{
+    const std::string dir = zvtest::makeTempDir("zv-wpdoc-bad");
+    const std::string doc = bytesOf(kData + "wpdoc.doc");
+    const std::string docx = bytesOf(kData + "wpdoc.docx");
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+        return dir + "/" + name;
+    };
+    const std::vector<std::vector<std::string>> runs = {
+        {"wp-doc", write("truncated.doc", doc.substr(0, 3000))},
+        {"wp-doc", write("truncated.docx", docx.substr(0, docx.size() / 2))},
+        {"wp-doc", write("zip.doc", docx)},
+        {"wp-doc", write("zip.pages", "PK\x03\x04 not a package")},
+        {"wp-doc", kWordData + "lo-rc4.doc"},
+        {"wp-doc", kWordData + "lo-rc4.doc", "--password", "wrong"},
+        {"wp-doc", dir + "/missing.doc"},
+        {"wp-doc", kData + "wpdoc.doc", "--as", "doc"},
+        {"wp-doc", kData + "wpdoc.doc", "--save", dir + "/x.rtf", "--as", "rtf"},
+    };
+    for (const std::vector<std::string>& args : runs)
+    {
+        const HostResult r = runHost(args);
+        EXPECT_EQ(r.status, 2) << args[1];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args[1] << ": " << r.err;
+        EXPECT_EQ(r.err.compare(0, 9, "zelvane: "), 0) << r.err;
+    }
+    EXPECT_NE(runHost(runs[5]).err.find("wrong password"), std::string::npos);
+    EXPECT_NE(runHost(runs[4]).err.find("password is needed"), std::string::npos);
+
+    // The right password opens it; the save says the protection is gone.
+    const HostResult opened =
+        runHost({"wp-doc", kWordData + "lo-rc4.doc", "--password", "\xc3\xa4\xe2\x82\xac-Zelvane", "--save",
+                 dir + "/clear.doc"});
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_NE(opened.out.find("saved " + dir + "/clear.doc: The document was saved without its password protection.\n"),
+              std::string::npos)
+        << opened.out;
+}
+
+} // namespace wp_doc_test
