@@ -79,8 +79,10 @@ TEST(WpCrossCheck, SavedFilesReadAsTheirSource)
                 EXPECT_TRUE(checked({"compare", fixture, saved, "--text"}));
             else
                 EXPECT_TRUE(checked({"compare", fixture, saved}));
-            if (std::string(t.ext) == "docx")
+            if (std::string(t.ext) == "docx" && std::string(kind) == "docx")
                 EXPECT_TRUE(checked({"docx", kData + "wpdoc.docx", saved}));
+            else if (std::string(t.ext) == "docx")
+                EXPECT_TRUE(checked({"docx", kData + "wpdoc.docx", saved, "--text"}));
         }
         // Saved over the opened file twice, the file keeps its pictures.
         std::u16string message;

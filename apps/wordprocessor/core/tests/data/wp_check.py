@@ -11,9 +11,12 @@
       The facts of SAVED must equal those of SOURCE (with --text only the
       paragraph texts, as a plain-text file keeps them): "same" or the
       differing lines, exit 1.
-  wp_check.py docx SOURCE SAVED
+  wp_check.py docx SOURCE SAVED [--text]
       What python3-docx reads of the two packages must agree: paragraph
-      texts, the bold and italic runs and the number of inline pictures.
+      texts, the bold and italic runs and the number of inline pictures
+      (with --text the texts and pictures only: python3-docx sees a run's
+      own formatting, not what its style gives it, and a package written
+      from a .doc carries the style's bold on its runs).
 """
 import os
 import sys
@@ -113,7 +116,11 @@ def main():
         return report(expected, got)
     if command == "docx":
         zvtools.require_tool("python3-docx")
-        return report(docx_facts(sys.argv[2]), docx_facts(sys.argv[3]))
+        expected, got = docx_facts(sys.argv[2]), docx_facts(sys.argv[3])
+        if "--text" in sys.argv[4:]:
+            expected = [line for line in expected if not line.startswith("R ")]
+            got = [line for line in got if not line.startswith("R ")]
+        return report(expected, got)
     print(__doc__)
     return 2
 
