@@ -24,11 +24,6 @@ std::string bytesOf(const std::string& path)
     return s.str();
 }
 
-std::string header(const std::string& type, const std::string& filter, const std::string& rest)
-{
-    return "type " + type + "\nfilter " + filter + "\n" + rest;
-}
-
 TEST(WpDoc, ListsSavesAndFinds)
 {
     const std::string dir = zvtest::makeTempDir("zv-wpdoc-verb");
@@ -46,10 +41,11 @@ TEST(WpDoc, ListsSavesAndFinds)
     ASSERT_EQ(back.status, 0) << back.err;
     const std::string counts = doc.out.substr(doc.out.find("chars"));
     EXPECT_EQ(back.out.substr(back.out.find("chars")), counts);
-    EXPECT_EQ(back.out.compare(0, 65, "type org.openxmlformats.wordprocessingml.document\nfilter docx\nch"), 0);
+    EXPECT_EQ(back.out.compare(0, 64, "type org.openxmlformats.wordprocessingml.document\nfilter docx\nch"), 0);
 
     // The three needles of the quoted paragraph, whatever their case, then
-    // the wrap offer; taken with --wrap, the search goes round once.
+    // the wrap offer (something was found); taken with --wrap, the search
+    // goes round once and offers the wrap again.
     const HostResult found = runHost({"wp-doc", kData + "wpdoc.docx", "--find", "needle"});
     ASSERT_EQ(found.status, 0) << found.err;
     const std::string steps = found.out.substr(found.out.find("found"));
@@ -58,7 +54,7 @@ TEST(WpDoc, ListsSavesAndFinds)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u) << steps;
-    EXPECT_EQ(lines[3], "not-found"); // the search began within the first 6 units
+    EXPECT_EQ(lines[3], "wrap-down");
     const std::string first = lines[0].substr(6, lines[0].find(' ', 6) - 6);
     const HostResult wrapped =
         runHost({"wp-doc", kData + "wpdoc.docx", "--find", "NEEDLE", "--from", first, "--wrap"});
@@ -70,7 +66,11 @@ TEST(WpDoc, ListsSavesAndFinds)
     ASSERT_EQ(up.status, 0) << up.err;
     EXPECT_EQ(up.out.substr(up.out.find("wrap")), "wrap-up\n");
 
-    // A plain text file, and an empty one named .doc.
+    const HostResult absent = runHost({"wp-doc", kData + "wpdoc.docx", "--find", "absent"});
+    ASSERT_EQ(absent.status, 0) << absent.err;
+    EXPECT_EQ(absent.out.substr(absent.out.find("paragraphs")), "paragraphs 12\nnot-found\n");
+
+    // An empty file named .doc is plain text.
     std::ofstream(dir + "/empty.doc").close();
     const HostResult empty = runHost({"wp-doc", dir + "/empty.doc"});
     ASSERT_EQ(empty.status, 0) << empty.err;
