@@ -443,6 +443,41 @@ TEST_F(WpDocument, FailedSavesLeaveTheTargetAlone)
     EXPECT_EQ(pictureCount(*load(again)->GetDom()), 2u);
 }
 
+// A document with no file saves in every kind with no source; a model left
+// empty (no blank document made in it) is refused or saved, never a crash.
+TEST_F(WpDocument, BlankDocumentSaves)
+{
+    Quiet quiet;
+    for (const std::string& type : {std::string(kZVMSWordDocType), std::string(kZVMSWord2007DocType),
+                                    std::string(kZVPlainTextType)})
+    {
+        SCOPED_TRACE(type);
+        ScribentDocument blank;
+        blank.CreateEmptyDOM();
+        blank.GetDom()->CreateNewDocument();
+        std::u16string message;
+        const std::string out = m_dir + "/blank." + (type == kZVPlainTextType ? "txt" : "out");
+        ASSERT_TRUE(blank.SaveFile(out, "", quiet, message, type));
+        EXPECT_EQ(ScribentDocument::GetDocumentTypeByFileContent(out),
+                  type == kZVMSWord2007DocType ? kZVMSWordDocType : type); // a package named .out is not a .docx
+        ScribentDocument empty;
+        empty.CreateEmptyDOM();
+        try
+        {
+            empty.SaveFile(m_dir + "/empty.out", "", quiet, message, type);
+        }
+        catch (const CsException&)
+        {
+        }
+    }
+    // Without a type and without a source there is no kind to write.
+    ScribentDocument blank;
+    blank.CreateEmptyDOM();
+    std::u16string message;
+    EXPECT_FALSE(blank.SaveFile(m_dir + "/untyped.doc", "", quiet, message));
+    EXPECT_EQ(message.compare(0, 9, u"The file "), 0);
+}
+
 // A document opened with its password is saved in the clear, and says so.
 TEST_F(WpDocument, ProtectedDocumentSavedWithoutProtection)
 {
