@@ -43,7 +43,9 @@ using ORX::SC_App::ScribentDocument;
 const char kUsage[] = "usage: zelvane wp-doc FILE [--password P] [--save OUT [--as doc|docx|txt]] "
                       "[--find TEXT [--from POS] [--prev] [--wrap]]";
 
-// The load's and save's warnings, each printed as "zelvane: PATH: MESSAGE".
+// The load's and save's warnings, printed once the load or save succeeded
+// (a failure is one line): as they are when they name the program already,
+// else as "zelvane: PATH: MESSAGE".
 class WpDocProgress : public ScribentDocument::Progress
 {
 public:
@@ -51,12 +53,28 @@ public:
     void Update(uint32_t) override {}
     void Warn(const CsString& message) override
     {
-        std::fprintf(stderr, "zelvane: %s: %s\n", m_path.c_str(),
-                     ORX::ToUtf8(message.m_pBuffer, message.m_ulCount).c_str());
+        std::string text;
+        try
+        {
+            text = ORX::ToUtf8(message.m_pBuffer, message.m_ulCount);
+        }
+        catch (const CsException&)
+        {
+            text = "a warning that is not text";
+        }
+        if (text.compare(0, 9, "zelvane: ") != 0)
+            text = "zelvane: " + m_path + ": " + text;
+        m_warnings.push_back(text);
+    }
+    void print() const
+    {
+        for (const std::string& w : m_warnings)
+            std::fprintf(stderr, "%s\n", w.c_str());
     }
 
 private:
     std::string m_path;
+    std::vector<std::string> m_warnings;
 };
 
 // Prints each step's result and remembers the last one.
@@ -211,6 +229,7 @@ int openDocument(const std::string& path, const zelvane::VerbPassword& password,
         }
         ZVWipeText(typed);
         document->LoadFile(progress);
+        progress.print();
     }
     catch (const CsException& e)
     {
@@ -312,6 +331,7 @@ int runWpDoc(const std::vector<std::string>& args)
         const std::string text = ORX::ToUtf8(reinterpret_cast<const unsigned short*>(message.data()), message.size());
         if (!saved)
             return zelvane::fail(text.empty() ? o.out + ": cannot write" : text);
+        progress.print();
         std::printf("saved %s%s%s\n", o.out.c_str(), text.empty() ? "" : ": ", text.c_str());
     }
     if (o.find)
