@@ -10,10 +10,12 @@
 #include "apps/shell/app/ZelvaneMain.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
+#include "platform/runtime/PfLocale.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScript.h"
 
@@ -137,6 +139,10 @@ int main(int argc, char** argv)
         else
             return fail(kUsage);
     }
+    // The user's locale, read once: the screens and the engine follow it.
+    const std::string locale = pf::Locale::launchSetting();
+    if (!locale.empty())
+        ORX::TB_Engine::SetDefaultLocale(locale.c_str());
     // Without --scale, a high-density display (two drawable pixels per
     // window point) gets the screen at scale 2, any other at scale 1.
     if (scale == 0)

@@ -4,8 +4,10 @@
 // the shell). Workbooks open in the spreadsheet screen; --stand-in-viewers
 // keeps the shell's stand-in viewer for them too (scripts of the shell's
 // own behaviour, whose documents need not be workbooks).
+#include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfLocale.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/AppRunScript.h"
 #include "tools/zelvane/UiScript.h"
@@ -36,6 +38,10 @@ int runAppRun(const std::vector<std::string>& args)
         else
             return zelvane::fail(usage);
     }
+    // The user's locale, read once: the screens and the engine follow it.
+    const std::string locale = pf::Locale::launchSetting();
+    if (!locale.empty())
+        ORX::TB_Engine::SetDefaultLocale(locale.c_str());
     const std::string& scriptPath = args[0];
     std::string script;
     if (!zelvane::readSmallFile(scriptPath, script, 16))
