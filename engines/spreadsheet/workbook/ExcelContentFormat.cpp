@@ -91,6 +91,31 @@ void ExcelContentFormatClause::DetermineType()
         clauseType = EGeneral;
         return;
     }
+    // General behind locale tags ("[$-409]General", as LibreOffice writes
+    // it) is General too.
+    {
+        uint32_t k = 0;
+        while (k + 2 < n && p[k] == '[' && p[k + 1] == '$' && p[k + 2] == '-')
+        {
+            while (k < n && p[k] != ']')
+                ++k;
+            ++k;
+        }
+        if (k > 0 && k < n && n - k == 7)
+        {
+            bool upper = true, title = true;
+            for (uint32_t j = 0; j < 7; ++j)
+            {
+                upper = upper && p[k + j] == static_cast<unsigned char>("GENERAL"[j]);
+                title = title && p[k + j] == static_cast<unsigned char>("General"[j]);
+            }
+            if (upper || title)
+            {
+                clauseType = EGeneral;
+                return;
+            }
+        }
+    }
     bool quotedDollar = false;
     bool timeSeen = false;
     bool dateSeen = false;

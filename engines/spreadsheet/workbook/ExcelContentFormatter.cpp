@@ -302,6 +302,11 @@ bool Renderer::run(bool isNumber, double number, const CsString* text, CsString&
         const unsigned short l = lower(c);
         if (c == '"')
         {
+            // A one-section format writes a negative number's minus before
+            // a text that comes ahead of its digits ("$"0 shows -$5), as it
+            // does before a currency sign.
+            if (!isDate() && at(i + 1) != '"')
+                negativeSign(out);
             ++i;
             while (i < n && m_code.m_pBuffer[i] != '"')
                 out.append(m_code.m_pBuffer[i++]);

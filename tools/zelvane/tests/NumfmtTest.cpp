@@ -20,7 +20,7 @@ TEST(Numfmt, PrintsTheModel)
          "NegativeNumbers 3 name \"[red](1234.5678)\"\ncompose #,##0.000_);[Red](#,##0.000)\nsample (1,234.568)\n"},
         {{"#,##0.00 [$€-40c]", "--locale", "fr_FR"},
          "type NFCurrency\nDecimalPlaces 2 of 31\nCurrencySymbol \"[$€-40c]\" name \"€\" locale\n"
-         "NegativeNumbers 0 name \"-1234.5678\"\ncompose #,##0.00 [$€-40c]\nsample 1 234,57 €\n"},
+         "NegativeNumbers 0 name \"-1234.5678\"\ncompose #,##0.00 [$€-40c]\nsample 1\u202F234,57 €\n"},
         {{"--compose", "NFCurrency", "DecimalPlaces=0", "CurrencySymbol=#3", "--sample", "5", "--sample", "-5"},
          "type NFCurrency\nDecimalPlaces 0 of 31\nCurrencySymbol \"¥\" name \"¥\"\n"
          "NegativeNumbers 0 name \"-1234.5678\"\ncompose #,##0 ¥\nsample 5 ¥\nsample -5 ¥\n"},

@@ -8,9 +8,9 @@ usage: lo_numfmt_check.py --zelvane PATH
    each date and time choice), as `zelvane numfmt --compose` prints it with
    its samples of -1234.5678, 0 and 1234.5678: LibreOffice (python3-uno, en-US)
    must accept the code and format the three values to the same texts. The
-   fill and padding of Accounting codes are compared with spaces removed;
-   date and time codes only for 1234.5678 (before 1 March 1900 the two
-   calendars differ by design).
+   padding ("_x") and fill ("*x") the samples leave out are compared with
+   spaces removed; date and time codes only for 1234.5678 (before 1 March
+   1900 the two calendars differ by design), and seconds as rounded.
 2. tests/data/formats.fods (one cell per format, made by LibreOffice,
    make_formats_fods.py), turned into an .xls by LibreOffice: the code of each
    cell as the .xls stores it (xlrd) must deduce, through `zelvane numfmt`,
@@ -124,7 +124,15 @@ def main():
                     if type_name in ("NFDate", "NFTime") and float(value) < 61:
                         continue
                     theirs = formatter.convertNumberToString(key, float(value))
-                    a, b = (squeeze(text), squeeze(theirs)) if type_name == "NFAccounting" else (text, theirs)
+                    # The samples leave out the room of "_x" and the fill of "*x", which
+                    # LibreOffice writes as spaces.
+                    padded = "_" in code or "*" in code
+                    a, b = (squeeze(text), squeeze(theirs)) if padded else (text, theirs)
+                    if a != b and type_name == "NFTime":
+                        # Shown seconds are rounded (as Excel shows them), where LibreOffice
+                        # cuts the fraction off: compare with LibreOffice's text of the
+                        # value half a second later.
+                        b = formatter.convertNumberToString(key, float(value) + 0.5 / 86400)
                     if a != b:
                         failures.append("%s under %s: ours %r, LibreOffice %r" % (value, code, text, theirs))
         finally:

@@ -215,7 +215,12 @@ TEST_F(NumberFormatChooser, ParameterScreenAndWheel)
     auto item = [&](int row) {
         return dynamic_cast<NumberFormatPickerItem*>(styles.picker().viewForRowForComponent(row, 0));
     };
+    // The wheel is as wide as its widest name (bold italic Helvetica 20)
+    // and 20 points.
+    EXPECT_GT(styles.pickerWidth(), 100);
     ASSERT_TRUE(item(3));
+    EXPECT_EQ(item(3)->frame().w, styles.pickerWidth() - 20);
+    EXPECT_EQ(item(3)->frame().h, 44);
     EXPECT_EQ(item(3)->text(), u"(1234.5678)");
     EXPECT_EQ(item(3)->color().r, 1);
     ASSERT_TRUE(item(2));

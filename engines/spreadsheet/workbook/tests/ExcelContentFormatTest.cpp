@@ -145,6 +145,8 @@ TEST(ContentFormat, SectionTypes)
         {"General", Clause::EGeneral, -1, -1},
         {"GENERAL", Clause::EGeneral, -1, -1},
         {"general", Clause::EUnclassified, Clause::EScientific, -1}, // only the exact words are general
+        {"[$-409]General", Clause::EGeneral, -1, -1},                 // behind a locale tag, as LibreOffice writes
+        {"[$-409][$-F400]GENERAL", Clause::EGeneral, -1, -1},
         {"@", Clause::EText, -1, -1},
         {"0", Clause::ENumber, Clause::EPlain, -1},
         {"0.00E+00", Clause::ENumber, Clause::EScientific, -1},
