@@ -7,7 +7,9 @@
 #include "platform/controls/PfControlDrawing.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/ui/PfWindow.h"
 
@@ -99,13 +101,35 @@ void ModalPanel::present()
     m_window->setBackgroundColor(Color::clear());
     m_window->setWindowLevel(kPanelLevel);
     m_window->setIdentifier("modal panel");
-    m_backdrop = View::create(pg::Rect{0, 0, screen.w, screen.h});
+    // The panel's window turns with the interface as the other windows do.
+    m_turned = View::create(pg::Rect{0, 0, screen.w, screen.h});
+    m_turned->setBackgroundColor(Color::clear());
+    m_turned->setOpaque(false);
+    m_window->addSubview(m_turned);
+    turnTo(Application::shared().statusBarOrientation());
+    m_backdrop = View::create(m_turned->bounds());
     m_backdrop->setBackgroundColor(Color{0, 0, 0, 0.4});
-    m_window->addSubview(m_backdrop);
-    m_window->addSubview(self);
+    m_backdrop->setAutoresizingMask(FlexibleWidth | FlexibleHeight);
+    m_turned->addSubview(m_backdrop);
+    m_turned->addSubview(self);
     m_window->makeVisible();
+    NotificationCenter::defaultCenter().addObserver(
+        ApplicationWillChangeStatusBarOrientationNotification, nullptr,
+        [this](const Notification& n) {
+            const int64_t o = n.userInfo[ApplicationStatusBarOrientationUserInfoKey].toInt();
+            if (!m_visible || o < 1 || o > 4)
+                return;
+            const double duration = Screen::main().idiom() == Screen::Idiom::Tablet ? 0.4 : 0.3;
+            View::animate(duration, [this, o] {
+                turnTo(InterfaceOrientation(o));
+                setNeedsLayout();
+                layoutIfNeeded();
+            });
+        },
+        this);
     m_visible = true;
     m_dismissing = false;
+    m_appearing = true;
     setNeedsLayout();
     layoutIfNeeded();
     // Keys come here while shown (the first responder outside resigns).
@@ -121,10 +145,40 @@ void ModalPanel::present()
         if (Ref<Object> o = weak.lock())
         {
             auto& self = static_cast<ModalPanel&>(*o);
-            if (self.m_visible && !self.m_dismissing)
+            if (self.m_visible && self.m_appearing)
+            {
+                self.m_appearing = false;
                 self.notifyDidPresent();
+            }
         }
     });
+}
+
+void ModalPanel::turnTo(InterfaceOrientation o)
+{
+    const Size screen = Screen::main().size();
+    const bool across = isLandscape(o);
+    m_turned->setTransform(interfaceRotation(o));
+    m_turned->setBounds(pg::Rect{0, 0, across ? screen.h : screen.w, across ? screen.w : screen.h});
+    m_turned->setCenter(pg::Point{screen.w / 2, screen.h / 2});
+}
+
+Size ModalPanel::areaSize() const
+{
+    if (const View* s = superview())
+        return Size{s->bounds().w, s->bounds().h};
+    return Screen::main().size();
+}
+
+// A panel removed while it still appears has its did-present first: every
+// will has its did, in order.
+void ModalPanel::beginDismiss(bool notify)
+{
+    m_dismissing = true;
+    const bool appearing = m_appearing;
+    m_appearing = false;
+    if (appearing && notify)
+        notifyDidPresent();
 }
 
 bool ModalPanel::performKeyCommand(const std::string& key, unsigned modifiers)
@@ -146,7 +200,7 @@ void ModalPanel::click(int index)
     notifyClicked(index);
     if (!m_visible || m_dismissing)
         return; // the delegate dismissed it itself
-    m_dismissing = true;
+    beginDismiss(true);
     notifyWillDismiss(index);
     Weak<Object> weak = keep;
     View::animate(kDuration, [w = m_window] { w->setAlpha(0); });
@@ -161,7 +215,7 @@ void ModalPanel::dismissWithClickedButtonIndex(int index, bool animated)
     if (!m_visible || m_dismissing)
         return;
     Ref<Object> keep = weak_from_this().lock();
-    m_dismissing = true;
+    beginDismiss(true);
     notifyWillDismiss(index);
     if (!animated)
     {
@@ -180,7 +234,7 @@ void ModalPanel::dismissWithoutDelegateCall(bool animated)
 {
     if (!m_visible || m_dismissing)
         return;
-    m_dismissing = true;
+    beginDismiss(false);
     if (!animated)
     {
         finishDismiss(-1, false);
@@ -201,12 +255,17 @@ void ModalPanel::finishDismiss(int index, bool notify)
     Ref<Object> keep = weak_from_this().lock();
     m_visible = false;
     m_dismissing = false;
+    m_appearing = false;
+    NotificationCenter::defaultCenter().removeObserver(this);
     if (isFirstResponder())
         resignFirstResponder();
     removeFromSuperview();
     if (m_backdrop)
         m_backdrop->removeFromSuperview();
     m_backdrop.reset();
+    if (m_turned)
+        m_turned->removeFromSuperview();
+    m_turned.reset();
     if (m_window)
         m_window->setHidden(true);
     m_window.reset();
@@ -315,7 +374,7 @@ void AlertView::layoutSubviews()
     m_titleLabel->setText(m_title);
     const double inner = kWidth - 2 * kMargin;
     const double h = heightForWidth();
-    const Size screen = Screen::main().size();
+    const Size screen = areaSize();
     if (superview())
         setFrame(pg::Rect{std::round((screen.w - kWidth) / 2), std::round((screen.h - h) / 2), kWidth, h});
     double y = kMargin;
@@ -450,7 +509,7 @@ void ActionSheet::styleButton(Button& button, int index)
 
 double ActionSheet::sheetHeight() const
 {
-    const double inner = Screen::main().size().w - 2 * 20;
+    const double inner = areaSize().w - 2 * 20;
     double h = kMargin;
     if (!m_title.empty())
         h += std::ceil(m_titleLabel->sizeThatFits(Size{inner, 0}).h) + kGap;
@@ -461,7 +520,7 @@ double ActionSheet::sheetHeight() const
 
 void ActionSheet::layoutSubviews()
 {
-    const Size screen = Screen::main().size();
+    const Size screen = areaSize();
     const double h = sheetHeight();
     if (superview())
         setFrame(pg::Rect{0, screen.h - h, screen.w, h});

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PfOrientation.h"
 #include "platform/ui/PfView.h"
 
 namespace pf {
@@ -101,13 +102,22 @@ protected:
     std::vector<std::u16string> m_buttonTitles;
     std::vector<Ref<Button>> m_buttons;
     int m_cancelIndex = -1;
+    // The panel's size of screen: the interface's area, turned with it.
+    Size areaSize() const;
+
     Ref<Window> m_window;
+    // Turned as the interface is; holds the backdrop and the panel.
+    Ref<View> m_turned;
     Ref<View> m_backdrop;
     bool m_visible = false;
     bool m_dismissing = false;
+    // Shown, its did-present still to come.
+    bool m_appearing = false;
 
 private:
     void finishDismiss(int index, bool notify);
+    void beginDismiss(bool notify);
+    void turnTo(InterfaceOrientation o);
 };
 
 // A message with a title and buttons, 284 wide in the middle of the

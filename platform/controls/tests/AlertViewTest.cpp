@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -103,7 +104,8 @@ TEST_F(AlertViewTest, CallbackOrderAndTimes)
     clock.advance(0.1);
     alert->dismissWithClickedButtonIndex(0, false);
     clock.advance(1);
-    EXPECT_EQ("2 will present;2.1 will dismiss 0;2.1 did dismiss 0;", delegate->log);
+    // Cut short while it appears: its did-present comes at the cut.
+    EXPECT_EQ("2 will present;2.1 did present;2.1 will dismiss 0;2.1 did dismiss 0;", delegate->log);
     delegate->log.clear();
     alert->show();
     clock.advance(1);
@@ -197,6 +199,44 @@ TEST_F(AlertViewTest, ActionSheetIndexesAndOrder)
     clock.advance(0.5);
     pf::Driver::tap({160, 20});
     EXPECT_EQ("1 will present;1.2 did present;", delegate->log);
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+}
+
+TEST_F(AlertViewTest, PanelsTurnWithTheInterface)
+{
+    // Shown in landscape: turned a quarter, in the middle of the 480 x 320
+    // interface, the backdrop over all of it.
+    pf::Application& app = pf::Application::shared();
+    app.setStatusBarOrientation(pf::InterfaceOrientation::LandscapeRight);
+    auto alert = pf::make<pf::AlertView>(u"Title", u"Message", delegate, u"Cancel",
+                                         std::vector<std::u16string>{u"OK"});
+    alert->show();
+    clock.advance(1);
+    const pg::Rect a = alert->frame();
+    EXPECT_EQ(284, a.w);
+    EXPECT_EQ(std::round((480 - 284) / 2.0), a.x);
+    EXPECT_EQ(std::round((320 - a.h) / 2), a.y);
+    const pg::Rect s = alert->convertRectToView(alert->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(a.h, s.w); // on the screen: turned
+    EXPECT_DOUBLE_EQ(284, s.h);
+    // A tap on a turned button still finds it.
+    tapButton(*alert, 1);
+    clock.advance(1);
+    EXPECT_NE(delegate->log.find("clicked 1"), std::string::npos) << delegate->log;
+
+    // Turning while shown turns it along, in the rotation's time.
+    app.setStatusBarOrientation(pf::InterfaceOrientation::Portrait);
+    auto sheet = pf::make<pf::ActionSheet>(u"Choose", delegate, u"Cancel", u"Delete",
+                                           std::vector<std::u16string>{u"Copy"});
+    sheet->showInView(window.get());
+    clock.advance(1);
+    EXPECT_EQ(320, sheet->frame().w);
+    app.setStatusBarOrientation(pf::InterfaceOrientation::LandscapeLeft);
+    clock.advance(1);
+    EXPECT_EQ(480, sheet->frame().w);
+    EXPECT_EQ(320, sheet->frame().y + sheet->frame().h);
+    const pg::Rect t = sheet->convertRectToView(sheet->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(480, t.h);
     sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
 }
 
