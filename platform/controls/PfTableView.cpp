@@ -796,9 +796,13 @@ void TableView::placeCells()
                     del->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, p);
             }
             cell->setFrame(rectForRowAtIndexPath(p));
-            if (!(cell->m_separator == m_separatorColor))
+            // A grouped section's border closes its last row: no separator
+            // there to draw over the rounded corners.
+            const Color separator =
+                m_style == Style::Grouped && r + 1 == s.rowTops.size() ? Color{0, 0, 0, 0} : m_separatorColor;
+            if (!(cell->m_separator == separator))
             {
-                cell->m_separator = m_separatorColor;
+                cell->m_separator = separator;
                 cell->setNeedsDisplay();
             }
             if (m_editing)

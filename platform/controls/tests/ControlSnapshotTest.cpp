@@ -182,6 +182,20 @@ TEST_P(ControlSnapshotTest, AlertAndSheet)
     sheet->dismissWithClickedButtonIndex(0, false);
 }
 
+// An alert over a landscape interface: turned with it (it kept its
+// portrait frame).
+TEST_P(ControlSnapshotTest, AlertInLandscape)
+{
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::LandscapeRight);
+    auto alert = pf::make<pf::AlertView>(u"Delete the file?", u"It cannot be brought back.",
+                                         pf::Weak<pf::AlertViewDelegate>(), u"Cancel",
+                                         std::vector<std::u16string>{u"Delete"});
+    alert->show();
+    clock.advance(1);
+    check("alert-landscape");
+    alert->dismissWithClickedButtonIndex(0, false);
+}
+
 TEST_P(ControlSnapshotTest, Bars)
 {
     auto nav = add(pf::make<pf::NavigationBar>(), pg::Rect{0, 20, 320, 44});
@@ -268,6 +282,21 @@ TEST_P(ControlSnapshotTest, Tables)
     pf::Driver::tap(pg::Point{16, 300 + 10 + 22 + 44 + 22});
     clock.advance(0.1);
     check("tables");
+    // A grouped section's last row leaves its bottom line to the rounded
+    // border (its separator, lighter, was drawn over the border and past
+    // the corners).
+    const int scale = GetParam();
+    pg::ImageRef shot = pf::Driver::snapshot(scale);
+    for (const pf::IndexPath& last : {pf::IndexPath{0, 1}, pf::IndexPath{1, 0}})
+    {
+        const pg::Rect r = grouped->convertRectToView(grouped->rectForRowAtIndexPath(last), nullptr);
+        const int y = int((r.y + r.h - 0.5) * scale);
+        const uint32_t border = shot->pixel(int(160 * scale), y);
+        EXPECT_LT((border >> 16) & 0xFF, 0xC0u) << last.section << " " << std::hex << border;
+        // Outside the corner's curve: the table's background.
+        const uint32_t corner = shot->pixel(int(10.5 * scale), y);
+        EXPECT_EQ(corner, shot->pixel(int(5 * scale), y)) << last.section << " " << std::hex << corner;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlSnapshotTest, ::testing::Values(1, 2));
