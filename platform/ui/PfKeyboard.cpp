@@ -65,19 +65,32 @@ void Keyboard::slide(const pg::Rect& from, const pg::Rect& to, const char* will,
     info[KeyboardAnimationDurationUserInfoKey] = Value(kSlideSeconds);
     info[KeyboardAnimationCurveUserInfoKey] = Value(int(View::AnimationCurve::EaseInOut));
     const Value userInfo(info);
+    // A slide cut short by this one has its did first, at the cut.
+    if (!m_pendingDid.empty())
+    {
+        const std::string cut = m_pendingDid;
+        const Value cutInfo = m_pendingInfo;
+        m_pendingDid.clear();
+        NotificationCenter::defaultCenter().post(cut, nullptr, cutInfo);
+    }
     NotificationCenter::defaultCenter().post(will, nullptr, userInfo);
+    m_pendingDid = did;
+    m_pendingInfo = userInfo;
+    const unsigned slideId = ++m_slide;
     Ref<Window> window = m_window;
     window->setFrame(from);
     window->setHidden(false);
-    const std::string didName = did;
     const unsigned generation = m_generation;
     View::animate(kSlideSeconds, 0, View::AnimationOptionCurveEaseInOut, [&] { window->setFrame(to); },
-                  [this, window, didName, userInfo, hideAtEnd, generation](bool) {
-                      if (generation != m_generation)
+                  [this, window, hideAtEnd, generation, slideId](bool) {
+                      if (generation != m_generation || slideId != m_slide || m_pendingDid.empty())
                           return;
                       if (hideAtEnd && !m_visible)
                           window->setHidden(true);
-                      NotificationCenter::defaultCenter().post(didName, nullptr, userInfo);
+                      const std::string name = m_pendingDid;
+                      const Value info = m_pendingInfo;
+                      m_pendingDid.clear();
+                      NotificationCenter::defaultCenter().post(name, nullptr, info);
                   });
 }
 
@@ -165,6 +178,8 @@ void Keyboard::update()
 void Keyboard::reset()
 {
     ++m_generation;
+    m_pendingDid.clear();
+    m_pendingInfo = Value();
     if (m_window)
         m_window->layer().removeAllAnimations();
     m_visible = false;

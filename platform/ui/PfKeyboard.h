@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/graphics/PgTypes.h"
 #include "platform/runtime/PfObject.h"
 #include "platform/runtime/PfValue.h"
@@ -64,6 +66,11 @@ private:
     Ref<View> m_input;
     Ref<View> m_keys;
     unsigned m_generation = 0; // a slide's end after a reset is not heard
+    // The did-notification of the slide under way: posted at its end, or
+    // before the next slide's will when that one cuts it short.
+    std::string m_pendingDid;
+    Value m_pendingInfo;
+    unsigned m_slide = 0;
 };
 
 } // namespace pf

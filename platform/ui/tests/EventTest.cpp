@@ -368,6 +368,23 @@ TEST_F(EventTest, KeyboardNotificationsAndFrames)
         t1->removeFromSuperview();
         t2->removeFromSuperview();
     }
+    // A hide that cuts the show short: the did-show comes at the cut,
+    // before the will-hide (it came after it, at the replaced slide's end).
+    {
+        pf::Keyboard::shared().reset();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        auto t1 = pf::View::create<TextView>(pg::Rect{0, 0, 10, 10});
+        window->addSubview(t1);
+        g_log.clear();
+        ASSERT_TRUE(t1->becomeFirstResponder());
+        clock.advance(0.1);
+        t1->resignFirstResponder();
+        clock.advance(1);
+        EXPECT_EQ(g_log, cases[0].log);
+        t1->removeFromSuperview();
+    }
+    pf::Screen::main().configure(pf::Size{480, 320}, 1);
+    pf::Keyboard::shared().reset();
     // An input view of 1 x 1 replaces the keys: a placeholder keyboard.
     auto t = pf::View::create<TextView>(pg::Rect{0, 0, 10, 10});
     t->input = pf::View::create(pg::Rect{0, 0, 1, 1});
