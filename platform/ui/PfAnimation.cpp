@@ -260,7 +260,13 @@ Ref<Animation> AnimationGroup::copy() const
     copyInto(*g);
     for (const auto& a : m_animations)
         if (a)
-            g->m_animations.push_back(a->copy());
+        {
+            // An animation without a duration of its own runs the group's.
+            Ref<Animation> c = a->copy();
+            if (c->duration() == 0)
+                c->setDuration(duration());
+            g->m_animations.push_back(c);
+        }
     return g;
 }
 
@@ -278,6 +284,11 @@ void AnimationGroup::apply(const std::string& key, double local, AnimationValue&
     double t;
     if (!iterationTime(*this, local, t))
         return;
+    // The group's timing curve paces its animations' clock.
+    const double d = duration() > 0 ? duration() : kDefaultDuration;
+    const double share = t / d, paced = timingFunction().valueAt(share);
+    if (paced != share)
+        t = paced * d;
     for (const auto& a : m_animations)
         if (a && a->animates(key))
             a->apply(key, t - a->beginTime(), value, model);

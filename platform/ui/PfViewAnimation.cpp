@@ -7,6 +7,7 @@
 #include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -117,8 +118,15 @@ void View::commitAnimations()
     }
     if (run->pending == 0)
     {
-        // Nothing animates: the stop is heard on a later turn.
-        RunLoop::main().perform([run] { stopRun(run); });
+        // Nothing animates: the stop is still heard when the block's time
+        // is over (callers chain the next step on it); at once, on a later
+        // turn, only for a block without time.
+        const double cycle = b.duration * (b.autoreverses ? 2 : 1) * std::max(1.0, b.repeatCount);
+        const double after = g_enabled && b.duration > 0 && std::isfinite(cycle) ? b.delay + cycle : 0;
+        if (after > 0)
+            Timer::scheduled(after, false, [run](Timer&) { stopRun(run); });
+        else
+            RunLoop::main().perform([run] { stopRun(run); });
         return;
     }
     stopRun(run);

@@ -134,12 +134,26 @@ TEST_F(AnimationTest, CompletionsReplacementsAndTheCurrentState)
     EXPECT_NEAR(x(), 5, 1e-9);
     clock.advance(2);
     EXPECT_EQ(g_log, "first no;second no;third yes;");
-    // A block that changes nothing completes on a later turn, finished.
+    // A block that changes nothing (or sets what is already there) still
+    // completes after its time, finished: callers chain on it.
     g_log.clear();
     pf::View::animate(1, [] {}, [](bool finished) { logLine(finished ? "empty yes" : "empty no"); });
+    pf::View::animate(0.5, 0.25, 0, [&] { view->setCenter(view->center()); },
+                      [](bool finished) { logLine(finished ? "same yes" : "same no"); });
     EXPECT_EQ(g_log, "");
     pf::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(g_log, "empty yes;");
+    clock.advance(0.7);
+    EXPECT_EQ(g_log, "");
+    clock.advance(0.06);
+    EXPECT_EQ(g_log, "same yes;");
+    clock.advance(0.25);
+    EXPECT_EQ(g_log, "same yes;empty yes;");
+    // A block without time completes on a later turn.
+    g_log.clear();
+    pf::View::animate(0, [] {}, [](bool finished) { logLine(finished ? "none yes" : "none no"); });
+    EXPECT_EQ(g_log, "");
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(g_log, "none yes;");
     // Outside a block a view's change is immediate; with animations off too.
     view->setCenter(pg::Point{50, 5});
     EXPECT_NEAR(x(), 50, 1e-9);
@@ -309,6 +323,22 @@ TEST_F(AnimationTest, GroupsTransactionsAndImplicitActions)
     clock.advance(1);
     EXPECT_NEAR(layer->presentationValue("position").point().x, 5, 1e-9);
     EXPECT_NEAR(layer->presentationValue("opacity").number(), 1, 1e-9);
+
+    // Members without a duration run the group's, paced by the group's
+    // curve (they ran the default 0.25 s, linearly).
+    auto slide = pf::BasicAnimation::withKeyPath("position");
+    slide->setFromValue(pf::AnimationValue::of(pg::Point{0, 0}));
+    slide->setToValue(pf::AnimationValue::of(pg::Point{100, 0}));
+    auto paced = pf::AnimationGroup::create();
+    paced->setAnimations({slide});
+    paced->setDuration(2);
+    paced->setTimingFunction(pf::TimingFunction::named(pf::TimingFunction::Name::EaseIn));
+    layer->addAnimation(paced, "paced");
+    clock.advance(1);
+    const double ease = pf::TimingFunction::named(pf::TimingFunction::Name::EaseIn).valueAt(0.5);
+    EXPECT_LT(ease, 0.45);
+    EXPECT_NEAR(layer->presentationValue("position").point().x, 100 * ease, 1e-9);
+    clock.advance(1.01);
 
     // Implicit: a layer in a tree animates a change for 0.25 s ...
     g_log.clear();
