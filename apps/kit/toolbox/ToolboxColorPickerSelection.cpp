@@ -43,20 +43,13 @@ pf::Ref<pf::Animation> positionAnimation(pg::Point from, pg::Point to)
     return a;
 }
 
-// A group of 0.2 s, ease-out. A group runs its animations on its own clock
-// but each keeps its own duration and pace: they get the group's.
+// A group of 0.2 s, ease-out: its animations run its duration at its pace.
 pf::Ref<pf::AnimationGroup> slideGroup(std::vector<pf::Ref<pf::Animation>> animations)
 {
-    const pf::TimingFunction easeOut = pf::TimingFunction::named(pf::TimingFunction::Name::EaseOut);
-    for (const pf::Ref<pf::Animation>& a : animations)
-    {
-        a->setDuration(kSlideDuration);
-        a->setTimingFunction(easeOut);
-    }
     pf::Ref<pf::AnimationGroup> g = pf::AnimationGroup::create();
     g->setAnimations(std::move(animations));
     g->setDuration(kSlideDuration);
-    g->setTimingFunction(easeOut);
+    g->setTimingFunction(pf::TimingFunction::named(pf::TimingFunction::Name::EaseOut));
     return g;
 }
 
