@@ -31,7 +31,10 @@ ModalPanel::ModalPanel()
     setBackgroundColor(Color::clear());
 }
 
-ModalPanel::~ModalPanel() = default;
+ModalPanel::~ModalPanel()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void ModalPanel::setTitle(const std::u16string& t)
 {

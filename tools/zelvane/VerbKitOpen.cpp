@@ -94,11 +94,13 @@ public:
 
 ZVAlertView* kitOpenShownAlert()
 {
+    // A panel lies in the turned view of its window.
     for (pf::Window* w : pf::Window::windows())
         if (!w->isHidden())
-            for (const auto& v : w->subviews())
-                if (auto* a = dynamic_cast<ZVAlertView*>(v.get()); a && a->isVisible())
-                    return a;
+            for (const auto& turned : w->subviews())
+                for (const auto& v : turned->subviews())
+                    if (auto* a = dynamic_cast<ZVAlertView*>(v.get()); a && a->isVisible())
+                        return a;
     return nullptr;
 }
 

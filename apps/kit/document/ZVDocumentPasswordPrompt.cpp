@@ -1,5 +1,7 @@
 #include "apps/kit/document/ZVDocumentPasswordPrompt.h"
 
+#include <algorithm>
+
 #include "apps/kit/feedback/ZVFeedbackViews.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -149,8 +151,12 @@ void ZVDocumentPasswordPrompt::keyboardWillChange(const pf::Notification& notifi
     if (barHeight > 0)
         barHeight += 1;
     const pg::Rect b = parent->bounds();
+    // Centred in the room between the status bar and the keyboard, but never
+    // above the bar: in landscape the room is lower than the prompt, whose
+    // title and field then stay in sight (its top was cut off).
+    const double y = std::max(b.y + barHeight + bounds().h / 2, b.y + barHeight + (b.h - keyboard.h - barHeight) / 2);
     pf::View::beginAnimations("ZVDocumentPasswordPromptAnimation", nullptr);
     pf::View::setAnimationDuration(duration);
-    setCenter(pg::Point{center().x, b.y + barHeight + (b.h - keyboard.h - barHeight) / 2});
+    setCenter(pg::Point{center().x, y});
     pf::View::commitAnimations();
 }

@@ -289,10 +289,12 @@ TEST_F(KitAlertsTest, OperationsStack)
     clock.advance(1);
     ASSERT_EQ(shownPanels(), 1u);
     ZVAlertView* shown = nullptr;
+    // A panel lies in the turned view of its window.
     for (pf::Window* w : pf::Window::windows())
-        for (const auto& v : w->subviews())
-            if (auto* a = dynamic_cast<ZVAlertView*>(v.get()))
-                shown = a;
+        for (const auto& turned : w->subviews())
+            for (const auto& v : turned->subviews())
+                if (auto* a = dynamic_cast<ZVAlertView*>(v.get()))
+                    shown = a;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->title(), u"Copying");
     EXPECT_EQ(shown->message(), u"Copied 3 files");

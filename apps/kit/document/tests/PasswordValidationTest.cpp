@@ -109,12 +109,14 @@ protected:
     }
     static ZVAlertView* shownAlert()
     {
+        // A panel lies in the turned view of its window.
         for (pf::Window* w : pf::Window::windows())
             if (!w->isHidden())
-                for (const auto& v : w->subviews())
-                    if (auto* a = dynamic_cast<ZVAlertView*>(v.get()))
-                        if (a->isVisible())
-                            return a;
+                for (const auto& turned : w->subviews())
+                    for (const auto& v : turned->subviews())
+                        if (auto* a = dynamic_cast<ZVAlertView*>(v.get()))
+                            if (a->isVisible())
+                                return a;
         return nullptr;
     }
     // Runs the validation answering each alert from the script: a text is
@@ -243,6 +245,23 @@ TEST_F(PasswordValidation, PromptFieldFollowsPresentationAndKeyboard)
     prompt->dismissWithClickedButtonIndex(0, false);
     settle();
     EXPECT_FALSE(prompt->secureTextField()->isFirstResponder());
+
+    // The interface turned to landscape: the prompt turns with it, and with
+    // less room above the keyboard than its height its top stays below the
+    // status bar (it kept its portrait frame, and then its top was cut).
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::LandscapeRight);
+    auto turned = ZVDocumentPasswordPrompt::create(u"T", u"M\n\n", pf::Weak<pf::AlertViewDelegate>(), u"Cancel",
+                                                   u"Done");
+    turned->show();
+    settle();
+    ASSERT_TRUE(turned->superview());
+    EXPECT_EQ(turned->superview()->bounds().w, 480);
+    EXPECT_EQ(pf::Keyboard::shared().frame().w, 162); // along the screen's right edge
+    const pg::Rect onScreen = turned->convertRectToView(turned->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(onScreen.h, 284); // turned
+    EXPECT_GE(turned->frame().y, 21 - 1e-9);
+    turned->dismissWithClickedButtonIndex(0, false);
+    settle();
 }
 
 } // namespace password_validation_test

@@ -195,9 +195,10 @@ TEST_F(ViewerTest, CancelledPasswordClosesTheViewerAndTeardownAllowsRotation)
     EXPECT_FALSE(viewer->shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation::Portrait));
     ZVAlertView* prompt = nullptr;
     for (pf::Window* w : pf::Window::windows())
-        for (const auto& v : w->subviews())
-            if (auto* a = dynamic_cast<ZVAlertView*>(v.get()); a && a->isVisible())
-                prompt = a;
+        for (const auto& turned : w->subviews()) // the panel's turned view
+            for (const auto& v : turned->subviews())
+                if (auto* a = dynamic_cast<ZVAlertView*>(v.get()); a && a->isVisible())
+                    prompt = a;
     ASSERT_TRUE(prompt);
     prompt->buttons()[0]->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
     settle();
