@@ -1,5 +1,7 @@
 #include "apps/kit/toolbox/ToolboxAlignmentPage.h"
 
+#include <algorithm>
+
 #include "apps/kit/dialogs/AlignmentDragComponent.h"
 #include "apps/kit/toolbox/ToolboxPageResources.h"
 #include "platform/controls/PfButton.h"
@@ -88,8 +90,11 @@ bool ToolboxAlignmentPage::responds(const char* selector) const
 void ToolboxAlignmentPage::layoutSubviews()
 {
     m_dragComponent->setFrame(pg::Rect{0, 0, 185, 110});
-    m_resetButton->setFrame(pg::Rect{198, 0, 95, 44});
-    m_wrapControl->setFrame(pg::Rect{198, 84, 95, 26});
+    // The right column ends at the page's edge (198 + 95 passed a page of
+    // 292 by a point).
+    const double right = std::min(198.0, bounds().w - 95);
+    m_resetButton->setFrame(pg::Rect{right, 0, 95, 44});
+    m_wrapControl->setFrame(pg::Rect{right, 84, 95, 26});
     const double s = m_wrapControl->frame().w;
     // The caption in the switch's width less 6, on at most two lines of
     // 32 points; a caption that does not fit there takes bold 12, to the
@@ -104,7 +109,7 @@ void ToolboxAlignmentPage::layoutSubviews()
         m_wrapLabel->setTextAlignment(pf::TextAlignment::Left);
         h = 30;
     }
-    m_wrapLabel->setFrame(pg::Rect{201, 84 - h - 4, s - 6, h});
+    m_wrapLabel->setFrame(pg::Rect{right + 3, 84 - h - 4, s - 6, h});
 }
 
 void ToolboxAlignmentPage::resetAlignmentToDefault()

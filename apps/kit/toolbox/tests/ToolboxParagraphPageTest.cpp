@@ -386,6 +386,16 @@ TEST_F(AlignmentPageTest, LayoutAndTexts)
     EXPECT_LT(h, 20);
     EXPECT_EQ(text(label.frame()), text(pg::Rect{201, 84 - h - 4, 89, h}));
 
+    // In the toolbox's page of 292 the right column ends at its edge (it
+    // reached 293).
+    page->setFrame(pg::Rect{0, 100, 292, 110});
+    pf::Driver::runUntilIdle();
+    EXPECT_EQ(text(page->resetToDefaultButton().frame()), "197 0 95 44");
+    EXPECT_EQ(text(page->wrapControl().frame()), "197 84 95 26");
+    EXPECT_EQ(text(label.frame()), text(pg::Rect{200, 84 - h - 4, 89, h}));
+    page->setFrame(pg::Rect{0, 100, 320, 110});
+    pf::Driver::runUntilIdle();
+
     // Captions too long for (95 - 6) x 32: bold 12, to the left, 30 high.
     for (const char16_t* caption : {u"Zeilenumbruch im Text", u"Retour automatique à la ligne", u"Umbruchstext1234567"})
     {
