@@ -146,7 +146,15 @@ void PasscodeLockViewController::valueDidChange()
         if (close)
             dismiss();
         else
+        {
+            // A wrong passcode empties the boxes for the next try.
+            for (size_t i = 0; i < 4; ++i)
+            {
+                m_passcodeChars[i]->setSelected(false);
+                m_passcodeChars[i]->setNeedsDisplay();
+            }
             animateBadPasscode();
+        }
         return;
     }
     if (!m_isConfirming)

@@ -560,7 +560,11 @@ void ZelvaneAppDelegate::statusBarFrameChanged(bool did)
     const pg::Rect app{screen.x, screen.y + gStatusBarHeight, screen.w, screen.h - gStatusBarHeight};
     const double h = app.h - ZelvaneAppWindowController::kToolbarHeight;
     const pg::Rect f = nav->view().frame();
-    if ((did && f.h > h) || (!did && f.h < h))
+    // Before the bar changes the view only grows; once it has changed the
+    // view takes the height left, whichever way (a view shrunk under an
+    // in-call bar grows back when the bar goes, which a will-change, reading
+    // the old bar, cannot see).
+    if ((did && f.h != h) || (!did && f.h < h))
     {
         nav->view().setFrame(pg::Rect{app.x, app.y, app.w, h});
         ShellLog::line("navigation: height " + std::to_string(int(h)));

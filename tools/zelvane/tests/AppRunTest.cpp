@@ -311,7 +311,7 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
                                  "tap 100 300 count 2\ntick 0.5\n"
                                  "tap 160 42 count 2\ntick 0.5\n"
                                  "tap 160 300 count 2\ntick 0.5\n"
-                                 "status-bar 40\n"
+                                 "status-bar 40\nstatus-bar 20\n"
                                  "app background\napp foreground\n"
                                  "network none\nhelp\ntick 1\nkill\nlaunch\nnetwork wifi 192.168.1.20\nhelp\ntick 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -331,6 +331,9 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
                     // The home screen does not ask to go to the root: nothing.
                     "status bar: height 40\n"
                     "navigation: height 396\n"
+                    // The in-call bar gone, the view grows back.
+                    "status bar: height 20\n"
+                    "navigation: height 416\n"
                     "network: status 0\n"
                     "help: LOCAL\n"
                     "process: killed\n" +

@@ -246,6 +246,7 @@ TEST_F(ShellWindowTest, UnlockModeActsOnTheFourthDigit)
     ASSERT_EQ(screen.delegate->entries.size(), 1u);
     EXPECT_EQ(screen.delegate->entries[0], u"1234");
     EXPECT_EQ(screen.lock->passcodeTextField().text(), u"");
+    EXPECT_EQ(screen.dots(), "........"); // emptied for the next try
     EXPECT_EQ(pf::SystemSound::played(), std::vector<pf::SystemSound::SoundID>{4095});
     // The offsets +10, -20, +20, -20, +20, -10 in 0.05-s steps: where each
     // step is going, as each one ends.
