@@ -111,6 +111,7 @@ bool CopyFilesCustodian::beginCopyOperation()
         return false;
     pf::Ref<pf::Object> keep = shared_from_this();
     m_isCancelled = false;
+    m_isFinished = false;
     m_isCopyingOperation = m_itemsToCopy.front()->repository() != m_destination->repository();
     beginBackgroundTask();
     if (auto d = m_delegate.lock())
@@ -325,7 +326,7 @@ void CopyFilesCustodian::startCopyingFiles()
 
 void CopyFilesCustodian::copyNextFile()
 {
-    if (m_isCancelled || m_isPaused)
+    if (m_isCancelled || m_isPaused || m_isFinished)
         return;
     if (!m_itemsToCopy.empty())
     {
@@ -354,6 +355,8 @@ void CopyFilesCustodian::copyNextFile()
                       {}, item);
         return;
     }
+    // Nothing left: finished, once (a continue after it has nothing to do).
+    m_isFinished = true;
     pf::Weak<pf::Object> weak = shared_from_this();
     pf::RunLoop::main().perform([weak]() {
         if (auto self = weak.lock())

@@ -143,6 +143,7 @@ private:
     bool m_isCopyingOperation = false;
     bool m_isCancelled = false;
     bool m_isPaused = false;
+    bool m_isFinished = false; // the finish is told once
     pf::Application::BackgroundTaskIdentifier m_bgTask = pf::Application::kInvalidBackgroundTask;
     pf::Ref<ZVAlertView> m_currentAlert;
     // The item each question is about, by alert.

@@ -463,6 +463,13 @@ TEST_F(CopyFilesTest, ProgressFailureContinueCancelAndPause)
     EXPECT_EQ("will /f1.xls \"Downloading 2 of 2 files\";progress 0.40;did /f1.xls /to/f1.xls replacing=0;"
               "progress 0.80;finished;",
               reports->log);
+    // Continued or resumed after it finished: nothing more (it reported
+    // "finished" again).
+    reports->log.clear();
+    c->continueCopyOperation();
+    c->resumeCopyOperation();
+    settle();
+    EXPECT_EQ("", reports->log);
 
     // Cancel from outside while a question is on screen.
     reports->log.clear();
