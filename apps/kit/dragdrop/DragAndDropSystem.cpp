@@ -221,6 +221,10 @@ pf::Ref<DragObject> DragAndDropSystem::startDraggingObject(const pf::Ref<pf::Obj
                                                            const pf::Weak<DragObjectDelegate>& delegate)
 {
     pf::Ref<pf::Object> keep = weak_from_this().lock();
+    // One touch drags one thing: a second start keeps the drag under way.
+    auto under = m_dragObjects.find(ZVObjectRef(&touch));
+    if (under != m_dragObjects.end())
+        return under->second;
     pf::Ref<DragObject> d = DragObject::create(this, object, touch, dragView, delegate);
     m_dragObjects[ZVObjectRef(&touch)] = d;
     m_hook->hookTouch(touch, d);

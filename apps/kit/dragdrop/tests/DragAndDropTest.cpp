@@ -89,12 +89,18 @@ public:
     pf::Ref<Picture> picture = pf::make<Picture>();
     pf::Weak<DragObjectDelegate> finisher;
     pf::Weak<DragObject> drag; // the system owns its drags
+    bool startsTwice = false;
+    pf::Ref<DragObject> second;
     void touchesBegan(const pf::TouchSet& touches, pf::Event*) override
     {
         pf::Ref<DragAndDropSystem> s = system.lock();
         for (const pf::Ref<pf::Touch>& t : touches)
             if (s && s->objectCanBeDraggedWithTouch(this, *t))
+            {
                 drag = s->startDraggingObject(shared_from_this(), *t, picture, finisher);
+                if (startsTwice)
+                    second = s->startDraggingObject(shared_from_this(), *t, pf::make<Picture>(), finisher);
+            }
     }
     void touchesCancelled(const pf::TouchSet&, pf::Event*) override { add(identifier() + " touches cancelled"); }
 };
@@ -212,6 +218,23 @@ TEST_F(DragAndDropTest, TwoFingersTwoDrags)
         << "a refusing target: canceled; finished once, with the last drag";
     EXPECT_EQ(system->dragCount(), 0u);
     EXPECT_EQ(pool->neededCountForView(system->defaultInnerView()), 0u);
+}
+
+// A second start with the touch of a drag keeps the first drag (it replaced
+// it, leaving the first one's picture and hook behind).
+TEST_F(DragAndDropTest, OneTouchOneDrag)
+{
+    items[0]->startsTwice = true;
+    pf::Driver::touchDown(0, {35, 35});
+    EXPECT_EQ(system->dragCount(), 1u);
+    ASSERT_TRUE(items[0]->second);
+    EXPECT_EQ(items[0]->second, items[0]->drag.lock());
+    log().clear();
+    pf::Driver::touchMove(0, {50, 250});
+    pf::Driver::touchUp(0, {50, 250});
+    EXPECT_EQ(log(), "0 left entered;0 left dropped;0 view dropped;0 delegate dropped;0 finished;");
+    EXPECT_EQ(system->dragCount(), 0u);
+    items[0]->second.reset();
 }
 
 TEST_F(DragAndDropTest, HoldTimer)
