@@ -37,17 +37,31 @@ void PopupDialog::startAnimation()
     if (!self)
         return;
     m_ourTransform = transform();
+    m_popping = true;
     setTransform(scaled(m_ourTransform, 0.65));
     pf::View::animate(
         double(0.15f), [self] { self->setTransform(scaled(self->m_ourTransform, 1.07)); },
         [self](bool) {
             pf::View::animate(
                 double(0.35f), [self] { self->setTransform(self->m_ourTransform); },
-                [self](bool) {
-                    if (pf::Ref<PopupDialogDelegate> d = self->m_delegate.lock())
-                        d->dialogDidAppear();
-                });
+                [self](bool) { self->appeared(); });
         });
+}
+
+void PopupDialog::appeared()
+{
+    if (!m_popping)
+        return;
+    m_popping = false;
+    if (pf::Ref<PopupDialogDelegate> d = m_delegate.lock())
+        d->dialogDidAppear();
+}
+
+void PopupDialog::willMoveToWindow(pf::Window* newWindow)
+{
+    pf::View::willMoveToWindow(newWindow);
+    if (!newWindow)
+        appeared();
 }
 
 void PopupDialog::drawFrame(pg::Context& c, const pg::Rect& b)

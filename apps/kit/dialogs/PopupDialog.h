@@ -45,10 +45,15 @@ public:
     void touchesMoved(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override;
     void touchesCancelled(const pf::TouchSet& touches, pf::Event* event) override;
+    // Removed during its pop, it has appeared: the delegate hears it then.
+    void willMoveToWindow(pf::Window* newWindow) override;
 
 private:
+    void appeared();
+
     pg::Rect m_finalFrame;
     pf::Weak<PopupDialogDelegate> m_delegate;
     pg::Affine m_ourTransform;
     bool m_shouldStartAnimation = true;
+    bool m_popping = false; // dialogDidAppear still to come
 };

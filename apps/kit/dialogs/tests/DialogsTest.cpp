@@ -135,6 +135,20 @@ TEST_F(DialogsTest, PopupDialogPopsOnFirstDrawingOnly)
     pf::Driver::touchDown(0, {160, 180});
     pf::Driver::touchCancel(0, {160, 180});
     EXPECT_EQ(owner->log, "began;moved;ended;began;cancelled;");
+
+    // Removed during its pop: it has appeared, at the removal, once.
+    owner->log.clear();
+    pf::Ref<PopupDialog> cut = PopupDialog::create({60, 100, 200, 160});
+    cut->setDelegate(owner);
+    window->addSubview(cut);
+    drawScreen();
+    clock.advance(0.1);
+    EXPECT_EQ(owner->log, "");
+    cut->removeFromSuperview();
+    EXPECT_NE(owner->log.find("appeared;"), std::string::npos);
+    const std::string atCut = owner->log;
+    clock.advance(1);
+    EXPECT_EQ(owner->log, atCut);
 }
 
 TEST_F(DialogsTest, PopupDialogPicture)
