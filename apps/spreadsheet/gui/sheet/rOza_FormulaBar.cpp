@@ -44,6 +44,8 @@ void rOza_FormulaBar::setupSubviews()
     const double half = f.h / 2;
     m_functionButton = roza_bar::barButton("function_button.png", pg::Point{half, half});
     m_cancelButton = roza_bar::barButton("cancel_button.png", pg::Point{f.w - half, half});
+    // It stays at the right end when the bar widens (landscape).
+    m_cancelButton->setAutoresizingMask(pf::FlexibleLeftMargin);
     m_hint.reset();
     m_eventsDelegate = nullptr;
     m_functionButtonSelector = nullptr;

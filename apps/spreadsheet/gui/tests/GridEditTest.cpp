@@ -443,6 +443,23 @@ TEST_F(GridEdit, BarInsertsFunctionsAndReferences)
     EXPECT_FALSE(bar->restoreCursorPosition());
 }
 
+// Turned to landscape the bar widens: the cancel button stays at its right
+// end and the text between the buttons (the button kept its portrait place,
+// under the widened text).
+TEST_F(GridEdit, BarFollowsItsWidth)
+{
+    makeBar();
+    auto centreX = [](pf::View* v) { return v->frame().x + v->frame().w / 2; };
+    EXPECT_DOUBLE_EQ(centreX(bar->cancelButton()), 320 - 22);
+    strip->setFrame(pg::Rect{0, 0, 480, 90});
+    bar->setFrame(pg::Rect{0, 46, 480, 44});
+    EXPECT_DOUBLE_EQ(centreX(bar->cancelButton()), 480 - 22);
+    EXPECT_DOUBLE_EQ(centreX(bar->functionButton()), 22);
+    const pg::Rect text = static_cast<pf::View*>(bar->formulaView())->frame();
+    EXPECT_DOUBLE_EQ(text.x, 44);
+    EXPECT_DOUBLE_EQ(text.w, 480 - 88);
+}
+
 TEST_F(GridEdit, BarCancelRestoresTheStartOrAsksTheScreen)
 {
     makeBar();
