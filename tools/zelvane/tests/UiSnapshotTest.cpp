@@ -379,8 +379,9 @@ TEST(UiSnapshot, ControlsLogTheirActionsAndPanelsTheirCalls)
         "undo did undo\n"
         "undo did undo\n"
         "undo did redo\n"
-        "notification KeyboardWillHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n"
+        // The show cut short by the hide: its did first, at the cut.
         "notification KeyboardDidShow begin 0 480 320 216 end 0 264 320 216 duration 0.25 curve 0\n"
+        "notification KeyboardWillHide begin 0 264 320 216 end 0 480 320 216 duration 0.25 curve 0\n"
         "p editing did end\n"
         "a will present\n"
         "a did present\n"
@@ -390,6 +391,8 @@ TEST(UiSnapshot, ControlsLogTheirActionsAndPanelsTheirCalls)
         "a will dismiss 0\n"
         "a did dismiss 0\n"
         "sh will present\n"
+        // Dismissed during its appearance: its did-present at the cut.
+        "sh did present\n"
         "sh will dismiss 1\n"
         "sh did dismiss 1\n"
         "Window window frame 0 0 320 480 key\n"
