@@ -1,6 +1,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/ParsingState.h"
 #include "foundation/xml/SpareWorkers.h"
+#include "foundation/xml/XmlWipe.h"
 #include "foundation/base/CsException.h"
 #include "foundation/zip/ZipReader.h"
 
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <thread>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -653,14 +655,69 @@ int32_t LineBreaks(const unsigned char* data, std::size_t size)
     return breaks;
 }
 
-// A new Expat parser reporting names as "URI\nlocal\nprefix", or null.
-XML_Parser NewExpatParser()
+// Memory for the XML parser of a part holding secrets: each block keeps its
+// size in front, and is zeroed before it goes back (a block moved by a
+// realloc too), so that no text of the part stays in freed memory.
+std::atomic<uint64_t>& WipedTotal()
 {
-    XML_Parser parser = XML_ParserCreateNS(nullptr, 0x000A);
+    static std::atomic<uint64_t> total{0};
+    return total;
+}
+
+constexpr std::size_t kWipeHeader = alignof(std::max_align_t);
+
+void* WipingMalloc(std::size_t size)
+{
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(kWipeHeader + size));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    return block + kWipeHeader;
+}
+
+void WipingFree(void* p)
+{
+    if (!p)
+        return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kWipeHeader;
+    std::size_t size;
+    std::memcpy(&size, block, sizeof size);
+    // Through a volatile pointer: the compiler may not drop the stores.
+    volatile unsigned char* bytes = block;
+    for (std::size_t i = 0; i < kWipeHeader + size; ++i)
+        bytes[i] = 0;
+    WipedTotal() += size;
+    std::free(block);
+}
+
+void* WipingRealloc(void* p, std::size_t size)
+{
+    if (!p)
+        return WipingMalloc(size);
+    void* moved = WipingMalloc(size);
+    if (!moved)
+        return nullptr;
+    std::size_t old;
+    std::memcpy(&old, static_cast<unsigned char*>(p) - kWipeHeader, sizeof old);
+    std::memcpy(moved, p, std::min(old, size));
+    WipingFree(p);
+    return moved;
+}
+
+// A new Expat parser reporting names as "URI\nlocal\nprefix", or null;
+// wiping its memory as it releases it when asked.
+XML_Parser NewExpatParser(bool wipe = false)
+{
+    static const XML_Memory_Handling_Suite wiping{&WipingMalloc, &WipingRealloc, &WipingFree};
+    static const XML_Char separator[] = {0x000A, 0};
+    XML_Parser parser =
+        wipe ? XML_ParserCreate_MM(nullptr, &wiping, separator) : XML_ParserCreateNS(nullptr, 0x000A);
     if (parser)
         XML_SetReturnNSTriplet(parser, 1);
     return parser;
 }
+
+
 
 // Gives the bytes from begin to end of the part (bytes: the one at begin)
 // to the XML parser after head and before tail in
@@ -1777,6 +1834,40 @@ XmlBaseParser::ParallelLimits XmlBaseParser::GetParallelLimits()
     return Limits();
 }
 
+namespace {
+thread_local bool t_wiping = false;
+}
+
+XmlWipeScope::XmlWipeScope() : m_outer(t_wiping)
+{
+    t_wiping = true;
+}
+
+XmlWipeScope::~XmlWipeScope()
+{
+    t_wiping = m_outer;
+}
+
+bool XmlWipeScope::active()
+{
+    return t_wiping;
+}
+
+uint64_t XmlWipedBytes()
+{
+    return WipedTotal().load();
+}
+
+void XmlWipeText(ORX::zvstring& text)
+{
+    const std::size_t room = text.capacity();
+    text.resize(room);
+    volatile unsigned short* units = &text[0];
+    for (std::size_t i = 0; i < room; ++i)
+        units[i] = 0;
+    text.clear();
+}
+
 void XmlBaseParser::SetParallelLimits(const ParallelLimits& limits)
 {
     Limits() = limits;
@@ -1785,7 +1876,7 @@ void XmlBaseParser::SetParallelLimits(const ParallelLimits& limits)
 void XmlBaseParser::ParseBytes(const unsigned char* data, std::size_t begin, std::size_t end, const std::string& head,
                                int32_t skipStarts, int32_t lineBase, std::exception_ptr endFailure)
 {
-    XML_Parser parser = NewExpatParser();
+    XML_Parser parser = NewExpatParser(XmlWipeScope::active());
     if (!parser)
         throw CsException(1);
     ScopeGuardImplBase guard(parser);
@@ -1854,7 +1945,20 @@ void XmlBaseParser::Parse()
     struct Reset
     {
         XmlBaseParser& p;
-        ~Reset() { p.m_handler = nullptr; p.m_expat = nullptr; }
+        ~Reset()
+        {
+            p.m_handler = nullptr;
+            p.m_expat = nullptr;
+            if (XmlWipeScope::active())
+            {
+                XmlWipeText(p.m_characters);
+                for (AttributeList& list : p.m_lists)
+                    for (Attribute& a : list)
+                        XmlWipeText(a.second);
+                for (Attribute& a : p.m_longList)
+                    XmlWipeText(a.second);
+            }
+        }
     } reset{*this};
 
     m_depth = 0;
@@ -1879,7 +1983,7 @@ void XmlBaseParser::Parse()
         }
     }
 
-    if (!m_parallel)
+    if (!m_parallel || XmlWipeScope::active())
     {
         ParseBytes(nullptr, 0, 0, std::string(), 0, 0, nullptr);
         return;

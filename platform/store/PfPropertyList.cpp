@@ -4,6 +4,7 @@
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/XmlNode.h"
+#include "foundation/xml/XmlWipe.h"
 
 #include <cerrno>
 #include <climits>
@@ -413,11 +414,34 @@ void writeValue(std::string& out, const Value& v, int level)
 
 } // namespace
 
+namespace {
+
+// Zeroes every text of a read tree before it goes.
+void wipeTexts(XmlNode& node)
+{
+    ORX::OfficeOpenXML::XmlWipeText(node.Text());
+    for (auto& a : node.Attributes())
+        ORX::OfficeOpenXML::XmlWipeText(a.second);
+    for (auto& child : node.Children())
+        wipeTexts(child.second);
+}
+
+} // namespace
+
 Value PropertyList::read(const uint8_t* data, size_t size, std::string* why)
 {
     XmlNode node;
     XmlName name;
+    struct Wipe
     {
+        XmlNode& node;
+        ~Wipe() { wipeTexts(node); }
+    } wipe{node};
+    {
+        // Property lists carry the secret store's records and the
+        // keychain's items (passwords): no text of theirs stays behind in
+        // the XML parser's freed memory.
+        const ORX::OfficeOpenXML::XmlWipeScope wiping;
         ORX::OfficeOpenXML::XmlBaseParser parser(new PlistRoot(node, name));
         parser.openSource(new ORX::OfficeOpenXML::XmlMemorySource(data, size));
         try

@@ -2,6 +2,8 @@
 // objects and nested containers; each malformed archive refused with
 // CsException 1; property lists against Python's plistlib.
 #include "foundation/base/CsException.h"
+#include "foundation/engine/zvstring.h"
+#include "foundation/xml/XmlWipe.h"
 #include "platform/store/PfKeyedArchive.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
@@ -437,6 +439,30 @@ TEST(PropertyList, ValuesComeBackAndBadListsAreRefused)
     catch (const CsException&)
     {
     }
+}
+
+// A list holding a password (a secret store record, a keychain item): the
+// XML parser's buffers that held it are zeroed before they are released
+// (they kept the text in freed memory).
+TEST(PropertyList, SecretsAreWipedFromTheParsersMemory)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                            "\t<key>password</key>\n\t<string>correct horse battery staple</string>\n</dict>\n</plist>\n";
+    const uint64_t before = ORX::OfficeOpenXML::XmlWipedBytes();
+    const Value v = pf::PropertyList::read(reinterpret_cast<const uint8_t*>(xml.data()), xml.size());
+    EXPECT_EQ(v[u"password"], Value(u"correct horse battery staple"));
+    // At least the whole list went through the parser's input buffer.
+    EXPECT_GE(ORX::OfficeOpenXML::XmlWipedBytes() - before, xml.size());
+    // A failing read wipes too.
+    const std::string bad = xml.substr(0, xml.size() - 10);
+    const uint64_t mid = ORX::OfficeOpenXML::XmlWipedBytes();
+    EXPECT_THROW(pf::PropertyList::read(reinterpret_cast<const uint8_t*>(bad.data()), bad.size()), CsException);
+    EXPECT_GE(ORX::OfficeOpenXML::XmlWipedBytes() - mid, bad.size());
+    // The text helper zeroes the whole room.
+    ORX::zvstring text;
+    text.append(reinterpret_cast<const unsigned short*>(u"secret"), 6);
+    ORX::OfficeOpenXML::XmlWipeText(text);
+    EXPECT_TRUE(text.empty());
 }
 
 TEST(PropertyList, PlistlibAgrees)
