@@ -4,6 +4,7 @@
 #include "tools/zelvane/UiScriptKit.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include "apps/kit/base/ZVSharedRes.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
@@ -1076,6 +1077,10 @@ struct UiScene::Impl : ScriptLine
             }
         } immediate(cmd == "set" || isMaking(cmd) || cmd == "remove" || cmd == "front" || cmd == "back" ||
                     cmd == "resize" || (cmd == "kit" && more() && ScriptKit::isMaking(words[pos])));
+        // Kit views take their artwork and texts from the shared bundle,
+        // which the application's launch loads before any of them exists.
+        if (cmd == "kit" && !gSharedResBundle)
+            ZVLoadSharedResBundle();
         if (cmd == "screen")
             screen();
         else if (isMaking(cmd))

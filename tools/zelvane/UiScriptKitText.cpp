@@ -310,8 +310,7 @@ struct ScriptKitText::Impl
         }
         if (loupe)
             hide();
-        // The skins come from the shared resource bundle, loaded for the
-        // first loupe (other scripts' pictures keep their looks).
+        // The skins come from the shared resource bundle.
         if (!gSharedResBundle)
             ZVLoadSharedResBundle();
         loupe = Magnifier::createWithViewLayerForSelectionRotateAngle(view.layerRef(), selection, float(angle));
