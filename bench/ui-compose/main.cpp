@@ -1,6 +1,7 @@
 // zv_bench_ui_compose [FRAMES]: builds a phone screen at scale 2 (640 x 960
 // pixels) of 100 rows, each a coloured view holding two labels (300 views),
-// then composes the whole screen FRAMES times with the content cached, and
+// then composes the whole screen (into one frame bitmap kept from frame to
+// frame, as the front end does) FRAMES times with the content cached, and
 // FRAMES / 4 times with every view's content drawn again first. Prints
 // "compose fps", "redraw fps" and the views' count.
 #include "platform/graphics/PgContext.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,15 @@ public:
 double seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time this process used: on a shared machine the wall clock
+// also counts the time others had the core.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -66,22 +77,28 @@ int main(int argc, char** argv)
         views.push_back(detail);
     }
     pf::Driver::runUntilIdle();
-    pf::Compositor::compose(2); // the first frame draws every label
+    // One frame bitmap composed into again and again, as the front end does.
+    std::unique_ptr<pg::Context> frame;
+    pf::Compositor::composeInto(frame, 2); // the first frame draws every label
 
-    double start = seconds();
+    double start = seconds(), cpu = cpuSeconds();
     for (int f = 0; f < frames; ++f)
-        pf::Compositor::compose(2);
+        pf::Compositor::composeInto(frame, 2);
     const double compose = frames / (seconds() - start);
+    const double composeCpu = frames / (cpuSeconds() - cpu);
 
     const int redrawFrames = frames / 4;
     start = seconds();
+    cpu = cpuSeconds();
     for (int f = 0; f < redrawFrames; ++f)
     {
         for (const auto& v : views)
             v->setNeedsDisplay();
-        pf::Compositor::compose(2);
+        pf::Compositor::composeInto(frame, 2);
     }
     const double redraw = redrawFrames / (seconds() - start);
-    std::printf("views\t%zu\ncompose fps\t%.1f\nredraw fps\t%.1f\n", views.size() + 1, compose, redraw);
+    const double redrawCpu = redrawFrames / (cpuSeconds() - cpu);
+    std::printf("views\t%zu\ncompose fps\t%.1f\nredraw fps\t%.1f\ncompose fps cpu\t%.1f\nredraw fps cpu\t%.1f\n",
+                views.size() + 1, compose, redraw, composeCpu, redrawCpu);
     return 0;
 }

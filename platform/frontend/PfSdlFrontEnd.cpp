@@ -117,6 +117,7 @@ struct SdlFrontEnd::Impl
     FrontEndSink sink{clipboard};
     SdlEventMap map{sink};
     std::vector<uint32_t> previous; // the last picture shown
+    std::unique_ptr<pg::Context> frame; // composed into again for each picture
     int pictureW = 0, pictureH = 0;
     bool textInput = false;
     double lastFrame = -1;
@@ -275,9 +276,9 @@ struct SdlFrontEnd::Impl
     void present(bool full)
     {
         const double scale = Screen::main().scale();
-        std::unique_ptr<pg::Context> c = Compositor::compose(scale);
-        if (!c)
+        if (!Compositor::composeInto(frame, scale))
             return;
+        pg::Context* c = frame.get();
         cairo_surface_t* surface = cairo_get_target(c->cairo());
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);

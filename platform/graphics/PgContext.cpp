@@ -249,6 +249,12 @@ ImageRef Context::snapshot()
     return Image::fromArgb32(data(), m_width, m_height, stride());
 }
 
+ImageRef Context::livePixels()
+{
+    flush();
+    return ImageRef(new Image(cairo_surface_reference(m_surface)));
+}
+
 void Context::save()
 {
     cairo_save(m_cr);

@@ -91,6 +91,10 @@ public:
     uint32_t pixel(int x, int y);
     // An image of the current pixels.
     ImageRef snapshot();
+    // An image over this bitmap's own pixels, not copied: it shows what is
+    // drawn here from then on, so it is for an owner that draws it between
+    // its own drawings only (a layer's cached content), never to hand out.
+    ImageRef livePixels();
 
     void save();
     void restore();

@@ -490,7 +490,11 @@ void Layer::displayIfNeeded(double scale)
         m_drawn.reset();
         return;
     }
-    m_drawn = c.snapshot();
+    // The cache is shown straight from the backing store: a copy per
+    // drawing (allocated, cleared, copied) took a fifth of a full redraw.
+    c.flush();
+    if (fresh || !m_drawn)
+        m_drawn = c.livePixels();
 }
 
 pg::Affine Layer::affineToSuperlayer() const

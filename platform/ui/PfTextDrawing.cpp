@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace pf {
@@ -150,14 +151,15 @@ double TextDrawing::width(const std::u16string& text, const Font& font)
 namespace {
 
 // The piece [a, b) truncated in the mode to fit the width with an ellipsis.
-std::u16string truncated(const Shaped& s, size_t a, size_t b, double width, LineBreakMode mode, double ellipsis)
+std::u16string truncated(const Shaped& s, size_t a, size_t b, double width, LineBreakMode mode,
+                         const std::function<double()>& ellipsis)
 {
     const std::u16string& t = s.text;
     b = trimEnd(t, a, b);
     if (s.width(a, b) <= width || mode == LineBreakMode::Clip || mode == LineBreakMode::WordWrap ||
         mode == LineBreakMode::CharacterWrap)
         return t.substr(a, b - a);
-    const double room = width - ellipsis;
+    const double room = width - ellipsis();
     const std::u16string ell(1, kEllipsis);
     auto boundary = [&](size_t p) { return p <= a || p >= b || !isTrail(t[p]); };
     if (mode == LineBreakMode::TruncateTail)
@@ -197,8 +199,13 @@ std::vector<TextDrawing::Line> TextDrawing::layout(const std::u16string& text, c
     if (!(width > 0))
         width = 0;
     const bool wraps = mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap;
-    const std::u16string ell(1, kEllipsis);
-    const double ellipsis = TextDrawing::width(ell, font);
+    // The ellipsis is measured only for a line that is cut (most fit).
+    double ellipsisWidth = -1;
+    const std::function<double()> ellipsis = [&] {
+        if (ellipsisWidth < 0)
+            ellipsisWidth = TextDrawing::width(std::u16string(1, kEllipsis), font);
+        return ellipsisWidth;
+    };
     size_t start = 0;
     while (start <= text.size())
     {

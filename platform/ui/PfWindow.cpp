@@ -223,26 +223,40 @@ void Window::layoutAll()
 
 std::unique_ptr<pg::Context> Compositor::compose(double scale, const Screen* screen)
 {
+    std::unique_ptr<pg::Context> c;
+    if (!composeInto(c, scale, screen))
+        return nullptr;
+    return c;
+}
+
+bool Compositor::composeInto(std::unique_ptr<pg::Context>& frame, double scale, const Screen* screen)
+{
     RunLoop::checkMainThread();
     if (!screen)
         screen = &Screen::main();
     const Size size = screen->size();
     const double pw = std::ceil(size.w * scale - 1e-9), ph = std::ceil(size.h * scale - 1e-9);
     if (!(pw >= 1 && ph >= 1 && pw <= pg::kMaxImageSide && ph <= pg::kMaxImageSide))
-        return nullptr;
-    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(int(pw), int(ph));
-    if (!c)
-        return nullptr;
+        return false;
+    if (!frame || frame->width() != int(pw) || frame->height() != int(ph))
+    {
+        frame = pg::Context::createBitmap(int(pw), int(ph));
+        if (!frame)
+            return false;
+    }
+    pg::Context& c = *frame;
+    c.save();
     // Black where no window covers the screen.
-    c->setFillColor(pg::Rgba{0, 0, 0, 1});
-    c->fillRect(pg::Rect{0, 0, pw, ph});
+    c.setFillColor(pg::Rgba{0, 0, 0, 1});
+    c.fillRect(pg::Rect{0, 0, pw, ph});
     // Points, y down from the top-left.
-    c->translateCTM(0, ph);
-    c->scaleCTM(scale, -scale);
+    c.translateCTM(0, ph);
+    c.scaleCTM(scale, -scale);
     for (Window* w : Window::windows())
         if (&w->screen() == screen)
-            w->layer().render(*c, scale);
-    return c;
+            w->layer().render(c, scale);
+    c.restore();
+    return true;
 }
 
 void Driver::runUntilIdle()

@@ -110,6 +110,11 @@ public:
     // Null when the screen at that scale is empty or too large; the main
     // screen unless another is named.
     static std::unique_ptr<pg::Context> compose(double scale, const Screen* screen = nullptr);
+    // The same into `frame` when it is a bitmap of the screen's pixels at
+    // that scale (a frame kept from picture to picture spares a new bitmap,
+    // cleared and faulted in, each time); else into a new one, which
+    // replaces it. False when the screen is empty or too large.
+    static bool composeInto(std::unique_ptr<pg::Context>& frame, double scale, const Screen* screen = nullptr);
 };
 
 // The one entry for outside input and observation (tests, the script
