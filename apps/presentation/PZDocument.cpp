@@ -1,6 +1,5 @@
 #include "apps/presentation/PZDocument.h"
 
-#include "engines/presentation/model/iPZMFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/ProgressDivisor.h"
@@ -27,10 +26,11 @@ PZDocument::PZDocument() {}
 
 PZDocument::~PZDocument() {}
 
-void PZDocument::DocumentCreateFilter(const char* path)
+void PZDocument::DocumentCreateFilter(const std::string& path)
 {
     DocumentReleaseFilter();
-    m_filter.reset(PZX_Filter::CreatePresentationFilter(path));
+    m_documentType = GetDocumentType(path, true);
+    m_filter.reset(PZX_Filter::CreatePresentationFilter(path.c_str()));
     if (!m_filter)
         throw CsException(1006);
 }
@@ -47,7 +47,7 @@ int PZDocument::DocumentFilterCheckRestrictions(FILE** file, bool& writeReserved
     return m_filter->CheckRestrictions(file, writeReserved, readOnlyRecommended);
 }
 
-bool PZDocument::DocumentFilterCreated() const
+bool PZDocument::DocumentFilterCreated()
 {
     return m_filter != nullptr;
 }
@@ -55,18 +55,32 @@ bool PZDocument::DocumentFilterCreated() const
 bool PZDocument::DocumentFilterSave(FILE* target, FILE* source, PZEngine::PZ_Presentation& presentation,
                                     std::string* message)
 {
+    SilentProgress progress;
+    return DocumentFilterSave(nullptr, target, source, presentation, progress, message, nullptr, nullptr);
+}
+
+bool PZDocument::DocumentFilterSave(PZEngine::iPZMFilter* filter, FILE* target, FILE* source,
+                                    PZEngine::PZ_Presentation& presentation,
+                                    PZEngine::iPZMFilter::iPZMFilterProgress& progress, std::string* message,
+                                    int32_t* code, Smart_ptr<PZEngine::iPZMFilter::Reconnector>* reconnector)
+{
+    if (!filter)
+        filter = m_filter.get();
     try
     {
-        if (!m_filter)
+        if (!filter)
             throw CsException(1006);
-        SilentProgress progress;
-        m_filter->SaveFile(target, source, presentation, progress);
+        Smart_ptr<PZEngine::iPZMFilter::Reconnector> saved = filter->SaveFile(target, source, presentation, progress);
+        if (reconnector)
+            *reconnector = saved;
         return true;
     }
     catch (const CsException& e)
     {
         if (message)
             *message = FailureText(e.m_code);
+        if (code)
+            *code = e.m_code;
         return false;
     }
 }
@@ -77,6 +91,7 @@ std::string PZDocument::FailureText(int code)
     {
     case 23560: return "opens read-only: save a copy as .ppt";
     case 1006: return "no filter for this document";
+    case 0: return "cancelled";
     default: return "cannot save the presentation (" + std::to_string(code) + ")";
     }
 }

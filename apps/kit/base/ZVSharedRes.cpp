@@ -21,3 +21,20 @@ std::u16string ZVSharedLocalizedString(const std::u16string& key)
         return key;
     return gSharedResBundle->localizedString(key, u"");
 }
+
+std::u16string ZVFillFormat(const std::u16string& format, const std::u16string& argument)
+{
+    std::u16string out;
+    out.reserve(format.size() + argument.size());
+    for (size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'@')
+        {
+            out += argument;
+            ++i;
+        }
+        else
+            out += format[i];
+    }
+    return out;
+}

@@ -17,3 +17,6 @@ bool ZVLoadSharedResBundle();
 // The shared bundle's translation of a key (the key itself when there is no
 // bundle or no translation).
 std::u16string ZVSharedLocalizedString(const std::u16string& key);
+
+// A bundle's text with each "%@" replaced by argument.
+std::u16string ZVFillFormat(const std::u16string& format, const std::u16string& argument);

@@ -131,6 +131,13 @@ bool ZVDocument::CloseFile()
     return true;
 }
 
+void ZVDocument::replaceFile(FILE* file)
+{
+    if (m_file && m_file != file)
+        std::fclose(m_file);
+    m_file = file;
+}
+
 bool ZVDocument::CheckRestrictions()
 {
     if (!DocumentFilterCreated())

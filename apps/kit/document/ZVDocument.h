@@ -80,6 +80,9 @@ protected:
     virtual bool FilterModifyAllowed(const std::u16string& password) = 0;
     // Where restore passwords are kept (the user's store; tests give their own).
     virtual pf::SecretStore& secretStore();
+    // Puts file in place of the open file, which is closed: a save that
+    // moved a new file over the old one reopens it.
+    void replaceFile(FILE* file);
 
     std::string m_documentType;
 

@@ -1,6 +1,6 @@
 // The presentation document's filter: chosen by the file, and a save of a
 // .pptx refused with the text the user sees, the target left as it was.
-#include "apps/presentation/PZDocument.h"
+#include "apps/presentation/core/PrezmoDocument.h"
 
 #include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/ppt/PptFilter.h"
@@ -27,7 +27,7 @@ const std::string kDecks = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/te
 
 TEST(PZDocument, PptxSaveRefusedWithItsText)
 {
-    PZ_App::PZDocument document;
+    PZ_App::PrezmoDocument document;
     EXPECT_FALSE(document.DocumentFilterCreated());
     document.DocumentCreateFilter((kDecks + "masters-4x3.pptx").c_str());
     ASSERT_TRUE(document.DocumentFilterCreated());
@@ -65,7 +65,7 @@ TEST(PZDocument, FilterByFile)
 {
     const std::string dir = zvtest::makeTempDir("pzdocumentkinds");
     WriteFile(dir + "/notes.txt", "plain text, no presentation");
-    PZ_App::PZDocument document;
+    PZ_App::PrezmoDocument document;
     try
     {
         document.DocumentCreateFilter((dir + "/notes.txt").c_str());

@@ -1,6 +1,7 @@
 #include "apps/spreadsheet/core/TabulorDocument.h"
 
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/core/WorkbookStrings.h"
@@ -23,19 +24,6 @@ namespace ORX {
 namespace TB_App {
 
 namespace {
-
-std::string lowerExtension(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
 
 bool isRegularFile(const std::string& path)
 {
@@ -182,7 +170,7 @@ TB_Engine::iTblFilter* TabulorDocument::CreateFilter(const std::string& path, bo
         }
         return new XlsFilter::TblFilter();
     }
-    const std::string ext = lowerExtension(path);
+    const std::string ext = ZVLowerPathExtension(path);
     if (ext == "xls" || ext == "xlt")
         return new XlsFilter::TblFilter();
     if (ext == "xlsx" || ext == "xltx")

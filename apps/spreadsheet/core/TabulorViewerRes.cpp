@@ -1,5 +1,6 @@
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 
+#include "apps/kit/base/ZVSharedRes.h"
 #include "platform/store/PfBundle.h"
 
 std::shared_ptr<pf::Bundle> gTabulorViewerBundle;
@@ -23,18 +24,5 @@ std::u16string TabulorLocalizedString(const std::u16string& key)
 
 std::u16string TabulorLocalizedFormat(const std::u16string& key, const std::u16string& argument)
 {
-    const std::u16string format = TabulorLocalizedString(key);
-    std::u16string out;
-    out.reserve(format.size() + argument.size());
-    for (size_t i = 0; i < format.size(); ++i)
-    {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'@')
-        {
-            out += argument;
-            ++i;
-        }
-        else
-            out += format[i];
-    }
-    return out;
+    return ZVFillFormat(TabulorLocalizedString(key), argument);
 }

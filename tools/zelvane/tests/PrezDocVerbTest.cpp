@@ -1,0 +1,200 @@
+// zelvane prez-doc: a presentation opened, loaded on a work thread with its
+// progress and saved through its document object; the saved file drawn,
+// listed and read by LibreOffice as the original; a .pptx shown but never
+// saved; refusals and failures in one line.
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace prez_doc_verb_test {
+
+namespace fs = std::filesystem;
+
+const std::string kPpt = ZV_SOURCE_DIR "/formats/powerpoint/tests/data/";
+const std::string kPptx = ZV_SOURCE_DIR "/openxml/pptx/filter/tests/data/";
+
+std::set<std::string> entriesOf(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// The "progress P" lines of the output, in order.
+std::vector<int> progressOf(const std::string& out)
+{
+    std::vector<int> percents;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.compare(0, 9, "progress ") == 0)
+            percents.push_back(std::stoi(line.substr(9)));
+    return percents;
+}
+
+// Everything but the progress lines.
+std::string withoutProgress(const std::string& out)
+{
+    std::istringstream lines(out);
+    std::string line, kept;
+    while (std::getline(lines, line))
+        if (line.compare(0, 9, "progress ") != 0)
+            kept += line + "\n";
+    return kept;
+}
+
+TEST(PrezDocVerb, PptLoadedWithProgressAndSavedOverItself)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezdoc");
+    const std::string deck = dir + "/deck.ppt";
+    fs::copy_file(kPpt + "media.ppt", deck);
+    const HostResult run = runHost({"prez-doc", deck, "--save", deck});
+    ASSERT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("type com.microsoft.powerpoint.ppt\neditable yes\nfilter ppt\nslides 2\nsize 5760 4320\nsaved\n",
+              withoutProgress(run.out));
+    // Each report once, rising, the load and the save each ending at 100.
+    const std::vector<int> percents = progressOf(run.out);
+    ASSERT_GE(percents.size(), 2u) << run.out;
+    EXPECT_EQ(100, percents.back());
+    EXPECT_EQ(2, std::count(percents.begin(), percents.end(), 100)) << run.out;
+    for (size_t i = 1; i < percents.size(); ++i)
+        EXPECT_TRUE(percents[i] != percents[i - 1]) << run.out;
+    EXPECT_EQ(std::set<std::string>{"deck.ppt"}, entriesOf(dir));
+
+    // The saved file lists and draws as the original.
+    EXPECT_EQ(runHost({"ppt-open", kPpt + "media.ppt"}).out, runHost({"ppt-open", deck}).out);
+    ASSERT_EQ(0, runHost({"ppt-render", kPpt + "media.ppt", dir + "/before"}).status);
+    ASSERT_EQ(0, runHost({"ppt-render", deck, dir + "/after"}).status);
+    const std::set<std::string> slides = entriesOf(dir + "/before");
+    EXPECT_EQ(2u, slides.size());
+    EXPECT_EQ(slides, entriesOf(dir + "/after"));
+    for (const std::string& name : slides)
+    {
+        const HostResult cmp = runProgram(ZV_SOURCE_DIR "/tools/imgdiff",
+                                          {dir + "/before/" + name, dir + "/after/" + name, "--exact"});
+        EXPECT_EQ(0, cmp.status) << name << ": " << cmp.out << cmp.err;
+    }
+}
+
+TEST(PrezDocVerb, PptxShownButNeverSaved)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezdocx");
+    const std::string deck = dir + "/deck.pptx";
+    fs::copy_file(kPptx + "masters-4x3.pptx", deck);
+    const std::string before = zvtest::readFile(deck);
+    const HostResult run = runHost({"prez-doc", deck, "--save", deck});
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ(0u, run.out.find("type org.openxmlformats.presentationml.presentation\neditable no\nfilter pptx\n"))
+        << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("\nslides ")) << run.out;
+    EXPECT_EQ("zelvane: " + deck + ": opens read-only: save a copy as .ppt (23560)\n", run.err);
+    EXPECT_EQ(before, zvtest::readFile(deck));
+    EXPECT_EQ(std::set<std::string>{"deck.pptx"}, entriesOf(dir));
+
+    // An encrypted package: opened with its password only.
+    const std::string locked = kPptx + "masters-4x3-encrypted.pptx";
+    EXPECT_EQ("zelvane: " + locked + ": password needed\n", runHost({"prez-doc", locked}).err);
+    EXPECT_EQ("zelvane: " + locked + ": wrong password\n", runHost({"prez-doc", locked, "--password", "no"}).err);
+    const HostResult opened = runHost({"prez-doc", locked, "--password", "Deck-Password_1"});
+    EXPECT_EQ(0, opened.status) << opened.err;
+    EXPECT_NE(std::string::npos, opened.out.find("filter pptx\n")) << opened.out;
+}
+
+TEST(PrezDocVerb, CancelAndFailuresInOneLine)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezdocfail");
+    const std::string deck = dir + "/deck.ppt";
+    fs::copy_file(kPpt + "media.ppt", deck);
+    const std::string bytes = zvtest::readFile(deck);
+
+    // Cancelled at the first report of half or more: nothing saved.
+    const HostResult cancelled = runHost({"prez-doc", deck, "--cancel-at", "50", "--save", deck});
+    EXPECT_EQ(0, cancelled.status) << cancelled.err;
+    EXPECT_EQ("type com.microsoft.powerpoint.ppt\neditable yes\nfilter ppt\ncancelled\n",
+              withoutProgress(cancelled.out));
+    ASSERT_FALSE(progressOf(cancelled.out).empty());
+    EXPECT_GE(progressOf(cancelled.out).back(), 50);
+    EXPECT_EQ(bytes, zvtest::readFile(deck));
+
+    const std::string text = dir + "/notes.ppt";
+    {
+        std::FILE* f = std::fopen(text.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("not a presentation", f);
+        std::fclose(f);
+    }
+    const std::string truncated = dir + "/truncated.ppt";
+    {
+        std::FILE* f = std::fopen(truncated.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+        std::fclose(f);
+    }
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"prez-doc", dir + "/missing.ppt"}, "zelvane: " + dir + "/missing.ppt: cannot open\n"},
+        {{"prez-doc", text}, "zelvane: " + text + ": neither a .pptx nor a .ppt presentation (1006)\n"},
+        {{"prez-doc", kPpt + "reader/encrypted.ppt"}, "zelvane: " + kPpt + "reader/encrypted.ppt: encrypted presentation (8006)\n"},
+        {{"prez-doc", deck, "--save", dir + "/no/such/folder.ppt"},
+         "zelvane: " + dir + "/no/such/folder.ppt: cannot write: No such file or directory\n"},
+        {{"prez-doc"}, ""},
+        {{"prez-doc", deck, "--cancel-at", "101"}, ""},
+        {{"prez-doc", deck, "--save"}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.args.back());
+        const HostResult run = runHost(c.args);
+        EXPECT_EQ(2, run.status);
+        if (!c.err.empty())
+            EXPECT_EQ(c.err, run.err);
+        else
+            EXPECT_EQ(0u, run.err.find("zelvane: usage: zelvane prez-doc")) << run.err;
+    }
+    // A damaged file fails with its code, in one line.
+    const HostResult damaged = runHost({"prez-doc", truncated});
+    EXPECT_EQ(2, damaged.status);
+    EXPECT_EQ(0u, damaged.err.find("zelvane: " + truncated + ": ")) << damaged.err;
+    EXPECT_EQ(1, std::count(damaged.err.begin(), damaged.err.end(), '\n')) << damaged.err;
+    EXPECT_EQ(bytes, zvtest::readFile(deck));
+}
+
+// LibreOffice reads the same slides and texts from the saved file as from
+// the original.
+TEST(PrezDocLibreOffice, SavedFileReadAsTheOriginal)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string dir = zvtest::makeTempDir("zvprezdoclo");
+    const std::string saved = dir + "/saved.ppt";
+    for (const char* name : {"text.ppt", "media.ppt"})
+    {
+        SCOPED_TRACE(name);
+        fs::copy_file(kPpt + name, saved, fs::copy_options::overwrite_existing);
+        const HostResult run = runHost({"prez-doc", kPpt + name, "--save", saved});
+        ASSERT_EQ(0, run.status) << run.err;
+        const PythonOutput read =
+            runPythonScript("tools/zelvane/tests/prez_doc_odp.py", kPpt + name + " " + saved);
+        ASSERT_EQ(0, read.status) << read.out;
+        const size_t second = read.out.find("saved.ppt pages ");
+        ASSERT_NE(std::string::npos, second) << read.out;
+        const std::string original = read.out.substr(0, second), copy = read.out.substr(second);
+        EXPECT_EQ(original.substr(original.find(" pages ")), copy.substr(copy.find(" pages "))) << read.out;
+        EXPECT_NE(std::string::npos, original.find("\n1\t")) << read.out;
+    }
+}
+
+} // namespace prez_doc_verb_test
