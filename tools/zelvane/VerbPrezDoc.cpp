@@ -6,8 +6,9 @@
 // "warn "TEXT"" for each warning), finishes the model on a bitmap 960
 // pixels wide and prints "slides N" and "size W H" (master units). With
 // --save the model is written to OUT (which may be FILE) through the
-// document's save, on a work thread as well, in the type UTI when given,
-// and "saved" is printed. --cancel-at P cancels the work thread at the
+// document's save, on a work thread as well, in the type UTI when given
+// (else the file's own type, as the screen saves in place), and "saved" is
+// printed. --cancel-at P cancels the work thread at the
 // first report of P or more: "cancelled", exit 0. A missing file, no
 // filter, a failed load or a refused save: one line on stderr, exit 2 (a
 // failed write as "OUT: cannot write: REASON").
@@ -205,7 +206,8 @@ int runPrezDoc(const std::vector<std::string>& args)
         ORX::SaveFailure failure;
         int32_t code = -1;
         prezDocOnWorker(receiver, [&] {
-            saved = document->SaveFile(out, path, progress, &message, type, &failure, &code);
+            saved = document->SaveFile(out, path, progress, &message, type.empty() ? document->documentType() : type,
+                                       &failure, &code);
         });
         if (!saved)
         {

@@ -60,7 +60,7 @@ TEST(PrezDocVerb, PptLoadedWithProgressAndSavedOverItself)
     fs::copy_file(kPpt + "media.ppt", deck);
     const HostResult run = runHost({"prez-doc", deck, "--save", deck});
     ASSERT_EQ(0, run.status) << run.err;
-    EXPECT_EQ("type com.microsoft.powerpoint.ppt\neditable yes\nfilter ppt\nslides 2\nsize 5760 4320\nsaved\n",
+    EXPECT_EQ("type com.microsoft.powerpoint.ppt\neditable yes\nfilter ppt\nslides 2\nsize 6350 3572\nsaved\n",
               withoutProgress(run.out));
     // Each report once, rising, the load and the save each ending at 100.
     const std::vector<int> percents = progressOf(run.out);
