@@ -478,6 +478,8 @@ void SdlFrontEnd::run()
     RunLoop& loop = RunLoop::main();
     bool quit = false;
     d.present(true);
+    if (d.options.firstFrame)
+        d.options.firstFrame();
     while (!quit)
     {
         // Sleep until the next timer, animation frame, pinch end or posted

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ public:
     {
         double zoom = 1;
         std::string title = "Zelvane";
+        // When set, called once the window shows its first drawn frame (the
+        // window is mapped and the event loop runs: input sent from then on
+        // reaches it).
+        std::function<void()> firstFrame;
     };
     SdlFrontEnd();
     ~SdlFrontEnd();

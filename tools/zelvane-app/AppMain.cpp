@@ -46,6 +46,10 @@ bool parseNumber(const char* text, double low, double high, double& out)
     return end && end != text && !*end && out >= low && out <= high;
 }
 
+// Logged (with --log) once the window shows its first frame: a check that
+// drives the window sends input only after it.
+const char* const kFirstFrameLine = "window: first frame drawn";
+
 void printLine(const std::string& line)
 {
     std::fputs(line.c_str(), stdout);
@@ -71,6 +75,8 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
     pf::SdlFrontEnd::Options o;
     o.zoom = zoom;
     o.title = title;
+    if (log)
+        o.firstFrame = [] { printLine(kFirstFrameLine); };
     std::string error;
     int status = 0;
     if (!frontEnd.open(o, error))
@@ -186,6 +192,8 @@ int main(int argc, char** argv)
         pf::SdlFrontEnd::Options o;
         o.zoom = zoom;
         o.title = title;
+        if (log)
+            o.firstFrame = [] { printLine(kFirstFrameLine); };
         std::string error;
         if (!frontEnd.open(o, error))
             status = fail("cannot open a window: " + error);

@@ -18,14 +18,15 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import queue
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import xvfbapp  # noqa: E402
+from xvfbapp import run, xdo  # noqa: E402
 
 SCENE = """view a frame 20 20 120 120 bg #3366CC
 view b in a frame 10 10 50 50 bg #E0C020
@@ -48,58 +49,6 @@ CLIPBOARD_SCENE = """textfield f frame 20 20 200 31
 """
 
 
-def missing(what):
-    message = "xvfb_check: %s is not installed (tools/setup installs it)" % what
-    if os.environ.get("CI") == "true":
-        print(message)
-        sys.exit(1)
-    print(message + "; skipped")
-    sys.exit(77)
-
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw).stdout
-
-
-class App:
-    """zelvane-app with its log lines read as they come."""
-
-    def __init__(self, cmd):
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, text):
-        """Reads log lines until one contains text (the CTest time-out
-        bounds the wait)."""
-        while True:
-            line = self.queue.get()
-            if line is None:
-                raise SystemExit("zelvane-app ended before logging %r: %s" % (text, self.proc.stderr.read()))
-            self.lines.append(line)
-            if text in line:
-                return
-
-    def finish(self):
-        status = self.proc.wait()
-        while True:
-            line = self.queue.get()
-            if line is None:
-                break
-            self.lines.append(line)
-        return status
-
-
-def xdo(*args):
-    return run(["xdotool"] + [str(a) for a in args]).strip()
-
-
 def check(args, scale, work):
     scene = os.path.join(work, "scene.ui")
     with open(scene, "w") as f:
@@ -108,8 +57,8 @@ def check(args, scale, work):
     # Scale 1 is not asked for: the program takes it from the display's
     # density, which is 1 under Xvfb.
     scale_args = ["--scale", str(scale)] if scale != 1 else []
-    app = App([args.app, "--script", scene, "--title", title, "--log"] + scale_args)
-    window = xdo("search", "--sync", "--name", title).split()[0]
+    app = xvfbapp.App([args.app, "--script", scene, "--title", title, "--log"] + scale_args, title)
+    window = app.window()
     xdo("windowfocus", "--sync", window)
     xdo("mousemove", "--window", window, 40 * scale, 40 * scale, "click", 1)
     app.wait_for("b ended")
@@ -132,19 +81,11 @@ def check(args, scale, work):
     # The window is drawn again after it is mapped: its picture is taken
     # until it equals the reference, a bounded number of times.
     shot = os.path.join(work, "shot%d.png" % scale)
-    same = None
-    for _ in range(50):
-        run(["import", "-window", window, shot])
-        same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, reference], capture_output=True,
-                              text=True)
-        if same.returncode == 0:
-            break
-        time.sleep(0.1)
-    app.proc.send_signal(signal.SIGTERM)
-    status = app.finish()
+    same = xvfbapp.same_picture(args.imgdiff, window, shot, reference)
+    status = app.stop()
     failures = []
     if status != 0:
-        failures.append("zelvane-app ended with status %d: %s" % (status, app.proc.stderr.read()))
+        failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
     log = "\n".join(app.lines) + "\n"
     if log != expected_log:
         failures.append("scale %d: the logs differ\n--- zelvane-app\n%s--- ui-snapshot\n%s" % (scale, log, expected_log))
@@ -158,7 +99,8 @@ def check(args, scale, work):
 
 
 def clipboard_out():
-    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True).stdout
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True,
+                          timeout=xvfbapp.WAIT_SECONDS).stdout
 
 
 def clipboard_check(args, work):
@@ -166,8 +108,8 @@ def clipboard_check(args, work):
     with open(scene, "w") as f:
         f.write(CLIPBOARD_SCENE)
     title = "zelvane-xvfb-clipboard-%d" % os.getpid()
-    app = App([args.app, "--script", scene, "--title", title, "--log"])
-    window = xdo("search", "--sync", "--name", title).split()[0]
+    app = xvfbapp.App([args.app, "--script", scene, "--title", title, "--log"], title)
+    window = app.window()
     xdo("windowfocus", "--sync", window)
     xdo("mousemove", "--window", window, 60, 35, "click", 1)
     app.wait_for("notification KeyboardDidShow")
@@ -208,10 +150,9 @@ def clipboard_check(args, work):
         failures.append("pasted from xclip and copied back %r, expected %r" % (got, want))
     other.terminate()
     other.wait()
-    app.proc.send_signal(signal.SIGTERM)
-    status = app.finish()
+    status = app.stop()
     if status != 0:
-        failures.append("zelvane-app ended with status %d: %s" % (status, app.proc.stderr.read()))
+        failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
     if not failures:
         print("clipboard: copied \"hello\" and pasted \"world\" through xclip")
     return failures
@@ -223,13 +164,7 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
-    for tool in TOOLS:
-        if not shutil.which(tool):
-            missing(tool)
-    if os.environ.get("ZV_XVFB_INSIDE") != "1":
-        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
-        sys.exit(subprocess.run(cmd, env=env).returncode)
+    xvfbapp.start("xvfb_check", TOOLS)
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfb-") as work:
         os.environ["ZELVANE_HOME"] = os.path.join(work, "home")

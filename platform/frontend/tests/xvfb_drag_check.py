@@ -15,13 +15,13 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import queue
-import shutil
-import signal
-import subprocess
 import sys
 import tempfile
-import threading
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import xvfbapp  # noqa: E402
+from xvfbapp import run, xdo  # noqa: E402
 
 SCENE = """view board frame 0 0 320 480
 view src in board frame 20 20 60 60 bg #C03030
@@ -38,57 +38,6 @@ STEPS = [((50, 50), "dragdrop started"), ((60, 250), "yes drag entered"), ((200,
 TOOLS = ["xvfb-run", "xdotool", "xauth"]
 
 
-def missing(what):
-    message = "xvfb_drag_check: %s is not installed (tools/setup installs it)" % what
-    if os.environ.get("CI") == "true":
-        print(message)
-        sys.exit(1)
-    print(message + "; skipped")
-    sys.exit(77)
-
-
-def run(cmd):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-
-
-def xdo(*args):
-    return run(["xdotool"] + [str(a) for a in args]).strip()
-
-
-class App:
-    """zelvane-app with its log lines read as they come."""
-
-    def __init__(self, cmd):
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, text):
-        # The CTest time-out bounds the wait.
-        while True:
-            line = self.queue.get()
-            if line is None:
-                raise SystemExit("zelvane-app ended before logging %r: %s" % (text, self.proc.stderr.read()))
-            self.lines.append(line)
-            if text in line:
-                return
-
-    def finish(self):
-        status = self.proc.wait()
-        while True:
-            line = self.queue.get()
-            if line is None:
-                break
-            self.lines.append(line)
-        return status
-
-
 def steady(lines):
     # A hold fires after 1.69 s of the wall clock in the window: how many
     # the drag makes depends on how fast the steps come, so neither log keeps
@@ -101,20 +50,14 @@ def main():
     parser.add_argument("--app", required=True)
     parser.add_argument("--zelvane", required=True)
     args = parser.parse_args()
-    for tool in TOOLS:
-        if not shutil.which(tool):
-            missing(tool)
-    if os.environ.get("ZV_XVFB_INSIDE") != "1":
-        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
-        sys.exit(subprocess.run(cmd, env=env).returncode)
+    xvfbapp.start("xvfb_drag_check", TOOLS)
     with tempfile.TemporaryDirectory(prefix="zvxvfbdrag-") as work:
         scene = os.path.join(work, "scene.ui")
         with open(scene, "w") as f:
             f.write(SCENE)
         title = "zelvane-xvfb-drag-%d" % os.getpid()
-        app = App([args.app, "--script", scene, "--title", title, "--log", "--scale", "1"])
-        window = xdo("search", "--sync", "--name", title).split()[0]
+        app = xvfbapp.App([args.app, "--script", scene, "--title", title, "--log", "--scale", "1"], title)
+        window = app.window()
         xdo("windowfocus", "--sync", window)
         events = ""
         for i, ((x, y), wait) in enumerate(STEPS):
@@ -129,8 +72,7 @@ def main():
         xdo("mouseup", 1)
         events += "touch up 0 %d %d\napp terminate\n" % (x, y)
         app.wait_for("dragdrop finished")
-        app.proc.send_signal(signal.SIGTERM)
-        status = app.finish()
+        status = app.stop()
         scripted = os.path.join(work, "events.ui")
         with open(scripted, "w") as f:
             f.write(SCENE + events)

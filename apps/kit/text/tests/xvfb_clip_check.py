@@ -20,14 +20,15 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import queue
-import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import xvfbapp  # noqa: E402
+from xvfbapp import xdo  # noqa: E402
 
 SCENE = """view page frame 0 0 320 480 bg #ffffff
 kit clipview cv frame 0 0 320 480 "one\\u2029two"
@@ -35,23 +36,6 @@ focus cv
 """
 TOOLS = ["xvfb-run", "xdotool", "xauth", "xclip"]
 BOARD = os.path.join("Library", "Application Support", "Zelvane", "Clipboard", "clip.bin")
-
-
-def missing(what):
-    message = "xvfb_clip_check: %s is not installed (tools/setup installs it)" % what
-    if os.environ.get("CI") == "true":
-        print(message)
-        sys.exit(1)
-    print(message + "; skipped")
-    sys.exit(77)
-
-
-def run(cmd):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True).stdout
-
-
-def xdo(*args):
-    return run(["xdotool"] + [str(a) for a in args]).strip()
 
 
 def clipboard_text():
@@ -73,48 +57,11 @@ def wait_for_clipboard(want):
     return False
 
 
-class App:
-    """zelvane-app with its log lines read as they come."""
-
-    def __init__(self, cmd, env):
-        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-        self.lines = []
-        self.queue = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.queue.put(line.rstrip("\n"))
-        self.queue.put(None)
-
-    def wait_for(self, text):
-        """The lines up to and including the first that contains text."""
-        got = []
-        while True:
-            line = self.queue.get()
-            if line is None:
-                raise SystemExit("zelvane-app ended before logging %r: %s" % (text, self.proc.stderr.read()))
-            self.lines.append(line)
-            got.append(line)
-            if text in line:
-                return got
-
-    def finish(self):
-        self.proc.send_signal(signal.SIGTERM)
-        return self.proc.wait()
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     args = parser.parse_args()
-    for tool in TOOLS:
-        if not shutil.which(tool):
-            missing(tool)
-    if os.environ.get("ZV_XVFB_INSIDE") != "1":
-        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
-        sys.exit(subprocess.run(cmd, env=env).returncode)
+    xvfbapp.start("xvfb_clip_check", TOOLS)
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbclip-") as work:
         home = os.path.join(work, "home")
@@ -123,10 +70,10 @@ def main():
             f.write(SCENE)
         env = dict(os.environ, ZELVANE_HOME=home)
         title = "zelvane-xvfb-clip-%d" % os.getpid()
-        app = App([args.app, "--script", scene, "--title", title, "--log", "--scale", "1"], env)
+        app = xvfbapp.App([args.app, "--script", scene, "--title", title, "--log", "--scale", "1"], title, env)
         feeder = None
         try:
-            window = xdo("search", "--sync", "--name", title).split()[0]
+            window = app.window()
             xdo("windowfocus", "--sync", window)
 
             # A copy: the board and the desktop clipboard.
@@ -182,9 +129,9 @@ def main():
             if feeder:
                 feeder.terminate()
                 feeder.wait()
-            status = app.finish()
+            status = app.stop()
         if status != 0:
-            failures.append("zelvane-app ended with status %d: %s" % (status, app.proc.stderr.read()))
+            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
     for f in failures:
         print(f)
     if not failures:

@@ -14,29 +14,15 @@ It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
 import argparse
 import os
-import queue
-import shutil
-import signal
-import subprocess
 import sys
 import tempfile
-import threading
-import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import xvfbapp  # noqa: E402
+from xvfbapp import run  # noqa: E402
 
 TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
-
-
-def missing(what):
-    message = "xvfb_app_check: %s is not installed (tools/setup installs it)" % what
-    if os.environ.get("CI") == "true":
-        print(message)
-        sys.exit(1)
-    print(message + "; skipped")
-    sys.exit(77)
-
-
-def run(cmd, **kw):
-    return subprocess.run(cmd, check=True, capture_output=True, text=True, **kw).stdout
 
 
 def launch_lines(lines):
@@ -53,13 +39,7 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
-    for tool in TOOLS:
-        if not shutil.which(tool):
-            missing(tool)
-    if os.environ.get("ZV_XVFB_INSIDE") != "1":
-        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
-        sys.exit(subprocess.run(cmd, env=env).returncode)
+    xvfbapp.start("xvfb_app_check", TOOLS)
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbapp-") as work:
         # The headless run first, in a folder of its own.
@@ -73,38 +53,16 @@ def main():
 
         env = dict(os.environ, ZELVANE_HOME=os.path.join(work, "windowed"))
         title = "zelvane-xvfb-suite-%d" % os.getpid()
-        proc = subprocess.Popen([args.app, "--title", title, "--log"], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, text=True, env=env)
-        lines = []
-        done = queue.Queue()
-
-        def read():
-            for line in proc.stdout:
-                lines.append(line.rstrip("\n"))
-                if line.startswith("wifi server: serving"):
-                    done.put(True)
-            done.put(False)
-
-        threading.Thread(target=read, daemon=True).start()
-        if not done.get():
-            raise SystemExit("zelvane-app ended before its launch ended: %s" % proc.stderr.read())
-        window = run(["xdotool", "search", "--sync", "--name", title]).split()[0]
-        shot = os.path.join(work, "shot.png")
-        same = None
-        for _ in range(50):
-            run(["import", "-window", window, shot])
-            same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, reference], capture_output=True,
-                                  text=True)
-            if same.returncode == 0:
-                break
-            time.sleep(0.1)
-        proc.send_signal(signal.SIGTERM)
-        status = proc.wait()
+        app = xvfbapp.App([args.app, "--title", title, "--log"], title, env)
+        app.wait_until(lambda line: line.startswith("wifi server: serving"), "the end of its launch")
+        window = app.window()
+        same = xvfbapp.same_picture(args.imgdiff, window, os.path.join(work, "shot.png"), reference)
+        status = app.stop()
         if status != 0:
-            failures.append("zelvane-app ended with status %d: %s" % (status, proc.stderr.read()))
+            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
         if same.returncode != 0:
             failures.append("the window's picture differs from app-run's snapshot: %s%s" % (same.stdout, same.stderr))
-        ours = launch_lines(lines)
+        ours = launch_lines(app.lines)
         theirs = launch_lines(expected.splitlines())
         if ours != theirs:
             failures.append("the launch logs differ\n--- zelvane-app\n%s\n--- app-run\n%s" % ("\n".join(ours),

@@ -1,0 +1,201 @@
+"""The window checks' common part: zelvane-app under Xvfb, driven by xdotool.
+
+Every wait has its own bound (WAIT_SECONDS): a line the program does not log
+in time, a window that does not appear, a tool that does not answer fail the
+check with a message naming what was waited for, instead of sitting until
+CTest's time limit. Input is sent only after the program has logged its
+first drawn frame (--log prints "window: first frame drawn" then): the window
+is mapped and its event loop runs, so no click lands before it can be taken.
+That line is not one of the program's log lines (App.lines leaves it out).
+
+    sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import xvfbapp
+    xvfbapp.start("xvfb_check", ["xvfb-run", "xdotool", "xauth"])
+    app = xvfbapp.App([program, "--title", title, "--log"], title)
+    window = app.window()          # after the first frame
+    xvfbapp.xdo("mousemove", "--window", window, 40, 40, "click", 1)
+    app.wait_for("b ended")
+    status = app.stop()
+"""
+import atexit
+import os
+import queue
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+# The bound of every single wait. A step takes well under a second on an idle
+# machine; a loaded machine under the sanitizer builds takes a few seconds.
+WAIT_SECONDS = 60
+FIRST_FRAME = "window: first frame drawn"
+_running = []
+
+
+class Failure(SystemExit):
+    """Ends the check with its message (exit status 1)."""
+
+    def __init__(self, message):
+        super().__init__("FAIL: " + message)
+
+
+def start(name, tools):
+    """Fails (under CI=true) or skips (exit 77) when a tool is missing, and
+    runs the calling script again under xvfb-run unless it already runs
+    there."""
+    for tool in tools:
+        if not shutil.which(tool):
+            message = "%s: %s is not installed (tools/setup installs it)" % (name, tool)
+            if os.environ.get("CI") == "true":
+                print(message)
+                sys.exit(1)
+            print(message + "; skipped")
+            sys.exit(77)
+    if os.environ.get("ZV_XVFB_INSIDE") != "1":
+        env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
+        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
+        sys.exit(subprocess.run(cmd, env=env).returncode)
+
+
+def run(cmd, **kw):
+    """The output of cmd, which must succeed within the bound."""
+    try:
+        return subprocess.run(cmd, check=True, capture_output=True, text=True, timeout=WAIT_SECONDS, **kw).stdout
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not end within %d s" % (" ".join(map(str, cmd)), WAIT_SECONDS))
+    except subprocess.CalledProcessError as e:
+        raise Failure("%s ended with status %d: %s%s" % (" ".join(map(str, cmd)), e.returncode, e.stdout, e.stderr))
+
+
+def xdo(*args):
+    return run(["xdotool"] + [str(a) for a in args]).strip()
+
+
+def find_window(name):
+    """The id of the first window whose name matches the pattern name."""
+    return xdo("search", "--sync", "--name", name).split()[0]
+
+
+def same_picture(imgdiff, window, shot, reference, tries=50):
+    """Takes the window's picture until it equals the reference (tools/imgdiff
+    --exact), a bounded number of times: the window is drawn on its next
+    frame. The last comparison's result."""
+    result = None
+    for _ in range(tries):
+        run(["import", "-window", window, shot])
+        result = subprocess.run([sys.executable, imgdiff, "--exact", shot, reference], capture_output=True,
+                                text=True, timeout=WAIT_SECONDS)
+        if result.returncode == 0:
+            break
+        time.sleep(0.1)
+    return result
+
+
+def _stop_all():
+    for app in list(_running):
+        if app.proc.poll() is None:
+            app.proc.kill()
+            app.proc.wait()
+
+
+atexit.register(_stop_all)
+
+
+class App:
+    """zelvane-app with its log lines (stdout) read as they come."""
+
+    def __init__(self, cmd, title, env=None):
+        self.title = title
+        self.proc = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        _running.append(self)
+        self.lines = []
+        self.drawn = False
+        self._queue = queue.Queue()
+        self._errors = []
+        threading.Thread(target=self._read, daemon=True).start()
+        self._error_reader = threading.Thread(target=self._read_errors, daemon=True)
+        self._error_reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self._queue.put(line.rstrip("\n"))
+        self._queue.put(None)
+
+    def _read_errors(self):
+        for line in self.proc.stderr:
+            self._errors.append(line)
+
+    def errors(self):
+        """What the program wrote on its error output (all of it once it has ended)."""
+        if self.proc.poll() is not None:
+            self._error_reader.join(timeout=WAIT_SECONDS)
+        return "".join(self._errors)
+
+    def _fail(self, what):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        try:
+            self.proc.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            pass
+        tail = "\n".join(self.lines[-10:])
+        raise Failure("%s\nthe last lines zelvane-app logged:\n%s\nits error output:\n%s" % (what, tail, self.errors()))
+
+    def _next(self, deadline, what):
+        """The next log line, or None when the program has ended."""
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                self._fail("zelvane-app did not log %s within %d s" % (what, WAIT_SECONDS))
+            try:
+                line = self._queue.get(timeout=left)
+            except queue.Empty:
+                continue
+            if line == FIRST_FRAME:
+                self.drawn = True
+                if what == "its first frame":
+                    return line
+                continue
+            if line is not None:
+                self.lines.append(line)
+            return line
+
+    def wait_until(self, matches, what):
+        """The lines read up to and including the first for which matches is
+        true; fails when none comes within the bound."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        got = []
+        while True:
+            line = self._next(deadline, what)
+            if line is None:
+                self._fail("zelvane-app ended before logging %s" % what)
+            got.append(line)
+            if matches(line):
+                return got
+
+    def wait_for(self, text):
+        """The lines read up to and including the first that contains text."""
+        return self.wait_until(lambda line: text in line, "a line containing %r" % text)
+
+    def window(self):
+        """The id of the main window, once it has shown its first frame (then
+        input sent to it is taken)."""
+        if not self.drawn:
+            deadline = time.monotonic() + WAIT_SECONDS
+            while not self.drawn:
+                if self._next(deadline, "its first frame") is None:
+                    self._fail("zelvane-app ended before drawing its first frame")
+        return find_window(self.title)
+
+    def stop(self):
+        """Ends the program with SIGTERM; its exit status, its log read to the end."""
+        self.proc.send_signal(signal.SIGTERM)
+        try:
+            status = self.proc.wait(timeout=WAIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            self._fail("zelvane-app did not end within %d s of SIGTERM" % WAIT_SECONDS)
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self._next(deadline, "the end of its output") is not None:
+            pass
+        return status
