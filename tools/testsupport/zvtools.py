@@ -11,7 +11,6 @@ LibreOffice driven over python3-uno. Both give a start-up that fails
 Import it from a script with:
     sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport")); import zvtools
 """
-import contextlib
 import fcntl
 import functools
 import importlib
@@ -385,56 +384,68 @@ def _shared_office(share):
     raise OfficeStartError("the shared soffice did not answer within %d s, twice" % OFFICE_START_SECONDS)
 
 
-@contextlib.contextmanager
-def office_context(prefix="zvtest-lo-profile-", log=None):
-    """LibreOffice on a profile of its own, driven over python3-uno: yields its component context.
+# The two office managers are classes, not contextlib generators: a
+# generator-based manager sets __traceback__ on an exception raised in its
+# block by plain attribute assignment, which a UNO exception (its attributes
+# are those of its UNO value) hands to pyuno to convert; pyuno cannot, and the
+# caller gets "Couldn't convert <traceback object> to a UNO type" in place of
+# the office's own exception (a disposed bridge, an illegal argument).
+class office_context:
+    """LibreOffice on a profile of its own, driven over python3-uno: `with office_context() as ctx` gives its
+    component context.
 
     Under a test program (ZV_OFFICE_SHARE set) the office is the one the program's checks share: connected
     to, or started on first use, and left running on leaving (a script closes the documents it opened).
     Otherwise a start that fails is tried once more on a new profile; on leaving, LibreOffice is asked to
     end, waited for (killed with everything it started after 30 s) and its profile removed. log: an open
-    binary file for soffice's output (default: inherited)."""
-    require_tool("soffice")
-    require_tool("python3-uno")
-    share = os.environ.get("ZV_OFFICE_SHARE")
-    if share:
-        yield _shared_office(share)
-        return
-    proc = ctx = None
-    profile = None
-    try:
+    binary file for soffice's output (default: inherited). An exception raised in the block reaches the
+    caller as it was raised."""
+
+    def __init__(self, prefix="zvtest-lo-profile-", log=None):
+        self.prefix = prefix
+        self.log = log
+        self.proc = self.ctx = self.profile = None
+
+    def __enter__(self):
+        require_tool("soffice")
+        require_tool("python3-uno")
+        share = os.environ.get("ZV_OFFICE_SHARE")
+        if share:
+            return _shared_office(share)
         for attempt in (1, 2):
-            profile = tempfile.mkdtemp(prefix=prefix)
+            self.profile = tempfile.mkdtemp(prefix=self.prefix)
             try:
-                proc, ctx = _start_office(profile, log)
-                break
+                self.proc, self.ctx = _start_office(self.profile, self.log)
+                return self.ctx
             except OfficeStartError as e:
-                shutil.rmtree(profile, ignore_errors=True)
-                profile = None
+                shutil.rmtree(self.profile, ignore_errors=True)
+                self.profile = None
                 if attempt == 2:
                     raise
                 print("zvtools: %s; trying once more" % e, file=sys.stderr)
-        yield ctx
-    finally:
-        if ctx is not None:
+
+    def __exit__(self, *exception):
+        if self.ctx is not None:
             try:
-                ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx).terminate()
+                self.ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", self.ctx).terminate()
             except Exception:
                 pass  # it may have ended already (DisposedException)
-        if proc is not None:
+        if self.proc is not None:
             try:
-                proc.wait(timeout=30)
+                self.proc.wait(timeout=30)
             except subprocess.TimeoutExpired:
-                _kill_group(proc)
-        if profile is not None:
-            shutil.rmtree(profile, ignore_errors=True)
+                _kill_group(self.proc)
+        if self.profile is not None:
+            shutil.rmtree(self.profile, ignore_errors=True)
+        return False
 
 
-@contextlib.contextmanager
-def office(prefix="zvtest-lo-profile-", log=None):
-    """As office_context, yielding LibreOffice's desktop (com.sun.star.frame.Desktop)."""
-    with office_context(prefix, log) as ctx:
-        yield ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+class office(office_context):
+    """As office_context, giving LibreOffice's desktop (com.sun.star.frame.Desktop)."""
+
+    def __enter__(self):
+        ctx = super().__enter__()
+        return ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
 
 
 def each_document(paths, prefix="zvtest-lo-docs-"):

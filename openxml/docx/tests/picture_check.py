@@ -27,6 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "wordprocessingml", "tests"))
+import zvtools  # noqa: E402
 
 WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"
 XSD = os.path.join(HERE, "..", "..", "codegen", "xsd", "dml-wordprocessingDrawing.xsd")
@@ -118,4 +119,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main() or 0)
+    zvtools.run_main(main)

@@ -23,12 +23,7 @@ const std::string kListUno = ZV_SOURCE_DIR "/tools/zelvane/tests/uno_edit.py";
 
 std::string listPython(const std::vector<std::string>& args)
 {
-    // LibreOffice's Python bridge now and then fails a call on a busy machine
-    // ("Couldn't convert <traceback object> to a UNO type"); the script is run
-    // a second time then, so that only a failure that repeats fails the check.
     HostResult r = runProgram(ZV_PYTHON, args);
-    if (r.status != 0)
-        r = runProgram(ZV_PYTHON, args);
     EXPECT_EQ(0, r.status) << args[0] << ": " << r.err;
     return r.out;
 }
