@@ -11,6 +11,18 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZV_END_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZV_END_LEAK_CHECK 1
+#endif
+#ifdef ZV_END_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace zelvane {
 
 namespace {
@@ -63,6 +75,13 @@ int endVerb(int status)
     // What exit would flush; a verb that prints checked its output before.
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef ZV_END_LEAK_CHECK
+    // quick_exit passes by the leak check made at exit: under the address
+    // sanitizer it is made here, where what the verb still holds is
+    // reachable from its frames and only what nothing refers to is a leak
+    // (which ends the process with the checker's status).
+    __lsan_do_leak_check();
+#endif
     std::quick_exit(status);
 }
 
