@@ -10,6 +10,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +211,65 @@ TEST(RunLoopSystemClock, WorkerWakesAnIdleLoop)
     close(fds[0]);
     close(fds[1]);
     EXPECT_EQ(got, "hi");
+}
+
+// A worker thread and an operation queue post into the main loop, by
+// perform, performAfter and performAndWait, while the loop fires a repeating
+// timer and a timer that posts: every post runs once, on the main thread, in
+// the order each thread posted it. Under ThreadSanitizer (tools/test
+// --threads) this is where the posting threads meet the loop's queue, its
+// timers and its wake-up.
+TEST(RunLoopSystemClock, PostsFromThreadsWhileTimersFire)
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    loop.runUntilIdle();
+    constexpr int kPosts = 400;
+    std::vector<int> fromThread, fromQueue;
+    int delayed = 0, waited = 0, ticks = 0, offMain = 0;
+    auto timer = pf::Timer::scheduled(0.001, true, [&](pf::Timer&) {
+        ++ticks;
+        loop.perform([&] { offMain += pf::RunLoop::isMainThread() ? 0 : 1; });
+    });
+    std::atomic<int> finished{0};
+    auto worker = pf::Thread::create([&](pf::Thread&) {
+        for (int i = 0; i < kPosts; ++i)
+        {
+            loop.perform([&, i] { fromThread.push_back(i); });
+            if (i % 50 == 0)
+                loop.performAndWait([&] { ++waited; });
+        }
+        ++finished;
+    });
+    pf::OperationQueue queue(2);
+    for (int i = 0; i < kPosts; ++i)
+        queue.addOperation([&, i](pf::Operation&) {
+            loop.performAfter(0, [&] { ++delayed; });
+            loop.perform([&, i] { fromQueue.push_back(i); });
+        });
+    auto waiter = pf::Thread::create([&](pf::Thread&) {
+        queue.waitUntilAllOperationsAreFinished();
+        ++finished;
+    });
+    worker->start();
+    waiter->start();
+    while (finished.load() < 2 || fromThread.size() < size_t(kPosts) || delayed < kPosts)
+        loop.runOnce(0.01);
+    timer->invalidate();
+    worker->join();
+    waiter->join();
+    loop.runUntilIdle();
+    EXPECT_EQ(waited, kPosts / 50);
+    EXPECT_EQ(delayed, kPosts);
+    EXPECT_EQ(offMain, 0);
+    EXPECT_GT(ticks, 0);
+    std::vector<int> all(kPosts);
+    for (int i = 0; i < kPosts; ++i)
+        all[size_t(i)] = i;
+    EXPECT_EQ(fromThread, all);
+    // The queue is two wide: two operations may post in either order.
+    std::vector<int> sorted = fromQueue;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, all);
 }
 
 TEST(RunLoopSystemClock, EntriesOffTheMainThreadThrow1004)
