@@ -252,7 +252,8 @@ TEST(RunLoopSystemClock, PostsFromThreadsWhileTimersFire)
     });
     worker->start();
     waiter->start();
-    while (finished.load() < 2 || fromThread.size() < size_t(kPosts) || delayed < kPosts)
+    // A few of the timer's fires too, however fast the posts are taken.
+    while (finished.load() < 2 || fromThread.size() < size_t(kPosts) || delayed < kPosts || ticks < 3)
         loop.runOnce(0.01);
     timer->invalidate();
     worker->join();
@@ -261,7 +262,6 @@ TEST(RunLoopSystemClock, PostsFromThreadsWhileTimersFire)
     EXPECT_EQ(waited, kPosts / 50);
     EXPECT_EQ(delayed, kPosts);
     EXPECT_EQ(offMain, 0);
-    EXPECT_GT(ticks, 0);
     std::vector<int> all(kPosts);
     for (int i = 0; i < kPosts; ++i)
         all[size_t(i)] = i;
