@@ -85,8 +85,8 @@ struct AppRunCopy::Impl
         if (colon == std::string::npos || colon == 0 || colon + 1 >= word.size() || word[colon + 1] != '/')
             line.error("'" + word + "': give an item as REPO:/PATH");
         const std::string repository = word.substr(0, colon);
-        auto* repo = dynamic_cast<RVFolderRepository*>(
-            RepositoriesManager::sharedRepositoriesManager().repositoryForID(repository));
+        auto* repo = dynamic_cast<RVLocalRepository*>(
+            RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(repository));
         if (!repo)
             line.error("no repository '" + repository + "'");
         ZVError error;

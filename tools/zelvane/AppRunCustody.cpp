@@ -155,10 +155,10 @@ struct AppRunCustody::Impl
 
     pf::Ref<RVRepositoryItem> itemAt(ScriptLine& line, const std::string& repository, const std::string& uri)
     {
-        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(repository);
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(repository);
         if (!repo)
             line.error("no repository '" + repository + "'");
-        auto* folderRepo = dynamic_cast<RVFolderRepository*>(repo);
+        auto* folderRepo = dynamic_cast<RVLocalRepository*>(repo);
         ZVError error;
         pf::Ref<RVRepositoryItem> item = folderRepo ? folderRepo->itemAtRelativePath(uri, &error) : nullptr;
         if (!item)
@@ -402,7 +402,7 @@ struct AppRunCustody::Impl
     FolderRemoteRepository& remote(ScriptLine& line, const std::string& name)
     {
         auto* repo = dynamic_cast<FolderRemoteRepository*>(
-            RepositoriesManager::sharedRepositoriesManager().repositoryForID(name));
+            RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(name));
         if (!repo)
             line.error("no storage service '" + name + "' (remote NAME DIR first)");
         return *repo;
@@ -484,11 +484,11 @@ struct AppRunCustody::Impl
             pf::Driver::runUntilIdle();
             return;
         }
-        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(first);
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(first);
         if (!repo)
             line.error("no repository '" + first + "'");
         const std::string uri = word(line, "item");
-        auto* folderRepo = dynamic_cast<RVFolderRepository*>(repo);
+        auto* folderRepo = dynamic_cast<RVLocalRepository*>(repo);
         ZVError error;
         pf::Ref<RVRepositoryItem> item = folderRepo ? folderRepo->itemAtRelativePath(uri, &error) : nullptr;
         if (!item)
@@ -544,7 +544,7 @@ bool AppRunCustody::command(const std::string& cmd, ScriptLine& line, bool runni
         m.needRunning(line, running, "remote");
         const std::string name = line.name("service name");
         const std::string dir = m.inHome(line, m.word(line, "folder"));
-        if (RepositoriesManager::sharedRepositoriesManager().repositoryForID(name))
+        if (RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(name))
             line.error("a repository '" + name + "' exists");
         std::filesystem::create_directories(dir);
         RepositoriesManager::sharedRepositoriesManager().addRepository(

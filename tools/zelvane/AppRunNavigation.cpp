@@ -35,7 +35,7 @@ std::string pathWord(ScriptLine& line, const char* what)
 pf::Ref<RVRepositoryItem> folderItem(ScriptLine& line)
 {
     const std::string id = line.next("repository");
-    auto* repo = dynamic_cast<RVFolderRepository*>(RepositoriesManager::sharedRepositoriesManager().repositoryForID(id));
+    auto* repo = dynamic_cast<RVLocalRepository*>(RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(id));
     if (!repo)
         line.error("no repository '" + id + "'");
     const std::string uri = pathWord(line, "folder");
@@ -75,7 +75,7 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
     {
         RootNavigationController& nav = navigation(line, running, "repository");
         const std::string id = line.next("repository");
-        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(id);
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(id);
         if (!repo)
             line.error("no repository '" + id + "'");
         m_say(std::string("repository: ") + (nav.navigateToRepository(repo) ? "YES" : "NO"));

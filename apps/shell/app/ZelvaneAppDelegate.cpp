@@ -17,6 +17,7 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/ZelvaneApplication.h"
 #include "apps/shell/helpers/DeviceIdentity.h"
+#include "apps/shell/helpers/ShellServices.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
@@ -76,6 +77,24 @@ std::u16string escaped(const std::string& text)
     }
     return shell_text::utf16(out);
 }
+
+// What the storage client takes from the launch: its string table, the
+// folders and the names.
+class LaunchShellServices : public ShellServices
+{
+public:
+    explicit LaunchShellServices(std::u16string applicationName) : m_applicationName(std::move(applicationName)) {}
+    std::u16string storageClientString(const std::u16string& english) const override
+    {
+        return gRVServerConnectResBundle ? gRVServerConnectResBundle->localizedString(english) : english;
+    }
+    std::string documentsPath() const override { return InterestingDirectories::systemDocumentsPath(); }
+    std::string attachmentsFolderPath() const override { return InterestingDirectories::attachmentsFolderPath(); }
+    std::u16string applicationName() const override { return m_applicationName; }
+
+private:
+    std::u16string m_applicationName;
+};
 
 } // namespace
 
@@ -192,6 +211,7 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Applicatio
     gStowboxResBundle = loadBundle("StowboxRes");
     ZVLoadSharedResBundle();
     gRVServerConnectResBundle = loadBundle("RVServerConnectRes");
+    ShellServices::setCurrent(std::make_shared<LaunchShellServices>(applicationName()));
     gCurrentAppResBundle = loadBundle(shell_text::utf8(applicationName()) + "Res");
     ShellLog::line(std::string("launch: bundles") + (gStowboxResBundle ? " StowboxRes" : "") +
                    (gSharedResBundle ? " SharedRes" : "") + (gRVServerConnectResBundle ? " RVServerConnectRes" : "") +

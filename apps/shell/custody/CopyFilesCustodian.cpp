@@ -119,7 +119,7 @@ bool CopyFilesCustodian::beginCopyOperation()
     auto info = pf::make<CopyFilesRequestInfo>();
     info->context = CopyFilesRequestInfo::kDestinationContentContext;
     m_currentRequest = m_destination->repository()->requestContentsOfDirectory(
-        m_destination, pf::Weak<RVRequestDelegate>(std::static_pointer_cast<CopyFilesCustodian>(keep)), info);
+        m_destination, pf::Ref<RVRequestDelegate>(std::static_pointer_cast<CopyFilesCustodian>(keep)), info);
     return true;
 }
 
@@ -408,7 +408,7 @@ void CopyFilesCustodian::transfer(const pf::Ref<RVRepositoryItem>& item, const p
     info->context = CopyFilesRequestInfo::kCopyFileContext;
     info->itemBeingCopied = item;
     info->isReplacing = replacing;
-    pf::Weak<RVRequestDelegate> self(std::static_pointer_cast<CopyFilesCustodian>(keep));
+    pf::Ref<RVRequestDelegate> self(std::static_pointer_cast<CopyFilesCustodian>(keep));
     pf::Ref<TransferRequest> request;
     const bool localItem = item->isLocalItem(), localTarget = target->isLocalItem();
     if (localItem && localTarget)

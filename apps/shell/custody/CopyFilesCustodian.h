@@ -62,6 +62,8 @@ void UniqueFilterItemsByFileName(std::vector<pf::Ref<RVRepositoryItem>>& items);
 class CopyFilesCustodian : public pf::Object, public RVRequestDelegate, public pf::AlertViewDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     using Items = std::vector<pf::Ref<RVRepositoryItem>>;
     // Alert contexts.
     static const char16_t* const kConflictedDirectoryContext;      // u"ConflictedDirectoryContext"

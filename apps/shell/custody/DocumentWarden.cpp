@@ -157,7 +157,7 @@ pf::Ref<DocumentWarden> DocumentWarden::documentWardenWithExternalURL(const std:
     // Asked with an error pointer (a locked file gives none); the error
     // itself is dropped.
     ZVError dropped;
-    RVFolderRepository& documents = RepositoriesManager::sharedRepositoriesManager().localRepository();
+    RVLocalRepository& documents = RepositoriesManager::sharedRepositoriesManager().localRepository();
     return wardenWithRepositoryItem(documents.itemAtURL(fileURL), &dropped);
 }
 
@@ -321,7 +321,7 @@ std::string DocumentWarden::pathToLocalFile() const
         return std::string();
     if (m_item->isLocalItem())
     {
-        if (auto* folder = dynamic_cast<RVFolderRepository*>(m_item->repository()))
+        if (auto* folder = dynamic_cast<RVLocalRepository*>(m_item->repository()))
             return folder->absolutePathOfItem(m_item->itemURI());
         return m_item->absolutePath();
     }
@@ -554,7 +554,7 @@ void DocumentWarden::saveFileAtPath(const std::string& path, const pf::Ref<RVRep
         if (!self || !item || !item->repository())
             return;
         self->m_uploadRequest = item->repository()->requestReplaceItem(
-            item, path, type, pf::Weak<RVRequestDelegate>(pf::Ref<RVRequestDelegate>(self)), context);
+            item, path, type, pf::Ref<RVRequestDelegate>(pf::Ref<RVRequestDelegate>(self)), context);
     });
 }
 
@@ -569,7 +569,7 @@ void DocumentWarden::saveFileAtPath(const std::string& path, const pf::Ref<RVRep
         if (!self || !folder || !folder->repository())
             return;
         self->m_uploadRequest = folder->repository()->requestAddFileAtPath(
-            path, folder, fileName, type, pf::Weak<RVRequestDelegate>(pf::Ref<RVRequestDelegate>(self)), context);
+            path, folder, fileName, type, pf::Ref<RVRequestDelegate>(pf::Ref<RVRequestDelegate>(self)), context);
     });
 }
 

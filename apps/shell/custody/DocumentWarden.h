@@ -58,6 +58,8 @@ using ViewerStateData = std::shared_ptr<const std::vector<uint8_t>>;
 class DocumentWarden : public pf::Object, public DownloadCustodianDelegate, public RVRequestDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     // The info objects of save requests (compared by name when a request
     // reports; a report with any other info is ignored).
     static const char* const kSaveOperationContext;   // "kDocWardenSaveOperationContext"

@@ -128,7 +128,7 @@ void DownloadCustodian::beginDownloading()
     OperationsStack::defaultStack().startOperationWithData(data);
     m_operationStarted = true;
     const pf::Ref<DownloadCustodian> self = std::static_pointer_cast<DownloadCustodian>(shared_from_this());
-    m_request = repository.requestDownloadItem(m_item, target, pf::Weak<RVRequestDelegate>(self), nullptr);
+    m_request = repository.requestDownloadItem(m_item, target, pf::Ref<RVRequestDelegate>(self), nullptr);
 }
 
 void DownloadCustodian::finishOperation()

@@ -37,6 +37,8 @@ public:
 class DownloadCustodian : public pf::Object, public RVRequestDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     static const char16_t* const kOperationTag; // u"DownloadFileOperation"
 
     static pf::Ref<DownloadCustodian> downloadCustodianWithRepositoryItem(const pf::Ref<RVRepositoryItem>& item);

@@ -85,7 +85,7 @@ std::string transferJoinURI(const std::string& folder, const std::string& name)
 // The local repository's item at the URI, or none.
 pf::Ref<RVRepositoryItem> transferLocalItemAt(RVRepository* repository, const std::string& uri)
 {
-    auto* folder = dynamic_cast<RVFolderRepository*>(repository);
+    auto* folder = dynamic_cast<RVLocalRepository*>(repository);
     return folder ? folder->itemAtRelativePath(uri, nullptr) : nullptr;
 }
 
@@ -116,7 +116,7 @@ ZVError ZVLockErrorExtension::invalidFileNameError(const std::u16string& display
 
 // -- TransferRequest ---------------------------------------------------------
 
-TransferRequest::TransferRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+TransferRequest::TransferRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                  pf::Ref<RVRepositoryItem> item, pf::Ref<RVRepositoryItem> destination)
     : RVRequest(delegate, info), m_item(std::move(item)), m_destination(std::move(destination))
 {
@@ -129,9 +129,9 @@ TransferRequest::~TransferRequest()
     unlock();
 }
 
-pf::Weak<RVRequestDelegate> TransferRequest::weakSelf()
+pf::Ref<RVRequestDelegate> TransferRequest::weakSelf()
 {
-    return pf::Weak<RVRequestDelegate>(std::static_pointer_cast<TransferRequest>(shared_from_this()));
+    return pf::Ref<RVRequestDelegate>(std::static_pointer_cast<TransferRequest>(shared_from_this()));
 }
 
 bool TransferRequest::isLocked(const std::string& path)
@@ -244,7 +244,7 @@ void TransferRequest::innerAborted() { unlock(); }
 // -- Uploads -----------------------------------------------------------------
 
 CopyLocalItemToRemoteDirectoryRequest::CopyLocalItemToRemoteDirectoryRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
     pf::Ref<RVRepositoryItem> remoteDirectory)
     : TransferRequest(delegate, info, std::move(localItem), std::move(remoteDirectory))
 {
@@ -314,7 +314,7 @@ void CopyLocalItemToRemoteDirectoryRequest::innerAborted()
 }
 
 CopyLocalItemReplacingRemoteItemRequest::CopyLocalItemReplacingRemoteItemRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
     pf::Ref<RVRepositoryItem> remoteItem)
     : CopyLocalItemToRemoteDirectoryRequest(delegate, info, std::move(localItem), std::move(remoteItem))
 {
@@ -329,7 +329,7 @@ void CopyLocalItemReplacingRemoteItemRequest::sendRequest()
 // -- Downloads ---------------------------------------------------------------
 
 CopyRemoteItemToLocalDirectoryRequest::CopyRemoteItemToLocalDirectoryRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> remoteItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> remoteItem,
     pf::Ref<RVRepositoryItem> localDirectory)
     : TransferRequest(delegate, info, std::move(remoteItem), std::move(localDirectory))
 {
@@ -443,7 +443,7 @@ void CopyRemoteItemToLocalDirectoryRequest::innerAborted()
 }
 
 CopyRemoteItemReplacingLocalItemRequest::CopyRemoteItemReplacingLocalItemRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> remoteItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> remoteItem,
     pf::Ref<RVRepositoryItem> localItem)
     : CopyRemoteItemToLocalDirectoryRequest(delegate, info, std::move(remoteItem), std::move(localItem))
 {
@@ -498,7 +498,7 @@ void CopyRemoteItemReplacingLocalItemRequest::innerCompleted(RVRequest&)
 // -- Moves -------------------------------------------------------------------
 
 MoveLocalItemToLocalDirectoryRequest::MoveLocalItemToLocalDirectoryRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
     pf::Ref<RVRepositoryItem> localDirectory)
     : TransferRequest(delegate, info, std::move(localItem), std::move(localDirectory))
 {
@@ -563,7 +563,7 @@ bool MoveLocalItemToLocalDirectoryRequest::move(ZVError& error)
 }
 
 MoveLocalItemReplacingLocalItemRequest::MoveLocalItemReplacingLocalItemRequest(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
     pf::Ref<RVRepositoryItem> localItem2)
     : MoveLocalItemToLocalDirectoryRequest(delegate, info, std::move(localItem), std::move(localItem2))
 {

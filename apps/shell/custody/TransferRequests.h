@@ -34,6 +34,8 @@ struct ZVLockErrorExtension
 class TransferRequest : public RVRequest, public RVRequestDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     ~TransferRequest() override;
     const pf::Ref<RVRepositoryItem>& item() const { return m_item; }
     // The folder (into a folder) or the item to replace (in place).
@@ -58,9 +60,9 @@ public:
     void requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info) override;
 
 protected:
-    TransferRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    TransferRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                     pf::Ref<RVRepositoryItem> item, pf::Ref<RVRepositoryItem> destination);
-    pf::Weak<RVRequestDelegate> weakSelf();
+    pf::Ref<RVRequestDelegate> weakSelf();
     // Locked for anyone (the empty token).
     static bool isLocked(const std::string& path);
     void lock(const std::string& path);
@@ -92,7 +94,7 @@ private:
 class CopyLocalItemToRemoteDirectoryRequest : public TransferRequest
 {
 public:
-    CopyLocalItemToRemoteDirectoryRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    CopyLocalItemToRemoteDirectoryRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                           pf::Ref<RVRepositoryItem> localItem,
                                           pf::Ref<RVRepositoryItem> remoteDirectory);
     void start() override;
@@ -112,7 +114,7 @@ protected:
 class CopyLocalItemReplacingRemoteItemRequest : public CopyLocalItemToRemoteDirectoryRequest
 {
 public:
-    CopyLocalItemReplacingRemoteItemRequest(const pf::Weak<RVRequestDelegate>& delegate,
+    CopyLocalItemReplacingRemoteItemRequest(const pf::Ref<RVRequestDelegate>& delegate,
                                             const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> localItem,
                                             pf::Ref<RVRepositoryItem> remoteItem);
     void sendRequest() override;
@@ -123,7 +125,7 @@ public:
 class CopyRemoteItemToLocalDirectoryRequest : public TransferRequest
 {
 public:
-    CopyRemoteItemToLocalDirectoryRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    CopyRemoteItemToLocalDirectoryRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                           pf::Ref<RVRepositoryItem> remoteItem,
                                           pf::Ref<RVRepositoryItem> localDirectory);
     void start() override;
@@ -150,7 +152,7 @@ protected:
 class CopyRemoteItemReplacingLocalItemRequest : public CopyRemoteItemToLocalDirectoryRequest
 {
 public:
-    CopyRemoteItemReplacingLocalItemRequest(const pf::Weak<RVRequestDelegate>& delegate,
+    CopyRemoteItemReplacingLocalItemRequest(const pf::Ref<RVRequestDelegate>& delegate,
                                             const pf::Ref<pf::Object>& info, pf::Ref<RVRepositoryItem> remoteItem,
                                             pf::Ref<RVRepositoryItem> localItem);
 
@@ -164,7 +166,7 @@ protected:
 class MoveLocalItemToLocalDirectoryRequest : public TransferRequest
 {
 public:
-    MoveLocalItemToLocalDirectoryRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    MoveLocalItemToLocalDirectoryRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                          pf::Ref<RVRepositoryItem> localItem, pf::Ref<RVRepositoryItem> localDirectory);
     void start() override;
 
@@ -180,7 +182,7 @@ protected:
 class MoveLocalItemReplacingLocalItemRequest : public MoveLocalItemToLocalDirectoryRequest
 {
 public:
-    MoveLocalItemReplacingLocalItemRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    MoveLocalItemReplacingLocalItemRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                            pf::Ref<RVRepositoryItem> localItem, pf::Ref<RVRepositoryItem> localItem2);
 
 protected:

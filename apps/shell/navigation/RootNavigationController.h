@@ -41,6 +41,8 @@ class RootNavigationController : public pf::NavigationController,
                                  public pf::ActionSheetDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     // Posted before and after a controller is shown, with it under the
     // user-info key "NavControllerThatWillShow".
     static const char* const kWillShowNotification; // "RootNavWillShowController"

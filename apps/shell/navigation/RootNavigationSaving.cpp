@@ -578,7 +578,7 @@ void RootNavigationController::fileListControllerDidAddItemWithName(FileListView
         return;
     auto self = std::static_pointer_cast<RootNavigationController>(shared_from_this());
     m_addFolderRequest = folder->repository()->requestCreateDirectoryNamed(
-        name, folder, pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
+        name, folder, pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
         pf::make<SavingInfo>(kAddFolderContext));
 }
 

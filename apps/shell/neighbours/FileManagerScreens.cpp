@@ -29,7 +29,7 @@ void FileListViewController::refreshContent(pf::Object*)
         return;
     if (m_request)
         m_request->terminate();
-    pf::Weak<RVRequestDelegate> self = std::dynamic_pointer_cast<RVRequestDelegate>(shared_from_this());
+    pf::Ref<RVRequestDelegate> self = std::dynamic_pointer_cast<RVRequestDelegate>(shared_from_this());
     m_request = m_folder->repository()->requestContentsOfDirectory(m_folder, self, nullptr);
 }
 

@@ -39,6 +39,8 @@ public:
 class FileListViewController : public pf::ViewController, public RVRequestDelegate
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     FileListViewController(const pf::Ref<RVRepositoryItem>& folder, NavigationDelegate* navigationDelegate);
     static pf::Ref<FileListViewController> initForDirectory(const pf::Ref<RVRepositoryItem>& folder,
                                                             NavigationDelegate* navigationDelegate);

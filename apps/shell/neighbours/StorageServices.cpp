@@ -2,8 +2,23 @@
 
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/helpers/ShellServices.h"
+
+#include <unistd.h>
 
 namespace {
+
+// The machine's name, as the device's name is shown.
+std::u16string deviceName()
+{
+    if (ShellServices* services = ShellServices::current())
+        if (!services->deviceName().empty())
+            return services->deviceName();
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return u"this device";
+    return RVUtf16(name);
+}
 
 std::unique_ptr<RVStorageServicesCatalogue>& catalogueSlot()
 {
@@ -34,9 +49,21 @@ void RVStorageServicesCatalogue::resetShared()
     catalogueSlot().reset();
 }
 
+const char* const RepositoriesManager::kLocalDocumentsRepositoryID = "LocalDocumentsRepositoryApplicationID";
+const char* const RepositoriesManager::kAttachmentsRepositoryID = "EmailAttachmentsRepositoryID";
+
 RepositoriesManager::RepositoriesManager()
-    : m_local(std::make_unique<RVFolderRepository>("local", InterestingDirectories::systemDocumentsPath(), true))
+    : m_local(std::make_unique<RVLocalRepository>(kLocalDocumentsRepositoryID,
+                                                  InterestingDirectories::systemDocumentsPath())),
+      m_attachments(std::make_unique<RVLocalRepository>(kAttachmentsRepositoryID,
+                                                        InterestingDirectories::attachmentsFolderPath()))
 {
+    std::u16string onDevice = RVLocalizedString(u"On %@");
+    const size_t at = onDevice.find(u"%@");
+    if (at != std::u16string::npos)
+        onDevice.replace(at, 2, deviceName());
+    m_local->setDisplayName(onDevice);
+    m_attachments->setDisplayName(RVLocalizedString(u"E-mail Attachments"));
 }
 
 RepositoriesManager& RepositoriesManager::sharedRepositoriesManager()
@@ -58,8 +85,19 @@ RVRepository* RepositoriesManager::repositoryForID(const std::string& id)
 {
     if (id == m_local->repositoryID())
         return m_local.get();
+    if (id == m_attachments->repositoryID())
+        return m_attachments.get();
     for (const auto& r : m_others)
         if (r->repositoryID() == id)
             return r.get();
     return nullptr;
+}
+
+RVRepository* RepositoriesManager::repositoryForShortName(const std::string& name)
+{
+    if (name == "local")
+        return m_local.get();
+    if (name == "attachments")
+        return m_attachments.get();
+    return repositoryForID(name);
 }

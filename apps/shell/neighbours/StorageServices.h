@@ -22,15 +22,23 @@ class RepositoriesManager
 public:
     static RepositoriesManager& sharedRepositoriesManager();
     static void resetShared();
-    // The repository of the documents folder (identifier "local").
-    RVFolderRepository& localRepository() { return *m_local; }
+    static const char* const kLocalDocumentsRepositoryID; // "LocalDocumentsRepositoryApplicationID"
+    static const char* const kAttachmentsRepositoryID;    // "EmailAttachmentsRepositoryID"
+    // The repository of the documents folder, shown as "On <device>".
+    RVLocalRepository& localRepository() { return *m_local; }
+    // The repository of the mail attachments folder, "E-mail Attachments".
+    RVLocalRepository& attachmentsRepository() { return *m_attachments; }
     // None for an unknown identifier.
     RVRepository* repositoryForID(const std::string& id);
+    // As repositoryForID, and the short names of scripts: "local" for the
+    // documents, "attachments" for the attachments.
+    RVRepository* repositoryForShortName(const std::string& name);
     // A remote repository (a storage service's) joins the local one.
     void addRepository(std::unique_ptr<RVRepository> repository) { m_others.push_back(std::move(repository)); }
 
 private:
     RepositoriesManager();
-    std::unique_ptr<RVFolderRepository> m_local;
+    std::unique_ptr<RVLocalRepository> m_local;
+    std::unique_ptr<RVLocalRepository> m_attachments;
     std::vector<std::unique_ptr<RVRepository>> m_others;
 };

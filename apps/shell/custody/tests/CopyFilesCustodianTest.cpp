@@ -29,6 +29,8 @@ std::string u8(const std::u16string& s) { return std::string(s.begin(), s.end())
 class Reports : public RVRequestDelegate, public CopyFilesCustodianDelegate, public pf::Object
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>&) override
     {
         log += "completed " + (r.repositoryItemResponse() ? r.repositoryItemResponse()->itemURI() : "none") + ";";
@@ -81,7 +83,7 @@ class SilentRepository : public FolderRemoteRepository
 public:
     using FolderRemoteRepository::FolderRemoteRepository;
     pf::Ref<RVRequest> requestDownloadItem(const pf::Ref<RVRepositoryItem>& item, const std::string&,
-                                           const pf::Weak<RVRequestDelegate>& d, const pf::Ref<pf::Object>& info) override
+                                           const pf::Ref<RVRequestDelegate>& d, const pf::Ref<pf::Object>& info) override
     {
         return FolderRemoteRepository::requestDownloadItem(item, std::string(), d, info);
     }
@@ -117,13 +119,13 @@ public:
         }
         turn();
     }
-    pf::Ref<RVRepositoryItem> at(RVFolderRepository& repo, const std::string& uri)
+    pf::Ref<RVRepositoryItem> at(RVLocalRepository& repo, const std::string& uri)
     {
         auto item = repo.itemAtRelativePath(uri, nullptr);
         EXPECT_TRUE(item) << uri;
         return item;
     }
-    pf::Weak<RVRequestDelegate> requestDelegate() { return pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(reports)); }
+    pf::Ref<RVRequestDelegate> requestDelegate() { return pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(reports)); }
     // The names in a folder, hidden ones included, sorted.
     static std::string names(const std::string& folder)
     {
@@ -163,7 +165,7 @@ public:
     pf::VirtualClock clock;
     ShellHome home;
     std::string docs, served, other;
-    RVFolderRepository local{"local", home.root + "/docs", true};
+    RVLocalRepository local{"local", home.root + "/docs"};
     FolderRemoteRepository remote{"dav-1", home.root + "/served", "dav"};
     FolderRemoteRepository remote2{"dav-2", home.root + "/other", "dav"};
     pf::Ref<Reports> reports = pf::make<Reports>();
@@ -502,7 +504,7 @@ TEST(CopyFilesUniqueFilter, KeepsTheFirstItemOfEachName)
     ShellHome::write(home.root + "/a.xls", "");
     ShellHome::write(home.root + "/s/a.xls", "");
     ShellHome::write(home.root + "/b.xls", "");
-    RVFolderRepository repo("local", home.root, true);
+    RVLocalRepository repo("local", home.root);
     auto a = repo.itemAtRelativePath("/a.xls", nullptr), sa = repo.itemAtRelativePath("/s/a.xls", nullptr),
          b = repo.itemAtRelativePath("/b.xls", nullptr);
     std::vector<pf::Ref<RVRepositoryItem>> items = {sa, b, a, sa, b};
@@ -585,7 +587,7 @@ TEST_F(CopyFilesTest, ListedNamesThatAreNotOneFileNameStayInsideTheDestination)
     const std::string rootBefore = names(home.root), backingBefore = names(served + "/backing");
 
     // The listing as the file list gets it.
-    auto listing = remote.requestContentsOfDirectory(at(remote, "/drop"), pf::Weak<RVRequestDelegate>(), nullptr);
+    auto listing = remote.requestContentsOfDirectory(at(remote, "/drop"), pf::Ref<RVRequestDelegate>(), nullptr);
     turn();
     std::vector<pf::Ref<RVRepositoryItem>> items = listing->repositoryItemListResponse();
     ASSERT_EQ(listed.size(), items.size());
@@ -729,7 +731,7 @@ TEST_F(CopyFilesTest, ForeignReportsAreAssertions)
     auto c = custodian({at(remote, "/a.xls")}, at(local, "/"));
     ASSERT_TRUE(c->beginCopyOperation());
     ASSERT_TRUE(c->currentRequest());
-    auto stranger = pf::make<RVRequest>(pf::Weak<RVRequestDelegate>(), nullptr);
+    auto stranger = pf::make<RVRequest>(pf::Ref<RVRequestDelegate>(), nullptr);
     auto listingInfo = pf::make<CopyFilesRequestInfo>();
     listingInfo->context = CopyFilesRequestInfo::kDestinationContentContext;
     auto otherInfo = pf::make<CopyFilesRequestInfo>();

@@ -80,7 +80,7 @@ class CountingRemote : public FolderRemoteRepository
 public:
     using FolderRemoteRepository::FolderRemoteRepository;
     pf::Ref<RVRequest> requestReplaceItem(const pf::Ref<RVRepositoryItem>& item, const std::string& path,
-                                          const std::string& type, const pf::Weak<RVRequestDelegate>& d,
+                                          const std::string& type, const pf::Ref<RVRequestDelegate>& d,
                                           const pf::Ref<pf::Object>& info) override
     {
         ++sends;
@@ -89,7 +89,7 @@ public:
     }
     pf::Ref<RVRequest> requestAddFileAtPath(const std::string& path, const pf::Ref<RVRepositoryItem>& folder,
                                             const std::u16string& name, const std::string& type,
-                                            const pf::Weak<RVRequestDelegate>& d,
+                                            const pf::Ref<RVRequestDelegate>& d,
                                             const pf::Ref<pf::Object>& info) override
     {
         ++sends;
@@ -448,7 +448,7 @@ TEST_F(DocumentWardenTest, ACompletedSaveDropsTheCachedCopyAndTheAutosaveFile)
     EXPECT_EQ("", listener->log);
     EXPECT_EQ("remote v2", ShellHome::read(home.root + "/served/Remote.xls"));
     // A report with another info is not the warden's save.
-    const pf::Weak<RVRequestDelegate> asDelegate = pf::Ref<RVRequestDelegate>(warden);
+    const pf::Ref<RVRequestDelegate> asDelegate = pf::Ref<RVRequestDelegate>(warden);
     auto stray = remote->requestItemAtURI("/Remote.xls", asDelegate, nullptr);
     turn();
     EXPECT_EQ("", listener->log);

@@ -51,7 +51,7 @@ TEST(RootNavigationRules, SavingInPlaceIsRefusedForNewAndReceivedDocuments)
         {"/Budget.xls", true},         {"/Inbox/Sent.xls", false},     {"/Inbox/Deep/Sent.xls", false},
         {"/Inboxes/Kept.xls", true},   {"/Reports/Inbox/Kept.xls", true},
     };
-    RVFolderRepository local("local", docs, true);
+    RVLocalRepository local("local", docs);
     for (const Case& c : cases)
     {
         const std::string path = docs + c.uri;

@@ -1,0 +1,211 @@
+// zelvane repo --root DIR COMMAND ARGS: runs one request of the local
+// repository over DIR through the request delegate protocol on the run
+// loop and prints one line per report: "began", "progress 0.50",
+// "completed" with what it answered (an item, the items of a folder, a
+// URL), "failed DOMAIN CODE "reason"" or "cancelled". Commands: ls URI,
+// info URI, mkdir PARENT NAME, rename URI NAME, rm URI, add FILE FOLDER
+// NAME, replace URI FILE, named FOLDER NAME, mv URI FOLDER. A failed
+// request exits with status 2, as a bad command or URI does.
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/shell/types/ZVUniversalTypes.h"
+#include "apps/storage-client/model/RVLocalRepository.h"
+#include "apps/storage-client/model/RVSyncRepositoryItemAccess.h"
+#include "platform/foundation/Utf.h"
+
+#include "tools/zelvane/Verb.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+const char* const kRepoUsage = "usage: zelvane repo --root DIR (ls URI | info URI | mkdir PARENT NAME | rename URI NAME "
+                               "| rm URI | add FILE FOLDER NAME | replace URI FILE | named FOLDER NAME | mv URI FOLDER)";
+
+std::string repoUtf8(const std::u16string& text)
+{
+    return zvplatform::utf::Utf16ToUtf8(text);
+}
+
+std::string repoItemLine(const RVRepositoryItem& item)
+{
+    const char* kind = item.isDocumentBundle() ? "bundle" : item.isDirectory() ? "folder" : "file";
+    return item.itemURI() + " " + kind + " " + std::to_string(item.fileSize()) + " \"" + repoUtf8(item.displayName()) +
+           "\" " + (item.fileUTI().empty() ? std::string("-") : item.fileUTI());
+}
+
+std::string repoFailureLine(const ZVError& error)
+{
+    std::u16string reason;
+    if (error.userInfo)
+    {
+        auto it = error.userInfo->find(ZVError::kLocalizedFailureReasonKey);
+        if (it == error.userInfo->end())
+            it = error.userInfo->find(ZVError::kLocalizedDescriptionKey);
+        if (it != error.userInfo->end())
+            reason = it->second.string();
+    }
+    return error.domain + " " + std::to_string(error.code) + " \"" + repoUtf8(reason) + "\"";
+}
+
+// Prints every report as it comes.
+class RepoPrinter : public RVRequestDelegate
+{
+public:
+    bool responds(const char*) const override { return true; }
+    void requestBegan(RVRequest&, const pf::Ref<pf::Object>&) override { std::printf("began\n"); }
+    void requestProgressed(RVRequest&, float fraction, const pf::Ref<pf::Object>&) override
+    {
+        std::printf("progress %.2f\n", double(fraction));
+    }
+    void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>&) override
+    {
+        ended = true;
+        if (pf::Ref<RVRepositoryItem> item = request.repositoryItemResponse())
+            std::printf("completed item %s\n", repoItemLine(*item).c_str());
+        else if (auto list = std::dynamic_pointer_cast<RVRepositoryItemList>(request.response()))
+        {
+            std::printf("completed %zu items\n", list->items.size());
+            for (const auto& entry : list->items)
+                std::printf("item %s\n", repoItemLine(*entry).c_str());
+        }
+        else if (auto url = std::dynamic_pointer_cast<RVURLResponse>(request.response()))
+            std::printf("completed url %s\n", url->url.c_str());
+        else
+            std::printf("completed\n");
+    }
+    void requestFailed(RVRequest&, const ZVError& error, const pf::Ref<pf::Object>&) override
+    {
+        ended = failed = true;
+        std::printf("failed %s\n", repoFailureLine(error).c_str());
+    }
+    void requestCancelled(RVRequest&, const pf::Ref<pf::Object>&) override
+    {
+        ended = failed = true;
+        std::printf("cancelled\n");
+    }
+    bool ended = false;
+    bool failed = false;
+};
+
+int runRepo(const std::vector<std::string>& args)
+{
+    if (args.size() < 4 || args[0] != "--root" || args[1].empty())
+        return zelvane::fail(kRepoUsage);
+    RVLocalRepository repository("LocalDocumentsRepositoryApplicationID", args[1]);
+    ZVError error;
+    if (!repository.validateReturningError(&error))
+        return zelvane::fail("repo: " + args[1] + ": " + repoFailureLine(error));
+    const std::string& command = args[2];
+    const std::vector<std::string> rest(args.begin() + 3, args.end());
+    static const std::map<std::string, size_t> arity = {{"ls", 1},     {"info", 1},    {"mkdir", 2},
+                                                        {"rename", 2}, {"rm", 1},      {"add", 3},
+                                                        {"replace", 2}, {"named", 2},  {"mv", 2}};
+    auto known = arity.find(command);
+    if (known == arity.end())
+        return zelvane::fail("repo: unknown command " + command + "\n" + kRepoUsage);
+    if (rest.size() != known->second)
+        return zelvane::fail(kRepoUsage);
+
+    // The item a URI argument names; none after printing why.
+    auto itemAt = [&](const std::string& uri) -> pf::Ref<RVRepositoryItem> {
+        ZVError why;
+        pf::Ref<RVRepositoryItem> item = repository.itemAtRelativePath(uri, &why);
+        if (!item)
+            zelvane::fail("repo: " + uri + ": " + repoFailureLine(why));
+        return item;
+    };
+    // A name argument as text; empty after printing why.
+    auto nameOf = [&](const std::string& name, std::u16string& out) {
+        out.clear();
+        if (!zvplatform::utf::Utf8ToUtf16(name.data(), name.size(), out))
+        {
+            zelvane::fail("repo: " + name + ": not UTF-8 text");
+            return false;
+        }
+        return true;
+    };
+
+    if (command == "mv")
+    {
+        pf::Ref<RVRepositoryItem> item = itemAt(rest[0]);
+        if (!item)
+            return zelvane::kExitFailure;
+        if (!repository.moveRepositoryItem(*item, rest[1], &error))
+        {
+            std::printf("failed %s\n", repoFailureLine(error).c_str());
+            return zelvane::endVerb(zelvane::kExitFailure);
+        }
+        const std::string name = item->itemURI().substr(item->itemURI().rfind('/') + 1);
+        pf::Ref<RVRepositoryItem> moved =
+            repository.itemAtRelativePath(rest[1] == "/" ? "/" + name : rest[1] + "/" + name, nullptr);
+        std::printf("completed item %s\n", moved ? repoItemLine(*moved).c_str() : "");
+        return zelvane::endVerb(0);
+    }
+
+    auto printer = pf::make<RepoPrinter>();
+    RVSyncRepositoryItemAccess access(repository);
+    std::u16string name;
+    if (command == "ls" || command == "info")
+    {
+        if (command == "info")
+            access.requestItemAtURI(rest[0], printer);
+        else
+        {
+            pf::Ref<RVRepositoryItem> folder = itemAt(rest[0]);
+            if (!folder)
+                return zelvane::kExitFailure;
+            access.requestContentsOfDirectory(folder, printer);
+        }
+    }
+    else if (command == "mkdir" || command == "named" || command == "rename")
+    {
+        pf::Ref<RVRepositoryItem> item = itemAt(rest[0]);
+        if (!item || !nameOf(rest[1], name))
+            return zelvane::kExitFailure;
+        if (command == "mkdir")
+            access.requestCreateDirectoryNamed(name, item, printer);
+        else if (command == "named")
+            access.requestItemNamed(name, item, printer);
+        else
+            access.requestRenameItem(item, name, printer);
+    }
+    else if (command == "rm")
+    {
+        pf::Ref<RVRepositoryItem> item = itemAt(rest[0]);
+        if (!item)
+            return zelvane::kExitFailure;
+        access.requestDeleteItem(item, printer);
+    }
+    else
+    {
+        // add FILE FOLDER NAME, replace URI FILE: the type from the name's
+        // extension.
+        const bool add = command == "add";
+        const std::string& file = add ? rest[0] : rest[1];
+        pf::Ref<RVRepositoryItem> item = itemAt(add ? rest[1] : rest[0]);
+        if (!item || (add && !nameOf(rest[2], name)))
+            return zelvane::kExitFailure;
+        const std::string named = add ? rest[2] : item->itemURI().substr(item->itemURI().rfind('/') + 1);
+        const size_t dot = named.rfind('.');
+        ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+        if (types.customTypes().empty())
+            types.setupUniversalTypes();
+        const std::string type =
+            dot == std::string::npos ? std::string() : types.preferredTypeForTag(named.substr(dot + 1), kUTTagClassFilenameExtension);
+        if (add)
+            access.requestAddFileAtPath(file, item, name, type, printer);
+        else
+            access.requestReplaceItem(item, file, type, printer);
+    }
+    if (!access.runUntilComplete() && !printer->ended)
+        return zelvane::fail("repo: the request did not report");
+    std::fflush(stdout);
+    return zelvane::endVerb(printer->failed ? zelvane::kExitFailure : 0);
+}
+
+zelvane::VerbRegistrar repoVerb({"repo", "--root DIR COMMAND ARGS",
+                                 "runs a request of the local repository over a folder", runRepo});
+
+} // namespace
