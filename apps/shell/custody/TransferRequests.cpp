@@ -131,7 +131,10 @@ TransferRequest::~TransferRequest()
 
 pf::Ref<RVRequestDelegate> TransferRequest::weakSelf()
 {
-    return pf::Ref<RVRequestDelegate>(std::static_pointer_cast<TransferRequest>(shared_from_this()));
+    // The inner request must not keep this one alive: released, this one
+    // terminates it.
+    return RVRequestDelegate::weakly(
+        pf::Ref<RVRequestDelegate>(std::static_pointer_cast<TransferRequest>(shared_from_this())));
 }
 
 bool TransferRequest::isLocked(const std::string& path)

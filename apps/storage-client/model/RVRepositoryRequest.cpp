@@ -7,49 +7,12 @@ RVLocalRepository* RVLocalRepositoryRequest::localRepository() const
     return dynamic_cast<RVLocalRepository*>(repository());
 }
 
-namespace {
-
-class RelayTrampoline : public RVRequestDelegate
-{
-public:
-    explicit RelayTrampoline(pf::Weak<RVRemoteRepositoryRequest> relay) : m_relay(std::move(relay)) {}
-    bool responds(const char*) const override { return !m_relay.expired(); }
-    void requestBegan(RVRequest& r, const pf::Ref<pf::Object>& info) override
-    {
-        if (auto relay = m_relay.lock())
-            relay->requestBegan(r, info);
-    }
-    void requestProgressed(RVRequest& r, float fraction, const pf::Ref<pf::Object>& info) override
-    {
-        if (auto relay = m_relay.lock())
-            relay->requestProgressed(r, fraction, info);
-    }
-    void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>& info) override
-    {
-        if (auto relay = m_relay.lock())
-            relay->requestCompleted(r, info);
-    }
-    void requestFailed(RVRequest& r, const ZVError& error, const pf::Ref<pf::Object>& info) override
-    {
-        if (auto relay = m_relay.lock())
-            relay->requestFailed(r, error, info);
-    }
-    void requestCancelled(RVRequest& r, const pf::Ref<pf::Object>& info) override
-    {
-        if (auto relay = m_relay.lock())
-            relay->requestCancelled(r, info);
-    }
-
-private:
-    pf::Weak<RVRemoteRepositoryRequest> m_relay;
-};
-
-} // namespace
 
 pf::Ref<RVRequestDelegate> RVRemoteRepositoryRequest::relayDelegate()
 {
-    return pf::make<RelayTrampoline>(
-        std::static_pointer_cast<RVRemoteRepositoryRequest>(std::static_pointer_cast<RVRequest>(shared_from_this())));
+    const pf::Ref<RVRemoteRepositoryRequest> self =
+        std::static_pointer_cast<RVRemoteRepositoryRequest>(std::static_pointer_cast<RVRequest>(shared_from_this()));
+    return RVRequestDelegate::weakly(pf::Ref<RVRequestDelegate>(self));
 }
 
 RVRemoteRepositoryRequest::~RVRemoteRepositoryRequest()

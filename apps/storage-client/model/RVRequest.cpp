@@ -8,6 +8,54 @@ const char* const RVRequestDelegate::kCompleted = "requestCompleted:info:";
 const char* const RVRequestDelegate::kFailed = "requestFailed:withError:info:";
 const char* const RVRequestDelegate::kCancelled = "requestCancelled:info:";
 
+namespace {
+
+class WeakForwardingDelegate : public RVRequestDelegate
+{
+public:
+    explicit WeakForwardingDelegate(pf::Weak<RVRequestDelegate> target) : m_target(std::move(target)) {}
+    bool responds(const char* selector) const override
+    {
+        const pf::Ref<RVRequestDelegate> t = m_target.lock();
+        return t && t->responds(selector);
+    }
+    void requestBegan(RVRequest& r, const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestBegan(r, info);
+    }
+    void requestProgressed(RVRequest& r, float fraction, const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestProgressed(r, fraction, info);
+    }
+    void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestCompleted(r, info);
+    }
+    void requestFailed(RVRequest& r, const ZVError& error, const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestFailed(r, error, info);
+    }
+    void requestCancelled(RVRequest& r, const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestCancelled(r, info);
+    }
+
+private:
+    pf::Weak<RVRequestDelegate> m_target;
+};
+
+} // namespace
+
+pf::Ref<RVRequestDelegate> RVRequestDelegate::weakly(const pf::Weak<RVRequestDelegate>& target)
+{
+    return pf::make<WeakForwardingDelegate>(target);
+}
+
 pf::ImageRef RVRequest::imageResponse() const
 {
     if (auto image = std::dynamic_pointer_cast<RVImageResponse>(m_response))

@@ -43,6 +43,11 @@ public:
         (void)request, (void)error, (void)info;
     }
     virtual void requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info) { (void)request, (void)info; }
+
+    // A delegate that passes every report on to the target while it lives,
+    // without keeping it alive: for a request run by an object that the
+    // request must not outlive (a request of a request).
+    static pf::Ref<RVRequestDelegate> weakly(const pf::Weak<RVRequestDelegate>& target);
 };
 
 // A list of items as a response (listings, searches).

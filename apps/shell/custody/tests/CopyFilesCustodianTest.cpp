@@ -613,9 +613,9 @@ TEST_F(CopyFilesTest, ListedNamesThatAreNotOneFileNameStayInsideTheDestination)
     const std::string invalid = " ZelvaneFilesErrorDomain -2 \"Invalid File Name\" \"The name ";
     EXPECT_EQ("begin;"
               "will /backing/../../outside.xls \"Downloading 1 of 9 files\";"
-              "copy failed /backing/../../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "copy failed /backing/../../outside.xls RVServerConnectErrorDomain -1 \"Invalid File Name\";"
               "will /../outside.xls \"Downloading 2 of 9 files\";"
-              "copy failed /../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "copy failed /../outside.xls RVServerConnectErrorDomain -1 \"Invalid File Name\";"
               "will /backing/escape \"Downloading 3 of 9 files\";"
               "did /backing/escape /in/..:..:escape.xls replacing=0;progress 0.16;"
               "will /backing/long \"Downloading 4 of 9 files\";"
@@ -673,9 +673,9 @@ TEST_F(CopyFilesTest, ListedNamesThatAreNotOneFileNameStayInsideTheDestination)
     }
     EXPECT_EQ("begin;will /backing/slash \"Copying 1 of 3 files\";did /backing/slash /slash replacing=0;progress 1.00;"
               "will /backing/../../outside.xls \"Copying 2 of 3 files\";"
-              "copy failed /backing/../../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";"
+              "copy failed /backing/../../outside.xls RVServerConnectErrorDomain -1 \"Invalid File Name\";"
               "will /../outside.xls \"Copying 3 of 3 files\";"
-              "copy failed /../outside.xls RVRepositoryErrorDomain 3 \"The item's address is not valid.\";finished;",
+              "copy failed /../outside.xls RVServerConnectErrorDomain -1 \"Invalid File Name\";finished;",
               reports->log);
     EXPECT_EQ("slash ", names(other));
     EXPECT_EQ(rootBefore, names(home.root));

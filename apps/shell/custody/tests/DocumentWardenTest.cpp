@@ -178,7 +178,7 @@ TEST_F(DocumentWardenTest, HoldsTheWifiLockOnALocalFileUnlessAClientHasIt)
     // Rebuilt from restore information: custody without a token; its
     // release leaves the client's lock alone.
     WardenRestoreInfo info;
-    info.repositoryID = "local";
+    info.repositoryID = "LocalDocumentsRepositoryApplicationID";
     info.itemURI = "/Budget.xls";
     auto rebuilt = DocumentWarden::documentWardenWithRestoreStateInfo(info.toDictionary());
     ASSERT_TRUE(rebuilt);
@@ -204,7 +204,7 @@ TEST_F(DocumentWardenTest, PathsForSavingAndTheWebView)
     const std::string save = warden->saveFileName();
     EXPECT_EQ(pf::Value(shell_text::utf16(save)), info[WardenRestoreInfo::kSaveFileNameKey]);
     EXPECT_EQ(pf::Value(false), info[WardenRestoreInfo::kIsNewDocumentWardenKey]);
-    EXPECT_EQ(pf::Value(u"local"), info[WardenRestoreInfo::kRepositoryIDKey]);
+    EXPECT_EQ(pf::Value(u"LocalDocumentsRepositoryApplicationID"), info[WardenRestoreInfo::kRepositoryIDKey]);
     EXPECT_EQ(pf::Value(u"/Budget.xls"), info[WardenRestoreInfo::kRepositoryItemURIKey]);
     EXPECT_TRUE(info[WardenRestoreInfo::kCacheFileNameKey].isNull());
     EXPECT_EQ(autoSave + "/" + save, warden->pathToSaveFile());

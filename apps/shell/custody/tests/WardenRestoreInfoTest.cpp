@@ -89,7 +89,7 @@ TEST_F(WardenRestoreInfoTest, ItemLookupAndRescueOfTheAutosaveFile)
     ShellHome::write(documents + "/B.xls", "mine");
     ShellHome::write(documents + "/B(autosave 1).xls", "mine too");
     WardenRestoreInfo info;
-    info.repositoryID = "local";
+    info.repositoryID = "LocalDocumentsRepositoryApplicationID";
     info.itemURI = "/B.xls";
     auto item = info.repositoryItem();
     ASSERT_TRUE(item);
