@@ -20,7 +20,8 @@ std::string copyItemName(const pf::Ref<RVRepositoryItem>& item)
 {
     if (!item)
         return "(none)";
-    return (item->repository() ? item->repository()->repositoryID() : std::string("?")) + ":" + item->itemURI();
+    return (item->repository() ? RepositoriesManager::shortNameOf(*item->repository()) : std::string("?")) + ":" +
+           item->itemURI();
 }
 
 // Hears the custodian and says each report on a line.

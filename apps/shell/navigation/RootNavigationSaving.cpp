@@ -12,6 +12,7 @@
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/Placeholders.h"
+#include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
 #include "platform/controllers/PfSystemSound.h"
@@ -379,7 +380,8 @@ void RootNavigationController::documentWardenCompletedSave(DocumentWarden& w)
     ProgressAlertController::sharedProgressController().dismiss();
     m_progressState = ProgressNone;
     ShellLog::line("save: completed" +
-                   (w.savedItem() ? " " + w.savedItem()->repository()->repositoryID() + " " + w.savedItem()->itemURI()
+                   (w.savedItem() ? " " + RepositoriesManager::shortNameOf(*w.savedItem()->repository()) + " " +
+                                        w.savedItem()->itemURI()
                                   : std::string()));
     if (m_shouldCloseViewerAfterSave)
     {

@@ -101,3 +101,12 @@ RVRepository* RepositoriesManager::repositoryForShortName(const std::string& nam
         return m_attachments.get();
     return repositoryForID(name);
 }
+
+std::string RepositoriesManager::shortNameOf(const RVRepository& repository)
+{
+    if (repository.repositoryID() == kLocalDocumentsRepositoryID)
+        return "local";
+    if (repository.repositoryID() == kAttachmentsRepositoryID)
+        return "attachments";
+    return repository.repositoryID();
+}

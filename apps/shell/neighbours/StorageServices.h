@@ -33,6 +33,9 @@ public:
     // As repositoryForID, and the short names of scripts: "local" for the
     // documents, "attachments" for the attachments.
     RVRepository* repositoryForShortName(const std::string& name);
+    // The short name of a repository ("local", "attachments"), else its
+    // identifier: what the logs and scripts show.
+    static std::string shortNameOf(const RVRepository& repository);
     // A remote repository (a storage service's) joins the local one.
     void addRepository(std::unique_ptr<RVRepository> repository) { m_others.push_back(std::move(repository)); }
 
