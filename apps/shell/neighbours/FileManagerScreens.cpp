@@ -1,4 +1,5 @@
 #include "apps/shell/neighbours/FileManagerScreens.h"
+#include "apps/shell/neighbours/StorageServices.h"
 
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
@@ -46,7 +47,7 @@ void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<
     for (const auto& item : found)
         m_items.push_back(FileListItem::fileListItemForRepositoryItem(item));
     m_loaded = true;
-    ShellLog::line("list: " + m_folder->repository()->repositoryID() + " " + m_folder->itemURI() + ", " +
+    ShellLog::line("list: " + RepositoriesManager::shortNameOf(*m_folder->repository()) + " " + m_folder->itemURI() + ", " +
                    std::to_string(m_items.size()) + " items");
     int n = 0;
     for (const auto& item : m_items)

@@ -1,3 +1,4 @@
+#include "apps/shell/helpers/ShellServices.h"
 #include "apps/storage-client/model/RVRepository.h"
 #include "apps/storage-client/model/RVRepositoryRequest.h"
 #include "apps/storage-client/tests/StorageClientTestSupport.h"
@@ -284,4 +285,20 @@ TEST(RVRemoteRepositoryRequest, RelaysReportsAndGoesQuietlyWhenDestroyed)
     EXPECT_TRUE(server->isCanceled());
     server->notifyDelegateThatRequestSucceeded();
     EXPECT_EQ(log->log, "");
+}
+
+TEST(RVRepository, TextsComeFromTheShellsStringTable)
+{
+    // The launch's services give the client's string table; a fake here.
+    class FakeServices : public ShellServices
+    {
+    public:
+        std::u16string storageClientString(const std::u16string& english) const override { return u"[" + english + u"]"; }
+    };
+    ShellServices::setCurrent(std::make_shared<FakeServices>());
+    const ZVError error = RVClientError(-1, u"Invalid File Name", RVLocalizedString(u"Cancelled"));
+    ShellServices::setCurrent(nullptr);
+    EXPECT_EQ(error.userInfo->at(ZVError::kLocalizedDescriptionKey).string(), u"[Invalid File Name]");
+    EXPECT_EQ(error.userInfo->at(ZVError::kLocalizedFailureReasonKey).string(), u"[Cancelled]");
+    EXPECT_EQ(RVLocalizedString(u"Cancelled"), u"Cancelled");
 }

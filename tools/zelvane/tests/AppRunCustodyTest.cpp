@@ -97,7 +97,7 @@ TEST(AppRunCustody, DownloadsIntoTheCacheAndServesTheCopy)
               "download: operation 1 DownloadFileOperation\n"
               "download: will begin\n"
               "download: downloaded /Budget.xls to " + cache + "/Budget.XXXXXX.xls\n"
-              "download: no item /Missing.xls RVRepositoryErrorDomain 1\n"
+              "download: no item /Missing.xls NSPOSIXErrorDomain 2\n"
               "process: killed\n",
               out);
     // The copy is the served file's bytes.
@@ -186,7 +186,7 @@ TEST(AppRunCustody, WardenOfALocalDocument)
               "warden: wrote 13 bytes to " + autoSave + "/Budget.XXXXXX.xls\n"
               "warden: state \"zoom 1.2\"\n"
               "warden: restore information, 4 keys\n"
-              "  DocWardenRestoreKey_RepositoryID = \"local\"\n"
+              "  DocWardenRestoreKey_RepositoryID = \"LocalDocumentsRepositoryApplicationID\"\n"
               "  DocWardenRestore_RepositoryItemURI = \"/Budget.xls\"\n"
               "  DocWardenRestore_SaveFileName = \"Budget.XXXXXX.xls\"\n"
               "  kDocWardenRestore_IsNewDocumentWarden = NO\n"

@@ -229,7 +229,7 @@ process: ended with the script
 // under a new name (the Save As screen; the extension added); the close
 // sheet's Cancel and Don't Save; plain text saved after the warning, not
 // after its Cancel; a new spreadsheet saved as "Sums.xls"; folders added
-// (a second of the same name fails); the mail's progress, sound and error.
+// (a second of the same name answers the folder there); the mail's progress, sound and error.
 TEST(AppRunNavigation, ClosingSavingNewDocumentsFoldersAndMail)
 {
     NavigationRun app;
@@ -280,7 +280,6 @@ tick 0.05
 tick 1
 add-folder "Plans"
 tick 1
-press "Dismiss"
 tick 1
 open 4
 tick 1
@@ -416,10 +415,14 @@ list: local /, 6 items
   3 Plan copy.xls com.microsoft.excel.xls
   4 Sums.xls com.microsoft.excel.xls
   5 Welcome.txt public.plain-text
-list: add cancelled
-alert: "Add Folder Error" "" buttons "Dismiss"
-press: "Dismiss"
-alert answered: 0
+list: added Plans
+list: local /, 6 items
+  0 Inbox/
+  1 Plans/
+  2 Budget.xls com.microsoft.excel.xls
+  3 Plan copy.xls com.microsoft.excel.xls
+  4 Sums.xls com.microsoft.excel.xls
+  5 Welcome.txt public.plain-text
 present rOza_TabulorViewController com.microsoft.excel.xls Documents/Sums.xls
 viewer: slid in
 progress "Mailing Sums.xls" 0 cancel=1
