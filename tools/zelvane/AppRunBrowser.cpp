@@ -46,6 +46,8 @@ class DirectoryReporter : public DirectoryViewItemObserver,
                           public pf::Object
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     DirectoryReporter(std::string folder, std::function<void(const std::string&)> say)
         : m_folder(std::move(folder)), m_say(std::move(say))
     {
@@ -150,7 +152,7 @@ struct AppRunBrowser::Impl
     pf::Ref<RVRepositoryItem> folderItem(ScriptLine& line, RVRepository& repo, const std::string& uri)
     {
         RVSyncRepositoryItemAccess access(repo);
-        access.requestItemAtURI(uri, pf::Weak<RVRequestDelegate>(), nullptr);
+        access.requestItemAtURI(uri, pf::Ref<RVRequestDelegate>(), nullptr);
         access.runUntilComplete();
         pf::Ref<RVRepositoryItem> item = access.lastRequest() ? access.lastRequest()->repositoryItemResponse() : nullptr;
         if (!item || !item->isDirectory())
@@ -164,7 +166,7 @@ struct AppRunBrowser::Impl
         const std::string uri = word(line, "folder");
         pf::Ref<RVRepositoryItem> folder = folderItem(line, repo, uri);
         RVSyncRepositoryItemAccess access(repo);
-        access.requestContentsOfDirectory(folder, pf::Weak<RVRequestDelegate>(), nullptr);
+        access.requestContentsOfDirectory(folder, pf::Ref<RVRequestDelegate>(), nullptr);
         access.runUntilComplete();
         const pf::Ref<RVRequest>& request = access.lastRequest();
         if (!request || request->completionError())

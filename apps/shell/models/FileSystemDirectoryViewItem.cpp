@@ -14,7 +14,6 @@ namespace {
 
 // The storage client's error domain and its codes of a missing folder and
 // a missing document.
-const char* const kRVServerConnectErrorDomain = "RVServerConnectErrorDomain";
 const int64_t kRVServerFolderNotFoundErrorCode = 2;
 const int64_t kRVServerDocumentNotFoundErrorCode = 19;
 
@@ -412,7 +411,7 @@ std::vector<pf::Ref<RefreshDirectoryContentsRequest>> FileSystemDirectoryViewIte
 }
 
 pf::Ref<RefreshDirectoryContentsRequest> FileSystemDirectoryViewItem::refreshContentWithDelegate(
-    const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info)
+    const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info)
 {
     checkMainThread();
     auto request = pf::make<RefreshDirectoryContentsRequest>(delegate, info, this);
@@ -428,7 +427,7 @@ pf::Ref<RefreshDirectoryContentsRequest> FileSystemDirectoryViewItem::refreshCon
             return request;
         }
         beginBackgroundTask();
-        pf::Weak<RVRequestDelegate> self =
+        pf::Ref<RVRequestDelegate> self =
             std::static_pointer_cast<FileSystemDirectoryViewItem>(shared_from_this());
         willChangeValueForKey(FileSystemDirectoryViewItemIsRefreshingKeyPath);
         m_refreshContentRequest = repository->requestContentsOfDirectory(repositoryItem(), self, nullptr);
@@ -437,7 +436,7 @@ pf::Ref<RefreshDirectoryContentsRequest> FileSystemDirectoryViewItem::refreshCon
     return request;
 }
 
-void FileSystemDirectoryViewItem::refreshContent() { refreshContentWithDelegate(pf::Weak<RVRequestDelegate>(), nullptr); }
+void FileSystemDirectoryViewItem::refreshContent() { refreshContentWithDelegate(pf::Ref<RVRequestDelegate>(), nullptr); }
 
 void FileSystemDirectoryViewItem::cancelRefreshRequest(RefreshDirectoryContentsRequest& request)
 {

@@ -25,6 +25,8 @@ class FileSystemDirectoryViewItem : public AbstractDirectoryViewItem,
                                     public RefreshDirectoryContentsRequestParent
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     // The cached directory of the folder, or a new one.
     static pf::Ref<FileSystemDirectoryViewItem> createDirectoryForFileListItem(const pf::Ref<FileListItem>& item);
     static pf::Ref<FileSystemDirectoryViewItem> existingDirectoryForFileListItem(const pf::Ref<FileListItem>& item);
@@ -65,7 +67,7 @@ public:
 
     // A request that reports when the listing ends (one listing for every
     // caller that asks while it runs).
-    pf::Ref<RefreshDirectoryContentsRequest> refreshContentWithDelegate(const pf::Weak<RVRequestDelegate>& delegate,
+    pf::Ref<RefreshDirectoryContentsRequest> refreshContentWithDelegate(const pf::Ref<RVRequestDelegate>& delegate,
                                                                         const pf::Ref<pf::Object>& info);
     void refreshContent();
 

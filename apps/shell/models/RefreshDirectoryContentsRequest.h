@@ -17,7 +17,7 @@ public:
 class RefreshDirectoryContentsRequest : public RVRequest
 {
 public:
-    RefreshDirectoryContentsRequest(const pf::Weak<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
+    RefreshDirectoryContentsRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
                                     RefreshDirectoryContentsRequestParent* parent)
         : RVRequest(delegate, info), m_parent(parent)
     {

@@ -50,6 +50,8 @@ public:
 class Waiter : public RVRequestDelegate, public pf::Object
 {
 public:
+    // Hears every request report.
+    bool responds(const char*) const override { return true; }
     explicit Waiter(std::string* log) : m_log(log) {}
     void requestCompleted(RVRequest&, const pf::Ref<pf::Object>& info) override { *m_log += "completed " + tag(info) + ";"; }
     void requestFailed(RVRequest&, const ZVError& e, const pf::Ref<pf::Object>& info) override
@@ -322,7 +324,7 @@ TEST_F(DirectoryTest, LocalFolderWriteEventsListOnceRenameAndDeleteNone)
 {
     const std::string docs = home.root + "/Documents";
     fs::create_directories(docs);
-    RVFolderRepository local("local", docs, true);
+    RVLocalRepository local("local", docs);
     auto dir = FileSystemDirectoryViewItem::createDirectoryForFileListItem(folderItem(local, "/"));
     ASSERT_NE(nullptr, dir->kqueue());
     Watcher w;

@@ -40,7 +40,7 @@ public:
         ShellHome::write(folder + "/a.doc", "hello");
         ::link((folder + "/a.doc").c_str(), (folder + "/b.xls").c_str());
         ::link((folder + "/a.doc").c_str(), (folder + "/c.docx").c_str());
-        repository = std::make_unique<RVFolderRepository>("local", folder, true);
+        repository = std::make_unique<RVLocalRepository>("local", folder);
     }
     pf::Ref<RVRepositoryItem> item(const std::string& uri)
     {
@@ -51,7 +51,7 @@ public:
     }
     ShellHome home;
     std::string folder;
-    std::unique_ptr<RVFolderRepository> repository;
+    std::unique_ptr<RVLocalRepository> repository;
 };
 
 } // namespace
@@ -147,7 +147,7 @@ TEST_F(FileListItemTest, EqualityExistenceAndTexts)
     EXPECT_TRUE(one->isEqualToFileListItem(*two));
     EXPECT_EQ(one->hash(), two->hash());
     // The same URI in another repository object is another item.
-    RVFolderRepository other("local", folder, true);
+    RVLocalRepository other("local", folder);
     auto elsewhere = FileListItem::fileListItemForRepositoryItem(other.itemAtRelativePath("/a.doc", nullptr));
     EXPECT_FALSE(one->isEqualToFileListItem(*elsewhere));
     EXPECT_EQ(nullptr, FileListItem::fileListItemForRepositoryItem(nullptr));
@@ -172,7 +172,7 @@ TEST_F(FileListItemTest, EqualityExistenceAndTexts)
     remote.addListedItem("/", u"ghost", "/missing");
     ZVError error;
     RVSyncRepositoryItemAccess access(remote);
-    access.requestContentsOfDirectory(remote.itemAtRelativePath("/", nullptr), pf::Weak<RVRequestDelegate>(), nullptr);
+    access.requestContentsOfDirectory(remote.itemAtRelativePath("/", nullptr), pf::Ref<RVRequestDelegate>(), nullptr);
     ASSERT_TRUE(access.runUntilComplete());
     pf::Ref<RVRepositoryItem> ghost;
     for (const auto& i : access.lastRequest()->repositoryItemListResponse())

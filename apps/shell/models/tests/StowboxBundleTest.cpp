@@ -153,7 +153,7 @@ TEST(StowboxBundle, ItemIconsLoadScaledAndGrey)
     FILE* f = std::fopen((root + "/a.xls").c_str(), "wb");
     std::fputs("x", f);
     std::fclose(f);
-    RVFolderRepository repository("local", root, true);
+    RVLocalRepository repository("local", root);
     auto item = FileListItem::fileListItemForRepositoryItem(repository.itemAtRelativePath("/a.xls", nullptr));
     // Enlarged to the size asked (a 48-point icon drawn at 96).
     pf::ImageRef big = item->iconForSize(pf::Size{96, 96});
