@@ -142,7 +142,7 @@ struct AppRunBrowser::Impl
 
     RVRepository& repository(ScriptLine& line, const std::string& id)
     {
-        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForID(id);
+        RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(id);
         if (!repo)
             line.error("no repository '" + id + "'");
         return *repo;
@@ -156,7 +156,7 @@ struct AppRunBrowser::Impl
         access.runUntilComplete();
         pf::Ref<RVRepositoryItem> item = access.lastRequest() ? access.lastRequest()->repositoryItemResponse() : nullptr;
         if (!item || !item->isDirectory())
-            line.error("no folder " + uri + " in " + repo.repositoryID());
+            line.error("no folder " + uri + " in " + RepositoriesManager::shortNameOf(repo));
         return item;
     }
 

@@ -427,8 +427,10 @@ pf::Ref<RefreshDirectoryContentsRequest> FileSystemDirectoryViewItem::refreshCon
             return request;
         }
         beginBackgroundTask();
-        pf::Ref<RVRequestDelegate> self =
-            std::static_pointer_cast<FileSystemDirectoryViewItem>(shared_from_this());
+        // The listing must not keep the folder's item alive: an item that
+        // goes tells its waiters and ends its listing.
+        pf::Ref<RVRequestDelegate> self = RVRequestDelegate::weakly(
+            pf::Ref<RVRequestDelegate>(std::static_pointer_cast<FileSystemDirectoryViewItem>(shared_from_this())));
         willChangeValueForKey(FileSystemDirectoryViewItemIsRefreshingKeyPath);
         m_refreshContentRequest = repository->requestContentsOfDirectory(repositoryItem(), self, nullptr);
         didChangeValueForKey(FileSystemDirectoryViewItemIsRefreshingKeyPath);
