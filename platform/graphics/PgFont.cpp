@@ -34,21 +34,96 @@ FT_Library library()
     return lib;
 }
 
+// Metric-compatible faces for the families Windows documents name most, by
+// exact family name only (a family such as "Arial Narrow" or "Arial Black"
+// has other widths and goes to fontconfig's own match). Keys are lower case
+// without spaces; PostScript names of the faces ("ArialMT",
+// "TimesNewRomanPS-BoldMT") reach them without their "MT" and "PS" ends.
 struct Substitute
 {
-    const char* prefix;
     const char* family;
+    const char* face;
 };
 
-// Metric-compatible faces for the names the drawing code asks for.
 const Substitute kSubstitutes[] = {
-    {"Arial", "Liberation Sans"},    {"Helvetica", "Liberation Sans"}, {"Times", "Liberation Serif"},
-    {"Courier", "Liberation Mono"},  {"Calibri", "Carlito"},           {"Cambria", "Caladea"},
+    {"arial", "Liberation Sans"},    {"helvetica", "Liberation Sans"}, {"timesnewroman", "Liberation Serif"},
+    {"times", "Liberation Serif"},   {"couriernew", "Liberation Mono"}, {"courier", "Liberation Mono"},
+    {"calibri", "Carlito"},          {"cambria", "Caladea"},
 };
 
-bool contains(const std::string& s, const char* part)
+std::string lowerSqueezed(const std::string& s)
 {
-    return s.find(part) != std::string::npos;
+    std::string out;
+    for (char c : s)
+        if (c != ' ')
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
+bool endsWith(const std::string& s, const char* end)
+{
+    const size_t n = std::strlen(end);
+    return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+const char* substituteOf(const std::string& family)
+{
+    std::string key = lowerSqueezed(family);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const Substitute& s : kSubstitutes)
+            if (key == s.family)
+                return s.face;
+        // "TimesNewRomanPSMT" and "TimesNewRomanPS" as "TimesNewRoman".
+        if (endsWith(key, "mt"))
+            key.resize(key.size() - 2);
+        if (endsWith(key, "ps"))
+            key.resize(key.size() - 2);
+    }
+    return nullptr;
+}
+
+// A name split into family and style: "Arial-BoldItalicMT", "Helvetica-Oblique",
+// "Times-Roman", "Tahoma-Bold". The part after the last hyphen is a style
+// only when it is made of style words; "Noto-Sans" stays one family.
+struct Request
+{
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+};
+
+Request parseName(const std::string& name)
+{
+    Request r;
+    r.family = name;
+    const size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash == 0)
+        return r;
+    std::string style = lowerSqueezed(name.substr(dash + 1));
+    if (endsWith(style, "mt"))
+        style.resize(style.size() - 2);
+    bool bold = false, italic = false;
+    for (size_t at = 0; at < style.size();)
+    {
+        static const char* const kWords[] = {"bold", "italic", "oblique", "regular", "roman", "book"};
+        bool known = false;
+        for (const char* w : kWords)
+            if (style.compare(at, std::strlen(w), w) == 0)
+            {
+                bold |= w[0] == 'b' && w[1] == 'o' && w[2] == 'l';
+                italic |= w[0] == 'i' || w[0] == 'o';
+                at += std::strlen(w);
+                known = true;
+                break;
+            }
+        if (!known)
+            return r;
+    }
+    r.family = name.substr(0, dash);
+    r.bold = bold;
+    r.italic = italic;
+    return r;
 }
 
 // The one fontconfig configuration of the process: loaded on first use,
@@ -103,25 +178,53 @@ std::string findExactPostscript(const std::string& name)
     return file;
 }
 
+bool familyInstalled(const std::string& family)
+{
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcObjectSet* os = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(config(), pat, os);
+    const bool found = set && set->nfont > 0;
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(os);
+    FcPatternDestroy(pat);
+    return found;
+}
+
+// fontconfig's answer for the family, as desktop programs ask for it: the
+// configuration's aliases and the generic family the name belongs to decide
+// a family that is not installed. Type 1 faces are passed over, as
+// LibreOffice cannot use them.
 std::string bestMatch(const std::string& family, bool bold, bool italic)
 {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    // A family that is not installed falls to the default sans-serif face.
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(config(), pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result;
-    FcPattern* match = FcFontMatch(config(), pat, &result);
-    std::string file = fileFromPattern(match);
-    if (match)
-        FcPatternDestroy(match);
+    FcFontSet* sorted = FcFontSort(config(), pat, FcFalse, nullptr, &result);
+    std::string file;
+    for (int i = 0; sorted && i < sorted->nfont && file.empty(); ++i)
+    {
+        FcChar8* format = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch && format &&
+            std::strcmp(reinterpret_cast<const char*>(format), "Type 1") == 0)
+            continue;
+        file = fileFromPattern(sorted->fonts[i]);
+    }
+    if (sorted)
+        FcFontSetDestroy(sorted);
     FcPatternDestroy(pat);
     return file;
 }
 
+// The one choice of a face for a name, for every text the program sets: a
+// face with that PostScript name; else the family in the style the name
+// ends with, when installed; else its metric-compatible face by exact
+// family name; else fontconfig's match for it.
 std::string resolve(const std::string& name)
 {
     static std::mutex lock;
@@ -133,19 +236,13 @@ std::string resolve(const std::string& name)
     if (!config())
         return std::string();
     std::string file = name.empty() ? std::string() : findExactPostscript(name);
-    const bool bold = contains(name, "Bold");
-    const bool italic = contains(name, "Italic") || contains(name, "Oblique");
-    if (file.empty())
-        for (const Substitute& s : kSubstitutes)
-            if (name.compare(0, std::strlen(s.prefix), s.prefix) == 0)
-            {
-                file = bestMatch(s.family, bold, italic);
-                break;
-            }
     if (file.empty())
     {
-        std::string family = name.substr(0, name.find('-'));
-        file = bestMatch(family.empty() ? "sans-serif" : family, bold, italic);
+        Request r = familyInstalled(name) ? Request{name} : parseName(name);
+        if (r.family.empty())
+            r.family = "sans-serif";
+        const char* substitute = familyInstalled(r.family) ? nullptr : substituteOf(r.family);
+        file = bestMatch(substitute ? substitute : r.family, r.bold, r.italic);
     }
     cache[name] = file;
     return file;
@@ -200,6 +297,13 @@ std::string faceWithCharacter(uint32_t character, const char* const* families, s
             });
     }
     return std::string();
+}
+
+std::string styledFamilyName(const std::string& family, bool bold, bool italic)
+{
+    if (!bold && !italic)
+        return family;
+    return family + "-" + (bold ? "Bold" : "") + (italic ? "Italic" : "");
 }
 
 bool loadFontConfiguration()
@@ -530,6 +634,11 @@ std::mutex& sharedFacesLock()
 }
 
 } // namespace
+
+FontRef Font::byFamily(const std::string& family, bool bold, bool italic, double size, const FontSetting& setting)
+{
+    return byName(styledFamilyName(family, bold, italic), size, setting);
+}
 
 FontRef Font::byName(const std::string& name, double size)
 {

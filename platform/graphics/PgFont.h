@@ -17,9 +17,15 @@ struct FontSetting
     bool exactGlyphs = true;
 };
 
-// A face at a size in user units (one point = one unit). Found by PostScript
-// name, then through a table of metric-compatible faces, then by fontconfig's
-// best match for the family; there is always a face when any font is
+// A face at a size in user units (one point = one unit). Every text the
+// program sets chooses its face here, as desktop programs and LibreOffice
+// do: a face with the PostScript name asked for; else the family (with the
+// style a name such as "Arial-BoldMT" or "Tahoma-Italic" ends with) when it
+// is installed; else, for a few families by exact name (Arial, Helvetica,
+// Times New Roman, Times, Courier New, Courier, Calibri, Cambria), their
+// metric-compatible face; else fontconfig's match for the family, which its
+// configuration's aliases and generic families decide ("Tahoma" and
+// "Verdana" are sans-serif faces). There is always a face when any font is
 // installed.
 class Font
 {
@@ -32,6 +38,9 @@ public:
     // finite or not positive.
     static FontRef byName(const std::string& postscriptOrFamily, double size);
     static FontRef byName(const std::string& postscriptOrFamily, double size, const FontSetting& setting);
+    // A family in a style, as byName(styledFamilyName(...)) finds it.
+    static FontRef byFamily(const std::string& family, bool bold, bool italic, double size,
+                            const FontSetting& setting = FontSetting());
 
     double size() const { return m_size; }
     // Above the baseline, positive.
@@ -79,6 +88,10 @@ private:
     double m_size;
     FontSetting m_setting;
 };
+
+// The name byName takes for a family in a style: "Tahoma", "Tahoma-Bold",
+// "Tahoma-Italic", "Tahoma-BoldItalic".
+std::string styledFamilyName(const std::string& family, bool bold, bool italic);
 
 // Folders and configuration of fontconfig come from FONTCONFIG_FILE when set
 // before the first font is asked for. The layer loads one configuration, on

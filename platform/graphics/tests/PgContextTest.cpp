@@ -455,6 +455,15 @@ TEST(PgFont, NamesResolveToRealFaces)
         {"LiberationSerif-Italic", "LiberationSerif-Italic"},
         {"Verdana", "DejaVuSans"},
         {"", "DejaVuSans"},
+        // Exact family names only: other Arial families are fontconfig's.
+        {"Arial Narrow-Bold", "LiberationSansNarrow-Bold"},
+        {"Arial Black", "DejaVuSans"},
+        {"Tahoma-Bold", "DejaVuSans-Bold"},
+        {"Georgia-Italic", "DejaVuSerif-Italic"},
+        {"Times-Roman", "LiberationSerif"},
+        {"Courier-BoldOblique", "LiberationMono-BoldItalic"},
+        {"DejaVu Sans-BoldOblique", "DejaVuSans-BoldOblique"},
+        {"Symbol", "OpenSymbol"},
     };
     for (const Case& c : cases)
     {
