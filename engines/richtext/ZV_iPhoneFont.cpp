@@ -19,22 +19,6 @@ namespace RTEngine {
 
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix)
-{
-    return s.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-// Lower case without spaces or hyphens: "Liberation Serif" and
-// "LiberationSerif-Bold" then share a prefix.
-std::string squeezed(const std::string& s)
-{
-    std::string out;
-    for (char c : s)
-        if (c != ' ' && c != '-')
-            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
-
 int truncated(double v)
 {
     if (!(v == v) || v <= 0)
@@ -153,34 +137,39 @@ std::string ZV_iPhoneFont::PostScriptName(const std::string& family, bool bold, 
         kMT,
         kOblique
     };
+    // The families the platform names its own way, by exact name; any other
+    // family by its own name, so that the one font choice finds its face as
+    // LibreOffice does (an unnamed one is Helvetica).
     std::string name;
     Class cls = kPlain;
-    if (startsWith(family, "Arial"))
+    if (family == "Arial")
     {
         name = "Arial";
         cls = kMT;
     }
-    else if (startsWith(family, "Courier"))
+    else if (family == "Courier New" || family == "Courier")
     {
         name = "CourierNewPS";
         cls = kMT;
     }
-    else if (startsWith(family, "Georgia"))
+    else if (family == "Georgia")
         name = "Georgia";
-    else if (startsWith(family, "Times New Roman"))
+    else if (family == "Times New Roman")
     {
         name = "TimesNewRomanPS";
         cls = kMT;
     }
-    else if (startsWith(family, "Trebuchet"))
+    else if (family == "Trebuchet MS")
         name = bold && italic ? "Trebuchet" : "TrebuchetMS";
-    else if (startsWith(family, "Verdana"))
+    else if (family == "Verdana")
         name = "Verdana";
-    else
+    else if (family.empty() || family == "Helvetica")
     {
         name = "Helvetica";
         cls = kOblique;
     }
+    else
+        return pg::styledFamilyName(family, bold, italic);
     if (bold)
         name += "-Bold";
     if (italic)
@@ -198,26 +187,7 @@ void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int 
 {
     release();
     m_font.reset();
-    const double size = std::max(1, pixels);
-    const std::string name = PostScriptName(family, bold, italic);
-    // A family the name table does not know is asked for by its own name
-    // first (Calibri lays out with its metric-compatible face, not with
-    // Helvetica's); Helvetica's face only when no face of it is found.
-    if (startsWith(name, "Helvetica") && !family.empty() && family != "Helvetica")
-    {
-        std::string own = family;
-        if (bold || italic)
-            own += std::string("-") + (bold ? "Bold" : "") + (italic ? "Italic" : "");
-        std::shared_ptr<const pg::Font> candidate = pg::Font::byName(own, size);
-        const std::string wanted = squeezed(family);
-        if (candidate && (squeezed(candidate->faceName()).compare(0, wanted.size(), wanted) == 0 ||
-                          startsWith(family, "Calibri") || startsWith(family, "Cambria")))
-        {
-            m_font = candidate;
-            return;
-        }
-    }
-    m_font = pg::Font::byName(name, size);
+    m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1, pixels));
 }
 
 void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)

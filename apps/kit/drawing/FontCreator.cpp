@@ -1,30 +1,28 @@
 #include "apps/kit/drawing/FontCreator.h"
 
-namespace {
-
-bool startsWith(const std::string& s, const char* prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
-} // namespace
+#include "platform/graphics/PgFont.h"
 
 std::string FontCreator::fontName(const std::string& name, bool bold, bool italic)
 {
+    // The families the platform names its own way, by exact name; any other
+    // family by its own name, so that the one font choice finds its face as
+    // LibreOffice does (an unnamed one is Arial).
     std::string base = "Arial";
     int kind = 0;
-    if (startsWith(name, "Courier"))
+    if (name == "Courier New" || name == "Courier")
         base = "CourierNewPS", kind = 1;
-    else if (startsWith(name, "Georgia"))
+    else if (name == "Georgia")
         base = "Georgia", kind = 2;
-    else if (startsWith(name, "Helvetica"))
+    else if (name == "Helvetica")
         base = "Helvetica", kind = 3;
-    else if (startsWith(name, "Times New Roman"))
+    else if (name == "Times New Roman")
         base = "TimesNewRomanPS", kind = 4;
-    else if (startsWith(name, "Trebuchet"))
+    else if (name == "Trebuchet MS")
         base = bold && italic ? "Trebuchet" : "TrebuchetMS", kind = 5;
-    else if (startsWith(name, "Verdana"))
+    else if (name == "Verdana")
         base = "Verdana", kind = 6;
+    else if (!name.empty() && name != "Arial")
+        return pg::styledFamilyName(name, bold, italic);
     if (bold)
         base += "-Bold";
     if (italic)

@@ -71,16 +71,18 @@ TEST(ZV_iPhoneFont, PostScriptNames)
     const Case cases[] = {
         {"Arial", false, false, "ArialMT"},
         {"Arial", true, true, "Arial-BoldItalicMT"},
-        {"Arial Narrow", false, false, "ArialMT"},
+        {"Arial Narrow", false, false, "Arial Narrow"},
         {"Courier New", false, true, "CourierNewPS-ItalicMT"},
         {"Times New Roman", true, false, "TimesNewRomanPS-BoldMT"},
         {"Georgia", false, true, "Georgia-Italic"},
         {"Trebuchet MS", true, true, "Trebuchet-BoldItalic"},
         {"Trebuchet MS", true, false, "TrebuchetMS-Bold"},
         {"Verdana", false, false, "Verdana"},
-        {"Calibri", true, true, "Helvetica-BoldOblique"},
+        {"Calibri", true, true, "Calibri-BoldItalic"},
+        {"Tahoma", true, false, "Tahoma-Bold"},
+        {"Helvetica", false, true, "Helvetica-Oblique"},
         {"", false, false, "Helvetica"},
-        {"arial", false, false, "Helvetica"},
+        {"arial", false, false, "arial"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.name, ZV_iPhoneFont::PostScriptName(c.family, c.bold, c.italic)) << c.family;
@@ -92,8 +94,9 @@ TEST(ZV_iPhoneFont, PostScriptNames)
 }
 
 // A family the name table does not know lays out with its own face (or its
-// metric-compatible one), not with Helvetica's; an unknown family falls to
-// Helvetica's.
+// metric-compatible one), not with Helvetica's; any other family with the
+// face fontconfig gives it (as LibreOffice does), a text without a family
+// with Helvetica's.
 TEST(ZV_iPhoneFont, FacesOfWordFamilies)
 {
     pinFonts();
@@ -109,7 +112,10 @@ TEST(ZV_iPhoneFont, FacesOfWordFamilies)
         {"Cambria", true, "Caladea-Bold"},
         {"Liberation Serif", false, "LiberationSerif"},
         {"Times New Roman", false, "LiberationSerif"},
-        {"No Such Family", false, "LiberationSans"},
+        {"No Such Family", false, "DejaVuSans"},
+        {"Verdana", true, "DejaVuSans-Bold"},
+        {"Georgia", false, "DejaVuSerif"},
+        {"Arial Narrow", false, "LiberationSansNarrow"},
         {nullptr, false, "LiberationSans"},
     };
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/graphics/PgSymbolFont.h"
@@ -13,13 +14,13 @@ namespace {
 // without pair kerning, glyphs at whole pixel sizes fitted to the grid.
 const pg::FontSetting kTextSetting{false, false};
 
-bool startsWith(const CsString& s, const char* prefix)
+bool named(const CsString& s, const char* name)
 {
     uint32_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= s.m_ulCount || s.m_pBuffer[i] != static_cast<unsigned char>(prefix[i]))
+    for (; name[i]; ++i)
+        if (i >= s.m_ulCount || s.m_pBuffer[i] != static_cast<unsigned char>(name[i]))
             return false;
-    return true;
+    return i == s.m_ulCount;
 }
 
 bool isSpace(unsigned short c)
@@ -64,20 +65,30 @@ std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool i
     const bool bold = weight > 500;
     std::string name;
     int group = 3;
-    if (startsWith(face, "Arial"))
+    // The families the platform names its own way, by exact name; any other
+    // family is asked for by its own name (fontconfig's choice decides the
+    // face, as LibreOffice's does), an unnamed one as Helvetica.
+    if (named(face, "Arial"))
         name = "Arial", group = 0;
-    else if (startsWith(face, "Courier"))
+    else if (named(face, "Courier New") || named(face, "Courier"))
         name = "CourierNewPS", group = 1;
-    else if (startsWith(face, "Georgia"))
+    else if (named(face, "Georgia"))
         name = "Georgia", group = 2;
-    else if (startsWith(face, "Times New Roman"))
+    else if (named(face, "Times New Roman"))
         name = "TimesNewRomanPS", group = 4;
-    else if (startsWith(face, "Trebuchet"))
+    else if (named(face, "Trebuchet MS"))
         name = italic && bold ? "Trebuchet" : "TrebuchetMS", group = 5;
-    else if (startsWith(face, "Verdana"))
+    else if (named(face, "Verdana"))
         name = "Verdana", group = 6;
     else
+    {
+        // A name that is not valid UTF-16 is not a family either.
+        std::string family;
+        ORX::AppendUtf8(family, face.m_pBuffer, face.m_ulCount);
+        if (!family.empty() && family != "Helvetica")
+            return pg::styledFamilyName(family, bold, italic);
         name = "Helvetica", group = 3;
+    }
     if (bold)
         name += "-Bold";
     if (italic)

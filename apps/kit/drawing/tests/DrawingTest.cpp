@@ -225,14 +225,14 @@ TEST(FontCreator, NamesAndFaces)
         {"Arial", true, true, "Arial-BoldItalicMT"},
         {"Courier New", false, false, "CourierNewPSMT"},
         {"Helvetica", false, true, "Helvetica-Oblique"},
-        {"Helvetica Neue", true, true, "Helvetica-BoldOblique"},
+        {"Helvetica Neue", true, true, "Helvetica Neue-BoldItalic"},
         {"Trebuchet MS", true, true, "Trebuchet-BoldItalic"},
         {"Trebuchet MS", true, false, "TrebuchetMS-Bold"},
         {"Times New Roman", true, false, "TimesNewRomanPS-BoldMT"},
-        {"Times", false, false, "ArialMT"},
+        {"Times", false, false, "Times"},
         {"Georgia", false, true, "Georgia-Italic"},
         {"Verdana", false, false, "Verdana"},
-        {"Wingdings", false, false, "ArialMT"},
+        {"Wingdings", false, false, "Wingdings"},
         {"", true, false, "Arial-BoldMT"},
     };
     for (const Case& c : cases)

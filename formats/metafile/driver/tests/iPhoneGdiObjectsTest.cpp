@@ -199,7 +199,7 @@ TEST(iPhoneFont, FaceNames)
         bool italic;
         const char* expected;
     } cases[] = {
-        {"Arial Narrow", 700, true, "Arial-BoldItalicMT"},
+        {"Arial Narrow", 700, true, "Arial Narrow-BoldItalic"},
         {"Arial", 400, false, "ArialMT"},
         {"Arial", 500, false, "ArialMT"},
         {"Arial", 501, false, "Arial-BoldMT"},
@@ -212,9 +212,12 @@ TEST(iPhoneFont, FaceNames)
         {"Trebuchet MS", 700, true, "Trebuchet-BoldItalic"},
         {"Trebuchet MS", 400, true, "TrebuchetMS-Italic"},
         {"Verdana", 700, false, "Verdana-Bold"},
-        {"Tahoma", 400, true, "Helvetica-Oblique"},
-        {"Tahoma", 700, true, "Helvetica-BoldOblique"},
-        {"arial", 400, false, "Helvetica"},
+        {"Tahoma", 400, true, "Tahoma-Italic"},
+        {"Tahoma", 700, true, "Tahoma-BoldItalic"},
+        {"Courier", 400, false, "CourierNewPSMT"},
+        {"Courier Std", 400, false, "Courier Std"},
+        {"arial", 400, false, "arial"},
+        {"Helvetica", 400, true, "Helvetica-Oblique"},
         {"", 400, false, "Helvetica"},
     };
     for (const Case& c : cases)
