@@ -207,11 +207,13 @@ void CharPropsConverterUtils::ConvertFonts(PptFonts& fonts, PZ_Utils::OptionalCo
                                            PZ_Utils::OptionalConst<const PZX_Engine::PZX_TextFont> /*sym*/,
                                            PptFontInfoProviderBuilder& fontBuilder)
 {
-    if (latin)
+    // A theme font the page's theme leaves empty sets nothing: the level
+    // below (and last the default text style) gives the font.
+    if (latin && fontBuilder.Names(*latin))
         fonts.typeface.Set(static_cast<short>(fontBuilder.Build(*latin)));
-    if (ea)
+    if (ea && fontBuilder.Names(*ea))
         fonts.eastAsianTypeface.Set(static_cast<short>(fontBuilder.Build(*ea)));
-    else if (cs)
+    else if (cs && fontBuilder.Names(*cs))
         fonts.eastAsianTypeface.Set(static_cast<short>(fontBuilder.Build(*cs)));
     if (fonts.typeface.IsSet())
         fonts.ansiTypeface = fonts.typeface;

@@ -55,6 +55,12 @@ uint32_t PptFontInfoProviderBuilderImpl::Build(const PZX_Engine::PZX_TextFont& g
     return AppendFont(font.typeface, font);
 }
 
+bool PptFontInfoProviderBuilderImpl::Names(const PZX_Engine::PZX_TextFont& given) const
+{
+    const PZX_Engine::PZX_TextFont* themed = m_themeFonts ? ThemeFont(given.typeface, *m_themeFonts) : nullptr;
+    return !themed || !themed->typeface.empty();
+}
+
 uint32_t PptFontInfoProviderBuilderImpl::AppendFont(const zvstring& typeface, const PZX_Engine::PZX_TextFont& font)
 {
     const uint32_t index = m_collection.GetFontsCount();

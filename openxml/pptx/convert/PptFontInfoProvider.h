@@ -59,6 +59,10 @@ class PptFontInfoProviderBuilder : public PZX_Base
 public:
     // The index of the font's typeface in the collection.
     virtual uint32_t Build(const PZX_Engine::PZX_TextFont& font) = 0;
+    // False for a font that names no typeface here (a theme font the theme
+    // leaves empty): the text then takes the font of the level it inherits
+    // from.
+    virtual bool Names(const PZX_Engine::PZX_TextFont& /*font*/) const { return true; }
 };
 
 // Numbers typefaces by their exact code units: the first typeface met gets
@@ -66,7 +70,8 @@ public:
 // pitch), one differing in letter case a new index. With a theme's fonts
 // given, a theme font ("+mj-lt", "+mn-ea" ...: the major or minor fonts'
 // Latin, East Asian or complex-script typeface) is numbered as the
-// typeface it names, when the theme names one.
+// typeface it names, when the theme names one; one the theme leaves empty
+// names nothing (Names).
 class PptFontInfoProviderBuilderImpl : public PptFontInfoProviderBuilder
 {
 public:
@@ -74,9 +79,10 @@ public:
     {
     }
     uint32_t Build(const PZX_Engine::PZX_TextFont& font) override;
+    bool Names(const PZX_Engine::PZX_TextFont& font) const override;
     uint32_t AppendFont(const zvstring& typeface, const PZX_Engine::PZX_TextFont& font);
-    // The fonts theme fonts name (null: none; the scheme must outlive the
-    // builder).
+    // The fonts theme fonts name: the theme of the page whose texts are
+    // converted next (null: none; the scheme must outlive the builder).
     void SetThemeFonts(const PZX_Engine::PZX_FontScheme* scheme) { m_themeFonts = scheme; }
 
 private:

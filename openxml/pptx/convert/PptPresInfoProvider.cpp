@@ -110,8 +110,10 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     // Fonts are numbered in the order the following steps meet them.
     m_fonts.reset(new PptFontCollectionInfoProviderImpl);
     std::unique_ptr<PptFontInfoProviderBuilderImpl> fontBuilder(new PptFontInfoProviderBuilderImpl(*m_fonts));
-    // Theme fonts name the typefaces of the first master's theme, the
-    // presentation's own.
+    // Theme fonts name the typefaces of the theme of the page that holds
+    // them; the default text style's those of the first master's theme,
+    // the presentation's own.
+    m_themedFonts = fontBuilder.get();
     if (m_model.slideMasters.GetCount() != 0)
         fontBuilder->SetThemeFonts(m_model.slideMasters.Get(0).GetTheme().fontScheme.get());
     m_fontBuilder = std::move(fontBuilder);
@@ -123,6 +125,7 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     for (uint32_t m = 0; m < m_model.slideMasters.GetCount(); ++m)
     {
         const PZX_Engine::PZX_SlideMaster& master = m_model.slideMasters.Get(m);
+        m_themedFonts->SetThemeFonts(master.GetTheme().fontScheme.get());
         boost::shared_ptr<PptMasterInfoProviderImpl> templ(new PptMasterInfoProviderImpl(*m_generator, master, m_fontBuilder.get()));
         PptDefShapeInfoProviderBuilder masterShapes(master, m_fontBuilder.get());
         templ->InitShapes(masterShapes);
@@ -154,6 +157,7 @@ void PptPresInfoProviderImpl::Init(ProgressDivisor& divisor)
     CreateImageList();
     m_layoutSlideShapes.clear();
     m_masterBuilder.reset();
+    m_themedFonts = nullptr;
     m_fontBuilder.reset();
 }
 
@@ -165,11 +169,13 @@ void PptPresInfoProviderImpl::InitSlide(const PZX_Engine::PZX_Slide& slide)
     {
         boost::shared_ptr<PptNotesInfoProviderImpl> notes(
             new PptNotesInfoProviderImpl(*m_generator, *slide.notes, provider->GetId() + 0x100));
+        m_themedFonts->SetThemeFonts(slide.notes->GetTheme().fontScheme.get());
         PptDefShapeInfoProviderBuilder notesShapes(*slide.notes, m_fontBuilder.get());
         notes->InitShapes(notesShapes);
         provider->SetNotes(*notes);
         m_notes.push_back(notes);
     }
+    m_themedFonts->SetThemeFonts(slide.GetTheme().fontScheme.get());
     PptSlideShapeInfoProviderBuilder slideShapes(slide, m_fontBuilder.get());
     static const PptShapeInfoProviders noTemplates;
     const auto templates = m_layoutSlideShapes.find(slide.GetLayout());

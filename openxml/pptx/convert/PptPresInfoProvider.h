@@ -22,6 +22,7 @@ namespace PZX_Engine_Conv {
 class PptFontCollectionInfoProvider;
 class PptFontCollectionInfoProviderImpl;
 class PptFontInfoProviderBuilder;
+class PptFontInfoProviderBuilderImpl;
 class PptMasterInfoProvider;
 class PptMasterInfoProviderImpl;
 class PptMasterInfoProvidersBuilder;
@@ -117,6 +118,8 @@ private:
     boost::shared_ptr<PptMasterInfoProvidersBuilder> m_masterBuilder;
     boost::shared_ptr<PptFontCollectionInfoProviderImpl> m_fonts;
     std::unique_ptr<PptFontInfoProviderBuilder> m_fontBuilder;
+    // The same builder, told the theme of each page converted.
+    PptFontInfoProviderBuilderImpl* m_themedFonts = nullptr;
     // The fixed defaults with the presentation's default text style over
     // them: what every text inherits last.
     boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> m_defaultTextStyle;

@@ -32,6 +32,7 @@
 #include "formats/powerpoint/PptTextOnSlide.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PptFontInfoProvider.h"
@@ -577,6 +578,52 @@ TEST(PptFontTables, ThemeFontsNameTheThemesTypefaces)
         const zvstring& name = collection.GetFont(i).GetFaceName();
         EXPECT_EQ(std::u16string(faces[i]), std::u16string(name.begin(), name.end()));
     }
+}
+
+TEST(PptFontTables, EmptyThemeFontsLeaveTheInheritedFont)
+{
+    PptFontCollectionInfoProviderImpl collection;
+    PptFontInfoProviderBuilderImpl builder(collection);
+    auto font = [](const char16_t* face) {
+        PZX_TextFont f;
+        for (const char16_t* p = face; *p; ++p)
+            f.typeface.push_back(*p);
+        return f;
+    };
+    PZX_FontScheme first, second;
+    first.minorFont.latin = font(u"Calibri");
+    second.minorFont.latin = font(u"Georgia");
+    second.minorFont.cs = font(u"Tahoma");
+    // A run naming the minor fonts in every slot: the latin font and, the
+    // east Asian slot being empty, the complex script's font set, each as
+    // the theme of the page being converted names it.
+    const PZX_TextFont latin = font(u"+mn-lt"), ea = font(u"+mn-ea"), cs = font(u"+mn-cs");
+    const struct
+    {
+        const PZX_FontScheme* theme;
+        const char16_t* latin;
+        const char16_t* eastAsian; // null: not set
+    } pages[] = {{&first, u"Calibri", nullptr}, {&second, u"Georgia", u"Tahoma"}, {nullptr, u"+mn-lt", u"+mn-ea"}};
+    for (const auto& page : pages)
+    {
+        builder.SetThemeFonts(page.theme);
+        PptFonts fonts;
+        CharPropsConverterUtils::ConvertFonts(fonts, &latin, &ea, &cs, nullptr, builder);
+        ASSERT_TRUE(fonts.typeface.IsSet());
+        const zvstring& name = collection.GetFont(uint32_t(fonts.typeface.Get())).GetFaceName();
+        EXPECT_EQ(std::u16string(page.latin), std::u16string(name.begin(), name.end()));
+        EXPECT_EQ(page.eastAsian != nullptr, fonts.eastAsianTypeface.IsSet());
+        if (page.eastAsian && fonts.eastAsianTypeface.IsSet())
+        {
+            const zvstring& ean = collection.GetFont(uint32_t(fonts.eastAsianTypeface.Get())).GetFaceName();
+            EXPECT_EQ(std::u16string(page.eastAsian), std::u16string(ean.begin(), ean.end()));
+        }
+    }
+    // The first theme names no complex-script font: nothing set.
+    builder.SetThemeFonts(&first);
+    PptFonts none;
+    CharPropsConverterUtils::ConvertFonts(none, nullptr, nullptr, &cs, nullptr, builder);
+    EXPECT_FALSE(none.eastAsianTypeface.IsSet());
 }
 
 TEST(PptFontTables, FontsCopyAndMerge)
