@@ -80,8 +80,14 @@ MfGdiCharacterRun* PptFlowLayout::map(const PptCharProperty& property, uint32_t 
     if (!m_driver)
         throw CsException(1004);
     const uint16_t none = 0xFFFFu;
+    // The run's own typeface first, as LibreOffice sets Latin text: the
+    // ANSI and east-Asian typefaces only stand in when it names none (a
+    // .ppt LibreOffice writes gives DejaVu Sans as the east-Asian typeface
+    // of text set in Arial).
     uint32_t font;
-    if ((property.m_attributeMask & PptCharProperty::AnsiFontDefined) && property.m_ansiFont != none)
+    if ((property.m_attributeMask & PptCharProperty::FontDefined) && property.m_font != none)
+        font = property.m_font;
+    else if ((property.m_attributeMask & PptCharProperty::AnsiFontDefined) && property.m_ansiFont != none)
         font = property.m_ansiFont;
     else if ((property.m_attributeMask & PptCharProperty::EastAsianFontDefined) && property.m_eastAsianFont != none)
         font = property.m_eastAsianFont;
