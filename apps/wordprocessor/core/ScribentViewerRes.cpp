@@ -1,5 +1,7 @@
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 
+#include "apps/kit/base/ZVSharedRes.h"
+
 #include "platform/store/PfBundle.h"
 
 std::shared_ptr<pf::Bundle> gScribentViewerBundle;
@@ -23,18 +25,5 @@ std::u16string ScribentLocalizedString(const std::u16string& key)
 
 std::u16string ScribentLocalizedFormat(const std::u16string& key, const std::u16string& argument)
 {
-    const std::u16string format = ScribentLocalizedString(key);
-    std::u16string out;
-    out.reserve(format.size() + argument.size());
-    for (size_t i = 0; i < format.size(); ++i)
-    {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'@')
-        {
-            out += argument;
-            ++i;
-        }
-        else
-            out += format[i];
-    }
-    return out;
+    return ZVFillFormat(ScribentLocalizedString(key), argument);
 }

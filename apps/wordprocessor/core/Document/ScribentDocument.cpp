@@ -1,6 +1,7 @@
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/helpers/ZVPathExtension.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
@@ -28,19 +29,6 @@ namespace SC_App {
 namespace {
 
 const char* const kPagesDocType = "com.apple.iwork.pages.pages";
-
-std::string lowerExtensionOf(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::string();
-    std::string ext = path.substr(dot + 1);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
 
 bool regularFileAt(const std::string& path)
 {
@@ -204,7 +192,7 @@ void ScribentDocument::Reset()
 std::string ScribentDocument::GetDocumentType(const std::string& path, bool byContent)
 {
     ZV_ASSERT(!path.empty(), "Path should be specified");
-    const std::string ext = lowerExtensionOf(path);
+    const std::string ext = ZVLowerPathExtension(path);
     if (!byContent)
     {
         if (ext == "doc" || ext == "dot")
@@ -294,7 +282,7 @@ bool ScribentDocument::SaveFile(const std::string& target, const std::string& so
     ZV_ASSERT(m_dom, "Dom should be initialised befor saving");
     ZV_ASSERT(!target.empty(), "Path should be specified");
     message.clear();
-    const std::string ext = lowerExtensionOf(target);
+    const std::string ext = ZVLowerPathExtension(target);
     const std::string type = requestedType.empty() ? GetDocumentTypeByFileContent(sourcePath) : requestedType;
     std::unique_ptr<Scribent_Symbian::iSCRFilter> filter(type.empty() ? nullptr : CreateFilter(type));
     if (!filter)
