@@ -2,9 +2,12 @@
 // runs on the rest. main() calls it, and so do the host's tests, in a child
 // process they fork, which spares each run the start-up of a new program.
 #include "foundation/base/CsException.h"
+#include "tools/zelvane/HelpText.h"
 #include "tools/zelvane/Verb.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -15,7 +18,7 @@ namespace {
 void printHelp()
 {
     std::printf("usage: zelvane VERB [ARGS...]\n"
-                "       zelvane --help | --version\n\n"
+                "       zelvane --help | --version | help VERB\n\n"
                 "Zelvane office suite: documents, spreadsheets, presentations and files.\n\n"
                 "verbs:\n");
     for (const zelvane::Verb& v : zelvane::allVerbs())
@@ -23,9 +26,34 @@ void printHelp()
         std::string head = std::string(v.name) + " " + v.usage;
         std::printf("  %-28s %s\n", head.c_str(), v.summary);
     }
+    std::printf("\nzelvane help VERB prints the whole description of a verb.\n");
+}
+
+// zelvane help VERB: the verb's section of the verb reference.
+int printVerbHelp(int argc, char** argv)
+{
+    if (argc != 3)
+        return zelvane::fail("usage: zelvane help [VERB]");
+    const zelvane::Verb* verb = zelvane::findVerb(argv[2]);
+    if (!verb)
+        return zelvane::fail(std::string("unknown verb '") + argv[2] + "' (see zelvane --help)");
+    if (const char* text = zelvane::helpText(verb->name))
+        std::printf("%s\n", text);
+    else // a verb the reference does not describe yet
+        std::printf("usage: zelvane %s %s\n\n%s\n", verb->name, verb->usage, verb->summary);
+    return zelvane::outputWritten() ? 0 : zelvane::fail("cannot write the help text");
 }
 
 } // namespace
+
+const char* zelvane::helpText(const char* verb)
+{
+    const HelpSection* end = kHelpSections + kHelpSectionCount;
+    const HelpSection* at = std::lower_bound(kHelpSections, end, verb, [](const HelpSection& s, const char* name) {
+        return std::strcmp(s.verb, name) < 0;
+    });
+    return at != end && std::strcmp(at->verb, verb) == 0 ? at->text : nullptr;
+}
 
 int zelvane::hostMain(int argc, char** argv)
 {
@@ -35,6 +63,8 @@ int zelvane::hostMain(int argc, char** argv)
         return zelvane::kExitFailure;
     }
     std::string verbName = argv[1];
+    if (verbName == "help" && argc > 2)
+        return printVerbHelp(argc, argv);
     if (verbName == "--help" || verbName == "-h" || verbName == "help")
     {
         printHelp();
