@@ -12,7 +12,7 @@
 #include "apps/shell/helpers/DeviceIdentity.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
-#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/neighbours/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"

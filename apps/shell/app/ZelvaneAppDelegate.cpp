@@ -22,7 +22,7 @@
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/settings/FileTransferSettings.h"
-#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/neighbours/RegistrationManager.h"
@@ -284,7 +284,7 @@ bool ZelvaneAppDelegate::initRVServerWithManualSettings()
     if (r.outcome != ServerSettingsFile::Outcome::Valid)
         return false;
     auto text = [&r](const char16_t* key) { return r.settings.at(key).string(); };
-    RVServer::setDefaultRVServer(std::make_unique<RVServer>(text(u"server"), text(u"scheme")));
+    RVServer::setDefaultRVServer(pf::make<RVServer>(text(u"server"), text(u"scheme")));
     RegistrationManager& manager = RegistrationManager::sharedRegistrationManager();
     RVServer::defaultRVServer().setCredentialsManager(&manager);
     manager.signInWithUserLogin(text(u"login"), text(u"password"), nullptr);

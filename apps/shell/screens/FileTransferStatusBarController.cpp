@@ -1,7 +1,7 @@
 #include "apps/shell/screens/FileTransferStatusBarController.h"
 
 #include "apps/shell/app/ShellText.h"
-#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/screens/FileTransferStatusBar.h"
 #include "apps/shell/screens/ScreensText.h"
 

@@ -5,7 +5,7 @@
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/custody/CacheManager.h"
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
-#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/screens/CacheSettingsController.h"
 #include "apps/shell/screens/CacheSizePickerViewController.h"
 #include "apps/shell/screens/FileTransferStatusBar.h"

@@ -1,4 +1,4 @@
-#include "apps/shell/neighbours/NetworkAvailability.h"
+#include "apps/shell/helpers/NetworkAvailability.h"
 
 #include "apps/shell/helpers/DeviceIdentity.h"
 #include "platform/runtime/PfNotificationCenter.h"
