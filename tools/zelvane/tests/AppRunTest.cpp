@@ -52,7 +52,7 @@ std::string launch(bool firstRun, const std::string& version, const std::string&
                        "launch: temporary folder cleaned\n"
                        "launch: status bar style 2\n"
                        "launch: bundles StowboxRes SharedRes RVServerConnectRes ZelvaneRes\n") +
-           (server == "default" ? "launch: server settings default, https://storage.zelvane.org\n" : server) +
+           (server == "default" ? "launch: server settings default, https://storage.zelvane.invalid\n" : server) +
            "storage services: catalogue of 0 services\n"
            "repositories: local\n"
            "launch: settings version 1, " +
@@ -293,7 +293,7 @@ TEST(AppRun, ManualServerSettings)
                                      "\"\nlaunch\nls Documents/Zelvane/Private\n");
         ASSERT_EQ(r.status, 0) << c.name << r.err;
         const std::string refused = "launch: server settings refused, " + file + ".zverror.txt\n";
-        const std::string server = c.errorFile ? refused + "launch: server settings default, https://storage.zelvane.org\n"
+        const std::string server = c.errorFile ? refused + "launch: server settings default, https://storage.zelvane.invalid\n"
                                                : c.line;
         EXPECT_NE(r.out.find("ZelvaneRes\n" + server + "storage services"), std::string::npos) << c.name << r.out;
         EXPECT_EQ(r.out.find("Secret-42"), std::string::npos) << c.name;
