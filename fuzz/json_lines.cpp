@@ -19,10 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<pf::Value::Array> values = RVServerJSONResponse::parsedJSONArrayFromNetworkData(body, "utf-8");
     ZVError error;
     RVServerJSONResponse response(values, &error);
-    // An error reply always has an error; the response always has a value.
+    // An error reply always has an error; a body that is not text has the
+    // parser's error; a body of no value reads as one empty object.
     if (response.isError() && error.domain.empty())
         std::abort();
-    if (response.parsedJSON().empty())
+    if (!values && error.code != RVServerJSONResponse::kParserErrorCode)
+        std::abort();
+    if (values && response.parsedJSON().empty())
         std::abort();
     (void)response.errorCode();
     (void)response.userErrorMessage();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace remote_verb_test {
@@ -62,6 +63,46 @@ TEST(RemoteVerb, SignsInWithoutShowingTheToken)
         EXPECT_EQ(c.status, r.status) << r.err;
         EXPECT_EQ(c.out, r.out);
         EXPECT_EQ(c.err, r.err);
+    }
+}
+
+TEST(RemoteVerb, TrustsTheCAFileOfTheSettings)
+{
+    // A CA made by the openssl command and a certificate it signs for
+    // 127.0.0.1 only; the stand-in serves https with it.
+    const std::string dir = zvtest::makeTempDir("remotetls");
+    const HostResult made = runProgram(
+        "/bin/sh", {"-c", "cd '" + dir + "' && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=ZvTestCA "
+                                         "-keyout ca.key -out ca.pem && openssl req -newkey rsa:2048 -nodes -subj "
+                                         "/CN=127.0.0.1 -keyout server.key -out server.csr && printf "
+                                         "'subjectAltName=IP:127.0.0.1\\n' > ext && openssl x509 -req -in server.csr "
+                                         "-CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile ext -out server.pem"});
+    ASSERT_EQ(0, made.status) << made.err;
+    RvStandIn standIn({"--tls", dir + "/server.pem", dir + "/server.key", "--account", "u@x.org",
+                       "5EBE2294ECD0E0F08EAB7690D2A6EE69"});
+    std::ofstream(dir + "/pw") << "secret";
+    std::ifstream keys(kConfig);
+    const std::string config((std::istreambuf_iterator<char>(keys)), std::istreambuf_iterator<char>());
+    const std::string withCA = dir + "/with-ca.plist";
+    std::string text = config;
+    text.replace(text.find("</dict>"), 7, "<key>TrustedCAFile</key><string>" + dir + "/ca.pem</string></dict>");
+    std::ofstream(withCA) << text;
+    const std::string https = standIn.base("https");
+    const struct
+    {
+        std::string config, server, out;
+    } cases[] = {
+        {kConfig, https, "failed PfURLErrorDomain -1202 \"The certificate for this server is invalid.\"\n"},
+        {withCA, https, "token OK\n"},
+        // The certificate does not name "localhost".
+        {withCA, standIn.base("https", "localhost"),
+         "failed PfURLErrorDomain -1202 \"The certificate for this server is invalid.\"\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const HostResult r = runHostProgram(
+            {"remote", "--config", c.config, "--server", c.server, "signin", "u@x.org", "--password-file", dir + "/pw"});
+        EXPECT_EQ(c.out, r.out) << c.config << " " << c.server;
     }
 }
 
