@@ -11,6 +11,8 @@ demand. Options:
   --account EMAIL PW   an account (PW: the password as the client sends it)
   --expire-once        the first request that carries a token is answered
                        as an expired session (code 43)
+  --expire-always      every request that carries a token is answered so
+  --tokenless          sign-ins succeed without giving a token
   --fail ACTION CCODE  ACTION (a path such as /explorer/root) fails with
                        status 500 and that code
   --empty ACTION       ACTION answers 200 with an empty body
@@ -38,6 +40,8 @@ class Service:
         self.accounts = {}
         self.tokens = set()
         self.expire_once = False
+        self.expire_always = False
+        self.tokenless = False
         self.failures = {}
         self.empty = set()
         self.lock = threading.Lock()
@@ -106,7 +110,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if SERVICE.expire_once:
                 SERVICE.expire_once = False
                 return self.reply(500, lines(err(43, "The session has expired")))
-            known = fields.get("token") in SERVICE.tokens
+            known = fields.get("token") in SERVICE.tokens and not SERVICE.expire_always
         if not known:
             return self.reply(500, lines(err(43, "The session has expired")))
         if path == "/explorer/root":
@@ -123,6 +127,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         email, password = fields.get("email"), fields.get("password")
         if SERVICE.accounts.get(email) != password:
             return self.reply(200, lines(err(41, "Wrong e-mail address or password")))
+        if SERVICE.tokenless:
+            return self.reply(200, lines({"status": "info", "message": "Welcome"}))
         return self.reply(200, lines({"status": "info", "token": self.new_token(), "message": "Welcome"}))
 
     def register(self, fields):
@@ -182,6 +188,12 @@ def main(args):
             i += 3
         elif a == "--expire-once":
             SERVICE.expire_once = True
+            i += 1
+        elif a == "--expire-always":
+            SERVICE.expire_always = True
+            i += 1
+        elif a == "--tokenless":
+            SERVICE.tokenless = True
             i += 1
         elif a == "--fail":
             SERVICE.failures[args[i + 1]] = int(args[i + 2])

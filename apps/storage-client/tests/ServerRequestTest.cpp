@@ -1,3 +1,4 @@
+#include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/storage-client/server/RVServerJSONResponse.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
@@ -193,8 +194,24 @@ TEST(RVServerSignIn, QueueOfWaitingRequests)
     EXPECT_FALSE(f.credentials.token.empty());
     EXPECT_FALSE(f.server->signInRequest());
 
-    // The token field is absent from the sign-in's own URL.
-    EXPECT_EQ(std::string::npos, signIn->urlString().find("token="));
+    // Sign-in and account creation carry no token, even while one is held;
+    // the version comes first on every URL.
+    auto quiet = pf::make<ServerLog>();
+    for (const pf::Ref<RVServerRequest>& r :
+         {f.server->requestSignInWithEmail(u"user@example.org", kDigest, quiet, nullptr),
+          f.server->requestCreateAccountForEmail(u"x@example.org", kDigest, quiet, nullptr)})
+    {
+        ASSERT_TRUE(r->connection());
+        const std::string sent = r->connection()->originalRequest().url();
+        EXPECT_EQ(std::string::npos, sent.find("token=")) << sent;
+        EXPECT_NE(std::string::npos, sent.find("&version=1.5.0")) << sent;
+        EXPECT_EQ(RVServerConnectUserAgentString(), r->connection()->originalRequest().valueForHttpHeaderField("User-Agent"));
+        r->abort();
+    }
+    auto withToken = f.server->requestRootURI(f.repo, quiet, nullptr);
+    ASSERT_TRUE(withToken->connection());
+    EXPECT_NE(std::string::npos, withToken->connection()->originalRequest().url().find("&version=1.5.0&token="));
+    withToken->abort();
     // A wrong password: every waiting request fails with "Validation Failed"
     // and the token is cleared; a cancelled one is told it was cancelled
     // and never sent.
@@ -217,6 +234,35 @@ TEST(RVServerSignIn, QueueOfWaitingRequests)
     EXPECT_TRUE(f.server->signInRequest());
     ASSERT_TRUE(waitForEnds(fifth));
     EXPECT_EQ("began;completed;", fifth->log);
+}
+
+TEST(RVServerSignIn, ASignInWithoutATokenFails)
+{
+    ServerFixture f({"--tokenless"});
+    auto log = pf::make<ServerLog>();
+    f.server->requestRootURI(f.repo, log, nullptr);
+    ASSERT_TRUE(waitForEnds(log));
+    EXPECT_EQ("failed -1 \"Validation Failed\" \"-\";", log->log);
+    EXPECT_EQ(0u, f.server->countOfRequestsAwaitingSignIn());
+    ZVError error;
+    EXPECT_FALSE(f.server->requestSignInSync(&error));
+    EXPECT_EQ(-1, error.code);
+}
+
+TEST(RVServerSignIn, BlockingCallsSignInThreeTimesAtMost)
+{
+    ServerFixture f({"--expire-always"});
+    ZVError error;
+    EXPECT_FALSE(f.server->requestRootURISync(f.repo, &error));
+    EXPECT_EQ(43, error.code);
+    // Each sign-in stores a token; each expired answer clears none here
+    // (the blocking call does not park).
+    EXPECT_EQ(RVServer::kMaxSyncSignIns, f.credentials.tokenChanges);
+    NetworkAvailability::setStatus(NetworkAvailability::NotReachable);
+    EXPECT_FALSE(f.server->isReachable());
+    NetworkAvailability::setStatus(NetworkAvailability::ReachableViaNetwork);
+    EXPECT_TRUE(f.server->isReachable());
+    NetworkAvailability::clearOverride();
 }
 
 TEST(RVServerSignIn, AccountRequests)
