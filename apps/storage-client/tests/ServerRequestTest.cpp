@@ -151,6 +151,22 @@ TEST(RVServerRequest, RepliesAgainstTheStandIn)
     EXPECT_FALSE(ZVNetworkIndicator::showingNetworkActivity());
 }
 
+TEST(RVServerRequest, Images)
+{
+    ServerFixture f;
+    f.credentials.token = u"T";
+    auto log = pf::make<ServerLog>();
+    auto relative = f.server->requestImageAtPath("test/reply?body=not%20a%20picture", log, nullptr);
+    auto rooted = f.server->requestImageAtPath("/test/reply?body=not%20a%20picture", pf::make<ServerLog>(), nullptr);
+    EXPECT_EQ(relative->urlString(), rooted->urlString());
+    EXPECT_EQ(f.standIn.base() + "/test/reply?body=not%20a%20picture", relative->urlString());
+    rooted->abort();
+    ASSERT_TRUE(waitForEnds(log));
+    EXPECT_EQ("began;failed -1 \"The system could not create an image from data returned by the server\" \"-\";",
+              log->log);
+    EXPECT_FALSE(relative->response());
+}
+
 TEST(RVServerRequest, CancelReportsOnTheNextTurnAbortAtOnce)
 {
     ServerFixture f;

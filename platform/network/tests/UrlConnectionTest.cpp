@@ -167,6 +167,30 @@ TEST(PfUrlConnection, CancelEndsWithoutAReport)
         RunLoop::main().runOnce(0.01);
 }
 
+// Cancels its connection from within its first report.
+class CancelsOnResponse : public Recorder
+{
+public:
+    void connectionDidReceiveResponse(UrlConnection& c, const UrlResponse& r) override
+    {
+        Recorder::connectionDidReceiveResponse(c, r);
+        c.cancel();
+        ended = true;
+    }
+};
+
+TEST(PfUrlConnection, CancelFromWithinAReport)
+{
+    RvStandIn standIn;
+    auto recorder = make<CancelsOnResponse>();
+    Ref<UrlConnection> c = UrlConnection::start(UrlRequest(standIn.base() + "/test/big?mib=2"), recorder);
+    ASSERT_TRUE(RvStandIn::runUntil([&] { return recorder->ended; }));
+    for (int i = 0; i < 50; ++i)
+        RunLoop::main().runOnce(0.01);
+    EXPECT_EQ("response 200 utf-8;", recorder->log);
+    EXPECT_FALSE(c->isRunning());
+}
+
 std::string shell(const std::string& command)
 {
     std::string out;
