@@ -67,6 +67,10 @@ public:
     std::u16string sessionToken() const;
     // Whether the network monitor reports any connection.
     bool isReachable() const;
+    // The client identification (RVServerConnectUserAgentDictionary and
+    // RVServerConnectUserAgentString).
+    const pf::Value& userAgentDictionary() const { return RVServerConnectUserAgentDictionary(); }
+    const std::string& userAgentHeaderString() const { return RVServerConnectUserAgentString(); }
 
     // Opens the connection of a request: the URL with the version and (with
     // useToken) the token, the two standard headers, no cached data. A
