@@ -1,0 +1,96 @@
+#include "apps/wifi-server/http/HTTPFileResponse.h"
+
+#include "apps/wifi-server/http/BytesRange.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+HTTPFileResponse::~HTTPFileResponse()
+{
+    closeFileStream();
+}
+
+bool HTTPFileResponse::openFileStreamForPath(const std::string& path, const BytesRange& range)
+{
+    closeFileStream();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const int64_t count = range.endOffset() + 1 - range.startOffset();
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || range.startOffset() < 0 || count < 0 ||
+        lseek(fd, range.startOffset(), SEEK_SET) != range.startOffset())
+    {
+        ::close(fd);
+        return false;
+    }
+    m_fileStream = fd;
+    m_fileBytesToSend = count;
+    m_fileData.assign(std::min<int64_t>(count, kReadBufferLength), 0);
+    m_fileDataBytesRead = 0;
+    m_totalFileDataBytesRead = 0;
+    m_absolutePath = path;
+    return true;
+}
+
+void HTTPFileResponse::closeFileStream()
+{
+    if (m_fileStream >= 0)
+        ::close(m_fileStream);
+    m_fileStream = -1;
+    m_fileData.clear();
+    m_fileData.shrink_to_fit();
+}
+
+uint64_t HTTPFileResponse::totalBytes() const
+{
+    return m_dataRef.size() + uint64_t(m_fileBytesToSend);
+}
+
+uint32_t HTTPFileResponse::fileDataOffset() const
+{
+    return static_cast<uint32_t>(m_bytesSent - m_dataRef.size() - m_totalFileDataBytesRead);
+}
+
+const uint8_t* HTTPFileResponse::bytes()
+{
+    const uint64_t h = m_dataRef.size();
+    if (m_bytesSent < h)
+        return reinterpret_cast<const uint8_t*>(m_dataRef.data()) + m_bytesSent;
+    if (m_failed || m_bytesSent >= totalBytes())
+        return nullptr;
+    if (fileDataOffset() == m_fileDataBytesRead)
+    {
+        // The buffer is used up: the next piece, never past the range.
+        m_totalFileDataBytesRead += m_fileDataBytesRead;
+        m_fileDataBytesRead = 0;
+        const uint64_t left = uint64_t(m_fileBytesToSend) - m_totalFileDataBytesRead;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(left, m_fileData.size()));
+        ssize_t n;
+        do
+            n = m_fileStream >= 0 ? ::read(m_fileStream, m_fileData.data(), want) : -1;
+        while (n < 0 && errno == EINTR);
+        ++m_fileReads;
+        if (n <= 0)
+        {
+            m_failed = true; // the file shrank, or cannot be read
+            return nullptr;
+        }
+        m_fileDataBytesRead = static_cast<uint32_t>(n);
+    }
+    return m_fileData.data() + fileDataOffset();
+}
+
+uint64_t HTTPFileResponse::bytesToSend()
+{
+    const uint64_t h = m_dataRef.size();
+    if (m_bytesSent < h)
+        return h - m_bytesSent;
+    if (m_failed)
+        return 0;
+    return m_fileDataBytesRead - fileDataOffset();
+}

@@ -1,0 +1,174 @@
+#include "apps/wifi-server/http/HTTPServer.h"
+
+#include "apps/wifi-server/http/HTTPFileRequest.h"
+#include "apps/wifi-server/http/HTTPResponse.h"
+#include "platform/network/PfListeningSocket.h"
+#include "platform/network/PfServicePublisher.h"
+#include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfRunLoop.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <ftw.h>
+#include <unistd.h>
+
+HTTPServer::HTTPServer(std::string address, uint16_t port, std::string rootFolder)
+    : m_tcpServer(std::move(address), port, this), m_rootFolder(std::move(rootFolder))
+{
+    m_closeObserver = pf::NotificationCenter::defaultCenter().addObserver(
+        HTTPConnectionDidCloseNotification, nullptr, [this](const pf::Notification& n) { connectionDidClose(n); });
+}
+
+HTTPServer::~HTTPServer()
+{
+    stop();
+    m_delegate = nullptr;
+    pf::NotificationCenter::defaultCenter().removeObserver(m_closeObserver);
+}
+
+std::string HTTPServer::bonjourProtocol()
+{
+    return "_http." + TCPServer::bonjourProtocol();
+}
+
+bool HTTPServer::publishesServiceForAddress(const std::string& address)
+{
+    return pf::ListeningSocket::isAnyAddress(address);
+}
+
+void HTTPServer::setServicePublisher(std::unique_ptr<pf::ServicePublisher> publisher)
+{
+    m_publisher = std::move(publisher);
+}
+
+namespace {
+
+int removeUploadEntry(const char* path, const struct stat*, int type, struct FTW* ftw)
+{
+    if (type == FTW_F && strncmp(path + ftw->base, HTTPFileRequest::kUploadPrefix, strlen(HTTPFileRequest::kUploadPrefix)) == 0)
+        ::unlink(path);
+    return 0;
+}
+
+} // namespace
+
+void HTTPServer::removeStaleUploads(const std::string& folder)
+{
+    if (!folder.empty())
+        nftw(folder.c_str(), removeUploadEntry, 16, FTW_PHYS);
+}
+
+bool HTTPServer::start(ZVError* error)
+{
+    if (m_running)
+        return true;
+    if (!m_tcpServer.start(error))
+        return false;
+    m_running = true;
+    removeStaleUploads(m_rootFolder);
+    if (publishesServiceForAddress(m_tcpServer.address()) || m_publishesOnAnyAddress)
+    {
+        if (!m_publisher)
+            m_publisher = pf::ServicePublisher::createDefault();
+        pf::ServiceDescription service;
+        service.name = pf::ServicePublisher::hostName();
+        service.type = bonjourProtocol();
+        service.domain = "local.";
+        service.port = m_tcpServer.port();
+        m_publisher->publish(service); // its outcome is not awaited
+        m_published = true;
+    }
+    if (m_httpRequestHandler)
+        m_httpRequestHandler->start();
+    return true;
+}
+
+void HTTPServer::stop()
+{
+    // Closing posts the notification that removes the connection: walk a copy.
+    const std::vector<pf::Ref<HTTPConnection>> connections = m_connections;
+    for (const auto& c : connections)
+        c->close();
+    m_connections.clear();
+    if (m_running && m_httpRequestHandler)
+        m_httpRequestHandler->stop();
+    if (m_published && m_publisher)
+        m_publisher->withdraw();
+    m_published = false;
+    m_tcpServer.stop();
+    m_running = false;
+}
+
+void HTTPServer::didAcceptConnectionForServer(TCPServer&, const std::vector<uint8_t>& clientAddress,
+                                              const pf::Ref<pf::SocketStream>& stream)
+{
+    if (m_connections.size() >= kMaxConnections)
+    {
+        stream->close();
+        return;
+    }
+    auto connection = pf::make<HTTPConnection>(this, clientAddress, stream);
+    if (connection->open(nullptr))
+        m_connections.push_back(connection);
+}
+
+void HTTPServer::connectionDidClose(const pf::Notification& notification)
+{
+    auto it = std::find_if(m_connections.begin(), m_connections.end(),
+                           [&](const pf::Ref<HTTPConnection>& c) { return c.get() == notification.object; });
+    if (it == m_connections.end())
+        return;
+    // Dropped on a later turn: the connection may still be inside its call.
+    pf::Ref<HTTPConnection> gone = *it;
+    m_connections.erase(it);
+    pf::RunLoop::main().performAfter(0, [gone] {});
+}
+
+void HTTPServer::httpConnectionDidEndSendData(HTTPConnection&)
+{
+    if (m_delegate)
+        m_delegate->httpServerDidEndSendData();
+}
+
+void HTTPServer::httpConnectionDidStartSendData(HTTPConnection&)
+{
+    if (m_delegate)
+        m_delegate->httpServerDidStartSendData();
+}
+
+void HTTPServer::httpConnectionDidEndReceiveData(HTTPConnection&)
+{
+    if (m_delegate)
+        m_delegate->httpServerDidEndReceiveData();
+}
+
+void HTTPServer::httpConnectionDidStartReceiveData(HTTPConnection&)
+{
+    if (m_delegate)
+        m_delegate->httpServerDidStartReceiveData();
+}
+
+void HTTPServer::httpConnectionDidRecieveHttpRequest(HTTPConnection& connection, const pf::Ref<HTTPRequest>& request)
+{
+    if (m_httpRequestHandler)
+        m_httpRequestHandler->handleRequest(request, connection);
+    else
+    {
+        auto response = pf::make<HTTPDataResponse>(request, 500);
+        response->setBodyData(std::nullopt);
+        connection.handleResponse(response);
+    }
+}
+
+pf::Ref<HTTPRequest> HTTPServer::createNewHttpRequestFromInputBuffer(InputBuffer& buffer, ZVError* error)
+{
+    return m_httpRequestFactory.createNewHttpRequestFromInputBuffer(buffer, error);
+}
+
+pf::Ref<HTTPResponse> HTTPServer::httpConnectionDidReceiveHeaders(HTTPConnection& connection, const pf::Ref<HTTPRequest>& request,
+                                                                HTTPBodyContext& context)
+{
+    context.maxUploadBytes = m_maxUploadBytes;
+    return m_httpRequestHandler ? m_httpRequestHandler->handleHeadersRequest(request, connection, context) : nullptr;
+}
