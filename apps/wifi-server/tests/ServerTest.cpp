@@ -1,0 +1,399 @@
+// The server on real sockets of the loopback, with an echo handler, and
+// checked with curl and Python's http.client.
+#include "apps/wifi-server/http/BytesRange.h"
+#include "apps/wifi-server/http/HTTPDataRequest.h"
+#include "apps/wifi-server/http/HTTPFileRequest.h"
+#include "apps/wifi-server/http/HTTPFileResponse.h"
+#include "apps/wifi-server/http/HTTPMultipartRequest.h"
+#include "apps/wifi-server/http/HTTPServer.h"
+#include "apps/wifi-server/tests/WifiTestSupport.h"
+#include "platform/network/PfServicePublisher.h"
+#include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfRunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Answers every request with what it received: an upload as its file, a
+// form as its parts' contents one after the other, GET /files/NAME with the
+// file (and its range), anything else with "METHOD TARGET LENGTH\n" and the
+// body. /deny is refused from its header block.
+class EchoHandler : public HTTPServerHandler
+{
+public:
+    explicit EchoHandler(std::string folder) : m_folder(std::move(folder)) {}
+    pf::Ref<HTTPResponse> handleHeadersRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection&,
+                                               HTTPBodyContext& context) override
+    {
+        context.uploadFolder = m_folder + "/uploads";
+        if (request->url() != "/deny")
+            return nullptr;
+        auto r = pf::make<HTTPDataResponse>(request, 403);
+        r->setBodyData(std::nullopt);
+        return r;
+    }
+    void handleRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection& connection) override
+    {
+        ++requests;
+        if (auto* file = dynamic_cast<HTTPFileRequest*>(request.get()))
+        {
+            auto r = pf::make<HTTPFileResponse>(request, 200);
+            r->openFileStreamForPath(file->fileName(), BytesRange(int64_t(file->bytesWritten())));
+            r->addHeader("Content-Length", std::to_string(r->fileBytesToSend()));
+            connection.handleResponse(r);
+            return;
+        }
+        if (auto* form = dynamic_cast<HTTPMultipartRequest*>(request.get()))
+        {
+            std::string body;
+            for (const auto& part : form->contentParts())
+                body += part.fileName ? WifiFolder::read(*part.fileName) : part.data;
+            auto r = pf::make<HTTPDataResponse>(request, 200);
+            r->setBodyData(body);
+            connection.handleResponse(r);
+            return;
+        }
+        const std::string prefix = "/files/";
+        if (request->url().compare(0, prefix.size(), prefix) == 0 && request->url().find("..") == std::string::npos)
+        {
+            const std::string path = m_folder + "/" + request->url().substr(prefix.size());
+            const int64_t size = int64_t(WifiFolder::read(path).size());
+            const auto rangeText = request->valueOfHeader("Range");
+            const BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+            if (!range.isValid())
+            {
+                auto r = pf::make<HTTPDataResponse>(request, 416);
+                r->setBodyData(std::nullopt);
+                connection.handleResponse(r);
+                return;
+            }
+            auto r = pf::make<HTTPFileResponse>(request, rangeText ? 206 : 200);
+            r->openFileStreamForPath(path, range);
+            r->addHeader("Content-Length", std::to_string(r->fileBytesToSend()));
+            if (rangeText)
+                r->addHeader("Content-Range", range.description());
+            connection.handleResponse(r);
+            return;
+        }
+        std::string body = request->method() + " " + request->url() + " ";
+        const auto* data = dynamic_cast<HTTPDataRequest*>(request.get());
+        body += std::to_string(data ? data->bodyData().size() : 0) + "\n";
+        if (data)
+            body += data->bodyData();
+        auto r = pf::make<HTTPDataResponse>(request, 200);
+        r->setBodyData(body);
+        connection.handleResponse(r);
+    }
+    int requests = 0;
+
+private:
+    std::string m_folder;
+};
+
+struct ServerFixture
+{
+    ServerFixture() : server("127.0.0.1", 0, folder.root)
+    {
+        mkdir((folder.root + "/uploads").c_str(), 0700);
+        handler = std::make_shared<EchoHandler>(folder.root);
+        server.setHandler(handler);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server.port()) + path; }
+    WifiFolder folder;
+    HTTPServer server;
+    std::shared_ptr<EchoHandler> handler;
+};
+
+// Runs a program to its end while the main loop serves; its exit status.
+int runServing(const std::vector<std::string>& argv, const std::string& outPath = std::string())
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+        pf::RunLoop::main().runOnce(0.01);
+    pf::RunLoop::main().runUntilIdle();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool haveTool(const char* name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    if (system(command.c_str()) == 0)
+        return true;
+    return false;
+}
+
+#define NEED_TOOL(name)                                                                                                  \
+    do                                                                                                                   \
+    {                                                                                                                    \
+        if (!haveTool(name))                                                                                             \
+        {                                                                                                                \
+            if (getenv("CI"))                                                                                            \
+                FAIL() << name << " is missing (tools/setup installs it)";                                              \
+            GTEST_SKIP() << name << " is missing";                                                                       \
+        }                                                                                                                \
+    } while (0)
+
+int connectTo(uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(port);
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Serves until the socket has sent everything it will (end of stream or
+// the byte count), then answers what it read.
+std::string readServing(int fd, size_t atLeast = SIZE_MAX)
+{
+    std::string got;
+    for (int turns = 0; turns < 3000 && got.size() < atLeast; ++turns)
+    {
+        pf::RunLoop::main().runOnce(0.002);
+        char buf[65536];
+        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0)
+            break;
+        if (n > 0)
+            got.append(buf, size_t(n));
+    }
+    return got;
+}
+
+} // namespace
+
+TEST(WifiServer, PortZeroRestartAndPublishing)
+{
+    WifiFolder records;
+    const std::string record = records.root + "/dnssd";
+    ServerFixture f;
+    f.server.setServicePublisher(std::make_unique<pf::RecordingServicePublisher>(record));
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    EXPECT_TRUE(f.server.isRunning());
+    const uint16_t port = f.server.port();
+    EXPECT_NE(port, 0);
+    // A loopback server publishes nothing.
+    EXPECT_FALSE(f.server.isPublished());
+    int fd = connectTo(port);
+    ASSERT_GE(fd, 0);
+    send(fd, "GET /x HTTP/1.1\r\n\r\n", 19, 0);
+    EXPECT_NE(readServing(fd, 40).find("GET /x 0"), std::string::npos);
+    close(fd); // the closed connection lingers in TIME_WAIT
+    f.server.stop();
+    EXPECT_FALSE(f.server.isRunning());
+    EXPECT_TRUE(f.server.connections().empty());
+    EXPECT_EQ(WifiFolder::read(record), "");
+
+    // Published while it runs, withdrawn on stop, a new one on the next start.
+    HTTPServer again("127.0.0.1", port, f.folder.root);
+    again.setServicePublisher(std::make_unique<pf::RecordingServicePublisher>(record));
+    again.setPublishesOnAnyAddress(true);
+    ASSERT_TRUE(again.start(&error));
+    EXPECT_EQ(again.port(), port);
+    again.stop();
+    ASSERT_TRUE(again.start(&error));
+    again.stop();
+    const std::string host = pf::ServicePublisher::hostName();
+    const std::string line = host + " _http._tcp. local. " + std::to_string(port) + "\n";
+    EXPECT_EQ(WifiFolder::read(record), "publish " + line + "withdraw " + line + "publish " + line + "withdraw " + line);
+
+    // The port taken by another listener: error 1 of the domain.
+    HTTPServer first("127.0.0.1", 0, f.folder.root), second("127.0.0.1", 0, f.folder.root);
+    ASSERT_TRUE(first.start(&error));
+    HTTPServer clash("127.0.0.1", first.port(), f.folder.root);
+    EXPECT_FALSE(clash.start(&error));
+    EXPECT_EQ(error.domain, "TCPServerErrorDomain");
+    EXPECT_EQ(error.code, 1);
+    HTTPServer badAddress("not an address", 0, f.folder.root);
+    EXPECT_FALSE(badAddress.start(&error));
+    EXPECT_FALSE(badAddress.isRunning());
+}
+
+TEST(WifiServer, PublishingRuleByAddress)
+{
+    struct Case
+    {
+        const char* address;
+        bool publishes;
+    } cases[] = {{"0.0.0.0", true},        {"127.0.0.1", false}, {"127.1.2.3", false},
+                 {"192.168.1.20", false}, {"", false},          {"localhost", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HTTPServer::publishesServiceForAddress(c.address), c.publishes) << c.address;
+}
+
+TEST(WifiServer, StopClosesEveryConnectionAndLimitsTheirNumber)
+{
+    ServerFixture f;
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    std::vector<int> fds;
+    for (size_t i = 0; i < HTTPServer::kMaxConnections + 1; ++i)
+        fds.push_back(connectTo(f.server.port()));
+    for (int i = 0; i < 50; ++i)
+        pf::RunLoop::main().runOnce(0.005);
+    EXPECT_EQ(f.server.connections().size(), HTTPServer::kMaxConnections);
+    // The one over the limit was closed at once.
+    EXPECT_EQ(readServing(fds.back()), "");
+    f.server.stop();
+    EXPECT_TRUE(f.server.connections().empty());
+    for (size_t i = 0; i + 1 < fds.size(); ++i)
+        EXPECT_EQ(readServing(fds[i]), "");
+    for (int fd : fds)
+        close(fd);
+}
+
+TEST(WifiServer, ConnectionWithoutPeerAddressIsServedAndStaleUploadsGo)
+{
+    ServerFixture f;
+    WifiFolder::write(f.folder.root + "/uploads/.zv-upload-stale", "old");
+    WifiFolder::write(f.folder.root + "/uploads/keep.doc", "doc");
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    EXPECT_EQ(f.folder.listing().find(".zv-upload"), std::string::npos);
+    std::string uploads;
+    for (const auto& e : std::filesystem::directory_iterator(f.folder.root + "/uploads"))
+        uploads += e.path().filename().string();
+    EXPECT_EQ(uploads, "keep.doc");
+
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+    TCPServer acceptor("127.0.0.1", 0, &f.server);
+    acceptor.handleNewConnectionFromAddress({}, pf::make<pf::SocketStream>(pair[0]));
+    ASSERT_EQ(f.server.connections().size(), 1u);
+    EXPECT_TRUE(f.server.connections()[0]->clientAddress().empty());
+    const std::string request = "GET /a HTTP/1.1\r\nConnection: close\r\n\r\nGET /b HTTP/1.1\r\n\r\n";
+    send(pair[1], request.data(), request.size(), 0);
+    const std::string got = readServing(pair[1]);
+    EXPECT_NE(got.find("GET /a 0"), std::string::npos) << got;
+    EXPECT_EQ(got.find("GET /b"), std::string::npos) << got; // closed after the first answer
+    EXPECT_TRUE(f.server.connections().empty());
+    close(pair[1]);
+}
+
+TEST(WifiServer, CurlUploadsRangesAndTwoUrlsOnOneConnection)
+{
+    NEED_TOOL("curl");
+    ServerFixture f;
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    std::string content;
+    for (int i = 0; i < 300000; ++i)
+        content += char((i * 131) >> 3);
+    const std::string src = f.folder.root + "/source.bin";
+    WifiFolder::write(src, content);
+    const std::string out = f.folder.root + "/out";
+    const std::vector<std::string> curl = {"curl", "-s", "-S", "--fail", "--http1.1", "-o", out};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> a = curl;
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+
+    ASSERT_EQ(runServing(with({"--data-binary", "@" + src, f.url("/post")})), 0);
+    EXPECT_EQ(runServing({"cmp", src, out}), 0);
+    ASSERT_EQ(runServing(with({"-T", src, "-H", "Transfer-Encoding: chunked", f.url("/put")})), 0);
+    EXPECT_EQ(runServing({"cmp", src, out}), 0);
+    ASSERT_EQ(runServing(with({"-F", "field=abc", "-F", "file=@" + src, f.url("/form")})), 0);
+    WifiFolder::write(f.folder.root + "/expected", "abc" + content);
+    EXPECT_EQ(runServing({"cmp", f.folder.root + "/expected", out}), 0);
+    ASSERT_EQ(runServing(with({"-r", "0-99", f.url("/files/source.bin")})), 0);
+    EXPECT_EQ(WifiFolder::read(out), content.substr(0, 100));
+    ASSERT_EQ(runServing(with({"-r", "299990-", f.url("/files/source.bin")})), 0);
+    EXPECT_EQ(WifiFolder::read(out), content.substr(299990));
+    EXPECT_NE(runServing(with({"-r", "400000-", f.url("/files/source.bin")})), 0); // 416
+
+    // Two URLs on one connection: curl reuses it (one accepted connection).
+    const std::string out2 = f.folder.root + "/out2";
+    ASSERT_EQ(runServing({"curl", "-s", "--http1.1", "-o", out, f.url("/files/source.bin"), "-o", out2, f.url("/second")}), 0);
+    EXPECT_EQ(runServing({"cmp", src, out}), 0);
+    EXPECT_EQ(WifiFolder::read(out2), "GET /second 0\n");
+    EXPECT_EQ(f.folder.listing().find(".zv-upload"), std::string::npos);
+    std::string uploads;
+    for (const auto& e : std::filesystem::directory_iterator(f.folder.root + "/uploads"))
+        uploads += e.path().filename().string();
+    EXPECT_EQ(uploads, "");
+}
+
+TEST(WifiServer, PythonPipelinedRequestsAnsweredInOrder)
+{
+    ServerFixture f;
+    ZVError error;
+    ASSERT_TRUE(f.server.start(&error));
+    const std::string script = R"PY(
+import http.client, io, socket, sys
+port = int(sys.argv[1])
+s = socket.create_connection(("127.0.0.1", port))
+reqs = b"".join(b"GET /r%d HTTP/1.1\r\nHost: x\r\n\r\n" % i for i in range(40))
+reqs += b"PUT /p HTTP/1.1\r\nContent-Length: 3\r\n\r\nabcGET /last HTTP/1.1\r\n\r\n"
+s.sendall(reqs)
+# One buffered reader for all the answers; a response's close leaves it open.
+class Keep(io.BufferedReader):
+    def close(self): pass
+f = Keep(socket.SocketIO(s, "rb"))
+class One:
+    def makefile(self, *a, **k): return f
+for i in range(40):
+    r = http.client.HTTPResponse(One()); r.begin()
+    assert r.status == 200 and r.read() == b"GET /r%d 0\n" % i, i
+r = http.client.HTTPResponse(One()); r.begin(); assert r.read() == b"abc"
+r = http.client.HTTPResponse(One()); r.begin(); assert r.read() == b"GET /last 0\n"
+print("ok")
+)PY";
+    const std::string out = f.folder.root + "/py.out";
+    EXPECT_EQ(runServing({ZV_PYTHON, "-c", script, std::to_string(f.server.port())}, out), 0);
+    EXPECT_EQ(WifiFolder::read(out), "ok\n");
+    EXPECT_EQ(f.handler->requests, 42);
+}
+
+TEST(WifiServer, LiveMdnsBrowseListsThePort)
+{
+    if (!getenv("ZV_LIVE_MDNS"))
+        GTEST_SKIP() << "set ZV_LIVE_MDNS=1 with avahi-daemon running";
+    // The one check that listens on every interface: the daemon announces
+    // only those.
+    WifiFolder folder;
+    HTTPServer server("0.0.0.0", 0, folder.root);
+    server.setServicePublisher(std::make_unique<pf::AvahiServicePublisher>());
+    ZVError error;
+    ASSERT_TRUE(server.start(&error));
+    for (int i = 0; i < 200; ++i)
+        pf::RunLoop::main().runOnce(0.01);
+    const std::string out = folder.root + "/browse";
+    runServing({"avahi-browse", "-rpt", "_http._tcp"}, out);
+    EXPECT_NE(WifiFolder::read(out).find(";" + std::to_string(server.port()) + ";"), std::string::npos)
+        << WifiFolder::read(out);
+    server.stop();
+}
