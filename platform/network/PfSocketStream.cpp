@@ -77,7 +77,7 @@ void SocketStream::watchBytes()
 
 void SocketStream::pauseReading(bool paused)
 {
-    if (!paused)
+    if (!paused && !m_atEnd)
     {
         watchBytes();
         return;
@@ -103,6 +103,7 @@ ssize_t SocketStream::read(uint8_t* buffer, size_t length)
             if (!m_atEnd)
             {
                 m_atEnd = true;
+                pauseReading(true); // the descriptor stays readable from now on
                 Weak<Object> weak = weak_from_this();
                 RunLoop::main().performAfter(0, [weak] {
                     if (Ref<Object> self = weak.lock())
