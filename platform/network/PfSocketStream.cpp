@@ -1,6 +1,7 @@
 #include "platform/network/PfSocketStream.h"
 
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfTimer.h"
 
 #include <cerrno>
 
@@ -189,6 +190,41 @@ void SocketStream::close()
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+}
+
+} // namespace pf
+
+namespace pf {
+
+void SocketStream::closeAfterLingering(double seconds, size_t maxBytes)
+{
+    if (m_fd < 0)
+        return;
+    m_handler = nullptr;
+    if (m_writeSource)
+        RunLoop::main().removeSource(m_writeSource);
+    m_writeSource = 0;
+    if (m_readSource)
+        RunLoop::main().removeSource(m_readSource);
+    m_readSource = 0;
+    ::shutdown(m_fd, SHUT_WR);
+    // The loop's source and timer keep the stream until it closes.
+    Ref<SocketStream> self = std::static_pointer_cast<SocketStream>(shared_from_this());
+    auto left = std::make_shared<size_t>(maxBytes);
+    Ref<Timer> timer = Timer::scheduled(seconds, false, [self](Timer&) { self->close(); });
+    m_readSource = RunLoop::main().addSource(m_fd, POLLIN, [self, left, timer](short) {
+        uint8_t sink[16384];
+        const ssize_t n = ::recv(self->m_fd, sink, sizeof sink, MSG_DONTWAIT);
+        if (n > 0 && size_t(n) < *left)
+        {
+            *left -= size_t(n);
+            return;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        timer->invalidate();
+        self->close();
+    });
 }
 
 } // namespace pf

@@ -56,6 +56,12 @@ public:
     int error() const { return m_error; }
     // Leaves the run loop and closes the socket; no further events.
     virtual void close();
+    // Ends the writing side at once and closes once the peer has ended its
+    // side, maxBytes more bytes have come (read and dropped) or the seconds
+    // have passed: the close after an error answer, so that bytes the peer
+    // is still sending do not reset the connection before it has read the
+    // answer. No further events.
+    virtual void closeAfterLingering(double seconds = 2, size_t maxBytes = 1 << 20);
     bool isOpen() const { return m_fd >= 0; }
 
 protected:

@@ -40,6 +40,7 @@ public:
     bool atEnd() const override { return false; }
     void pauseReading(bool) override {}
     void close() override { closed = true; }
+    void closeAfterLingering(double, size_t) override { close(); }
 
     void feed(const uint8_t* data, size_t n)
     {

@@ -373,7 +373,11 @@ void HTTPConnection::close()
     if (m_idleTimer)
         m_idleTimer->invalidate();
     m_headerTimer = m_idleTimer = nullptr;
-    m_stream->close();
+    // After an error answer the client may still be sending its body.
+    if (m_failure && m_failure->code >= 400)
+        m_stream->closeAfterLingering();
+    else
+        m_stream->close();
     m_currentHttpRequest = nullptr;
     m_currentHttpResponse = nullptr;
     m_httpResponsesQueue.clear();

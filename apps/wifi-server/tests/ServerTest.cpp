@@ -335,6 +335,13 @@ TEST(WifiServer, CurlUploadsRangesAndTwoUrlsOnOneConnection)
     EXPECT_EQ(WifiFolder::read(out), content.substr(299990));
     EXPECT_NE(runServing(with({"-r", "400000-", f.url("/files/source.bin")})), 0); // 416
 
+    // An upload above the limit is answered 413 while curl is still sending.
+    f.server.setMaxUploadBytes(1000);
+    const std::string code = f.folder.root + "/code";
+    runServing({"curl", "-s", "--http1.1", "-o", "/dev/null", "-w", "%{http_code}", "-T", src, f.url("/big")}, code);
+    EXPECT_EQ(WifiFolder::read(code), "413");
+    f.server.setMaxUploadBytes(HTTPBodyContext::kDefaultMaxUploadBytes);
+
     // Two URLs on one connection: curl reuses it (one accepted connection).
     const std::string out2 = f.folder.root + "/out2";
     ASSERT_EQ(runServing({"curl", "-s", "--http1.1", "-o", out, f.url("/files/source.bin"), "-o", out2, f.url("/second")}), 0);

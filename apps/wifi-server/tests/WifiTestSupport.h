@@ -62,6 +62,7 @@ public:
     bool hasSpaceAvailable() const override { return true; }
     void pauseReading(bool) override {}
     void close() override { closed = true; }
+    void closeAfterLingering(double, size_t) override { close(); }
     std::string input, output;
     bool closed = false;
 };
