@@ -162,7 +162,14 @@ void HTTPConnection::processInput(ZVError& error)
     for (;;)
     {
         const uint32_t unread = m_inputBuffer.availableDataLength();
-        if (m_closed || !unread || unread == lastLength || error.code || (disconnectAfterWrite() && !m_currentHttpRequest))
+        if (!m_closed && disconnectAfterWrite() && !m_currentHttpRequest)
+        {
+            // No further request: what else comes is not read.
+            m_readingPaused = true;
+            m_stream->pauseReading(true);
+            break;
+        }
+        if (m_closed || !unread || unread == lastLength || error.code)
             break;
         if (!m_currentHttpRequest && queueIsFull())
         {

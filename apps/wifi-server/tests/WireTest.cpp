@@ -250,6 +250,10 @@ TEST(WifiConnection, BoundsAndFramingAreAnsweredThenClosed)
     for (int i = 0; i < 101; ++i)
         manyFields += "X-" + std::to_string(i) + ": 1\r\n";
     manyFields += "\r\n";
+    std::string tenThousandFields = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i < 10000; ++i)
+        tenThousandFields += "X: 1\r\n";
+    tenThousandFields += "\r\n";
     std::string manyParts;
     for (int i = 0; i < 1001; ++i)
         manyParts += "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nv\r\n";
@@ -262,6 +266,8 @@ TEST(WifiConnection, BoundsAndFramingAreAnsweredThenClosed)
     } cases[] = {
         {"GET / HTTP/1.1\r\nX: " + std::string(1 << 20, 'a') + "\r\n\r\n", "answer 431"},
         {manyFields, "answer 431"},
+        {tenThousandFields, "answer 431"},
+        {"PUT /f HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n100000000\r\n", "answer 413"},
         {"GET /" + std::string(9000, 'a') + " HTTP/1.1\r\n\r\n", "answer 414"},
         {"GET /" + std::string(40000, 'a') + " HTTP/1.1\r\n\r\n", "answer 414"},
         {"PROPFIND / HTTP/1.1\r\nContent-Length: " + std::to_string(big.size()) + "\r\n\r\n" + big, "answer 413"},
@@ -316,6 +322,9 @@ TEST(WifiConnection, ShortBodiesLeaveNoFileAndContinueIsAnswered)
     const std::string close = capture("GET /a HTTP/1.1\r\nConnection: close\r\n\r\nGET /b HTTP/1.1\r\n\r\n", 1 << 16);
     EXPECT_EQ(linesWith(close, "request "), "request 1: GET /a HTTP/1.1\n");
     EXPECT_NE(close.find("end: closed by the server"), std::string::npos) << close;
+    // Also when more than the buffer holds follows it.
+    const std::string flood = capture("GET /a HTTP/1.1\r\nConnection: close\r\n\r\n" + std::string(100000, 'x'), 1 << 20);
+    EXPECT_EQ(flood, "request 1: GET /a HTTP/1.1\n  header Connection: close\n  body 0 bytes\nend: closed by the server\n");
 }
 
 namespace {

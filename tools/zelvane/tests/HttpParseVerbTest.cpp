@@ -8,6 +8,10 @@
 #include <fstream>
 #include <string>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace http_parse_test {
 
 TEST(HttpParseVerb, PrintsRequestsAndTheEnd)
@@ -44,6 +48,26 @@ TEST(HttpParseVerb, PrintsRequestsAndTheEnd)
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, b.err);
     }
+}
+
+TEST(HttpParseVerb, AFailedUploadWriteIsAnswered507AndRemoved)
+{
+    const std::string dir = zvtest::makeTempDir("httpparse");
+    {
+        std::ofstream f(dir + "/capture", std::ios::binary);
+        f << "PUT /big HTTP/1.1\r\nContent-Length: 100000\r\n\r\n" << std::string(100000, 'x');
+    }
+    // Files of the child may not grow past 4 KiB: the upload's write fails.
+    const std::string tmp = dir + "/tmp";
+    const HostResult r = runHost({"http-parse", dir + "/capture"}, nullptr, [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        mkdir(tmp.c_str(), 0700);
+        setenv("TMPDIR", tmp.c_str(), 1);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "answer 507 Insufficient Storage\nend: error 507\n");
 }
 
 } // namespace http_parse_test
