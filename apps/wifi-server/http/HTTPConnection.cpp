@@ -105,7 +105,7 @@ void HTTPConnection::touch()
 void HTTPConnection::armHeaderTimer()
 {
     // A header block has begun to arrive: it has kHeaderTimeout to complete.
-    if (m_closed || m_currentHttpRequest || !m_inputBuffer.isDataAvalible() || disconnectAfterWrite())
+    if (m_closed || m_currentHttpRequest || !m_inputBuffer.isDataAvalible() || disconnectAfterWrite() || m_readingPaused)
         return;
     if (m_headerTimer && m_headerTimer->isValid())
         return;

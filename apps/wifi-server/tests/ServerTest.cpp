@@ -209,9 +209,11 @@ TEST(WifiServer, PortZeroRestartAndPublishing)
     EXPECT_FALSE(f.server.isPublished());
     int fd = connectTo(port);
     ASSERT_GE(fd, 0);
-    send(fd, "GET /x HTTP/1.1\r\n\r\n", 19, 0);
-    EXPECT_NE(readServing(fd, 40).find("GET /x 0"), std::string::npos);
-    close(fd); // the closed connection lingers in TIME_WAIT
+    // The server closes first: its side of the connection lingers (TIME_WAIT).
+    const std::string request = "GET /x HTTP/1.1\r\nConnection: close\r\n\r\n";
+    send(fd, request.data(), request.size(), 0);
+    EXPECT_NE(readServing(fd).find("GET /x 0"), std::string::npos);
+    close(fd);
     f.server.stop();
     EXPECT_FALSE(f.server.isRunning());
     EXPECT_TRUE(f.server.connections().empty());
@@ -379,10 +381,23 @@ r = http.client.HTTPResponse(One()); r.begin(); assert r.read() == b"abc"
 r = http.client.HTTPResponse(One()); r.begin(); assert r.read() == b"GET /last 0\n"
 print("ok")
 )PY";
+    struct Activity : HTTPServerDelegate
+    {
+        void httpServerDidStartReceiveData() override { ++receiving; }
+        void httpServerDidEndReceiveData() override { --receiving; }
+        void httpServerDidStartSendData() override { ++sends; }
+        void httpServerDidEndSendData() override { ++sendsEnded; }
+        int receiving = 0, sends = 0, sendsEnded = 0;
+    } activity;
+    f.server.setDelegate(&activity);
     const std::string out = f.folder.root + "/py.out";
     EXPECT_EQ(runServing({ZV_PYTHON, "-c", script, std::to_string(f.server.port())}, out), 0);
     EXPECT_EQ(WifiFolder::read(out), "ok\n");
     EXPECT_EQ(f.handler->requests, 42);
+    EXPECT_EQ(activity.receiving, 0); // every start of a read pass has its end
+    EXPECT_GE(activity.sends, 42);
+    EXPECT_EQ(activity.sends, activity.sendsEnded);
+    f.server.stop();
 }
 
 TEST(WifiServer, LiveMdnsBrowseListsThePort)
