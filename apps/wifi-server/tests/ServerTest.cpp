@@ -415,7 +415,12 @@ TEST(WifiServer, LiveMdnsBrowseListsThePort)
         pf::RunLoop::main().runOnce(0.01);
     const std::string out = folder.root + "/browse";
     runServing({"avahi-browse", "-rpt", "_http._tcp"}, out);
-    EXPECT_NE(WifiFolder::read(out).find(";" + std::to_string(server.port()) + ";"), std::string::npos)
-        << WifiFolder::read(out);
+    const std::string listed = ";" + std::to_string(server.port()) + ";";
+    EXPECT_NE(WifiFolder::read(out).find(listed), std::string::npos) << WifiFolder::read(out);
+    // Withdrawn on stop.
     server.stop();
+    for (int i = 0; i < 100; ++i)
+        pf::RunLoop::main().runOnce(0.01);
+    runServing({"avahi-browse", "-rpt", "_http._tcp"}, out);
+    EXPECT_EQ(WifiFolder::read(out).find(listed), std::string::npos) << WifiFolder::read(out);
 }
