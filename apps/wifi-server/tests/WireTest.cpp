@@ -322,6 +322,12 @@ TEST(WifiConnection, ShortBodiesLeaveNoFileAndContinueIsAnswered)
     const std::string close = capture("GET /a HTTP/1.1\r\nConnection: close\r\n\r\nGET /b HTTP/1.1\r\n\r\n", 1 << 16);
     EXPECT_EQ(linesWith(close, "request "), "request 1: GET /a HTTP/1.1\n");
     EXPECT_NE(close.find("end: closed by the server"), std::string::npos) << close;
+    // HTTP/1.0 closes after each answer unless it asks to keep the connection.
+    EXPECT_EQ(linesWith(capture("GET /a HTTP/1.0\r\n\r\nGET /b HTTP/1.0\r\n\r\n", 1 << 16), "request "),
+              "request 1: GET /a HTTP/1.0\n");
+    EXPECT_EQ(linesWith(capture("GET /a HTTP/1.0\r\nConnection: Keep-Alive\r\n\r\nGET /b HTTP/1.1\r\n\r\n", 1 << 16),
+                        "request "),
+              "request 1: GET /a HTTP/1.0\nrequest 2: GET /b HTTP/1.1\n");
     // Also when more than the buffer holds follows it.
     const std::string flood = capture("GET /a HTTP/1.1\r\nConnection: close\r\n\r\n" + std::string(100000, 'x'), 1 << 20);
     EXPECT_EQ(flood, "request 1: GET /a HTTP/1.1\n  header Connection: close\n  body 0 bytes\nend: closed by the server\n");
