@@ -42,6 +42,7 @@ std::pair<const uint8_t*, uint32_t> InputBuffer::readData(uint32_t n)
 {
     auto r = peekData(n);
     m_read += r.second;
+    m_scanned = m_scanned > r.second ? m_scanned - r.second : 0;
     return r;
 }
 
@@ -49,6 +50,7 @@ uint32_t InputBuffer::skipData(uint32_t n)
 {
     const uint32_t k = availableDataLength(n);
     m_read += k;
+    m_scanned = m_scanned > k ? m_scanned - k : 0;
     return k;
 }
 
@@ -70,12 +72,21 @@ uint32_t httpSearch(const uint8_t* data, size_t size, const std::string& pattern
     return InputBuffer::kNotFound;
 }
 
-std::pair<uint32_t, uint32_t> InputBuffer::searchData(const std::string& pattern) const
+std::pair<uint32_t, uint32_t> InputBuffer::searchData(const std::string& pattern)
 {
-    const uint32_t at = httpSearch(bytes(), availableDataLength(), pattern);
+    const uint32_t from = pattern == m_scanPattern ? std::min(m_scanned, availableDataLength()) : 0;
+    const uint32_t at = httpSearch(bytes() + from, availableDataLength() - from, pattern);
     if (at == kNotFound)
+    {
+        // Every start up to the last pattern.size() - 1 bytes has been tried.
+        m_scanPattern = pattern;
+        const uint32_t unread = availableDataLength();
+        m_scanned = unread >= pattern.size() ? unread - static_cast<uint32_t>(pattern.size()) + 1 : 0;
         return {kNotFound, 0};
-    return {at, static_cast<uint32_t>(pattern.size())};
+    }
+    m_scanPattern.clear();
+    m_scanned = 0;
+    return {from + at, static_cast<uint32_t>(pattern.size())};
 }
 
 void InputBuffer::prepareToReuse()

@@ -44,7 +44,10 @@ public:
     uint32_t skipData(uint32_t n);
 
     // {offset from the first unread byte, pattern length}, or {kNotFound, 0}.
-    std::pair<uint32_t, uint32_t> searchData(const std::string& pattern) const;
+    // A search for the same pattern as the last one that failed resumes
+    // where that one stopped, so that a block arriving in small reads is not
+    // scanned again from its start each time.
+    std::pair<uint32_t, uint32_t> searchData(const std::string& pattern);
     void prepareToReuse();
     std::string description() const;
 
@@ -52,6 +55,8 @@ private:
     std::vector<uint8_t> m_data;
     uint32_t m_read = 0;
     uint32_t m_write = 0;
+    std::string m_scanPattern;
+    uint32_t m_scanned = 0; // unread bytes known not to start the pattern
 };
 
 // The first occurrence of pattern in [data, data + size): its offset, or
