@@ -411,12 +411,18 @@ TEST(WifiServer, LiveMdnsBrowseListsThePort)
     server.setServicePublisher(std::make_unique<pf::AvahiServicePublisher>());
     ZVError error;
     ASSERT_TRUE(server.start(&error));
+    // A second server under the same name gets Avahi's alternative name.
+    HTTPServer twin("0.0.0.0", 0, folder.root);
+    twin.setServicePublisher(std::make_unique<pf::AvahiServicePublisher>());
+    ASSERT_TRUE(twin.start(&error));
     for (int i = 0; i < 200; ++i)
         pf::RunLoop::main().runOnce(0.01);
     const std::string out = folder.root + "/browse";
     runServing({"avahi-browse", "-rpt", "_http._tcp"}, out);
     const std::string listed = ";" + std::to_string(server.port()) + ";";
     EXPECT_NE(WifiFolder::read(out).find(listed), std::string::npos) << WifiFolder::read(out);
+    EXPECT_NE(WifiFolder::read(out).find(";" + std::to_string(twin.port()) + ";"), std::string::npos) << WifiFolder::read(out);
+    twin.stop();
     // Withdrawn on stop.
     server.stop();
     for (int i = 0; i < 100; ++i)
