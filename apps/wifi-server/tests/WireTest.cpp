@@ -214,6 +214,10 @@ TEST(WifiConnection, ChunkedUploadSplitAtEveryBytePosition)
     for (size_t split = 1; split < stream.size(); ++split)
         EXPECT_EQ(capture(stream, split, folder.root), expected) << "split " << split;
     EXPECT_EQ(capture(stream, 1, folder.root), expected);
+    // A PUT of length 0 is complete at once, with an empty file.
+    EXPECT_NE(capture("PUT /e HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 100, folder.root)
+                  .find("file 0 bytes sha256 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
+              std::string::npos);
     EXPECT_EQ(folder.listing(), "");
 }
 
