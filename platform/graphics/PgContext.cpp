@@ -744,6 +744,61 @@ void gaussianBlur(std::vector<float>& a, int w, int h, double sigma, int x0, int
 
 } // namespace
 
+cairo_surface_t* createShadowSurface(cairo_surface_t* drawn, double sigma, const Rgba& c, double alpha)
+{
+    if (!drawn || cairo_surface_get_type(drawn) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    cairo_surface_flush(drawn);
+    const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
+    const int stride = cairo_image_surface_get_stride(drawn);
+    const unsigned char* d = cairo_image_surface_get_data(drawn);
+    if (!d || w < 1 || h < 1)
+        return nullptr;
+    std::vector<float> plane(size_t(w) * h, 0);
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t p = *reinterpret_cast<const uint32_t*>(d + size_t(y) * stride + size_t(x) * 4);
+            const float a = float(p >> 24) / 255.0f;
+            plane[size_t(y) * w + x] = a;
+            if (a > 0)
+            {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x + 1);
+                y1 = std::max(y1, y + 1);
+            }
+        }
+    if (x1 <= x0)
+        return nullptr;
+    if (sigma >= 0.1)
+    {
+        const int grow = int(std::ceil(sigma * 3));
+        gaussianBlur(plane, w, h, sigma, std::max(0, x0 - grow), std::max(0, y0 - grow), std::min(w, x1 + grow),
+                     std::min(h, y1 + grow));
+    }
+    cairo_surface_t* shadow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(shadow) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(shadow);
+        return nullptr;
+    }
+    cairo_surface_flush(shadow);
+    unsigned char* out = cairo_image_surface_get_data(shadow);
+    const int os = cairo_image_surface_get_stride(shadow);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const double a = std::min(1.0, std::max(0.0, double(plane[size_t(y) * w + x]))) * c.a * alpha;
+            const uint32_t A = uint32_t(a * 255 + 0.5), R = uint32_t(c.r * a * 255 + 0.5),
+                           G = uint32_t(c.g * a * 255 + 0.5), B = uint32_t(c.b * a * 255 + 0.5);
+            *reinterpret_cast<uint32_t*>(out + size_t(y) * os + size_t(x) * 4) = A << 24 | R << 16 | G << 8 | B;
+        }
+    cairo_surface_mark_dirty(shadow);
+    return shadow;
+}
+
 void Context::endEffects()
 {
     const State& s = m_states.back();
@@ -757,62 +812,10 @@ void Context::endEffects()
     cairo_identity_matrix(m_cr);
     cairo_surface_t* shadow = nullptr;
     double ox = 0, oy = 0;
-    if (s.shadow && drawn && cairo_surface_get_type(drawn) == CAIRO_SURFACE_TYPE_IMAGE)
+    if (s.shadow && drawn)
     {
-        cairo_surface_flush(drawn);
         cairo_surface_get_device_offset(drawn, &ox, &oy);
-        const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
-        const int stride = cairo_image_surface_get_stride(drawn);
-        const unsigned char* d = cairo_image_surface_get_data(drawn);
-        std::vector<float> alpha(size_t(w) * h, 0);
-        int x0 = w, y0 = h, x1 = 0, y1 = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                const uint32_t p = *reinterpret_cast<const uint32_t*>(d + size_t(y) * stride + size_t(x) * 4);
-                const float a = float(p >> 24) / 255.0f;
-                alpha[size_t(y) * w + x] = a;
-                if (a > 0)
-                {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x + 1);
-                    y1 = std::max(y1, y + 1);
-                }
-            }
-        if (x1 > x0)
-        {
-            if (s.shadow->sigma >= 0.1)
-            {
-                const int grow = int(std::ceil(s.shadow->sigma * 3));
-                gaussianBlur(alpha, w, h, s.shadow->sigma, std::max(0, x0 - grow), std::max(0, y0 - grow),
-                             std::min(w, x1 + grow), std::min(h, y1 + grow));
-            }
-            shadow = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            if (cairo_surface_status(shadow) == CAIRO_STATUS_SUCCESS)
-            {
-                cairo_surface_flush(shadow);
-                unsigned char* out = cairo_image_surface_get_data(shadow);
-                const int os = cairo_image_surface_get_stride(shadow);
-                const Rgba& c = s.shadow->colour;
-                const double ga = s.alpha;
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x)
-                    {
-                        const double a = std::min(1.0, std::max(0.0, double(alpha[size_t(y) * w + x]))) * c.a * ga;
-                        const uint32_t A = uint32_t(a * 255 + 0.5), R = uint32_t(c.r * a * 255 + 0.5),
-                                       G = uint32_t(c.g * a * 255 + 0.5), B = uint32_t(c.b * a * 255 + 0.5);
-                        *reinterpret_cast<uint32_t*>(out + size_t(y) * os + size_t(x) * 4) =
-                            A << 24 | R << 16 | G << 8 | B;
-                    }
-                cairo_surface_mark_dirty(shadow);
-            }
-            else
-            {
-                cairo_surface_destroy(shadow);
-                shadow = nullptr;
-            }
-        }
+        shadow = createShadowSurface(drawn, s.shadow->sigma, s.shadow->colour, s.alpha);
     }
     if (shadow)
     {

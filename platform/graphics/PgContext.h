@@ -231,6 +231,13 @@ private:
     std::vector<State> m_states;
 };
 
+// The shadow a drawing casts, for drawing code that composites groups of
+// its own: an ARGB32 surface of the drawing's size (an image surface)
+// holding its alpha blurred by a Gaussian of standard deviation sigma
+// (pixels; none under 0.1), in the colour, times alpha. Null when nothing
+// is drawn or memory is refused; the caller destroys it.
+cairo_surface_t* createShadowSurface(cairo_surface_t* drawing, double sigma, const Rgba& colour, double alpha = 1);
+
 // Writes the context's pixels as a PNG beside the path and renames it over
 // it; false on error, with what failed in `failure` when the file itself did.
 bool savePng(Context& context, const std::string& path, ORX::SaveFailure* failure = nullptr);

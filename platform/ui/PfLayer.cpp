@@ -19,6 +19,25 @@ namespace {
 // Views and layers with less opacity than this draw nothing.
 constexpr double kMinVisibleOpacity = 0.01;
 size_t g_running = 0;
+
+// The device transform of the space the outermost render walk started in
+// (the screen's points for the compositor): shadows take their offsets and
+// radii there.
+int g_renderDepth = 0;
+cairo_matrix_t g_walkSpace;
+
+struct RenderWalk
+{
+    explicit RenderWalk(cairo_t* cr)
+    {
+        if (g_renderDepth++ == 0)
+            cairo_get_matrix(cr, &g_walkSpace);
+    }
+    ~RenderWalk() { --g_renderDepth; }
+    RenderWalk(const RenderWalk&) = delete;
+    RenderWalk& operator=(const RenderWalk&) = delete;
+};
+
 } // namespace
 
 size_t Layer::runningAnimations()
@@ -116,6 +135,32 @@ void Layer::setHidden(bool h)
 {
     checkThread();
     m_hidden = h;
+}
+
+void Layer::setShadowColor(const Color& c)
+{
+    checkThread();
+    m_shadowColor = c;
+}
+
+void Layer::setShadowOpacity(double o)
+{
+    checkThread();
+    m_shadowOpacity = o != o ? 0 : std::min(1.0, std::max(0.0, o));
+}
+
+void Layer::setShadowOffset(Size offset)
+{
+    checkThread();
+    if (std::isfinite(offset.w) && std::isfinite(offset.h))
+        m_shadowOffset = offset;
+}
+
+void Layer::setShadowRadius(double r)
+{
+    checkThread();
+    if (std::isfinite(r))
+        m_shadowRadius = std::max(0.0, r);
 }
 
 void Layer::setMasksToBounds(bool m)
@@ -579,6 +624,7 @@ void Layer::render(pg::Context& context, double scale)
     }
     if (m_hidden || opacity < kMinVisibleOpacity)
         return;
+    RenderWalk walk(context.cairo());
     context.save();
     const double ax = bounds.x + m_anchor.x * bounds.w, ay = bounds.y + m_anchor.y * bounds.h;
     context.concatCTM(
@@ -589,6 +635,17 @@ void Layer::render(pg::Context& context, double scale)
         context.setAlpha(context.alpha() * opacity);
         context.beginTransparencyLayer();
     }
+    if (m_shadowOpacity * m_shadowColor.a > 0)
+        renderShadowed(context, scale, bounds, background);
+    else
+        drawContent(context, scale, bounds, background);
+    if (group)
+        context.endTransparencyLayer();
+    context.restore();
+}
+
+void Layer::drawContent(pg::Context& context, double scale, const pg::Rect& bounds, const Color& background)
+{
     if (m_masksToBounds)
         context.clipToRect(bounds);
     if (background.a > 0)
@@ -623,9 +680,54 @@ void Layer::render(pg::Context& context, double scale)
         cairo_restore(cr);
         cairo_pattern_destroy(mask);
     }
-    if (group)
-        context.endTransparencyLayer();
-    context.restore();
+}
+
+void Layer::renderShadowed(pg::Context& context, double scale, const pg::Rect& bounds, const Color& background)
+{
+    // Offset and blur in device pixels, from the screen's points.
+    const cairo_matrix_t& m = g_walkSpace;
+    const double dx = m.xx * m_shadowOffset.w + m.xy * m_shadowOffset.h;
+    const double dy = m.yx * m_shadowOffset.w + m.yy * m_shadowOffset.h;
+    const double sigma = std::min(512.0, m_shadowRadius / 2 * std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx)));
+    // The whole content is drawn, unclipped, into a bitmap of its own that
+    // covers the clip and as far around it as content can lie whose shadow
+    // falls inside; then the shadow and the content over it are painted at
+    // the alpha the layer draws at, under the clip.
+    cairo_t* cr = context.cairo();
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    const double reach = std::ceil(std::fabs(dx) + std::fabs(dy) + 3 * sigma + 1);
+    const double left = std::floor(x1 - reach), top = std::floor(y1 - reach);
+    const double w = std::ceil(x2 + reach) - left, h = std::ceil(y2 + reach) - top;
+    std::unique_ptr<pg::Context> content;
+    if (x2 > x1 && y2 > y1 && w <= pg::kMaxImageSide && h <= pg::kMaxImageSide)
+        content = pg::Context::createBitmap(int(w), int(h));
+    if (!content)
+        return drawContent(context, scale, bounds, background);
+    cairo_matrix_t at;
+    cairo_get_matrix(cr, &at);
+    at.x0 -= left;
+    at.y0 -= top;
+    cairo_set_matrix(content->cairo(), &at);
+    drawContent(*content, scale, bounds, background);
+    content->flush();
+    cairo_surface_t* drawn = cairo_get_target(content->cairo());
+    const pg::Rgba tint{m_shadowColor.r, m_shadowColor.g, m_shadowColor.b, m_shadowColor.a * m_shadowOpacity};
+    cairo_surface_t* shadow = pg::createShadowSurface(drawn, sigma, tint);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    if (shadow)
+    {
+        cairo_set_source_surface(cr, shadow, left + dx, top + dy);
+        cairo_paint_with_alpha(cr, context.alpha());
+        cairo_surface_destroy(shadow);
+    }
+    cairo_set_source_surface(cr, drawn, left, top);
+    cairo_paint_with_alpha(cr, context.alpha());
+    cairo_restore(cr);
 }
 
 void ReplicatorLayer::renderSublayers(pg::Context& context, double scale)

@@ -81,6 +81,24 @@ public:
     void setMask(const Ref<Layer>& mask);
     const Color& backgroundColor() const { return m_background; }
     void setBackgroundColor(const Color& c);
+    // A shadow under the layer, cast by its whole content as composited
+    // (background, drawing, sublayers, clipped by masksToBounds and the
+    // mask), which falls past the bounds and is not cut by them: in the
+    // colour (default opaque black) at the opacity (0 to 1; 0, the
+    // default, casts none), moved by the offset (default (0, -3)) and
+    // blurred by a Gaussian of standard deviation radius / 2 (default 3).
+    // Offset and radius are in the coordinates of the screen (points, y
+    // down) whatever the transforms of the layer and its superlayers; the
+    // layer's opacity fades the shadow with the content. The compositor
+    // draws it; a layer without one costs nothing more.
+    const Color& shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const Color& c);
+    double shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(double o);
+    Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(Size offset);
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double r);
     const pg::ImageRef& contents() const { return m_contents; }
     // A picture drawn to fill the bounds instead of drawn content.
     void setContents(const pg::ImageRef& image);
@@ -155,6 +173,11 @@ protected:
     virtual void renderSublayers(pg::Context& context, double scale);
 
 private:
+    // What render draws in the layer's coordinates: clip, background,
+    // content, sublayers and mask; with a shadow, through a bitmap of its
+    // own painted over the shadow.
+    void drawContent(pg::Context& context, double scale, const pg::Rect& bounds, const Color& background);
+    void renderShadowed(pg::Context& context, double scale, const pg::Rect& bounds, const Color& background);
     void detach(Layer* child);
     void checkThread() const;
     void changed(const std::string& key, const Ref<Animation>& action);
@@ -170,6 +193,10 @@ private:
     bool m_masksToBounds = false;
     Ref<Layer> m_mask;
     Color m_background = Color::clear();
+    Color m_shadowColor{0, 0, 0, 1};
+    double m_shadowOpacity = 0;
+    Size m_shadowOffset{0, -3};
+    double m_shadowRadius = 3;
     pg::ImageRef m_contents;
     double m_contentsScale = 1;
     LayerDelegate* m_delegate = nullptr;
