@@ -26,6 +26,13 @@ size_t g_running = 0;
 int g_renderDepth = 0;
 cairo_matrix_t g_walkSpace;
 
+// Pixels of the content bitmaps of shadowed layers alive at once (a
+// shadowed layer inside another holds its own beside its ancestor's):
+// beyond the budget a layer draws without its shadow rather than exhaust
+// memory.
+size_t g_shadowPixels = 0;
+constexpr size_t kShadowPixelBudget = size_t(64) << 20;
+
 struct RenderWalk
 {
     explicit RenderWalk(cairo_t* cr)
@@ -703,10 +710,18 @@ void Layer::renderShadowed(pg::Context& context, double scale, const pg::Rect& b
     const double left = std::floor(x1 - reach), top = std::floor(y1 - reach);
     const double w = std::ceil(x2 + reach) - left, h = std::ceil(y2 + reach) - top;
     std::unique_ptr<pg::Context> content;
-    if (x2 > x1 && y2 > y1 && w <= pg::kMaxImageSide && h <= pg::kMaxImageSide)
+    const bool fits = x2 > x1 && y2 > y1 && w <= pg::kMaxImageSide && h <= pg::kMaxImageSide &&
+                      g_shadowPixels + size_t(w) * size_t(h) <= kShadowPixelBudget;
+    if (fits)
         content = pg::Context::createBitmap(int(w), int(h));
     if (!content)
         return drawContent(context, scale, bounds, background);
+    struct Held
+    {
+        size_t pixels;
+        ~Held() { g_shadowPixels -= pixels; }
+    } held{size_t(w) * size_t(h)};
+    g_shadowPixels += held.pixels;
     cairo_matrix_t at;
     cairo_get_matrix(cr, &at);
     at.x0 -= left;

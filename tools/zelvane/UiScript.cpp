@@ -241,6 +241,9 @@ struct UiScene::Impl : ScriptLine
     std::unique_ptr<ScriptKit> kit;
     std::unique_ptr<ScriptControllers> controllers;
     size_t events = 0;
+    size_t shadows = 0;
+    static constexpr size_t kMaxShadows = 16;
+    static constexpr double kMaxShadowRadius = 50;
 
     // Counts the touch steps a command will send.
     void spend(size_t n)
@@ -287,6 +290,28 @@ struct UiScene::Impl : ScriptLine
             layer.setOpacity(number("alpha"));
         else if (word == "hidden")
             layer.setHidden(flag());
+        else if (word == "shadow")
+        {
+            // shadow COLOUR OPACITY DX DY RADIUS: the layer's shadow, in
+            // screen points; a few per script (each one draws its content
+            // twice over).
+            const pf::Color c = colour();
+            const double opacity = number("shadow opacity");
+            if (opacity < 0 || opacity > 1)
+                error("shadow opacity outside 0 to 1");
+            const double dx = number("shadow x offset"), dy = number("shadow y offset");
+            if (std::fabs(dx) > options->maxSide || std::fabs(dy) > options->maxSide)
+                error("shadow offset above " + scriptNumber(options->maxSide));
+            const double radius = number("shadow radius");
+            if (radius < 0 || radius > kMaxShadowRadius)
+                error("shadow radius outside 0 to " + scriptNumber(kMaxShadowRadius));
+            if (++shadows > kMaxShadows)
+                error("more than " + std::to_string(kMaxShadows) + " shadows");
+            layer.setShadowColor(c);
+            layer.setShadowOpacity(opacity);
+            layer.setShadowOffset(pf::Size{dx, dy});
+            layer.setShadowRadius(radius);
+        }
         else if (word == "clips")
             layer.setMasksToBounds(flag());
         else if (word == "rotate" || word == "scale")

@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 # Draws a UI script's scene again with pycairo, for comparison with
 # zelvane ui-snapshot: views with frames, background colours, alpha,
-# clipping, rotation and scale (the commands `screen W H [scale S]` and
-# `view ID [in PARENT] frame X Y W H [bg C] [alpha A] [clips] [rotate DEG]
-# [scale SX SY]`). The placement of each view is computed here by its own
-# 3 x 3 matrix arithmetic; cairo only fills rectangles under the matrix it
-# is given.
+# clipping, rotation, scale and layer shadows (the commands `screen W H
+# [scale S]` and `view ID [in PARENT] frame X Y W H [bg C] [alpha A] [clips]
+# [rotate DEG] [scale SX SY] [shadow C OPACITY DX DY RADIUS]`). The placement
+# of each view is computed here by its own 3 x 3 matrix arithmetic; cairo
+# only fills rectangles under the matrix it is given. A shadow is the view's
+# whole drawing (its subviews too, unclipped by its parents) as alpha,
+# blurred here by numpy with a Gaussian of standard deviation radius / 2
+# (in screen points), tinted, moved by the offset in screen points (y down)
+# and painted under the drawing.
 #   redraw_scene.py SCRIPT OUT.png
 import math
 import sys
 
 import cairo
+import numpy as np
 
 NAMES = {"black": (0, 0, 0, 1), "white": (1, 1, 1, 1), "red": (1, 0, 0, 1), "green": (0, 1, 0, 1),
          "blue": (0, 0, 1, 1), "yellow": (1, 1, 0, 1), "gray": (0.5, 0.5, 0.5, 1), "clear": (0, 0, 0, 0)}
@@ -46,6 +51,7 @@ class View:
         self.bg = (0, 0, 0, 0)
         self.alpha = 1.0
         self.clips = False
+        self.shadow = None  # (colour, opacity, dx, dy, radius)
         self.children = []
 
     def to_parent(self):
@@ -90,6 +96,10 @@ def parse(path):
             elif k == "clips":
                 v.clips = True
                 i += 1
+            elif k == "shadow":
+                v.shadow = (colour(words[i + 1]), float(words[i + 2]), float(words[i + 3]), float(words[i + 4]),
+                            float(words[i + 5]))
+                i += 6
             elif k in ("rotate", "scale"):
                 if k == "rotate":
                     r = math.radians(float(words[i + 1]))
@@ -107,14 +117,31 @@ def parse(path):
     return screen, root
 
 
-def draw(cr, view, parent_matrix):
-    if view.alpha < 0.01:
-        return
-    m = mul(parent_matrix, view.to_parent())
+SCALE = 1.0
+MARGIN = 200  # device pixels around the screen whose content may cast a shadow onto it
+
+
+def blurred(alpha, sigma):
+    """alpha blurred by a Gaussian of standard deviation sigma, rows then columns, zero beyond the edges."""
+    if sigma < 0.1:
+        return alpha
+    radius = max(1, int(math.ceil(sigma * 3)))
+    taps = np.exp(-np.arange(-radius, radius + 1) ** 2 / (2 * sigma * sigma))
+    taps /= taps.sum()
+    out = alpha
+    for axis in (1, 0):
+        padded = np.pad(out, [(0, 0), (radius, radius)] if axis == 1 else [(radius, radius), (0, 0)])
+        n = out.shape[axis]
+        acc = np.zeros_like(out)
+        for k, t in enumerate(taps):
+            acc += t * (padded[:, k:k + n] if axis == 1 else padded[k:k + n, :])
+        out = acc
+    return out
+
+
+def draw_content(cr, view, m):
     cr.save()
     cr.set_matrix(cairo.Matrix(m[0][0], m[1][0], m[0][1], m[1][1], m[0][2], m[1][2]))
-    if view.alpha < 1:
-        cr.push_group()
     if view.clips:
         cr.rectangle(0, 0, view.w, view.h)
         cr.clip()
@@ -124,6 +151,39 @@ def draw(cr, view, parent_matrix):
         cr.fill()
     for c in view.children:
         draw(cr, c, m)
+    cr.restore()
+
+
+def draw(cr, view, parent_matrix):
+    if view.alpha < 0.01:
+        return
+    m = mul(parent_matrix, view.to_parent())
+    cr.save()
+    if view.alpha < 1:
+        cr.push_group()
+    if view.shadow:
+        (r, g, b, a), opacity, dx, dy, radius = view.shadow
+        target = cr.get_target()
+        w, h = target.get_width() + 2 * MARGIN, target.get_height() + 2 * MARGIN
+        content = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+        draw_content(cairo.Context(content), view, mul(translate(MARGIN, MARGIN), m))
+        content.flush()
+        pixels = np.ndarray((h, content.get_stride() // 4), np.uint32, content.get_data())[:, :w]
+        alpha = blurred((pixels >> 24).astype(np.float64) / 255.0, radius / 2 * SCALE)
+        alpha = np.clip(alpha, 0, 1) * a * opacity
+        shadow = np.zeros((h, w), np.uint32)
+        shadow |= np.floor(alpha * 255 + 0.5).astype(np.uint32) << 24
+        shadow |= np.floor(r * alpha * 255 + 0.5).astype(np.uint32) << 16
+        shadow |= np.floor(g * alpha * 255 + 0.5).astype(np.uint32) << 8
+        shadow |= np.floor(b * alpha * 255 + 0.5).astype(np.uint32)
+        shadow_surface = cairo.ImageSurface.create_for_data(memoryview(shadow), cairo.FORMAT_ARGB32, w, h, w * 4)
+        cr.identity_matrix()
+        cr.set_source_surface(shadow_surface, -MARGIN + dx * SCALE, -MARGIN + dy * SCALE)
+        cr.paint()
+        cr.set_source_surface(content, -MARGIN, -MARGIN)
+        cr.paint()
+    else:
+        draw_content(cr, view, m)
     if view.alpha < 1:
         cr.pop_group_to_source()
         cr.paint_with_alpha(view.alpha)
@@ -131,7 +191,9 @@ def draw(cr, view, parent_matrix):
 
 
 def main():
+    global SCALE
     (w, h, scale), root = parse(sys.argv[1])
+    SCALE = scale
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, int(math.ceil(w * scale)), int(math.ceil(h * scale)))
     cr = cairo.Context(surface)
     cr.set_source_rgb(0, 0, 0)

@@ -46,6 +46,10 @@ TEST(UiSnapshot, MalformedScriptsEndWithOneLine)
         {"view a frame 0 0 10 10 sparkle\n", "1: unknown option 'sparkle'"},
         {"label t in window frame 0 0 10 10 text \"open\n", "1: text without its closing quote"},
         {"view a frame 0 0 10 10 nan 1\n", "1: unknown option 'nan'"},
+        {"view a frame 0 0 10 10 shadow black 1.5 0 3 3\n", "1: shadow opacity outside 0 to 1"},
+        {"view a frame 0 0 10 10 shadow black 1 0 3 51\n", "1: shadow radius outside 0 to 50"},
+        {"view a frame 0 0 10 10 shadow black 1 0 nan 3\n", "1: bad number 'nan'"},
+        {"view a frame 0 0 10 10 shadow black 1 0 3\n", "1: missing shadow radius"},
         {"view a frame 0 0 nan 10\n", "1: bad number 'nan'"},
         {"view a frame 1 2 3\n", "1: missing height"},
         {"remove window\n", "1: the window cannot be moved"},
@@ -200,6 +204,52 @@ TEST(UiSnapshot, ScenesMatchAnIndependentRedrawing)
         EXPECT_EQ(r.status, 0) << scene << r.out << r.err;
         ++n;
     }
+}
+
+// Layer shadows, cast by the whole content past the views' bounds, in
+// screen points whatever the transforms, faded by the views' opacity: the
+// picture against the committed one and against python3-cairo's drawing of
+// the same numbers (numpy's Gaussian).
+TEST(UiSnapshot, LayerShadowsPastTheBounds)
+{
+    ZV_REQUIRE_TOOL("python3-cairo");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    pgtest::TempDir dir;
+    const std::string script = writeScript(
+        dir.path, "shadows.ui",
+        "screen 160 120 scale 2\n"
+        // A card with a tab sticking out of its top right: one shadow for
+        // both, past the card's bounds.
+        "view card frame 20 24 60 40 bg #F0F0F0 shadow black 0.6 4 6 5\n"
+        "view tab in card frame 40 -12 30 20 bg #2060C0\n"
+        // Flipped and turned: the offset stays 5 points down the screen.
+        "view flipped frame 100 16 40 30 bg #C03020 scale 1 -1 shadow #000080 0.8 0 5 0\n"
+        "view turned frame 104 66 30 20 bg #C0C020 rotate 90 shadow black 1 0 5 1\n"
+        // Half transparent: the shadow of a view that draws nothing itself,
+        // cast by its subview, fades with it.
+        "view ghost frame 30 76 40 30 alpha 0.5 shadow black 1 -4 4 2\n"
+        "view inner in ghost frame 5 5 30 20 bg #20A040\n"
+        // Clipping to its bounds cuts the subview, not the shadow.
+        "view cut frame 86 96 40 16 bg #FFFFFF clips shadow black 0.5 0 3 3\n"
+        "view over in cut frame 30 4 40 40 bg #E0C020\n");
+    const std::string ours = dir.path + "/shadows.png", theirs = dir.path + "/shadows-cairo.png";
+    HostResult r = runHost({"ui-snapshot", script, ours});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/platform/ui/tests/redraw_scene.py", script, theirs});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, theirs, "--mad", "1", "--within", "24", "--share",
+                               "0.995"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/shadows.png";
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    if (update && std::string(update) == "1")
+    {
+        std::ifstream in(ours, std::ios::binary);
+        std::ofstream(reference, std::ios::binary) << in.rdbuf();
+        return;
+    }
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
 TEST(UiSnapshot, TimingCurvesMatchAnIndependentSolution)
