@@ -356,6 +356,8 @@ void LoadSheet(MsXmlArchive& package, const SheetPart& entry, size_t k, ORX::TB_
                                                   writes));
         ORX::OfficeOpenXML::ReadXmlPart(stream, state.release(), true, workers, spare);
     }
+    else
+        ++notes.missingParts;
 }
 
 void AddNotes(SheetLoadNotes& sum, const SheetLoadNotes& more)
@@ -365,6 +367,7 @@ void AddNotes(SheetLoadNotes& sum, const SheetLoadNotes& more)
     sum.badReferences += more.badReferences;
     sum.badStyles += more.badStyles;
     sum.badStrings += more.badStrings;
+    sum.missingParts += more.missingParts;
 }
 
 // The package file opened once more for a thread of its own (through the
@@ -905,6 +908,9 @@ void XlsXArchive::Read(FILE* file)
     }
     if (m_warnings)
     {
+        if (notes.missingParts)
+            m_warnings->push_back(Text((std::to_string(notes.missingParts) +
+                                        " worksheets missing from the package, left empty").c_str()));
         if (notes.cellsBeyond)
             m_warnings->push_back(Text((std::to_string(notes.cellsBeyond) +
                                         " cells beyond row 65536 or column IV kept but not loaded").c_str()));

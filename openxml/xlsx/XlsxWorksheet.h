@@ -40,6 +40,7 @@ struct SheetLoadNotes
     uint64_t badReferences = 0;   // cell or row "r" that does not parse
     uint64_t badStyles = 0;       // "s" or "style" past cellXfs
     uint64_t badStrings = 0;      // shared-string index past the table
+    uint64_t missingParts = 0;    // worksheets whose part the package lacks (left empty)
 };
 
 // The root builder of a worksheet part (for worksheet_State). progress gets

@@ -4,6 +4,7 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/screens/ScreensText.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/spreadsheet/core/TabulorController.h"
@@ -303,6 +304,7 @@ void rOza_TabulorViewController::showOpenFailure(const std::u16string& message)
     // The alert keeps its delegate alive through the screen.
     m_openFileDelegate = delegate;
     m_openFileAlertView = alert;
+    screens::logPanel(*alert, alert->title(), alert->message(), false);
     alert->show();
 }
 
@@ -343,32 +345,34 @@ void rOza_TabulorViewController::loadDocument(ZVDocument* document)
     std::shared_ptr<ProgressObject> progress = m_progress;
     auto work = std::make_shared<Work>();
     m_workThread = pf::Thread::create([keep, tabulor, progress, work](pf::Thread& thread) mutable {
-        bool failed = false;
+        // The failure's code (-1: not a CsException); code 0 is a cancel,
+        // told by the thread's flag.
+        int failure = 0;
         try
         {
             tabulor->LoadFile(*progress);
         }
         catch (const CsException& e)
         {
-            // Code 0 is a cancel, told by the thread's flag.
-            failed = e.m_code != 0;
+            failure = e.m_code;
         }
         catch (...)
         {
-            failed = true;
+            failure = -1;
         }
-        const bool loaded = !failed && !thread.isCancelled();
+        const bool loaded = failure == 0 && !thread.isCancelled();
         pf::Ref<rOza_TabulorViewController> self = std::move(*keep);
         ORX::TB_App::PerformOnMainThread(
-            [&] { self->openFileFinishedWith(loaded ? tabulor : nullptr, failed); }, true);
+            [&] { self->openFileFinishedWith(loaded ? tabulor : nullptr, failure); }, true);
         // The last references go on the main thread.
         pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
     });
     m_workThread->start();
 }
 
-void rOza_TabulorViewController::openFileFinishedWith(TabulorDocument* document, bool failed)
+void rOza_TabulorViewController::openFileFinishedWith(TabulorDocument* document, int failure)
 {
+    const bool failed = failure != 0;
     ZVViewController::openFileFinished(document);
     m_workThread.reset();
     if (viewerDestroyed())
@@ -395,7 +399,11 @@ void rOza_TabulorViewController::openFileFinishedWith(TabulorDocument* document,
         if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
             shell->setDocumentViewerRestoreData(std::nullopt);
         if (failed)
+        {
+            ShellLog::line("viewer: rOza_TabulorViewController not loaded, " +
+                           (failure > 0 ? "error " + std::to_string(failure) : std::string("failed")));
             showOpenFailure(TabulorLocalizedString(u"CantOpenFile"));
+        }
         else
         {
             resetDirty();

@@ -174,7 +174,7 @@ private:
     std::string parameterPath(const char16_t* key) const;
     std::u16string parameterText(const char16_t* key) const;
     void applyRestoreData(const std::vector<uint8_t>& data);
-    void openFileFinishedWith(ORX::TB_App::TabulorDocument* document, bool failed);
+    void openFileFinishedWith(ORX::TB_App::TabulorDocument* document, int failure);
     void showOpenFailure(const std::u16string& message);
     void saveDocument(const std::string& path);
     void saveFileFinished(int code, const std::u16string& message);

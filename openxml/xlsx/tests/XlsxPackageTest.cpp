@@ -936,7 +936,7 @@ namespace xlsx_package_test {
 // A package of worksheets (their sheetData given) and a shared-strings part
 // (two strings unless given), the sheets named S1, S2... unless named.
 std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, const std::string& sst = std::string(),
-                                       const std::vector<std::string>& names = {})
+                                       const std::vector<std::string>& names = {}, size_t leftOut = size_t(-1))
 {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -971,8 +971,10 @@ std::vector<uint8_t> SideBySidePackage(const std::vector<std::string>& sheets, c
     };
     // A sheet's text goes into sheetData, or, from its sheetPr on, into the
     // worksheet element as it is.
+    // The part of sheet leftOut (from 0) is named but not written.
     for (size_t i = 0; i < sheets.size(); ++i)
-        parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
+        if (i != leftOut)
+            parts.emplace_back("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",
                            "<worksheet xmlns=\"" + main + "\">" +
                                (sheets[i].compare(0, 8, "<sheetPr") == 0 ? sheets[i]
                                                                          : "<sheetData>" + sheets[i] + "</sheetData>") +
@@ -1087,6 +1089,30 @@ std::string InlineCell(const char* ref, const char* text)
 // formula's string written in the sheet's turn, a cell given twice, a
 // formula kept as text with a string value, cells out of order, progress
 // and notes.
+// A worksheet whose part the package lacks loads as an empty sheet, and
+// the load says so; the other sheets are read whole.
+TEST(XlsxLoad, AMissingWorksheetPartIsReported)
+{
+    const std::vector<std::string> sheets = {"<row r=\"1\">" + InlineCell("A1", "first") + "</row>",
+                                             "<row r=\"1\">" + InlineCell("A1", "lost") + "</row>",
+                                             "<row r=\"2\"><c r=\"B2\"><v>3</v></c></row>"};
+    const std::vector<uint8_t> bytes = SideBySidePackage(sheets, std::string(), {}, 1);
+    ASSERT_FALSE(bytes.empty());
+    for (bool fromFile : {false, true})
+    {
+        PackageBook book;
+        PackageProgress progress;
+        ASSERT_EQ(0, LoadBytes(bytes, fromFile, *book.workbook, progress)) << fromFile;
+        ASSERT_EQ(3, book.workbook->SheetCount());
+        const std::string state = LoadedState(*book.workbook);
+        EXPECT_NE(std::string::npos, state.find("first")) << state;
+        EXPECT_EQ(std::string::npos, state.find("lost")) << state;
+        EXPECT_EQ(std::vector<zvstring>{zvstring(L"1 worksheets missing from the package, left empty")},
+                  progress.warnings)
+            << fromFile;
+    }
+}
+
 TEST(XlsxLoad, SheetsSideBySideAsOneAtATime)
 {
     const std::vector<std::string> sheets = {

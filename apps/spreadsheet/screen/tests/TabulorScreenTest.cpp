@@ -5,6 +5,7 @@
 // nothing), a new document, a file that is no workbook; and the phone sheet
 // view's colour table, edit ending and status-bar relayout.
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/ShellLog.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
@@ -21,6 +22,7 @@
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
+#include "foundation/zip/MiniZipWriter.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +82,45 @@ struct Owner : rOza_SheetViewOwner
     void selectionDidChange() override { calls.push_back("selectionDidChange"); }
     void cellEditStateChanged() override { calls.push_back("cellEditStateChanged"); }
 };
+
+// A workbook package of one sheet whose part ends inside its cells.
+void writeCutPackage(const std::string& path)
+{
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string sheet = "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c>"
+                              "<c r=\"B1\"><v>2</v></c></row><row r=\"2\"><c r=\"A2\"><v>3</v></c></row>"
+                              "</sheetData></worksheet>";
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"[Content_Types].xml",
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+        {"_rels/.rels", "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" Type=\"" + rel + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                        "</Relationships>"},
+        {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel +
+                                "\"><sheets><sheet name=\"S1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "</Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet.substr(0, sheet.size() / 2)},
+    };
+    FILE* f = std::fopen(path.c_str(), "wb+");
+    ASSERT_TRUE(f);
+    {
+        MiniZipWriter zip(f, false);
+        for (const auto& p : parts)
+            EXPECT_TRUE(zip.addFile(p.first, std::vector<uint8_t>(p.second.begin(), p.second.end())));
+        EXPECT_TRUE(zip.closeZipFile2());
+    }
+    std::fclose(f);
+}
 
 void findAlerts(pf::View& view, std::vector<ZVAlertView*>& out)
 {
@@ -273,17 +315,32 @@ TEST_F(TabulorScreen, NewDocumentAndFilesThatAreNoWorkbook)
     rOza_TabulorViewController::settle();
     EXPECT_TRUE(std::filesystem::exists(dir + "/new.xls"));
 
-    // A text file named .xls, and a truncated workbook: the alert, whose
-    // button closes the screen; nothing shows.
+    // A text file named .xls, a truncated workbook and a workbook package
+    // whose sheet part is cut short: the alert, logged, whose button
+    // closes the screen; nothing shows, and no load is logged.
     std::ofstream(dir + "/text.xls") << "not a workbook";
     std::ifstream in(kGrid, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::ofstream(dir + "/cut.xls", std::ios::binary) << bytes.substr(0, bytes.size() / 3);
-    for (const char* name : {"/text.xls", "/cut.xls"})
+    writeCutPackage(dir + "/cut.xlsx");
+    std::vector<std::string> lines;
+    ShellLog::setSink([&lines](const std::string& l) { lines.push_back(l); });
+    for (const char* name : {"/text.xls", "/cut.xls", "/cut.xlsx"})
     {
         shell.log.clear();
+        lines.clear();
         open(dir + name, dir + "/unused.xls");
         EXPECT_FALSE(screen->documentLoaded()) << name;
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.find("rOza_TabulorViewController loaded"), std::string::npos) << name << ": " << l;
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            "alert: \"Error\" \"The file cannot be opened: it is damaged or not a workbook.\" "
+                            "buttons \"OK\""),
+                  lines.end())
+            << name;
+        if (std::string(name) == "/cut.xlsx")
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "viewer: rOza_TabulorViewController not loaded, error 1"),
+                      lines.end());
         std::vector<ZVAlertView*> alerts;
         for (pf::Window* w : pf::Window::windows())
             findAlerts(*w, alerts);
@@ -299,6 +356,7 @@ TEST_F(TabulorScreen, NewDocumentAndFilesThatAreNoWorkbook)
         pf::Driver::advance(1); // the alert's fade-out
         EXPECT_EQ(shell.log.back(), "close") << name;
     }
+    ShellLog::setSink(nullptr);
 }
 
 TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
