@@ -2,8 +2,9 @@
 // pixels) of 100 rows, each a coloured view holding two labels (300 views),
 // then composes the whole screen (into one frame bitmap kept from frame to
 // frame, as the front end does) FRAMES times with the content cached, and
-// FRAMES / 4 times with every view's content drawn again first. Prints
-// "compose fps", "redraw fps" and the views' count.
+// FRAMES / 4 times with every view's content drawn again first, then FRAMES
+// times more under a panel casting a layer shadow. Prints "compose fps",
+// "redraw fps", "shadow fps" and the views' count.
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/runtime/PfClock.h"
@@ -98,7 +99,28 @@ int main(int argc, char** argv)
     }
     const double redraw = redrawFrames / (seconds() - start);
     const double redrawCpu = redrawFrames / (cpuSeconds() - cpu);
-    std::printf("views\t%zu\ncompose fps\t%.1f\nredraw fps\t%.1f\ncompose fps cpu\t%.1f\nredraw fps cpu\t%.1f\n",
-                views.size() + 1, compose, redraw, composeCpu, redrawCpu);
+
+    // The same screen under a panel that casts a layer shadow (280 x 200
+    // points, radius 3), its content cached.
+    auto panel = pf::View::create(pg::Rect{20, 140, 280, 200});
+    panel->setBackgroundColor(pf::Color{0.97, 0.97, 0.97, 1});
+    auto caption = pf::View::create<BenchLabel>(pg::Rect{10, 10, 260, 20});
+    caption->text = u"A panel with a shadow";
+    panel->addSubview(caption);
+    panel->layer().setShadowOpacity(0.5);
+    panel->layer().setShadowOffset(pf::Size{0, 3});
+    panel->layer().setShadowRadius(3);
+    window->addSubview(panel);
+    pf::Driver::runUntilIdle();
+    pf::Compositor::composeInto(frame, 2);
+    start = seconds();
+    cpu = cpuSeconds();
+    for (int f = 0; f < frames; ++f)
+        pf::Compositor::composeInto(frame, 2);
+    const double shadowed = frames / (seconds() - start);
+    const double shadowedCpu = frames / (cpuSeconds() - cpu);
+    std::printf("views\t%zu\ncompose fps\t%.1f\nredraw fps\t%.1f\ncompose fps cpu\t%.1f\nredraw fps cpu\t%.1f\n"
+                "shadow fps\t%.1f\nshadow fps cpu\t%.1f\n",
+                views.size() + 1, compose, redraw, composeCpu, redrawCpu, shadowed, shadowedCpu);
     return 0;
 }

@@ -696,8 +696,28 @@ bool Context::beginEffects()
 
 namespace {
 
+// sum[x] += k * src[x] for x below n, four at a time where it can (each
+// element's own sum, so the result is that of one at a time).
+inline void addScaled(float* __restrict sum, const float* __restrict src, float k, size_t n)
+{
+    size_t x = 0;
+    for (; x + 4 <= n; x += 4)
+    {
+        sum[x] += k * src[x];
+        sum[x + 1] += k * src[x + 1];
+        sum[x + 2] += k * src[x + 2];
+        sum[x + 3] += k * src[x + 3];
+    }
+    for (; x < n; ++x)
+        sum[x] += k * src[x];
+}
+
 // Blurs an A8 plane in place with a Gaussian (rows, then columns) inside
-// the box [x0, x1) x [y0, y1).
+// the box [x0, x1) x [y0, y1). Each value sums its taps in order, nearest
+// the start first, those off the plane adding nothing; the sums run along
+// rows, a tap at a time, so that they go many values at once (summing each
+// value's taps in turn, and reading down columns, took most of a shadow's
+// time), with the same result.
 void gaussianBlur(std::vector<float>& a, int w, int h, double sigma, int x0, int y0, int x1, int y1)
 {
     const int radius = std::max(1, int(std::ceil(sigma * 3)));
@@ -707,39 +727,33 @@ void gaussianBlur(std::vector<float>& a, int w, int h, double sigma, int x0, int
         total += kernel[size_t(i + radius)] = float(std::exp(-(i * i) / (2 * sigma * sigma)));
     for (float& k : kernel)
         k /= total;
-    std::vector<float> line(size_t(std::max(w, h)));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const size_t bw = size_t(x1 - x0);
+    // A row with `radius` zeros either side; the sums of one row.
+    std::vector<float> padded(size_t(w) + 2 * size_t(radius), 0.0f);
+    std::vector<float> line(bw);
     for (int y = y0; y < y1; ++y)
     {
-        for (int x = x0; x < x1; ++x)
-        {
-            float v = 0;
-            for (int i = -radius; i <= radius; ++i)
-            {
-                const int xx = x + i;
-                if (xx >= 0 && xx < w)
-                    v += kernel[size_t(i + radius)] * a[size_t(y) * w + xx];
-            }
-            line[size_t(x)] = v;
-        }
-        for (int x = x0; x < x1; ++x)
-            a[size_t(y) * w + x] = line[size_t(x)];
+        float* row = a.data() + size_t(y) * w;
+        std::copy(row, row + w, padded.begin() + radius);
+        std::fill(line.begin(), line.end(), 0.0f);
+        // Tap i reads from x0 - radius + i, shifted by the padding.
+        for (int i = 0; i <= 2 * radius; ++i)
+            addScaled(line.data(), padded.data() + x0 + i, kernel[size_t(i)], bw);
+        std::copy(line.begin(), line.end(), row + x0);
     }
-    for (int x = x0; x < x1; ++x)
+    std::vector<float> out(bw * size_t(y1 - y0), 0.0f);
+    for (int y = y0; y < y1; ++y)
     {
-        for (int y = y0; y < y1; ++y)
-        {
-            float v = 0;
-            for (int i = -radius; i <= radius; ++i)
-            {
-                const int yy = y + i;
-                if (yy >= 0 && yy < h)
-                    v += kernel[size_t(i + radius)] * a[size_t(yy) * w + x];
-            }
-            line[size_t(y)] = v;
-        }
-        for (int y = y0; y < y1; ++y)
-            a[size_t(y) * w + x] = line[size_t(y)];
+        float* acc = out.data() + size_t(y - y0) * bw;
+        const int from = std::max(-radius, -y), to = std::min(radius, h - 1 - y);
+        for (int i = from; i <= to; ++i)
+            addScaled(acc, a.data() + size_t(y + i) * w + x0, kernel[size_t(i + radius)], bw);
     }
+    for (int y = y0; y < y1; ++y)
+        std::copy(out.begin() + size_t(y - y0) * bw, out.begin() + size_t(y - y0 + 1) * bw,
+                  a.begin() + size_t(y) * w + x0);
 }
 
 } // namespace

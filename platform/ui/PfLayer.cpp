@@ -689,6 +689,33 @@ void Layer::drawContent(pg::Context& context, double scale, const pg::Rect& boun
     }
 }
 
+bool Layer::addShownBox(const pg::Affine& toDevice, pg::Rect& box) const
+{
+    box = rectUnion(box, applyToRect(toDevice, m_animations.empty() ? m_bounds : presentationValue("bounds").rect()));
+    if (m_masksToBounds)
+        return true;
+    for (const auto& l : m_sublayers)
+    {
+        if (l->m_hidden)
+            continue;
+        pg::Rect b = l->m_bounds;
+        pg::Point position = l->m_position;
+        pg::Affine transform = l->m_transform;
+        if (!l->m_animations.empty())
+        {
+            b = l->presentationValue("bounds").rect();
+            position = l->presentationValue("position").point();
+            transform = l->presentationValue("transform").affine();
+        }
+        const double ax = b.x + l->m_anchor.x * b.w, ay = b.y + l->m_anchor.y * b.h;
+        const pg::Affine toSuper =
+            pg::Affine::translation(-ax, -ay).then(transform).then(pg::Affine::translation(position.x, position.y));
+        if (!l->addShownBox(toSuper.then(toDevice), box))
+            return false;
+    }
+    return true;
+}
+
 void Layer::renderShadowed(pg::Context& context, double scale, const pg::Rect& bounds, const Color& background)
 {
     // Offset and blur in device pixels, from the screen's points.
@@ -698,8 +725,9 @@ void Layer::renderShadowed(pg::Context& context, double scale, const pg::Rect& b
     const double sigma = std::min(512.0, m_shadowRadius / 2 * std::sqrt(std::fabs(m.xx * m.yy - m.xy * m.yx)));
     // The whole content is drawn, unclipped, into a bitmap of its own that
     // covers the clip and as far around it as content can lie whose shadow
-    // falls inside; then the shadow and the content over it are painted at
-    // the alpha the layer draws at, under the clip.
+    // falls inside (less where the layer draws nothing); then the shadow and
+    // the content over it are painted at the alpha the layer draws at,
+    // under the clip.
     cairo_t* cr = context.cairo();
     double x1, y1, x2, y2;
     cairo_save(cr);
@@ -707,23 +735,43 @@ void Layer::renderShadowed(pg::Context& context, double scale, const pg::Rect& b
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     cairo_restore(cr);
     const double reach = std::ceil(std::fabs(dx) + std::fabs(dy) + 3 * sigma + 1);
-    const double left = std::floor(x1 - reach), top = std::floor(y1 - reach);
-    const double w = std::ceil(x2 + reach) - left, h = std::ceil(y2 + reach) - top;
+    x1 -= reach;
+    y1 -= reach;
+    x2 += reach;
+    y2 += reach;
+    // Within that, only around what the layer draws, with room for the
+    // blur's spread.
+    cairo_matrix_t at;
+    cairo_get_matrix(cr, &at);
+    pg::Rect shown;
+    if (addShownBox(pg::Affine{at.xx, at.yx, at.xy, at.yy, at.x0, at.y0}, shown) && !rectIsEmpty(shown))
+    {
+        const double grow = std::ceil(3 * sigma) + 2;
+        x1 = std::max(x1, shown.x - grow);
+        y1 = std::max(y1, shown.y - grow);
+        x2 = std::min(x2, shown.x + shown.w + grow);
+        y2 = std::min(y2, shown.y + shown.h + grow);
+    }
+    const double left = std::floor(x1), top = std::floor(y1);
+    const double w = std::ceil(x2) - left, h = std::ceil(y2) - top;
     std::unique_ptr<pg::Context> content;
-    const bool fits = x2 > x1 && y2 > y1 && w <= pg::kMaxImageSide && h <= pg::kMaxImageSide &&
+    const bool fits = w >= 1 && h >= 1 && w <= pg::kMaxImageSide && h <= pg::kMaxImageSide &&
                       g_shadowPixels + size_t(w) * size_t(h) <= kShadowPixelBudget;
     if (fits)
         content = pg::Context::createBitmap(int(w), int(h));
     if (!content)
-        return drawContent(context, scale, bounds, background);
+    {
+        // Nothing drawn reaches the clip; or, without the memory, no shadow.
+        if (w >= 1 && h >= 1)
+            drawContent(context, scale, bounds, background);
+        return;
+    }
     struct Held
     {
         size_t pixels;
         ~Held() { g_shadowPixels -= pixels; }
     } held{size_t(w) * size_t(h)};
     g_shadowPixels += held.pixels;
-    cairo_matrix_t at;
-    cairo_get_matrix(cr, &at);
     at.x0 -= left;
     at.y0 -= top;
     cairo_set_matrix(content->cairo(), &at);

@@ -171,6 +171,9 @@ public:
 
 protected:
     virtual void renderSublayers(pg::Context& context, double scale);
+    // Adds to box the bounding box, through toDevice, of what the layer
+    // and its sublayers draw as shown now; false when it cannot tell.
+    virtual bool addShownBox(const pg::Affine& toDevice, pg::Rect& box) const;
 
 private:
     // What render draws in the layer's coordinates: clip, background,
@@ -229,6 +232,8 @@ public:
 
 protected:
     void renderSublayers(pg::Context& context, double scale) override;
+    // The copies' places are not followed: unknown.
+    bool addShownBox(const pg::Affine&, pg::Rect&) const override { return false; }
 
 private:
     int m_count = 1;

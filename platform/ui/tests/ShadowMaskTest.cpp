@@ -1,6 +1,8 @@
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/ui/PfAnimation.h"
+#include "platform/ui/PfLayer.h"
 #include "platform/ui/PfView.h"
 #include "platform/ui/PfWindow.h"
 
@@ -182,6 +184,53 @@ TEST_F(LayerShadow, CastByTheWholeContentPastTheBounds)
     castRed(*above, pf::Size{0, 25}, 2);
     s = pf::Driver::snapshot();
     EXPECT_EQ(at(s, 20, 15), kRed);
+}
+
+// What the shadow is cast by is taken as shown: a sublayer in the middle
+// of a move casts it where it is drawn, and a replicator's copies each
+// cast theirs.
+TEST_F(LayerShadow, CastWhereSublayersAreShown)
+{
+    pf::Ref<pf::View> a = add(nullptr, pg::Rect{2, 2, 10, 10}, pf::Color{0, 0, 1, 1});
+    castRed(*a, pf::Size{0, 6});
+    auto moving = pf::Layer::create();
+    moving->setBounds(pg::Rect{0, 0, 6, 6});
+    moving->setPosition(pg::Point{3, 3});
+    moving->setBackgroundColor(pf::Color{0, 1, 0, 1});
+    a->layer().addSublayer(moving);
+    auto move = pf::BasicAnimation::withKeyPath("position");
+    move->setFromValue(pf::AnimationValue::of(pg::Point{43, 3}));
+    move->setDuration(2);
+    moving->addAnimation(move, "move");
+    clock.advance(1); // half way: its middle at (23, 3) in a, (25, 5) on the screen
+    pg::ImageRef s = pf::Driver::snapshot();
+    EXPECT_EQ(at(s, 25, 5), kGreen);
+    EXPECT_EQ(at(s, 25, 10), kRed);
+    EXPECT_EQ(at(s, 25, 15), kWhite);
+    EXPECT_EQ(at(s, 7, 15), kRed);
+    a->removeFromSuperview();
+
+    auto copies = pf::ReplicatorLayer::create();
+    copies->setFrame(pg::Rect{5, 30, 10, 10});
+    copies->setInstanceCount(3);
+    copies->setInstanceTransform(pg::Affine::translation(15, 0));
+    auto cell = pf::Layer::create();
+    cell->setFrame(pg::Rect{0, 0, 10, 10});
+    cell->setBackgroundColor(pf::Color{0, 0, 1, 1});
+    copies->addSublayer(cell);
+    copies->setShadowColor(pf::Color{1, 0, 0, 1});
+    copies->setShadowOpacity(1);
+    copies->setShadowOffset(pf::Size{0, 5});
+    copies->setShadowRadius(0);
+    window->layer().addSublayer(copies);
+    s = pf::Driver::snapshot();
+    for (int x : {10, 25, 40})
+    {
+        EXPECT_EQ(at(s, x, 35), kBlue) << x;
+        EXPECT_EQ(at(s, x, 42), kRed) << x;
+        EXPECT_EQ(at(s, x, 46), kWhite) << x;
+    }
+    copies->removeFromSuperlayer();
 }
 
 // Offset and radius are screen points, y down, whatever the transforms
