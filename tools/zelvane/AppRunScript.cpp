@@ -35,6 +35,7 @@
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunSheet.h"
+#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "tools/zelvane/AppRunScreens.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -104,6 +105,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunBrowser> browser;
     bool endRequested = false;
     int endStatus = 0;
+    bool tablet = false;
 
     bool running() const { return delegate != nullptr; }
 
@@ -123,6 +125,14 @@ struct AppRunScript::Impl : ScriptLine
         say("process: start");
         endRequested = false;
         delegate = ZelvaneMain::launch();
+        if (tablet)
+        {
+            // The tablet's screen takes the workbooks.
+            ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
+                for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
+                    registry.registerViewerClass(cls, type);
+        }
         // The launch's turn of the main loop ends (its pending writes done).
         pf::Driver::runUntilIdle();
     }
@@ -496,6 +506,12 @@ struct AppRunScript::Impl : ScriptLine
         }
         else if (cmd == "tick")
             pf::Driver::advance(seconds("seconds"));
+        else if (cmd == "shake")
+        {
+            needRunning("shake");
+            say("shake");
+            pf::Driver::shake();
+        }
         else if (cmd == "app")
         {
             const int w = choice("application event",
@@ -562,15 +578,19 @@ struct AppRunScript::Impl : ScriptLine
 };
 
 AppRunScript::AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink,
-                           bool standInViewers)
+                           bool standInViewers, bool tablet)
     : m_impl(std::make_unique<Impl>())
 {
+    m_impl->tablet = tablet;
     // The spreadsheet types open in the spreadsheet screen, unless the run
     // keeps the shell's stand-in viewer for every editor.
     if (standInViewers)
         ZelvaneMain::setViewerClassDefinitions(nullptr);
     else
-        ZelvaneMain::setViewerClassDefinitions([] { rOza_TabulorViewController::defineViewerClass(); });
+        ZelvaneMain::setViewerClassDefinitions([] {
+            rOza_TabulorViewController::defineViewerClass();
+            TabulorViewController::defineViewerClass();
+        });
     m_impl->home = std::move(home);
     m_impl->out = std::move(outFolder);
     m_impl->sink = std::move(sink);

@@ -17,7 +17,10 @@ namespace zelvane {
 // add-folder, mail: AppRunNavigation.h), the spreadsheet screen's (sheet
 // ...: AppRunSheet.h) and the file browser's models (items, dir, disk,
 // valid-name, size-text, iso-date: AppRunBrowser.h). Workbooks open in the spreadsheet screen; with
-// standInViewers every editor is the shell's stand-in viewer. The application root is the folder
+// standInViewers every editor is the shell's stand-in viewer; with tablet the
+// workbooks open in the tablet's spreadsheet screen (TabulorViewController,
+// registered for the spreadsheet types in place of the phone's class). The
+// platform's input commands include shake (the device's shake gesture). The application root is the folder
 // given (ZELVANE_HOME); snapshots go into the output folder. Every line of
 // the log is handed to the sink as it is made. A bad line throws
 // UiScriptError (the lines before it have run).
@@ -25,7 +28,7 @@ class AppRunScript
 {
 public:
     AppRunScript(std::string home, std::string outFolder, std::function<void(const std::string&)> sink,
-                 bool standInViewers = false);
+                 bool standInViewers = false, bool tablet = false);
     ~AppRunScript();
     AppRunScript(const AppRunScript&) = delete;
     AppRunScript& operator=(const AppRunScript&) = delete;

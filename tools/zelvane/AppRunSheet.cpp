@@ -7,7 +7,11 @@
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
-#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "apps/kit/dialogs/FinderView.h"
+#include "apps/spreadsheet/screen/ProgressObject.h"
+#include "apps/spreadsheet/screen/TabulorViewController.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfTimer.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
@@ -21,7 +25,9 @@
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -29,17 +35,25 @@ namespace zelvane {
 
 namespace {
 
-rOza_TabulorViewController& sheetScreen(ScriptLine& line, bool running)
+TabulorViewController& sheetScreen(ScriptLine& line, bool running, bool loaded = true)
 {
     RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
     if (!nav)
         line.error("sheet needs a running application (launch first)");
-    auto* screen = dynamic_cast<rOza_TabulorViewController*>(nav->viewer());
-    if (!screen || !screen->phoneSheetView())
+    auto* screen = dynamic_cast<TabulorViewController*>(nav->viewer());
+    if (!screen || !screen->gridView())
         line.error("no spreadsheet is open");
-    if (!screen->documentLoaded())
+    if (loaded && !screen->documentLoaded())
         line.error("the spreadsheet has not loaded");
     return *screen;
+}
+
+// The ids of the screen's command table.
+bool isTableCommand(int id)
+{
+    return (id >= 2 && id <= 9) || id == 20 || id == 21 || (id >= 24 && id <= 25) || (id >= 27 && id <= 29) ||
+           (id >= 41 && id <= 43) || (id >= 51 && id <= 54) || id == 61 || id == 62 || (id >= 71 && id <= 74) ||
+           id == 81 || id == 82;
 }
 
 std::string rangeName(const ORX::TB_Engine::TCellRange& r)
@@ -61,17 +75,18 @@ CsString csString(const std::u16string& text)
 AppRunSheet::AppRunSheet(std::function<void(const std::string&)> say) : m_say(std::move(say))
 {
     std::function<void(const std::string&)> out = m_say;
-    rOza_TabulorViewController::setEditListener(out);
+    TabulorViewController::setEditListener(out);
 }
 
 AppRunSheet::~AppRunSheet()
 {
-    rOza_TabulorViewController::setEditListener(nullptr);
+    TabulorViewController::setEditListener(nullptr);
+    ProgressObject::setHold(false);
 }
 
 void AppRunSheet::settle()
 {
-    rOza_TabulorViewController::settle();
+    TabulorViewController::settle();
     pf::Driver::runUntilIdle();
 }
 
@@ -99,14 +114,16 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     }
     if (cmd == "command")
     {
-        const int id = line.integer("command id", 51, 62);
-        if (!((id >= 51 && id <= 54) || id == 61 || id == 62))
-            line.error("command " + std::to_string(id) + " is not a row or column command");
+        const int id = line.integer("command id", 2, 82);
+        if (!isTableCommand(id))
+            line.error("command " + std::to_string(id) + " is not a command of the spreadsheet screen");
         (void)sheetScreen(line, running);
         pf::Ref<CommandList> list = CommandList::sharedCommandList();
         pf::Ref<CommandController> c = list ? list->getCommandByCommandId(static_cast<uint32_t>(id)) : nullptr;
         if (!c)
             line.error("command " + std::to_string(id) + " is not registered");
+        // A disabled command (state 3) does nothing when fired.
+        m_say("command " + std::to_string(id) + " state=" + std::to_string(c->state()));
         c->fireWithSender(nullptr);
         settle();
         m_say("command: " + std::to_string(id));
@@ -114,8 +131,19 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     }
     if (cmd != "sheet")
         return false;
-    const int what = line.choice("sheet command",
-                                 {"state", "set", "select", "offset", "width", "probe", "cell", "menu", "done", "where"});
+    const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell", "menu",
+                                                   "done", "where", "autosave-tick", "back", "find", "find-next",
+                                                   "find-prev", "hold", "release", "export"});
+    if (what == 15 || what == 16)
+    {
+        // Loads, saves and operations that start while the hold is on wait
+        // at their first step until the release (or their cancel).
+        ProgressObject::setHold(what == 15);
+        m_say(what == 15 ? "sheet: hold" : "sheet: released");
+        if (what == 16)
+            settle();
+        return true;
+    }
     if (what == 5)
     {
         const pg::Point p = line.point();
@@ -127,9 +155,72 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         m_say("sheet: pixel " + scriptNumber(p.x) + "," + scriptNumber(p.y) + " " + text);
         return true;
     }
-    rOza_TabulorViewController& screen = sheetScreen(line, running);
+    TabulorViewController& screen = sheetScreen(line, running, what != 10 && what != 11);
     ORX::TB_App::TabulorController& controller = *screen.controller();
-    rOza_SheetView& view = *screen.phoneSheetView();
+    SheetView& view = *screen.gridView();
+    if (what == 10)
+    {
+        // The clock to the autosave timer's fire date.
+        pf::Ref<pf::Timer> timer = screen.autoSaveTimer();
+        if (!timer || !timer->isValid())
+        {
+            m_say("sheet: no autosave timer");
+            return true;
+        }
+        const double wait = std::max(0.0, timer->fireDate() - pf::Clock::current().now());
+        m_say("sheet: autosave after " + scriptNumber(std::round(wait * 1000) / 1000) + " s");
+        pf::Driver::advance(wait);
+        settle();
+        return true;
+    }
+    if (what == 11)
+    {
+        // The back button of the screen's navigation bar.
+        m_say("sheet: back");
+        screen.navigationBarShouldPopItem();
+        settle();
+        return true;
+    }
+    if (what == 12)
+    {
+        // The find bar's search of the text (the bar shown first).
+        const std::u16string text = line.text();
+        if (!screen.finderView())
+            screen.showFinderView();
+        FinderView* finder = screen.finderView();
+        if (!finder)
+            line.error("the find bar cannot be shown");
+        finder->setSearchingString(text);
+        m_say("sheet: find " + scriptQuoted(text));
+        finder->searchBarSearchButtonClicked(*finder->searchField());
+        settle();
+        return true;
+    }
+    if (what == 13 || what == 14)
+    {
+        FinderView* finder = screen.finderView();
+        m_say(what == 13 ? "sheet: find next" : "sheet: find previous");
+        if (finder)
+            what == 13 ? finder->nextButtonPressed() : finder->previousButtonPressed();
+        else
+            what == 13 ? screen.performFindNext() : screen.performFindPrevious();
+        settle();
+        return true;
+    }
+    if (what == 17)
+    {
+        // What the shell's export asks: the workbook in the type at the path
+        // (inside the application root), then the shell's answer.
+        const std::string relative = line.next("export path");
+        const std::string uti = line.next("type identifier");
+        if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos)
+            line.error("'" + relative + "': give a path inside the application root");
+        const char* home = std::getenv("ZELVANE_HOME");
+        screen.exportDocumentToPathWithUti(std::string(home ? home : ".") + "/" + relative, uti);
+        settle();
+        screen.exportDidFinish();
+        return true;
+    }
     if (what == 7)
     {
         // The edit menu over the selection, as a touch's end shows it.

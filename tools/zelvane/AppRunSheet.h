@@ -24,12 +24,25 @@ struct ScriptLine;
 //                           the in-place editor's text
 //   menu ITEM               taps the item of the edit menu on the screen
 //                           (Cut, Copy, Paste)
-//   command ID              fires the screen's row or column command (51-54
-//                           insert rows above or below, columns left or
-//                           right; 61 and 62 delete rows or columns)
+//   sheet autosave-tick     the clock to the autosave timer's fire date
+//   sheet back              the back button of the screen
+//   sheet find "TEXT"       the find bar's search (the bar shown first)
+//   sheet find-next|find-prev   the find bar's arrows (or commands 42, 43)
+//   sheet hold|release      loads, saves and operations that start while the
+//                           hold is on wait at their first step (the
+//                           progress dialog or the overlay up) until the
+//                           release or their cancel
+//   sheet export PATH UTI   exports the workbook in the type to the path
+//                           (inside the application root)
+//   command ID              fires a command of the screen's table (2-9,
+//                           20-29, 41-43, 51-54, 61-62, 71-74, 81-82),
+//                           printing command ID state=1|3 first (a
+//                           disabled command, 3, does nothing)
 // While it lives, editing prints edit-begin CELL, edit-commit CELL "TEXT"
-// ok|refused, bar "TEXT" editing=0|1 and hint "TEXT"; sheet menu and menu
-// ITEM print the menu's items as menu [ITEMS].
+// ok|refused, bar "TEXT" editing=0|1 and hint "TEXT"; the screen prints
+// save PATH status=0|1|2 type=UTI, export PATH status=S type=UTI, overlay
+// on|off, find: CELL and alert "TITLE" "MESSAGE"; sheet menu and menu ITEM
+// print the menu's items as menu [ITEMS].
 // Loads, saves and edits of the screen end before the next line runs
 // (settle).
 class AppRunSheet

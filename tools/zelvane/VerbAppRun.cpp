@@ -1,9 +1,13 @@
-// zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]: runs
+// zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]
+// [--device phone|tablet]: runs
 // the suite's application headless on the virtual clock, driven by a script,
 // and prints its log (the platform's lines and one line for each action of
 // the shell). Workbooks open in the spreadsheet screen; --stand-in-viewers
 // keeps the shell's stand-in viewer for them too (scripts of the shell's
-// own behaviour, whose documents need not be workbooks).
+// own behaviour, whose documents need not be workbooks). --device tablet
+// runs on a 768 x 1024 screen with the tablet's spreadsheet screen
+// (TabulorViewController) for workbooks; the phone (320 x 480, the phone's
+// screen) is the default.
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/graphics/PgFont.h"
 #include "platform/runtime/PfClock.h"
@@ -22,11 +26,13 @@ namespace {
 
 int runAppRun(const std::vector<std::string>& args)
 {
-    const char* usage = "usage: zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]";
+    const char* usage =
+        "usage: zelvane app-run SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers] [--device phone|tablet]";
     if (args.empty())
         return zelvane::fail(usage);
     std::string home, out;
     bool standIns = false;
+    bool tablet = false, deviceGiven = false;
     for (size_t i = 1; i < args.size(); ++i)
     {
         if (args[i] == "--home" && i + 1 < args.size())
@@ -35,6 +41,12 @@ int runAppRun(const std::vector<std::string>& args)
             out = args[++i];
         else if (args[i] == "--stand-in-viewers" && !standIns)
             standIns = true;
+        else if (args[i] == "--device" && i + 1 < args.size() && !deviceGiven &&
+                 (args[i + 1] == "phone" || args[i + 1] == "tablet"))
+        {
+            deviceGiven = true;
+            tablet = args[++i] == "tablet";
+        }
         else
             return zelvane::fail(usage);
     }
@@ -68,13 +80,13 @@ int runAppRun(const std::vector<std::string>& args)
 
     pf::VirtualClock clock;
     clock.install();
-    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    pf::Screen::main().configure(tablet ? pf::Size{768, 1024} : pf::Size{320, 480}, 1);
     int status = 0;
     {
         zelvane::AppRunScript run(home, out, [](const std::string& line) {
             std::fputs(line.c_str(), stdout);
             std::fputc('\n', stdout);
-        }, standIns);
+        }, standIns, tablet);
         try
         {
             run.run(script);
@@ -94,7 +106,7 @@ int runAppRun(const std::vector<std::string>& args)
     return 0;
 }
 
-zelvane::VerbRegistrar registerAppRun({"app-run", "SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers]",
+zelvane::VerbRegistrar registerAppRun({"app-run", "SCRIPT [--home DIR] [--out DIR] [--stand-in-viewers] [--device phone|tablet]",
                                        "run the suite's application headless from a script and print its log",
                                        runAppRun});
 

@@ -27,6 +27,7 @@ const char* const kZVMSWord2007DocType = "org.openxmlformats.wordprocessingml.do
 const char* const kZVMSWord2007MacroEnabledDocType = "org.openxmlformats.wordprocessingml.document.macroenabled";
 const char* const kZVMSExcelSpreadsheetType = "com.microsoft.excel.xls";
 const char* const kZVMSExcel2007SpreadsheetType = "org.openxmlformats.spreadsheetml.sheet";
+const char* const kZVMSExcel2007MacroEnabledSpreadsheetType = "org.openxmlformats.spreadsheetml.sheet.macroenabled";
 const char* const kZVMSExcel2007TemplateType = "org.openxmlformats.spreadsheetml.template";
 const char* const kZVMSPowerpointPresentationType1 = "com.microsoft.powerpoint.plugin";
 const char* const kZVMSPowerpointPresentationType = "com.microsoft.powerpoint.ppt";

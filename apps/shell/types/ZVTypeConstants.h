@@ -30,6 +30,7 @@ extern const char* const kZVMSWord2007DocType;
 extern const char* const kZVMSWord2007MacroEnabledDocType;
 extern const char* const kZVMSExcelSpreadsheetType;
 extern const char* const kZVMSExcel2007SpreadsheetType;
+extern const char* const kZVMSExcel2007MacroEnabledSpreadsheetType;
 extern const char* const kZVMSExcel2007TemplateType;
 extern const char* const kZVMSPowerpointPresentationType1;
 extern const char* const kZVMSPowerpointPresentationType;

@@ -186,6 +186,9 @@ TB_Engine::iTblFilter* TabulorDocument::CreateFilterByType(const std::string& pa
         return CreateFilter(path, false);
     if (type == kZVMSExcel2007SpreadsheetType)
         return new XlsXFilter::TblXFilter(false);
+    // The macro-enabled workbook: the 2007 filter with macros.
+    if (type == kZVMSExcel2007MacroEnabledSpreadsheetType)
+        return new XlsXFilter::TblXFilter(true);
     return new XlsFilter::TblFilter();
 }
 

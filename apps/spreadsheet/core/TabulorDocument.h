@@ -74,8 +74,9 @@ public:
     static std::string GetDocumentTypeByFileContent(const std::string& path);
 
     TB_Engine::iTblFilter* CreateFilter(const std::string& path, bool contentTest) override;
-    // Empty type: by the extension; the 2007 type: the .xlsx filter; any
-    // other: the .xls filter.
+    // Empty type: by the extension; the 2007 type: the .xlsx filter; the
+    // macro-enabled 2007 type: the .xlsx filter with macros; any other: the
+    // .xls filter.
     TB_Engine::iTblFilter* CreateFilterByType(const std::string& path, const std::string& type);
 
 protected:

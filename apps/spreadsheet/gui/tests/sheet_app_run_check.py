@@ -44,6 +44,8 @@ GRID = os.path.join(HERE, "data", "grid.xls")
 # the filter reports).
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
+# The autosave copies' names end in a random part.
+AUTOSAVE_NAME = re.compile(r"(AutoSave/[^/ ]+?)\.[A-Za-z0-9]{6}\.")
 # How far the script drags column A's boundary (points, at zoom 0.85), and
 # what it stores in D41.
 DRAG_POINTS = 30
@@ -139,6 +141,77 @@ def check_edited_grid(saved, failures, original=GRID, entries=(((1, 1), "=SUM(A1
               (name, len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7)), ours.get((2, 6))))
 
 
+def run_script(zelvane, script, home, out, device, head, name, failures):
+    """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
+    the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
+    (chattr +i for root, whom the mode bits do not stop), and the next part runs in the same home. The folder's
+    files are hashed before the next part and compared after it; the outputs are joined. Returns the completed
+    process of the parts (stdout joined) or None on failure."""
+    parts, locks, current = [], [], []
+    for line in head:
+        if line.startswith("# lock-folder: "):
+            parts.append(current)
+            locks.append(line[len("# lock-folder: "):].strip())
+            current = []
+        else:
+            current.append(line)
+    parts.append(current)
+    stdout = ""
+    locked = []
+    try:
+        for i, part in enumerate(parts):
+            if i > 0:
+                folder = os.path.join(home, locks[i - 1])
+                before = folder_hashes(folder)
+                lock_folder(folder)
+                locked.append((folder, before))
+            path = script
+            if len(parts) > 1:
+                path = os.path.join(os.path.dirname(out), "part%d.apprun" % i)
+                with open(path, "w") as f:
+                    f.write("\n".join(part) + "\n")
+            run = subprocess.run([zelvane, "app-run", path, "--home", home, "--out", out] + device,
+                                 capture_output=True, text=True, timeout=1200)
+            if run.returncode != 0:
+                failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
+                return None
+            stdout += run.stdout
+    finally:
+        for folder, _ in locked:
+            unlock_folder(folder)
+    for folder, before in locked:
+        after = folder_hashes(folder)
+        if after != before:
+            failures.append("%s: the locked folder changed: %r before, %r after" % (name, before, after))
+        else:
+            print("%s: the locked folder keeps its %d files byte for byte (%s)" %
+                  (name, len(after), ", ".join("%s %s" % (k, v[:12]) for k, v in sorted(after.items()))))
+    return subprocess.CompletedProcess([], 0, stdout, "")
+
+
+def folder_hashes(folder):
+    import hashlib
+    out = {}
+    for entry in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, entry), "rb") as f:
+            out[AUTOSAVE_NAME.sub(r"\1.XXXXXX.", "AutoSave/" + entry)] = hashlib.sha256(f.read()).hexdigest()
+    return out
+
+
+def lock_folder(folder):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", folder], check=True)
+    else:
+        os.chmod(folder, 0o555)
+
+
+def unlock_folder(folder):
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "-i", folder], check=False)
+    else:
+        os.chmod(folder, 0o755)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelvane", required=True)
@@ -164,12 +237,12 @@ def main():
             out = os.path.join(work, "out")
             os.makedirs(os.path.join(home, "Documents"))
             shutil.copyfile(workbook, os.path.join(home, saved))
-            run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out], capture_output=True,
-                                 text=True, timeout=1200)
-            if run.returncode != 0:
-                failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
+            device = ["--device", "tablet"] if "# device: tablet" in head else []
+            run = run_script(args.zelvane, script, home, out, device, head, name, failures)
+            if run is None:
                 continue
-            lines = [l.replace(home, "HOME") for l in run.stdout.splitlines() if not DROPPED.search(l)]
+            lines = [AUTOSAVE_NAME.sub(r"\1.XXXXXX.", l.replace(home, "HOME")) for l in run.stdout.splitlines()
+                     if not DROPPED.search(l)]
             log = "\n".join(lines) + "\n"
             reference = os.path.join(HERE, "apprun", name + ".log")
             shots = sorted(glob.glob(os.path.join(out, "*.png")))

@@ -189,7 +189,10 @@ TEST_F(ScreenEditing, RefusedTextStaysInTheEditorWithTheEnginesMessage)
     tapAfterAPause(cell(3, 1));
     EXPECT_TRUE(view().isInCellEditMode());
     EXPECT_EQ(view().cellEditView()->text(), u"=SUM(");
-    EXPECT_EQ(lines.back(), "edit-commit A1 \"=SUM(\" refused");
+    // The refusal, then the alert with the engine's message.
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "edit-commit A1 \"=SUM(\" refused");
+    EXPECT_EQ(lines.back().rfind("alert \"\" ", 0), 0u);
     std::vector<ZVAlertView*> alerts;
     for (pf::Window* w : pf::Window::windows())
         findAlerts(*w, alerts);
@@ -244,7 +247,9 @@ TEST_F(ScreenEditing, DoneItemStoresTheEditorsOrTheBarsTextAndGoes)
     tapAfterAPause(cell(1, 1), 2);
     ASSERT_TRUE(view().isInCellEditMode());
     ASSERT_TRUE(nav.rightBarButtonItem());
-    EXPECT_EQ(nav.rightBarButtonItem()->systemItem(), pf::BarButtonItem::SystemItem::Done);
+    // The screen's Done button: "DoneBtn" in the done style.
+    EXPECT_EQ(nav.rightBarButtonItem()->style(), pf::BarButtonItem::Style::Done);
+    EXPECT_EQ(nav.rightBarButtonItem()->title(), TabulorLocalizedString(u"DoneBtn"));
     type(u"=SUM(");
     EXPECT_TRUE(nav.rightBarButtonItem()->send());
     settle();
@@ -317,7 +322,7 @@ TEST_F(ScreenEditing, KeyboardShortensTheGridAndKeepsTheEditedCellInView)
     EXPECT_LT(cell(row, 1).y, keyboardTop);
     EXPECT_GT(cell(row, 1).y, scroll.y);
     type(u"7");
-    screen->doneButtonPressed();
+    screen->onActionDone();
     clock.advance(1);
     settle();
     EXPECT_EQ(text(row, 1), "7");
@@ -351,6 +356,10 @@ TEST_F(ScreenEditing, CopyAndPasteThroughTheMenu)
     EXPECT_TRUE(view().performAction("copy", nullptr));
     settle();
     EXPECT_EQ(screen->controller()->Model()->GetCopyRange(), TCellRange(1, 1, 2, 2));
+    // The copy ran behind the overlay; the clipboard waits until it has
+    // faded out.
+    clock.advance(1);
+    settle();
     // Paste at E8.
     screen->controller()->SetActiveCell(TCellRef(7, 4), false);
     screen->controller()->SetSelectedRange(TCellRange(7, 4, 7, 4));

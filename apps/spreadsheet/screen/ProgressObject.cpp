@@ -1,0 +1,80 @@
+#include "apps/spreadsheet/screen/ProgressObject.h"
+
+#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/spreadsheet/core/TabulorContainer.h"
+#include "foundation/base/CsException.h"
+#include "platform/runtime/PfThread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+std::mutex g_holdMutex;
+std::condition_variable g_holdChanged;
+bool g_hold = false;
+std::atomic<int> g_held{0};
+
+bool currentThreadCancelled()
+{
+    pf::Thread* t = pf::Thread::current();
+    return t && t->isCancelled();
+}
+
+} // namespace
+
+void ProgressObject::setHold(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> l(g_holdMutex);
+        g_hold = hold;
+    }
+    g_holdChanged.notify_all();
+}
+
+bool ProgressObject::hold()
+{
+    std::lock_guard<std::mutex> l(g_holdMutex);
+    return g_hold;
+}
+
+int ProgressObject::heldCount()
+{
+    return g_held;
+}
+
+void ProgressObject::waitWhileHeld()
+{
+    std::unique_lock<std::mutex> l(g_holdMutex);
+    if (!g_hold || currentThreadCancelled())
+        return;
+    ++g_held;
+    // The cancel flag is no condition of the lock: it is looked at often.
+    while (g_hold && !currentThreadCancelled())
+        g_holdChanged.wait_for(l, std::chrono::milliseconds(2));
+    --g_held;
+}
+
+void ProgressObject::Update(unsigned int percent)
+{
+    waitWhileHeld();
+    if (currentThreadCancelled())
+        throw CsException(0);
+    ProgressDialogProtocol* dialog = dynamic_cast<ProgressDialogProtocol*>(m_dialog.get());
+    if (!dialog)
+        return;
+    const double fraction = std::min(100u, percent) / 100.0;
+    ORX::TB_App::PerformOnMainThread([dialog, fraction] { dialog->setPercentComplete(fraction); }, true);
+}
+
+void ProgressObject::Warn(const ORX::zvstring& text)
+{
+    ProgressDialogProtocol* dialog = dynamic_cast<ProgressDialogProtocol*>(m_dialog.get());
+    if (!dialog)
+        return;
+    const std::u16string message(text.begin(), text.end());
+    ORX::TB_App::PerformOnMainThread([dialog, &message] { dialog->setStatusMessage(message); }, true);
+}
