@@ -125,14 +125,6 @@ struct AppRunScript::Impl : ScriptLine
         say("process: start");
         endRequested = false;
         delegate = ZelvaneMain::launch();
-        if (tablet)
-        {
-            // The tablet's screen takes the workbooks.
-            ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
-            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
-                for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
-                    registry.registerViewerClass(cls, type);
-        }
         // The launch's turn of the main loop ends (its pending writes done).
         pf::Driver::runUntilIdle();
     }
@@ -582,6 +574,15 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     : m_impl(std::make_unique<Impl>())
 {
     m_impl->tablet = tablet;
+    if (tablet)
+        ZelvaneAppDelegate::setViewerRegistrationHook([] {
+            // The tablet's screen takes the workbooks (before a restore
+            // reopens one).
+            ViewerClassRegistry& registry = ViewerClassRegistry::sharedRegistry();
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
+                for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
+                    registry.registerViewerClass(cls, type);
+        });
     // The spreadsheet types open in the spreadsheet screen, unless the run
     // keeps the shell's stand-in viewer for every editor.
     if (standInViewers)
@@ -618,6 +619,7 @@ AppRunScript::~AppRunScript()
     ShellLog::setSink(nullptr);
     pf::ViewController::setLogSink(nullptr);
     ZelvaneAppDelegate::setProcessEndHandler(nullptr);
+    ZelvaneAppDelegate::setViewerRegistrationHook(nullptr);
     NetworkAvailability::clearOverride();
     ShellScope::setVersionOverride(std::u16string());
     ShellScope::setSystemVersionOverride(std::u16string());

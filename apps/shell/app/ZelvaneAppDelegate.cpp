@@ -130,6 +130,19 @@ void ZelvaneAppDelegate::setProcessEndHandler(std::function<void(int)> handler)
     gProcessEnd = std::move(handler);
 }
 
+namespace {
+std::function<void()>& viewerRegistrationHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void ZelvaneAppDelegate::setViewerRegistrationHook(std::function<void()> hook)
+{
+    viewerRegistrationHook() = std::move(hook);
+}
+
 void ZelvaneAppDelegate::setStatusBarHeight(double height)
 {
     gStatusBarHeight = height;
@@ -327,6 +340,8 @@ void ZelvaneAppDelegate::registerViewers()
             ShellLog::line(std::string("viewer: ") + r.className + " for " + type);
         }
     }
+    if (viewerRegistrationHook())
+        viewerRegistrationHook()();
 }
 
 void ZelvaneAppDelegate::checkSystemVersion()

@@ -46,6 +46,10 @@ public:
     // Where the process ends (status 0) when the version alert is answered
     // or the passcode screen cancelled; by default exit(0).
     static void setProcessEndHandler(std::function<void(int status)> handler);
+    // Runs at launch right after the viewer classes are registered for their
+    // types (a host may register other classes for some types); none by
+    // default.
+    static void setViewerRegistrationHook(std::function<void()> hook);
     // The status bar's height as the frame changes tell it (40 while a call
     // goes on); 20 by default.
     static void setStatusBarHeight(double height);

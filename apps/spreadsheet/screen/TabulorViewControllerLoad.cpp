@@ -117,7 +117,12 @@ TabulorViewController::~TabulorViewController()
     if (m_sheetView)
         m_sheetView->setViewControllerOutlet(nullptr);
     if (m_toolbar)
+    {
+        // The toolbar observes the shared list's commands, which its items
+        // hold: the cycle goes with its items.
         m_toolbar->resetDelegate();
+        m_toolbar->Reset();
+    }
     m_controller->Reset();
     m_controller->SetContainer(nullptr);
 }

@@ -45,7 +45,7 @@ GRID = os.path.join(HERE, "data", "grid.xls")
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
 # The autosave copies' names end in a random part.
-AUTOSAVE_NAME = re.compile(r"(AutoSave/[^/ ]+?)\.[A-Za-z0-9]{6}\.")
+AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=xlsx?\b)")
 # How far the script drags column A's boundary (points, at zoom 0.85), and
 # what it stores in D41.
 DRAG_POINTS = 30
@@ -141,6 +141,72 @@ def check_edited_grid(saved, failures, original=GRID, entries=(((1, 1), "=SUM(A1
               (name, len(ours), ours.get((1, 0)), ours.get((1, 1)), ours.get((4, 7)), ours.get((2, 6))))
 
 
+# What the save and export script leaves in screen.xls's first sheet: (row, column) -> the value xlrd reads
+# (numbers as floats), after D2 "=B2*C2", B3 5, a row inserted above row 4 and D2 pasted at D3.
+SCREEN_VALUES = {
+    (0, 0): "Item", (0, 1): "Cost", (0, 2): "Count",
+    (1, 0): "pens", (1, 1): 1.5, (1, 2): 10.0, (1, 3): 15.0,
+    (2, 0): "paper", (2, 1): 5.0, (2, 2): 3.0, (2, 3): 15.0,
+    (4, 0): "ink", (4, 1): 12.0, (4, 2): 2.0,
+    (5, 0): "Total", (5, 1): 18.5, (5, 2): 15.0,
+}
+SCREEN_FORMULAS = {"D2": "=B2*C2", "D3": "=B3*C3", "B6": "=SUM(B2:B5)", "C6": "=SUM(C2:C5)"}
+
+
+def check_autosaved_screen(home, failures):
+    import xlrd
+    import openpyxl
+    autosaved = glob.glob(os.path.join(home, "Library", "Application Support", "Zelvane", "AutoSave", "screen.*.xls"))
+    if len(autosaved) != 1:
+        failures.append("no single autosaved copy of screen.xls: %r" % autosaved)
+        return
+    book = xlrd.open_workbook(autosaved[0])
+    sheet = book.sheet_by_index(0)
+    found = {}
+    for row in range(sheet.nrows):
+        for col in range(sheet.ncols):
+            value = sheet.cell_value(row, col)
+            if value != "":
+                found[(row, col)] = value
+    if found != SCREEN_VALUES:
+        failures.append("xlrd reads the autosaved screen.xls as %r, not %r" % (found, SCREEN_VALUES))
+    notes = book.sheet_by_index(1).cell_value(0, 0) if book.nsheets > 1 else None
+    if book.sheet_names() != ["Costs", "Notes"] or notes != "kept as it is":
+        failures.append("the autosaved screen.xls has the sheets %r, Notes!A1 %r" % (book.sheet_names(), notes))
+    # LibreOffice opens it and computes the same.
+    for path, doc in zvtools.each_document([autosaved[0]]):
+        costs = doc.Sheets.getByIndex(0)
+        formulas = {name: costs.getCellRangeByName(name).getFormula() for name in SCREEN_FORMULAS}
+        total = costs.getCellRangeByName("B6").getValue()
+        if formulas != SCREEN_FORMULAS or total != 18.5:
+            failures.append("LibreOffice reads the autosaved screen.xls with %r, B6 %r" % (formulas, total))
+    # The export as .xlsx, read by openpyxl: the same values and formulas.
+    exported = os.path.join(home, "Documents", "screen-export.xlsx")
+    if os.path.exists(os.path.join(home, "Documents", "screen-export.pdf")):
+        failures.append("the refused export wrote screen-export.pdf")
+    if not os.path.exists(exported):
+        failures.append("no screen-export.xlsx")
+        return
+    ws = openpyxl.load_workbook(exported).worksheets[0]
+    cells = {}
+    for row in ws.iter_rows():
+        for cell in row:
+            if cell.value is not None:
+                cells[(cell.row - 1, cell.column - 1)] = cell.value
+    expected = {}
+    for (row, col), value in SCREEN_VALUES.items():
+        name = "%s%d" % ("ABCD"[col], row + 1)
+        expected[(row, col)] = SCREEN_FORMULAS.get(name, value)
+    expected[(1, 3)], expected[(2, 3)] = SCREEN_FORMULAS["D2"], SCREEN_FORMULAS["D3"]
+    numbers = {k: (float(v) if isinstance(v, (int, float)) else v) for k, v in cells.items()}
+    if numbers != expected:
+        failures.append("openpyxl reads screen-export.xlsx as %r, not %r" % (numbers, expected))
+    if not failures:
+        print("autosaved screen.xls: %d cells as expected by xlrd (B6 %r), LibreOffice's formulas %r; "
+              "screen-export.xlsx: %d cells by openpyxl" % (len(found), found.get((5, 1)), SCREEN_FORMULAS,
+                                                            len(cells)))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -227,16 +293,16 @@ def main():
         with open(script) as f:
             head = f.read().splitlines()
         first = head[0] + "\n" if head else ""
-        workbook = GRID
-        for line in head:
-            if line.startswith("# file: "):
-                workbook = os.path.join(HERE, "data", line[len("# file: "):].strip())
+        files = [os.path.join(HERE, "data", line[len("# file: "):].strip()) for line in head
+                 if line.startswith("# file: ")] or [GRID]
+        workbook = files[0]
         saved = os.path.join("Documents", os.path.basename(workbook))
         with tempfile.TemporaryDirectory(prefix="zvsheetapprun-") as work:
             home = os.path.join(work, "home")
             out = os.path.join(work, "out")
             os.makedirs(os.path.join(home, "Documents"))
-            shutil.copyfile(workbook, os.path.join(home, saved))
+            for path in files:
+                shutil.copyfile(path, os.path.join(home, "Documents", os.path.basename(path)))
             device = ["--device", "tablet"] if "# device: tablet" in head else []
             run = run_script(args.zelvane, script, home, out, device, head, name, failures)
             if run is None:
@@ -277,6 +343,13 @@ def main():
                     print("skipped: %s" % e)
                     return 77
                 check_edited_grid(os.path.join(home, saved), failures)
+            if first.startswith("# check: autosaved-screen"):
+                try:
+                    zvtools.require_tool("soffice")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_autosaved_screen(home, failures)
             if first.startswith("# check: edited-narrow"):
                 try:
                     zvtools.require_tool("soffice")
