@@ -82,6 +82,7 @@ AppRunSheet::~AppRunSheet()
 {
     TabulorViewController::setEditListener(nullptr);
     ProgressObject::setHold(false);
+    ProgressObject::setHoldWritten(false);
 }
 
 void AppRunSheet::settle()
@@ -138,8 +139,18 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     {
         // Loads, saves and operations that start while the hold is on wait
         // at their first step until the release (or their cancel).
-        ProgressObject::setHold(what == 15);
-        m_say(what == 15 ? "sheet: hold" : "sheet: released");
+        // "hold written": a save waits once it has written its file.
+        const bool written = what == 15 && line.accept("written");
+        if (written)
+            ProgressObject::setHoldWritten(true);
+        else if (what == 15)
+            ProgressObject::setHold(true);
+        else
+        {
+            ProgressObject::setHold(false);
+            ProgressObject::setHoldWritten(false);
+        }
+        m_say(what == 15 ? (written ? "sheet: hold written" : "sheet: hold") : "sheet: released");
         if (what == 16)
             settle();
         return true;

@@ -28,10 +28,11 @@ struct ScriptLine;
 //   sheet back              the back button of the screen
 //   sheet find "TEXT"       the find bar's search (the bar shown first)
 //   sheet find-next|find-prev   the find bar's arrows (or commands 42, 43)
-//   sheet hold|release      loads, saves and operations that start while the
-//                           hold is on wait at their first step (the
-//                           progress dialog or the overlay up) until the
-//                           release or their cancel
+//   sheet hold [written]|release   loads, saves and operations that start
+//                           while the hold is on wait at their first step
+//                           (the progress dialog or the overlay up), with
+//                           written a save waits once its file is written,
+//                           until the release or their cancel
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,

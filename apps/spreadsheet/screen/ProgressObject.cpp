@@ -16,6 +16,7 @@ namespace {
 std::mutex g_holdMutex;
 std::condition_variable g_holdChanged;
 bool g_hold = false;
+bool g_holdWritten = false;
 std::atomic<int> g_held{0};
 
 bool currentThreadCancelled()
@@ -46,16 +47,39 @@ int ProgressObject::heldCount()
     return g_held;
 }
 
-void ProgressObject::waitWhileHeld()
+namespace {
+
+void waitWhile(const bool& flag)
 {
     std::unique_lock<std::mutex> l(g_holdMutex);
-    if (!g_hold || currentThreadCancelled())
+    if (!flag || currentThreadCancelled())
         return;
     ++g_held;
     // The cancel flag is no condition of the lock: it is looked at often.
-    while (g_hold && !currentThreadCancelled())
+    while (flag && !currentThreadCancelled())
         g_holdChanged.wait_for(l, std::chrono::milliseconds(2));
     --g_held;
+}
+
+} // namespace
+
+void ProgressObject::waitWhileHeld()
+{
+    waitWhile(g_hold);
+}
+
+void ProgressObject::setHoldWritten(bool hold)
+{
+    {
+        std::lock_guard<std::mutex> l(g_holdMutex);
+        g_holdWritten = hold;
+    }
+    g_holdChanged.notify_all();
+}
+
+void ProgressObject::waitWhileHeldWritten()
+{
+    waitWhile(g_holdWritten);
 }
 
 void ProgressObject::Update(unsigned int percent)

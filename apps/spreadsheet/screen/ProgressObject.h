@@ -29,6 +29,10 @@ public:
     static int heldCount();
     // Waits while the hold is on and the current thread is not cancelled.
     static void waitWhileHeld();
+    // The same for the moment a save has written its file ("sheet hold
+    // written"): a save reaching it waits there.
+    static void setHoldWritten(bool hold);
+    static void waitWhileHeldWritten();
 
 private:
     pf::Ref<pf::Object> m_dialog;

@@ -120,6 +120,8 @@ int TabulorViewController::saveFileToPath(const std::string& path)
             code = 1;
         }
     }
+    if (written)
+        ProgressObject::waitWhileHeldWritten();
     // A cancel that comes once the file is written changes nothing: the
     // save is done.
     pf::Thread* thread = pf::Thread::current();

@@ -1,0 +1,293 @@
+// The tablet's spreadsheet screen under a recording shell: the command table
+// (order, groups, first states, the phone's two replacements), a restore
+// archive from another run with every index off the sheet, an operation
+// whose body throws (the screen never stays frozen), the shell's autosave
+// request on a clean document and an export to a type that is no workbook.
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/kit/commands/ImageTable.h"
+#include "apps/spreadsheet/core/TabulorController.h"
+#include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/gui/sheet/CellEditView.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/TCellRange.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tabulor_view_controller_test {
+
+using namespace ORX::TB_Engine;
+
+const std::string kGrid = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/grid.xls";
+
+struct Shell : ZVApplicationInterfaceProtocol
+{
+    std::vector<std::string> log;
+    pf::Ref<pf::Object> progressDialog() override { return nullptr; }
+    bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    void documentViewerWantsCancelSaving(ZVViewController&) override { log.push_back("cancel saving"); }
+    void documentViewerSaveDidFinish(ZVViewController&) override { log.push_back("saved"); }
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& d) override
+    {
+        log.push_back(d ? "restore data" : "no restore data");
+    }
+    void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+    void documentViewerWantsCancelExporting(ZVViewController&) override { log.push_back("cancel exporting"); }
+    void documentViewerExportDidFinishWithExportUti(ZVViewController&, const std::u16string&) override
+    {
+        log.push_back("exported");
+    }
+    void documentViewerFileProcessingWillStart(ZVViewController&) override { log.push_back("will start"); }
+    bool documentViewerFileProcessingDidFinish(ZVViewController&) override
+    {
+        log.push_back("did finish");
+        return false;
+    }
+};
+
+class TabletScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        SetDefaultLocale("en_US");
+        SetDefaultTimeZone("Etc/UTC");
+        clock.install();
+        pf::Screen::main().configure(pf::Size{768, 1024}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        ASSERT_TRUE(
+            ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/spreadsheet/resources/TabulorViewerRes"));
+        CommandList::create();
+        window = pf::Window::create(pg::Rect{0, 0, 768, 1024});
+        window->makeKeyAndVisible();
+        char tmpl[] = "/tmp/zvtabletscreenXXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        TabulorViewController::setEditListener([this](const std::string& l) { lines.push_back(l); });
+    }
+    void TearDown() override
+    {
+        close();
+        TabulorViewController::setEditListener(nullptr);
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    template <class T = TabulorViewController>
+    void open(const std::string& local, std::optional<std::vector<uint8_t>> state = {})
+    {
+        close();
+        const std::string save = dir + "/save.xls";
+        pf::Value::Dictionary p;
+        p[u"DocumentViewerSaveDocumentPathKey"] = pf::Value(std::u16string(save.begin(), save.end()));
+        p[u"DocumentViewerLocalFilePathKey"] = pf::Value(std::u16string(local.begin(), local.end()));
+        p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(std::u16string(u"grid.xls"));
+        p[u"DocumentViewerDocumentUTIKey"] = pf::Value(std::u16string(u"com.microsoft.excel.xls"));
+        if (state)
+            p[kDocumentViewerRestoreDataKey] = pf::Value::data(*state);
+        pf::Ref<T> made = pf::make<T>();
+        made->initScreen();
+        screen = made;
+        screen->setApplicationInterfaceObject(&shell);
+        screen->setViewerParametersDict(pf::Value(std::move(p)));
+        screen->view().setFrame(pg::Rect{0, 20, 768, 1004});
+        window->addSubview(std::static_pointer_cast<pf::View>(screen->view().shared_from_this()));
+        screen->restoreState();
+        settle();
+    }
+    void close()
+    {
+        if (!screen)
+            return;
+        screen->teardownViewer();
+        settle();
+        screen->view().removeFromSuperview();
+        screen.reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    void settle()
+    {
+        TabulorViewController::settle();
+        pf::Driver::runUntilIdle();
+    }
+    pf::Ref<CommandController> command(uint32_t id) { return CommandList::sharedCommandList()->getCommandByCommandId(id); }
+    std::vector<uint32_t> members(uint32_t id)
+    {
+        pf::Ref<CommandController> c = command(id);
+        return c && c->allCommands() ? *c->allCommands() : std::vector<uint32_t>();
+    }
+
+    pf::VirtualClock clock;
+    Shell shell;
+    pf::Ref<pf::Window> window;
+    pf::Ref<TabulorViewController> screen;
+    std::vector<std::string> lines;
+    std::string dir;
+};
+
+TEST_F(TabletScreen, CommandTableOrderGroupsAndFirstStates)
+{
+    open(kGrid);
+    struct Row
+    {
+        uint32_t id;
+        int type;
+        int state;
+        uint32_t col, row;
+    };
+    const int plain = CommandController::kTypePlain, group = CommandController::kTypeGroup;
+    const Row table[] = {
+        {20, plain, 1, 1, 0},  {21, plain, 1, 2, 0},  {24, plain, 1, 4, 0},  {25, plain, 1, 5, 0},
+        {27, plain, 3, 7, 0},  {28, plain, 1, 0, 1},  {29, plain, 1, 6, 0},  {2, group, 1, 0, 0},
+        {9, plain, 1, 1, 4},   {3, plain, 1, 6, 0},   {51, plain, 3, 10, 0}, {52, plain, 3, 11, 0},
+        {53, plain, 3, 12, 0}, {54, plain, 3, 13, 0}, {61, plain, 3, 14, 0}, {62, plain, 3, 15, 0},
+        {5, group, 1, 1, 0},   {41, plain, 1, 4, 0},  {42, plain, 3, 9, 0},  {43, plain, 3, 8, 0},
+        {71, plain, 1, 3, 5},  {72, plain, 1, 1, 5},  {73, plain, 1, 2, 5},  {74, plain, 1, 4, 5},
+        {4, group, 1, 4, 0},   {81, plain, 3, 1, 3},  {82, plain, 3, 2, 3},  {8, group, 1, 2, 0},
+    };
+    for (const Row& r : table)
+    {
+        pf::Ref<CommandController> c = command(r.id);
+        ASSERT_TRUE(c) << r.id;
+        EXPECT_EQ(c->type(), r.type) << r.id;
+        // The loaded workbook's selection has set the row and column states.
+        if (r.id < 51 || r.id > 62)
+            EXPECT_EQ(c->state(), r.state) << r.id;
+        EXPECT_EQ(c->iconIndex().x, r.col) << r.id;
+        EXPECT_EQ(c->iconIndex().y, r.row) << r.id;
+    }
+    EXPECT_EQ(members(2), (std::vector<uint32_t>{20, 21, 0, 29, 24, 25, 27, 0, 28}));
+    EXPECT_EQ(members(5), (std::vector<uint32_t>{53, 54, 51, 52, 0, 62, 61}));
+    EXPECT_EQ(members(4), (std::vector<uint32_t>{41, 43, 42}));
+    EXPECT_EQ(members(8), (std::vector<uint32_t>{81, 82}));
+    const pf::Ref<ImageTable>& icons = CommandList::sharedCommandList()->normalImageTable();
+    ASSERT_TRUE(icons);
+    EXPECT_EQ(icons->itemSize().w, 32);
+    EXPECT_EQ(icons->itemSize().h, 28);
+    // Cell borders has no action here: fired, it stays disabled and does
+    // nothing.
+    command(27)->fireWithSender(nullptr);
+    EXPECT_EQ(command(27)->state(), CommandController::kStateDisabled);
+
+    // The phone's Format opens its toolbox and its command 8 stands for the
+    // shake: both plain.
+    open<rOza_TabulorViewController>(kGrid);
+    EXPECT_EQ(command(2)->type(), plain);
+    EXPECT_EQ(command(2)->uiStyle(), 2);
+    EXPECT_EQ(command(8)->type(), plain);
+    EXPECT_EQ(members(5), (std::vector<uint32_t>{53, 54, 51, 52, 0, 62, 61}));
+}
+
+TEST_F(TabletScreen, RestoreArchiveWithIndexesOffTheSheetChangesNothingItCannotHold)
+{
+    pf::KeyedArchiver archiver;
+    archiver.encodeInt32("ActiveSheetKey", 7);
+    archiver.encodeInt32("ActiveCellColKey", 300);
+    archiver.encodeInt32("ActiveCellRowKey", 70000);
+    archiver.encodeBool("CellEditMode", true);
+    archiver.encodeString("CellEditText", std::u16string(40000, u'x'));
+    archiver.encodeInt32("SelectedRangeTopKey", -5);
+    archiver.encodeInt32("SelectedRangeLeftKey", 2);
+    archiver.encodeInt32("SelectedRangeBottomKey", 65536);
+    archiver.encodeInt32("SelectedRangeRightKey", 256);
+    archiver.encodeDouble("ScrollOffsetXKey", std::nan(""));
+    archiver.encodeDouble("ScrollOffsetYKey", 1e300);
+    open(kGrid, archiver.finishEncoding());
+    ORX::TB_App::TabulorModel& model = *screen->controller()->Model();
+    EXPECT_EQ(model.ActiveIndex(), 0);
+    const TCellRefEx active = screen->controller()->ActiveCell();
+    EXPECT_EQ(active.row, 0);
+    EXPECT_EQ(active.col, 0);
+    EXPECT_EQ(model.GetSelectedRange(), TCellRange(0, 0, 0, 0));
+    const pg::Point offset = screen->gridView()->contentOffset();
+    EXPECT_EQ(offset.x, 0);
+    EXPECT_TRUE(std::isfinite(offset.y));
+    // The editor opens with the cell's own text, not the saved text that is
+    // too long for a cell.
+    ASSERT_TRUE(screen->gridView()->cellEditView());
+    EXPECT_EQ(screen->gridView()->cellEditView()->text(), screen->activeCellText());
+    // Without "IsDirtyKey" the document is as the parameters say: unchanged.
+    EXPECT_FALSE(screen->isDirty());
+}
+
+TEST_F(TabletScreen, OperationWhoseBodyThrowsEndsWithAnAlertAndFreesTheScreen)
+{
+    open(kGrid);
+    bool ran = false;
+    screen->startOperation([&ran] {
+        ran = true;
+        throw std::runtime_error("a failing step");
+    });
+    EXPECT_TRUE(pf::Application::shared().isIgnoringInteractionEvents());
+    settle();
+    clock.advance(1);
+    settle();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(screen->bgOperationIsRunning());
+    EXPECT_FALSE(screen->operationProgressView());
+    EXPECT_FALSE(pf::Application::shared().isIgnoringInteractionEvents());
+    const std::vector<std::string> expected{"overlay on", "alert \"\" \"" +
+                                                              std::string("The command could not be completed; the "
+                                                                          "sheet is as it was.") +
+                                                              "\"",
+                                            "overlay off"};
+    EXPECT_EQ(lines, expected);
+    // The next operation starts as usual.
+    screen->startOperation([] {});
+    settle();
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen->bgOperationIsRunning());
+}
+
+TEST_F(TabletScreen, CleanAutosaveRequestWritesNothingAndRefusedExportWritesNothing)
+{
+    open(kGrid);
+    shell.log.clear();
+    screen->autoSaveIfNeeded(true);
+    settle();
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save.xls"));
+    // An export to a type that is no workbook: refused, nothing written.
+    screen->exportDocumentToPathWithUti(dir + "/out.pdf", "com.adobe.pdf");
+    settle();
+    screen->exportDidFinish();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/out.pdf"));
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"will start", "cancel exporting", "did finish"}));
+    EXPECT_FALSE(screen->isInExportingState());
+    // The macro-enabled workbook is a workbook type.
+    shell.log.clear();
+    screen->exportDocumentToPathWithUti(dir + "/out.xlsm", "org.openxmlformats.spreadsheetml.sheet.macroenabled");
+    settle();
+    screen->exportDidFinish();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/out.xlsm"));
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"will start", "exported", "did finish"}));
+}
+
+} // namespace tabulor_view_controller_test
