@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -17,7 +18,9 @@ std::mutex g_holdMutex;
 std::condition_variable g_holdChanged;
 bool g_hold = false;
 bool g_holdWritten = false;
-std::atomic<int> g_held{0};
+// The threads waiting at a hold (null: an operation's worker, which is no
+// pf::Thread and cannot be cancelled).
+std::multiset<pf::Thread*> g_heldThreads;
 
 bool currentThreadCancelled()
 {
@@ -44,7 +47,14 @@ bool ProgressObject::hold()
 
 int ProgressObject::heldCount()
 {
-    return g_held;
+    // A cancelled thread leaves the hold at once: it counts as running, so
+    // that a script waits for its end.
+    std::lock_guard<std::mutex> l(g_holdMutex);
+    int n = 0;
+    for (pf::Thread* t : g_heldThreads)
+        if (!t || !t->isCancelled())
+            ++n;
+    return n;
 }
 
 namespace {
@@ -54,11 +64,12 @@ void waitWhile(const bool& flag)
     std::unique_lock<std::mutex> l(g_holdMutex);
     if (!flag || currentThreadCancelled())
         return;
-    ++g_held;
+    pf::Thread* self = pf::Thread::current();
+    auto it = g_heldThreads.insert(self);
     // The cancel flag is no condition of the lock: it is looked at often.
     while (flag && !currentThreadCancelled())
         g_holdChanged.wait_for(l, std::chrono::milliseconds(2));
-    --g_held;
+    g_heldThreads.erase(it);
 }
 
 } // namespace
