@@ -10,7 +10,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,8 +20,8 @@ std::condition_variable g_holdChanged;
 bool g_hold = false;
 bool g_holdWritten = false;
 // The threads waiting at a hold (null: an operation's worker, which is no
-// pf::Thread and cannot be cancelled).
-std::multiset<pf::Thread*> g_heldThreads;
+// pf::Thread and cannot be cancelled), with the hold they wait at.
+std::vector<std::pair<pf::Thread*, const bool*>> g_heldThreads;
 
 bool currentThreadCancelled()
 {
@@ -47,12 +48,12 @@ bool ProgressObject::hold()
 
 int ProgressObject::heldCount()
 {
-    // A cancelled thread leaves the hold at once: it counts as running, so
-    // that a script waits for its end.
+    // A thread whose hold has ended, or that has been cancelled, leaves the
+    // hold at once: it counts as running, so that a script waits for its end.
     std::lock_guard<std::mutex> l(g_holdMutex);
     int n = 0;
-    for (pf::Thread* t : g_heldThreads)
-        if (!t || !t->isCancelled())
+    for (const auto& held : g_heldThreads)
+        if (*held.second && !(held.first && held.first->isCancelled()))
             ++n;
     return n;
 }
@@ -64,12 +65,12 @@ void waitWhile(const bool& flag)
     std::unique_lock<std::mutex> l(g_holdMutex);
     if (!flag || currentThreadCancelled())
         return;
-    pf::Thread* self = pf::Thread::current();
-    auto it = g_heldThreads.insert(self);
+    const std::pair<pf::Thread*, const bool*> self{pf::Thread::current(), &flag};
+    g_heldThreads.push_back(self);
     // The cancel flag is no condition of the lock: it is looked at often.
     while (flag && !currentThreadCancelled())
         g_holdChanged.wait_for(l, std::chrono::milliseconds(2));
-    g_heldThreads.erase(it);
+    g_heldThreads.erase(std::find(g_heldThreads.begin(), g_heldThreads.end(), self));
 }
 
 } // namespace
