@@ -7,6 +7,7 @@
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
+#include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
@@ -134,7 +135,7 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         return false;
     const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell", "menu",
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
-                                                   "find-prev", "hold", "release", "export"});
+                                                   "find-prev", "hold", "release", "export", "swatch"});
     if (what == 15 || what == 16)
     {
         // Loads, saves and operations that start while the hold is on wait
@@ -215,6 +216,35 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
             what == 13 ? finder->nextButtonPressed() : finder->previousButtonPressed();
         else
             what == 13 ? screen.performFindNext() : screen.performFindPrevious();
+        settle();
+        return true;
+    }
+    if (what == 18)
+    {
+        // A finger's tap on a swatch (from 0) or the automatic bar of the
+        // colour dialog shown.
+        ColorPicker* picker = screen.colorPicker();
+        if (!picker || !picker->dialog())
+            line.error("no colour dialog is shown");
+        const std::string which = line.next("swatch");
+        pg::Rect r;
+        if (which == "auto")
+            r = picker->automaticBarRect();
+        else
+        {
+            char* end = nullptr;
+            const long n = std::strtol(which.c_str(), &end, 10);
+            if (which.empty() || *end || n < 0 || n >= picker->picksNumber())
+                line.error("'" + which + "': give a swatch from 0 to " + std::to_string(picker->picksNumber() - 1) +
+                           " or auto");
+            r = picker->swatchRect(int(n));
+        }
+        const pg::Point p = picker->dialog()->convertPointToView(pg::Point{r.x + r.w / 2, r.y + r.h / 2}, nullptr);
+        pf::Window* window = picker->window();
+        const pg::Point onScreen = window ? pg::Point{p.x + window->frame().x, p.y + window->frame().y} : p;
+        m_say("sheet: swatch " + which + " at " + scriptNumber(std::round(onScreen.x)) + "," +
+              scriptNumber(std::round(onScreen.y)));
+        pf::Driver::tap(onScreen, 1);
         settle();
         return true;
     }

@@ -33,6 +33,8 @@ struct ScriptLine;
 //                           (the progress dialog or the overlay up), with
 //                           written a save waits once its file is written,
 //                           until the release or their cancel
+//   sheet swatch N|auto     taps a swatch (from 0) or the automatic bar of the
+//                           colour dialog shown
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,

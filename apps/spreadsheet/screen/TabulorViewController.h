@@ -52,7 +52,11 @@ class TabulorDocument;
 } // namespace ORX
 
 class CellEditView;
+class ColorPicker;
 class CommandList;
+class FontPickerView;
+class NumberFormat;
+class NumberFormatController;
 class ProgressObject;
 class Toolbar;
 
@@ -204,9 +208,27 @@ public:
     void performFindPrevious();
     FinderView* finderView() const { return m_finderView.lock().get(); }
 
+    // -- Formatting (TabulorViewControllerFormat.cpp) -----------------------
+    void formatBold();
+    void formatItalic();
+    void fontColorPick();
+    void backgroundColorPick();
+    void setFontColorToModel(const pf::Color& color);
+    void setBackgroundColorToModel(const pf::Color& color);
+    void fontFormat();
+    void onFontFormatDone();
+    void closeFormatPicker();
+    void fontFormatAnimationDidStop();
+    void numberFormatPressed();
+    bool setNumberFormat(const std::shared_ptr<NumberFormat>& format);
+    bool numberFormatDidCancel();
+    FontPickerView* fontView() const { return m_fontView.get(); }
+    ColorPicker* colorPicker() const { return m_colorPicker.lock().get(); }
+    NumberFormatController* numFormatController() const { return m_numFormatController.get(); }
+
     // -- The core's container calls ----------------------------------------
     void updateFormulaBar() override;
-    void updateFontPicker() override {}
+    void updateFontPicker() override;
     void applyAlignment() override {}
     void updateAlignmentComponent() override {}
     void stopOperation() override;
@@ -328,6 +350,9 @@ private:
     void redoOperation();
     void showFindAlert(const char16_t* key);
     void showFinderViewForState();
+    void showColorPicker(bool fill);
+    void withWorkLock(const std::function<void()>& fn);
+    double panelOverGrid(double panelHeight) const;
     void setCommandState(uint32_t id, int state);
 
     pf::Ref<pf::Thread> m_workThread;
@@ -345,6 +370,9 @@ private:
     pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
     pf::Weak<FinderView> m_finderView;
+    pf::Ref<FontPickerView> m_fontView;
+    pf::Weak<ColorPicker> m_colorPicker;
+    pf::Ref<NumberFormatController> m_numFormatController;
     pf::Ref<pf::BarButtonItem> m_doneButton;
     pf::Ref<pf::BarButtonItem> m_rightItemBeforeDone;
     bool m_doneShown = false;

@@ -10,6 +10,7 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/commands/ImageTable.h"
+#include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/spreadsheet/clipboard/TBClipboardHandler.h"
@@ -21,6 +22,7 @@
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
 #include "apps/spreadsheet/gui/sheet/HintView.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatController.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorScreenInternal.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -63,8 +65,8 @@ template <class F> CommandController::Selector act(F f)
     return [f](pf::Object& d, pf::Object*, pf::Object*) { f(static_cast<TabulorViewController&>(d)); };
 }
 
-// The formatting panels' actions, which this screen does not run yet:
-// registered so that the table is whole.
+// The alignment panel's and the worksheet dialog's actions, which this
+// screen does not run yet: registered so that the table is whole.
 CommandController::Selector later()
 {
     return [](pf::Object&, pf::Object*, pf::Object*) {};
@@ -127,15 +129,15 @@ void TabulorViewController::initCommandList()
 void TabulorViewController::createFormatGroupController(CommandList& list)
 {
     const int plain = CommandController::kTypePlain;
-    registerCommand(list, 20, command(plain, u"Bold", 1, 0, later()));
-    registerCommand(list, 21, command(plain, u"Italic", 2, 0, later()));
-    registerCommand(list, 24, command(plain, u"Text color", 4, 0, later()));
-    registerCommand(list, 25, command(plain, u"Background color", 5, 0, later()));
+    registerCommand(list, 20, command(plain, u"Bold", 1, 0, act([](auto& s) { s.formatBold(); })));
+    registerCommand(list, 21, command(plain, u"Italic", 2, 0, act([](auto& s) { s.formatItalic(); })));
+    registerCommand(list, 24, command(plain, u"Text color", 4, 0, act([](auto& s) { s.fontColorPick(); })));
+    registerCommand(list, 25, command(plain, u"Background color", 5, 0, act([](auto& s) { s.backgroundColorPick(); })));
     // "cellBordersPressed" has no action on this screen: the command stays
     // disabled.
     registerCommand(list, 27, command(plain, u"Cell borders", 7, 0, later(), CommandController::kStateDisabled));
-    registerCommand(list, 28, command(plain, u"Number format", 0, 1, later()));
-    registerCommand(list, 29, command(plain, u"Text format", 6, 0, later()));
+    registerCommand(list, 28, command(plain, u"Number format", 0, 1, act([](auto& s) { s.numberFormatPressed(); })));
+    registerCommand(list, 29, command(plain, u"Text format", 6, 0, act([](auto& s) { s.fontFormat(); })));
     pf::Ref<CommandController> format = command(CommandController::kTypeGroup, u"Format", 0, 0, later());
     for (uint32_t id : {20u, 21u, 0u, 29u, 24u, 25u, 27u, 0u, 28u})
         format->addCommand(id);
@@ -626,9 +628,13 @@ void TabulorViewController::finderViewWasHidden()
 
 const pf::SelectorTable<ZVViewController>& TabulorViewController::stateMethods() const
 {
+    using Member = void (ZVViewController::*)();
     static const pf::SelectorTable<ZVViewController> table{
-        {"showFinderView",
-         static_cast<void (ZVViewController::*)()>(&TabulorViewController::showFinderViewForState)}};
+        {"showFinderView", static_cast<Member>(&TabulorViewController::showFinderViewForState)},
+        {"fontFormat", static_cast<Member>(&TabulorViewController::fontFormat)},
+        {"fontColorPick", static_cast<Member>(&TabulorViewController::fontColorPick)},
+        {"backgroundColorPick", static_cast<Member>(&TabulorViewController::backgroundColorPick)},
+        {"numberFormatPressed", static_cast<Member>(&TabulorViewController::numberFormatPressed)}};
     return table;
 }
 
@@ -641,6 +647,10 @@ StateStorageProtocol* TabulorViewController::stateObjectForName(const std::strin
 {
     if (name == "finderView")
         return m_finderView.lock().get();
+    if (name == "fontView")
+        return m_fontView.get();
+    if (name == "numFormatController")
+        return m_numFormatController.get();
     return nullptr;
 }
 
@@ -695,9 +705,8 @@ bool TabulorViewController::becomeFirstResponder()
 
 bool TabulorViewController::isCellContextEditAllowed()
 {
-    // No font or alignment panel on this screen yet: only the
-    // find bar forbids editing in the grid.
-    return !m_finderView.lock();
+    // No alignment panel on this screen yet.
+    return !m_finderView.lock() && !m_fontView;
 }
 
 bool TabulorViewController::shouldChangeActiveCell()
@@ -721,7 +730,7 @@ void TabulorViewController::updateFormulaBar()
     if (s.IsSingleCell())
     {
         m_formulaBar->setText(activeCellText());
-        m_formulaBar->setAllowEdit(true);
+        m_formulaBar->setAllowEdit(!m_fontView);
         m_formulaBar->setAllowFx(!(m_sheetView && m_sheetView->isInCellEditMode()));
     }
     else
@@ -851,8 +860,12 @@ void TabulorViewController::onActionDone()
 {
     if (!m_doneShown)
         return;
-    // The font and alignment panels, which come first, are not on this
-    // screen yet.
+    if (m_fontView)
+    {
+        onFontFormatDone();
+        return;
+    }
+    // The alignment panel, which comes next, is not on this screen yet.
     if (m_sheetView && m_sheetView->isInCellEditMode())
     {
         // The in-place editor stores its text; a refusal keeps it open.

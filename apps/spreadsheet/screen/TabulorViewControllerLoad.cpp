@@ -7,6 +7,8 @@
 
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/commands/CommandList.h"
+#include "apps/kit/dialogs/ColorPicker.h"
+#include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
@@ -584,6 +586,11 @@ void TabulorViewController::teardownViewer()
         m_pendingOperationTimer->invalidate();
         m_pendingOperationTimer.reset();
     }
+    if (pf::Ref<ColorPicker> picker = m_colorPicker.lock())
+        picker->removeFromSuperview();
+    if (m_fontView && m_fontView->superview() == &view())
+        m_fontView->removeFromSuperview();
+    m_fontView.reset();
     if (m_operationProgressView)
     {
         m_operationProgressView->setDelegate(pf::Weak<OverlayViewDelegate>());

@@ -2,18 +2,23 @@
 // (order, groups, first states, the phone's two replacements), a restore
 // archive from another run with every index off the sheet, an operation
 // whose body throws (the screen never stays frozen), the shell's autosave
-// request on a clean document and an export to a type that is no workbook.
+// request on a clean document, an export to a type that is no workbook, and
+// the formatting commands (bold on the whole sheet behind the overlay, the
+// colours and the automatic colour, the font panel, the number format).
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/commands/ImageTable.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
+#include "apps/spreadsheet/format/NumberFormatManager.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
+#include "foundation/base/CsString.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfKeyedArchiver.h"
@@ -34,6 +39,7 @@
 namespace tabulor_view_controller_test {
 
 using namespace ORX::TB_Engine;
+using ORX::TB_App::TabulorController;
 
 const std::string kGrid = ZV_SOURCE_DIR "/apps/spreadsheet/gui/tests/data/grid.xls";
 
@@ -63,6 +69,14 @@ struct Shell : ZVApplicationInterfaceProtocol
         return false;
     }
 };
+
+void findAlerts(pf::View& view, std::vector<ZVAlertView*>& out)
+{
+    if (auto* a = dynamic_cast<ZVAlertView*>(&view))
+        out.push_back(a);
+    for (const auto& sub : view.subviews())
+        findAlerts(*sub, out);
+}
 
 class TabletScreen : public ::testing::Test
 {
@@ -258,6 +272,11 @@ TEST_F(TabletScreen, OperationWhoseBodyThrowsEndsWithAnAlertAndFreesTheScreen)
                                                               "\"",
                                             "overlay off"};
     EXPECT_EQ(lines, expected);
+    std::vector<ZVAlertView*> alerts;
+    for (pf::Window* w : pf::Window::windows())
+        findAlerts(*w, alerts);
+    ASSERT_EQ(alerts.size(), 1u);
+    alerts[0]->dismissWithClickedButtonIndex(0, false);
     // The next operation starts as usual.
     screen->startOperation([] {});
     settle();
@@ -288,6 +307,90 @@ TEST_F(TabletScreen, CleanAutosaveRequestWritesNothingAndRefusedExportWritesNoth
     screen->exportDidFinish();
     EXPECT_TRUE(std::filesystem::exists(dir + "/out.xlsm"));
     EXPECT_EQ(shell.log, (std::vector<std::string>{"will start", "exported", "did finish"}));
+}
+
+} // namespace tabulor_view_controller_test
+
+namespace tabulor_view_controller_test {
+
+TEST_F(TabletScreen, FormattingCommandsColoursFontPanelAndNumberFormat)
+{
+    open(kGrid);
+    TabulorController& c = *screen->controller();
+    auto select = [&](int top, int left, int bottom, int right) {
+        c.SetActiveCell(TCellRef(top, left), false);
+        c.SetSelectedRange(TCellRange(top, left, bottom, right));
+    };
+    // Bold on a cell at once; on the whole sheet behind the overlay; on all
+    // rows by 255 columns at once again.
+    select(1, 1, 1, 1);
+    const bool bold = c.Engine()->IsBold();
+    command(20)->fireWithSender(nullptr);
+    EXPECT_NE(c.Engine()->IsBold(), bold);
+    EXPECT_FALSE(screen->operationProgressView());
+    select(0, 0, 65535, 255);
+    command(20)->fireWithSender(nullptr);
+    EXPECT_TRUE(screen->operationProgressView());
+    settle();
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen->operationProgressView());
+    select(0, 0, 65535, 254);
+    command(20)->fireWithSender(nullptr);
+    EXPECT_FALSE(screen->operationProgressView());
+
+    // A colour is written as red + green * 256 + blue * 65,536; the
+    // automatic colour (alpha 0) removes it.
+    select(2, 3, 2, 3);
+    uint32_t rgb = 0;
+    screen->setBackgroundColorToModel(pf::Color{128 / 255.0, 0, 1, 1});
+    ASSERT_TRUE(c.Engine()->GetActiveCellColor(rgb));
+    EXPECT_EQ(rgb, 128u + 255u * 65536u);
+    screen->setBackgroundColorToModel(pf::Color::clear());
+    EXPECT_FALSE(c.Engine()->GetActiveCellColor(rgb));
+    screen->setFontColorToModel(pf::Color{0, 1, 0, 1});
+    ASSERT_TRUE(c.Engine()->GetActiveCellFontColor(rgb));
+    EXPECT_EQ(rgb, 255u * 256u);
+    screen->setFontColorToModel(pf::Color::clear());
+    EXPECT_FALSE(c.Engine()->GetActiveCellFontColor(rgb));
+
+    // The colour dialog is on the state stack while shown.
+    command(24)->fireWithSender(nullptr);
+    ASSERT_TRUE(screen->colorPicker());
+    EXPECT_EQ(screen->stateStackMethods().back(), "fontColorPick");
+
+    // The font panel: Done sets its font on the selection and takes it away.
+    close();
+    open(kGrid);
+    TabulorController& c2 = *screen->controller();
+    c2.SetActiveCell(TCellRef(1, 1), false);
+    c2.SetSelectedRange(TCellRange(1, 1, 1, 1));
+    command(29)->fireWithSender(nullptr);
+    ASSERT_TRUE(screen->fontView());
+    EXPECT_EQ(screen->stateStackObjects().back(), "fontView");
+    EXPECT_FALSE(screen->isCellContextEditAllowed());
+    ASSERT_TRUE(screen->doneItem());
+    screen->onActionDone();
+    EXPECT_FALSE(screen->fontView());
+    EXPECT_TRUE(screen->stateStackMethods().empty());
+    EXPECT_TRUE(screen->isCellContextEditAllowed());
+
+    // The number format chooser: the chosen format's code goes on the
+    // selection; a cancel changes nothing.
+    screen->numberFormatPressed();
+    ASSERT_TRUE(screen->numFormatController());
+    EXPECT_EQ(screen->stateStackMethods().back(), "numberFormatPressed");
+    EXPECT_TRUE(screen->setNumberFormat(NumberFormatManager::CreateWithFormatString(u"0.00%")));
+    EXPECT_FALSE(screen->numFormatController());
+    CsString code;
+    c2.Model()->GetActiveCellNumberFormatString(code);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(code.m_pBuffer), code.m_ulCount), u"0.00%");
+    screen->numberFormatPressed();
+    EXPECT_TRUE(screen->numberFormatDidCancel());
+    c2.Model()->GetActiveCellNumberFormatString(code);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(code.m_pBuffer), code.m_ulCount), u"0.00%");
+    EXPECT_TRUE(screen->stateStackMethods().empty());
+    settle();
 }
 
 } // namespace tabulor_view_controller_test
