@@ -11,7 +11,9 @@
                  inserts, (14,0) and (15,0) deletes, (0,1) number format,
                  (1,3) and (2,3) undo and redo, (1,4) alignment, (1,5)-(4,5)
                  copy, paste, cut, clear;
-  previous.png, next.png   the find bar's arrows (20 x 20).
+  previous.png, next.png   the find bar's arrows (20 x 20);
+  BlueButton.png the alignment panel's "Default" button (13 x 37, stretched
+                 between caps of 6 points).
 
   make_toolbar_art.py [FOLDER]   (default: TabulorViewerRes beside this script)
 
@@ -126,12 +128,29 @@ def arrow(right):
     return img.resize((20, 20), Image.LANCZOS)
 
 
+def blue_button():
+    w, h = 13, 37
+    img = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for y in range(h * K):
+        t = y / float(h * K)
+        c = (int(70 + 40 * (1 - t)), int(110 + 50 * (1 - t)), int(200 + 40 * (1 - t)), 255)
+        d.line([(0, y), (w * K, y)], fill=c)
+    mask = Image.new("L", (w * K, h * K), 0)
+    ImageDraw.Draw(mask).rounded_rectangle([0, 0, w * K - 1, h * K - 1], radius=6 * K, fill=255)
+    img.putalpha(mask)
+    ImageDraw.Draw(img).rounded_rectangle([0, 0, w * K - 1, h * K - 1], radius=6 * K, outline=(30, 50, 110, 255),
+                                         width=K)
+    return img.resize((w, h), Image.LANCZOS)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                   "TabulorViewerRes")
     draw_table().save(os.path.join(folder, "toolbar.png"))
     arrow(False).save(os.path.join(folder, "previous.png"))
     arrow(True).save(os.path.join(folder, "next.png"))
+    blue_button().save(os.path.join(folder, "BlueButton.png"))
 
 
 if __name__ == "__main__":

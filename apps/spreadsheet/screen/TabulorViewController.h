@@ -24,6 +24,7 @@
 #include "apps/spreadsheet/gui/sheet/FormulaBar.h"
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
+#include "apps/spreadsheet/panels/AlignmentComponent.h"
 
 #include <atomic>
 #include <functional>
@@ -66,7 +67,8 @@ class TabulorViewController : public ZVViewController,
                               public SheetViewOutlet,
                               public FormulaBarEventsDelegate,
                               public FinderViewDelegate,
-                              public OverlayViewDelegate
+                              public OverlayViewDelegate,
+                              public AlignmentComponentDelegate
 {
 public:
     // Save results: also the code of the "TBApplication" error.
@@ -222,6 +224,12 @@ public:
     void numberFormatPressed();
     bool setNumberFormat(const std::shared_ptr<NumberFormat>& format);
     bool numberFormatDidCancel();
+    void showAlignmentComponent();
+    void onAlignmentDone();
+    int alignmentComponentRequestGeneralType() override;
+    void alignmentComponentWasShown() override;
+    void alignmentComponentWasHidden() override;
+    AlignmentComponent* alignmentComponent() const { return m_alignmentComponent.lock().get(); }
     FontPickerView* fontView() const { return m_fontView.get(); }
     ColorPicker* colorPicker() const { return m_colorPicker.lock().get(); }
     NumberFormatController* numFormatController() const { return m_numFormatController.get(); }
@@ -229,8 +237,10 @@ public:
     // -- The core's container calls ----------------------------------------
     void updateFormulaBar() override;
     void updateFontPicker() override;
-    void applyAlignment() override {}
-    void updateAlignmentComponent() override {}
+    // From the active cell's format into the open alignment panel.
+    void updateAlignmentComponent() override;
+    // The open alignment panel's values onto the selection.
+    void applyAlignment() override;
     void stopOperation() override;
     void registerUndoOperation() override;
     void resetUndoOperationStack() override;
@@ -371,6 +381,7 @@ private:
     std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
     pf::Weak<FinderView> m_finderView;
     pf::Ref<FontPickerView> m_fontView;
+    pf::Weak<AlignmentComponent> m_alignmentComponent;
     pf::Weak<ColorPicker> m_colorPicker;
     pf::Ref<NumberFormatController> m_numFormatController;
     pf::Ref<pf::BarButtonItem> m_doneButton;

@@ -65,8 +65,8 @@ template <class F> CommandController::Selector act(F f)
     return [f](pf::Object& d, pf::Object*, pf::Object*) { f(static_cast<TabulorViewController&>(d)); };
 }
 
-// The alignment panel's and the worksheet dialog's actions, which this
-// screen does not run yet: registered so that the table is whole.
+// The worksheet dialog's action, which this screen does not run yet:
+// registered so that the table is whole.
 CommandController::Selector later()
 {
     return [](pf::Object&, pf::Object*, pf::Object*) {};
@@ -95,7 +95,7 @@ void TabulorViewController::initCommandList()
     createFormatGroupController(*list);
     const int plain = CommandController::kTypePlain, group = CommandController::kTypeGroup;
     const int off = CommandController::kStateDisabled;
-    registerCommand(*list, 9, command(plain, u"Alignment", 1, 4, later()));
+    registerCommand(*list, 9, command(plain, u"Alignment", 1, 4, act([](auto& s) { s.showAlignmentComponent(); })));
     registerCommand(*list, 3, command(plain, u"Select worksheet", 6, 0, later()));
     registerCommand(*list, 51, command(plain, u"Insert rows - above", 10, 0, act([](auto& s) { s.insertRowsBefore(); }), off));
     registerCommand(*list, 52, command(plain, u"Insert rows - below", 11, 0, act([](auto& s) { s.insertRowsAfter(); }), off));
@@ -248,7 +248,9 @@ void TabulorViewController::centerProgressView()
 bool TabulorViewController::responds(const char* selector) const
 {
     const std::string s = selector;
-    return s == "overlayViewDidDismiss:finished:" || s == "finderViewSearchButtonPressed:" ||
+    return s == "overlayViewDidDismiss:finished:" || s == "applyAlignment" ||
+           s == "alignmentComponentRequestGeneralType" || s == "alignmentComponentWasShown" ||
+           s == "alignmentComponentWasHidden" || s == "finderViewSearchButtonPressed:" ||
            s == "finderViewNextButtonPressed" || s == "finderViewPreviousButtonPressed" ||
            s == "finderViewWillHidden" || s == "finderViewWasHidden";
 }
@@ -634,7 +636,8 @@ const pf::SelectorTable<ZVViewController>& TabulorViewController::stateMethods()
         {"fontFormat", static_cast<Member>(&TabulorViewController::fontFormat)},
         {"fontColorPick", static_cast<Member>(&TabulorViewController::fontColorPick)},
         {"backgroundColorPick", static_cast<Member>(&TabulorViewController::backgroundColorPick)},
-        {"numberFormatPressed", static_cast<Member>(&TabulorViewController::numberFormatPressed)}};
+        {"numberFormatPressed", static_cast<Member>(&TabulorViewController::numberFormatPressed)},
+        {"showAlignmentComponent", static_cast<Member>(&TabulorViewController::showAlignmentComponent)}};
     return table;
 }
 
@@ -649,6 +652,8 @@ StateStorageProtocol* TabulorViewController::stateObjectForName(const std::strin
         return m_finderView.lock().get();
     if (name == "fontView")
         return m_fontView.get();
+    if (name == "alignmentComponent")
+        return m_alignmentComponent.lock().get();
     if (name == "numFormatController")
         return m_numFormatController.get();
     return nullptr;
@@ -705,8 +710,7 @@ bool TabulorViewController::becomeFirstResponder()
 
 bool TabulorViewController::isCellContextEditAllowed()
 {
-    // No alignment panel on this screen yet.
-    return !m_finderView.lock() && !m_fontView;
+    return !m_finderView.lock() && !m_fontView && !m_alignmentComponent.lock();
 }
 
 bool TabulorViewController::shouldChangeActiveCell()
@@ -730,7 +734,7 @@ void TabulorViewController::updateFormulaBar()
     if (s.IsSingleCell())
     {
         m_formulaBar->setText(activeCellText());
-        m_formulaBar->setAllowEdit(!m_fontView);
+        m_formulaBar->setAllowEdit(!m_fontView && !m_alignmentComponent.lock());
         m_formulaBar->setAllowFx(!(m_sheetView && m_sheetView->isInCellEditMode()));
     }
     else
@@ -865,7 +869,11 @@ void TabulorViewController::onActionDone()
         onFontFormatDone();
         return;
     }
-    // The alignment panel, which comes next, is not on this screen yet.
+    if (m_alignmentComponent.lock())
+    {
+        onAlignmentDone();
+        return;
+    }
     if (m_sheetView && m_sheetView->isInCellEditMode())
     {
         // The in-place editor stores its text; a refusal keeps it open.

@@ -1,7 +1,7 @@
 // The spreadsheet screen's formatting actions: bold and italic (the whole
 // sheet as a background operation), the text and fill colour dialogs (the
 // automatic colour removes the colour), the font panel sliding in from the
-// bottom, and the number-format chooser. Each open panel is on the state
+// bottom, the alignment panel and the number-format chooser. Each open panel is on the state
 // stack, so that a restored screen opens it again.
 #include "apps/spreadsheet/screen/TabulorViewController.h"
 
@@ -17,6 +17,11 @@
 #include "apps/spreadsheet/format/NumberFormatManager.h"
 #include "apps/spreadsheet/panels/numformat/NumberFormatController.h"
 #include "apps/spreadsheet/screen/TabulorScreenInternal.h"
+#include "engines/spreadsheet/workbook/CWorkbook.h"
+#include "engines/spreadsheet/workbook/ExcelContentFormat.h"
+#include "engines/spreadsheet/workbook/ISpreadSheet.h"
+#include "engines/spreadsheet/workbook/TCell.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
 #include "platform/runtime/PfThread.h"
@@ -346,4 +351,164 @@ bool TabulorViewController::numberFormatDidCancel()
     updateFormulaBar();
     becomeFirstResponder();
     return true;
+}
+
+// -- The alignment panel -------------------------------------------------------------------------
+
+namespace tabulor_alignment {
+
+// Panel horizontal 0 left, 1 centre, 2 right, 3 general; the engine's 1, 2,
+// 3, 0 (anything else reads as left on the panel, goes as general to the
+// engine).
+int panelHorizontal(int engine)
+{
+    switch (engine)
+    {
+    case ORX::TB_Engine::TCellFormat::EHorLeft: return 0;
+    case ORX::TB_Engine::TCellFormat::EHorCentre: return 1;
+    case ORX::TB_Engine::TCellFormat::EHorRight: return 2;
+    case ORX::TB_Engine::TCellFormat::EHorGeneral: return 3;
+    default: return 0;
+    }
+}
+
+int engineHorizontal(int panel)
+{
+    switch (panel)
+    {
+    case 0: return ORX::TB_Engine::TCellFormat::EHorLeft;
+    case 1: return ORX::TB_Engine::TCellFormat::EHorCentre;
+    case 2: return ORX::TB_Engine::TCellFormat::EHorRight;
+    default: return ORX::TB_Engine::TCellFormat::EHorGeneral;
+    }
+}
+
+// Panel vertical 0 top, 1 centre, 2 bottom; the engine's 2, 1, 0.
+int panelVertical(int engine)
+{
+    return engine == ORX::TB_Engine::TCellFormat::EVerTop ? 0 : engine == ORX::TB_Engine::TCellFormat::EVerCentre ? 1 : 2;
+}
+
+int engineVertical(int panel)
+{
+    return panel == 0 ? ORX::TB_Engine::TCellFormat::EVerTop
+                      : panel == 1 ? ORX::TB_Engine::TCellFormat::EVerCentre : ORX::TB_Engine::TCellFormat::EVerBottom;
+}
+
+} // namespace tabulor_alignment
+
+void TabulorViewController::showAlignmentComponent()
+{
+    if (!m_loaded || m_alignmentComponent.lock())
+        return;
+    const pg::Rect b = view().bounds();
+    pf::Ref<AlignmentComponent> panel =
+        AlignmentComponent::create(pg::Rect{0, b.h / 2 + 70, b.w, std::max(0.0, b.h / 2 - 70)});
+    m_alignmentComponent = panel;
+    updateAlignmentComponent();
+    panel->setDelegate(this);
+    view().addSubview(panel);
+    panel->show();
+    showDoneButton();
+    stateStackMethods().push_back("showAlignmentComponent");
+    stateStackObjects().push_back("alignmentComponent");
+}
+
+void TabulorViewController::alignmentComponentWasShown()
+{
+    pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock();
+    if (!panel || !m_sheetView)
+        return;
+    const pg::Rect f = m_sheetView->frame();
+    m_sheetView->setFrame(pg::Rect{f.x, f.y, f.w, std::max(0.0, f.h - panelOverGrid(panel->frame().h))});
+    m_sheetView->layoutIfNeeded();
+    m_sheetView->refreshContent();
+    m_sheetView->scrollToActiveCell();
+    if (m_formulaBar)
+        m_formulaBar->setAllowEdit(false);
+}
+
+void TabulorViewController::updateAlignmentComponent()
+{
+    pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock();
+    if (!panel)
+        return;
+    const ORX::TB_Engine::TCellFormat format = m_controller->Engine()->GetActiveCellFormat();
+    const int h = tabulor_alignment::panelHorizontal(format.horAlign);
+    if (h == 3)
+        panel->setGeneralType(alignmentComponentRequestGeneralType());
+    panel->setHorizontalAlignmentVerticalAlignment(h, tabulor_alignment::panelVertical(format.verAlign));
+    panel->setWrapping(format.wrapText);
+}
+
+void TabulorViewController::applyAlignment()
+{
+    pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock();
+    if (!panel)
+        return;
+    const auto h = ORX::TB_Engine::TCellFormat::THorAlign(tabulor_alignment::engineHorizontal(panel->horizontalAlignment()));
+    const auto v = ORX::TB_Engine::TCellFormat::TVerAlign(tabulor_alignment::engineVertical(panel->verticalAlignment()));
+    const bool wrap = panel->wrapping();
+    ORX::TB_App::EngineProxy* engine = m_controller->Engine();
+    withWorkLock([engine, h, v, wrap] { engine->SetAlignment(h, v, wrap); });
+    tellEdit("format: align " + std::to_string(panel->horizontalAlignment()) + " " +
+             std::to_string(panel->verticalAlignment()) + (wrap ? " wrap" : " nowrap"));
+    if (m_sheetView)
+        m_sheetView->invalidate();
+}
+
+int TabulorViewController::alignmentComponentRequestGeneralType()
+{
+    using ORX::TB_Engine::TCellData;
+    ORX::TB_App::TabulorModel* model = m_controller->Model();
+    ORX::TB_Engine::ISpreadSheet* sheet = model ? model->ActiveSheet() : nullptr;
+    if (!sheet)
+        return 0;
+    const ORX::TB_Engine::TCellRefEx a = m_controller->ActiveCell();
+    ORX::TB_Engine::TCell cell(ORX::TB_Engine::TCellRef(a.row, a.col));
+    if (!sheet->GetCellCopy(cell) || cell.value.IsEmpty())
+        return 0;
+    switch (cell.value.type)
+    {
+    case TCellData::EBoolean:
+    case TCellData::EError: return 2;
+    case TCellData::ENumber:
+    {
+        // A number shown by a text section of its format sits on the left.
+        const ORX::TB_Engine::TCellFormat format = m_controller->Engine()->GetActiveCellFormat();
+        const ORX::TB_Engine::TFormatTable& formats = m_document->GetWorkbook()->FormatTable();
+        if (format.contentFormatIndex >= 0 && format.contentFormatIndex < formats.Count())
+            if (const ORX::TB_Engine::ExcelContentFormat* f = formats.GetL(format.contentFormatIndex))
+                if (const ORX::TB_Engine::ExcelContentFormatClause* clause =
+                        f->GetRelevantNumericClause(cell.value.GetNumber()))
+                    if (clause->clauseType == ORX::TB_Engine::ExcelContentFormatClause::EText)
+                        return 0;
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+void TabulorViewController::onAlignmentDone()
+{
+    pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock();
+    if (!panel)
+        return;
+    if (m_sheetView)
+    {
+        const pg::Rect f = m_sheetView->frame();
+        m_sheetView->setFrame(pg::Rect{f.x, f.y, f.w, f.h + panelOverGrid(panel->frame().h)});
+        m_sheetView->layoutIfNeeded();
+        m_sheetView->refreshContent();
+    }
+    panel->hide();
+    if (!finderView())
+        hideDoneButton();
+}
+
+void TabulorViewController::alignmentComponentWasHidden()
+{
+    m_alignmentComponent.reset();
+    updateFormulaBar();
+    popState(*this, "showAlignmentComponent");
 }

@@ -118,6 +118,11 @@ TabulorViewController::~TabulorViewController()
     m_queue.reset();
     if (m_sheetView)
         m_sheetView->setViewControllerOutlet(nullptr);
+    if (pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock())
+    {
+        panel->setDelegate(nullptr);
+        panel->removeFromSuperview();
+    }
     if (m_toolbar)
     {
         // The toolbar observes the shared list's commands, which its items
@@ -588,6 +593,8 @@ void TabulorViewController::teardownViewer()
     }
     if (pf::Ref<ColorPicker> picker = m_colorPicker.lock())
         picker->removeFromSuperview();
+    if (pf::Ref<AlignmentComponent> panel = m_alignmentComponent.lock())
+        panel->setDelegate(nullptr);
     if (m_fontView && m_fontView->superview() == &view())
         m_fontView->removeFromSuperview();
     m_fontView.reset();

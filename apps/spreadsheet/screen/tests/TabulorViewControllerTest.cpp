@@ -4,7 +4,8 @@
 // whose body throws (the screen never stays frozen), the shell's autosave
 // request on a clean document, an export to a type that is no workbook, and
 // the formatting commands (bold on the whole sheet behind the overlay, the
-// colours and the automatic colour, the font panel, the number format).
+// colours and the automatic colour, the font panel, the number format, the
+// alignment panel's mapping, general type, Default and saved state).
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
@@ -17,11 +18,13 @@
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
+#include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
@@ -29,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -391,6 +395,114 @@ TEST_F(TabletScreen, FormattingCommandsColoursFontPanelAndNumberFormat)
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(code.m_pBuffer), code.m_ulCount), u"0.00%");
     EXPECT_TRUE(screen->stateStackMethods().empty());
     settle();
+}
+
+} // namespace tabulor_view_controller_test
+
+namespace tabulor_view_controller_test {
+
+TEST_F(TabletScreen, AlignmentPanelMapsBothWaysAndKnowsTheGeneralType)
+{
+    open(kGrid);
+    TabulorController& c = *screen->controller();
+    auto at = [&](int row, int col) {
+        c.SetActiveCell(TCellRef(row, col), false);
+        c.SetSelectedRange(TCellRange(row, col, row, col));
+    };
+    auto set = [&](int row, int col, const char* text) {
+        at(row, col);
+        ASSERT_TRUE(screen->setCellContent(std::u16string(text, text + std::strlen(text))));
+    };
+    // The general type by the active cell's value: none 0, text 0, number
+    // 1 (right), boolean and error 2 (centre).
+    set(40, 1, "12");
+    set(40, 2, "words");
+    set(40, 3, "=1=1");
+    set(40, 4, "=1/0");
+    const struct
+    {
+        int col, type;
+    } types[] = {{0, 0}, {1, 1}, {2, 0}, {3, 2}, {4, 2}};
+    for (const auto& t : types)
+    {
+        at(40, t.col);
+        EXPECT_EQ(screen->alignmentComponentRequestGeneralType(), t.type) << t.col;
+    }
+
+    at(41, 1);
+    command(9)->fireWithSender(nullptr);
+    AlignmentComponent* panel = screen->alignmentComponent();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(screen->stateStackObjects().back(), "alignmentComponent");
+    EXPECT_FALSE(screen->isCellContextEditAllowed());
+    using F = TCellFormat;
+    // Engine (horizontal, vertical) to panel and back: the panel's four
+    // horizontal and three vertical positions.
+    const struct
+    {
+        F::THorAlign h;
+        F::TVerAlign v;
+        int ph, pv;
+    } rows[] = {
+        {F::EHorLeft, F::EVerTop, 0, 0},       {F::EHorCentre, F::EVerCentre, 1, 1},
+        {F::EHorRight, F::EVerBottom, 2, 2},   {F::EHorGeneral, F::EVerBottom, 3, 2},
+        {F::EHorJustify, F::EVerJustify, 0, 2},
+    };
+    for (const auto& r : rows)
+    {
+        c.Engine()->SetAlignment(r.h, r.v, true);
+        screen->updateAlignmentComponent();
+        EXPECT_EQ(panel->horizontalAlignment(), r.ph) << int(r.h);
+        EXPECT_EQ(panel->verticalAlignment(), r.pv) << int(r.v);
+        EXPECT_TRUE(panel->wrapping());
+    }
+    lines.clear();
+    for (const auto& r : rows)
+    {
+        if (r.h == F::EHorJustify)
+            continue;
+        panel->setHorizontalAlignmentVerticalAlignment(r.ph, r.pv);
+        panel->setWrapping(false);
+        EXPECT_TRUE(lines.empty()); // values set from the screen apply nothing
+        panel->changeAlignment();
+        const TCellFormat f = c.Engine()->GetActiveCellFormat();
+        EXPECT_EQ(f.horAlign, r.h) << r.ph;
+        EXPECT_EQ(f.verAlign, r.v) << r.pv;
+        EXPECT_FALSE(f.wrapText);
+        lines.clear();
+    }
+    // Default: general and bottom, placed by the cell's general type, the
+    // wrap switch kept.
+    set(41, 1, "5");
+    panel = screen->alignmentComponent();
+    panel->setHorizontalAlignmentVerticalAlignment(0, 0);
+    panel->setWrapping(true);
+    panel->defaultOn();
+    EXPECT_EQ(panel->generalType(), 1);
+    const TCellFormat f = c.Engine()->GetActiveCellFormat();
+    EXPECT_EQ(f.horAlign, F::EHorGeneral);
+    EXPECT_EQ(f.verAlign, F::EVerBottom);
+    EXPECT_TRUE(f.wrapText);
+    // A saved state comes back without being applied.
+    pf::KeyedArchiver archiver;
+    archiver.encodeBool("IsWrapKey", false);
+    archiver.encodeInt32("HorAlignKey", 2);
+    archiver.encodeInt32("VerAlignKey", 0);
+    pf::KeyedUnarchiver unarchiver(archiver.finishEncoding());
+    lines.clear();
+    panel->loadStateWithCoder(unarchiver);
+    EXPECT_EQ(panel->horizontalAlignment(), 2);
+    EXPECT_EQ(panel->verticalAlignment(), 0);
+    EXPECT_FALSE(panel->wrapping());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(c.Engine()->GetActiveCellFormat().horAlign, F::EHorGeneral);
+    // Done slides it out; once hidden it is off the state stack.
+    screen->onActionDone();
+    settle();
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen->alignmentComponent());
+    EXPECT_TRUE(screen->stateStackMethods().empty());
 }
 
 } // namespace tabulor_view_controller_test
