@@ -9,6 +9,7 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
 #include "platform/runtime/PfClock.h"
@@ -135,7 +136,74 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         return false;
     const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell", "menu",
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
-                                                   "find-prev", "hold", "release", "export", "swatch"});
+                                                   "find-prev", "hold", "release", "export", "swatch", "sheets",
+                                                   "pick", "type-name", "drag-row", "delete-row", "dialog"});
+    if (what >= 19)
+    {
+        // The worksheet dialog shown (command 3 opens it).
+        TabulorViewController& s = sheetScreen(line, running);
+        WorksheetSelectDlg* dlg = s.worksheetSelect();
+        auto list = [&] {
+            ORX::TB_App::TabulorModel& model = *s.controller()->Model();
+            std::vector<CsString> names;
+            model.BuildWorksheetsNameArray(names);
+            std::string text;
+            for (const CsString& n : names)
+                text += (text.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(u16Of(&n));
+            m_say("sheets [" + text + "] active=" + std::to_string(model.ActiveIndex()));
+        };
+        if (what == 19)
+        {
+            list();
+            return true;
+        }
+        if (!dlg)
+            line.error("no worksheet dialog is shown");
+        pf::Ref<pf::Object> keep = dlg->shared_from_this();
+        switch (what)
+        {
+        case 20:
+        {
+            // A tap on a row: a sheet outside list editing, the add row (0)
+            // or a sheet (section 1) in it.
+            const int row = line.integer("row", 0, 10000);
+            if (dlg->isListEditing())
+                dlg->tapRow(row == 0 && line.accept("add") ? 0 : 1, row);
+            else
+                dlg->tapRow(0, row);
+            break;
+        }
+        case 21:
+        {
+            if (!dlg->isTypingName())
+                line.error("no worksheet name is being typed");
+            const std::u16string name = line.text();
+            m_say(std::string("sheets: name ") + (dlg->confirmName(name) ? "taken" : "refused"));
+            break;
+        }
+        case 22:
+        {
+            const int from = line.integer("from row", 0, 10000), to = line.integer("to row", 0, 10000);
+            dlg->moveSheet(unsigned(from), unsigned(to));
+            break;
+        }
+        case 23: dlg->removeSheet(unsigned(line.integer("row", 0, 10000))); break;
+        case 24:
+        {
+            const int how = line.choice("dialog button", {"edit", "done-editing", "cancel"});
+            if (how == 0)
+                dlg->edit();
+            else if (how == 1)
+                dlg->doneListsEditing();
+            else
+                dlg->cancel();
+            break;
+        }
+        default: break;
+        }
+        settle();
+        return true;
+    }
     if (what == 15 || what == 16)
     {
         // Loads, saves and operations that start while the hold is on wait

@@ -35,6 +35,12 @@ struct ScriptLine;
 //                           until the release or their cancel
 //   sheet swatch N|auto     taps a swatch (from 0) or the automatic bar of the
 //                           colour dialog shown
+//   sheet sheets            prints sheets [NAMES] active=N
+//   sheet dialog edit|done-editing|cancel   the worksheet dialog's buttons
+//   sheet pick ROW [add]    a tap on the dialog's row (add: the add row)
+//   sheet type-name "TEXT"  confirms the typed worksheet name
+//   sheet drag-row F T      moves the dialog's row F to T
+//   sheet delete-row R      deletes the dialog's row R
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,

@@ -25,6 +25,7 @@
 #include "apps/spreadsheet/gui/sheet/SheetView.h"
 #include "apps/spreadsheet/gui/sheet/SheetViewOutlet.h"
 #include "apps/spreadsheet/panels/AlignmentComponent.h"
+#include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
 
 #include <atomic>
 #include <functional>
@@ -68,7 +69,8 @@ class TabulorViewController : public ZVViewController,
                               public FormulaBarEventsDelegate,
                               public FinderViewDelegate,
                               public OverlayViewDelegate,
-                              public AlignmentComponentDelegate
+                              public AlignmentComponentDelegate,
+                              public WorksheetSelectDelegate
 {
 public:
     // Save results: also the code of the "TBApplication" error.
@@ -179,7 +181,7 @@ public:
     bool bgOperationIsRunning() const { return m_bgOperationIsRunning; }
     OverlayView* operationProgressView() const { return m_operationProgressView.get(); }
 
-    void undo();
+    void undo() override;
     void redo();
     pf::UndoManager& screenUndoManager();
     void simulateShakeGesture();
@@ -230,6 +232,19 @@ public:
     void alignmentComponentWasShown() override;
     void alignmentComponentWasHidden() override;
     AlignmentComponent* alignmentComponent() const { return m_alignmentComponent.lock().get(); }
+    // The worksheet dialog and its edits, carried out on the model at once;
+    // an edit the model does not make is answered no.
+    void selectWorksheet();
+    void worksheetSelectDone(unsigned index) override;
+    bool worksheetSelectShouldAddSheetWithName(const std::u16string& name) override;
+    bool worksheetSelectShouldRenameSheetWithIndexNewName(unsigned index, const std::u16string& name) override;
+    bool worksheetSelectShouldRemoveSheetWithIndex(unsigned index) override;
+    bool worksheetSelectShouldMoveSheetWithIndexToIndex(unsigned from, unsigned to) override;
+    void worksheetSelectDidRemoveSheet() override;
+    void worksheetSelectDidMoveSheet() override;
+    WorksheetSelectDlg* worksheetSelect() const { return m_worksheetSelect.get(); }
+    // "Version Information": the program's name and version.
+    void showBuildVersion();
     FontPickerView* fontView() const { return m_fontView.get(); }
     ColorPicker* colorPicker() const { return m_colorPicker.lock().get(); }
     NumberFormatController* numFormatController() const { return m_numFormatController.get(); }
@@ -382,6 +397,7 @@ private:
     pf::Weak<FinderView> m_finderView;
     pf::Ref<FontPickerView> m_fontView;
     pf::Weak<AlignmentComponent> m_alignmentComponent;
+    pf::Ref<WorksheetSelectDlg> m_worksheetSelect;
     pf::Weak<ColorPicker> m_colorPicker;
     pf::Ref<NumberFormatController> m_numFormatController;
     pf::Ref<pf::BarButtonItem> m_doneButton;

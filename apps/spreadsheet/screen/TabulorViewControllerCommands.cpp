@@ -65,9 +65,8 @@ template <class F> CommandController::Selector act(F f)
     return [f](pf::Object& d, pf::Object*, pf::Object*) { f(static_cast<TabulorViewController&>(d)); };
 }
 
-// The worksheet dialog's action, which this screen does not run yet:
-// registered so that the table is whole.
-CommandController::Selector later()
+// Groups open their members and "Cell borders" has no action here.
+CommandController::Selector noAction()
 {
     return [](pf::Object&, pf::Object*, pf::Object*) {};
 }
@@ -96,14 +95,14 @@ void TabulorViewController::initCommandList()
     const int plain = CommandController::kTypePlain, group = CommandController::kTypeGroup;
     const int off = CommandController::kStateDisabled;
     registerCommand(*list, 9, command(plain, u"Alignment", 1, 4, act([](auto& s) { s.showAlignmentComponent(); })));
-    registerCommand(*list, 3, command(plain, u"Select worksheet", 6, 0, later()));
+    registerCommand(*list, 3, command(plain, u"Select worksheet", 6, 0, act([](auto& s) { s.selectWorksheet(); })));
     registerCommand(*list, 51, command(plain, u"Insert rows - above", 10, 0, act([](auto& s) { s.insertRowsBefore(); }), off));
     registerCommand(*list, 52, command(plain, u"Insert rows - below", 11, 0, act([](auto& s) { s.insertRowsAfter(); }), off));
     registerCommand(*list, 53, command(plain, u"Insert columns - left", 12, 0, act([](auto& s) { s.insertColumnsBefore(); }), off));
     registerCommand(*list, 54, command(plain, u"Insert columns - right", 13, 0, act([](auto& s) { s.insertColumnsAfter(); }), off));
     registerCommand(*list, 61, command(plain, u"Delete rows", 14, 0, act([](auto& s) { s.deleteRows(); }), off));
     registerCommand(*list, 62, command(plain, u"Delete columns", 15, 0, act([](auto& s) { s.deleteColumns(); }), off));
-    pf::Ref<CommandController> rows = command(group, u"Row/col operations", 1, 0, later());
+    pf::Ref<CommandController> rows = command(group, u"Row/col operations", 1, 0, noAction());
     for (uint32_t id : {53u, 54u, 51u, 52u, 0u, 62u, 61u})
         rows->addCommand(id);
     registerCommand(*list, 5, rows);
@@ -114,13 +113,13 @@ void TabulorViewController::initCommandList()
     registerCommand(*list, 72, command(plain, u"Copy", 1, 5, act([](auto& s) { s.clipboardCopy(); })));
     registerCommand(*list, 73, command(plain, u"Paste", 2, 5, act([](auto& s) { s.clipboardPaste(); })));
     registerCommand(*list, 74, command(plain, u"Clear all", 4, 5, act([](auto& s) { s.clipboardDelete(); })));
-    pf::Ref<CommandController> find = command(group, u"Find", 4, 0, later());
+    pf::Ref<CommandController> find = command(group, u"Find", 4, 0, noAction());
     for (uint32_t id : {41u, 43u, 42u})
         find->addCommand(id);
     registerCommand(*list, 4, find);
     registerCommand(*list, 81, command(plain, u"Undo", 1, 3, act([](auto& s) { s.undo(); }), off));
     registerCommand(*list, 82, command(plain, u"Redo", 2, 3, act([](auto& s) { s.redo(); }), off));
-    pf::Ref<CommandController> actions = command(group, u"Actions operations", 2, 0, later());
+    pf::Ref<CommandController> actions = command(group, u"Actions operations", 2, 0, noAction());
     for (uint32_t id : {81u, 82u})
         actions->addCommand(id);
     registerCommand(*list, 8, actions);
@@ -135,10 +134,10 @@ void TabulorViewController::createFormatGroupController(CommandList& list)
     registerCommand(list, 25, command(plain, u"Background color", 5, 0, act([](auto& s) { s.backgroundColorPick(); })));
     // "cellBordersPressed" has no action on this screen: the command stays
     // disabled.
-    registerCommand(list, 27, command(plain, u"Cell borders", 7, 0, later(), CommandController::kStateDisabled));
+    registerCommand(list, 27, command(plain, u"Cell borders", 7, 0, noAction(), CommandController::kStateDisabled));
     registerCommand(list, 28, command(plain, u"Number format", 0, 1, act([](auto& s) { s.numberFormatPressed(); })));
     registerCommand(list, 29, command(plain, u"Text format", 6, 0, act([](auto& s) { s.fontFormat(); })));
-    pf::Ref<CommandController> format = command(CommandController::kTypeGroup, u"Format", 0, 0, later());
+    pf::Ref<CommandController> format = command(CommandController::kTypeGroup, u"Format", 0, 0, noAction());
     for (uint32_t id : {20u, 21u, 0u, 29u, 24u, 25u, 27u, 0u, 28u})
         format->addCommand(id);
     registerCommand(list, 2, format);
@@ -250,7 +249,7 @@ bool TabulorViewController::responds(const char* selector) const
     const std::string s = selector;
     return s == "overlayViewDidDismiss:finished:" || s == "applyAlignment" ||
            s == "alignmentComponentRequestGeneralType" || s == "alignmentComponentWasShown" ||
-           s == "alignmentComponentWasHidden" || s == "finderViewSearchButtonPressed:" ||
+           s == "alignmentComponentWasHidden" || s.rfind("worksheetSelect", 0) == 0 || s == "finderViewSearchButtonPressed:" ||
            s == "finderViewNextButtonPressed" || s == "finderViewPreviousButtonPressed" ||
            s == "finderViewWillHidden" || s == "finderViewWasHidden";
 }
@@ -292,6 +291,12 @@ void TabulorViewController::performEdit(std::function<void()> fn)
 
 void TabulorViewController::registerUndoOperation()
 {
+    // While the worksheet dialog is up, its undo manager takes the step.
+    if (m_worksheetSelect)
+    {
+        m_worksheetSelect->registerUndoOperation();
+        return;
+    }
     pf::UndoManager& undo = screenUndoManager();
     pf::Ref<pf::Object> self = shared_from_this();
     undo.beginUndoGrouping();
@@ -302,6 +307,11 @@ void TabulorViewController::registerUndoOperation()
 
 void TabulorViewController::resetUndoOperationStack()
 {
+    if (m_worksheetSelect)
+    {
+        m_worksheetSelect->resetUndoOperationStack();
+        return;
+    }
     ZV_ASSERT(true, "Undo manager should not be nil");
     screenUndoManager().removeAllActionsWithTarget(this);
 }
@@ -637,7 +647,8 @@ const pf::SelectorTable<ZVViewController>& TabulorViewController::stateMethods()
         {"fontColorPick", static_cast<Member>(&TabulorViewController::fontColorPick)},
         {"backgroundColorPick", static_cast<Member>(&TabulorViewController::backgroundColorPick)},
         {"numberFormatPressed", static_cast<Member>(&TabulorViewController::numberFormatPressed)},
-        {"showAlignmentComponent", static_cast<Member>(&TabulorViewController::showAlignmentComponent)}};
+        {"showAlignmentComponent", static_cast<Member>(&TabulorViewController::showAlignmentComponent)},
+        {"selectWorksheet", static_cast<Member>(&TabulorViewController::selectWorksheet)}};
     return table;
 }
 
@@ -654,6 +665,8 @@ StateStorageProtocol* TabulorViewController::stateObjectForName(const std::strin
         return m_fontView.get();
     if (name == "alignmentComponent")
         return m_alignmentComponent.lock().get();
+    if (name == "worksheetSelect")
+        return m_worksheetSelect.get();
     if (name == "numFormatController")
         return m_numFormatController.get();
     return nullptr;

@@ -8,6 +8,7 @@
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/shell/app/ShellScope.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorDocument.h"
@@ -511,4 +512,131 @@ void TabulorViewController::alignmentComponentWasHidden()
     m_alignmentComponent.reset();
     updateFormulaBar();
     popState(*this, "showAlignmentComponent");
+}
+
+// -- The worksheet dialog ------------------------------------------------------------------------
+
+void TabulorViewController::selectWorksheet()
+{
+    if (!m_loaded || m_worksheetSelect)
+        return;
+    if (m_sheetView)
+        m_sheetView->hideClipboardUI(true);
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    std::vector<CsString> names;
+    model.BuildWorksheetsNameArray(names);
+    // The active sheet keeps its scroll position.
+    if (m_sheetView)
+        model.SetTopLeftCell(m_sheetView->GetTopLeftCell());
+    resignFirstResponder();
+    const pg::Rect t = m_toolbar ? m_toolbar->frame() : view().bounds();
+    m_worksheetSelect = pf::make<WorksheetSelectDlg>(pg::Rect{0, 0, t.w, t.y + t.h}, names, unsigned(model.ActiveIndex()));
+    m_worksheetSelect->setDelegate(this);
+    presentModalViewController(m_worksheetSelect, true);
+    stateStackMethods().push_back("selectWorksheet");
+    stateStackObjects().push_back("worksheetSelect");
+}
+
+bool TabulorViewController::worksheetSelectShouldAddSheetWithName(const std::u16string& name)
+{
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    const int before = model.NumSheets();
+    withWorkLock([&model, &name] { model.AddSheet(toCs(name)); });
+    if (model.NumSheets() != before + 1)
+        return false;
+    m_controller->SetDirty(true);
+    tellEdit("sheets: added \"" + utf8(name) + "\"");
+    return true;
+}
+
+bool TabulorViewController::worksheetSelectShouldRenameSheetWithIndexNewName(unsigned index, const std::u16string& name)
+{
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    if (int(index) >= model.NumSheets())
+        return false;
+    withWorkLock([&model, index, &name] { model.RenameSheet(index, toCs(name)); });
+    std::vector<CsString> names;
+    model.BuildWorksheetsNameArray(names);
+    if (index >= names.size() || fromCs(&names[index]) != name)
+        return false;
+    m_controller->SetDirty(true);
+    tellEdit("sheets: renamed " + std::to_string(index) + " \"" + utf8(name) + "\"");
+    return true;
+}
+
+bool TabulorViewController::worksheetSelectShouldRemoveSheetWithIndex(unsigned index)
+{
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    const int before = model.NumSheets();
+    if (before < 2 || int(index) >= before)
+        return false;
+    withWorkLock([&model, index] { model.RemoveSheet(index); });
+    if (model.NumSheets() != before - 1)
+        return false;
+    m_controller->SetDirty(true);
+    tellEdit("sheets: removed " + std::to_string(index));
+    return true;
+}
+
+bool TabulorViewController::worksheetSelectShouldMoveSheetWithIndexToIndex(unsigned from, unsigned to)
+{
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    if (int(from) >= model.NumSheets() || int(to) >= model.NumSheets())
+        return false;
+    withWorkLock([&model, from, to] { model.MoveSheet(from, to); });
+    m_controller->SetDirty(true);
+    tellEdit("sheets: moved " + std::to_string(from) + " to " + std::to_string(to));
+    return true;
+}
+
+void TabulorViewController::worksheetSelectDidRemoveSheet()
+{
+    if (m_worksheetSelect)
+        m_controller->Model()->SetActiveSheet(int(m_worksheetSelect->activeSheetNumber()));
+}
+
+void TabulorViewController::worksheetSelectDidMoveSheet()
+{
+    worksheetSelectDidRemoveSheet();
+}
+
+void TabulorViewController::worksheetSelectDone(unsigned index)
+{
+    ORX::TB_App::TabulorModel& model = *m_controller->Model();
+    const int active = model.ActiveIndex();
+    if (int(index) < model.NumSheets())
+    {
+        if (int(index) != active)
+            // Drawn as a cross-fade of 0.8 s (the page curl: up towards a
+            // later sheet).
+            tellEdit(std::string("sheets: curl ") + (int(index) > active ? "up" : "down"));
+        withWorkLock([&model, index] { model.SetActiveSheet(int(index)); });
+        if (m_sheetView)
+        {
+            if (int(index) != active)
+            {
+                pf::Ref<SheetView> grid = m_sheetView;
+                grid->setAlpha(0);
+                pf::View::animate(0.8, [grid] { grid->setAlpha(1); });
+            }
+            m_sheetView->ReloadDocument();
+            const ORX::TB_Engine::TCellRef top = model.GetTopLeftCell();
+            const pg::Rect r = m_sheetView->GetCellRect(top, pg::Rect{});
+            const double z = m_sheetView->zoomRate();
+            m_sheetView->setContentOffset(pg::Point{r.x * z + 2, r.y * z + 2});
+            m_sheetView->refreshContent();
+        }
+    }
+    tellEdit("sheets: active " + std::to_string(model.ActiveIndex()) + " of " + std::to_string(model.NumSheets()));
+    m_worksheetSelect.reset();
+    becomeFirstResponder();
+    popState(*this, "selectWorksheet");
+    updateFormulaBar();
+}
+
+void TabulorViewController::showBuildVersion()
+{
+    const std::u16string name = ShellScope::infoValue(u"CFBundleExecutable");
+    const std::u16string version = ShellScope::versionString();
+    showAlert(TabulorLocalizedString(u"Version Information"), name + u" " + version, TabulorLocalizedString(u"OK"));
 }

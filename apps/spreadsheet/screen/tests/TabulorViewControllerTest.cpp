@@ -5,7 +5,9 @@
 // request on a clean document, an export to a type that is no workbook, and
 // the formatting commands (bold on the whole sheet behind the overlay, the
 // colours and the automatic colour, the font panel, the number format, the
-// alignment panel's mapping, general type, Default and saved state).
+// alignment panel's mapping, general type, Default and saved state), and
+// the worksheet dialog (its selection arithmetic, name checks, typing limit
+// and the edits it asks the screen for).
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
@@ -503,6 +505,148 @@ TEST_F(TabletScreen, AlignmentPanelMapsBothWaysAndKnowsTheGeneralType)
     settle();
     EXPECT_FALSE(screen->alignmentComponent());
     EXPECT_TRUE(screen->stateStackMethods().empty());
+}
+
+} // namespace tabulor_view_controller_test
+
+namespace tabulor_view_controller_test {
+
+// A delegate that records and answers as told.
+struct Sheets : WorksheetSelectDelegate
+{
+    std::vector<std::string> calls;
+    bool agree = true;
+    bool responds(const char*) const override { return true; }
+    void worksheetSelectDone(unsigned index) override { calls.push_back("done " + std::to_string(index)); }
+    bool worksheetSelectShouldAddSheetWithName(const std::u16string&) override { return agree; }
+    bool worksheetSelectShouldRenameSheetWithIndexNewName(unsigned, const std::u16string&) override { return agree; }
+    bool worksheetSelectShouldRemoveSheetWithIndex(unsigned) override { return agree; }
+    bool worksheetSelectShouldMoveSheetWithIndexToIndex(unsigned, unsigned) override { return agree; }
+};
+
+std::vector<CsString> sheetNames(std::initializer_list<const char*> names)
+{
+    std::vector<CsString> out;
+    for (const char* n : names)
+    {
+        CsString s;
+        s.append(n);
+        out.push_back(s);
+    }
+    return out;
+}
+
+TEST(WorksheetSelectDialog, SelectionFollowsRemovalsAndMoves)
+{
+    // (selected, removed row, selected after) on five sheets.
+    const struct
+    {
+        unsigned selected, removed, after;
+    } removals[] = {{2, 1, 1}, {2, 2, 2}, {4, 4, 3}, {2, 3, 2}, {0, 0, 0}};
+    for (const auto& r : removals)
+    {
+        Sheets d;
+        WorksheetSelectDlg dlg(pg::Rect{}, sheetNames({"a", "b", "c", "d", "e"}), r.selected);
+        dlg.setDelegate(&d);
+        dlg.removeSheet(r.removed);
+        EXPECT_EQ(dlg.activeSheetNumber(), r.after) << r.selected << " " << r.removed;
+        EXPECT_EQ(dlg.names().size(), 4u);
+    }
+    // (selected, from, to, selected after).
+    const struct
+    {
+        unsigned selected, from, to, after;
+    } moves[] = {{2, 0, 3, 1}, {2, 4, 1, 3}, {2, 2, 4, 4}, {2, 3, 4, 2}, {2, 0, 1, 2}};
+    for (const auto& m : moves)
+    {
+        Sheets d;
+        WorksheetSelectDlg dlg(pg::Rect{}, sheetNames({"a", "b", "c", "d", "e"}), m.selected);
+        dlg.setDelegate(&d);
+        dlg.moveSheet(m.from, m.to);
+        EXPECT_EQ(dlg.activeSheetNumber(), m.after) << m.selected << " " << m.from << "->" << m.to;
+    }
+    // A refusal changes nothing; the last sheet cannot go.
+    Sheets no;
+    no.agree = false;
+    WorksheetSelectDlg dlg(pg::Rect{}, sheetNames({"a", "b"}), 1);
+    dlg.setDelegate(&no);
+    dlg.removeSheet(0);
+    dlg.moveSheet(0, 1);
+    EXPECT_EQ(dlg.names().size(), 2u);
+    EXPECT_EQ(dlg.activeSheetNumber(), 1u);
+    Sheets yes;
+    dlg.setDelegate(&yes);
+    dlg.removeSheet(0);
+    dlg.removeSheet(0);
+    EXPECT_EQ(dlg.names(), (std::vector<std::u16string>{u"b"}));
+    EXPECT_EQ(dlg.activeSheetNumber(), 0u);
+}
+
+TEST(WorksheetSelectDialog, NamesAreCheckedAndTypingStopsAt31)
+{
+    EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(u"Sheet[1]"));
+    for (char16_t c : std::u16string(u"/\\:?*[]"))
+        EXPECT_TRUE(WorksheetSelectDlg::hasForbiddenCharacter(std::u16string(u"a") + c));
+    EXPECT_FALSE(WorksheetSelectDlg::hasForbiddenCharacter(u"Sheet (1) & co."));
+    EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(30, u'x'), u"y"));
+    EXPECT_FALSE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u"y"));
+    EXPECT_TRUE(WorksheetSelectDlg::acceptsChange(std::u16string(31, u'x'), u""));
+}
+
+TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
+{
+    open(kGrid);
+    command(3)->fireWithSender(nullptr);
+    settle();
+    WorksheetSelectDlg* dlg = screen->worksheetSelect();
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(screen->stateStackMethods().back(), "selectWorksheet");
+    pf::Ref<pf::Object> keep = dlg->shared_from_this();
+    dlg->edit();
+    // Add two sheets; a name with "[" and a name another sheet has (exact
+    // comparison) are refused, the same name in another case is not.
+    const std::u16string first = dlg->names()[0];
+    dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
+    EXPECT_FALSE(dlg->confirmName(u"Bad[name"));
+    EXPECT_FALSE(dlg->confirmName(first));
+    std::u16string other = first;
+    for (char16_t& ch : other)
+        if (ch >= u'a' && ch <= u'z')
+            ch = char16_t(ch - u'a' + u'A');
+    ASSERT_NE(other, first);
+    EXPECT_TRUE(dlg->confirmName(other));
+    dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(0, 0));
+    EXPECT_TRUE(dlg->confirmName(u"Third"));
+    EXPECT_EQ(screen->controller()->Model()->NumSheets(), 3);
+    // Renaming a sheet to its own name is accepted.
+    dlg->startEditingForCellAtIndexPath(pf::IndexPath::indexPathForRowInSection(2, 1));
+    EXPECT_TRUE(dlg->confirmName(u"Third"));
+    // Move the third sheet to the front, then pick it: shown on closing.
+    dlg->moveSheet(2, 0);
+    dlg->doneListsEditing();
+    dlg->tapRow(0, 0);
+    settle();
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(screen->worksheetSelect());
+    ORX::TB_App::TabulorModel& model = *screen->controller()->Model();
+    EXPECT_EQ(model.ActiveIndex(), 0);
+    std::vector<CsString> names;
+    model.BuildWorksheetsNameArray(names);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(names[0].m_pBuffer), names[0].m_ulCount), u"Third");
+    EXPECT_TRUE(screen->isDirty());
+    EXPECT_TRUE(screen->stateStackMethods().empty());
+    // Reported once: the dialog's own disappearing again changes nothing.
+    dlg->viewDidDisappear(false);
+    EXPECT_EQ(model.ActiveIndex(), 0);
+    // Dismissing the alerts of the refused names.
+    std::vector<ZVAlertView*> alerts;
+    for (pf::Window* w : pf::Window::windows())
+        findAlerts(*w, alerts);
+    EXPECT_EQ(alerts.size(), 2u);
+    for (ZVAlertView* a : alerts)
+        a->dismissWithClickedButtonIndex(0, false);
 }
 
 } // namespace tabulor_view_controller_test
