@@ -209,9 +209,11 @@ bool PrezmoDocumentController::DeleteSlide(int slideId)
     PZEngine::Prezmo_DOM* model = dom();
     if (!model || GetSlideIndexBySlideId(slideId) < 0)
         return false;
+    // The selection stays at its index, unless that would be past the last
+    // slide left: then the slide before it.
     const int count = GetSlidesCount();
     int selection = m_selectedSlideIndex;
-    if (GetSlideIdBySlideIndex(m_selectedSlideIndex) == slideId && m_selectedSlideIndex >= count - 1)
+    if (m_selectedSlideIndex >= count - 1)
         selection = count - 2;
     const ViewedUiState before(*this, m_selectedSlideIndex);
     const ViewedUiState after(*this, selection);
@@ -341,7 +343,7 @@ bool PrezmoDocumentController::addImageInPoint(const std::shared_ptr<const pf::I
     const pf::Size points = image->size();
     if (box.width < points.w || box.height < points.h)
     {
-        const pf::Size size{std::floor(double(box.width)), std::floor(double(box.height))};
+        const pf::Size size{std::round(double(box.width)), std::round(double(box.height))};
         if (size.w >= 1 && size.h >= 1 && pf::ImageContext::begin(size, false, 1))
         {
             image->drawInRect(pg::Rect{0, 0, size.w, size.h});

@@ -135,7 +135,9 @@ struct Loaded
             std::unique_ptr<PZEngine::ZV_PPT_RichText> text(
                 PZEngine::ZV_PPT_RichText::GetRichText(presentation(), page, object));
             CsString units;
-            text->ConvertToString(units);
+            text->GetString(0, text->GetLength(), units);
+            if (units.m_ulCount && units.m_pBuffer[units.m_ulCount - 1] == 13)
+                --units.m_ulCount;
             for (uint32_t k = 0; k < units.m_ulCount; ++k)
                 out += units.m_pBuffer[k] < 0x80 ? char(units.m_pBuffer[k]) : '?';
         }

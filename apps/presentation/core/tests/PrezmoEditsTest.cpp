@@ -1,0 +1,539 @@
+// The document controller's edits: every edit undone and redone with the
+// selection it restores, the layouts new slides take, deleting and
+// reordering slides, pictures and picker shapes with their sizes, fills and
+// texts, the 15-step limit, two moves merged into one step, the undo
+// observer and notifications delivered on the main thread while an edit
+// runs on another, and the edits saved and read back.
+#include "apps/presentation/core/tests/ControllerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "apps/presentation/core/CommonShapeInfo.h"
+#include "apps/presentation/core/ViewedUiState.h"
+#include "engines/presentation/commands/PropertySetCommand.h"
+#include "engines/presentation/commands/StructureCommands.h"
+#include "engines/presentation/model/PZ_ImageList.h"
+#include "engines/presentation/model/PZ_MasterSlide.h"
+#include "engines/presentation/objects/AppearanceCapabilities.h"
+#include "engines/presentation/objects/AutoShape.h"
+#include "engines/presentation/objects/GeometryCapabilities.h"
+#include "formats/officeart/EshBlip.h"
+#include "formats/officeart/EshColor.h"
+#include "formats/officeart/EshShape.h"
+#include "formats/powerpoint/PptCharProperty.h"
+#include "formats/powerpoint/PptSlideAtoms.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/ui/PfImage.h"
+
+namespace prezmo_edits_test {
+
+using namespace prezmo_controller_fixture;
+typedef PrezmoDocumentController Ctl;
+
+int32_t layoutOf(PZEngine::PZ_Slide& slide)
+{
+    const PptSlideAtom* atom = slide.GetPptSlideAtom();
+    return atom ? atom->m_geometry : -1;
+}
+
+std::shared_ptr<const pf::Image> blankImage(int width, int height)
+{
+    return pf::Image::withBitmap(pg::Image::blank(width, height));
+}
+
+// A slide of the layout put at index through the engine.
+void putSlide(Loaded& loaded, PptSlideLayoutType layout, uint32_t index)
+{
+    PZEngine::PZ_Presentation& p = loaded.presentation();
+    Smart_ptr<PZEngine::PZ_Slide> slide =
+        PZEngine::PZ_Slide::createSlide(p, layout, int32_t(p.MasterSlide(0)->GetSlideId()));
+    PZEngine::createInsertSlideCommand(slide, p, index)->execute();
+}
+
+TEST(PrezmoEdits, InsertSlideTakesTheSelectedSlidesLayout)
+{
+    const struct
+    {
+        PptSlideLayoutType layout;
+        std::string texts;
+    } rows[] = {{PptSlideLayout_titleSlide, "Default Title|Default Body"},
+                {PptSlideLayout_titleBody, "Default Title|Default Body"},
+                {PptSlideLayout_titleOnly, "Default Title"},
+                {PptSlideLayout_twoColumns, "Default Title|Default Body|Default Body"},
+                {PptSlideLayout_blank, ""}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.layout);
+        Loaded loaded;
+        Ctl& c = *loaded.controller;
+        putSlide(loaded, row.layout, 1);
+        c.SetSelectedSlideIndex(1, false);
+        ASSERT_TRUE(c.InsertSlide());
+        c.UpdateUiState();
+        ASSERT_EQ(5, c.GetSlidesCount());
+        EXPECT_EQ(2, c.GetSelectedSlideIndex());
+        EXPECT_EQ(row.layout, layoutOf(loaded.slide(2)));
+        EXPECT_EQ(row.texts, loaded.texts(2));
+        EXPECT_TRUE(c.IsDirty());
+        EXPECT_EQ(1, loaded.receiver.stored);
+        // Undo: the slide gone and slide 2 selected again; redo brings both.
+        ASSERT_TRUE(c.Undo());
+        c.UpdateUiState();
+        EXPECT_EQ(4, c.GetSlidesCount());
+        EXPECT_EQ(1, c.GetSelectedSlideIndex());
+        ASSERT_TRUE(c.Redo());
+        c.UpdateUiState();
+        EXPECT_EQ(5, c.GetSlidesCount());
+        EXPECT_EQ(2, c.GetSelectedSlideIndex());
+        EXPECT_EQ(row.texts, loaded.texts(2));
+    }
+
+    // The slides LibreOffice made are title-and-body slides; without a
+    // selection the new slide goes after the first slide's layout at index 0.
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    EXPECT_EQ(PptSlideLayout_titleBody, layoutOf(loaded.slide(0)));
+    c.SetSelectedSlideIndex(-1, false);
+    ASSERT_TRUE(c.InsertSlide());
+    c.UpdateUiState();
+    EXPECT_EQ(0, c.GetSelectedSlideIndex());
+    EXPECT_EQ("Default Title,One,Two,Three", loaded.titles());
+}
+
+TEST(PrezmoEdits, InsertIntoAPresentationWithoutSlides)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(c.DeleteSlide(c.GetSlideIdBySlideIndex(0)));
+        c.UpdateUiState();
+    }
+    ASSERT_EQ(0, c.GetSlidesCount());
+    EXPECT_EQ(-1, c.GetSelectedSlideIndex());
+    ASSERT_TRUE(c.InsertSlide());
+    c.UpdateUiState();
+    EXPECT_EQ(1, c.GetSlidesCount());
+    EXPECT_EQ(0, c.GetSelectedSlideIndex());
+    EXPECT_EQ(PptSlideLayout_titleBody, layoutOf(loaded.slide(0)));
+    EXPECT_EQ("Default Title|Default Body", loaded.texts(0));
+}
+
+TEST(PrezmoEdits, DeleteSlideSelections)
+{
+    const struct
+    {
+        int selected, deleted;
+        int selectedAfter;
+        std::string titles;
+    } rows[] = {
+        {2, 2, 1, "One,Two"},  // the selected last slide: the one before it
+        {1, 1, 1, "One,Three"}, // the selected slide, not the last: the same index
+        {1, 0, 1, "Two,Three"}, // another slide (before it): the index kept
+        {2, 0, 1, "Two,Three"}, // ... unless it is past the end then
+        {0, 2, 0, "One,Two"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.deleted);
+        Loaded loaded;
+        Ctl& c = *loaded.controller;
+        c.SetSelectedSlideIndex(row.selected, false);
+        ASSERT_TRUE(c.DeleteSlide(c.GetSlideIdBySlideIndex(row.deleted)));
+        EXPECT_EQ(row.selectedAfter, c.GetSelectedSlideIndex());
+        c.UpdateUiState();
+        EXPECT_EQ(row.titles, loaded.titles());
+        EXPECT_EQ(row.selectedAfter, c.GetSelectedSlideIndex());
+        ASSERT_TRUE(c.Undo());
+        c.UpdateUiState();
+        EXPECT_EQ("One,Two,Three", loaded.titles());
+        EXPECT_EQ(row.selected, c.GetSelectedSlideIndex());
+        ASSERT_TRUE(c.Redo());
+        c.UpdateUiState();
+        EXPECT_EQ(row.titles, loaded.titles());
+        EXPECT_EQ(row.selectedAfter, c.GetSelectedSlideIndex());
+    }
+
+    // The only slide: nothing selected after it.
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    c.DeleteSlide(c.GetSlideIdBySlideIndex(2));
+    c.DeleteSlide(c.GetSlideIdBySlideIndex(1));
+    c.SetSelectedSlideIndex(0, false);
+    ASSERT_TRUE(c.DeleteSlide(c.GetSlideIdBySlideIndex(0)));
+    EXPECT_EQ(-1, c.GetSelectedSlideIndex());
+    c.UpdateUiState();
+    EXPECT_EQ(-1, c.GetSelectedSlideIndex());
+
+    // An id no slide has: no step, still clean.
+    Loaded other;
+    EXPECT_FALSE(other.controller->DeleteSlide(424242));
+    EXPECT_FALSE(other.controller->IsDirty());
+    EXPECT_FALSE(other.controller->CanUndo());
+}
+
+TEST(PrezmoEdits, ReorderSlides)
+{
+    const struct
+    {
+        std::vector<int> moved; // slide indices in their new order
+        int target;             // index of the target slide, -1 the end
+        std::string titles;
+        int selected;
+    } rows[] = {
+        {{0, 1}, -1, "Three,One,Two", 1},
+        {{1, 0}, -1, "Three,Two,One", 1},
+        {{2}, 0, "Three,One,Two", 0},
+        {{2, 0}, 1, "Three,One,Two", 0}, // in front of Two, counted after the removals
+        {{0}, 2, "Two,One,Three", 1},
+        {{1}, 1, "One,Two,Three", 1},     // in front of itself
+        {{0, 0, 2}, -1, "Two,One,Three", 1}, // an id twice moves once
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.titles);
+        Loaded loaded;
+        Ctl& c = *loaded.controller;
+        std::vector<int> ids;
+        for (int index : row.moved)
+            ids.push_back(c.GetSlideIdBySlideIndex(index));
+        const int target = row.target < 0 ? -1 : c.GetSlideIdBySlideIndex(row.target);
+        ASSERT_TRUE(c.ReorderSlides(ids, target));
+        c.UpdateUiState();
+        EXPECT_EQ(row.titles, loaded.titles());
+        EXPECT_EQ(row.selected, c.GetSelectedSlideIndex());
+        ASSERT_TRUE(c.Undo());
+        c.UpdateUiState();
+        EXPECT_EQ("One,Two,Three", loaded.titles());
+        EXPECT_EQ(0, c.GetSelectedSlideIndex());
+        ASSERT_TRUE(c.Redo());
+        EXPECT_EQ(row.titles, loaded.titles());
+        EXPECT_EQ(1u, loaded.dom().GetUndoManager().undoCount());
+    }
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    EXPECT_FALSE(c.ReorderSlides({}, -1));
+    EXPECT_FALSE(c.ReorderSlides({99999}, -1));
+    EXPECT_FALSE(c.ReorderSlides({c.GetSlideIdBySlideIndex(0)}, 99999));
+    EXPECT_FALSE(c.IsDirty());
+    EXPECT_FALSE(c.CanUndo());
+}
+
+TEST(PrezmoEdits, RemoveShapeSelectsNoneAndUndoes)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    ASSERT_TRUE(c.SelectObjectByShapeInd(2, false));
+    NotificationLog log;
+    ASSERT_TRUE(c.RemoveShape(0, 1));
+    EXPECT_FALSE(loaded.dom().GetUndoManager().mergeAllowed());
+    EXPECT_EQ(-1, c.GetSelectedShapeIndex());
+    EXPECT_EQ(Ctl::ShapeSelectionChanged, c.GetState());
+    EXPECT_EQ(1, log.count(ChangeSelectedShapeNotification));
+    EXPECT_EQ("One|", loaded.texts(0));
+    ASSERT_TRUE(c.Undo());
+    c.UpdateUiState();
+    EXPECT_EQ("One|Box text|", loaded.texts(0));
+    EXPECT_EQ(2, c.GetSelectedShapeIndex());
+    ASSERT_TRUE(c.Redo());
+    c.UpdateUiState();
+    EXPECT_EQ("One|", loaded.texts(0));
+    EXPECT_EQ(-1, c.GetSelectedShapeIndex());
+    // Out of the model: nothing.
+    for (const auto& at : {std::make_pair(0, 2), std::make_pair(3, 0), std::make_pair(-1, 0), std::make_pair(0, -1)})
+        EXPECT_FALSE(c.RemoveShape(at.first, at.second));
+    EXPECT_EQ(1u, loaded.dom().GetUndoManager().undoCount());
+}
+
+TEST(PrezmoEdits, ShapeRectanglesFollowThePickersProportions)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    // Screen points are master units here: the margin is 596 units.
+    const PzRect drawn{1000, 1000, 2596, 2000};
+    const struct
+    {
+        int type;
+        float width, height;
+    } rows[] = {
+        {1, 2000, 2000 / 1.36f},       {2, 2000, 2000 / 1.3076923f}, {5, 2000, 2000 / 1.1564626f},
+        {7, 2000, 2000 / 1.328125f},   {9, 2000, 2000 / 1.1643835f}, {19, 2000, 2000 / 1.2518518f},
+        {56, 2000, 2000 / 1.0496894f}, {61, 2000, 2000 / 1.5315316f}, {63, 2000, 2000 / 1.3739837f},
+        {66, 2000, 2000 / 2.1666667f}, {69, 2000, 2000 / 2.1125f},   {74, 2000, 2000 / 1.0179641f},
+        {76, 2000, 2000 / 1.0903226f}, {94, 2000, 2000 / 1.5858586f}, {8, 1404 * 0.7470588f, 1404},
+        {12, 1404 * 0.9941176f, 1404}, {202, 2596, 2000},            {3, 1404, 1404},
+        {4, 1404, 1404},               {23, 1404, 1404},
+    };
+    for (const auto& row : rows)
+    {
+        const PzRect r = c.calcShapeAspectRect(row.type, drawn);
+        EXPECT_NEAR(row.width, r.width, 0.01) << row.type;
+        EXPECT_NEAR(row.height, r.height, 0.01) << row.type;
+        // Centred on the drawn rectangle.
+        EXPECT_NEAR(2298.0, r.x + r.width / 2, 0.01) << row.type;
+        EXPECT_NEAR(2000.0, r.y + r.height / 2, 0.01) << row.type;
+    }
+    // Through a screen area half the slide's size: the margin is 298 points
+    // and the result is in slide units.
+    c.SetSlideViewArea(PzRect{0, 0, 2880, 2160});
+    const PzRect half = c.calcShapeAspectRect(3, PzRect{100, 100, 1000, 1000});
+    EXPECT_NEAR(2 * 702.0, half.width, 0.01);
+    EXPECT_NEAR(2 * (600 - 351.0), half.x, 0.01);
+}
+
+TEST(PrezmoEdits, AddCommonShapeFillsAndTexts)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    const CsColour orange(0xFF8000), none;
+    const struct
+    {
+        int type;
+        const CsColour* colour;
+        ObjectOrNothing<bool> fillOn;
+        uint32_t rgb; // of the primary fill colour when it is RGB
+        int32_t anchor;
+        std::string text;
+    } rows[] = {
+        {1, &orange, ObjectOrNothing<bool>(true), 0xFF8000, 1, ""},
+        {5, &none, ObjectOrNothing<bool>(false), 0, 1, ""},
+        {3, nullptr, ObjectOrNothing<bool>(), 0, 1, ""},
+        {202, &orange, ObjectOrNothing<bool>(false), 0, 0, "Text"}, // the text box keeps its fill off
+    };
+    int steps = 0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        const CommonShapeInfo info(row.type, row.type == CommonShapeInfo::kTextBoxType);
+        const uint32_t before = loaded.slide(0).NumChildren();
+        ASSERT_TRUE(c.addCommonShape(info, PzRect{1000, 1000, 2596, 2000}, row.colour));
+        ++steps;
+        EXPECT_FALSE(loaded.dom().GetUndoManager().mergeAllowed());
+        c.UpdateUiState();
+        ASSERT_EQ(before + 1, loaded.slide(0).NumChildren());
+        EXPECT_EQ(int(before), c.GetSelectedShapeIndex());
+        PZEngine::PZ_Object& shape = *loaded.slide(0).GetChild(before);
+        const EshShape& record = *PZEngine::AutoShape::queryForType(shape)->getShape();
+        EXPECT_EQ(row.type, record.getShapeProperties().getShapeType());
+        const PzRect expected = c.calcShapeAspectRect(row.type, PzRect{1000, 1000, 2596, 2000});
+        PZEngine::Visible& visible = *PZEngine::Visible::queryForCapability(shape);
+        EXPECT_NEAR(expected.width, visible.GetSize()[0], 1.0);
+        EXPECT_NEAR(expected.height, visible.GetSize()[1], 1.0);
+        EXPECT_NEAR(expected.x + expected.width / 2, visible.GetCenter()[0], 1.0);
+
+        PZEngine::Fillable& fill = *PZEngine::Fillable::queryForCapability(shape);
+        const ObjectOrNothing<bool> on = fill.GetFillOn();
+        EXPECT_EQ(row.fillOn.hasValue(), on.hasValue());
+        if (row.fillOn.hasValue() && on.hasValue())
+            EXPECT_EQ(*row.fillOn.get(), *on.get());
+        if (row.rgb)
+        {
+            const ObjectOrNothing<EshColor> primary = fill.GetPrimaryFillColor();
+            ASSERT_TRUE(primary.hasValue());
+            const EshColor& colour = *primary.get();
+            EXPECT_EQ(0xFF8000u, (uint32_t(colour.getRed()) << 16) | (uint32_t(colour.getGreen()) << 8) |
+                                     colour.getBlue());
+        }
+        PZEngine::StyledTextable& text = *PZEngine::StyledTextable::queryForCapability(shape);
+        const ObjectOrNothing<EshTextAnchorEnums> anchor = text.GetTextAnchor();
+        ASSERT_TRUE(anchor.hasValue());
+        EXPECT_EQ(row.anchor, *anchor.get());
+        const std::string all = loaded.texts(0);
+        EXPECT_EQ(row.text, all.substr(all.rfind('|') + 1));
+        std::unique_ptr<PZEngine::ZV_PPT_RichText> rich(
+            PZEngine::ZV_PPT_RichText::GetRichText(loaded.presentation(), loaded.slide(0), shape));
+        PptCharProperty characters;
+        ASSERT_TRUE(rich->GetCharProps(characters, 0));
+        EXPECT_TRUE(characters.m_attributeMask & PptCharProperty::SizeDefined);
+        EXPECT_EQ(24, characters.m_size);
+        EXPECT_FALSE(characters.m_style & (PptCharProperty::Bold | PptCharProperty::Italic));
+    }
+    EXPECT_EQ(size_t(steps), loaded.dom().GetUndoManager().undoCount());
+    // Undone one by one, the slide is as LibreOffice saved it.
+    for (int i = 0; i < steps; ++i)
+        ASSERT_TRUE(c.Undo());
+    c.UpdateUiState();
+    EXPECT_EQ("One|Box text|", loaded.texts(0));
+    EXPECT_EQ(-1, c.GetSelectedShapeIndex());
+    // No slide selected: nothing.
+    c.SetSelectedSlideIndex(-1, false);
+    EXPECT_FALSE(c.addCommonShape(CommonShapeInfo(1, false), PzRect{0, 0, 1000, 1000}, nullptr));
+}
+
+TEST(PrezmoEdits, PicturesFitFortyPercentOfTheSlide)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    const struct
+    {
+        int width, height;
+        float boxW, boxH;
+        int storedW, storedH; // the picture kept smaller when larger than its box
+    } rows[] = {
+        {100, 100, 1728, 1728, 100, 100},
+        {200, 50, 2304, 576, 200, 50},
+        {50, 200, 432, 1728, 50, 200},
+        {2400, 1800, 2304, 1728, 2304, 1728},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.width);
+        const std::shared_ptr<const pf::Image> image = blankImage(row.width, row.height);
+        const PzSize box = c.getBoxSizeForImage(*image);
+        EXPECT_FLOAT_EQ(row.boxW, box.width);
+        EXPECT_FLOAT_EQ(row.boxH, box.height);
+        const uint32_t index = loaded.slide(0).NumChildren();
+        ASSERT_TRUE(c.addImageInPoint(image, PzPoint{3000, 2000}));
+        c.UpdateUiState();
+        EXPECT_EQ(int(index), c.GetSelectedShapeIndex());
+        PZEngine::PZ_Object& picture = *loaded.slide(0).GetChild(index);
+        const PZEngine::Visible& visible = *PZEngine::Visible::queryForCapability(picture);
+        EXPECT_NEAR(row.boxW, visible.GetSize()[0], 1.0);
+        EXPECT_NEAR(row.boxH, visible.GetSize()[1], 1.0);
+        EXPECT_NEAR(3000, visible.GetCenter()[0], 1.0);
+        EXPECT_NEAR(2000, visible.GetCenter()[1], 1.0);
+        // The picture the shape shows: PNG bytes of the stored size.
+        const uint32_t id = PZEngine::AutoShape::queryForType(picture)->getShape()->getImageData().getBlip();
+        Smart_ptr<PZEngine::PZ_ImageBase> stored = loaded.presentation().GetImageList().GetImage(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(EshBlipType_png, stored->getBlipType());
+        Smart_ptr<PZEngine::PZ_Image> bytes = stored->getImage();
+        int w = 0, h = 0;
+        ASSERT_TRUE(pg::Image::peekSize(bytes->getBuffer(), bytes->getSize(), w, h));
+        EXPECT_EQ(row.storedW, w);
+        EXPECT_EQ(row.storedH, h);
+    }
+    // Undo takes the picture and its stored bytes away.
+    const uint32_t last = loaded.presentation().GetImageList().GetLastID();
+    ASSERT_TRUE(c.Undo());
+    EXPECT_FALSE(loaded.presentation().GetImageList().GetImage(last));
+    ASSERT_TRUE(c.Redo());
+    EXPECT_TRUE(loaded.presentation().GetImageList().GetImage(last));
+    EXPECT_FALSE(c.addImage(nullptr, PzRect{0, 0, 10, 10}));
+}
+
+TEST(PrezmoEdits, UndoKeepsFifteenSteps)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    EXPECT_FALSE(c.Undo());
+    EXPECT_FALSE(c.Redo());
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(c.InsertSlide());
+    EXPECT_EQ(19, c.GetSlidesCount());
+    EXPECT_EQ(16, loaded.receiver.stored);
+    int undone = 0;
+    while (c.Undo())
+        ++undone;
+    EXPECT_EQ(15, undone);
+    EXPECT_EQ(4, c.GetSlidesCount());
+    EXPECT_FALSE(c.CanUndo());
+    EXPECT_TRUE(c.CanRedo());
+    int redone = 0;
+    while (c.Redo())
+        ++redone;
+    EXPECT_EQ(15, redone);
+    EXPECT_EQ(19, c.GetSlidesCount());
+    // The observer's end: the receiver's stack is reset with the model.
+    loaded.controller.reset();
+    loaded.document.reset();
+    EXPECT_EQ(1, loaded.receiver.resets);
+}
+
+// Two moves of one shape merge into one step: undone at once, back to the
+// selection from before the first.
+TEST(PrezmoEdits, TwoMovesMergeIntoOneStep)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    ASSERT_TRUE(c.SelectObjectByShapeInd(2, false));
+    PZEngine::Movable& box = *PZEngine::Movable::queryForCapability(*loaded.slide(0).GetChild(1));
+    const CsPoint<int32_t> start = box.GetCenter();
+    const ViewedUiState first(c);
+    c.doCommand(PZEngine::createMoveCommand(box, CsPoint<int32_t>(1000, 1000)), first, ViewedUiState(c, 0, 1));
+    c.UpdateUiState();
+    EXPECT_EQ(1, c.GetSelectedShapeIndex());
+    EXPECT_TRUE(loaded.dom().GetUndoManager().mergeAllowed());
+    c.doCommand(PZEngine::createMoveCommand(box, CsPoint<int32_t>(2000, 1500)), ViewedUiState(c),
+                ViewedUiState(c, 0, 1));
+    EXPECT_EQ(1u, loaded.dom().GetUndoManager().undoCount());
+    EXPECT_EQ(1, loaded.receiver.stored);
+    ASSERT_TRUE(c.Undo());
+    c.UpdateUiState();
+    EXPECT_EQ(start[0], box.GetCenter()[0]);
+    EXPECT_EQ(start[1], box.GetCenter()[1]);
+    EXPECT_EQ(2, c.GetSelectedShapeIndex());
+    EXPECT_FALSE(c.CanUndo());
+    ASSERT_TRUE(c.Redo());
+    c.UpdateUiState();
+    EXPECT_EQ(2000, box.GetCenter()[0]);
+    EXPECT_EQ(1, c.GetSelectedShapeIndex());
+    // After a redo nothing merges into the redone step.
+    c.doCommand(PZEngine::createMoveCommand(box, CsPoint<int32_t>(2500, 1500)), ViewedUiState(c),
+                ViewedUiState(c, 0, 1));
+    EXPECT_EQ(2u, loaded.dom().GetUndoManager().undoCount());
+}
+
+// An edit on another thread: every notification and undo step reaches the
+// main thread, the edit waiting for it.
+TEST(PrezmoEdits, EditsOffTheMainThreadNotifyOnIt)
+{
+    Loaded loaded;
+    Ctl& c = *loaded.controller;
+    NotificationLog log;
+    pf::Ref<pf::Thread> thread = pf::Thread::create([&c](pf::Thread&) {
+        c.InsertSlide();
+        c.UpdateUiState();
+        c.Undo();
+        c.UpdateUiState();
+    });
+    thread->start();
+    while (!thread->isFinished())
+        pf::RunLoop::main().runOnce(0.05);
+    thread->join();
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(log.offMain);
+    EXPECT_FALSE(loaded.receiver.offMain);
+    EXPECT_EQ(1, loaded.receiver.stored);
+    EXPECT_EQ(1, log.count("DocumentIsDirtyNotification:1"));
+    EXPECT_EQ(2, log.count(ChangeShapeContentNotification));
+    EXPECT_EQ(0, c.GetSelectedSlideIndex());
+}
+
+TEST(PrezmoEdits, EditsAreSavedAndReadBack)
+{
+    const std::string dir = zvtest::makeTempDir("prezmoedits");
+    const std::string saved = dir + "/edited.ppt";
+    {
+        Loaded loaded;
+        Ctl& c = *loaded.controller;
+        ASSERT_TRUE(c.InsertSlide()); // after One
+        c.UpdateUiState();
+        ASSERT_TRUE(c.addCommonShape(CommonShapeInfo(1, false), PzRect{1000, 1000, 2596, 2000}, nullptr));
+        ASSERT_TRUE(c.addImageInPoint(blankImage(100, 100), PzPoint{3000, 3000}));
+        ASSERT_TRUE(c.ReorderSlides({c.GetSlideIdBySlideIndex(3)}, c.GetSlideIdBySlideIndex(0)));
+        c.UpdateUiState();
+        ASSERT_TRUE(c.DeleteSlide(c.GetSlideIdBySlideIndex(3)));
+        std::vector<std::string> warnings;
+        PptFilter::WarningList progress(warnings);
+        std::u16string message;
+        ASSERT_TRUE(loaded.document->SaveFile(saved, kControllerPpt, progress, &message,
+                                              loaded.document->documentType()))
+            << std::string(message.begin(), message.end());
+    }
+    Loaded back(saved);
+    EXPECT_EQ("Three,One,Default Title", back.titles());
+    EXPECT_EQ("One|Box text|", back.texts(1));
+    EXPECT_EQ("Default Title|Default Body||-", back.texts(2));
+    // The untouched slide as LibreOffice wrote it.
+    Loaded source;
+    EXPECT_EQ(source.texts(2), back.texts(0));
+}
+
+} // namespace prezmo_edits_test
