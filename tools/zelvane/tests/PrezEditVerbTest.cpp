@@ -1,0 +1,232 @@
+// zelvane prez-edit: a script through the document controller on a slide
+// LibreOffice made (taps on a turned rectangle over a text box, mapping,
+// slides inserted, reordered, deleted and brought back, picker shapes and a
+// picture), its printed states, the saved file as ppt-text and LibreOffice
+// read it, its drawing against ppt-render's, saving over the input, and the
+// one-line error of bad scripts and damaged inputs with OUT left as it was.
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace prez_edit_verb_test {
+
+const std::string kDeck = ZV_SOURCE_DIR "/apps/presentation/core/tests/data/controller.ppt";
+// A PNG made by this project.
+const std::string kPicture = ZV_SOURCE_DIR "/engines/presentation/renderer/tests/data/bullets-flow.png";
+
+void writeText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// The words of the line starting with start; empty when there is none.
+std::vector<std::string> lineOf(const std::string& listing, const std::string& start)
+{
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, start.size(), start) == 0)
+        {
+            std::istringstream words(line);
+            return std::vector<std::string>(std::istream_iterator<std::string>(words),
+                                            std::istream_iterator<std::string>());
+        }
+    return {};
+}
+
+TEST(PrezEditVerb, ScriptThroughTheControllerReadBackByUsAndLibreOffice)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezedit");
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    writeText(script, "# taps on the turned rectangle over the box (12.7 cm, 9.5 cm)\n"
+                      "print\n"
+                      "tap 2880 2154\n"
+                      "tap 2880 2154\n"
+                      "print\n"
+                      "editable-at 2880 2154\n"
+                      "shape 1\n"
+                      "editable-at 2268 2381\n"
+                      "area 10 20 300 225\n"
+                      "map 160 132.5\n"
+                      "area 0 0 5760 4320\n"
+                      "insert-slide\n"
+                      "add-shape 1 1000 1000 2596 2000 FF8000\n"
+                      "add-shape 202 500 3000 3000 800\n"
+                      "add-image " + kPicture + " 4000 3000\n"
+                      "print\n"
+                      "reorder 3 1\n"
+                      "delete-slide 4\n"
+                      "undo\n"
+                      "redo\n"
+                      "print\n"
+                      "render 3 " + dir + "/ours.png\n");
+    const HostResult edited = runHost({"prez-edit", kDeck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ("slide 1 shape -1 state 1 dirty no undo 0 redo 0\n"
+              "slide 1 shape 2 state 3 dirty no undo 0 redo 0\n"
+              "editable yes\n"
+              "editable no\n"
+              "map 2880 2160\n"
+              "slide 2 shape 4 state 2 dirty yes undo 4 redo 0\n"
+              "slide 1 shape -1 state 1 dirty yes undo 6 redo 0\n",
+              edited.out);
+
+    // Our reading: Two moved first, Three deleted, the new slide last.
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_EQ("1\t0\t4\tTwo\n1\t1\t4\tSecond body\n"
+              "2\t0\t4\tOne\n2\t1\t4\tBox text\n2\t2\t-1\t\n"
+              "3\t0\t0\tDefault Title\n3\t1\t1\tDefault Body\n3\t2\t4\t\n3\t3\t4\tText\n",
+              text.out);
+    // The slide drawn through the controller is ppt-render's of the file.
+    const HostResult rendered = runHost({"ppt-render", out, dir + "/theirs"});
+    ASSERT_EQ(0, rendered.status) << rendered.err;
+    const HostResult same =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours.png", dir + "/theirs/slide-003.png", "--exact"});
+    EXPECT_EQ(0, same.status) << same.out << same.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string odp = zvtest::convertWithLibreOffice(out, "odp", dir + "/lo");
+    ASSERT_FALSE(odp.empty());
+    const PythonOutput slides = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", odp);
+    ASSERT_EQ(0, slides.status) << slides.out;
+    EXPECT_EQ(0u, slides.out.find("pages 3\npage 1 Two\n")) << slides.out;
+    EXPECT_NE(std::string::npos, slides.out.find("\npage 2 One\n")) << slides.out;
+    EXPECT_NE(std::string::npos, slides.out.find("\npage 3 Default Title\n")) << slides.out;
+    EXPECT_EQ("Default", lineOf(slides.out, "3 1 ").at(7)) << slides.out;
+    EXPECT_EQ("Body", lineOf(slides.out, "3 1 ").at(8)) << slides.out;
+    // The rectangle drawn into (1000, 1000, 2596, 2000): 2000 wide, 1.36
+    // times as wide as high, centred on the drawn rectangle; the text box as
+    // drawn; the picture.
+    const struct
+    {
+        const char* line;
+        const char* kind;
+        double x, y, w, h;
+    } shapes[] = {{"3 2 ", "custom-shape/rectangle", 1298, 1264, 2000, 1470},
+                  {"3 3 ", "custom-shape/mso-spt202", 500, 3000, 3000, 800}};
+    for (const auto& shape : shapes)
+    {
+        const std::vector<std::string> words = lineOf(slides.out, shape.line);
+        ASSERT_LE(7u, words.size()) << slides.out;
+        EXPECT_EQ(shape.kind, words[2]);
+        EXPECT_NEAR(shape.x, std::stod(words[3]), 1.0) << shape.line;
+        EXPECT_NEAR(shape.y, std::stod(words[4]), 1.0) << shape.line;
+        EXPECT_NEAR(shape.w, std::stod(words[5]), 1.0) << shape.line;
+        EXPECT_NEAR(shape.h, std::stod(words[6]), 1.0) << shape.line;
+    }
+    EXPECT_EQ("Text", lineOf(slides.out, "3 3 ").at(7));
+    EXPECT_EQ("frame/image", lineOf(slides.out, "3 4 ").at(2)) << slides.out;
+    // What nobody changed reads as LibreOffice's own file does.
+    const std::string source = zvtest::convertWithLibreOffice(kDeck, "odp", dir + "/source");
+    const PythonOutput before = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", source);
+    for (const char* line : {"1 0 ", "1 1 ", "1 2 "})
+    {
+        std::vector<std::string> was = lineOf(before.out, line), now = lineOf(slides.out, std::string("2") + (line + 1));
+        ASSERT_FALSE(was.empty()) << before.out;
+        ASSERT_EQ(was.size(), now.size()) << slides.out;
+        for (size_t i = 2; i < was.size(); ++i)
+            EXPECT_EQ(was[i], now[i]) << line;
+    }
+}
+
+TEST(PrezEditVerb, SavesOverItsInput)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditover");
+    const std::string deck = dir + "/deck.ppt", script = dir + "/edit.txt";
+    std::filesystem::copy_file(kDeck, deck);
+    writeText(script, "slide 3\ninsert-slide\ndelete-slide 1\n");
+    const HostResult edited = runHost({"prez-edit", deck, deck, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const HostResult text = runHost({"ppt-text", deck});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_EQ("1\t0\t4\tTwo\n1\t1\t4\tSecond body\n2\t0\t4\tThree\n3\t0\t0\tDefault Title\n3\t1\t1\tDefault Body\n",
+              text.out);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename() == "deck.ppt" || entry.path().filename() == "edit.txt")
+            << entry.path();
+}
+
+TEST(PrezEditVerb, BadLinesAndInputsEndWithOneLineAndOutUntouched)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditbad");
+    const std::string script = dir + "/bad.txt", out = dir + "/out.ppt";
+    const struct
+    {
+        std::string script;
+        std::string message;
+    } rows[] = {
+        {"bogus 1\n", "1: unknown command: bogus"},
+        {"print 1\n", "1: too many arguments"},
+        {"map 1\n", "1: missing arguments"},
+        {"slide 4\n", "1: not a number from 1 to 3: 4"},
+        {"slide 0\n", "1: not a number from 1 to 3: 0"},
+        {"slide -1\n", "1: not a number from 1 to 3: -1"},
+        {"shape 3\n", "1: not a number from -1 to 2: 3"},
+        {"shape -2\n", "1: not a number from -1 to 2: -2"},
+        {"delete-slide 9\n", "1: not a number from 1 to 3: 9"},
+        {"reorder 1,5 end\n", "1: not a number from 1 to 3: 5"},
+        {"reorder 1,,2 end\n", "1: not a number from 1 to 3: "},
+        {"reorder 1 4\n", "1: not a number from 1 to 3: 4"},
+        {"add-shape 203 0 0 10 10\n", "1: not a number from 1 to 202: 203"},
+        {"add-shape 1 0 0 -5 10\n", "1: the shape needs a width and height above 0"},
+        {"add-shape 1 0 0 10 10 12345G\n", "1: not a colour (RRGGBB or none): 12345G"},
+        {"add-image /nonexistent/picture.png 1 1\n", "1: /nonexistent/picture.png: cannot open"},
+        {"add-image " + kDeck + " 1 1\n", "1: not a PNG or JPEG picture: " + kDeck},
+        {"render 4 " + dir + "/x.png\n", "1: not a number from 1 to 3: 4"},
+        {"render 1 " + dir + "/x.png --width 9000\n", "1: not a number from 1 to 8192: 9000"},
+        {"tap 1e9 0\n", "1: not a coordinate: 1e9"},
+        {"editable-at nan 0\n", "1: not a coordinate: nan"},
+        {"area 0 0 0 100\n", "1: the area needs a width and height above 0"},
+        {"undo\n", "1: nothing to undo"},
+        {"redo\n", "1: nothing to redo"},
+        {"remove-shape\n", "1: no shape is selected"},
+        {"insert-slide\nundo\nundo\n", "3: nothing to undo"},
+        {"insert-slide\nslide 5\n", "2: not a number from 1 to 4: 5"},
+    };
+    for (const auto& row : rows)
+    {
+        writeText(out, "previous");
+        writeText(script, row.script);
+        const HostResult result = runHost({"prez-edit", kDeck, out, script});
+        EXPECT_EQ(2, result.status) << row.script;
+        EXPECT_EQ("zelvane: " + script + ":" + row.message + "\n", result.err) << row.script;
+        EXPECT_EQ("", result.out) << row.script;
+        EXPECT_EQ("previous", zvtest::readFile(out)) << row.script;
+    }
+
+    // Damaged inputs: one line naming the input, OUT as it was.
+    const std::string deck = zvtest::readFile(kDeck);
+    const std::string truncated = dir + "/truncated.ppt", garbage = dir + "/garbage.ppt", zeroed = dir + "/zeroed.ppt";
+    writeText(truncated, deck.substr(0, 4096));
+    writeText(garbage, std::string(5000, 'x'));
+    std::string holes = deck;
+    for (size_t i = 8192; i < holes.size(); i += 3)
+        holes[i] = 0;
+    writeText(zeroed, holes);
+    writeText(script, "insert-slide\n");
+    for (const std::string& input : {truncated, garbage, zeroed, dir + "/missing.ppt"})
+    {
+        writeText(out, "previous");
+        const HostResult result = runHost({"prez-edit", input, out, script});
+        EXPECT_EQ(2, result.status) << input;
+        EXPECT_EQ(0u, result.err.find("zelvane: " + input + ": ")) << result.err;
+        EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << result.err;
+        EXPECT_EQ("previous", zvtest::readFile(out)) << input;
+    }
+    const HostResult usage = runHost({"prez-edit", kDeck, out});
+    EXPECT_EQ(2, usage.status);
+    EXPECT_EQ("zelvane: usage: zelvane prez-edit IN OUT SCRIPT\n", usage.err);
+}
+
+} // namespace prez_edit_verb_test
