@@ -355,6 +355,13 @@ TEST(PrezmoEdits, AddCommonShapeFillsAndTexts)
         EXPECT_FALSE(characters.m_style & (PptCharProperty::Bold | PptCharProperty::Italic));
     }
     EXPECT_EQ(size_t(steps), loaded.dom().GetUndoManager().undoCount());
+    // Each undo selects the shape selected before its step, redo the new one.
+    ASSERT_TRUE(c.Undo());
+    c.UpdateUiState();
+    EXPECT_EQ(5, c.GetSelectedShapeIndex());
+    ASSERT_TRUE(c.Redo());
+    c.UpdateUiState();
+    EXPECT_EQ(6, c.GetSelectedShapeIndex());
     // Undone one by one, the slide is as LibreOffice saved it.
     for (int i = 0; i < steps; ++i)
         ASSERT_TRUE(c.Undo());
@@ -409,11 +416,16 @@ TEST(PrezmoEdits, PicturesFitFortyPercentOfTheSlide)
         EXPECT_EQ(row.storedW, w);
         EXPECT_EQ(row.storedH, h);
     }
-    // Undo takes the picture and its stored bytes away.
+    // Undo takes the picture and its stored bytes away and selects the
+    // picture before it; redo brings both back.
     const uint32_t last = loaded.presentation().GetImageList().GetLastID();
     ASSERT_TRUE(c.Undo());
+    c.UpdateUiState();
     EXPECT_FALSE(loaded.presentation().GetImageList().GetImage(last));
+    EXPECT_EQ(5, c.GetSelectedShapeIndex());
     ASSERT_TRUE(c.Redo());
+    c.UpdateUiState();
+    EXPECT_EQ(6, c.GetSelectedShapeIndex());
     EXPECT_TRUE(loaded.presentation().GetImageList().GetImage(last));
     EXPECT_FALSE(c.addImage(nullptr, PzRect{0, 0, 10, 10}));
 }
