@@ -191,9 +191,10 @@ public:
     bool addCommonShape(const CommonShapeInfo& info, const PzRect& rect, const CsColour* colour);
 
     // Runs an engine command as one undo step between the two selections
-    // (before, after), then marks the document dirty: how every edit of the
-    // presentation is recorded.
-    void doCommand(const CommandPtr& command, const ViewedUiState& before, const ViewedUiState& after);
+    // (before, after), then marks the document dirty (unless the caller
+    // does it later): how every edit of the presentation is recorded.
+    void doCommand(const CommandPtr& command, const ViewedUiState& before, const ViewedUiState& after,
+                   bool markDirty = true);
     // The merge-allowed flag of the model's undo manager (the next step may
     // merge into the last one).
     void setMergeAllowed(bool allowed);

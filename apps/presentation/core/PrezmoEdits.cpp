@@ -130,7 +130,7 @@ void PrezmoDocumentController::setMergeAllowed(bool allowed)
 }
 
 void PrezmoDocumentController::doCommand(const CommandPtr& command, const ViewedUiState& before,
-                                         const ViewedUiState& after)
+                                         const ViewedUiState& after, bool markDirty)
 {
     PZEngine::Prezmo_DOM* model = dom();
     if (!model || !command)
@@ -139,7 +139,8 @@ void PrezmoDocumentController::doCommand(const CommandPtr& command, const Viewed
     Smart_ptr<PZEngine::UiState> stateAfter(new ViewedUiState(after));
     CommandPtr decorated(new PZEngine::UiCommandDecorator(command, stateBefore, stateAfter));
     model->GetUndoManager().doCommand(*decorated);
-    SetDirty(true);
+    if (markDirty)
+        SetDirty(true);
 }
 
 bool PrezmoDocumentController::InsertSlide()

@@ -1,13 +1,19 @@
 #include "apps/presentation/core/PrezmoShapeController.h"
 
+#include "apps/presentation/core/PrezmoDocument.h"
 #include "engines/presentation/model/PZ_Slide.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
+#include "engines/presentation/objects/AppearanceCapabilities.h"
+#include "engines/presentation/objects/GeometryCapabilities.h"
+#include "engines/presentation/objects/TextCapabilities.h"
 
 namespace ORX {
 namespace PZ_App {
 
 PrezmoShapeController::PrezmoShapeController(PrezmoDocumentController& controller, PZEngine::PZ_Slide& slide,
                                              PZEngine::PZ_Object& object)
-    : m_controller(controller), m_slide(&slide), m_object(object), m_textEditing(false)
+    : m_presentation(controller.GetDocument()->GetDom()->GetPresentation()), m_controller(controller),
+      m_slide(&slide), m_shape(object), m_editing(false), m_startSize(), m_startCenter(), m_startRotation(0)
 {
 }
 
@@ -16,9 +22,24 @@ PrezmoShapeController::~PrezmoShapeController()
     FinishTextEditing();
 }
 
+bool PrezmoShapeController::IsStyledTextable() const
+{
+    return PZEngine::StyledTextable::queryForCapability(m_shape) != nullptr;
+}
+
+bool PrezmoShapeController::IsStyledRotatable() const
+{
+    return PZEngine::Rotatable::queryForCapability(m_shape) != nullptr;
+}
+
+bool PrezmoShapeController::IsStyledFillable() const
+{
+    return PZEngine::Fillable::queryForCapability(m_shape) != nullptr;
+}
+
 void PrezmoShapeController::FinishTextEditing()
 {
-    m_textEditing = false;
+    m_editing = false;
 }
 
 } // namespace PZ_App

@@ -194,7 +194,7 @@ TEST(PrezmoDocumentController, TapsStatesAndNotifications)
     EXPECT_TRUE(c.SelectShapeInPoint(onBox));
     EXPECT_EQ(1, c.GetSelectedShapeIndex());
     EXPECT_EQ(2, log.count(ChangeSelectedShapeNotification));
-    EXPECT_EQ(&c.GetSelectedShapeController()->GetObject(), loaded.slide(0).GetChild(1));
+    EXPECT_EQ(&c.GetSelectedShapeController()->GetShape(), loaded.slide(0).GetChild(1));
     // A miss clears the selection.
     EXPECT_FALSE(c.SelectShapeInPoint(offShapes));
     EXPECT_EQ(nullptr, c.GetSelectedShapeController());
