@@ -6,6 +6,7 @@
 #include "engines/presentation/objects/AppearanceCapabilities.h"
 #include "engines/presentation/objects/GeometryCapabilities.h"
 #include "engines/presentation/objects/TextCapabilities.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
 
 namespace ORX {
 namespace PZ_App {
@@ -13,13 +14,22 @@ namespace PZ_App {
 PrezmoShapeController::PrezmoShapeController(PrezmoDocumentController& controller, PZEngine::PZ_Slide& slide,
                                              PZEngine::PZ_Object& object)
     : m_presentation(controller.GetDocument()->GetDom()->GetPresentation()), m_controller(controller),
-      m_slide(&slide), m_shape(object), m_editing(false), m_startSize(), m_startCenter(), m_startRotation(0)
+      m_slide(&slide), m_shape(object), m_editing(false), m_textDirty(false), m_startSize(), m_startCenter(),
+      m_startRotation(0), m_selectedRange()
 {
 }
 
 PrezmoShapeController::~PrezmoShapeController()
 {
-    FinishTextEditing();
+    // Text still being edited is stored as its undo step; a failure there
+    // must not leave the destructor.
+    try
+    {
+        FinishTextEditing();
+    }
+    catch (...)
+    {
+    }
 }
 
 bool PrezmoShapeController::IsStyledTextable() const
@@ -35,11 +45,6 @@ bool PrezmoShapeController::IsStyledRotatable() const
 bool PrezmoShapeController::IsStyledFillable() const
 {
     return PZEngine::Fillable::queryForCapability(m_shape) != nullptr;
-}
-
-void PrezmoShapeController::FinishTextEditing()
-{
-    m_editing = false;
 }
 
 } // namespace PZ_App

@@ -10,19 +10,42 @@
 // The controller keeps the slide alive while it lives, so that the shape it
 // was made for stays valid after its slide left the presentation.
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/shared_ptr.hpp>
 
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "foundation/engine/ObjectOrNothing.h"
 #include "foundation/engine/Smart_ptr.h"
 
 class CsColour;
+class PptCharProperty;
+class PptCharRun;
+class PptParaProperty;
+class PptParaRun;
+
+// The shape controller's notification of text editing starting or
+// finishing: its user information's "TextEditMode" is true or false.
+extern const char* const TextEditModeChangedNotification;
+extern const char* const TextEditModeKey;
 
 namespace ORX {
 namespace PZEngine {
 class PZ_Object;
 class PZ_Presentation;
 class PZ_Slide;
+class ZV_PPT_RichText;
 }
 namespace PZ_App {
+
+// A range of shape text in UTF-16 code units; a length of -1 means the
+// whole text.
+struct PzTextRange
+{
+    int32_t location = 0;
+    int32_t length = 0;
+};
 
 class PrezmoShapeController
 {
@@ -78,10 +101,74 @@ public:
     int GetShapeZOrder() const;
     bool SetShapeZOrder(int index);
 
-    // Ends text editing of the shape, recording it as one undo step; nothing
-    // when the shape's text is not being edited.
+    // Text editing. While it lasts the shape's text ends with U+000B (the
+    // caret's place after the last character, whose format text typed at the
+    // end takes) and its number fields are plain characters; the character
+    // operations change the shape at once without undo steps, and finishing
+    // records everything as one step (nothing when the text did not change).
+    void StartTextEditing();
     void FinishTextEditing();
     bool IsTextEditing() const { return m_editing; }
+    void InsertChar(uint32_t position, uint16_t character, const PptCharRun* run);
+    // Replaces the range by the text (line feeds become paragraph breaks),
+    // in the format of the first replaced character.
+    void InsertText(const PzTextRange& range, const std::u16string& text);
+    // Removes the range, or the character before its location when it is
+    // empty.
+    void RemoveChars(const PzTextRange& range);
+    void InsertPptRichText(uint32_t position, const PZEngine::ZV_PPT_RichText* text);
+    int GetTextLength() const;
+    // The code units of the range that lie inside the text.
+    std::u16string CopyText(int start, int length) const;
+    // A copy of the range (the character before an empty range's location),
+    // with a line feed after whole paragraphs copied without their break.
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> Copy(const PzTextRange& range) const;
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> GetRichText() const;
+    boost::shared_ptr<PptCharRun> GetCharRun(uint32_t position) const;
+    void GetParaPosFromCharPos(int position, int& first, int& last) const;
+    void GetWordPosFromCharPos(int position, int& first, int& last) const;
+    // Posts "DocumentIsDirtyNotification" with the new value on a change.
+    void setTextDirty(bool dirty);
+    bool IsTextDirty() const { return m_textDirty; }
+    // A changed copy of the text back to the shape: at once while editing
+    // (joining the editing's step), else as an undo step of its own.
+    void CreateSetTextCommandIfNeeded(PZEngine::ZV_PPT_RichText& text);
+    void SetSelectedTextRange(const PzTextRange& range) { m_selectedRange = range; }
+    const PzTextRange& GetSelectedTextRange() const { return m_selectedRange; }
+
+    // Formatting of ranges (start, length; -1: the whole text). Getters merge
+    // the runs of the range; sizes are in twentieths of a point, bit 31 set
+    // when they differ. The setters answer false, the shape as it was, when
+    // the change fails.
+    int IsBold(int start, int length) const;
+    int IsItalic(int start, int length) const;
+    int IsUnderline(int start, int length) const;
+    std::u16string GetFontName(int start, int length) const;
+    uint32_t GetFontSize(int start, int length) const;
+    bool GetTextColor(CsColour& colour, int start, int length) const;
+    bool SetBold(int start, int length, bool on);
+    bool SetItalic(int start, int length, bool on);
+    bool SetUnderline(int start, int length, bool on);
+    bool SetFontColor(const CsColour& colour, int start, int length);
+    // An empty name keeps the font, a size below 20 keeps the size; a font
+    // the presentation lacks is added.
+    bool SetFont(const std::u16string& name, int size, int start, int length);
+    // The index of the font added to the presentation's table; -1 when none
+    // can be added.
+    int AddFont(const std::u16string& name);
+    int32_t GetVerticalAlignment() const;
+    int32_t GetHorizontalAlignment() const;
+    bool SetAlignment(int32_t anchor, int32_t alignment);
+    // Bullets off when the range (the selection while editing, else the
+    // whole text) counts as bulleted, on otherwise.
+    void BulletAction();
+    // Steps of 200 master units: the left margin up to 1200, the first line
+    // up to 1000 beyond it, neither below 0.
+    void ChangeParagraphIndents(bool firstLineOnly, bool increase);
+    bool UpdateAttribute(const PptCharRun& run, int start, int length);
+    bool UpdateParaAttribute(PZEngine::ZV_PPT_RichText& text, const PptParaRun& run, int start, int length);
+    void GetMergedCharRun(PZEngine::ZV_PPT_RichText& text, PptCharProperty& out, int start, int length) const;
+    void GetMergedParaRun(PZEngine::ZV_PPT_RichText& text, PptParaProperty& out, int start, int length) const;
 
 private:
     typedef PrezmoDocumentController::CommandPtr CommandPtr;
@@ -90,14 +177,27 @@ private:
     // current selection, shows it and marks the document changed.
     void record(const CommandPtr& command);
 
+    // A new copy of the shape's text; null without styled text.
+    std::unique_ptr<PZEngine::ZV_PPT_RichText> copyText() const;
+    // The copy made the shape's text at once, the text marked changed.
+    void applyInPlace(PZEngine::ZV_PPT_RichText& text);
+    // Runs a change of the shape's text and anchor; on a failure both are
+    // put back, the failure logged and false answered.
+    template <class F>
+    bool guardedText(const char* what, F change);
+
     PZEngine::PZ_Presentation& m_presentation;
     PrezmoDocumentController& m_controller;
     Smart_ptr<PZEngine::PZ_Slide> m_slide;
     PZEngine::PZ_Object& m_shape;
     bool m_editing;
+    bool m_textDirty;
     PzSize m_startSize;
     PzPoint m_startCenter;
     float m_startRotation;
+    PzTextRange m_selectedRange;
+    std::unique_ptr<PZEngine::ZV_PPT_RichText> m_preEditText;
+    ObjectOrNothing<int32_t> m_startTextAnchor;
 };
 
 } // namespace PZ_App
