@@ -8,6 +8,7 @@
 
 #include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/UndoObserver.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
@@ -51,21 +52,25 @@ public:
     }
 };
 
-// The controller's notifications in order, "DocumentIsDirtyNotification"
-// with its key's value (":1" or ":0").
+// The controllers' notifications in order, "DocumentIsDirtyNotification"
+// and "TextEditModeChangedNotification" with their key's value (":1" or
+// ":0").
 class NotificationLog
 {
 public:
     NotificationLog()
     {
         for (const char* name : {ChangeSelectedSlideNotification, ChangeSelectedShapeNotification,
-                                 ChangeShapeContentNotification, DocumentIsDirtyNotification})
+                                 ChangeShapeContentNotification, DocumentIsDirtyNotification,
+                                 TextEditModeChangedNotification})
             m_tokens.push_back(pf::NotificationCenter::defaultCenter().addObserver(
                 name, nullptr, [this](const pf::Notification& n) {
                     offMain |= !pf::RunLoop::isMainThread();
                     std::string entry = n.name;
                     if (n.name == DocumentIsDirtyNotification)
                         entry += n.userInfo[u"DocumentIsDirtyKey"].toBool() ? ":1" : ":0";
+                    if (n.name == TextEditModeChangedNotification)
+                        entry += n.userInfo[u"TextEditMode"].toBool() ? ":1" : ":0";
                     names.push_back(entry);
                 }));
     }

@@ -1,0 +1,390 @@
+// Shape text editing and formatting through the shape controller: the end
+// marker, one undo step per editing period, the character operations, the
+// copies of ranges, and the formats merged over ranges and set on them
+// (mixed sizes, fonts, styles and colours, alignment, bullets, indents).
+#include "apps/presentation/core/tests/ControllerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/presentation/core/PrezmoShapeController.h"
+#include "engines/presentation/objects/TextCapabilities.h"
+#include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptColorSchemeAtom.h"
+#include "formats/powerpoint/PptParaProperty.h"
+#include "foundation/geometry/CsColour.h"
+
+namespace shape_text_test {
+
+using namespace prezmo_controller_fixture;
+
+size_t steps(Loaded& loaded)
+{
+    return loaded.dom().GetUndoManager().undoCount();
+}
+
+CsString units(const std::u16string& text)
+{
+    CsString out;
+    for (char16_t c : text)
+        out.append(static_cast<unsigned short>(c));
+    return out;
+}
+
+std::u16string stored(PrezmoShapeController& shape)
+{
+    return shape.CopyText(0, shape.GetTextLength());
+}
+
+// The text box of slide 1 selected, its text replaced (without an undo
+// step) by text whose character runs are given as (length, format) pairs.
+PrezmoShapeController& boxWith(Loaded& loaded, const std::u16string& text,
+                               const std::vector<std::pair<uint32_t, PptCharRun>>& runs = {})
+{
+    PZEngine::PZ_Object& box = *loaded.slide(0).GetChild(1);
+    std::unique_ptr<PZEngine::ZV_PPT_RichText> rich(
+        PZEngine::ZV_PPT_RichText::GetRichText(loaded.presentation(), loaded.slide(0), box));
+    rich->ConvertFromString(units(text));
+    rich->CreateDefaultParaAndCharRuns();
+    uint32_t at = 0;
+    for (const auto& run : runs)
+    {
+        rich->MergeCharProps(at, at + run.first, run.second);
+        at += run.first;
+    }
+    rich->ApplyRichText(box);
+    EXPECT_TRUE(loaded.controller->SelectObjectByShapeInd(1, false));
+    return *loaded.controller->GetSelectedShapeController();
+}
+
+PptCharRun sized(uint16_t points)
+{
+    PptCharRun run;
+    run.m_properties.m_size = points;
+    run.m_properties.m_attributeMask = PptCharProperty::SizeDefined;
+    return run;
+}
+
+PptCharRun bold(bool on)
+{
+    PptCharRun run;
+    run.m_properties.setBold(on);
+    return run;
+}
+
+PptCharRun coloured(uint32_t rgb, int32_t index = PptColor::Explicit)
+{
+    PptCharRun run;
+    run.m_properties.m_colour.m_colour = CsColour(rgb);
+    run.m_properties.m_colour.m_index = index;
+    run.m_properties.m_attributeMask = PptCharProperty::ColourDefined;
+    return run;
+}
+
+PptCharRun font(uint16_t index)
+{
+    PptCharRun run;
+    run.m_properties.m_font = index;
+    run.m_properties.m_attributeMask = PptCharProperty::FontDefined;
+    return run;
+}
+
+TEST(ShapeText, EditingIsOneUndoStep)
+{
+    Loaded loaded;
+    NotificationLog log;
+    PrezmoShapeController& shape = boxWith(loaded, u"Hi");
+    shape.StartTextEditing();
+    EXPECT_TRUE(shape.IsTextEditing());
+    EXPECT_EQ(3, shape.GetTextLength());
+    EXPECT_EQ(u"Hi\u000B", stored(shape));
+    shape.InsertChar(2, '!', nullptr);
+    EXPECT_EQ(u"Hi!\u000B", stored(shape));
+    EXPECT_EQ(0u, steps(loaded));
+    EXPECT_TRUE(shape.IsTextDirty());
+    shape.FinishTextEditing();
+    EXPECT_EQ(1u, steps(loaded));
+    EXPECT_EQ(u"Hi!", stored(shape));
+    EXPECT_TRUE(loaded.controller->IsDirty());
+    ASSERT_TRUE(loaded.controller->Undo());
+    EXPECT_EQ(u"Hi", stored(shape));
+    ASSERT_TRUE(loaded.controller->Redo());
+    EXPECT_EQ(u"Hi!", stored(shape));
+    EXPECT_EQ(1, log.count("TextEditModeChangedNotification:1"));
+    EXPECT_EQ(1, log.count("TextEditModeChangedNotification:0"));
+
+    // Without a change: no step, the document's flag as it was; the next
+    // editing posts the text flag NO at its start and YES at its change.
+    loaded.controller->SetDirty(false);
+    log.names.clear();
+    shape.StartTextEditing();
+    shape.FinishTextEditing();
+    EXPECT_EQ(1u, steps(loaded));
+    EXPECT_FALSE(loaded.controller->IsDirty());
+    EXPECT_EQ(u"Hi!", stored(shape));
+    EXPECT_EQ((std::vector<std::string>{"DocumentIsDirtyNotification:0", "TextEditModeChangedNotification:1",
+                                        "TextEditModeChangedNotification:0"}),
+              log.names);
+    log.names.clear();
+    shape.StartTextEditing();
+    shape.InsertChar(0, '>', nullptr);
+    EXPECT_EQ((std::vector<std::string>{"TextEditModeChangedNotification:1", "DocumentIsDirtyNotification:1"}),
+              log.names);
+    shape.FinishTextEditing();
+    EXPECT_EQ(u">Hi!", stored(shape));
+    EXPECT_EQ(2u, steps(loaded));
+}
+
+TEST(ShapeText, CharacterOperations)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(loaded, u"Hello world");
+    shape.StartTextEditing();
+    const struct
+    {
+        PzTextRange range;
+        std::u16string insert; // removal when empty
+        std::u16string result;
+    } rows[] = {
+        {{0, 0}, u"", u"Hello world\u000B"},        // nothing
+        {{5, 0}, u"", u"Hell world\u000B"},         // the character before 5
+        {{4, 6}, u"", u"Hell\u000B"},              // up to the marker
+        {{3, 1}, u"a\nb", u"Hela\rb\u000B"},        // line feeds become breaks
+        {{0, 0}, u">", u">Hela\rb\u000B"},
+    };
+    for (const auto& row : rows)
+    {
+        if (row.insert.empty())
+            shape.RemoveChars(row.range);
+        else
+            shape.InsertText(row.range, row.insert);
+        EXPECT_EQ(row.result, stored(shape));
+    }
+    EXPECT_EQ(0u, steps(loaded));
+    // Copies: the character before a caret; whole paragraphs get a break.
+    EXPECT_EQ(u"H", shape.CopyText(1, 1));
+    EXPECT_EQ(u"b\u000B", shape.CopyText(6, 50)); // only what lies inside
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> caret = shape.Copy(PzTextRange{3, 0});
+    ASSERT_TRUE(caret);
+    EXPECT_EQ(1u, caret->GetLength());
+    EXPECT_EQ('e', caret->GetSymbol(0));
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> line = shape.Copy(PzTextRange{0, 5});
+    ASSERT_TRUE(line);
+    EXPECT_EQ(6u, line->GetLength());
+    EXPECT_EQ(0x000A, line->GetSymbol(5));
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> part = shape.Copy(PzTextRange{1, 3});
+    EXPECT_EQ(3u, part->GetLength());
+    EXPECT_FALSE(shape.Copy(PzTextRange{0, 0}));
+    int first = 0, last = 0;
+    shape.GetParaPosFromCharPos(6, first, last);
+    EXPECT_EQ(6, first);
+    shape.GetWordPosFromCharPos(2, first, last);
+    EXPECT_EQ(1, first);
+    shape.FinishTextEditing();
+    EXPECT_EQ(u">Hela\rb", stored(shape));
+    EXPECT_EQ(1u, steps(loaded));
+}
+
+TEST(ShapeText, BackwardDeleteAtTheEndKeepsTheFormatBefore)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(loaded, u"ab", {{1, bold(false)}, {1, bold(true)}});
+    EXPECT_EQ(1, shape.IsBold(1, 1));
+    shape.StartTextEditing();
+    shape.RemoveChars(PzTextRange{2, 0});
+    EXPECT_EQ(u"a\u000B", stored(shape));
+    shape.InsertChar(1, 'c', nullptr);
+    EXPECT_EQ(0, shape.IsBold(1, 1));
+    // Bold over the last word while editing takes the marker along.
+    shape.SetBold(0, 2, true);
+    shape.InsertChar(2, 'd', nullptr);
+    EXPECT_EQ(1, shape.IsBold(2, 1));
+    EXPECT_EQ(0u, steps(loaded));
+    shape.FinishTextEditing();
+    EXPECT_EQ(u"acd", stored(shape));
+    EXPECT_EQ(1u, steps(loaded));
+}
+
+TEST(ShapeText, AnchorChangedWhileEditingUndoneWithTheText)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(loaded, u"Hi");
+    PZEngine::StyledTextable& text = *PZEngine::StyledTextable::queryForCapability(shape.GetShape());
+    const ObjectOrNothing<int32_t> before = text.GetTextAnchor();
+    shape.StartTextEditing();
+    shape.SetSelectedTextRange(PzTextRange{0, 1});
+    ASSERT_TRUE(shape.SetAlignment(2, 2));
+    EXPECT_EQ(0u, steps(loaded));
+    shape.FinishTextEditing();
+    EXPECT_EQ(1u, steps(loaded));
+    EXPECT_EQ(2, *text.GetTextAnchor().get());
+    EXPECT_EQ(2, shape.GetHorizontalAlignment());
+    ASSERT_TRUE(loaded.controller->Undo());
+    EXPECT_EQ(before.hasValue(), text.GetTextAnchor().hasValue());
+    EXPECT_NE(2, shape.GetHorizontalAlignment());
+    // Outside editing: one step of its own for anchor and alignment.
+    ASSERT_TRUE(shape.SetAlignment(4, 0));
+    EXPECT_EQ(1, shape.GetHorizontalAlignment()); // centred anchors count as centred
+    EXPECT_EQ(4, shape.GetVerticalAlignment());
+    ASSERT_TRUE(loaded.controller->Undo());
+    EXPECT_EQ(before.hasValue(), text.GetTextAnchor().hasValue());
+}
+
+TEST(ShapeText, MergedCharacterFormats)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(
+        loaded, u"aabbccdd",
+        {{2, sized(12)}, {2, sized(18)}, {2, coloured(0xFF0000)}, {2, coloured(0x0000FF)}});
+    EXPECT_EQ(240u | 0x80000000u, shape.GetFontSize(0, 4));
+    EXPECT_EQ(360u, shape.GetFontSize(2, 2));
+    CsColour colour;
+    EXPECT_FALSE(shape.GetTextColor(colour, 4, 4));
+    ASSERT_TRUE(shape.GetTextColor(colour, 4, 2));
+    EXPECT_EQ(255, colour.red);
+    EXPECT_EQ(0, colour.blue);
+
+    PrezmoShapeController& styled = boxWith(loaded, u"aabbcc", {{2, bold(true)}, {2, bold(false)}, {2, coloured(0, 4)}});
+    EXPECT_EQ(1, styled.IsBold(0, 4));
+    EXPECT_EQ(0, styled.IsBold(2, 2));
+    // A scheme colour reads as the text's scheme gives it.
+    const CsColour* fills = loaded.presentation().GetColorScheme(loaded.slide(0))->getSchemeColor(4);
+    ASSERT_TRUE(styled.GetTextColor(colour, 4, 2));
+    EXPECT_EQ(fills->red, colour.red);
+    EXPECT_EQ(fills->green, colour.green);
+    EXPECT_EQ(fills->blue, colour.blue);
+
+    ASSERT_LE(2u, loaded.presentation().FontTable().FontCount());
+    PrezmoShapeController& fonts = boxWith(loaded, u"aabb", {{2, font(0)}, {2, font(1)}});
+    EXPECT_EQ(u"", fonts.GetFontName(0, 4));
+    EXPECT_FALSE(fonts.GetFontName(0, 2).empty());
+}
+
+TEST(ShapeText, CharacterSetters)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(loaded, u"word");
+    // A bare caret bolds the one character after it; one step each.
+    ASSERT_TRUE(shape.SetBold(1, 0, true));
+    EXPECT_EQ(1, shape.IsBold(1, 1));
+    EXPECT_EQ(0, shape.IsBold(0, 1));
+    EXPECT_EQ(0, shape.IsBold(2, 1));
+    EXPECT_EQ(1u, steps(loaded));
+    ASSERT_TRUE(shape.SetItalic(0, -1, true));
+    EXPECT_EQ(1, shape.IsItalic(0, -1));
+    ASSERT_TRUE(shape.SetUnderline(0, 2, true));
+    EXPECT_EQ(1, shape.IsUnderline(0, 2));
+    ASSERT_TRUE(shape.SetFontColor(CsColour(0x00FF00), 0, -1));
+    CsColour colour;
+    ASSERT_TRUE(shape.GetTextColor(colour, 0, -1));
+    EXPECT_EQ(255, colour.green);
+    EXPECT_EQ(4u, steps(loaded));
+    // Nothing to set: nothing recorded.
+    EXPECT_FALSE(shape.SetFont(u"", 0, 0, -1));
+    EXPECT_FALSE(shape.SetFont(u"", 19, 0, -1));
+    EXPECT_EQ(4u, steps(loaded));
+    // A size alone, then a font the presentation lacks: added and used.
+    ASSERT_TRUE(shape.SetFont(u"", 480, 0, -1));
+    EXPECT_EQ(480u, shape.GetFontSize(0, -1));
+    const uint32_t fonts = loaded.presentation().FontTable().FontCount();
+    ASSERT_TRUE(shape.SetFont(u"Zelvane Sans", 0, 0, -1));
+    EXPECT_EQ(fonts + 1, loaded.presentation().FontTable().FontCount());
+    EXPECT_EQ(u"Zelvane Sans", shape.GetFontName(0, -1));
+    EXPECT_EQ(480u, shape.GetFontSize(0, -1));
+    // The same name again is found, not added.
+    ASSERT_TRUE(shape.SetFont(u"Zelvane Sans", 240, 0, 2));
+    EXPECT_EQ(fonts + 1, loaded.presentation().FontTable().FontCount());
+    EXPECT_EQ(240u | 0x80000000u, shape.GetFontSize(0, -1));
+    EXPECT_EQ(7u, steps(loaded));
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(loaded.controller->Undo());
+    EXPECT_EQ(0, shape.IsBold(1, 1));
+    EXPECT_EQ(0, shape.IsItalic(0, -1));
+}
+
+// Paragraph runs of the text box, given as (length, bulleted, left margin,
+// first-line indent).
+void paragraphs(Loaded& loaded, const std::u16string& text,
+                const std::vector<std::tuple<uint32_t, bool, int16_t, int16_t>>& runs)
+{
+    PrezmoShapeController& shape = boxWith(loaded, text);
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> rich = shape.GetRichText();
+    uint32_t at = 0;
+    for (const auto& run : runs)
+    {
+        PptParaRun para;
+        para.m_properties.m_mask =
+            PptParaProperty::HasBullet | PptParaProperty::LeftMarginDefined | PptParaProperty::IndentDefined;
+        para.m_properties.m_bulletFlags = std::get<1>(run) ? 1 : 0;
+        para.m_properties.m_leftMargin = std::get<2>(run);
+        para.m_properties.m_indent = std::get<3>(run);
+        rich->MergeParaProps(at, at + std::get<0>(run), para);
+        at += std::get<0>(run);
+    }
+    rich->ApplyRichText(shape.GetShape());
+}
+
+bool bulleted(PrezmoShapeController& shape, int position)
+{
+    boost::shared_ptr<PZEngine::ZV_PPT_RichText> rich = shape.GetRichText();
+    PptParaProperty property;
+    shape.GetMergedParaRun(*rich, property, position, 1);
+    return (property.m_mask & PptParaProperty::HasBullet) && (property.m_bulletFlags & 1);
+}
+
+TEST(ShapeText, Bullets)
+{
+    const struct
+    {
+        bool first, second;
+        bool after; // both paragraphs afterwards
+    } rows[] = {{false, true, false}, {true, false, true}, {true, true, false}, {false, false, true}};
+    for (const auto& row : rows)
+    {
+        Loaded loaded;
+        paragraphs(loaded, u"one\rtwo", {{4, row.first, 0, 0}, {3, row.second, 0, 0}});
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        shape.BulletAction();
+        EXPECT_EQ(row.after, bulleted(shape, 0)) << row.first << row.second;
+        EXPECT_EQ(row.after, bulleted(shape, 5)) << row.first << row.second;
+        EXPECT_EQ(1u, steps(loaded));
+    }
+}
+
+TEST(ShapeText, IndentSteps)
+{
+    const struct
+    {
+        bool firstLine, increase;
+        int16_t left, indent;
+        bool stored;
+        int16_t leftAfter, indentAfter;
+    } rows[] = {
+        {false, true, 1150, 1150, true, 1200, 1200}, // from 1000 up a step, the first line along
+        {false, true, 1200, 1200, false, 0, 0},      // at the limit: nothing stored
+        {false, true, 0, 0, true, 200, 200},
+        {false, false, 400, 600, true, 200, 400},
+        {false, false, 0, 0, false, 0, 0},
+        {true, true, 200, 200, true, 200, 400},
+        {true, true, 200, 1200, false, 0, 0},        // 1000 beyond the left margin
+        {true, false, 0, 0, false, 0, 0},            // first line at 0: nothing
+        {true, false, 400, 600, true, 400, 400},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(std::to_string(row.left) + " " + std::to_string(row.indent));
+        Loaded loaded;
+        paragraphs(loaded, u"text", {{4, false, row.left, row.indent}});
+        PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+        shape.ChangeParagraphIndents(row.firstLine, row.increase);
+        EXPECT_EQ(row.stored ? 1u : 0u, steps(loaded));
+        if (!row.stored)
+            continue;
+        boost::shared_ptr<PZEngine::ZV_PPT_RichText> rich = shape.GetRichText();
+        PptParaProperty property;
+        rich->MergeParaProperty(property, 0);
+        EXPECT_EQ(row.leftAfter, property.m_leftMargin);
+        EXPECT_EQ(row.indentAfter, property.m_indent);
+    }
+}
+
+} // namespace shape_text_test
