@@ -30,17 +30,40 @@
 //                               slide N drawn W pixels wide (960)
 //   print                       "slide S shape I state N dirty yes|no undo U
 //                               redo R"
+// Commands on the selected shape (master units; each change one undo step):
+//   move X Y                    the centre
+//   drag-move X Y               live steps a third and two thirds of the way,
+//                               then the move as one step (from where the
+//                               last live step left the shape)
+//   resize W H                  a resize drag about the centre, one step
+//   rotate DEG                  a turn with a live step half way, one step
+//   fill RRGGBB|none            zorder N
+//   edit-start    edit-finish   text editing of the shape
+//   type TEXT                   replaces the text selection (\r a paragraph
+//                               break), the caret after it
+//   backspace                   select S L (the text selection)
+//   bold|italic|underline on|off   font NAME|- SIZE (points, 0 keeps it)
+//   color RRGGBB                the selection while editing, else the text
+//   align left|center|right     anchor top|middle|bottom
+//   bullets                     indent para|first more|less
+//   print text                  "text TEXT" (\r, \v), then the runs as
+//                               ppt-text --runs lists them
 // A bad line: "zelvane: SCRIPT:LINE: MESSAGE", exit 2, OUT untouched.
 #include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/UndoObserver.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptRender.h"
+#include "engines/presentation/ppt/PptText.h"
+#include "engines/presentation/text/ZV_PPT_RichText.h"
+#include "foundation/engine/Utf8.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
 #include "foundation/geometry/CsColour.h"
 #include "platform/foundation/Utf.h"
@@ -55,6 +78,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -104,9 +128,20 @@ public:
         if (!(in >> verb) || verb[0] == '#')
             return;
         m_words.clear();
+        if (verb == "type")
+        {
+            // The text runs to the line's end.
+            std::getline(in, m_rest);
+            if (!m_rest.empty() && m_rest[0] == ' ')
+                m_rest.erase(0, 1);
+            typeText();
+            return;
+        }
         std::string word;
         while (in >> word)
             m_words.push_back(word);
+        if (shapeCommand(verb))
+            return;
         PrezmoDocumentController& c = m_controller;
         if (verb == "area")
         {
@@ -182,6 +217,8 @@ public:
         }
         else if (verb == "render")
             render();
+        else if (verb == "print" && m_words.size() == 1 && m_words[0] == "text")
+            printText();
         else if (verb == "print")
         {
             count(0);
@@ -195,8 +232,287 @@ public:
             throw LineError("unknown command: " + verb);
     }
 
+    // Text editing that is still on when the script ends is stored, as the
+    // screen stores it before saving.
+    void finish()
+    {
+        if (PrezmoShapeController* shape = m_controller.GetSelectedShapeController())
+            shape->FinishTextEditing();
+    }
+
 private:
     typedef PZEngine::Prezmo_DOM::Undo Prezmo_DOM_Undo;
+
+    PrezmoShapeController& shape() const
+    {
+        PrezmoShapeController* shape = m_controller.GetSelectedShapeController();
+        if (!shape || !m_controller.IsShapeSelected())
+            throw LineError("no shape is selected");
+        return *shape;
+    }
+
+    PrezmoShapeController& textShape() const
+    {
+        PrezmoShapeController& s = shape();
+        if (!s.IsStyledTextable())
+            throw LineError("the shape has no text");
+        return s;
+    }
+
+    PrezmoShapeController& editing() const
+    {
+        PrezmoShapeController& s = textShape();
+        if (!s.IsTextEditing())
+            throw LineError("the shape's text is not being edited");
+        return s;
+    }
+
+    // The range formatting acts on: the selection while editing, else the
+    // whole text.
+    PzTextRange formatRange(PrezmoShapeController& s) const
+    {
+        return s.IsTextEditing() ? s.GetSelectedTextRange() : PzTextRange{0, -1};
+    }
+
+    static void changed(bool done, const char* refusal)
+    {
+        if (!done)
+            throw LineError(refusal);
+    }
+
+    static bool onOff(const std::string& word)
+    {
+        if (word != "on" && word != "off")
+            throw LineError("not on or off: " + word);
+        return word == "on";
+    }
+
+    static CsColour colourOf(const std::string& value, bool noneAllowed)
+    {
+        CsColour colour;
+        if (noneAllowed && value == "none")
+            return colour; // alpha 0: no fill
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(value.c_str(), &end, 16);
+        if (value.size() != 6 || *end != '\0' || value[0] == '-' || value[0] == '+')
+            throw LineError(std::string("not a colour (RRGGBB") + (noneAllowed ? " or none" : "") + "): " + value);
+        return CsColour(uint32_t(rgb));
+    }
+
+    // A finite angle of at most 36000 degrees either way.
+    float angle(size_t i) const
+    {
+        const std::string& word = m_words.at(i);
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(word.c_str(), &end);
+        if (word.empty() || errno != 0 || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 36000)
+            throw LineError("not an angle: " + word);
+        return float(value);
+    }
+
+    // The shape commands; false for another verb.
+    bool shapeCommand(const std::string& verb)
+    {
+        if (verb == "move" || verb == "drag-move")
+        {
+            count(2);
+            PrezmoShapeController& s = shape();
+            const PzPoint to = point(0);
+            if (verb == "drag-move")
+            {
+                const PzPoint from = s.GetCenter();
+                for (float k : {1.0f / 3, 2.0f / 3})
+                    changed(s.SetCenter(PzPoint{from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k}, false),
+                            "the shape cannot be moved");
+            }
+            changed(s.SetCenter(to, true), "the shape cannot be moved");
+        }
+        else if (verb == "resize")
+        {
+            count(2);
+            PrezmoShapeController& s = shape();
+            const float w = real(0), h = real(1);
+            if (w < 0 || h < 0)
+                throw LineError("the size cannot be below 0");
+            const PzPoint centre = s.GetCenter();
+            const PzSize from = s.GetSize();
+            s.StartResizing();
+            s.RuntimeResize(centre, PzSize{(from.width + w) / 2, (from.height + h) / 2});
+            s.RuntimeResize(centre, PzSize{w, h});
+            changed(s.ApplyResizing(), "the shape cannot be resized");
+        }
+        else if (verb == "rotate")
+        {
+            count(1);
+            PrezmoShapeController& s = shape();
+            if (!s.IsStyledRotatable())
+                throw LineError("the shape cannot be turned");
+            const float to = angle(0);
+            s.StartRotation();
+            const float from = float(CsMath::radToDeg(s.GetRotation()));
+            changed(s.SetRotation((from + to) / 2, false), "the shape cannot be turned");
+            changed(s.SetRotation(to, true), "the shape cannot be turned");
+        }
+        else if (verb == "fill")
+        {
+            count(1);
+            PrezmoShapeController& s = shape();
+            if (!s.IsStyledFillable())
+                throw LineError("the shape has no fill");
+            changed(s.SetShapeFillColor(colourOf(m_words[0], true)), "the fill cannot be changed");
+        }
+        else if (verb == "zorder")
+        {
+            count(1);
+            PrezmoShapeController& s = shape();
+            const int index = int(number(0, 0, uint32_t(m_controller.GetShapesCount() - 1)));
+            if (index != s.GetShapeZOrder())
+                changed(s.SetShapeZOrder(index), "the shape cannot be restacked");
+            m_controller.UpdateUiState();
+        }
+        else if (verb == "edit-start")
+        {
+            count(0);
+            PrezmoShapeController& s = textShape();
+            if (s.IsTextEditing())
+                throw LineError("the shape's text is being edited already");
+            s.StartTextEditing();
+            s.SetSelectedTextRange(PzTextRange{s.GetTextLength() - 1, 0});
+        }
+        else if (verb == "edit-finish")
+        {
+            count(0);
+            editing().FinishTextEditing();
+            m_controller.UpdateUiState();
+        }
+        else if (verb == "backspace")
+        {
+            count(0);
+            PrezmoShapeController& s = editing();
+            const PzTextRange range = s.GetSelectedTextRange();
+            s.RemoveChars(range);
+            s.SetSelectedTextRange(PzTextRange{range.length ? range.location : std::max(0, range.location - 1), 0});
+        }
+        else if (verb == "select")
+        {
+            count(2);
+            PrezmoShapeController& s = editing();
+            const uint32_t last = uint32_t(s.GetTextLength() - 1);
+            const uint32_t start = number(0, 0, last);
+            s.SetSelectedTextRange(PzTextRange{int(start), int(number(1, 0, last - start))});
+        }
+        else if (verb == "bold" || verb == "italic" || verb == "underline")
+        {
+            count(1);
+            PrezmoShapeController& s = textShape();
+            const bool on = onOff(m_words[0]);
+            const PzTextRange r = formatRange(s);
+            changed(verb == "bold"     ? s.SetBold(r.location, r.length, on)
+                    : verb == "italic" ? s.SetItalic(r.location, r.length, on)
+                                       : s.SetUnderline(r.location, r.length, on),
+                    "the text cannot be formatted");
+        }
+        else if (verb == "font")
+        {
+            count(2);
+            PrezmoShapeController& s = textShape();
+            const std::string name = m_words[0] == "-" ? std::string() : m_words[0];
+            const int points = int(number(1, 0, 4000));
+            if (name.empty() && points == 0)
+                throw LineError("neither a font nor a size");
+            const zvstring units = FromUtf8(name);
+            const PzTextRange r = formatRange(s);
+            changed(s.SetFont(std::u16string(units.begin(), units.end()), points * 20, r.location, r.length),
+                    "the text cannot be formatted");
+        }
+        else if (verb == "color")
+        {
+            count(1);
+            PrezmoShapeController& s = textShape();
+            const PzTextRange r = formatRange(s);
+            changed(s.SetFontColor(colourOf(m_words[0], false), r.location, r.length), "the text cannot be formatted");
+        }
+        else if (verb == "align" || verb == "anchor")
+        {
+            count(1);
+            PrezmoShapeController& s = textShape();
+            const std::string& where = m_words[0];
+            const char* const names[2][3] = {{"left", "center", "right"}, {"top", "middle", "bottom"}};
+            const int kind = verb == "align" ? 0 : 1;
+            int value = -1;
+            for (int i = 0; i < 3; ++i)
+                if (where == names[kind][i])
+                    value = i;
+            if (value < 0)
+                throw LineError(std::string("not ") + (kind == 0 ? "an alignment" : "an anchor") + ": " + where);
+            changed(kind == 0 ? s.SetAlignment(s.GetVerticalAlignment(), value)
+                              : s.SetAlignment(value, s.GetHorizontalAlignment()),
+                    "the text cannot be aligned");
+        }
+        else if (verb == "bullets")
+        {
+            count(0);
+            textShape().BulletAction();
+        }
+        else if (verb == "indent")
+        {
+            count(2);
+            PrezmoShapeController& s = textShape();
+            const std::string &which = m_words[0], &how = m_words[1];
+            if (which != "para" && which != "first")
+                throw LineError("not para or first: " + which);
+            if (how != "more" && how != "less")
+                throw LineError("not more or less: " + how);
+            s.ChangeParagraphIndents(which == "first", how == "more");
+        }
+        else
+            return false;
+        return true;
+    }
+
+    void typeText()
+    {
+        PrezmoShapeController& s = editing();
+        std::string utf8;
+        for (size_t i = 0; i < m_rest.size(); ++i)
+        {
+            if (m_rest[i] == '\\' && i + 1 < m_rest.size() && m_rest[i + 1] == 'r')
+            {
+                utf8 += '\r';
+                ++i;
+            }
+            else
+                utf8 += m_rest[i];
+        }
+        if (utf8.empty())
+            throw LineError("missing arguments");
+        const zvstring units = FromUtf8(utf8);
+        const PzTextRange range = s.GetSelectedTextRange();
+        s.InsertText(range, std::u16string(units.begin(), units.end()));
+        s.SetSelectedTextRange(PzTextRange{range.location + int(units.size()), 0});
+    }
+
+    void printText()
+    {
+        PrezmoShapeController& s = textShape();
+        boost::shared_ptr<PZEngine::ZV_PPT_RichText> text = s.GetRichText();
+        std::string line = "text ";
+        std::u16string plain;
+        for (uint32_t i = 0; i < text->GetLength(); ++i)
+            plain += char16_t(text->GetSymbol(i));
+        for (char16_t unit : plain)
+        {
+            if (unit == 0x0D)
+                line += "\\r";
+            else if (unit == 0x0B)
+                line += "\\v";
+            else
+                line += zvplatform::utf::Utf16ToUtf8(std::u16string(1, unit));
+        }
+        m_printed += line + "\n";
+        PptFilter::PptTextRuns(*text, m_printed);
+    }
 
     // Runs an edit as the screen's queue does and applies its UI state;
     // refusal is the line's message when it had nothing to act on.
@@ -369,6 +685,7 @@ private:
     PrezmoDocumentController& m_controller;
     std::string& m_printed;
     std::vector<std::string> m_words;
+    std::string m_rest;
 };
 
 int runPrezEdit(const std::vector<std::string>& args)
@@ -453,6 +770,23 @@ int runPrezEdit(const std::vector<std::string>& args)
             {
                 error = args[2] + ":" + std::to_string(number) + ": " + e.what();
                 break;
+            }
+            catch (const CsException& e)
+            {
+                error = args[2] + ":" + std::to_string(number) + ": the edit failed (error " +
+                        std::to_string(e.m_code) + ")";
+                break;
+            }
+        }
+        if (error.empty())
+        {
+            try
+            {
+                edits.finish();
+            }
+            catch (const CsException& e)
+            {
+                error = args[2] + ": the text being edited cannot be stored (error " + std::to_string(e.m_code) + ")";
             }
         }
     }

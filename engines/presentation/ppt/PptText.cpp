@@ -316,6 +316,11 @@ void listPresentation(PZ_Presentation& presentation, const PptTextOptions& optio
 
 } // namespace
 
+void PptTextRuns(const ZV_PPT_RichText& text, std::string& out)
+{
+    listRuns(text, out);
+}
+
 void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out)
 {
     Smart_ptr<PZ_PptFileReader> reader(new PZ_PptFileReader(file));

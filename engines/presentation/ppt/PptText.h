@@ -12,7 +12,7 @@
 class MfGdiIDeviceDriver;
 
 namespace ORX {
-namespace PZEngine { class iPZMFilter; }
+namespace PZEngine { class iPZMFilter; class ZV_PPT_RichText; }
 namespace PptFilter {
 
 struct PptTextOptions
@@ -59,6 +59,9 @@ void PptTextFile(FILE* file, const PptTextOptions& options, std::string& out);
 // then); the load's warnings go to the list.
 void PptTextFile(FILE* file, PZEngine::iPZMFilter& filter, MfGdiIDeviceDriver& driver, const PptTextOptions& options,
                  std::string& out, std::vector<std::string>& warnings);
+// The runs of one rich text as the listing prints them with runs: its
+// paragraph runs, then its character runs, one line each.
+void PptTextRuns(const PZEngine::ZV_PPT_RichText& text, std::string& out);
 
 } // namespace PptFilter
 } // namespace ORX
