@@ -140,6 +140,112 @@ TEST(PrezEditVerb, ScriptThroughTheControllerReadBackByUsAndLibreOffice)
     }
 }
 
+// The shape commands: the turned rectangle moved, dragged, resized, turned
+// and filled, put behind the others; the text box's text typed over and
+// formatted. LibreOffice reads every change; every step undone, it reads
+// the file as it reads the source.
+const char kShapeEdits[] = "shape 2\n"
+                           "move 3000 2200\n"
+                           "drag-move 3500 2600\n"
+                           "resize 2000 600\n"
+                           "rotate 30\n"
+                           "fill FF0000\n"
+                           "print\n"
+                           "undo\n"
+                           "redo\n"
+                           "zorder 0\n"
+                           "print\n"
+                           "shape 2\n"
+                           "edit-start\n"
+                           "select 0 3\n"
+                           "type Boxed\n"
+                           "backspace\n"
+                           "print text\n"
+                           "edit-finish\n"
+                           "bold on\n"
+                           "italic on\n"
+                           "underline on\n"
+                           "font Zelvane_Sans 28\n"
+                           "color 00AA00\n"
+                           "align center\n"
+                           "anchor bottom\n"
+                           "bullets\n"
+                           "indent para more\n"
+                           "print text\n"
+                           "print\n";
+
+TEST(PrezEditVerb, ShapeCommandsReadBackByUsAndLibreOffice)
+{
+    const std::string dir = zvtest::makeTempDir("zvprezeditshape");
+    const std::string script = dir + "/edit.txt", out = dir + "/edited.ppt";
+    writeText(script, std::string(kShapeEdits) + "render 1 " + dir + "/ours.png\n");
+    const HostResult edited = runHost({"prez-edit", kDeck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    const std::string formatted = "\tp 9 0 bullet=1 margin=200 indent=200 align=1 spacing=93 before=-1 after=-1 wrap=5\n"
+                                  "\tc 4 bold=1 italic=1 underline=1 size=28 font=4 colour=#00AA00\n"
+                                  "\tc 5 bold=1 italic=1 underline=1 size=28 font=4 colour=#00AA00\n";
+    EXPECT_EQ("slide 1 shape 2 state 2 dirty yes undo 4 redo 0\n"
+              "slide 1 shape 0 state 2 dirty yes undo 5 redo 0\n"
+              "text Boxe text\\v\n"
+              "\tp 10 0 bullet=0 spacing=93 before=-1 after=-1 wrap=5\n"
+              "\tc 4 colour=#000000\n"
+              "\tc 6 colour=#000000\n"
+              "text Boxe text\n" +
+                  formatted + "slide 1 shape 2 state 2 dirty yes undo 15 redo 0\n",
+              edited.out);
+    const HostResult runs = runHost({"ppt-text", out, "--runs"});
+    ASSERT_EQ(0, runs.status) << runs.err;
+    EXPECT_NE(std::string::npos, runs.out.find("1\t2\t4\tBoxe text\n" + formatted)) << runs.out;
+    const HostResult rendered = runHost({"ppt-render", out, dir + "/theirs"});
+    ASSERT_EQ(0, rendered.status) << rendered.err;
+    const HostResult same =
+        runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", dir + "/ours.png", dir + "/theirs/slide-001.png", "--exact"});
+    EXPECT_EQ(0, same.status) << same.out << same.err;
+
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string odp = zvtest::convertWithLibreOffice(out, "odp", dir + "/lo");
+    ASSERT_FALSE(odp.empty());
+    const PythonOutput slides = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", odp + " --format");
+    ASSERT_EQ(0, slides.status) << slides.out;
+    // The rectangle: centre (3500, 2600), 2000 x 600, turned 30 degrees,
+    // red; first in the stacking order.
+    const std::vector<std::string> turned = lineOf(slides.out, "1 0 ");
+    ASSERT_LE(7u, turned.size()) << slides.out;
+    EXPECT_EQ("custom-shape/rectangle", turned[2]);
+    EXPECT_NEAR(2500, std::stod(turned[3]), 1.0);
+    EXPECT_NEAR(2300, std::stod(turned[4]), 1.0);
+    EXPECT_NEAR(2000, std::stod(turned[5]), 1.0);
+    EXPECT_NEAR(600, std::stod(turned[6]), 1.0);
+    EXPECT_NE(std::string::npos, slides.out.find("1 0 custom-shape/rectangle " + turned[3] + " " + turned[4] + " " +
+                                                 turned[5] + " " + turned[6] + " -\n"
+                                                 "\tshape fill #ff0000 rot 30.0 anchor middle\n"))
+        << slides.out;
+    // The text box: centred and bulleted with its text 200 units in, at the
+    // bottom, its characters bold, italic, underlined, 28 points, green.
+    EXPECT_NE(std::string::npos,
+              slides.out.find("Boxe text\n\tshape fill #ffffcc rot 0 anchor bottom\n"
+                              "\tpara center list yes margin 200.0 indent 200.0\n"
+                              "\tspan bold 1 italic 1 underline 1 size 28pt font Zelvane_Sans colour #00aa00 Boxe text\n"))
+        << slides.out;
+
+    // Every step undone: LibreOffice reads the source's slides.
+    std::string undoAll = std::string(kShapeEdits);
+    for (int i = 0; i < 15; ++i)
+        undoAll += "undo\n";
+    writeText(script, undoAll);
+    const std::string back = dir + "/undone.ppt";
+    const HostResult undone = runHost({"prez-edit", kDeck, back, script});
+    ASSERT_EQ(0, undone.status) << undone.err;
+    const std::string undoneOdp = zvtest::convertWithLibreOffice(back, "odp", dir + "/undone");
+    const std::string sourceOdp = zvtest::convertWithLibreOffice(kDeck, "odp", dir + "/source");
+    ASSERT_FALSE(undoneOdp.empty());
+    ASSERT_FALSE(sourceOdp.empty());
+    const PythonOutput before = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", sourceOdp + " --format");
+    const PythonOutput after = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", undoneOdp + " --format");
+    ASSERT_EQ(0, before.status);
+    EXPECT_EQ(before.out, after.out);
+}
+
 TEST(PrezEditVerb, SavesOverItsInput)
 {
     const std::string dir = zvtest::makeTempDir("zvprezeditover");
@@ -193,6 +299,24 @@ TEST(PrezEditVerb, BadLinesAndInputsEndWithOneLineAndOutUntouched)
         {"remove-shape\n", "1: no shape is selected"},
         {"insert-slide\nundo\nundo\n", "3: nothing to undo"},
         {"insert-slide\nslide 5\n", "2: not a number from 1 to 4: 5"},
+        {"move 1 1\n", "1: no shape is selected"},
+        {"shape 2\nrotate abc\n", "2: not an angle: abc"},
+        {"shape 2\nfill red\n", "2: not a colour (RRGGBB or none): red"},
+        {"shape 2\nzorder 3\n", "2: not a number from 0 to 2: 3"},
+        {"shape 2\nresize -1 10\n", "2: the size cannot be below 0"},
+        {"shape 1\ntype x\n", "2: the shape's text is not being edited"},
+        {"shape 1\nedit-finish\n", "2: the shape's text is not being edited"},
+        {"shape 1\nedit-start\nedit-start\n", "3: the shape's text is being edited already"},
+        {"shape 1\nedit-start\nselect 0 99\n", "3: not a number from 0 to 8: 99"},
+        {"shape 1\nedit-start\nselect 9 0\n", "3: not a number from 0 to 8: 9"},
+        {"shape 1\nbold maybe\n", "2: not on or off: maybe"},
+        {"shape 1\nalign up\n", "2: not an alignment: up"},
+        {"shape 1\nanchor left\n", "2: not an anchor: left"},
+        {"shape 1\nindent para up\n", "2: not more or less: up"},
+        {"shape 1\nfont - 0\n", "2: neither a font nor a size"},
+        {"shape 1\nfont Arial 5000\n", "2: not a number from 0 to 4000: 5000"},
+        {"shape 1\ncolor 12\n", "2: not a colour (RRGGBB): 12"},
+        {"print text\n", "1: no shape is selected"},
     };
     for (const auto& row : rows)
     {
