@@ -46,9 +46,15 @@
 //   color RRGGBB                the selection while editing, else the text
 //   align left|center|right     anchor top|middle|bottom
 //   bullets                     indent para|first more|less
+//   copy    cut    paste        the text selection and the suite's rich-text
+//                               clipboard (its board file and pasteboard
+//                               under $ZELVANE_HOME), while editing
 //   print text                  "text TEXT" (\r, \v), then the runs as
 //                               ppt-text --runs lists them
 // A bad line: "zelvane: SCRIPT:LINE: MESSAGE", exit 2, OUT untouched.
+#include "apps/kit/text/ClipRichTextBase.h"
+#include "apps/kit/text/Clipboard.h"
+#include "apps/presentation/clipboard/ClipboardHandler.h"
 #include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
@@ -449,6 +455,37 @@ private:
             changed(kind == 0 ? s.SetAlignment(s.GetVerticalAlignment(), value)
                               : s.SetAlignment(value, s.GetHorizontalAlignment()),
                     "the text cannot be aligned");
+        }
+        else if (verb == "copy" || verb == "cut")
+        {
+            count(0);
+            PrezmoShapeController& s = editing();
+            PZEngine::Prezmo_DOM& dom = *m_controller.GetDocument()->GetDom();
+            ClipboardHandler::CopyToClipboard(dom, &s);
+            if (verb == "cut")
+            {
+                const PzTextRange range = s.GetSelectedTextRange();
+                ClipboardHandler::DeleteSelected(&s);
+                s.SetSelectedTextRange(PzTextRange{range.location, 0});
+            }
+        }
+        else if (verb == "paste")
+        {
+            count(0);
+            PrezmoShapeController& s = editing();
+            PZEngine::Prezmo_DOM& dom = *m_controller.GetDocument()->GetDom();
+            const PzTextRange range = s.GetSelectedTextRange();
+            pf::Ref<Clipboard> clipboard = Clipboard::Load();
+            const ClipRichTextBase* clip = clipboard ? clipboard->RichText().get() : nullptr;
+            if (!clip || clip->DocumentLength() == 0)
+                throw LineError("the clipboard is empty");
+            // The caret after the pasted text, a final paragraph break left
+            // out.
+            int pasted = int(std::min<size_t>(clip->DocumentLength(), 0x7FFFFFFF));
+            if (clip->Text().back() == 0x2029)
+                --pasted;
+            ClipboardHandler::PasteFromClipboard(dom, &s);
+            s.SetSelectedTextRange(PzTextRange{range.location + pasted, 0});
         }
         else if (verb == "bullets")
         {
