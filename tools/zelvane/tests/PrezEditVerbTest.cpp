@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -244,6 +246,86 @@ TEST(PrezEditVerb, ShapeCommandsReadBackByUsAndLibreOffice)
     const PythonOutput after = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", undoneOdp + " --format");
     ASSERT_EQ(0, before.status);
     EXPECT_EQ(before.out, after.out);
+}
+
+// The board file and the pasteboard of the host runs in a folder of the
+// test's own.
+class PrezEditClipboard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* before = std::getenv("ZELVANE_HOME");
+        m_saved = before ? before : "";
+        m_hadHome = before != nullptr;
+        m_dir = zvtest::makeTempDir("zv-prezclip");
+        ::setenv("ZELVANE_HOME", (m_dir + "/home").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (m_hadHome)
+            ::setenv("ZELVANE_HOME", m_saved.c_str(), 1);
+        else
+            ::unsetenv("ZELVANE_HOME");
+    }
+    std::string m_dir;
+    std::string m_saved;
+    bool m_hadHome = false;
+};
+
+// "Box" made bold and red, the whole line copied (a paragraph's break
+// added) and pasted after it, then "Box " cut: the board holds what the
+// last copy put there, in the word processor's conventions, and the pasted
+// runs read back in the saved file, ours and LibreOffice's reading.
+TEST_F(PrezEditClipboard, CopyCutAndPasteThroughTheBoard)
+{
+    const std::string script = m_dir + "/clip.txt", out = m_dir + "/pasted.ppt";
+    writeText(script, "shape 1\nedit-start\nselect 0 3\nbold on\ncolor FF0000\nselect 0 8\ncopy\nselect 8 0\n"
+                      "paste\nprint text\nselect 0 4\ncut\nprint text\nedit-finish\n");
+    const HostResult edited = runHost({"prez-edit", kDeck, out, script});
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ(0u, edited.out.find("text Box textBox text\\r\\v\n")) << edited.out;
+    EXPECT_NE(std::string::npos, edited.out.find("\ntext textBox text\\r\\v\n")) << edited.out;
+
+    const std::string board = m_dir + "/home/Library/Application Support/Zelvane/Clipboard/clip.bin";
+    const HostResult dump = runHost({"clip-dump", board});
+    ASSERT_EQ(0, dump.status) << dump.err;
+    EXPECT_EQ(0u, dump.out.find("text \"Box \"\n")) << dump.out;
+    // One paragraph format over the four characters; the bold red run and
+    // the space after it, 18 points (360 twips) in the text's font.
+    EXPECT_NE(std::string::npos, dump.out.find("para 0 justificationOverridden=true justification=0 ")) << dump.out;
+    EXPECT_NE(std::string::npos, dump.out.find(" startPos=0 numChars=4\nchar 0 bold=true ")) << dump.out;
+    const std::vector<std::string> first = lineOf(dump.out, "char 0 ");
+    const std::vector<std::string> second = lineOf(dump.out, "char 1 ");
+    const auto has = [](const std::vector<std::string>& words, const std::string& word) {
+        return std::find(words.begin(), words.end(), word) != words.end();
+    };
+    for (const char* word : {"height=360", "color=16711680", "fontNameOverridden=true", "numChars=3"})
+        EXPECT_TRUE(has(first, word)) << word << "\n" << dump.out;
+    for (const char* word : {"bold=false", "color=0", "startPos=3", "numChars=1"})
+        EXPECT_TRUE(has(second, word)) << word << "\n" << dump.out;
+
+    const HostResult text = runHost({"ppt-text", out});
+    ASSERT_EQ(0, text.status) << text.err;
+    EXPECT_NE(std::string::npos, text.out.find("1\t1\t4\ttextBox text\\r\n")) << text.out;
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string odp = zvtest::convertWithLibreOffice(out, "odp", m_dir + "/lo");
+    ASSERT_FALSE(odp.empty());
+    const PythonOutput slides = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", odp + " --format");
+    ASSERT_EQ(0, slides.status) << slides.out;
+    EXPECT_NE(std::string::npos, slides.out.find("\tspan bold 1 italic - underline 0 size 18pt font Arial colour #ff0000 Box\n"))
+        << slides.out;
+
+    // Copying needs editing; an empty board pastes nothing.
+    writeText(script, "shape 1\ncopy\n");
+    HostResult refused = runHost({"prez-edit", kDeck, out, script});
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ("zelvane: " + script + ":2: the shape's text is not being edited\n", refused.err);
+    ::setenv("ZELVANE_HOME", (m_dir + "/empty").c_str(), 1);
+    writeText(script, "shape 1\nedit-start\npaste\n");
+    refused = runHost({"prez-edit", kDeck, out, script});
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ("zelvane: " + script + ":3: the clipboard is empty\n", refused.err);
 }
 
 TEST(PrezEditVerb, SavesOverItsInput)
