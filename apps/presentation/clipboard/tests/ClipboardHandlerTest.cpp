@@ -14,6 +14,8 @@
 #include "apps/presentation/clipboard/PZCharFormatConvertor.h"
 #include "apps/presentation/clipboard/PZParaFormatConvertor.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/tests/TestTools.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "platform/store/PfPasteboard.h"
@@ -325,6 +327,43 @@ TEST(ClipboardHandler, PastedRunsStayWithinTheText)
     PZ_App::ClipboardHandler::PasteFromClipboard(loaded.dom(), &shape);
     EXPECT_EQ(u"A\rBBox text\u000B", shape.CopyText(0, shape.GetTextLength()));
     shape.FinishTextEditing();
+}
+
+// Board files cut short at every length end in an error or a text that
+// pastes within itself.
+TEST(ClipboardHandler, TruncatedBoardsEndCleanly)
+{
+    Loaded loaded;
+    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(1, false));
+    PZ_App::PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+    const std::string bytes =
+        zvtest::readFile(ZV_SOURCE_DIR "/fuzz/seeds/prez_clipboard/formatted-paragraph.bin");
+    ASSERT_LT(1000u, bytes.size());
+    int read = 0, refused = 0;
+    for (size_t cut = 0; cut <= bytes.size(); cut += 7)
+    {
+        pf::Ref<ClipRichTextBase> clip;
+        try
+        {
+            clip = ClipboardReadFile(std::vector<uint8_t>(bytes.begin(), bytes.begin() + cut));
+        }
+        catch (const CsException& e)
+        {
+            EXPECT_EQ(1, e.m_code);
+            ++refused;
+            continue;
+        }
+        ++read;
+        boost::shared_ptr<PZEngine::ZV_PPT_RichText> rt =
+            PZ_App::ClipboardHandler::createPptRichTextFromClipboard(loaded.dom(), &shape, clip.get());
+        ASSERT_TRUE(rt);
+    }
+    EXPECT_LT(0, refused);
+    // The whole file reads: the copied line with its break.
+    pf::Ref<ClipRichTextBase> whole = ClipboardReadFile(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(u"Box text\u2029", whole->Text());
+    (void)read;
 }
 
 } // namespace clipboard_handler_test

@@ -134,6 +134,27 @@ TEST(ShapeText, EditingIsOneUndoStep)
     EXPECT_EQ(2u, steps(loaded));
 }
 
+// A slide-number field is plain text while editing and a field again when
+// the editing changed nothing.
+TEST(ShapeText, NumberFieldsComeBackAfterAnUnchangedEditing)
+{
+    Loaded loaded(ZV_SOURCE_DIR "/engines/presentation/ppt/tests/data/handouts.ppt");
+    ASSERT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+    PrezmoShapeController& shape = *loaded.controller->GetSelectedShapeController();
+    std::vector<int> fields;
+    std::vector<PZEngine::UrlInfoT> links;
+    shape.GetRichText()->GetFields(fields, links);
+    ASSERT_EQ(1u, fields.size());
+    shape.StartTextEditing();
+    shape.GetRichText()->GetFields(fields, links);
+    EXPECT_TRUE(fields.empty());
+    shape.FinishTextEditing();
+    shape.GetRichText()->GetFields(fields, links);
+    EXPECT_EQ(1u, fields.size());
+    EXPECT_EQ(0u, steps(loaded));
+    EXPECT_FALSE(loaded.controller->IsDirty());
+}
+
 TEST(ShapeText, CharacterOperations)
 {
     Loaded loaded;
