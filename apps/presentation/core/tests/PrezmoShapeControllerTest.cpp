@@ -14,6 +14,7 @@
 #include "engines/presentation/objects/AppearanceCapabilities.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "engines/presentation/objects/GeometryCapabilities.h"
+#include "engines/presentation/objects/PZ_ObjectFactory.h"
 #include "formats/officeart/EshColor.h"
 #include "formats/powerpoint/PptColorSchemeAtom.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -60,6 +61,26 @@ TEST(PrezmoShapeController, ObjectWithoutCapabilities)
     EXPECT_FALSE(shape.GetShapeFillColor(colour));
     EXPECT_EQ(0x12, colour.red);
     EXPECT_FALSE(shape.SetShapeFillColor(CsColour(0xFF0000)));
+    EXPECT_EQ(0u, steps(loaded));
+    EXPECT_FALSE(loaded.controller->IsDirty());
+}
+
+// A shape whose place cannot be read (no client anchor): every change
+// fails, answers false, records nothing and leaves the document clean.
+TEST(PrezmoShapeController, FailedChangesAreNotHalfDone)
+{
+    Loaded loaded;
+    CsOrientedBounds<int32_t, double> bounds;
+    bounds.m_rect = CsRect<int32_t>(0, 0, 100, 100);
+    std::unique_ptr<PZEngine::PZ_Object> unanchored(PZEngine::newShapeObject(
+        *PZEngine::createEshShape(static_cast<EshShapeTypeEnums>(1), bounds, 4000, false), 1, false, false));
+    PrezmoShapeController shape(*loaded.controller, loaded.slide(0), *unanchored);
+    ASSERT_TRUE(PZEngine::Movable::queryForCapability(*unanchored));
+    EXPECT_FALSE(shape.SetCenter(PzPoint{10, 10}, true));
+    EXPECT_FALSE(shape.SetCenter(PzPoint{10, 10}, false));
+    EXPECT_FALSE(shape.SetSize(PzSize{10, 10}));
+    EXPECT_FALSE(shape.SetCenterAndSize(PzPoint{10, 10}, PzSize{10, 10}));
+    EXPECT_FALSE(shape.SetRotation(30, true));
     EXPECT_EQ(0u, steps(loaded));
     EXPECT_FALSE(loaded.controller->IsDirty());
 }
