@@ -230,6 +230,16 @@ TEST(PrezEditVerb, ShapeCommandsReadBackByUsAndLibreOffice)
                               "\tspan bold 1 italic 1 underline 1 size 28pt font Zelvane_Sans colour #00aa00 Boxe text\n"))
         << slides.out;
 
+    // No fill: the rectangle without one.
+    writeText(script, "shape 2\nfill none\n");
+    const std::string unfilled = dir + "/unfilled.ppt";
+    ASSERT_EQ(0, runHost({"prez-edit", kDeck, unfilled, script}).status);
+    const std::string unfilledOdp = zvtest::convertWithLibreOffice(unfilled, "odp", dir + "/unfilled");
+    ASSERT_FALSE(unfilledOdp.empty());
+    const PythonOutput none = runPythonScript("apps/presentation/core/tests/read_odp_slides.py", unfilledOdp + " --format");
+    EXPECT_NE(std::string::npos, none.out.find("1 2 custom-shape/rectangle ")) << none.out;
+    EXPECT_NE(std::string::npos, none.out.find(" -\n\tshape fill none rot 45.0 anchor middle\n")) << none.out;
+
     // Every step undone: LibreOffice reads the source's slides.
     std::string undoAll = std::string(kShapeEdits);
     for (int i = 0; i < 15; ++i)
