@@ -143,6 +143,14 @@ std::vector<pf::Ref<pf::ViewController>> RootNavigationController::popToRootView
 void RootNavigationController::navigationControllerWillShowViewControllerAnimated(pf::NavigationController&,
                                                                                   pf::ViewController& c, bool)
 {
+    pf::ViewController* before = m_beingShown;
+    m_beingShown = &c;
+    struct Restore
+    {
+        pf::ViewController*& shown;
+        pf::ViewController* before;
+        ~Restore() { shown = before; }
+    } restore{m_beingShown, before};
     pf::NotificationCenter::defaultCenter().post(kWillShowNotification, this,
                                                  pf::Value(pf::Value::Dictionary{
                                                      {kViewControllerBeingShown, pf::Value(std::u16string(

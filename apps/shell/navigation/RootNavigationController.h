@@ -83,6 +83,9 @@ public:
                                                             bool animated) override;
     void navigationControllerDidShowViewControllerAnimated(pf::NavigationController& n, pf::ViewController& c,
                                                            bool animated) override;
+    // The controller the will-show notification being posted announces
+    // (null outside the post).
+    pf::ViewController* viewControllerBeingShown() const { return m_beingShown; }
 
     // -- Navigation (the file manager's screens call these). -----------------
     bool navigateToFileListItem(const pf::Ref<FileListItem>& item, bool animated) override;
@@ -92,10 +95,10 @@ public:
     bool navigateToRepository(RVRepository* repository);
     bool navigateToAttachmentsWithDeferredRefresh(bool deferredRefresh);
     bool viewFileDetails(const pf::Ref<FileListItem>& item) override;
-    void displayPromptMessage(const std::u16string& text, double timeout);
+    void displayPromptMessage(const std::u16string& text, double timeout) override;
     void resetPrompt();
-    void setCanNavGoBack(bool canGoBack);
-    bool canNavGoBack();
+    void setCanNavGoBack(bool canGoBack) override;
+    bool canNavGoBack() override;
     void navigateBack();
     // A double tap on a navigation bar.
     void navigateToRoot();
@@ -201,7 +204,7 @@ public:
     void createNewDocumentOfType(const std::string& uti, const pf::Ref<RVRepositoryItem>& folder);
     void fileListControllerDidAddItemWithName(FileListViewController& list, const std::u16string& name,
                                               const std::string& type) override;
-    void fileListControllerWillCancelledAddingItem(FileListViewController& list);
+    void fileListControllerWillCancelledAddingItem(FileListViewController& list) override;
     void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info) override;
     void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
 
@@ -254,4 +257,5 @@ private:
     pf::Ref<RVRequest> m_addFolderRequest;
     pf::Ref<pf::Object> m_sheet; // the sheet or alert shown
     pf::Ref<RVRepositoryItem> m_newDocumentFolder;
+    pf::ViewController* m_beingShown = nullptr;
 };

@@ -2,81 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "platform/controllers/PfViewController.h"
 
 // Stand-ins of the file manager's and the mail's screens that the root
 // navigation pushes and answers: each keeps what it was made with, logs
-// what is asked of it and calls its delegates as the real screens do.
-
-class FileListViewController;
-
-// What the file manager's screens call on the object that navigates for
-// them (the root navigation controller); each answers whether it navigated.
-class NavigationDelegate
-{
-public:
-    virtual ~NavigationDelegate() = default;
-    virtual bool navigateToFileListItem(const pf::Ref<FileListItem>& item, bool animated) = 0;
-    virtual bool navigateToFileListItemNumber(int index, const std::vector<pf::Ref<FileListItem>>* contents,
-                                              bool animated) = 0;
-    virtual bool navigateToDirectory(const pf::Ref<RVRepositoryItem>& folder) = 0;
-    virtual bool viewFileDetails(const pf::Ref<FileListItem>& item) = 0;
-};
-
-// Told of a folder the user added in a list.
-class FileListDelegate
-{
-public:
-    virtual ~FileListDelegate() = default;
-    virtual void fileListControllerDidAddItemWithName(FileListViewController& list, const std::u16string& name,
-                                                      const std::string& type) = 0;
-};
-
-// The list of a folder: its contents fetched from the repository when it
-// is made (sorted by name, folders first), one row each.
-class FileListViewController : public pf::ViewController, public RVRequestDelegate
-{
-public:
-    // Hears every request report.
-    bool responds(const char*) const override { return true; }
-    FileListViewController(const pf::Ref<RVRepositoryItem>& folder, NavigationDelegate* navigationDelegate);
-    static pf::Ref<FileListViewController> initForDirectory(const pf::Ref<RVRepositoryItem>& folder,
-                                                            NavigationDelegate* navigationDelegate);
-    const char* className() const override { return "FileListViewController"; }
-    void loadView() override;
-    void setFileListDelegate(FileListDelegate* delegate) { m_fileListDelegate = delegate; }
-    FileListDelegate* fileListDelegate() const { return m_fileListDelegate; }
-    const pf::Ref<RVRepositoryItem>& directoryItem() const { return m_folder; }
-    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
-    // The listing, as far as it has come.
-    const std::vector<pf::Ref<FileListItem>>& items() const { return m_items; }
-    bool isLoaded() const { return m_loaded; }
-    // Fetches the listing again.
-    void refreshContent(pf::Object* sender);
-    // The add-folder mode's ends.
-    void finishAddOperation(const pf::Ref<FileListItem>& added);
-    void cancelAddOperation();
-    bool isAdding() const { return m_adding; }
-    void beginAddOperation() { m_adding = true; }
-    bool shouldPopToRoot() const { return true; }
-    void willResignTopOfNavController(pf::ViewController& navigationController);
-    void setShouldHideActivity(bool hide) { m_hideActivity = hide; }
-
-    void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info) override;
-    void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
-
-private:
-    pf::Ref<RVRepositoryItem> m_folder;
-    NavigationDelegate* m_navigationDelegate;
-    FileListDelegate* m_fileListDelegate = nullptr;
-    std::vector<pf::Ref<FileListItem>> m_items;
-    pf::Ref<RVRequest> m_request;
-    bool m_loaded = false;
-    bool m_adding = false;
-    bool m_hideActivity = false;
-};
+// what is asked of it and calls its delegates as the real screens do. The
+// file list itself is apps/shell/browser's.
 
 // The details of one file.
 class FileDetailsViewController : public pf::ViewController

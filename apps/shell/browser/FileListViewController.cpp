@@ -1,0 +1,1097 @@
+#include "apps/shell/browser/FileListViewController.h"
+
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
+#include "apps/kit/images/UIImageExtensions.h"
+#include "apps/kit/operations/OperationsStack.h"
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/browser/EditableTableCell.h"
+#include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/navigation/NavigationText.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/shell/neighbours/StorageServices.h"
+#include "apps/shell/screens/ObviousActivityPanel.h"
+#include "apps/shell/screens/ScreensText.h"
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/shell/utils/ZVFileNameValidation.h"
+#include "apps/shell/utils/ZVTableViewAdditions.h"
+#include "platform/controllers/PfSystemSound.h"
+#include "platform/controls/PfBars.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfLayer.h"
+#include "platform/ui/PfView.h"
+
+#include <unicode/stringoptions.h>
+#include <unicode/ustring.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+const char* const FileListViewController::kRefreshContentContext = "RefreshContent";
+const char* const FileListViewController::kRefreshItemContext = "RefreshItem";
+const char* const FileListViewController::kDeleteFilesContext = "kDeleteFilesContext";
+const char16_t* const FileListViewController::kAddItemOperation = u"AddItemOperation";
+
+namespace {
+
+// The tag a request of the screen carries as its info.
+class FileListRequestTag : public pf::Object
+{
+public:
+    explicit FileListRequestTag(const char* t) : tag(t) {}
+    const char* tag;
+};
+
+bool hasTag(const pf::Ref<pf::Object>& info, const char* tag)
+{
+    auto* t = dynamic_cast<FileListRequestTag*>(info.get());
+    return t && std::string(t->tag) == tag;
+}
+
+// Case-insensitive (full case folding, code point order), ties by the
+// exact name, so that the order never depends on the listing's.
+bool fileNameLess(const pf::Ref<FileListItem>& a, const pf::Ref<FileListItem>& b)
+{
+    const std::u16string x = a->fileName(), y = b->fileName();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t folded = u_strCaseCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()),
+                                            U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER, &status);
+    if (U_SUCCESS(status) && folded != 0)
+        return folded < 0;
+    return u_strCompare(x.data(), int32_t(x.size()), y.data(), int32_t(y.size()), true) < 0;
+}
+
+pf::ImageRef stowboxImage(const std::string& name)
+{
+    return UIImageExtensions::imageNamed(name, gStowboxResBundle);
+}
+
+std::string folderLogName(const RVRepositoryItem& folder)
+{
+    return (folder.repository() ? RepositoriesManager::shortNameOf(*folder.repository()) + " " : std::string()) +
+           folder.itemURI();
+}
+
+void playVibration()
+{
+    pf::SystemSound::play(pf::SystemSound::kVibrate);
+}
+
+} // namespace
+
+FileListViewController::FileListViewController(const pf::Ref<RVRepositoryItem>& folder,
+                                               NavigationDelegate* navigationDelegate)
+    : pf::ViewController("FileListView"), m_directoryItem(folder), m_navigationDelegate(navigationDelegate)
+{
+    // The folder on disk is watched for local folders only.
+    if (folder && folder->isLocalItem() && dynamic_cast<RVLocalRepository*>(folder->repository()))
+        m_zvKqueue = ZVKqueue::kqueueWithPath(viewDirectory(), this);
+    if (navigationDelegate && navigationDelegate->responds(NavigationDelegate::kSelectableItemUTIs))
+        m_selectableItemUTIs = navigationDelegate->selectableItemUTIs();
+    if (folder)
+        setTitle(folder->displayName());
+    navigationItem().setBackBarButtonItem(
+        pf::make<pf::BarButtonItem>(navText(u"Back"), pf::BarButtonItem::Style::Plain, nullptr, nullptr));
+}
+
+FileListViewController::~FileListViewController()
+{
+    pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+    if (m_nameChangedToken)
+        nc.removeObserver(m_nameChangedToken);
+    if (m_willShowToken)
+        nc.removeObserver(m_willShowToken);
+    if (m_editingTextField)
+        m_editingTextField->setDelegate(pf::Weak<pf::TextFieldDelegate>());
+}
+
+pf::Ref<FileListViewController> FileListViewController::initForDirectory(const pf::Ref<RVRepositoryItem>& folder,
+                                                                         NavigationDelegate* navigationDelegate)
+{
+    auto list = pf::make<FileListViewController>(folder, navigationDelegate);
+    pf::Weak<FileListViewController> weak = list;
+    pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+    list->m_nameChangedToken = nc.addObserver(kFileListItemNameWasChangedNotification, nullptr,
+                                              [weak](const pf::Notification& n) {
+                                                  if (auto self = weak.lock())
+                                                      self->handleFileListItemNameChanged(n);
+                                              });
+    list->m_willShowToken = nc.addObserver(RootNavigationController::kWillShowNotification, nullptr,
+                                           [weak](const pf::Notification& n) {
+                                               if (auto self = weak.lock())
+                                                   self->handleViewWillAppear(n);
+                                           });
+    return list;
+}
+
+bool FileListViewController::isLocalFolder() const
+{
+    return m_directoryItem && m_directoryItem->isLocalItem();
+}
+
+// -- View ---------------------------------------------------------------------
+
+void FileListViewController::loadView()
+{
+    pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 416});
+    view->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+    view->setBackgroundColor(pf::Color::white(1));
+    m_tableView = pf::View::create<pf::TableView>(view->bounds());
+    m_tableView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_tableView->setDataSource(pf::Weak<pf::TableViewDataSource>(std::shared_ptr<pf::TableViewDataSource>(self)));
+    m_tableView->setTableDelegate(pf::Weak<pf::TableViewDelegate>(std::shared_ptr<pf::TableViewDelegate>(self)));
+    view->addSubview(m_tableView);
+    setView(view);
+}
+
+void FileListViewController::viewDidLoad()
+{
+    m_tableView->setRowHeight(kRowHeight);
+    resetRightButtonItem();
+}
+
+pf::TableView& FileListViewController::tableView()
+{
+    if (!m_tableView)
+        view();
+    return *m_tableView;
+}
+
+void FileListViewController::viewDidAppear(bool animated)
+{
+    pf::ViewController::viewDidAppear(animated);
+    if (m_mustCloseSelf)
+    {
+        m_mustCloseSelf = false;
+        if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        {
+            ShellLog::line("close-list " + (m_directoryItem ? m_directoryItem->itemURI() : std::string("-")));
+            nav->popViewControllerAnimated(true);
+        }
+        return;
+    }
+    m_viewAppeared = true;
+    if (m_movedItemIndexPath)
+    {
+        const pf::IndexPath p = *m_movedItemIndexPath;
+        if (p.section < tableView().numberOfSections() && p.row >= 0 &&
+            p.row < tableView().numberOfRowsInSection(p.section))
+            flashRow(p.row, 3);
+        m_movedItemIndexPath.reset();
+    }
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->showToolbarAnimated(true);
+    resetRightButtonItem();
+}
+
+void FileListViewController::viewDidDisappear(bool animated)
+{
+    pf::ViewController::viewDidDisappear(animated);
+    m_viewAppeared = false;
+}
+
+void FileListViewController::flashRow(int row, int count)
+{
+    ShellLog::line("flash " + std::to_string(row) + " x" + std::to_string(count));
+    ZVTableViewAdditions::flashRowAtIndexPath(tableView(), pf::IndexPath{0, row}, count,
+                                              pf::TableViewScrollPosition::None);
+}
+
+void FileListViewController::setShouldHideActivity(bool hide)
+{
+    m_shouldHideActivity = hide;
+    if (hide && ObviousActivityController::sharedActivityController().activityShowCounter() > 0)
+        ObviousActivityController::sharedActivityController().dismiss();
+}
+
+// -- Table ----------------------------------------------------------------------
+
+int FileListViewController::tableViewNumberOfRowsInSection(pf::TableView&, int section)
+{
+    return section == 0 ? int(m_directoryContents.size() + placeholderRows()) : 0;
+}
+
+pf::Ref<FileListItem> FileListViewController::fileListItemAtIndex(size_t index) const
+{
+    const size_t shift = placeholderRows();
+    if (index < shift || index - shift >= m_directoryContents.size())
+        return nullptr;
+    return m_directoryContents[index - shift];
+}
+
+pf::Ref<pf::TableViewCell> FileListViewController::tableViewCellForRowAtIndexPath(pf::TableView& t,
+                                                                                 const pf::IndexPath& p)
+{
+    if (m_addItemPlaceholder && p.row == 0)
+    {
+        pf::Ref<EditableTableCell> cell =
+            std::dynamic_pointer_cast<EditableTableCell>(t.dequeueReusableCellWithIdentifier("EditableTableCell"));
+        if (!cell)
+            cell = EditableTableCell::create("EditableTableCell");
+        cell->setCellImage(stowboxImage(FileListItem::iconFileNameForUTI(m_addItemPlaceholder->fileUTI())));
+        cell->setText(m_addItemPlaceholder->fileName());
+        return cell;
+    }
+    pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    pf::Ref<FileListViewTableCell> cell =
+        std::dynamic_pointer_cast<FileListViewTableCell>(t.dequeueReusableCellWithIdentifier("FileManagerCell"));
+    if (!cell)
+        cell = FileListViewTableCell::create("FileManagerCell");
+    if (!item)
+        return cell;
+    cell->setDelegate(this);
+    cell->imageView().setImage(stowboxImage(FileListItem::iconFileNameForUTI(item->fileUTI())));
+    cell->setFileListItem(item);
+    cell->setIsSelected(item->isSelected());
+    const bool selectable = fileListItemIsSelectable(item);
+    cell->setIsSelectable(selectable);
+    if (!selectable)
+        cell->setAccessoryType(pf::TableViewCell::AccessoryType::None);
+    else if (item->isDirectory())
+        cell->setAccessoryType(pf::TableViewCell::AccessoryType::DisclosureIndicator);
+    else
+        cell->setAccessoryType(pf::TableViewCell::AccessoryType::DetailDisclosureButton);
+    return cell;
+}
+
+bool FileListViewController::tableViewCanEditRowAtIndexPath(pf::TableView&, const pf::IndexPath& p)
+{
+    pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    if (!item)
+        return false;
+    if (canDeleteDirectories())
+        return true;
+    return !item->isDirectory();
+}
+
+bool FileListViewController::fileListItemIsSelectable(const pf::Ref<FileListItem>& item)
+{
+    if (!item)
+        return false;
+    if (!m_selectableItemUTIs.empty() &&
+        std::find(m_selectableItemUTIs.begin(), m_selectableItemUTIs.end(), item->fileUTI()) ==
+            m_selectableItemUTIs.end())
+        return false;
+    if (m_navigationDelegate && m_navigationDelegate->responds(NavigationDelegate::kIsItemSelectable))
+        return m_navigationDelegate->isItemSelectable(item);
+    return true;
+}
+
+bool FileListViewController::canDeleteDirectories() const
+{
+    return m_directoryItem && m_directoryItem->repository() && m_directoryItem->repository()->canDeleteItems();
+}
+
+bool FileListViewController::canDeleteFiles() const
+{
+    return canDeleteDirectories();
+}
+
+void FileListViewController::sortDirectoryContents()
+{
+    std::stable_sort(m_directoryContents.begin(), m_directoryContents.end(), fileNameLess);
+}
+
+bool FileListViewController::fileListViewTableCellCanBeSelected(FileListViewTableCell& cell)
+{
+    const pf::Ref<FileListItem>& item = cell.fileListItem();
+    if (!item)
+        return false;
+    switch (m_multiSelectMode)
+    {
+    case 2: return !item->isDirectory() || canDeleteDirectories();
+    case 1:
+    case 3: return !item->isDirectory();
+    default: return fileListItemIsSelectable(item);
+    }
+}
+
+// -- Toolbar ----------------------------------------------------------------------
+
+namespace {
+
+struct FileListButtonSpec
+{
+    const char* image;
+    void (FileListViewController::*action)(pf::Object*);
+};
+
+const FileListButtonSpec kFileListButtons[] = {
+    {"AddFolder.png", &FileListViewController::addFolder},
+    {"NewDocument.png", &FileListViewController::createNewDocument},
+    {"Copy.png", &FileListViewController::startCopyFilesOperation},
+    {"SendMail.png", &FileListViewController::startSendFilesOperation},
+    {"Trash.png", &FileListViewController::startDeleteFilesOperation},
+};
+
+} // namespace
+
+pf::Ref<pf::BarButtonItem> FileListViewController::barButtonWithID(int identifier)
+{
+    if (identifier == kFlexibleSpaceButton)
+        return pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::FlexibleSpace, nullptr, nullptr);
+    ZV_ASSERT(identifier >= kAddFolderButton && identifier <= kTrashButton,
+              "Invalid button ID passed to -[FileListViewController barButtonWithID:]");
+    const FileListButtonSpec& spec = kFileListButtons[identifier];
+    const auto action = spec.action;
+    auto call = [action](pf::Object& target, pf::BarButtonItem& sender) {
+        (static_cast<FileListViewController&>(target).*action)(&sender);
+    };
+    pf::Ref<pf::BarButtonItem> item;
+    if (const pf::ImageRef image = stowboxImage(spec.image))
+        item = pf::make<pf::BarButtonItem>(image, pf::BarButtonItem::Style::Plain, shared_from_this(), call);
+    else if (identifier == kAddFolderButton)
+        item = pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Add, shared_from_this(), call);
+    if (item)
+        item->setTag(identifier);
+    return item;
+}
+
+std::vector<pf::Ref<pf::BarButtonItem>> FileListViewController::sharedToolbarItems()
+{
+    std::vector<pf::Ref<pf::BarButtonItem>> items{barButtonWithID(kFlexibleSpaceButton)};
+    for (int id : {kNewDocumentButton, kAddFolderButton, kSendMailButton, kCopyButton, kTrashButton})
+    {
+        pf::Ref<pf::BarButtonItem> button = barButtonWithID(id);
+        ZV_ASSERT(button != nullptr, "-sharedToolbarItems  --  Error creating UIBarButtonItem.");
+        items.push_back(button);
+        items.push_back(barButtonWithID(kFlexibleSpaceButton));
+    }
+    return items;
+}
+
+void FileListViewController::setSharedToolbar(pf::Toolbar& toolbar)
+{
+    m_sharedToolbar = &toolbar;
+    resetSharedToolbar();
+}
+
+void FileListViewController::willStartToolbarAnimation()
+{
+    m_lastToolbarAnimation = pf::Clock::current().now();
+}
+
+void FileListViewController::resetSharedToolbar()
+{
+    if (!m_sharedToolbar)
+        return;
+    willStartToolbarAnimation();
+    m_toolbarItems = sharedToolbarItems();
+    m_sharedToolbar->setItems(m_toolbarItems, true);
+    updateToolbarButtons();
+    AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(*m_sharedToolbar);
+}
+
+void FileListViewController::updateToolbarButtons()
+{
+    if (!m_sharedToolbar)
+        return;
+    RVRepository* repository = m_directoryItem ? m_directoryItem->repository() : nullptr;
+    const bool refreshed = contentWasRefreshed();
+    const bool hasRows = !m_directoryContents.empty();
+    for (const pf::Ref<pf::BarButtonItem>& item : m_sharedToolbar->items())
+    {
+        if (item->isSpace() ||
+            std::find(m_toolbarItems.begin(), m_toolbarItems.end(), item) == m_toolbarItems.end())
+            continue;
+        switch (item->tag())
+        {
+        case kAddFolderButton:
+            item->setEnabled(refreshed && repository && repository->canAddNewFolders() &&
+                             m_directoryItem->canAddNewFolders());
+            break;
+        case kNewDocumentButton: item->setEnabled(refreshed); break;
+        case kCopyButton:
+        case kSendMailButton: item->setEnabled(refreshed && hasRows); break;
+        case kTrashButton: item->setEnabled(refreshed && hasRows && repository && repository->canDeleteItems()); break;
+        default: break;
+        }
+    }
+    m_sharedToolbar->setNeedsLayout();
+    m_sharedToolbar->setNeedsDisplay();
+}
+
+bool FileListViewController::isAnimationInProgress() const
+{
+    if (pf::Clock::current().now() - m_lastToolbarAnimation < 0.5)
+        return true;
+    if (!m_sharedToolbar)
+        return false;
+    pf::Layer& layer = m_sharedToolbar->layer();
+    if (!layer.animationKeys().empty())
+        return true;
+    for (const pf::Ref<pf::Layer>& sub : layer.sublayers())
+        if (!sub->animationKeys().empty())
+            return true;
+    return false;
+}
+
+pf::BarButtonItem& FileListViewController::fileTransferButton()
+{
+    if (!m_fileTransferButton)
+        m_fileTransferButton = pf::make<pf::BarButtonItem>(
+            stowboxImage("FileTransfers.png"), pf::BarButtonItem::Style::Bordered, shared_from_this(),
+            [](pf::Object& target, pf::BarButtonItem& sender) {
+                static_cast<FileListViewController&>(target).showFileTransfers(&sender);
+            });
+    return *m_fileTransferButton;
+}
+
+void FileListViewController::resetRightButtonItem()
+{
+    if (m_multiSelectMode != 0)
+    {
+        navigationItem().setRightBarButtonItem(nullptr);
+        return;
+    }
+    if (!m_shouldShowFileTransferSettingsButton)
+        return;
+    fileTransferButton();
+    navigationItem().setRightBarButtonItem(m_fileTransferButton);
+    if (pf::NavigationController* nav = navigationController())
+        AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(nav->navigationBar());
+}
+
+void FileListViewController::createNewDocument(pf::Object*)
+{
+    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        nav->createNewDocumentInDirectory(m_directoryItem);
+}
+
+void FileListViewController::showFileTransfers(pf::Object*)
+{
+    if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+        nav->showFileTransferSettings();
+}
+
+void FileListViewController::startCopyFilesOperation(pf::Object*)
+{
+    ShellLog::line("list: copy or move is not available");
+}
+
+void FileListViewController::startSendFilesOperation(pf::Object*)
+{
+    ShellLog::line("list: send is not available");
+}
+
+void FileListViewController::startDeleteFilesOperation(pf::Object*)
+{
+    ShellLog::line("list: delete is not available");
+}
+
+void FileListViewController::startCancelableRequest(const pf::Ref<RVRequest>& request)
+{
+    ZV_ASSERT(request != nullptr, "Requestshould not be nil");
+    ZV_ASSERT(m_currentCancelableRequest == nullptr, "Only one cancelable request can exist");
+    m_currentCancelableRequest = request;
+}
+
+void FileListViewController::handleFinishedRequest(RVRequest& request)
+{
+    if (m_currentCancelableRequest.get() == &request)
+        m_currentCancelableRequest.reset();
+}
+
+void FileListViewController::showAlert(const std::u16string& title, const std::u16string& message)
+{
+    auto alert = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(), navText(u"OK"),
+                                       std::vector<std::u16string>{});
+    screens::logPanel(*alert, title, message, false);
+    alert->show();
+}
+
+// -- Refreshing -------------------------------------------------------------------
+
+void FileListViewController::setRefreshState(int state)
+{
+    m_refreshState = state;
+    updateToolbarButtons();
+}
+
+std::string FileListViewController::viewDirectory() const
+{
+    if (!m_directoryItem)
+        return std::string();
+    if (auto* local = dynamic_cast<RVLocalRepository*>(m_directoryItem->repository()))
+        if (m_directoryItem->isLocalItem())
+            return local->absolutePathOfItem(m_directoryItem->itemURI());
+    // Never a path: remote folders have none on this device.
+    return "remote:" + m_directoryItem->repositoryID() + ":" + m_directoryItem->itemURI();
+}
+
+bool FileListViewController::shouldRefreshContent() const
+{
+    if (!m_directoryItem)
+        return false;
+    if (!m_directoryItem->isLocalItem() || !dynamic_cast<RVLocalRepository*>(m_directoryItem->repository()))
+        return true;
+    struct stat st;
+    return ::stat(viewDirectory().c_str(), &st) == 0;
+}
+
+void FileListViewController::handleViewWillAppear(const pf::Notification& notification)
+{
+    RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+    if (!nav || notification.object != nav || nav->viewControllerBeingShown() != this)
+        return;
+    if (shouldRefreshContent())
+        refreshContent(nullptr);
+}
+
+void FileListViewController::refreshContent(pf::Object*)
+{
+    if (m_refreshState == kRefreshInProgress)
+        return;
+    if (!m_directoryItem || !m_directoryItem->repository())
+        return;
+    setRefreshState(kNotRefreshed);
+    beginRefreshContentTask();
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_directoryItem->repository()->requestContentsOfDirectory(
+        m_directoryItem, pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
+        pf::make<FileListRequestTag>(kRefreshContentContext));
+    ObviousActivityController::sharedActivityController().showAfterDelay(0.1);
+    updateToolbarButtons();
+}
+
+void FileListViewController::setContentFromRefresh(const std::vector<pf::Ref<RVRepositoryItem>>& items)
+{
+    m_tempContents.clear();
+    m_tempContents.reserve(items.size());
+    for (const pf::Ref<RVRepositoryItem>& item : items)
+        if (pf::Ref<FileListItem> entry = FileListItem::fileListItemForRepositoryItem(item))
+            m_tempContents.push_back(entry);
+    m_directoryContents.swap(m_tempContents);
+    m_tempContents.clear();
+    sortDirectoryContents();
+    tableView().reloadData();
+    setRefreshState(kRefreshed);
+    std::string line = "list: " + folderLogName(*m_directoryItem) + ", " + std::to_string(m_directoryContents.size()) +
+                       " items";
+    ShellLog::line(line);
+    int n = 0;
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        ShellLog::line("  " + std::to_string(n++) + " " + shell_text::utf8(item->fileName()) +
+                       (item->isDirectory() ? "/" : " " + item->fileUTI()));
+}
+
+void FileListViewController::beginRefreshContentTask()
+{
+    if (m_refreshContentBackgroundTaskCounter == 0)
+        // Running out of background time changes nothing: the request goes
+        // on when the application returns.
+        m_refreshContentIdentifier = pf::Application::shared().beginBackgroundTaskWithExpirationHandler([] {});
+    ++m_refreshContentBackgroundTaskCounter;
+}
+
+void FileListViewController::endRefreshContentTask()
+{
+    --m_refreshContentBackgroundTaskCounter;
+    ZV_ASSERT(m_refreshContentBackgroundTaskCounter >= 0,
+              "Calling endRefreshContentTask more time than beginRefreshContentTask");
+    if (m_refreshContentBackgroundTaskCounter == 0 &&
+        m_refreshContentIdentifier != pf::Application::kInvalidBackgroundTask)
+    {
+        pf::Application::shared().endBackgroundTask(m_refreshContentIdentifier);
+        m_refreshContentIdentifier = pf::Application::kInvalidBackgroundTask;
+    }
+}
+
+void FileListViewController::blockTouches(bool blocked)
+{
+    tableView().setUserInteractionEnabled(!blocked);
+    if (m_sharedToolbar)
+        m_sharedToolbar->setUserInteractionEnabled(!blocked);
+    if (pf::NavigationController* nav = navigationController())
+        nav->navigationBar().setUserInteractionEnabled(!blocked);
+}
+
+void FileListViewController::refreshItemAtIndex(int row)
+{
+    if (m_refreshState == kRefreshInProgress)
+        return;
+    pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(row));
+    if (!item || !m_directoryItem || !m_directoryItem->repository())
+        return;
+    if (m_refreshFileIdentifier == pf::Application::kInvalidBackgroundTask)
+        m_refreshFileIdentifier = pf::Application::shared().beginBackgroundTaskWithExpirationHandler(nullptr);
+    m_refreshingItemID = row;
+    ObviousActivityController::sharedActivityController().showAfterDelay(0.1);
+    blockTouches(true);
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_directoryItem->repository()->requestItemAtURI(
+        item->itemURI(), pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
+        pf::make<FileListRequestTag>(kRefreshItemContext));
+}
+
+// -- Opening ------------------------------------------------------------------------
+
+std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtIndexPath(pf::TableView&,
+                                                                                     const pf::IndexPath& p)
+{
+    if (m_isAddingItem)
+        return std::nullopt;
+    pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    if (!item)
+        return std::nullopt;
+    if ((item->isDirectory() || item->isViewable()) && fileListItemIsSelectable(item))
+        return p;
+    return std::nullopt;
+}
+
+void FileListViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (m_refreshState != kRefreshInProgress)
+    {
+        if (pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row)))
+        {
+            if (item->isDirectory() || item->isLocal())
+            {
+                const std::vector<pf::Ref<FileListItem>> contents = m_directoryContents;
+                if (m_navigationDelegate)
+                    m_navigationDelegate->navigateToFileListItemNumber(p.row, &contents, true);
+            }
+            else
+                refreshItemAtIndex(p.row);
+        }
+    }
+    t.deselectRowAtIndexPath(p, true);
+}
+
+void FileListViewController::tableViewAccessoryButtonTappedForRowWithIndexPath(pf::TableView&, const pf::IndexPath& p)
+{
+    pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    if (!item || item->isDirectory() || m_refreshState == kRefreshInProgress || m_isAddingItem ||
+        !m_navigationDelegate || !m_navigationDelegate->responds(NavigationDelegate::kViewFileDetails))
+        return;
+    m_navigationDelegate->viewFileDetails(item);
+}
+
+// -- Reports ---------------------------------------------------------------------------
+
+void FileListViewController::requestBegan(RVRequest&, const pf::Ref<pf::Object>& info)
+{
+    if (hasTag(info, kRefreshContentContext))
+        setRefreshState(kRefreshInProgress);
+}
+
+void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    handleFinishedRequest(request);
+    if (hasTag(info, kRefreshContentContext))
+    {
+        ObviousActivityController::sharedActivityController().dismiss();
+        // An answer that comes while a name is typed is dropped.
+        if (!m_isAddingItem)
+            setContentFromRefresh(request.repositoryItemListResponse());
+        setRefreshState(kRefreshed);
+        endRefreshContentTask();
+    }
+    else if (hasTag(info, kRefreshItemContext))
+    {
+        pf::Ref<FileListItem> fresh = FileListItem::fileListItemForRepositoryItem(request.repositoryItemResponse());
+        const size_t at = size_t(m_refreshingItemID);
+        if (fresh && at < m_directoryContents.size())
+        {
+            m_directoryContents[at] = fresh;
+            tableView().reloadData();
+        }
+        blockTouches(false);
+        ObviousActivityController::sharedActivityController().dismiss();
+        const std::vector<pf::Ref<FileListItem>> contents = m_directoryContents;
+        if (m_navigationDelegate)
+            m_navigationDelegate->navigateToFileListItemNumber(m_refreshingItemID, &contents, true);
+        if (m_refreshFileIdentifier != pf::Application::kInvalidBackgroundTask)
+            pf::Application::shared().endBackgroundTask(m_refreshFileIdentifier);
+        m_refreshFileIdentifier = pf::Application::kInvalidBackgroundTask;
+    }
+}
+
+void FileListViewController::requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    handleFinishedRequest(request);
+    if (hasTag(info, kRefreshContentContext))
+    {
+        ObviousActivityController::sharedActivityController().dismiss();
+        endRefreshContentTask();
+        setRefreshState(kNotRefreshed);
+        ShellLog::line("list: " + folderLogName(*m_directoryItem) + " failed, " + error.domain + " " +
+                       std::to_string(error.code));
+        showAlert(navText(u"Contents Unavailable"),
+                  navText(u"The contents of the directory could not be retrieved. Please check the network "
+                          u"connection and account settings."));
+    }
+    else if (hasTag(info, kRefreshItemContext))
+    {
+        blockTouches(false);
+        ObviousActivityController::sharedActivityController().dismiss();
+        if (m_refreshFileIdentifier != pf::Application::kInvalidBackgroundTask)
+            pf::Application::shared().endBackgroundTask(m_refreshFileIdentifier);
+        m_refreshFileIdentifier = pf::Application::kInvalidBackgroundTask;
+        showAlert(navErrorText(error, ZVError::kLocalizedDescriptionKey),
+                  navErrorText(error, ZVError::kLocalizedFailureReasonKey));
+    }
+}
+
+void FileListViewController::requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    handleFinishedRequest(request);
+    if (hasTag(info, kRefreshContentContext))
+    {
+        ObviousActivityController::sharedActivityController().dismiss();
+        setContentFromRefresh(request.repositoryItemListResponse());
+        setRefreshState(kRefreshed);
+        endRefreshContentTask();
+    }
+}
+
+// -- Adding ----------------------------------------------------------------------------
+
+void FileListViewController::setIsAddingItem(bool adding)
+{
+    m_isAddingItem = adding;
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(!adding);
+}
+
+void FileListViewController::addFolder(pf::Object*)
+{
+    ZV_ASSERT(m_fileListDelegate != nullptr,
+              "Must have a delegate that implements fileListController:didAddItem: in order to add items.");
+    addItemWithNameOfTypeSaveAsMode(std::u16string(), kUTTypeFolder, false);
+}
+
+void FileListViewController::addItemWithNameOfTypeSaveAsMode(const std::u16string& name, const std::string& type,
+                                                             bool)
+{
+    ZV_ASSERT(m_fileListDelegate != nullptr,
+              "Must have a delegate that implements fileListController:didAddItem: in order to add items.");
+    // One name at a time: a second add while one is typed does nothing.
+    if (m_isAddingItem || m_addItemPlaceholder)
+        return;
+    if (m_addButton)
+        m_addButton->setEnabled(false);
+    setIsAddingItem(true);
+    m_cancelAddItem = pf::make<pf::BarButtonItem>(navText(u"Cancel"), pf::BarButtonItem::Style::Done,
+                                                  shared_from_this(), [](pf::Object& target, pf::BarButtonItem& s) {
+                                                      static_cast<FileListViewController&>(target).cancelAddFolder(&s);
+                                                  });
+    navigationItem().setRightBarButtonItem(m_cancelAddItem);
+    if (pf::NavigationController* nav = navigationController())
+        AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(nav->navigationBar());
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(false);
+    const bool hadRows = !m_directoryContents.empty();
+    if (hadRows)
+        tableView().scrollToRowAtIndexPath(pf::IndexPath{0, 0}, pf::TableViewScrollPosition::None, false);
+    m_addItemPlaceholder = pf::make<DummyFileListItem>(name, type);
+    tableView().beginUpdates();
+    tableView().insertRowsAtIndexPaths({pf::IndexPath{0, 0}}, pf::TableViewRowAnimation::Fade);
+    tableView().endUpdates();
+    tableView().layoutIfNeeded();
+    if (auto* cell = dynamic_cast<EditableTableCellProtocol*>(tableView().cellForRowAtIndexPath(pf::IndexPath{0, 0})))
+    {
+        m_editingTextField = std::static_pointer_cast<pf::TextField>(cell->textField().shared_from_this());
+        auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+        m_editingTextField->setDelegate(pf::Weak<pf::TextFieldDelegate>(std::shared_ptr<pf::TextFieldDelegate>(self)));
+        m_editingTextField->setEnabled(true);
+        m_editingTextField->setEnablesReturnKeyAutomatically(true);
+        m_editingTextField->setReturnKeyType(pf::TextField::ReturnKeyType::Done);
+        m_editingTextField->setAutocapitalizationType(pf::TextField::AutocapitalizationType::None);
+        m_editingTextField->setAutocorrectionType(pf::TextField::AutocorrectionType::No);
+        m_editingTextField->becomeFirstResponder();
+    }
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).cancelAddOperationWithFinishBlock(std::move(finish));
+        },
+        kAddItemOperation));
+}
+
+bool FileListViewController::textFieldShouldBeginEditing(pf::TextField&)
+{
+    return m_isAddingItem;
+}
+
+bool FileListViewController::textFieldShouldChangeCharactersInRangeReplacementString(pf::TextField&, size_t, size_t,
+                                                                                    const std::u16string& replacement)
+{
+    if (replacement.find(u'/') != std::u16string::npos)
+    {
+        playVibration();
+        return false;
+    }
+    return true;
+}
+
+bool FileListViewController::textFieldShouldReturn(pf::TextField& field)
+{
+    // The return key is disabled while the field is empty.
+    if (!field.text().empty())
+        field.resignFirstResponder();
+    return false;
+}
+
+bool FileListViewController::textFieldShouldEndEditing(pf::TextField& field)
+{
+    std::u16string name = field.text();
+    if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kShouldAddItem))
+    {
+        const std::string type = m_addItemPlaceholder ? m_addItemPlaceholder->fileUTI() : std::string();
+        if (!m_fileListDelegate->fileListControllerShouldAddItemWithNameOfTypeAcceptableName(*this, field.text(), type,
+                                                                                            name))
+        {
+            playVibration();
+            return false;
+        }
+    }
+    if (name.empty())
+        return true;
+    if (name != field.text())
+        field.setText(name);
+    if (!nameIsValidForNewItem(name))
+    {
+        playVibration();
+        return false;
+    }
+    return true;
+}
+
+bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
+{
+    if (!ZVFileNameValidation::isValidNameForFileSystemItem(name))
+        return false;
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        if (item->fileName() == name)
+        {
+            showAlert(screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."),
+                                    {name}),
+                      std::u16string());
+            return false;
+        }
+    return true;
+}
+
+void FileListViewController::textFieldDidEndEditing(pf::TextField& field)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    field.setEnabled(false);
+    if (m_addButton)
+        m_addButton->setEnabled(true);
+    const std::u16string text = field.text();
+    std::string type;
+    if (m_addItemPlaceholder)
+    {
+        m_addItemPlaceholder->setFileName(text);
+        type = m_addItemPlaceholder->fileUTI();
+    }
+    if (m_fileListDelegate)
+        m_fileListDelegate->fileListControllerDidAddItemWithName(*this, text, type);
+    else
+        finishAddOperation(nullptr);
+}
+
+void FileListViewController::finishAddOperation(const pf::Ref<FileListItem>& item)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    ShellLog::line("list: added " + (item ? shell_text::utf8(item->fileName()) : std::string("-")));
+    if (m_addItemPlaceholder)
+    {
+        const int i = 0;
+        m_addItemPlaceholder.reset();
+        OperationsStack::defaultStack().finishOperation(this);
+        if (item)
+        {
+            m_directoryContents.push_back(item);
+            sortDirectoryContents();
+            const int at = int(std::find(m_directoryContents.begin(), m_directoryContents.end(), item) -
+                               m_directoryContents.begin());
+            tableView().beginUpdates();
+            tableView().deleteRowsAtIndexPaths({pf::IndexPath{0, i}}, pf::TableViewRowAnimation::Fade);
+            tableView().insertRowsAtIndexPaths({pf::IndexPath{0, at}}, pf::TableViewRowAnimation::Fade);
+            tableView().endUpdates();
+            flashRow(at, 2);
+        }
+        else
+        {
+            tableView().beginUpdates();
+            tableView().deleteRowsAtIndexPaths({pf::IndexPath{0, i}}, pf::TableViewRowAnimation::Fade);
+            tableView().endUpdates();
+            showAlert(navText(u"Error adding folder"), navText(u"An error occurred while trying to add the folder."));
+        }
+        updateToolbarButtons();
+    }
+    resetAfterAddFolder();
+    setIsAddingItem(false);
+}
+
+void FileListViewController::resetAfterAddFolder()
+{
+    // Without the file-transfer button the Cancel item still goes.
+    if (!m_shouldShowFileTransferSettingsButton && navigationItem().rightBarButtonItem() == m_cancelAddItem)
+        navigationItem().setRightBarButtonItem(nullptr);
+    m_cancelAddItem.reset();
+    resetRightButtonItem();
+}
+
+void FileListViewController::cancelAddFolder(pf::Object*)
+{
+    if (!m_isAddingItem)
+        return;
+    resetAfterAddFolder();
+    cancelAddOperation();
+}
+
+void FileListViewController::cancelAddOperationWithFinishBlock(std::function<void()> finish)
+{
+    if (m_isAddingItem)
+    {
+        m_cancelAddFolderFinishBlock = std::move(finish);
+        resetAfterAddFolder();
+        cancelAddOperation();
+        return;
+    }
+    if (finish)
+        finish();
+    OperationsStack::defaultStack().finishOperation(this);
+}
+
+void FileListViewController::willResignTopOfNavController(pf::ViewController&)
+{
+    if (!m_isAddingItem)
+        return;
+    std::u16string typed = m_editingTextField ? m_editingTextField->text() : std::u16string();
+    typed.erase(std::remove_if(typed.begin(), typed.end(),
+                               [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }),
+                typed.end());
+    if (!typed.empty())
+        return;
+    resetAfterAddFolder();
+    cancelAddOperation();
+}
+
+void FileListViewController::cancelAddOperation()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    resetAfterAddFolder();
+    if (!m_addItemPlaceholder)
+    {
+        setIsAddingItem(false);
+        return;
+    }
+    const pf::IndexPath p{0, 0};
+    const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
+    if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kWillCancelAdding))
+        m_fileListDelegate->fileListControllerWillCancelledAddingItem(*this);
+    beginCancelAddOperation();
+    if (std::find(visible.begin(), visible.end(), p) != visible.end())
+    {
+        finishCancelAddOperation();
+        return;
+    }
+    tableView().scrollToRowAtIndexPath(p, pf::TableViewScrollPosition::None, true);
+    pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    pf::Timer::scheduled(0.5, false, [weak](pf::Timer&) {
+        if (auto self = weak.lock())
+            self->finishCancelAddOperation();
+    });
+}
+
+void FileListViewController::beginCancelAddOperation()
+{
+    if (!m_editingTextField)
+        return;
+    // No end-of-editing checks: the field hears nothing more.
+    pf::Ref<pf::TextField> field = m_editingTextField;
+    m_editingTextField.reset();
+    field->setDelegate(pf::Weak<pf::TextFieldDelegate>());
+    field->resignFirstResponder();
+    field->setEnabled(false);
+}
+
+void FileListViewController::finishCancelAddOperation()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (m_addItemPlaceholder)
+    {
+        m_addItemPlaceholder.reset();
+        tableView().beginUpdates();
+        tableView().deleteRowsAtIndexPaths({pf::IndexPath{0, 0}}, pf::TableViewRowAnimation::Fade);
+        tableView().endUpdates();
+    }
+    setIsAddingItem(false);
+    if (m_addButton)
+        m_addButton->setEnabled(true);
+    OperationsStack::defaultStack().finishOperation(this);
+    ShellLog::line("list: add cancelled");
+    std::function<void()> finish = std::move(m_cancelAddFolderFinishBlock);
+    m_cancelAddFolderFinishBlock = nullptr;
+    if (finish)
+        finish();
+}
+
+// -- The folder on disk and notifications ------------------------------------------------
+
+void FileListViewController::zvKqueueReceivedEventWithFlagsForPath(ZVKqueue&, uint32_t flags, const std::string& path)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+    if (flags == ZVKqueue::kNoteRename)
+    {
+        const size_t slash = path.rfind('/');
+        const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+        if (!nav)
+            return;
+        for (const pf::Ref<pf::ViewController>& c : std::vector<pf::Ref<pf::ViewController>>(nav->viewControllers()))
+            if (auto* list = dynamic_cast<FileListViewController*>(c.get()))
+                if (list->viewDirectory() == parent)
+                {
+                    ShellLog::line("close-list " + m_directoryItem->itemURI() + " (renamed)");
+                    nav->popToViewController(*list, true);
+                    return;
+                }
+        return;
+    }
+    if (flags & ZVKqueue::kNoteDelete)
+    {
+        if (m_viewAppeared && nav)
+        {
+            ShellLog::line("close-list " + m_directoryItem->itemURI());
+            nav->popViewControllerAnimated(true);
+        }
+        else
+            m_mustCloseSelf = true;
+        return;
+    }
+    // A folder that is already gone is not listed again: its deletion is
+    // reported next.
+    if (shouldRefreshContent())
+        refreshContent(this);
+}
+
+void FileListViewController::handleFileListItemNameChanged(const pf::Notification& notification)
+{
+    const auto* changed = static_cast<const FileListItem*>(notification.object);
+    sortDirectoryContents();
+    m_movedItemIndexPath.reset();
+    if (changed)
+        for (size_t i = 0; i < m_directoryContents.size(); ++i)
+            if (m_directoryContents[i].get() == changed || m_directoryContents[i]->isEqualToFileListItem(*changed))
+            {
+                m_movedItemIndexPath = pf::IndexPath{0, int(i + placeholderRows())};
+                break;
+            }
+    if (m_tableView)
+        m_tableView->reloadData();
+}
