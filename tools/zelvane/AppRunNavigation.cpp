@@ -32,15 +32,18 @@ std::string pathWord(ScriptLine& line, const char* what)
     return line.next(what);
 }
 
+// The folder's current item, asked of its repository.
 pf::Ref<RVRepositoryItem> folderItem(ScriptLine& line)
 {
     const std::string id = line.next("repository");
-    auto* repo = dynamic_cast<RVLocalRepository*>(RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(id));
+    RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(id);
     if (!repo)
         line.error("no repository '" + id + "'");
     const std::string uri = pathWord(line, "folder");
-    ZVError error;
-    pf::Ref<RVRepositoryItem> item = repo->itemAtRelativePath(uri, &error);
+    RVSyncRepositoryItemAccess access(*repo);
+    access.requestItemAtURI(uri, pf::Ref<RVRequestDelegate>(), nullptr);
+    access.runUntilComplete();
+    pf::Ref<RVRepositoryItem> item = access.lastRequest() ? access.lastRequest()->repositoryItemResponse() : nullptr;
     if (!item || !item->isDirectory())
         line.error("no folder " + uri + " in " + id);
     return item;
@@ -173,14 +176,6 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
             folder = RepositoriesManager::sharedRepositoriesManager().localRepository().requestRootItemSyncReturningError(
                 nullptr);
         nav.createNewDocumentInDirectory(folder);
-    }
-    else if (cmd == "add-folder")
-    {
-        RootNavigationController& nav = navigation(line, running, "add-folder");
-        FileListViewController& list = topList(line, nav);
-        const std::u16string name = line.text();
-        list.beginAddOperation();
-        nav.fileListControllerDidAddItemWithName(list, name, kUTTypeFolder);
     }
     else if (cmd == "mail")
     {

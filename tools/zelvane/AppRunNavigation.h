@@ -19,9 +19,8 @@ struct ScriptLine;
 //   viewer load|loaded      the viewer's long load starts or ends
 //   save-as REPO FOLDER NAME  answers the Save As screen
 //   cancel                  the progress dialog's cancel button
-//   new-document            the new-document sheet for the folder on top
-//                           (Documents at the root)
-//   add-folder NAME         a folder added in the list on top
+//   new-document            the new-document sheet for Documents at the root
+//                           (on a file list, its toolbar button: AppRunFileList)
 //   mail ok|fail|cancel     a mail sender's reports
 // The navigation prints its own lines (push, present, reload, slide-out,
 // sheet, progress, progress-hide, restore, sound).

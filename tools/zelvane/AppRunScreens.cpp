@@ -3,6 +3,7 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
+#include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/screens/CacheSettingsDialog.h"
 #include "apps/shell/screens/CacheSizePickerViewController.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/PfTextField.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <cmath>
@@ -86,6 +88,8 @@ pf::TableView* tableOf(pf::ViewController* c)
         return &s->settingsTable();
     if (auto* s = dynamic_cast<WelcomeScreenViewController*>(c))
         return &s->documentSources().tableView();
+    if (auto* s = dynamic_cast<FileListViewController*>(c))
+        return &s->tableView();
     return nullptr;
 }
 
@@ -156,7 +160,8 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
     {
         topController(line, running);
         ZelvaneAppWindowController* wc = ZelvaneAppDelegate::appDelegate()->windowController();
-        const int n = line.integer("button", 0, 3);
+        // The home screen's four, a file list's five.
+        const int n = line.integer("button", 0, 10);
         pf::Toolbar& bar = wc->sharedToolbar();
         int seen = 0;
         for (const auto& item : bar.items())
@@ -278,6 +283,11 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
         }
         if (auto* t = dynamic_cast<FileTransferSettingsController*>(c))
             m_say(std::string("  done ") + (t->doneButton().isEnabled() ? "enabled" : "disabled"));
+        if (auto* list = dynamic_cast<FileListViewController*>(c))
+        {
+            AppRunFileList::printScreen(*list, m_say);
+            return true;
+        }
         pf::TableView* table = dynamic_cast<WelcomeScreenViewController*>(c) ? nullptr : tableOf(c);
         if (table)
         {

@@ -33,6 +33,7 @@
 #include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
+#include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunSheet.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -99,6 +100,7 @@ struct AppRunScript::Impl : ScriptLine
     pf::Ref<ZelvaneAppDelegate> delegate;
     std::unique_ptr<AppRunCustody> custody;
     std::unique_ptr<AppRunNavigation> navigation;
+    std::unique_ptr<AppRunFileList> fileList;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunScreens> screens;
@@ -545,7 +547,8 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
-        else if (!custody->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
+        else if (!custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
+                 !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
@@ -599,6 +602,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     Impl* impl = m_impl.get();
     m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
+    m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });

@@ -448,14 +448,22 @@ void FileListViewController::resetRightButtonItem()
     if (m_multiSelectMode != 0)
     {
         navigationItem().setRightBarButtonItem(nullptr);
+        navigationItemsChanged();
         return;
     }
     if (!m_shouldShowFileTransferSettingsButton)
         return;
     fileTransferButton();
     navigationItem().setRightBarButtonItem(m_fileTransferButton);
+    navigationItemsChanged();
     if (pf::NavigationController* nav = navigationController())
         AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(nav->navigationBar());
+}
+
+void FileListViewController::navigationItemsChanged()
+{
+    if (pf::NavigationController* nav = navigationController())
+        nav->itemsChanged();
 }
 
 void FileListViewController::createNewDocument(pf::Object*)
@@ -787,6 +795,7 @@ void FileListViewController::addItemWithNameOfTypeSaveAsMode(const std::u16strin
                                                       static_cast<FileListViewController&>(target).cancelAddFolder(&s);
                                                   });
     navigationItem().setRightBarButtonItem(m_cancelAddItem);
+    navigationItemsChanged();
     if (pf::NavigationController* nav = navigationController())
         AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(nav->navigationBar());
     if (m_navigationDelegate)
@@ -845,6 +854,14 @@ bool FileListViewController::textFieldShouldReturn(pf::TextField& field)
 
 bool FileListViewController::textFieldShouldEndEditing(pf::TextField& field)
 {
+    // The name alert coming up takes the keys (the keyboard would cover
+    // it): the field lets go without adding and takes them back when the
+    // alert has gone.
+    if (m_showingNameAlert)
+    {
+        m_suspendedForNameAlert = true;
+        return true;
+    }
     std::u16string name = field.text();
     if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kShouldAddItem))
     {
@@ -875,9 +892,20 @@ bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
     for (const pf::Ref<FileListItem>& item : m_directoryContents)
         if (item->fileName() == name)
         {
-            showAlert(screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."),
-                                    {name}),
-                      std::u16string());
+            m_showingNameAlert = true;
+            struct Reset
+            {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{m_showingNameAlert};
+            const std::u16string title =
+                screens::fill(navText(u"The name \"%@\" is already taken. Please choose a different name."), {name});
+            auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+            auto alert = pf::make<ZVAlertView>(
+                title, std::u16string(), pf::Weak<pf::AlertViewDelegate>(std::shared_ptr<pf::AlertViewDelegate>(self)),
+                navText(u"OK"), std::vector<std::u16string>{});
+            screens::logPanel(*alert, title, std::u16string(), false);
+            alert->show();
             return false;
         }
     return true;
@@ -886,6 +914,8 @@ bool FileListViewController::nameIsValidForNewItem(const std::u16string& name)
 void FileListViewController::textFieldDidEndEditing(pf::TextField& field)
 {
     pf::Ref<pf::Object> keep = shared_from_this();
+    if (m_suspendedForNameAlert)
+        return;
     field.setEnabled(false);
     if (m_addButton)
         m_addButton->setEnabled(true);
@@ -940,7 +970,10 @@ void FileListViewController::resetAfterAddFolder()
 {
     // Without the file-transfer button the Cancel item still goes.
     if (!m_shouldShowFileTransferSettingsButton && navigationItem().rightBarButtonItem() == m_cancelAddItem)
+    {
         navigationItem().setRightBarButtonItem(nullptr);
+        navigationItemsChanged();
+    }
     m_cancelAddItem.reset();
     resetRightButtonItem();
 }
@@ -1094,4 +1127,14 @@ void FileListViewController::handleFileListItemNameChanged(const pf::Notificatio
             }
     if (m_tableView)
         m_tableView->reloadData();
+}
+
+void FileListViewController::alertViewDidDismissWithButtonIndex(pf::AlertView&, int)
+{
+    if (!m_suspendedForNameAlert)
+        return;
+    m_suspendedForNameAlert = false;
+    // The name is typed on where it was.
+    if (m_isAddingItem && m_editingTextField)
+        m_editingTextField->becomeFirstResponder();
 }

@@ -11,6 +11,7 @@
 #include "apps/shell/browser/FileListViewTableCell.h"
 #include "apps/shell/helpers/ZVKqueue.h"
 #include "platform/controllers/PfViewController.h"
+#include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfTableView.h"
 #include "platform/controls/PfTextField.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -41,7 +42,8 @@ class FileListViewController : public pf::ViewController,
                                public FileListAbilities,
                                public FileListViewTableCellDelegate,
                                public SharedToolbarUser,
-                               public ZVKqueueDelegate
+                               public ZVKqueueDelegate,
+                               public pf::AlertViewDelegate
 {
 public:
     // Bar button identifiers of barButtonWithID.
@@ -189,6 +191,8 @@ public:
     void zvKqueueReceivedEventWithFlagsForPath(ZVKqueue& queue, uint32_t flags, const std::string& path) override;
     void handleFileListItemNameChanged(const pf::Notification& notification);
     void handleViewWillAppear(const pf::Notification& notification);
+    // The name alert has gone: the name field takes the keys again.
+    void alertViewDidDismissWithButtonIndex(pf::AlertView& alert, int index) override;
 
 private:
     void setRefreshState(int state);
@@ -203,6 +207,8 @@ private:
     size_t placeholderRows() const { return m_addItemPlaceholder ? 1 : 0; }
     void flashRow(int row, int count);
     void willStartToolbarAnimation();
+    // The navigation bar shows the items as they are now.
+    void navigationItemsChanged();
 
     pf::Ref<RVRepositoryItem> m_directoryItem;
     std::vector<pf::Ref<FileListItem>> m_directoryContents;
@@ -237,4 +243,6 @@ private:
     // The items this screen put on the shared toolbar.
     std::vector<pf::Ref<pf::BarButtonItem>> m_toolbarItems;
     pf::Ref<pf::BarButtonItem> m_cancelAddItem;
+    bool m_showingNameAlert = false;
+    bool m_suspendedForNameAlert = false;
 };
