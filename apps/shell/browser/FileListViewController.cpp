@@ -1002,6 +1002,7 @@ void FileListViewController::cancelAddOperationWithFinishBlock(std::function<voi
 
 void FileListViewController::willResignTopOfNavController(pf::ViewController&)
 {
+    ShellLog::line("list: resigns top " + (m_directoryItem ? m_directoryItem->itemURI() : std::string("-")));
     if (!m_isAddingItem)
         return;
     std::u16string typed = m_editingTextField ? m_editingTextField->text() : std::u16string();

@@ -86,7 +86,7 @@ write Served/Reports/Photo2.png "png2"
 write Served/Reports/Sub/x.txt "x"
 write Served/Reports/Z.xls "other sheet"
 list Box /Reports
-open 2
+open 1
 tick 1
 next check
 next
@@ -98,18 +98,18 @@ prev check
 close
 tick 1
 delay Box 5
-open 1
+open 0
 tick 1
 cancel
 tick 5
 tick 1
 delay Box 0
 fail Box RVRepositoryErrorDomain 4
-open 1
+open 0
 tick 1
 press "OK"
 fail Box off
-open 1
+open 0
 tick 1
 next check
 write Served/Reports/Budget.xls "changed on the server"
@@ -135,10 +135,10 @@ write: Served/Reports/Sub/x.txt 1 bytes
 write: Served/Reports/Z.xls 11 bytes
 push FileListViewController
 list: Box /Reports, 5 items
-  0 Sub/
-  1 Budget.xls com.microsoft.excel.xls
-  2 Photo.png public.png
-  3 Photo2.png public.png
+  0 Budget.xls com.microsoft.excel.xls
+  1 Photo.png public.png
+  2 Photo2.png public.png
+  3 Sub/
   4 Z.xls com.microsoft.excel.xls
 progress "Downloading..." 0 cancel=1
 present ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo.XXXXXX.png
@@ -147,11 +147,11 @@ viewer: slid in
 next check: YES
 progress "Downloading..." 0 cancel=1
 next: YES
-reload 3 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo2.XXXXXX.png
+reload 2 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo2.XXXXXX.png
 progress-hide
 next check: NO
 progress "Downloading..." 0 cancel=1
-reload 2 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo.XXXXXX.png
+reload 1 ImageViewerController public.png Library/Application Support/Zelvane/CachedFiles/Photo.XXXXXX.png
 prev: YES
 progress-hide
 prev check: NO
@@ -189,10 +189,10 @@ progress-hide
 save: completed Box /Reports/Budget.xls
 slide-out
 list: Box /Reports, 5 items
-  0 Sub/
-  1 Budget.xls com.microsoft.excel.xls
-  2 Photo.png public.png
-  3 Photo2.png public.png
+  0 Budget.xls com.microsoft.excel.xls
+  1 Photo.png public.png
+  2 Photo2.png public.png
+  3 Sub/
   4 Z.xls com.microsoft.excel.xls
 viewer: torn down
 viewer: slid out
@@ -206,6 +206,7 @@ defaults RestoreStateDictionaryDefaultsKey = null
 delay: 1 s
 progress "Adding Folder..." spin cancel=0
 list: added Archive
+flash 0 x2
 progress-hide
 ls Served/Reports: 6 entries
   Archive/
@@ -280,6 +281,9 @@ tick 0.05
 tick 1
 add-folder "Plans"
 tick 1
+press "OK"
+tick 1
+nav-button right
 tick 1
 open 4
 tick 1
@@ -326,8 +330,8 @@ ls Documents/Inbox: 1 entries
   Plan.xls 12
 push FileListViewController
 list: local /, 4 items
-  0 Inbox/
-  1 Budget.xls com.microsoft.excel.xls
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
   2 Plan copy.xls com.microsoft.excel.xls
   3 Welcome.txt public.plain-text
 present rOza_ScribentViewController public.plain-text Documents/Welcome.txt
@@ -374,8 +378,13 @@ progress-hide
 save: completed local /Welcome.txt
 slide-out
 list: local /, 4 items
-  0 Inbox/
-  1 Budget.xls com.microsoft.excel.xls
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Welcome.txt public.plain-text
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
   2 Plan copy.xls com.microsoft.excel.xls
   3 Welcome.txt public.plain-text
 viewer: torn down
@@ -400,29 +409,31 @@ progress-hide
 save: completed local /Sums.xls
 slide-out
 list: local /, 5 items
-  0 Inbox/
-  1 Budget.xls com.microsoft.excel.xls
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Sums.xls com.microsoft.excel.xls
+  4 Welcome.txt public.plain-text
+list: local /, 5 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
   2 Plan copy.xls com.microsoft.excel.xls
   3 Sums.xls com.microsoft.excel.xls
   4 Welcome.txt public.plain-text
 viewer: torn down
 viewer: slid out
 list: added Plans
+flash 3 x2
 list: local /, 6 items
-  0 Inbox/
-  1 Plans/
-  2 Budget.xls com.microsoft.excel.xls
-  3 Plan copy.xls com.microsoft.excel.xls
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Plans/
   4 Sums.xls com.microsoft.excel.xls
   5 Welcome.txt public.plain-text
-list: added Plans
-list: local /, 6 items
-  0 Inbox/
-  1 Plans/
-  2 Budget.xls com.microsoft.excel.xls
-  3 Plan copy.xls com.microsoft.excel.xls
-  4 Sums.xls com.microsoft.excel.xls
-  5 Welcome.txt public.plain-text
+alert: "The name "Plans" is already taken. Please choose a different name." "" buttons "OK"
+press: "OK"
+list: add cancelled
 present rOza_TabulorViewController com.microsoft.excel.xls Documents/Sums.xls
 viewer: slid in
 progress "Mailing Sums.xls" 0 cancel=1
@@ -442,7 +453,7 @@ slide-out
 viewer: torn down
 viewer: slid out
 recorded: status bar style 2, idle timer enabled, network indicator hidden
-recorded: sounds 1001
+recorded: sounds 4095 1001
 ls Documents: 6 entries
   Budget.xls 5632
   Inbox/
@@ -700,7 +711,7 @@ close
 tick 1
 list local /
 tick 1
-open 1
+open 0
 tick 1
 viewer edit
 close
@@ -760,8 +771,8 @@ viewer: slid out
 list: resigns top /
 push FileListViewController
 list: local /, 3 items
-  0 Inbox/
-  1 Budget.xls com.microsoft.excel.xls
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
   2 Welcome.txt public.plain-text
 present rOza_TabulorViewController com.microsoft.excel.xls Documents/Budget.xls
 viewer: slid in
@@ -823,6 +834,8 @@ list: Box /, 1 items
 list: resigns top /
 push FileDetailsViewController
 pop FileDetailsViewController
+list: Box /, 1 items
+  0 Budget.xls com.microsoft.excel.xls
 list: resigns top /
 pop FileListViewController
 push AttachmentsListViewController
