@@ -574,8 +574,11 @@ bool AppRunCustody::command(const std::string& cmd, ScriptLine& line, bool runni
         m.needRunning(line, running, "delay");
         FolderRemoteRepository& repo = m.remote(line, line.name("service name"));
         const double seconds = line.seconds("delay");
-        repo.setDelay(seconds);
-        m.say("delay: " + scriptNumber(seconds) + " s");
+        // "begun": each request reports its beginning at once, its answer
+        // after the delay (a connection open, the answer slow).
+        const bool begun = line.accept("begun");
+        repo.setDelay(seconds, begun);
+        m.say("delay: " + scriptNumber(seconds) + " s" + (begun ? ", begun at once" : ""));
     }
     else if (cmd == "download")
     {

@@ -19,6 +19,7 @@
 #include "apps/shell/utils/ZVTableViewAdditions.h"
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
+#include "platform/controls/PfControl.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfLayer.h"
@@ -412,6 +413,10 @@ void FileListViewController::updateToolbarButtons()
         case kTrashButton: item->setEnabled(refreshed && hasRows && repository && repository->canDeleteItems()); break;
         default: break;
         }
+        // The bar's button shows (and takes taps by) the state it was
+        // made with: it follows the item here.
+        if (auto* shown = dynamic_cast<pf::Control*>(m_sharedToolbar->viewForItem(item.get())))
+            shown->setEnabled(item->isEnabled());
     }
     m_sharedToolbar->setNeedsLayout();
     m_sharedToolbar->setNeedsDisplay();

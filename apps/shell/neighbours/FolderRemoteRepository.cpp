@@ -54,33 +54,54 @@ void FolderRemoteRepository::scheduleRun(const pf::Ref<RVLocalRepositoryRequest>
     const Behaviour behaviour = m_behaviour;
     if (m_behaviour.fail && m_behaviour.failuresLeft > 0 && --m_behaviour.failuresLeft == 0)
         m_behaviour.fail = false;
-    scheduleStep(
-        [record, behaviour, work = std::move(work)]() {
-            if (record->isAborted())
-            {
-                record->endSilently();
-                return;
-            }
-            if (record->isCanceled())
-            {
-                record->notifyDelegateThatRequestCancelled();
-                return;
-            }
+    auto finish = [record, behaviour, work = std::move(work)]() {
+        if (record->isAborted())
+        {
+            record->endSilently();
+            return;
+        }
+        if (record->isCanceled())
+        {
+            record->notifyDelegateThatRequestCancelled();
+            return;
+        }
+        if (!behaviour.beginsAtOnce)
             record->notifyDelegateThatRequestBegan();
-            for (float step : behaviour.progress)
-                record->notifyDelegateThatRequestProgressed(step);
-            if (behaviour.fail)
-            {
-                record->notifyDelegateThatRequestFailedWithError(behaviour.error);
-                return;
-            }
-            ZVError error;
-            if (work(*record, error))
-                record->notifyDelegateThatRequestSucceeded();
-            else
-                record->notifyDelegateThatRequestFailedWithError(error);
-        },
-        behaviour.delay);
+        for (float step : behaviour.progress)
+            record->notifyDelegateThatRequestProgressed(step);
+        if (behaviour.fail)
+        {
+            record->notifyDelegateThatRequestFailedWithError(behaviour.error);
+            return;
+        }
+        ZVError error;
+        if (work(*record, error))
+            record->notifyDelegateThatRequestSucceeded();
+        else
+            record->notifyDelegateThatRequestFailedWithError(error);
+    };
+    if (!behaviour.beginsAtOnce)
+    {
+        scheduleStep(std::move(finish), behaviour.delay);
+        return;
+    }
+    scheduleStep([this, record, finish = std::move(finish), delay = behaviour.delay]() mutable {
+        if (record->isAborted())
+        {
+            record->endSilently();
+            return;
+        }
+        if (record->isCanceled())
+        {
+            record->notifyDelegateThatRequestCancelled();
+            return;
+        }
+        record->notifyDelegateThatRequestBegan();
+        if (delay <= 0)
+            finish();
+        else
+            scheduleStep(std::move(finish), delay);
+    });
 }
 
 pf::Ref<RVRepositoryItem> FolderRemoteRepository::listedItem(const ListedItem& entry) const

@@ -21,7 +21,13 @@ public:
     std::u16string displayName() const override { return RVUtf16(m_serviceID); }
 
     void setProgressSteps(std::vector<float> steps) { m_behaviour.progress = std::move(steps); }
-    void setDelay(double seconds) { m_behaviour.delay = seconds; }
+    // Requests answer after the delay; with beginsAtOnce they report their
+    // beginning on the next turn, else only when the delay is over.
+    void setDelay(double seconds, bool beginsAtOnce = false)
+    {
+        m_behaviour.delay = seconds;
+        m_behaviour.beginsAtOnce = beginsAtOnce;
+    }
     // The next times requests fail with the error (every later one until
     // cleared when times is below 0); each request sent counts.
     void setFailure(const ZVError& error, int times = -1)
@@ -61,6 +67,7 @@ private:
     {
         std::vector<float> progress;
         double delay = 0;
+        bool beginsAtOnce = false;
         bool fail = false;
         ZVError error;
         // Requests still to fail; below 0: every one until cleared.

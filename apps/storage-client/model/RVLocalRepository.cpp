@@ -749,21 +749,20 @@ pf::Ref<RVRequest> RVLocalRepository::requestCreateDirectoryNamed(const std::u16
             error = posixError(err);
             return false;
         }
-        std::string name = storedName(folder.get(), parts.back());
-        if (name.empty())
+        // A new folder only: a name already there (or one that appears
+        // before the folder is made) is refused, nothing is taken over.
+        const std::string name = parts.back();
+        const std::u16string taken =
+            fillPlaceholder(RVLocalizedString(u"The name \"%@\" is already taken. Please choose a different name."),
+                            RVUtf16(name));
+        if (!storedName(folder.get(), name).empty())
         {
-            name = parts.back();
-            if (::mkdirat(folder.get(), name.c_str(), 0777) != 0 && errno != EEXIST)
-            {
-                error = posixError(errno);
-                return false;
-            }
+            error = RVClientError(-1, u"Add Folder Error", taken);
+            return false;
         }
-        // An existing folder counts as made; anything else of that name not.
-        struct stat st;
-        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
+        if (::mkdirat(folder.get(), name.c_str(), 0777) != 0)
         {
-            error = posixError(EEXIST);
+            error = errno == EEXIST ? RVClientError(-1, u"Add Folder Error", taken) : posixError(errno);
             return false;
         }
         pf::Ref<RVRepositoryItem> made = makeLocalItem(*this, folder.get(), uriOf(parts, parts.size() - 1), name, &error);

@@ -145,7 +145,7 @@ TEST_F(LocalRepositoryTest, RequestOperations)
         {"create folder", [&](auto d) { return repo->requestCreateDirectoryNamed(u"New", root, d, nullptr); },
          "began;completed;", "/New"},
         {"create it again", [&](auto d) { return repo->requestCreateDirectoryNamed(u"New", root, d, nullptr); },
-         "began;completed;", "/New"},
+         "began;failed -1;", "The name \"New\" is already taken. Please choose a different name."},
         {"add", [&](auto d) { return repo->requestAddFileAtPath(folder.root + "/source.txt", at("/New"), u"copy.txt",
                                                                 "public.plain-text", d, nullptr); },
          "began;completed;", "/New/copy.txt"},

@@ -1,0 +1,669 @@
+// zelvane app-run's file list screen, driven as a finger does: the rows of
+// a local folder and of a storage service served from a folder (folders
+// and files mixed in name order, ignoring case), the toolbar's enabling
+// rules from the fresh screen on, opening (a remote file re-read first,
+// nothing while a refresh runs), re-read and contents failures, details,
+// adding folders through the placeholder row (a taken name, a case-only
+// difference, a slash, cancelling, a name that appears on the service
+// meanwhile), the folder deleted or replaced on disk while shown and
+// while hidden; the order checked against Python's, the folder's other
+// entries and a file of the typed name checked on disk, pictures against
+// committed references, and large or odd folders under the sanitizers.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace app_run_file_list_test {
+
+struct FileListRun
+{
+    pgtest::TempDir dir;
+    std::string home = dir.path + "/home";
+    std::string out = dir.path + "/out";
+    std::string log;
+
+    FileListRun()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        setenv("TZ", "UTC", 1);
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(out);
+    }
+
+    // Runs the script and keeps its log without the launch's lines, the
+    // Wi-Fi server's, the toolbar's, the touches' and the writes' (the
+    // scripts' own set-up).
+    HostResult run(const std::string& script)
+    {
+        const std::string path = dir.path + "/s.txt";
+        std::ofstream(path) << script;
+        const HostResult r = runHost({"app-run", path, "--home", home, "--out", out, "--stand-in-viewers"});
+        std::stringstream lines(r.out);
+        std::string line;
+        const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: |toolbar: |home: status bar|write: |disk touch ))");
+        log.clear();
+        while (std::getline(lines, line))
+        {
+            if (std::regex_search(line, dropped))
+                continue;
+            log += std::regex_replace(line, std::regex(R"(\.[A-Za-z0-9]{6}\.(xls|txt|png))"), ".XXXXXX.$1") + "\n";
+        }
+        return r;
+    }
+
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream in(home + "/" + relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Each picture against its committed reference.
+    void compare(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const std::string ours = out + "/" + name + ".png";
+            const std::string reference =
+                std::string(ZV_SOURCE_DIR) + "/tools/zelvane/tests/data/snapshots/filelist-" + name + ".png";
+            const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+            if (update && std::string(update) == "1")
+            {
+                std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
+                continue;
+            }
+            const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+            EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+        }
+    }
+};
+
+// The lines of the log that begin with the prefix, in order.
+std::vector<std::string> linesStarting(const std::string& log, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::stringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
+// A storage service's folder: every button disabled until the first
+// listing is in; a remote file re-read before it opens (a failed re-read
+// opens nothing); a tap while a refresh runs does nothing; a failed
+// listing keeps the rows and disables the toolbar. A local folder: folders
+// and files mixed in name order ignoring case, a file of no viewable type
+// not opened, a local file opened at once, details from the detail
+// button; an empty folder enables New Document and Add Folder only.
+TEST(AppRunFileList, ListsOpeningRefreshAndToolbar)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Served/Reports/Budget.xls "remote budget"
+write Served/Reports/Photo.png "png1"
+write Served/Reports/notes.txt "n"
+disk touch Served/Reports/Budget.xls 86400
+disk touch Served/Reports/Photo.png 172800
+disk touch Served/Reports/notes.txt 90000
+write Documents/Mixed/b.doc "bb"
+write Documents/Mixed/A.txt "a"
+write Documents/Mixed/Notes/x.txt "x"
+write Documents/Mixed/zeta.bin "z"
+disk touch Documents/Mixed/b.doc 86400
+disk touch Documents/Mixed/A.txt 86400
+disk touch Documents/Mixed/Notes 86400
+disk touch Documents/Mixed/zeta.bin 86400
+delay Box 1
+list Box /Reports
+tick 0.5
+screen
+tick 1
+screen
+delay Box 0
+fail Box RVRepositoryErrorDomain 7 1
+row 0 0
+tick 1
+press "OK"
+tick 1
+delay Box 2 begun
+refresh
+row 0 1
+tick 3
+delay Box 0
+fail Box RVRepositoryErrorDomain 9 1
+refresh
+tick 1
+screen
+press "OK"
+tick 1
+row 0 1
+tick 1
+close
+tick 1
+back
+tick 1
+list local /Mixed
+tick 1
+screen
+row 0 3
+tick 1
+row 0 2
+tick 1
+back
+tick 1
+row 0 0
+tick 1
+close
+tick 1
+accessory 1
+tick 1
+back
+tick 1
+disk mkdir Documents/Empty
+list local /Empty
+tick 1
+screen
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+remote: Box served from Served
+delay: 1 s
+push FileListViewController
+screen FileListViewController "Reports"
+  refreshed=0 adding=0
+  toolbar 1=off 0=off 3=off 2=off 4=off
+  right button file transfers
+list: Box /Reports, 3 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 notes.txt public.plain-text
+  2 Photo.png public.png
+screen FileListViewController "Reports"
+  refreshed=1 adding=0
+  row 0 "Budget.xls" "January 2, 1970 at 12:00\u202FAM" "13 bytes" accessory=detail mark=none grey=0
+  row 1 "notes.txt" "January 2, 1970 at 1:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  row 2 "Photo.png" "January 3, 1970 at 12:00\u202FAM" "4 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+delay: 0 s
+fail: RVRepositoryErrorDomain 7, 1 time
+alert: "Injected failure" "" buttons "OK"
+press: "OK"
+delay: 2 s, begun at once
+list: Box /Reports, 3 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 notes.txt public.plain-text
+  2 Photo.png public.png
+delay: 0 s
+fail: RVRepositoryErrorDomain 9, 1 time
+list: Box /Reports failed, RVRepositoryErrorDomain 9
+alert: "Contents Unavailable" "The contents of the directory could not be retrieved. Please check the network connection and account settings." buttons "OK"
+screen FileListViewController "Reports"
+  refreshed=0 adding=0
+  row 0 "Budget.xls" "January 2, 1970 at 12:00\u202FAM" "13 bytes" accessory=detail mark=none grey=0
+  row 1 "notes.txt" "January 2, 1970 at 1:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  row 2 "Photo.png" "January 3, 1970 at 12:00\u202FAM" "4 bytes" accessory=detail mark=none grey=0
+  toolbar 1=off 0=off 3=off 2=off 4=off
+  right button file transfers
+press: "OK"
+progress "Downloading..." 0 cancel=1
+present rOza_ScribentViewController public.plain-text Library/Application Support/Zelvane/CachedFiles/notes.XXXXXX.txt
+progress-hide
+viewer: slid in
+slide-out
+viewer: torn down
+viewer: slid out
+list: resigns top /Reports
+pop FileListViewController
+push FileListViewController
+list: local /Mixed, 4 items
+  0 A.txt public.plain-text
+  1 b.doc com.microsoft.word.doc
+  2 Notes/
+  3 zeta.bin 
+screen FileListViewController "Mixed"
+  refreshed=1 adding=0
+  row 0 "A.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  row 1 "b.doc" "January 2, 1970 at 12:00\u202FAM" "2 bytes" accessory=detail mark=none grey=0
+  row 2 "Notes" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  row 3 "zeta.bin" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+list: resigns top /Mixed
+push FileListViewController
+list: local /Mixed/Notes, 1 items
+  0 x.txt public.plain-text
+list: resigns top /Mixed/Notes
+pop FileListViewController
+list: local /Mixed, 4 items
+  0 A.txt public.plain-text
+  1 b.doc com.microsoft.word.doc
+  2 Notes/
+  3 zeta.bin 
+present rOza_ScribentViewController public.plain-text Documents/Mixed/A.txt
+viewer: slid in
+slide-out
+viewer: torn down
+viewer: slid out
+list: resigns top /Mixed
+push FileDetailsViewController
+pop FileDetailsViewController
+list: local /Mixed, 4 items
+  0 A.txt public.plain-text
+  1 b.doc com.microsoft.word.doc
+  2 Notes/
+  3 zeta.bin 
+disk mkdir Documents/Empty
+list: resigns top /Mixed
+push FileListViewController
+list: local /Empty, 0 items
+screen FileListViewController "Empty"
+  refreshed=1 adding=0
+  toolbar 1=on 0=on 3=off 2=off 4=off
+  right button file transfers
+recorded: status bar style 2, idle timer enabled, network indicator hidden
+recorded: sounds none
+process: ended with the script
+)");
+}
+
+// Adding folders: an exact name refused with the alert (the name stays
+// typed), a name that differs only in case made, a slash typed inserts
+// nothing (vibration), an empty name left by going back cancels, a typed
+// name cancelled with Cancel; on a service a name that appeared there after
+// the listing fails with the taken name and leaves the file as it was.
+TEST(AppRunFileList, AddingFolders)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Work/Report.txt "report"
+write Documents/Work/Old/keep.txt "k"
+disk touch Documents/Work/Report.txt 86400
+disk touch Documents/Work/Old 86400
+list local /Work
+tick 1
+add-folder "Report.txt"
+tick 1
+press "OK"
+tick 1
+screen
+nav-button right
+tick 1
+add-folder "report.txt"
+disk touch Documents/Work/report.txt 86400
+tick 1
+add-folder
+type "a/b"
+key Return
+tick 1
+disk touch Documents/Work/ab 86400
+add-folder
+back
+tick 1
+list local /Work
+tick 1
+add-folder
+type "Plans"
+nav-button right
+tick 1
+screen
+remote Box Served
+write Served/In/a.txt "a"
+disk touch Served/In/a.txt 86400
+list Box /In
+tick 1
+write Served/In/Late.txt "late file"
+add-folder "Late.txt"
+tick 1
+press "Dismiss"
+tick 1
+screen
+ls Served/In
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Work, 2 items
+  0 Old/
+  1 Report.txt public.plain-text
+alert: "The name "Report.txt" is already taken. Please choose a different name." "" buttons "OK"
+press: "OK"
+screen FileListViewController "Work"
+  refreshed=1 adding=1
+  row 0 editing "Report.txt" enabled=1 first=1
+  row 1 "Old" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  row 2 "Report.txt" "January 2, 1970 at 12:00\u202FAM" "6 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button "Cancel"
+list: add cancelled
+list: added report.txt
+flash 2 x2
+list: local /Work, 3 items
+  0 Old/
+  1 Report.txt public.plain-text
+  2 report.txt/
+list: added ab
+flash 0 x2
+list: local /Work, 4 items
+  0 ab/
+  1 Old/
+  2 Report.txt public.plain-text
+  3 report.txt/
+list: resigns top /Work
+list: add cancelled
+pop FileListViewController
+push FileListViewController
+list: local /Work, 4 items
+  0 ab/
+  1 Old/
+  2 Report.txt public.plain-text
+  3 report.txt/
+list: add cancelled
+screen FileListViewController "Work"
+  refreshed=1 adding=0
+  row 0 "ab" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  row 1 "Old" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  row 2 "Report.txt" "January 2, 1970 at 12:00\u202FAM" "6 bytes" accessory=detail mark=none grey=0
+  row 3 "report.txt" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+remote: Box served from Served
+list: resigns top /Work
+push FileListViewController
+list: Box /In, 1 items
+  0 a.txt public.plain-text
+list: add cancelled
+alert: "Add Folder Error" "The name "Late.txt" is already taken. Please choose a different name." buttons "Dismiss"
+press: "Dismiss"
+alert answered: 0
+screen FileListViewController "In"
+  refreshed=1 adding=0
+  row 0 "a.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+ls Served/In: 2 entries
+  Late.txt 9
+  a.txt 1
+recorded: status bar style 2, idle timer enabled, network indicator hidden
+recorded: sounds 4095 4095
+process: ended with the script
+)");
+    EXPECT_EQ(app.read("Served/In/Late.txt"), "late file");
+    struct stat st;
+    EXPECT_EQ(::stat((app.home + "/Documents/Work/report.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(::stat((app.home + "/Documents/Work/Plans").c_str(), &st), -1);
+}
+
+// The folder on disk: deleted while shown, the list closes at once;
+// deleted under the details screen, it closes when it is shown again;
+// moved away and replaced by a file, a refresh fails with the alert and
+// keeps the rows.
+TEST(AppRunFileList, FolderDeletedOrReplacedOnDisk)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Gone/a.txt "a"
+write Documents/Hidden/b.txt "b"
+write Documents/Swap/c.txt "c"
+disk touch Documents/Swap/c.txt 86400
+list local /Gone
+tick 1
+disk rm Documents/Gone
+tick 1
+screen
+list local /Hidden
+tick 1
+details 0
+tick 1
+disk rm Documents/Hidden
+tick 1
+back
+tick 1
+tick 1
+screen
+list local /Swap
+tick 1
+disk mv Documents/Swap Documents/Swapped
+write Documents/Swap "now a file"
+tick 1
+refresh
+tick 1
+screen
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Gone, 1 items
+  0 a.txt public.plain-text
+disk rm Documents/Gone
+close-list /Gone
+list: resigns top /Gone
+pop FileListViewController
+screen WelcomeScreenViewController "Zelvane Office"
+  toolbar shown: _ 0 _ 1 _ 2 _ 3 _
+  status bar hidden at 0,372 320x30 "File Transfers are disabled"
+  sources at 0,0 320x372
+  right button "Edit"
+push FileListViewController
+list: local /Hidden, 1 items
+  0 b.txt public.plain-text
+list: resigns top /Hidden
+push FileDetailsViewController
+disk rm Documents/Hidden
+pop FileDetailsViewController
+close-list /Hidden
+list: resigns top /Hidden
+pop FileListViewController
+screen WelcomeScreenViewController "Zelvane Office"
+  toolbar shown: _ 0 _ 1 _ 2 _ 3 _
+  status bar hidden at 0,372 320x30 "File Transfers are disabled"
+  sources at 0,0 320x372
+  right button "Edit"
+push FileListViewController
+list: local /Swap, 1 items
+  0 c.txt public.plain-text
+disk mv Documents/Swap Documents/Swapped
+list: local /Swap failed, NSPOSIXErrorDomain 20
+alert: "Contents Unavailable" "The contents of the directory could not be retrieved. Please check the network connection and account settings." buttons "OK"
+screen FileListViewController "Swap"
+  refreshed=0 adding=0
+  row 0 "c.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  toolbar 1=off 0=off 3=off 2=off 4=off
+  right button file transfers
+recorded: status bar style 2, idle timer enabled, network indicator hidden
+recorded: sounds none
+process: ended with the script
+)");
+}
+
+// The rows' order is Python's sorted(os.listdir(), key=str.casefold), ties
+// by the name itself (full case folding: "ß" as "ss").
+TEST(AppRunFileList, OrderIsPythonsCaseFoldedSort)
+{
+    ZV_REQUIRE_TOOL("python3");
+    FileListRun app;
+    const HostResult r = app.run(R"(launch
+write Documents/Case/b.doc "b"
+write Documents/Case/A.txt "a"
+write Documents/Case/a.txt "a"
+write Documents/Case/Notes/x.txt "x"
+write Documents/Case/SS.txt "s"
+write Documents/Case/ß.txt "s"
+write Documents/Case/é.txt "e"
+write Documents/Case/E.txt "e"
+write Documents/Case/_under "u"
+write Documents/Case/Zed "z"
+write Documents/Case/zed2 "z"
+write Documents/Case/zeD "z"
+list local /Case
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string ours;
+    bool inList = false;
+    std::stringstream lines(app.log);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind("list: local /Case, ", 0) == 0)
+        {
+            inList = true;
+            continue;
+        }
+        if (!inList || line.rfind("  ", 0) != 0)
+        {
+            inList = false;
+            continue;
+        }
+        // "  N NAME[/| UTI]": the name without its row number and type.
+        std::string rest = line.substr(line.find(' ', 2) + 1);
+        if (!rest.empty() && rest.back() == '/')
+            rest.pop_back();
+        else
+            rest = rest.substr(0, rest.rfind(' '));
+        ours += rest + "\n";
+    }
+    const HostResult python =
+        runProgram(ZV_PYTHON, {"-c",
+                               "import os, sys\n"
+                               "for n in sorted(os.listdir(sys.argv[1]), key=lambda n: (n.casefold(), n)):\n"
+                               "    print(n)\n",
+                               app.home + "/Documents/Case"});
+    ASSERT_EQ(python.status, 0) << python.err;
+    EXPECT_EQ(ours, python.out);
+    EXPECT_EQ(linesStarting(app.log, "list: local /Case, ").size(), 1u);
+}
+
+// After add-folder the folder exists and nothing else in the folder
+// changed (ls -la before and after, the folder's own line and the new
+// folder's left out).
+TEST(AppRunFileList, AddedFolderLeavesTheRestAsItWas)
+{
+    FileListRun app;
+    HostResult r = app.run("launch\nwrite Documents/Keep/x.txt \"x\"\nwrite Documents/Keep/Sub/y.txt \"y\"\n"
+                           "write Documents/Keep/z.doc \"zz\"\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string folder = app.home + "/Documents/Keep";
+    auto listing = [&] {
+        const HostResult ls = runProgram("/bin/ls", {"-la", "--time-style=full-iso", folder});
+        std::string kept;
+        std::stringstream lines(ls.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.rfind("total ", 0) == 0 || std::regex_search(line, std::regex(R"( (\.|New)$)")))
+                continue;
+            kept += line + "\n";
+        }
+        return kept;
+    };
+    const std::string before = listing();
+    r = app.run("launch\nlist local /Keep\ntick 1\nadd-folder \"New\"\ntick 1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(app.log.find("list: added New\n"), std::string::npos) << app.log;
+    struct stat st;
+    ASSERT_EQ(::stat((folder + "/New").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(listing(), before);
+    EXPECT_EQ(app.read("Documents/Keep/z.doc"), "zz");
+}
+
+// Pictures of a listed folder, of the adding state and of an empty folder.
+TEST(AppRunFileList, PicturesOfTheList)
+{
+    ZV_REQUIRE_TOOL("python3");
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Shown/Letter.doc "letter"
+write Documents/Shown/Numbers.xls "numbers"
+write Documents/Shown/Slides.ppt "slides"
+write Documents/Shown/photo.png "png"
+write Documents/Shown/Notes/x.txt "x"
+disk touch Documents/Shown/Letter.doc 86400
+disk touch Documents/Shown/Numbers.xls 90000
+disk touch Documents/Shown/Slides.ppt 172800
+disk touch Documents/Shown/photo.png 180000
+disk touch Documents/Shown/Notes 200000
+disk mkdir Documents/Nothing
+list local /Shown
+tick 1
+snapshot listed
+add-folder
+type "Plans"
+tick 1
+snapshot adding
+nav-button right
+tick 1
+back
+tick 1
+list local /Nothing
+tick 1
+snapshot empty
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    app.compare({"listed", "adding", "empty"});
+}
+
+// A folder of 10,000 items, names of 255 bytes and of bytes that are no
+// UTF-8 from a service: listed, added to and shown without a fault.
+TEST(AppRunFileList, LargeAndOddFolders)
+{
+    FileListRun app;
+    const std::string big = app.home + "/Documents/Big";
+    std::filesystem::create_directories(big);
+    for (int i = 0; i < 10000; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "/f%05d.txt", i);
+        std::ofstream(big + name) << "x";
+    }
+    const std::string odd = app.home + "/Served/Odd";
+    std::filesystem::create_directories(odd);
+    std::ofstream(odd + "/" + std::string(251, 'a') + ".txt") << "long";
+    std::ofstream(odd + "/bad\xff\xfe.txt") << "bad";
+    std::ofstream(odd + "/fine.txt") << "fine";
+    const HostResult r = app.run(R"(launch
+list local /Big
+tick 1
+add-folder "zz"
+tick 1
+back
+tick 1
+remote Box Served
+list Box /Odd
+tick 1
+screen
+row 0 0
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(linesStarting(app.log, "list: local /Big, 10000 items").size(), 1u) << app.log.substr(0, 2000);
+    EXPECT_EQ(linesStarting(app.log, "list: added zz").size(), 1u);
+    EXPECT_EQ(linesStarting(app.log, "list: local /Big, 10001 items").size(), 1u);
+    const std::vector<std::string> listed = linesStarting(app.log, "list: Box /Odd, ");
+    ASSERT_EQ(listed.size(), 1u) << app.log.substr(app.log.size() > 3000 ? app.log.size() - 3000 : 0);
+    EXPECT_EQ(linesStarting(app.log, "  row ").size(), size_t(std::stoi(listed[0].substr(16))));
+}
+
+} // namespace app_run_file_list_test
