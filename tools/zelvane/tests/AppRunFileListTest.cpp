@@ -666,4 +666,87 @@ tick 1
     EXPECT_EQ(linesStarting(app.log, "  row ").size(), size_t(std::stoi(listed[0].substr(16))));
 }
 
+// A file renamed on the details screen: its row flashes three times at
+// its new place when the list shows again; the list of another folder
+// flashes nothing.
+TEST(AppRunFileList, RenameFlashesTheRowWhenShownAgain)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Ren/alpha.txt "a"
+write Documents/Ren/beta.txt "b"
+write Documents/Ren/gamma.txt "c"
+write Documents/Other/x.txt "x"
+disk touch Documents/Ren/alpha.txt 86400
+disk touch Documents/Ren/beta.txt 86400
+disk touch Documents/Ren/gamma.txt 86400
+list local /Ren
+tick 1
+details 0
+tick 1
+details-rename "zulu.txt"
+back
+tick 1
+list local /Other
+tick 1
+details 0
+tick 1
+details-rename "y.txt"
+back
+tick 1
+back
+tick 1
+screen
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Ren, 3 items
+  0 alpha.txt public.plain-text
+  1 beta.txt public.plain-text
+  2 gamma.txt public.plain-text
+list: resigns top /Ren
+push FileDetailsViewController
+list: local /Ren, 3 items
+  0 beta.txt public.plain-text
+  1 gamma.txt public.plain-text
+  2 zulu.txt public.plain-text
+details: renamed to "zulu.txt"
+pop FileDetailsViewController
+list: local /Ren, 3 items
+  0 beta.txt public.plain-text
+  1 gamma.txt public.plain-text
+  2 zulu.txt public.plain-text
+flash 2 x3
+list: resigns top /Ren
+push FileListViewController
+list: local /Other, 1 items
+  0 x.txt public.plain-text
+list: resigns top /Other
+push FileDetailsViewController
+list: local /Other, 1 items
+  0 y.txt public.plain-text
+details: renamed to "y.txt"
+pop FileDetailsViewController
+list: local /Other, 1 items
+  0 y.txt public.plain-text
+flash 0 x3
+list: resigns top /Other
+pop FileListViewController
+list: local /Ren, 3 items
+  0 beta.txt public.plain-text
+  1 gamma.txt public.plain-text
+  2 zulu.txt public.plain-text
+screen FileListViewController "Ren"
+  refreshed=1 adding=0
+  row 0 "beta.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  row 1 "gamma.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  row 2 "zulu.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+process: ended with the script
+)");
+}
+
 } // namespace app_run_file_list_test

@@ -1,0 +1,176 @@
+// The file list screen on its own: its toolbar items in their order and
+// disabled until a listing is in, the half second after the items change,
+// the screen's table counts and editing rule, the placeholder row's
+// contract and the contract failures with their fixed texts; the calls it
+// makes of the kit exist as it uses them.
+#include "apps/kit/operations/OperationsStack.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/browser/FileListViewController.h"
+#include "apps/shell/neighbours/RVRepository.h"
+#include "foundation/base/ChLog.h"
+#include "foundation/base/CsException.h"
+#include "platform/controls/PfBars.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfBundle.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ListNavigation : public NavigationDelegate
+{
+public:
+    bool navigateToFileListItemNumber(int index, const std::vector<pf::Ref<FileListItem>>*, bool) override
+    {
+        opened.push_back(index);
+        return true;
+    }
+    void setCanNavGoBack(bool can) override { canGoBack = can; }
+    std::vector<int> opened;
+    bool canGoBack = true;
+};
+
+class FileListScreenTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        clock.install();
+        gStowboxResBundle = pf::Bundle::bundleWithPath(ZV_SOURCE_DIR "/apps/shell/resources/StowboxRes.bundle");
+        ShellHome::write(home.root + "/docs/a.txt", "a");
+        ShellHome::write(home.root + "/docs/Sub/b.txt", "b");
+        repository = std::make_unique<RVLocalRepository>("local", home.root + "/docs");
+        ZVError error;
+        root = repository->itemAtRelativePath("/", &error);
+        ASSERT_TRUE(root);
+    }
+    void TearDown() override
+    {
+        gStowboxResBundle.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    // Runs the body and answers the code of the CsException it threw.
+    template <class F> static int thrownCode(F f)
+    {
+        try
+        {
+            f();
+        }
+        catch (const CsException& e)
+        {
+            return int(e.m_code);
+        }
+        return 0;
+    }
+    pf::VirtualClock clock;
+    ShellHome home;
+    std::unique_ptr<RVLocalRepository> repository;
+    pf::Ref<RVRepositoryItem> root;
+    ListNavigation navigation;
+};
+
+TEST_F(FileListScreenTest, FreshScreenToolbarAndAnimationWindow)
+{
+    auto list = FileListViewController::initForDirectory(root, &navigation);
+    EXPECT_EQ(list->tableViewNumberOfRowsInSection(list->tableView(), 0), 0);
+    EXPECT_FALSE(list->contentWasRefreshed());
+    EXPECT_TRUE(list->wantsSharedToolbar());
+    EXPECT_TRUE(list->canAddFolder());
+    EXPECT_TRUE(list->isLocalFolder());
+    EXPECT_EQ(list->viewDirectory(), home.root + "/docs");
+
+    auto toolbar = pf::View::create<pf::Toolbar>(pg::Rect{0, 0, 320, 44});
+    list->setSharedToolbar(*toolbar);
+    // Eleven items: spaces around 1, 0, 3, 2, 4, every button disabled.
+    ASSERT_EQ(toolbar->items().size(), 11u);
+    std::string order;
+    for (const auto& item : toolbar->items())
+        if (!item->isSpace())
+        {
+            order += std::to_string(item->tag());
+            EXPECT_FALSE(item->isEnabled()) << item->tag();
+        }
+    EXPECT_EQ(order, "10324");
+    // Half a second after the items changed an animation is in progress,
+    // even with nothing animating.
+    EXPECT_TRUE(list->isAnimationInProgress());
+    clock.advance(0.4);
+    EXPECT_TRUE(list->isAnimationInProgress());
+    clock.advance(0.2);
+    EXPECT_FALSE(list->isAnimationInProgress());
+
+    // The listing comes in: folders and files enabled but Delete only where
+    // the repository deletes (the local one does).
+    list->refreshContent(nullptr);
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(list->contentWasRefreshed());
+    ASSERT_EQ(list->items().size(), 2u);
+    EXPECT_EQ(list->items()[0]->fileName(), u"a.txt");
+    for (const auto& item : toolbar->items())
+        if (!item->isSpace())
+            EXPECT_TRUE(item->isEnabled()) << item->tag();
+    // With deletion every row is editable; an index out of range is no item.
+    EXPECT_TRUE(list->tableViewCanEditRowAtIndexPath(list->tableView(), pf::IndexPath{0, 1}));
+    EXPECT_FALSE(list->tableViewCanEditRowAtIndexPath(list->tableView(), pf::IndexPath{0, 7}));
+    EXPECT_FALSE(list->fileListItemAtIndex(7));
+}
+
+TEST_F(FileListScreenTest, ContractFailuresCarryTheirTexts)
+{
+    auto list = FileListViewController::initForDirectory(root, &navigation);
+    // The failures' texts go to the diagnostic log.
+    FILE* logFile = std::tmpfile();
+    ASSERT_TRUE(logFile);
+    g_pFile = logFile;
+    EXPECT_EQ(thrownCode([&] { list->barButtonWithID(6); }), 1004);
+    EXPECT_EQ(thrownCode([&] { list->barButtonWithID(-1); }), 1004);
+    EXPECT_EQ(thrownCode([&] { list->startCancelableRequest(nullptr); }), 1004);
+    list->startCancelableRequest(pf::make<RVRequest>());
+    EXPECT_EQ(thrownCode([&] { list->startCancelableRequest(pf::make<RVRequest>()); }), 1004);
+    // Adding without a file-list delegate is refused.
+    EXPECT_EQ(thrownCode([&] { list->addFolder(nullptr); }), 1004);
+    EXPECT_FALSE(list->isAddingItem());
+    EXPECT_EQ(thrownCode([&] { list->endRefreshContentTask(); }), 1004);
+    g_pFile = nullptr;
+    std::rewind(logFile);
+    std::string logged;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, logFile)) > 0;)
+        logged.append(buffer, n);
+    std::fclose(logFile);
+    for (const char* text : {"Invalid button ID passed to -[FileListViewController barButtonWithID:]",
+                             "Requestshould not be nil", "Only one cancelable request can exist",
+                             "Must have a delegate that implements fileListController:didAddItem: in order to add items.",
+                             "Calling endRefreshContentTask more time than beginRefreshContentTask"})
+        EXPECT_NE(logged.find(text), std::string::npos) << text << "\n" << logged;
+    // The flexible space has no target.
+    pf::Ref<pf::BarButtonItem> space = list->barButtonWithID(FileListViewController::kFlexibleSpaceButton);
+    EXPECT_TRUE(space->isSpace());
+}
+
+// The kit's calls the screen makes, as it makes them.
+TEST_F(FileListScreenTest, KitServicesTheScreenUses)
+{
+    OperationsStack& stack = OperationsStack::defaultStack();
+    const size_t depth = stack.depth();
+    auto owner = pf::make<pf::Object>();
+    bool cancelled = false;
+    stack.startOperationWithData(pf::make<CancelOperationData>(
+        owner, [&](pf::Object&, CancelOperationData::Completion done) {
+            cancelled = true;
+            done();
+        },
+        FileListViewController::kAddItemOperation));
+    EXPECT_TRUE(stack.tagMatchesToLastOperation(u"AddItemOperation"));
+    bool finished = false;
+    stack.cancelCurrentOperation([&] { finished = true; });
+    EXPECT_TRUE(cancelled && finished);
+    stack.finishOperation(owner.get());
+    EXPECT_EQ(stack.depth(), depth);
+}
+
+} // namespace
