@@ -6,6 +6,7 @@
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/FileManagerScreens.h"
+#include "apps/shell/neighbours/Mailer.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -181,20 +182,9 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
     {
         RootNavigationController& nav = navigation(line, running, "mail");
         const int how = line.choice("mail result", {"ok", "fail", "cancel"});
-        auto sender = pf::make<ZVMailSender>(&nav);
-        nav.mailerStartedSending(*sender);
-        nav.mailerSendingProgress(*sender, 50);
-        if (how == 0)
-            nav.mailerFinishedSendingWithStatus(*sender, nullptr);
-        else if (how == 1)
-        {
-            const ZVError error = ZVError::errorWithDomain("ZVMailErrorDomain", 1,
-                                                           std::u16string(u"The mail server refused the message."),
-                                                           std::nullopt);
-            nav.mailerFinishedSendingWithStatus(*sender, &error);
-        }
-        else
-            nav.mailerUserCancelled(*sender);
+        auto mailer = pf::make<Mailer>(&nav);
+        mailer->finishSending(how == 0 ? Mailer::Outcome::Sent
+                                       : how == 1 ? Mailer::Outcome::Failed : Mailer::Outcome::Cancelled);
     }
     else
         return false;

@@ -10,6 +10,7 @@
 #include "apps/shell/browser/FileListProtocols.h"
 #include "apps/shell/browser/FileListViewTableCell.h"
 #include "apps/shell/helpers/ZVKqueue.h"
+#include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfTableView.h"
@@ -43,7 +44,8 @@ class FileListViewController : public pf::ViewController,
                                public FileListViewTableCellDelegate,
                                public SharedToolbarUser,
                                public ZVKqueueDelegate,
-                               public pf::AlertViewDelegate
+                               public pf::AlertViewDelegate,
+                               public RVMailboxRepositoryDelegate
 {
 public:
     // Bar button identifiers of barButtonWithID.

@@ -8,6 +8,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/neighbours/FileManagerScreens.h"
+#include "apps/shell/neighbours/Mailer.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/ui/PfApplication.h"
@@ -35,7 +36,7 @@ class RootNavigationController : public pf::NavigationController,
                                  public RVRequestDelegate,
                                  public DocumentWardenDelegate,
                                  public SaveAsViewDelegate,
-                                 public ZVMailSenderDelegate,
+                                 public MailerDelegate,
                                  public ProgressCancelDelegate,
                                  public pf::AlertViewDelegate,
                                  public pf::ActionSheetDelegate
@@ -209,10 +210,10 @@ public:
     void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
 
     // -- Mail. ---------------------------------------------------------------------
-    void mailerStartedSending(ZVMailSender& sender) override;
-    void mailerSendingProgress(ZVMailSender& sender, int percent) override;
-    void mailerFinishedSendingWithStatus(ZVMailSender& sender, const ZVError* error) override;
-    void mailerUserCancelled(ZVMailSender& sender) override;
+    void mailerStartedSending(Mailer& sender) override;
+    void mailerSendingProgress(Mailer& sender, int percent) override;
+    void mailerFinishedSendingWithStatus(Mailer& sender, const ZVError* error) override;
+    void mailerUserCancelled(Mailer& sender) override;
 
     // -- Sheets and alerts. -------------------------------------------------------
     void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;

@@ -622,7 +622,7 @@ void RootNavigationController::requestFailed(RVRequest&, const ZVError& error, c
 
 // -- Mail -----------------------------------------------------------------------------------------
 
-void RootNavigationController::mailerStartedSending(ZVMailSender& sender)
+void RootNavigationController::mailerStartedSending(Mailer& sender)
 {
     ProgressAlertController& dialog = ProgressAlertController::sharedProgressController();
     std::u16string status = navText(u"Mailing %@");
@@ -633,16 +633,16 @@ void RootNavigationController::mailerStartedSending(ZVMailSender& sender)
     dialog.setIsIndeterminate(false);
     dialog.setPercentComplete(0);
     dialog.setCancelDelegate(sender.shared_from_this());
-    dialog.setCancelSelector([](pf::Object& o) { static_cast<ZVMailSender&>(o).cancel(); });
+    dialog.setCancelSelector([](pf::Object& o) { static_cast<Mailer&>(o).cancel(); });
     dialog.show();
 }
 
-void RootNavigationController::mailerSendingProgress(ZVMailSender&, int percent)
+void RootNavigationController::mailerSendingProgress(Mailer&, int percent)
 {
     ProgressAlertController::sharedProgressController().setPercentComplete(percent / 100.0);
 }
 
-void RootNavigationController::mailerFinishedSendingWithStatus(ZVMailSender&, const ZVError* error)
+void RootNavigationController::mailerFinishedSendingWithStatus(Mailer&, const ZVError* error)
 {
     ProgressAlertController::sharedProgressController().dismiss();
     if (error)
@@ -655,7 +655,7 @@ void RootNavigationController::mailerFinishedSendingWithStatus(ZVMailSender&, co
     pf::SystemSound::play(kMailSentSound);
 }
 
-void RootNavigationController::mailerUserCancelled(ZVMailSender&)
+void RootNavigationController::mailerUserCancelled(Mailer&)
 {
     ProgressAlertController::sharedProgressController().dismiss();
 }

@@ -93,31 +93,3 @@ public:
 private:
     pf::Ref<pf::Object> m_attachment;
 };
-
-class ZVMailSender;
-
-// What a mail sender tells its delegate while it sends.
-class ZVMailSenderDelegate
-{
-public:
-    virtual ~ZVMailSenderDelegate() = default;
-    virtual void mailerStartedSending(ZVMailSender& sender) = 0;
-    virtual void mailerSendingProgress(ZVMailSender& sender, int percent) = 0;
-    // No error: sent.
-    virtual void mailerFinishedSendingWithStatus(ZVMailSender& sender, const ZVError* error) = 0;
-    virtual void mailerUserCancelled(ZVMailSender& sender) = 0;
-};
-
-// A sender that reports what a script or a test makes it report.
-class ZVMailSender : public pf::Object
-{
-public:
-    explicit ZVMailSender(ZVMailSenderDelegate* delegate) : m_delegate(delegate) {}
-    ZVMailSenderDelegate* delegate() const { return m_delegate; }
-    void cancel() { m_cancelled = true; }
-    bool isCancelled() const { return m_cancelled; }
-
-private:
-    ZVMailSenderDelegate* m_delegate;
-    bool m_cancelled = false;
-};

@@ -35,7 +35,7 @@ const char16_t* const kNewTextDocumentFileFormatPreferencesKey = u"NewWordFileFo
 namespace {
 
 constexpr uint64_t kMegabyte = 1048576;
-constexpr double kFooterHeight = 74;
+constexpr double kVersionFooterHeight = 74;
 
 const char16_t* headerKey(int section)
 {
@@ -98,7 +98,7 @@ void SettingsDialogController::loadView()
     m_table->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     view->addSubview(m_table);
     // The footer: name and version, the build, the information button.
-    m_versionInfoView = pf::View::create(pg::Rect{0, 0, width, kFooterHeight});
+    m_versionInfoView = pf::View::create(pg::Rect{0, 0, width, kVersionFooterHeight});
     m_version = pf::View::create<pf::Label>(pg::Rect{20, 10, width - 80, 20});
     m_build = pf::View::create<pf::Label>(pg::Rect{20, 50, width - 80, 16});
     for (auto* l : {m_version.get(), m_build.get()})
