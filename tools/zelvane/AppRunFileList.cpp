@@ -1,6 +1,7 @@
 #include "tools/zelvane/AppRunFileList.h"
 
 #include "apps/kit/images/UIImageExtensions.h"
+#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/browser/EditableTableCell.h"
@@ -204,6 +205,17 @@ bool AppRunFileList::command(const std::string& cmd, ScriptLine& line, bool runn
         item->setRepositoryItem(renamed);
         m_say("details: renamed to " + scriptQuoted(item->fileName()));
         pf::NotificationCenter::defaultCenter().post(kFileListItemNameWasChangedNotification, item.get());
+    }
+    else if (cmd == "operation")
+    {
+        // The shell cancels the current long operation (as before it opens
+        // a document from another program) and goes on when it has ended.
+        line.choice("operation command", {"cancel"});
+        OperationsStack& stack = OperationsStack::defaultStack();
+        if (!running || !stack.isOperationInProgress())
+            line.error("no operation in progress");
+        auto say = m_say;
+        stack.cancelCurrentOperation([say] { say("operation: cancel completed"); });
     }
     else if (cmd == "refresh")
         needList(line, running, "refresh").refreshContent(nullptr);

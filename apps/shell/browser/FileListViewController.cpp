@@ -21,6 +21,7 @@
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfControl.h"
 #include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfLayer.h"
 #include "platform/ui/PfView.h"
@@ -931,6 +932,19 @@ void FileListViewController::textFieldDidEndEditing(pf::TextField& field)
         m_addItemPlaceholder->setFileName(text);
         type = m_addItemPlaceholder->fileUTI();
     }
+    // Editing that ends with no name (the row scrolled away, the field let
+    // go) makes nothing: the add is cancelled, on the next turn, as the
+    // table may be placing its rows now.
+    if (text.empty())
+    {
+        pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+        pf::RunLoop::main().perform([weak] {
+            if (auto self = weak.lock())
+                if (self->m_isAddingItem)
+                    self->cancelAddOperation();
+        });
+        return;
+    }
     if (m_fileListDelegate)
         m_fileListDelegate->fileListControllerDidAddItemWithName(*this, text, type);
     else
@@ -1024,11 +1038,15 @@ void FileListViewController::cancelAddOperation()
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     resetAfterAddFolder();
+    // A cancel under way ends by itself (its finish block kept).
+    if (m_cancellingAdd)
+        return;
     if (!m_addItemPlaceholder)
     {
         setIsAddingItem(false);
         return;
     }
+    m_cancellingAdd = true;
     const pf::IndexPath p{0, 0};
     const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
     if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kWillCancelAdding))
@@ -1062,6 +1080,9 @@ void FileListViewController::beginCancelAddOperation()
 void FileListViewController::finishCancelAddOperation()
 {
     pf::Ref<pf::Object> keep = shared_from_this();
+    if (!m_cancellingAdd)
+        return;
+    m_cancellingAdd = false;
     if (m_addItemPlaceholder)
     {
         m_addItemPlaceholder.reset();

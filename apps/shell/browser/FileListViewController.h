@@ -247,4 +247,5 @@ private:
     pf::Ref<pf::BarButtonItem> m_cancelAddItem;
     bool m_showingNameAlert = false;
     bool m_suspendedForNameAlert = false;
+    bool m_cancellingAdd = false;
 };

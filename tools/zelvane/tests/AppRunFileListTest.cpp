@@ -749,4 +749,105 @@ process: ended with the script
 )");
 }
 
+// Cancelling adds: a placeholder row scrolled out of sight with its name
+// field empty cancels the add, and the row goes half a second after the
+// list scrolled back to the top; the shell's cancel of the current
+// operation ends the add and then runs its finish block. A listing that
+// arrives while a name is typed is dropped (the list is refreshed all the
+// same) and the next refresh shows the new file.
+TEST(AppRunFileList, CancellingAddsAndAnswersWhileTyping)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Many/f01.txt "x"
+write Documents/Many/f02.txt "x"
+write Documents/Many/f03.txt "x"
+write Documents/Many/f04.txt "x"
+write Documents/Many/f05.txt "x"
+write Documents/Many/f06.txt "x"
+write Documents/Many/f07.txt "x"
+write Documents/Many/f08.txt "x"
+write Documents/Many/f09.txt "x"
+write Documents/Many/f10.txt "x"
+write Documents/Many/f11.txt "x"
+write Documents/Many/f12.txt "x"
+write Documents/Many/f13.txt "x"
+write Documents/Many/f14.txt "x"
+write Documents/Many/f15.txt "x"
+write Documents/Many/f16.txt "x"
+write Documents/Many/f17.txt "x"
+write Documents/Many/f18.txt "x"
+write Documents/Many/f19.txt "x"
+write Documents/Many/f20.txt "x"
+write Documents/Drop/a.txt "a"
+disk touch Documents/Drop/a.txt 86400
+list local /Many
+tick 1
+add-folder
+drag 160 250 160 70
+defaults Marker1
+tick 0.3
+defaults Marker2
+tick 0.3
+back
+tick 1
+list local /Drop
+tick 1
+add-folder
+write Documents/Drop/new.txt "n"
+tick 1
+screen
+operation cancel
+tick 1
+refresh
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Many, 20 items
+  0 f01.txt public.plain-text
+  1 f02.txt public.plain-text
+  2 f03.txt public.plain-text
+  3 f04.txt public.plain-text
+  4 f05.txt public.plain-text
+  5 f06.txt public.plain-text
+  6 f07.txt public.plain-text
+  7 f08.txt public.plain-text
+  8 f09.txt public.plain-text
+  9 f10.txt public.plain-text
+  10 f11.txt public.plain-text
+  11 f12.txt public.plain-text
+  12 f13.txt public.plain-text
+  13 f14.txt public.plain-text
+  14 f15.txt public.plain-text
+  15 f16.txt public.plain-text
+  16 f17.txt public.plain-text
+  17 f18.txt public.plain-text
+  18 f19.txt public.plain-text
+  19 f20.txt public.plain-text
+defaults Marker1 = null
+defaults Marker2 = null
+list: add cancelled
+list: resigns top /Many
+pop FileListViewController
+push FileListViewController
+list: local /Drop, 1 items
+  0 a.txt public.plain-text
+screen FileListViewController "Drop"
+  refreshed=1 adding=1
+  row 0 editing "" enabled=1 first=1
+  row 1 "a.txt" "January 2, 1970 at 12:00\u202FAM" "1 bytes" accessory=detail mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button "Cancel"
+list: add cancelled
+operation: cancel completed
+list: local /Drop, 2 items
+  0 a.txt public.plain-text
+  1 new.txt public.plain-text
+process: ended with the script
+)");
+}
+
 } // namespace app_run_file_list_test
