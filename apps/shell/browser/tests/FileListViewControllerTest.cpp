@@ -33,6 +33,21 @@ public:
     bool canGoBack = true;
 };
 
+// A chooser of folders: only the folder type, and what it says of each item.
+class FolderChooserNavigation : public ListNavigation
+{
+public:
+    bool responds(const char* selector) const override
+    {
+        const std::string s = selector;
+        return s == kSelectableItemUTIs || (decides && s == kIsItemSelectable);
+    }
+    std::vector<std::string> selectableItemUTIs() override { return uti; }
+    bool isItemSelectable(const pf::Ref<FileListItem>&) override { return false; }
+    std::vector<std::string> uti;
+    bool decides = false;
+};
+
 class FileListScreenTest : public ::testing::Test
 {
 public:
@@ -150,6 +165,37 @@ TEST_F(FileListScreenTest, ContractFailuresCarryTheirTexts)
     // The flexible space has no target.
     pf::Ref<pf::BarButtonItem> space = list->barButtonWithID(FileListViewController::kFlexibleSpaceButton);
     EXPECT_TRUE(space->isSpace());
+}
+
+// With only the folder type selectable, files are grey and have no
+// accessory; with no type list every item is, unless the navigation
+// delegate says otherwise.
+TEST_F(FileListScreenTest, SelectableTypesAndTheDelegatesWord)
+{
+    auto rowsOf = [&](NavigationDelegate& nav) {
+        auto list = FileListViewController::initForDirectory(root, &nav);
+        list->refreshContent(nullptr);
+        pf::RunLoop::main().runUntilIdle();
+        std::string rows;
+        for (int r = 0; r < list->tableViewNumberOfRowsInSection(list->tableView(), 0); ++r)
+        {
+            auto cell = std::dynamic_pointer_cast<FileListViewTableCell>(
+                list->tableViewCellForRowAtIndexPath(list->tableView(), pf::IndexPath{0, r}));
+            if (!cell)
+                return std::string("?");
+            rows += std::to_string(int(cell->accessoryType())) + (cell->isSelectable() ? "s" : "-") +
+                    (cell->textLabel().textColor().r > 0.1 ? "g" : "b") + ";";
+        }
+        return rows;
+    };
+    FolderChooserNavigation folders;
+    folders.uti = {"public.folder"};
+    // a.txt: no accessory, grey; Sub: disclosure, black.
+    EXPECT_EQ(rowsOf(folders), "0-g;1sb;");
+    FolderChooserNavigation anything;
+    EXPECT_EQ(rowsOf(anything), "2sb;1sb;");
+    anything.decides = true;
+    EXPECT_EQ(rowsOf(anything), "0-g;0-g;");
 }
 
 // The kit's calls the screen makes, as it makes them.
