@@ -850,4 +850,46 @@ process: ended with the script
 )");
 }
 
+// The shown folder renamed on disk: the navigation goes back to the list
+// of its parent folder, which lists the new name.
+TEST(AppRunFileList, RenamedFolderReturnsToItsParentsList)
+{
+    FileListRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Trip/Day1/a.txt "a"
+disk touch Documents/Trip/Day1 86400
+list local /Trip
+tick 1
+row 0 0
+tick 1
+disk mv Documents/Trip/Day1 Documents/Trip/Day2
+tick 1
+screen
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Trip, 1 items
+  0 Day1/
+list: resigns top /Trip
+push FileListViewController
+list: local /Trip/Day1, 1 items
+  0 a.txt public.plain-text
+disk mv Documents/Trip/Day1 Documents/Trip/Day2
+close-list /Trip/Day1 (renamed)
+list: resigns top /Trip/Day1
+list: local /Trip, 1 items
+  0 Day2/
+list: local /Trip, 1 items
+  0 Day2/
+screen FileListViewController "Trip"
+  refreshed=1 adding=0
+  row 0 "Day2" "January 2, 1970 at 12:00\u202FAM" "" accessory=disclosure mark=none grey=0
+  toolbar 1=on 0=on 3=on 2=on 4=on
+  right button file transfers
+process: ended with the script
+)");
+}
+
 } // namespace app_run_file_list_test

@@ -45,7 +45,11 @@ TEST(RepoVerb, RequestsAndTheTreeTheyLeave)
         {{"named", "/", "CAF\u00c9.TXT"},
          "began\ncompleted item /" + nfdName + " file 1 \"" + nfdName + "\" public.plain-text\n", 0},
         {{"mkdir", "/", "Letters"}, "began\ncompleted item /Letters folder 0 \"Letters\" public.folder\n", 0},
-        {{"mkdir", "/", "Letters"}, "began\ncompleted item /Letters folder 0 \"Letters\" public.folder\n", 0},
+        // A folder is made only where its name is free.
+        {{"mkdir", "/", "Letters"},
+         "began\nfailed RVServerConnectErrorDomain -1 \"The name \"Letters\" is already taken. Please choose a "
+         "different name.\"\n",
+         2},
         {{"add", dir + "/one.doc", "/Letters", "June.doc"},
          "began\ncompleted item /Letters/June.doc file 13 \"June.doc\" com.microsoft.word.doc\n", 0},
         {{"replace", "/Letters/June.doc", dir + "/two.doc"},

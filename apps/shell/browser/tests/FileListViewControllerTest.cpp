@@ -3,6 +3,8 @@
 // the screen's table counts and editing rule, the placeholder row's
 // contract and the contract failures with their fixed texts; the calls it
 // makes of the kit exist as it uses them.
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
+#include "apps/kit/images/UIImageExtensions.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
@@ -217,6 +219,22 @@ TEST_F(FileListScreenTest, KitServicesTheScreenUses)
     EXPECT_TRUE(cancelled && finished);
     stack.finishOperation(owner.get());
     EXPECT_EQ(stack.depth(), depth);
+
+    // The pictures the screen and its rows load by name from the bundle.
+    for (const char* name : {"AddFolder.png", "NewDocument.png", "Copy.png", "SendMail.png", "Trash.png",
+                             "FileTransfers.png", "Selected.png", "Unselected.png", "Unselectable.png",
+                             "FolderIcon.png"})
+        EXPECT_TRUE(UIImageExtensions::imageNamed(name, gStowboxResBundle)) << name;
+    EXPECT_FALSE(UIImageExtensions::imageNamed("Missing.png", gStowboxResBundle));
+
+    // Exclusive touch on a bar and everything in it.
+    auto bar = pf::View::create(pg::Rect{0, 0, 320, 44});
+    auto inner = pf::View::create(pg::Rect{0, 0, 10, 10});
+    auto deeper = pf::View::create(pg::Rect{0, 0, 5, 5});
+    inner->addSubview(deeper);
+    bar->addSubview(inner);
+    AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(*bar);
+    EXPECT_TRUE(bar->isExclusiveTouch() && inner->isExclusiveTouch() && deeper->isExclusiveTouch());
 }
 
 } // namespace
