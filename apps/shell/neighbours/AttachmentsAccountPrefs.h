@@ -89,6 +89,8 @@ public:
         : m_server(server), m_delegate(delegate)
     {
     }
+    RVServer* server() const { return m_server; }
+    RVMailboxRepositoryDelegate* delegate() const { return m_delegate; }
     // Asks the relay to stop accepting mail for the addresses.
     void blockMailAddresses(const std::vector<std::u16string>& addresses);
     const std::vector<std::u16string>& blockedAddresses() const { return m_blocked; }
