@@ -162,9 +162,15 @@ bool AppRunFileList::command(const std::string& cmd, ScriptLine& line, bool runn
     }
     else if (cmd == "new-document")
     {
-        if (!listOnTop(running))
+        FileListViewController* list = listOnTop(running);
+        if (!list)
             return false;
-        tapToolbarButton(line, FileListViewController::kNewDocumentButton);
+        // The tablet's list shows no toolbar of its own: the button's action
+        // is what the command takes there.
+        if (list->sharedToolbar())
+            tapToolbarButton(line, FileListViewController::kNewDocumentButton);
+        else
+            list->createNewDocument(nullptr);
     }
     else if (cmd == "accessory")
     {

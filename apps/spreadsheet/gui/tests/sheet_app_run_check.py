@@ -181,8 +181,8 @@ def check_autosaved_screen(home, failures):
         if formulas != SCREEN_FORMULAS or total != 18.5:
             failures.append("LibreOffice reads the autosaved screen.xls with %r, B6 %r" % (formulas, total))
     # The export as .xlsx, read by openpyxl: the same values and formulas.
-    exported = os.path.join(home, "Documents", "screen-export.xlsx")
-    if os.path.exists(os.path.join(home, "Documents", "screen-export.pdf")):
+    exported = os.path.join(home, "Exports", "screen-export.xlsx")
+    if os.path.exists(os.path.join(home, "Exports", "screen-export.pdf")):
         failures.append("the refused export wrote screen-export.pdf")
     if not os.path.exists(exported):
         failures.append("no screen-export.xlsx")
@@ -301,6 +301,8 @@ def main():
             home = os.path.join(work, "home")
             out = os.path.join(work, "out")
             os.makedirs(os.path.join(home, "Documents"))
+            # A folder for exports that no file list shows.
+            os.makedirs(os.path.join(home, "Exports"))
             for path in files:
                 shutil.copyfile(path, os.path.join(home, "Documents", os.path.basename(path)))
             device = ["--device", "tablet"] if "# device: tablet" in head else []
