@@ -1,0 +1,475 @@
+#include "apps/wordprocessor/core/Clipboard/ScribentClipboard.h"
+
+#include "apps/kit/text/ClipRichTextBase.h"
+#include "apps/kit/text/Clipboard.h"
+#include "apps/wordprocessor/core/Clipboard/CharFormatConvertor.h"
+#include "apps/wordprocessor/core/Clipboard/ParaFormatConvertor.h"
+#include "apps/wordprocessor/core/Controller/ScribentWordView.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ListData.h"
+#include "engines/wordprocessing/model/SC_ParaUpdateProps.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/model/SC_StyleTable.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
+#include "engines/wordprocessing/operations/SC_BaseRunInserter.h"
+#include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
+#include "engines/wordprocessing/operations/SC_ListOperations.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "engines/wordprocessing/operations/SC_ParagraphPropsUpdater.h"
+#include "engines/wordprocessing/operations/SC_RangeDeleter.h"
+#include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
+#include "engines/wordprocessing/undo/SC_EditContexts.h"
+#include "engines/wordprocessing/undo/SC_ListCommands.h"
+#include "engines/wordprocessing/undo/SC_TransactionManager.h"
+#include "foundation/base/CsException.h"
+#include "foundation/base/CsString.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace ORX {
+namespace SC_App {
+
+using SCEngine::SC_CursorRange;
+
+namespace {
+
+const SCEngine::Story_t kMainStory = 0;
+const char16_t kParagraphMark = 0x2029;
+const uint32_t kNoList = 2047;
+
+// A paragraph format of a paste after the checks; listKnown is false when
+// its list is not one of the document's (the target keeps its own).
+struct CheckedParagraph
+{
+    pf::Ref<ClipParaFormat> format;
+    bool listKnown = true;
+};
+
+struct CheckedPaste
+{
+    std::u16string text;
+    pf::Ref<ClipRichTextBase> chars; // the text with its checked character formats
+    std::vector<CheckedParagraph> paragraphs;
+};
+
+CsString toCsString(const std::u16string& text)
+{
+    CsString out;
+    out.append(reinterpret_cast<const unsigned short*>(text.data()), static_cast<unsigned long>(text.size()));
+    return out;
+}
+
+// The new extent of [start, start + length) of the old text, clipped to it;
+// false when nothing of it is left.
+bool mapExtent(const std::vector<uint32_t>& map, uint32_t start, uint32_t length, uint32_t& newStart,
+               uint32_t& newLength)
+{
+    const uint64_t oldLength = map.size() - 1;
+    if (start >= oldLength)
+        return false;
+    const uint64_t end = std::min<uint64_t>(oldLength, uint64_t(start) + length);
+    newStart = map[start];
+    const uint32_t newEnd = map[static_cast<size_t>(end)];
+    newLength = newEnd - newStart;
+    return newLength > 0;
+}
+
+CheckedPaste checkPaste(SCEngine::Scribent_DOM& document, const ClipRichTextBase& rich)
+{
+    CheckedPaste out;
+    // The text: CR, LF and CR LF become paragraph marks, a vertical tab a
+    // line break, other control characters (tabs kept) go. map[i] is where
+    // the old unit i lands (or would land); map[n] the new length.
+    const std::u16string& in = rich.Text();
+    std::vector<uint32_t> map(in.size() + 1, 0);
+    for (size_t i = 0; i < in.size(); ++i)
+    {
+        map[i] = static_cast<uint32_t>(out.text.size());
+        const char16_t c = in[i];
+        if (c == u'\r' || c == u'\n' || c == 0x85)
+        {
+            if (c == u'\n' && i > 0 && in[i - 1] == u'\r')
+                continue;
+            out.text += kParagraphMark;
+        }
+        else if (c == 0x0B)
+            out.text += char16_t(0x2028);
+        else if (c == u'\t' || (c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0)))
+            out.text += c;
+    }
+    map[in.size()] = static_cast<uint32_t>(out.text.size());
+
+    out.chars = pf::make<ClipRichTextBase>(out.text);
+    const SCEngine::SC_FontTable* fonts = document.GetFontTable();
+    std::set<std::u16string> newFonts;
+    for (const pf::Ref<ClipCharFormat>& f : rich.charFormats())
+    {
+        uint32_t start = 0, length = 0;
+        if (!f || !mapExtent(map, f->StartPos(), f->NumChars(), start, length))
+            continue;
+        pf::Ref<ClipCharFormat> c = pf::make<ClipCharFormat>(*f);
+        c->setStartPos(start);
+        c->setNumChars(length);
+        if (c->height() != 0)
+            c->set_height(std::min(ClipboardHandler::kMaxFontHeight, std::max(ClipboardHandler::kMinFontHeight, c->height())));
+        if (c->subscriptOverridden() && c->subscript() > 2)
+            c->set_subscriptOverridden(false);
+        if (c->highlighted() && c->highlightColor() > 16 && c->highlightColor() != 255)
+            c->set_highlighted(false);
+        if (c->fontNameOverridden())
+        {
+            const std::optional<std::u16string>& name = c->fontName();
+            bool keep = name && !name->empty() && name->size() <= ClipboardHandler::kMaxFontNameLength && fonts;
+            if (keep && fonts->FontIndex(toCsString(*name)) < 0 && !newFonts.count(*name))
+            {
+                if (newFonts.size() < ClipboardHandler::kMaxNewFontsPerPaste)
+                    newFonts.insert(*name);
+                else
+                    keep = false;
+            }
+            if (!keep)
+                c->set_fontNameOverridden(false);
+        }
+        out.chars->ApplyCharFormat(c);
+    }
+
+    const SCEngine::SC_StyleTable* styles = document.GetStyleTable();
+    const uint32_t styleCount = styles ? styles->GetStyleCount() : 0;
+    const uint32_t listCount = document.ListData().Overrides().Count();
+    for (const pf::Ref<ClipParaFormat>& f : rich.paraFormats())
+    {
+        uint32_t start = 0, length = 0;
+        if (!f || !mapExtent(map, f->StartPos(), f->NumChars(), start, length))
+            continue;
+        CheckedParagraph p;
+        p.format = pf::make<ClipParaFormat>(*f);
+        p.format->setStartPos(start);
+        p.format->setNumChars(length);
+        if (p.format->baseStyleIndexOverridden() && p.format->baseStyleIndex() >= styleCount)
+            p.format->set_baseStyleIndexOverridden(false);
+        const uint32_t list = p.format->listFormatOverridenIndex();
+        p.listKnown = list == 0 || list == kNoList || list <= listCount;
+        out.paragraphs.push_back(p);
+    }
+    return out;
+}
+
+// The first checked paragraph format holding position; null when none.
+const CheckedParagraph* paragraphAt(const CheckedPaste& paste, uint32_t position)
+{
+    for (const CheckedParagraph& p : paste.paragraphs)
+        if (p.format->StartPos() <= position && position - p.format->StartPos() < p.format->NumChars())
+            return &p;
+    return nullptr;
+}
+
+// A copy of the paragraph holding position, given the extent
+// [start, start + length) and put into the story's paragraph list (which
+// cuts the paragraph it falls in).
+ORX::Smart_ptr<SCEngine::SC_BaseRun> splitParagraph(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
+                                                   uint32_t position, uint32_t start, uint32_t length,
+                                                   ORX::Smart_ptr<SCEngine::SC_Paragraph>& source)
+{
+    SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
+    source = list.GetParagraphFromTextOffset(position);
+    if (!source)
+        throw CsException(1005);
+    ORX::Smart_ptr<SCEngine::SC_BaseRun> clone(source->Clone());
+    clone->SetTextOffsets2(start, length);
+    SCEngine::SC_BaseRunInserter()(document, list, clone);
+    return clone;
+}
+
+// The checked format applied to a paragraph just put in, and its list
+// membership brought to the format's.
+void applyParagraphFormat(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const SCEngine::SC_BaseRun& run,
+                          const SCEngine::SC_Paragraph& source, const CheckedParagraph& paragraph)
+{
+    const SC_CursorRange range(run.Anchor(), run.EndPos());
+    SCEngine::SC_ParaUpdateProps props;
+    ParaFormatConvertor::UpdateProps(props, *paragraph.format);
+    // Whether a paragraph is a nested table's cell is the target's business.
+    const SCEngine::SC_ParagraphProperties* own = SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, source);
+    props.SetInnerTableCell(own && own->GetInnerTableCell());
+    SCEngine::SC_ParagraphProps_Updater<SCEngine::SC_ParaUpdatePolicy_UpdateAll>()(document, story, props, range);
+    if (!paragraph.listKnown)
+        return;
+    bool firstInCell = false, lastInRow = false;
+    ORX::Smart_ptr<SCEngine::SC_ParagraphProperties> resolved =
+        Scribent_Symbian::ClipboardUtils::ResolveParagraphProperties(document, story, range.Lower(), firstInCell,
+                                                                     lastInRow);
+    if (!resolved || resolved->IsInList() == paragraph.format->isInList())
+        return;
+    SCEngine::SC_ParaUpdateProps bullet;
+    SC_Operations::SC_ToggleList::SetBullet(document, story, range, bullet);
+    if (bullet.ListFormatOverrideIndex() == 0)
+        SCEngine::SC_ParagraphProps_Updater<SCEngine::SC_ParaUpdatePolicy_UpdateAll>()(document, story, bullet, range);
+    else
+        SCEngine::SC_ParagraphProps_Updater<SCEngine::SC_ParaUpdatePolicy_SmartListUpdate>()(document, story, bullet,
+                                                                                           range);
+}
+
+void insertText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const SC_CursorRange& range,
+                const std::u16string& text)
+{
+    if (!range.IsEmpty())
+        SC_Operations::SC_RangeDeleter()(document, story, SC_CursorRange(range.Lower(), range.Upper()));
+    const uint32_t lower = range.Lower();
+    ORX::Smart_ptr<SCEngine::SC_CharacterProperties> shown =
+        SC_Operations::SC_ResolveDocDrawState()(document, story, SC_CursorRange(lower, lower));
+    SC_Operations::SC_CharInsertHelper::insertTextNormal(
+        document, story, lower, shown ? SCEngine::SC_CharUpdateProps(*shown) : SCEngine::SC_CharUpdateProps(),
+        toCsString(text));
+}
+
+void insertCharacterRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,
+                         const ClipRichTextBase& rich)
+{
+    const uint32_t length = static_cast<uint32_t>(rich.DocumentLength());
+    for (uint32_t position = 0; position < length;)
+    {
+        pf::Ref<ClipCharFormat> f = rich.CharFormat(position);
+        if (!f || f->NumChars() == 0)
+            break;
+        SCEngine::SC_CharUpdateProps props;
+        CharFormatConvertor::UpdateProps(props, document, *f);
+        SCEngine::SC_AttrRunInserter()(document, story,
+                                       SC_CursorRange(lower + position, lower + position + f->NumChars()), props);
+        position += f->NumChars();
+    }
+}
+
+// The pasted text's paragraphs: each one ending with a pasted mark becomes
+// a paragraph of its own with its format (the first takes over the whole
+// paragraph the paste began in, as its start keeps it); the text after the
+// last mark joins the rest of the paragraph the paste began in.
+void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,
+                         const CheckedPaste& paste)
+{
+    SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
+    transactions.AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnUndo(story)));
+    std::vector<uint32_t> starts(1, 0);
+    for (size_t i = 0; i < paste.text.size(); ++i)
+        if (paste.text[i] == kParagraphMark)
+            starts.push_back(static_cast<uint32_t>(i + 1));
+    const size_t marks = starts.size() - 1;
+    for (size_t k = 0; k < marks; ++k)
+    {
+        const CheckedParagraph* format = paragraphAt(paste, starts[k]);
+        ORX::Smart_ptr<SCEngine::SC_Paragraph> source;
+        ORX::Smart_ptr<SCEngine::SC_BaseRun> run;
+        if (k == 0)
+        {
+            SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
+            ORX::Smart_ptr<SCEngine::SC_Paragraph> first = list.GetParagraphFromTextOffset(lower);
+            if (!first)
+                throw CsException(1005);
+            if (!format)
+                continue;
+            run = splitParagraph(document, story, lower, first->Anchor(), first->NumChars(), source);
+        }
+        else
+            run = splitParagraph(document, story, lower + starts[k], lower + starts[k], starts[k + 1] - starts[k],
+                                 source);
+        if (format)
+            applyParagraphFormat(document, story, *run, *source, *format);
+    }
+    if (marks > 0)
+    {
+        // The text after the last mark starts a paragraph of its own.
+        const uint32_t tail = lower + starts[marks];
+        ORX::Smart_ptr<SCEngine::SC_Paragraph> holder =
+            document.GetStory(story).ParagraphList().GetParagraphFromTextOffset(tail);
+        if (!holder)
+            throw CsException(1005);
+        if (holder->Anchor() != tail)
+        {
+            ORX::Smart_ptr<SCEngine::SC_Paragraph> source;
+            splitParagraph(document, story, tail, tail, holder->EndPos() - tail, source);
+        }
+    }
+    transactions.AddCommand(
+        ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnApplyRedo(story)));
+}
+
+} // namespace
+
+pf::Ref<ClipRichTextBase> ClipboardHandler::CopyRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
+                                                          const SC_CursorRange& range)
+{
+    SCEngine::SC_Story& s = document.GetStory(story);
+    const uint32_t lower = range.Lower();
+    std::u16string text(range.Length(), u'\0');
+    const uint32_t n = text.empty() ? 0
+                                    : s.GetDocText().CopyText(lower, reinterpret_cast<unsigned short*>(&text[0]),
+                                                              range.Length());
+    if (n == 0)
+        return nullptr;
+    text.resize(n);
+    const uint32_t upper = lower + n;
+    pf::Ref<ClipRichTextBase> rich = pf::make<ClipRichTextBase>(text);
+
+    std::pair<SCEngine::SC_ParagraphList::iterator, SCEngine::SC_ParagraphList::iterator> paragraphs;
+    s.ParagraphList().GetParagraphsFromTextOffset(lower, upper, paragraphs);
+    uint32_t offset = 0;
+    for (auto it = paragraphs.first; it != paragraphs.second && it != s.ParagraphList().end(); ++it)
+    {
+        const SCEngine::SC_BaseRun& run = **it;
+        bool firstInCell = false, lastInRow = false;
+        ORX::Smart_ptr<SCEngine::SC_ParagraphProperties> props =
+            Scribent_Symbian::ClipboardUtils::ResolveParagraphProperties(document, story, run.Anchor(), firstInCell,
+                                                                         lastInRow);
+        const uint32_t end = std::min(run.EndPos(), upper);
+        const uint32_t begin = std::max(run.Anchor(), lower + offset);
+        const uint32_t length = end > begin ? end - begin : 0;
+        if (props)
+            rich->ApplyParaFormat(ParaFormatConvertor::createWithParaProps(props.get(), offset, length));
+        offset += length;
+    }
+
+    for (uint32_t position = 0; position < n;)
+    {
+        uint32_t length = 0;
+        ORX::Smart_ptr<SCEngine::SC_CharacterProperties> props =
+            Scribent_Symbian::ClipboardUtils::ResolveCharacterProperties(document, story, lower + position, length);
+        if (length == 0)
+            break;
+        length = std::min(length, n - position);
+        if (props)
+            rich->ApplyCharFormat(CharFormatConvertor::createWithCharProps(*props, document, position, length));
+        position += length;
+    }
+    rich->Validate();
+    return rich;
+}
+
+void ClipboardHandler::doTextCopy(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
+                                  const SC_CursorRange& range)
+{
+    pf::Ref<ClipRichTextBase> rich = CopyRichText(document, story, range);
+    if (!rich)
+        return;
+    pf::Ref<Clipboard> clipboard = pf::make<Clipboard>();
+    clipboard->SetRichText(rich);
+    clipboard->Save();
+}
+
+void ClipboardHandler::CopyToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view)
+{
+    const RTEngine::ZV_CursorSelection s = view.MainTextCursorSelection();
+    if (s.anchor == s.cursor)
+        return;
+    doTextCopy(document, kMainStory, SC_CursorRange(s.Lower(), s.Upper()));
+}
+
+void ClipboardHandler::DeleteSelected(SCEngine::Scribent_DOM& document, ScribentWordView& view)
+{
+    const RTEngine::ZV_CursorSelection s = view.MainTextCursorSelection();
+    if (s.anchor == s.cursor)
+        return;
+    std::vector<SC_CursorRange> ranges;
+    view.GetSelectionForRemoval(ranges);
+    ranges.erase(std::remove_if(ranges.begin(), ranges.end(), [](const SC_CursorRange& r) { return r.IsEmpty(); }),
+                 ranges.end());
+    if (!ranges.empty())
+        SC_Operations::SC_RemoveCharRange_MultiRange()(document, kMainStory, ranges);
+}
+
+void ClipboardHandler::CutToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view)
+{
+    const RTEngine::ZV_CursorSelection s = view.MainTextCursorSelection();
+    if (s.anchor == s.cursor)
+        return;
+    CopyToClipboard(document, view);
+    DeleteSelected(document, view);
+}
+
+void ClipboardHandler::PasteFromClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view)
+{
+    if (!view.IsRangeReplacementAllowed())
+        return;
+    pf::Ref<Clipboard> clipboard = Clipboard::Load();
+    pf::Ref<ClipRichTextBase> rich = clipboard ? clipboard->RichText() : nullptr;
+    if (!rich || rich->DocumentLength() == 0)
+        return;
+    PasteRichText(document, kMainStory, view.GetSelectionForReplacement(), *rich);
+    view.UpdateDrawState();
+}
+
+bool ClipboardHandler::PasteRichText(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, SC_CursorRange range,
+                                     const ClipRichTextBase& text)
+{
+    const uint32_t length = document.GetStory(story).GetDocText().GetNumChars();
+    if (length == 0)
+        return false;
+    const uint32_t last = length - 1;
+    range = SC_CursorRange(std::min(range.Lower(), last), std::min(range.Upper(), last));
+    const CheckedPaste paste = checkPaste(document, text);
+    if (paste.text.empty())
+        return false;
+    const uint32_t lower = range.Lower();
+    SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
+    try
+    {
+        transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>(new SCEngine::SC_RangeReplacedContext(
+            lower, range.Length(), static_cast<uint32_t>(paste.text.size()))));
+        insertText(document, story, range, paste.text);
+        insertCharacterRuns(document, story, lower, *paste.chars);
+        insertParagraphRuns(document, story, lower, paste);
+        transactions.CloseTransaction(true);
+    }
+    catch (...)
+    {
+        transactions.RollbackTransaction();
+        return false;
+    }
+    return true;
+}
+
+} // namespace SC_App
+
+namespace Scribent_Symbian {
+
+ORX::Smart_ptr<SCEngine::SC_CharacterProperties>
+ClipboardUtils::ResolveCharacterProperties(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t offset,
+                                           uint32_t& length)
+{
+    ORX::Smart_ptr<SCEngine::SC_CharacterProperties> props;
+    bool inserted = false, deleted = false;
+    length = 0;
+    SCEngine::SC_RunResolver::ResolveChars(document, story, offset, props, length, inserted, deleted);
+    return props;
+}
+
+ORX::Smart_ptr<SCEngine::SC_ParagraphProperties>
+ClipboardUtils::ResolveParagraphProperties(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t offset,
+                                           bool& firstInCell, bool& lastInRow)
+{
+    firstInCell = lastInRow = false;
+    SCEngine::SC_Story& s = document.GetStory(story);
+    ORX::Smart_ptr<SCEngine::SC_Paragraph> paragraph = s.ParagraphList().GetParagraphFromTextOffset(offset);
+    if (!paragraph)
+        return nullptr;
+    const SCEngine::SC_ParagraphProperties* props = SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *paragraph);
+    const SCEngine::SC_StyleTable* styles = document.GetStyleTable();
+    if (!props || !styles)
+        return nullptr;
+    ORX::Smart_ptr<SCEngine::SC_ParagraphProperties> resolved = styles->Resolve2(*props, document.ListData());
+    if (resolved && resolved->IsInTable())
+    {
+        firstInCell = s.IsFirstParagraphInCell(*paragraph);
+        lastInRow = s.IsLastParagraphInRow(*paragraph);
+    }
+    return resolved;
+}
+
+} // namespace Scribent_Symbian
+} // namespace ORX
