@@ -36,13 +36,7 @@ using namespace ORX::SC_Operations;
 
 namespace {
 
-// One word of a line: a bare word, or a text in double quotes.
-struct Word
-{
-    std::string bare;
-    bool quoted = false;
-    ORX::zvstring text;
-};
+using Word = EditScriptWord;
 
 // Appends UTF-8 bytes as UTF-16 units.
 void appendUtf8(ORX::zvstring& out, std::string& literal, int number)
@@ -58,7 +52,9 @@ void appendUtf8(ORX::zvstring& out, std::string& literal, int number)
     literal.clear();
 }
 
-std::vector<Word> split(const std::string& line, int number)
+} // namespace
+
+std::vector<EditScriptWord> splitEditScriptLine(const std::string& line, int number)
 {
     std::vector<Word> words;
     size_t i = 0;
@@ -119,6 +115,8 @@ std::vector<Word> split(const std::string& line, int number)
     }
     return words;
 }
+
+namespace {
 
 // The units of a text; structure characters come only from their own
 // commands.
@@ -618,7 +616,7 @@ void runEditScript(Scribent_DOM& document, const std::string& script)
         if (end == std::string::npos)
             end = script.size();
         ++runner.number;
-        runner.words = split(script.substr(start, end - start), runner.number);
+        runner.words = splitEditScriptLine(script.substr(start, end - start), runner.number);
         start = end + 1;
         if (runner.words.empty())
             continue;

@@ -2,6 +2,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "foundation/engine/zvstring.h"
 
 namespace ORX {
 namespace SCEngine {
@@ -17,6 +20,19 @@ struct EditScriptError : std::runtime_error
     EditScriptError(int lineNumber, const std::string& message) : std::runtime_error(message), line(lineNumber) {}
     int line;
 };
+
+// One word of a script line: a bare word, or a text in double quotes
+// (UTF-8 with \" \\ \t and \uXXXX escapes) as UTF-16 units.
+struct EditScriptWord
+{
+    std::string bare;
+    bool quoted = false;
+    ORX::zvstring text;
+};
+
+// The words of a line up to a '#' outside quotes; a bad text throws
+// EditScriptError with the line's number.
+std::vector<EditScriptWord> splitEditScriptLine(const std::string& line, int number);
 
 // Runs an edit script on a document, one command a line ('#' starts a
 // comment; positions are UTF-16 offsets of the current story, ranges FROM

@@ -27,6 +27,7 @@
 #include "foundation/engine/Utf8.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
+#include "tools/zelvane/WpDocOpen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,40 +43,6 @@ using ORX::SC_App::ScribentDocument;
 
 const char kUsage[] = "usage: zelvane wp-doc FILE [--password P] [--save OUT [--as doc|docx|txt]] "
                       "[--find TEXT [--from POS] [--prev] [--wrap]]";
-
-// The load's and save's warnings, printed once the load or save succeeded
-// (a failure is one line): as they are when they name the program already,
-// else as "zelvane: PATH: MESSAGE".
-class WpDocProgress : public ScribentDocument::Progress
-{
-public:
-    explicit WpDocProgress(const std::string& path) : m_path(path) {}
-    void Update(uint32_t) override {}
-    void Warn(const CsString& message) override
-    {
-        std::string text;
-        try
-        {
-            text = ORX::ToUtf8(message.m_pBuffer, message.m_ulCount);
-        }
-        catch (const CsException&)
-        {
-            text = "a warning that is not text";
-        }
-        if (text.compare(0, 9, "zelvane: ") != 0)
-            text = "zelvane: " + m_path + ": " + text;
-        m_warnings.push_back(text);
-    }
-    void print() const
-    {
-        for (const std::string& w : m_warnings)
-            std::fprintf(stderr, "%s\n", w.c_str());
-    }
-
-private:
-    std::string m_path;
-    std::vector<std::string> m_warnings;
-};
 
 // Prints each step's result and remembers the last one.
 class StepPrinter : public ORX::SC_App::FindReplaceObserverInterface
@@ -185,65 +152,6 @@ bool parseOptions(const std::vector<std::string>& args, WpDocOptions& o, zelvane
     return !o.path.empty() && (o.as.empty() || !o.out.empty()) && (o.find || !(fromGiven || o.prev || o.wrap));
 }
 
-// Opens and loads the document; 0, or the exit status after printing why.
-int openDocument(const std::string& path, const zelvane::VerbPassword& password,
-                 std::unique_ptr<ScribentDocument>& document)
-{
-    WpDocProgress progress(path);
-    try
-    {
-        document.reset(new ScribentDocument(path));
-    }
-    catch (const CsException& e)
-    {
-        if (e.m_code == 1006)
-            return zelvane::fail(path + ": not a document the word processor reads");
-        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
-    }
-    if (!document->fileOpened())
-    {
-        FILE* f = zelvane::openInput(path); // names why
-        if (f)
-        {
-            std::fclose(f);
-            return zelvane::fail(path + ": cannot open");
-        }
-        return zelvane::kExitFailure;
-    }
-    std::u16string typed(reinterpret_cast<const char16_t*>(password.units().data()), password.units().size());
-    try
-    {
-        if (document->NeedOpenPassword())
-        {
-            const bool allowed = password.given() && document->OpenAllowed(typed);
-            ZVWipeText(typed);
-            if (!allowed)
-            {
-                const int status = document->LastRestrictionStatus();
-                if (status == -2 && password.given())
-                    return zelvane::fail(path + ": wrong password");
-                if (status == -1 || status == -2)
-                    return zelvane::fail(path + ": a password is needed (--password P)");
-                return zelvane::fail(path + ": cannot open (error " + std::to_string(status) + ")");
-            }
-        }
-        ZVWipeText(typed);
-        document->LoadFile(progress);
-        progress.print();
-    }
-    catch (const CsException& e)
-    {
-        ZVWipeText(typed);
-        return zelvane::fail(path + ": cannot read (error " + std::to_string(e.m_code) + ")");
-    }
-    catch (const std::bad_alloc&)
-    {
-        ZVWipeText(typed);
-        return zelvane::fail(path + ": too large");
-    }
-    return 0;
-}
-
 void runFind(ScribentDocument& document, const WpDocOptions& o, const CsString& text)
 {
     ORX::SCEngine::Scribent_DOM& dom = *document.GetDom();
@@ -296,7 +204,7 @@ int runWpDoc(const std::vector<std::string>& args)
         ZVLoadScribentViewerBundle();
 
     std::unique_ptr<ScribentDocument> document;
-    if (const int status = openDocument(o.path, password, document))
+    if (const int status = zelvane::openWpDocument(o.path, password, document))
         return status;
     ORX::SCEngine::SC_Story& story = document->GetDom()->MainTextStory();
     std::printf("type %s\nfilter %s\nchars %u\nparagraphs %u\n", document->documentType().c_str(),
@@ -312,7 +220,7 @@ int runWpDoc(const std::vector<std::string>& args)
             type = kZVMSWord2007DocType;
         else if (o.as == "txt")
             type = kZVPlainTextType;
-        WpDocProgress progress(o.out);
+        zelvane::WpDocProgress progress(o.out);
         std::u16string message;
         ORX::SaveFailure failure;
         bool saved = false;

@@ -165,10 +165,13 @@ void ScribentController::SetDocument(ScribentDocument* document)
 
 void ScribentController::Reset()
 {
-    // The engine model outlives this binding only as long as its document:
-    // it must not keep pointing at this controller's factory.
+    // The engine model may outlive this binding: it must not keep pointing
+    // at this controller's factory or its screen.
     if (SCEngine::Scribent_DOM* engine = dom())
+    {
         engine->SetMomentoFactory(nullptr);
+        engine->SetCommandStackObserver(ORX::Smart_ptr<SCEngine::SC_CommandMonitorStackObserver>());
+    }
     m_model->Reset();
 }
 
