@@ -49,7 +49,8 @@ public:
     virtual bool IsRangeReplacementAllowed() = 0;
     // The range an insertion replaces.
     virtual SCEngine::SC_CursorRange GetSelectionForReplacement() = 0;
-    // The ranges a deletion removes, each lower end first.
+    // The ranges a deletion removes, each lower end first (a caret: the
+    // caret, which Backspace takes as the character before it).
     virtual void GetSelectionForRemoval(std::vector<SCEngine::SC_CursorRange>& ranges) = 0;
     virtual RTEngine::ZV_RichTextViewSCAdapter* ViewAdapter() = 0;
     // Leaves selection mode.

@@ -127,6 +127,14 @@ SCEngine::SC_CursorRange LayoutWordView::GetSelectionForReplacement()
 void LayoutWordView::GetSelectionForRemoval(std::vector<SCEngine::SC_CursorRange>& ranges)
 {
     layOutAtSelection();
+    // The layout gives nothing for a caret: the caret itself is what
+    // Backspace takes (the character before it).
+    const RTEngine::ZV_CursorSelection caret = MainTextCursorSelection();
+    if (caret.IsCollapsed())
+    {
+        ranges.push_back(SCEngine::SC_CursorRange(caret.anchor, caret.anchor));
+        return;
+    }
     std::vector<RTEngine::ZV_CursorSelection> found;
     m_renderer->facade().GetCharRangeCollnForRemoval(found);
     for (const RTEngine::ZV_CursorSelection& s : found)
