@@ -26,6 +26,7 @@
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
 #include "engines/wordprocessing/undo/SC_EditContexts.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
+#include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -292,8 +293,9 @@ void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
             throw CsException(1005);
         if (holder->Anchor() != tail)
         {
-            ORX::Smart_ptr<SCEngine::SC_Paragraph> source;
-            splitParagraph(document, story, tail, tail, holder->EndPos() - tail, source);
+            SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
+            transactions.AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_SplitRunCommand(
+                list, ORX::Smart_ptr<SCEngine::SC_BaseRun>(holder.get()), tail)));
         }
     }
     transactions.AddCommand(

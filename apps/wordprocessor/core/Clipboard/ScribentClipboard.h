@@ -34,10 +34,10 @@ class ScribentWordView;
 class ClipboardHandler
 {
 public:
-    static const uint32_t kMaxFontNameLength = 31;
-    static const uint32_t kMaxNewFontsPerPaste = 4096;
-    static const uint32_t kMinFontHeight = 20;
-    static const uint32_t kMaxFontHeight = 32760;
+    static constexpr uint32_t kMaxFontNameLength = 31;
+    static constexpr uint32_t kMaxNewFontsPerPaste = 4096;
+    static constexpr uint32_t kMinFontHeight = 20;
+    static constexpr uint32_t kMaxFontHeight = 32760;
 
     static void CopyToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view);
     static void CutToClipboard(SCEngine::Scribent_DOM& document, ScribentWordView& view);

@@ -82,7 +82,7 @@ public:
         kRedoCommand = 62
     };
     // Indent commands move by this many twips.
-    static const int32_t kIndentStep = 500;
+    static constexpr int32_t kIndentStep = 500;
 
     ScribentController();
     ~ScribentController();

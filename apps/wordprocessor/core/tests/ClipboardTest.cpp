@@ -1,0 +1,386 @@
+// The word processor's clipboard: the converters both ways as round trips,
+// copy of a range into records, paste of records (formats, paragraphs,
+// lists, fonts, undo in one step), the checks a paste makes of records
+// from outside, and copy and paste through the shared pasteboard.
+#include "apps/kit/text/ClipRichTextBase.h"
+#include "apps/kit/text/Clipboard.h"
+#include "apps/wordprocessor/core/Clipboard/CharFormatConvertor.h"
+#include "apps/wordprocessor/core/Clipboard/ParaFormatConvertor.h"
+#include "apps/wordprocessor/core/Clipboard/ScribentClipboard.h"
+#include "apps/wordprocessor/core/tests/WpEditFixture.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
+#include "engines/wordprocessing/model/SC_Font.h"
+#include "engines/wordprocessing/model/SC_FontTable.h"
+#include "engines/wordprocessing/model/SC_ParaUpdateProps.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
+#include "engines/wordprocessing/model/SC_Runs.h"
+#include "engines/wordprocessing/operations/SC_ListOperations.h"
+#include "engines/wordprocessing/operations/SC_Operations.h"
+#include "foundation/base/CsString.h"
+#include "platform/store/PfPasteboard.h"
+
+#include <string>
+#include <vector>
+
+namespace wp_clipboard_test {
+
+using namespace ORX::SC_App;
+using ORX::SCEngine::SC_CharUpdateProps;
+using ORX::SCEngine::SC_CursorRange;
+using ORX::SCEngine::SC_ParaUpdateProps;
+using wp_edit_fixture::WpEdit;
+
+using WpClipboard = WpEdit;
+
+CsString cs(const char* text)
+{
+    CsString out;
+    out.append(text);
+    return out;
+}
+
+// The attributes the clipboard carries, as text, for comparing round trips.
+std::string charFacts(const ORX::SCEngine::SC_CharacterProperties& p, const ORX::SCEngine::Scribent_DOM& dom)
+{
+    std::string font = "-";
+    if (p.FontTableIndexOverridden())
+    {
+        const CsString& name = dom.GetFontTable()->GetFontAt(p.GetFontTableIndex())->GetFontFamilyName();
+        font.assign(name.m_pBuffer, name.m_pBuffer + name.m_ulCount);
+    }
+    return "b" + std::to_string(p.GetBold()) + " i" + std::to_string(p.GetItalic()) + " u" +
+           std::to_string(p.GetUnderlined()) + " s" + std::to_string(p.GetStrikethrough()) + " h" +
+           std::to_string(p.GetHidden()) + " ss" +
+           (p.SuperSubscriptOverridden() ? std::to_string(p.GetSuperSubscript()) : "-") + " pt" +
+           std::to_string(p.GetFontHeight()) + " c" + std::to_string(p.GetFontColor().HexValue()) + " hl" +
+           std::to_string(p.GetHighlighted()) + "/" + std::to_string(p.GetHighlight()) + " f" + font;
+}
+
+TEST_F(WpClipboard, CharacterConverterRoundTrips)
+{
+    open("alpha");
+    const uint32_t arial = dom().GetFontTable()->AddFont(cs("Arial"));
+    std::vector<SC_CharUpdateProps> cases(6);
+    cases[0].SetBold(1);
+    cases[0].SetItalic(1);
+    cases[1].SetUnderline(1);
+    cases[1].SetStrikethrough(1);
+    cases[1].SetHidden(1);
+    cases[2].SetSuperSubscript(2);
+    cases[2].SetFontHeight(480);
+    cases[3].SetFontColor(ORX::SCEngine::SC_Color(255, 128, 0, 255));
+    cases[4].SetHighlighted(true);
+    cases[4].SetHighlight(7);
+    cases[5].SetFontTableIndex(arial);
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        // Every record also carries what a pasted one always sets.
+        SC_CharUpdateProps full;
+        full.SetBold(0);
+        full.SetItalic(0);
+        full.SetUnderline(0);
+        full.SetStrikethrough(0);
+        full.SetHidden(0);
+        full.SetFontHeight(240);
+        full.SetFontColor(ORX::SCEngine::SC_Color(0, 0, 0, 255));
+        full.SetHighlighted(false);
+        full.Merge(cases[i]);
+        ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> original = full.ToCharacterProperties();
+        pf::Ref<ClipCharFormat> record = CharFormatConvertor::createWithCharProps(*original, dom(), 3, 4);
+        EXPECT_EQ(3u, record->StartPos());
+        EXPECT_EQ(4u, record->NumChars());
+        SC_CharUpdateProps back;
+        CharFormatConvertor::UpdateProps(back, dom(), *record);
+        EXPECT_EQ(charFacts(*original, dom()), charFacts(*back.ToCharacterProperties(), dom()));
+    }
+    // Red from bits 16 to 23.
+    ClipCharFormat colour;
+    colour.setHasValidProps(true);
+    colour.set_color(0xFF8000);
+    SC_CharUpdateProps props;
+    CharFormatConvertor::UpdateProps(props, dom(), colour);
+    EXPECT_EQ(ORX::SCEngine::SC_Color(255, 128, 0, 255), props.GetFontColor());
+    // Not highlighted: no highlight colour; no font name: no font.
+    EXPECT_FALSE(props.Has(SC_CharUpdateProps::kHighlight));
+    EXPECT_FALSE(props.Has(SC_CharUpdateProps::kFontTableIndex));
+    // A record without valid properties sets nothing.
+    SC_CharUpdateProps none;
+    CharFormatConvertor::UpdateProps(none, dom(), ClipCharFormat());
+    EXPECT_EQ(0u, none.GetFlags());
+}
+
+TEST_F(WpClipboard, ParagraphConverterRoundTrips)
+{
+    open("alpha");
+    std::vector<SC_ParaUpdateProps> cases(4);
+    cases[0].SetJustification(1);
+    cases[0].SetStyleIndex(0);
+    cases[1].SetSpaceBefore(120);
+    cases[1].SetSpaceAfter(240);
+    cases[2].SetLineSpacing(1, 360);
+    cases[3].SetLeadingIndent(720);
+    cases[3].SetFirstLineLeadingIndent(-360);
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        ORX::SCEngine::SC_ParagraphProperties original;
+        cases[i].ApplyTo(original);
+        original.SetListFormatOverrideIndex(3);
+        pf::Ref<ClipParaFormat> record = ParaFormatConvertor::createWithParaProps(&original, 2, 5);
+        EXPECT_EQ(3u, record->listFormatOverridenIndex());
+        EXPECT_TRUE(record->isInList());
+        SC_ParaUpdateProps back;
+        ParaFormatConvertor::UpdateProps(back, *record);
+        // The list is not in the update record.
+        EXPECT_FALSE(back.Has(SC_ParaUpdateProps::kListIndex));
+        ORX::SCEngine::SC_ParagraphProperties copy;
+        back.ApplyTo(copy);
+        EXPECT_EQ(original.JustificationOverridden(), copy.JustificationOverridden());
+        EXPECT_EQ(original.GetJustification(), copy.GetJustification());
+        EXPECT_EQ(original.BaseStyleIndexOverridden(), copy.BaseStyleIndexOverridden());
+        EXPECT_EQ(original.GetSpaceBefore(), copy.GetSpaceBefore());
+        EXPECT_EQ(original.GetSpaceAfter(), copy.GetSpaceAfter());
+        EXPECT_EQ(original.IsLineSpacingOverridden(), copy.IsLineSpacingOverridden());
+        EXPECT_EQ(original.GetLineSpacing(), copy.GetLineSpacing());
+        EXPECT_EQ(original.GetLeadingIndent(), copy.GetLeadingIndent());
+        EXPECT_EQ(original.GetFirstLineLeadingIndent(), copy.GetFirstLineLeadingIndent());
+    }
+    pf::Ref<ClipParaFormat> bare = ParaFormatConvertor::createWithParaProps(nullptr, 1, 2);
+    EXPECT_EQ(1u, bare->StartPos());
+    EXPECT_FALSE(bare->justificationOverridden());
+}
+
+TEST_F(WpClipboard, CopyOfPartOfAParagraph)
+{
+    zvwp::Run plain{"ab"}, bold{"cdef", zvwp::kBold}, rest{"gh"};
+    open(zvwp::DocumentBuilder().Paragraph({plain, bold, rest}));
+    pf::Ref<ClipRichTextBase> rich = ClipboardHandler::CopyRichText(dom(), 0, SC_CursorRange(5, 1));
+    ASSERT_TRUE(rich);
+    EXPECT_EQ(u"bcde", rich->Text());
+    ASSERT_EQ(1u, rich->ParagraphCount());
+    EXPECT_EQ(0u, rich->ParaFormat(0)->StartPos());
+    EXPECT_EQ(4u, rich->ParaFormat(0)->NumChars());
+    ASSERT_EQ(2u, rich->CharRunsCount());
+    EXPECT_EQ(1u, rich->CharFormat(0)->NumChars());
+    EXPECT_FALSE(rich->CharFormat(0)->bold());
+    EXPECT_EQ(3u, rich->CharFormat(1)->NumChars());
+    EXPECT_TRUE(rich->CharFormat(1)->bold());
+    EXPECT_FALSE(ClipboardHandler::CopyRichText(dom(), 0, SC_CursorRange(3, 3)));
+}
+
+// Records built by hand, as another program might write them.
+pf::Ref<ClipParaFormat> paraFormat(uint32_t start, uint32_t length, uint32_t justification, uint32_t list = 0)
+{
+    pf::Ref<ClipParaFormat> f = pf::make<ClipParaFormat>();
+    f->setRange({start, length});
+    f->set_justificationOverridden(true);
+    f->set_justification(justification);
+    f->set_listFormatOverridenIndex(list);
+    return f;
+}
+
+pf::Ref<ClipCharFormat> charFormat(uint32_t start, uint32_t length)
+{
+    pf::Ref<ClipCharFormat> f = pf::make<ClipCharFormat>();
+    f->setRange({start, length});
+    f->setHasValidProps(true);
+    f->set_height(240);
+    return f;
+}
+
+ORX::Smart_ptr<ORX::SCEngine::SC_ParagraphProperties> paragraphAt(ORX::SCEngine::Scribent_DOM& dom, uint32_t pos)
+{
+    ORX::Smart_ptr<ORX::SCEngine::SC_ParagraphProperties> p;
+    ORX::SCEngine::SC_RunResolver::ResolvePara(dom, 0, SC_CursorRange(pos, pos), p);
+    return p;
+}
+
+TEST_F(WpClipboard, PasteOfParagraphs)
+{
+    // Three formats: the first takes over the paragraph the paste starts
+    // in, the second its own paragraph, the last (the text after the last
+    // mark) is not applied.
+    open(zvwp::DocumentBuilder().Paragraph("target").Paragraph("after"));
+    ClipRichTextBase rich(u"one\u2029two\u2029thr");
+    rich.ApplyParaFormat(paraFormat(0, 4, 1));
+    rich.ApplyParaFormat(paraFormat(4, 4, 2));
+    rich.ApplyParaFormat(paraFormat(8, 3, 3));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(3, 3), rich));
+    EXPECT_EQ("tarone\ntwo\nthrget\nafter\n", text());
+    EXPECT_EQ(1u, paragraphAt(dom(), 0)->GetJustification());
+    EXPECT_EQ(2u, paragraphAt(dom(), 7)->GetJustification());
+    EXPECT_EQ(1u, paragraphAt(dom(), 11)->GetJustification());
+    EXPECT_EQ(0u, paragraphAt(dom(), 18)->GetJustification());
+    EXPECT_EQ("", zvwp::CheckInvariants(dom()));
+    // Undo takes the whole paste back in one step.
+    dom().Undo();
+    EXPECT_EQ("target\nafter\n", text());
+    EXPECT_EQ(0u, paragraphAt(dom(), 0)->GetJustification());
+    EXPECT_FALSE(dom().CanUndo());
+    dom().Redo();
+    EXPECT_EQ("tarone\ntwo\nthrget\nafter\n", text());
+
+    // One paragraph format: no paragraph changes.
+    open("target");
+    ClipRichTextBase one(u"xy");
+    one.ApplyParaFormat(paraFormat(0, 2, 2));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), one));
+    EXPECT_EQ("xytarget\n", text());
+    EXPECT_EQ(0u, paragraphAt(dom(), 0)->GetJustification());
+
+    // Marks the formats do not match still end paragraphs.
+    open("target");
+    ClipRichTextBase odd(u"a\u2029b\u2029");
+    odd.ApplyParaFormat(paraFormat(0, 9, 2));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(6, 6), odd));
+    EXPECT_EQ("targeta\nb\n\n", text());
+}
+
+TEST_F(WpClipboard, PasteTurnsListsOnAndOff)
+{
+    open(zvwp::DocumentBuilder().Paragraph("plain").Paragraph("listed"));
+    ORX::SC_Operations::SC_ToggleList()(dom(), 0, SC_CursorRange(6, 6));
+    const uint32_t list = ORX::SCEngine::SC_ParaPropsRetriever::GetProperties(
+                              dom(), 0, *dom().MainTextStory().ParagraphList().GetParagraphFromTextOffset(6))
+                              ->GetListFormatOverrideIndex();
+    ASSERT_NE(0u, list);
+    // In a list, landing on a paragraph that is not.
+    ClipRichTextBase on(u"x\u2029y");
+    on.ApplyParaFormat(paraFormat(0, 2, 0, list));
+    on.ApplyParaFormat(paraFormat(2, 1, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), on));
+    EXPECT_TRUE(paragraphAt(dom(), 0)->IsInList());
+    // Not in a list, landing on one that is.
+    const uint32_t listed = static_cast<uint32_t>(text().find("listed"));
+    ClipRichTextBase off(u"z\u2029w");
+    off.ApplyParaFormat(paraFormat(0, 2, 0, 0));
+    off.ApplyParaFormat(paraFormat(2, 1, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(listed, listed), off));
+    EXPECT_FALSE(paragraphAt(dom(), listed)->IsInList());
+    // A list the document lacks: the target keeps its own (in the list the
+    // first paste put it in).
+    ASSERT_TRUE(paragraphAt(dom(), 0)->IsInList());
+    ClipRichTextBase unknown(u"q\u2029r");
+    unknown.ApplyParaFormat(paraFormat(0, 2, 0, 999));
+    unknown.ApplyParaFormat(paraFormat(2, 1, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), unknown));
+    EXPECT_TRUE(paragraphAt(dom(), 0)->IsInList());
+}
+
+TEST_F(WpClipboard, PasteOfCharacterFormats)
+{
+    zvwp::Run bold{"target", zvwp::kBold};
+    open(zvwp::DocumentBuilder().Paragraph({bold}));
+    const uint32_t fontsBefore = dom().GetFontTable()->Count();
+    ClipRichTextBase rich(u"abcdef");
+    pf::Ref<ClipCharFormat> plain = charFormat(0, 2); // not overridden: keeps the target's font
+    pf::Ref<ClipCharFormat> named = charFormat(2, 2);
+    named->set_fontNameOverridden(true);
+    named->set_fontName(std::u16string(u"Zelvane Sans"));
+    named->set_italic(true);
+    pf::Ref<ClipCharFormat> lit = charFormat(4, 2);
+    lit->set_highlighted(true);
+    lit->set_highlightColor(7);
+    lit->set_color(0xFF8000);
+    rich.ApplyCharFormat(plain);
+    rich.ApplyCharFormat(named);
+    rich.ApplyCharFormat(lit);
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(6, 6), rich));
+    EXPECT_EQ("target:B|ab|cd:I|ef|\n:B", runs());
+    EXPECT_EQ(fontsBefore + 1, dom().GetFontTable()->Count());
+    EXPECT_LE(0, dom().GetFontTable()->FontIndex(cs("Zelvane Sans")));
+    ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> at;
+    ORX::SCEngine::SC_RunResolver::ResolveChars(dom(), 0, SC_CursorRange(10, 11), at);
+    EXPECT_TRUE(at->GetHighlighted());
+    EXPECT_EQ(7u, at->GetHighlight());
+    EXPECT_EQ(0xFF8000u, at->GetFontColor().HexValue());
+    // Highlighted false clears highlighting.
+    ClipRichTextBase clear(u"ef");
+    clear.ApplyCharFormat(charFormat(0, 2));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(10, 12), clear));
+    ORX::SCEngine::SC_RunResolver::ResolveChars(dom(), 0, SC_CursorRange(10, 11), at);
+    EXPECT_FALSE(at->GetHighlighted());
+}
+
+TEST_F(WpClipboard, RecordsFromOutsideAreChecked)
+{
+    open("target");
+    const uint32_t fontsBefore = dom().GetFontTable()->Count();
+    ClipRichTextBase rich(u"ab\r\ncd\ne\u0001f\u0007");
+    pf::Ref<ClipCharFormat> tall = charFormat(0, 2);
+    tall->set_height(999999);
+    pf::Ref<ClipCharFormat> tiny = charFormat(2, 3);
+    tiny->set_height(1);
+    tiny->set_fontNameOverridden(true);
+    tiny->set_fontName(std::u16string(40, u'x'));
+    pf::Ref<ClipCharFormat> outside = charFormat(500, 2);
+    pf::Ref<ClipCharFormat> long_ = charFormat(5, 100000);
+    rich.ApplyCharFormat(tall);
+    rich.ApplyCharFormat(tiny);
+    rich.ApplyCharFormat(outside);
+    rich.ApplyCharFormat(long_);
+    pf::Ref<ClipParaFormat> styled = paraFormat(0, 4, 0);
+    styled->set_baseStyleIndexOverridden(true);
+    styled->set_baseStyleIndex(4000);
+    rich.ApplyParaFormat(styled);
+    rich.ApplyParaFormat(paraFormat(4, 0xFFFFFFFFu, 0));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), rich));
+    // CR LF and LF became marks, the controls went.
+    EXPECT_EQ("ab\ncd\neftarget\n", text());
+    EXPECT_EQ(fontsBefore, dom().GetFontTable()->Count());
+    ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> at;
+    ORX::SCEngine::SC_RunResolver::ResolveChars(dom(), 0, SC_CursorRange(0, 1), at);
+    EXPECT_EQ(ClipboardHandler::kMaxFontHeight, at->GetFontHeight());
+    ORX::SCEngine::SC_RunResolver::ResolveChars(dom(), 0, SC_CursorRange(3, 4), at);
+    EXPECT_EQ(ClipboardHandler::kMinFontHeight, at->GetFontHeight());
+    // Nothing left after the checks: nothing pasted.
+    ClipRichTextBase controls(u"\u0001\u0007");
+    EXPECT_FALSE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), controls));
+    // New font names: at most 4,096 a paste.
+    ClipRichTextBase many(std::u16string(4100, u'm'));
+    for (uint32_t i = 0; i < 4100; ++i)
+    {
+        pf::Ref<ClipCharFormat> f = charFormat(i, 1);
+        f->set_fontNameOverridden(true);
+        const std::string digits = std::to_string(i);
+        f->set_fontName(u"F" + std::u16string(digits.begin(), digits.end()));
+        many.ApplyCharFormat(f);
+    }
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), many));
+    EXPECT_EQ(fontsBefore + ClipboardHandler::kMaxNewFontsPerPaste, dom().GetFontTable()->Count());
+}
+
+TEST_F(WpClipboard, CopyAndPasteThroughThePasteboard)
+{
+    zvwp::Run bold{"alpha", zvwp::kBold}, plain{" beta"};
+    open(zvwp::DocumentBuilder().Paragraph({bold, plain}).Paragraph("gamma"));
+    // An empty selection copies nothing.
+    pf::Pasteboard::general().setString(u"before");
+    select(2, 2);
+    ClipboardHandler::CopyToClipboard(dom(), *view);
+    EXPECT_EQ(u"before", pf::Pasteboard::general().string());
+    select(0, 7);
+    ClipboardHandler::CopyToClipboard(dom(), *view);
+    EXPECT_EQ(u"alpha b", pf::Pasteboard::general().string());
+    select(16, 16);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    view->updateUIState();
+    EXPECT_EQ("alpha beta\ngammaalpha b\n", text());
+    EXPECT_EQ("alpha:B| beta\n|gamma|alpha:B| b|\n", runs());
+    // Cut removes what it copied; plain text of another program pastes as
+    // paragraphs.
+    select(0, 6);
+    ClipboardHandler::CutToClipboard(dom(), *view);
+    view->updateUIState();
+    EXPECT_EQ("beta\ngammaalpha b\n", text());
+    pf::Pasteboard::general().setString(u"one\ntwo");
+    select(0, 0);
+    ClipboardHandler::PasteFromClipboard(dom(), *view);
+    EXPECT_EQ("one\ntwobeta\ngammaalpha b\n", text());
+}
+
+} // namespace wp_clipboard_test
