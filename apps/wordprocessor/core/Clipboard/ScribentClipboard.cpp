@@ -17,7 +17,6 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_AttrRunInserter.h"
-#include "engines/wordprocessing/operations/SC_BaseRunInserter.h"
 #include "engines/wordprocessing/operations/SC_CharInsertHelper.h"
 #include "engines/wordprocessing/operations/SC_ListOperations.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
@@ -172,33 +171,34 @@ const CheckedParagraph* paragraphAt(const CheckedPaste& paste, uint32_t position
     return nullptr;
 }
 
-// A copy of the paragraph holding position, given the extent
-// [start, start + length) and put into the story's paragraph list (which
-// cuts the paragraph it falls in).
-ORX::Smart_ptr<SCEngine::SC_BaseRun> splitParagraph(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
-                                                   uint32_t position, uint32_t start, uint32_t length,
-                                                   ORX::Smart_ptr<SCEngine::SC_Paragraph>& source)
+// Ends the paragraph holding position there (nothing when one begins
+// there already): the paragraph keeps the part before, a copy of it takes
+// the rest.
+void splitParagraphAt(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t position)
 {
     SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
-    source = list.GetParagraphFromTextOffset(position);
-    if (!source)
+    ORX::Smart_ptr<SCEngine::SC_Paragraph> holder = list.GetParagraphFromTextOffset(position);
+    if (!holder)
         throw CsException(1005);
-    ORX::Smart_ptr<SCEngine::SC_BaseRun> clone(source->Clone());
-    clone->SetTextOffsets2(start, length);
-    SCEngine::SC_BaseRunInserter()(document, list, clone);
-    return clone;
+    if (holder->Anchor() == position)
+        return;
+    document.GetTransactionManager().AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(
+        new SCEngine::SC_SplitRunCommand(list, ORX::Smart_ptr<SCEngine::SC_BaseRun>(holder.get()), position)));
 }
 
 // The checked format applied to a paragraph just put in, and its list
 // membership brought to the format's.
-void applyParagraphFormat(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const SCEngine::SC_BaseRun& run,
-                          const SCEngine::SC_Paragraph& source, const CheckedParagraph& paragraph)
+void applyParagraphFormat(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, const SC_CursorRange& range,
+                          const CheckedParagraph& paragraph)
 {
-    const SC_CursorRange range(run.Anchor(), run.EndPos());
+    ORX::Smart_ptr<SCEngine::SC_Paragraph> source =
+        document.GetStory(story).ParagraphList().GetParagraphFromTextOffset(range.Lower());
+    if (!source)
+        throw CsException(1005);
     SCEngine::SC_ParaUpdateProps props;
     ParaFormatConvertor::UpdateProps(props, *paragraph.format);
     // Whether a paragraph is a nested table's cell is the target's business.
-    const SCEngine::SC_ParagraphProperties* own = SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, source);
+    const SCEngine::SC_ParagraphProperties* own = SCEngine::SC_ParaPropsRetriever::GetProperties(document, story, *source);
     props.SetInnerTableCell(own && own->GetInnerTableCell());
     SCEngine::SC_ParagraphProps_Updater<SCEngine::SC_ParaUpdatePolicy_UpdateAll>()(document, story, props, range);
     if (!paragraph.listKnown)
@@ -248,56 +248,33 @@ void insertCharacterRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t sto
     }
 }
 
-// The pasted text's paragraphs: each one ending with a pasted mark becomes
-// a paragraph of its own with its format (the first takes over the whole
-// paragraph the paste began in, as its start keeps it); the text after the
-// last mark joins the rest of the paragraph the paste began in.
+// The pasted text's paragraphs: every pasted mark ends a paragraph, and
+// each paragraph ending with a pasted mark takes its format (the first one
+// over the whole paragraph the paste began in); the text after the last
+// mark joins the rest of the paragraph the paste began in, which keeps its
+// own format.
 void insertParagraphRuns(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t lower,
                          const CheckedPaste& paste)
 {
     SCEngine::SC_TransactionManager& transactions = document.GetTransactionManager();
     transactions.AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnUndo(story)));
+    ORX::Smart_ptr<SCEngine::SC_Paragraph> first =
+        document.GetStory(story).ParagraphList().GetParagraphFromTextOffset(lower);
+    if (!first)
+        throw CsException(1005);
+    const uint32_t firstStart = first->Anchor();
     std::vector<uint32_t> starts(1, 0);
     for (size_t i = 0; i < paste.text.size(); ++i)
         if (paste.text[i] == kParagraphMark)
             starts.push_back(static_cast<uint32_t>(i + 1));
     const size_t marks = starts.size() - 1;
+    for (size_t k = 1; k <= marks; ++k)
+        splitParagraphAt(document, story, lower + starts[k]);
     for (size_t k = 0; k < marks; ++k)
-    {
-        const CheckedParagraph* format = paragraphAt(paste, starts[k]);
-        ORX::Smart_ptr<SCEngine::SC_Paragraph> source;
-        ORX::Smart_ptr<SCEngine::SC_BaseRun> run;
-        if (k == 0)
-        {
-            SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
-            ORX::Smart_ptr<SCEngine::SC_Paragraph> first = list.GetParagraphFromTextOffset(lower);
-            if (!first)
-                throw CsException(1005);
-            if (!format)
-                continue;
-            run = splitParagraph(document, story, lower, first->Anchor(), first->NumChars(), source);
-        }
-        else
-            run = splitParagraph(document, story, lower + starts[k], lower + starts[k], starts[k + 1] - starts[k],
-                                 source);
-        if (format)
-            applyParagraphFormat(document, story, *run, *source, *format);
-    }
-    if (marks > 0)
-    {
-        // The text after the last mark starts a paragraph of its own.
-        const uint32_t tail = lower + starts[marks];
-        ORX::Smart_ptr<SCEngine::SC_Paragraph> holder =
-            document.GetStory(story).ParagraphList().GetParagraphFromTextOffset(tail);
-        if (!holder)
-            throw CsException(1005);
-        if (holder->Anchor() != tail)
-        {
-            SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
-            transactions.AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_SplitRunCommand(
-                list, ORX::Smart_ptr<SCEngine::SC_BaseRun>(holder.get()), tail)));
-        }
-    }
+        if (const CheckedParagraph* format = paragraphAt(paste, starts[k]))
+            applyParagraphFormat(document, story,
+                                 SC_CursorRange(k == 0 ? firstStart : lower + starts[k], lower + starts[k + 1]),
+                                 *format);
     transactions.AddCommand(
         ORX::Smart_ptr<SCEngine::SC_Command>(new SCEngine::SC_UpdateListItemDataOnApplyRedo(story)));
 }

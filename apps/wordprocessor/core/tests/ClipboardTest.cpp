@@ -203,7 +203,8 @@ TEST_F(WpClipboard, PasteOfParagraphs)
 {
     // Three formats: the first takes over the paragraph the paste starts
     // in, the second its own paragraph, the last (the text after the last
-    // mark) is not applied.
+    // mark, which joins the rest of the target paragraph) is not applied:
+    // that paragraph keeps the target's format.
     open(zvwp::DocumentBuilder().Paragraph("target").Paragraph("after"));
     ClipRichTextBase rich(u"one\u2029two\u2029thr");
     rich.ApplyParaFormat(paraFormat(0, 4, 1));
@@ -213,7 +214,7 @@ TEST_F(WpClipboard, PasteOfParagraphs)
     EXPECT_EQ("tarone\ntwo\nthrget\nafter\n", text());
     EXPECT_EQ(1u, paragraphAt(dom(), 0)->GetJustification());
     EXPECT_EQ(2u, paragraphAt(dom(), 7)->GetJustification());
-    EXPECT_EQ(1u, paragraphAt(dom(), 11)->GetJustification());
+    EXPECT_EQ(0u, paragraphAt(dom(), 11)->GetJustification());
     EXPECT_EQ(0u, paragraphAt(dom(), 18)->GetJustification());
     EXPECT_EQ("", zvwp::CheckInvariants(dom()));
     // Undo takes the whole paste back in one step.
@@ -223,6 +224,17 @@ TEST_F(WpClipboard, PasteOfParagraphs)
     EXPECT_FALSE(dom().CanUndo());
     dom().Redo();
     EXPECT_EQ("tarone\ntwo\nthrget\nafter\n", text());
+
+    // Many paragraphs in a row, each with its own format.
+    open("target");
+    ClipRichTextBase four(u"a\u2029b\u2029c\u2029d\u2029");
+    for (uint32_t i = 0; i < 4; ++i)
+        four.ApplyParaFormat(paraFormat(2 * i, 2, i));
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(6, 6), four));
+    EXPECT_EQ("targeta\nb\nc\nd\n\n", text());
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(i, paragraphAt(dom(), 7 + 2 * i)->GetJustification());
+    EXPECT_EQ("", zvwp::CheckInvariants(dom()));
 
     // One paragraph format: no paragraph changes.
     open("target");
