@@ -27,6 +27,8 @@
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "apps/wordprocessor/core/testsupport/LayoutWordView.h"
 #include "engines/wordprocessing/model/SC_ColorMap.h"
+#include "engines/wordprocessing/model/SC_ParagraphProperties.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
@@ -129,6 +131,15 @@ struct Runner
         }
     }
 
+    // The leading and first-line indents in effect at the selection.
+    std::string indents()
+    {
+        ORX::Smart_ptr<ORX::SCEngine::SC_ParagraphProperties> p;
+        ORX::SCEngine::SC_RunResolver::ResolvePara(dom, 0, controller.GetRangeForFormatting(true), p);
+        return p ? std::to_string(p->GetLeadingIndent()) + " " + std::to_string(p->GetFirstLineLeadingIndent())
+                 : std::string("none");
+    }
+
     void state()
     {
         const SC_CursorRange r = controller.GetSelectedRange();
@@ -147,7 +158,7 @@ struct Runner
                "\" height " + (height == 0xFFFFFFFFu ? std::string("none") : (height & 0x80000000u ? "mixed " : "") + std::to_string(height & 0x7FFFFFFFu)) +
                " color " + (colored ? std::string(hex) : "none") + " highlight " +
                (highlighted ? std::to_string(ORX::SCEngine::SC_ColorMap::ConvertColorToWord97(mark)) : "0") +
-               " align " + (align < 4 ? aligns[align] : std::to_string(align)) + " list " +
+               " align " + (align < 4 ? aligns[align] : std::to_string(align)) + " indent " + indents() + " list " +
                (controller.IsSelectionInList() ? "1" : "0") + " dirty " + (controller.IsDirty() ? "1" : "0") +
                " undo " + (controller.CanUndo() ? "1" : "0") + " redo " + (controller.CanRedo() ? "1" : "0") + "\n";
     }

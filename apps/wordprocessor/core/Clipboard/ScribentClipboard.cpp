@@ -21,11 +21,11 @@
 #include "engines/wordprocessing/operations/SC_ListOperations.h"
 #include "engines/wordprocessing/operations/SC_Operations.h"
 #include "engines/wordprocessing/operations/SC_ParagraphPropsUpdater.h"
+#include "engines/wordprocessing/operations/SC_ParagraphRunInserter.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleter.h"
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
 #include "engines/wordprocessing/undo/SC_EditContexts.h"
 #include "engines/wordprocessing/undo/SC_ListCommands.h"
-#include "engines/wordprocessing/undo/SC_RunCommands.h"
 #include "engines/wordprocessing/undo/SC_TransactionManager.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
@@ -171,9 +171,9 @@ const CheckedParagraph* paragraphAt(const CheckedPaste& paste, uint32_t position
     return nullptr;
 }
 
-// Ends the paragraph holding position there (nothing when one begins
-// there already): the paragraph keeps the part before, a copy of it takes
-// the rest.
+// Ends the paragraph holding position there, after a pasted mark (nothing
+// when one begins there already): a paragraph with the same properties
+// takes the rest.
 void splitParagraphAt(SCEngine::Scribent_DOM& document, SCEngine::Story_t story, uint32_t position)
 {
     SCEngine::SC_ParagraphList& list = document.GetStory(story).ParagraphList();
@@ -182,8 +182,8 @@ void splitParagraphAt(SCEngine::Scribent_DOM& document, SCEngine::Story_t story,
         throw CsException(1005);
     if (holder->Anchor() == position)
         return;
-    document.GetTransactionManager().AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(
-        new SCEngine::SC_SplitRunCommand(list, ORX::Smart_ptr<SCEngine::SC_BaseRun>(holder.get()), position)));
+    // As Enter splits a paragraph after the mark it put in.
+    SCEngine::SC_ParagraphRunInserter()(document, story, position);
 }
 
 // The checked format applied to a paragraph just put in, and its list

@@ -396,3 +396,23 @@ TEST_F(WpClipboard, CopyAndPasteThroughThePasteboard)
 }
 
 } // namespace wp_clipboard_test
+
+namespace wp_clipboard_test {
+TEST_F(WpClipboard, TailKeepsTargetIndent)
+{
+    open(zvwp::DocumentBuilder().Paragraph("target").Paragraph("after"));
+    ClipRichTextBase rich(u"one\u2029two\u2029");
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        pf::Ref<ClipParaFormat> f = paraFormat(i * 4, i < 2 ? 4 : 0, 0);
+        f->set_leadingIndentOverridden(true);
+        f->set_leadingIndent(720);
+        rich.ApplyParaFormat(f);
+    }
+    ASSERT_TRUE(ClipboardHandler::PasteRichText(dom(), 0, SC_CursorRange(0, 0), rich));
+    EXPECT_EQ("one\ntwo\ntarget\nafter\n", text());
+    EXPECT_EQ(720, paragraphAt(dom(), 0)->GetLeadingIndent());
+    EXPECT_EQ(720, paragraphAt(dom(), 4)->GetLeadingIndent());
+    EXPECT_EQ(0, paragraphAt(dom(), 8)->GetLeadingIndent());
+}
+} // namespace wp_clipboard_test
