@@ -1,0 +1,215 @@
+// zelvane wp-edit: scripts through the word processor's controller, their
+// printed results and refused lines; and, read back by LibreOffice, the
+// files it saves after formatting, lists, pastes and undo on LibreOffice's
+// own .doc and .docx, with word and character counts against LibreOffice's.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace wp_edit_test {
+
+const std::string kData = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/";
+
+std::string writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class WpEdit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = zvtest::makeTempDir("zv-wpedit");
+        // The clipboard lives under the application folder.
+        setenv("ZELVANE_HOME", (dir + "/home").c_str(), 1);
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    }
+    HostResult edit(const std::string& in, const std::string& out, const std::string& script,
+                    const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> args = {"wp-edit", in, out, writeFile(dir + "/script.txt", script)};
+        args.insert(args.end(), more.begin(), more.end());
+        return runHost(args);
+    }
+    std::string dir;
+};
+
+TEST_F(WpEdit, ScriptsPrintAndSave)
+{
+    const std::string in = writeFile(dir + "/in.txt", "Hello world here\nSecond needle line\n");
+    const HostResult r = edit(in, dir + "/out.txt",
+                              "select 7 7\nbold\nstate\nfind \"NEEDLE\"\nstate\nfind-next\nwrap\n"
+                              "select 0 6\ncopy\nselect 17 17\npaste\nstats\nundo\nstats\n");
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string expected =
+        "state selection 7 7 bold 1 italic 0 underline 0 font \"Courier\" height 200 color 000000 highlight 0 "
+        "align left indent 0 0 list 0 dirty 1 undo 1 redo 0\n"
+        "found 24 30\n"
+        "state selection 24 30 bold 0 italic 0 underline 0 font \"Courier\" height 200 color 000000 highlight 0 "
+        "align left indent 0 0 list 0 dirty 1 undo 1 redo 0\n"
+        "wrap-down\n"
+        "found 24 30\n"
+        "stats words 7 characters 42 whitespace 7\n"
+        "stats words 6 characters 36 whitespace 6\n";
+    EXPECT_EQ(expected, r.out);
+    // Saved as text (UTF-16 with its byte-order mark).
+    EXPECT_EQ(std::string("\xFF\xFEH\0e\0", 6), readAll(dir + "/out.txt").substr(0, 6));
+
+    // A bad line: its number and reason, nothing written.
+    for (const auto& bad : std::vector<std::pair<std::string, std::string>>{
+             {"state\nselect 0 999\n", ":2: a position past the last character"},
+             {"frobnicate\n", ":1: unknown command \"frobnicate\""},
+             {"undo\n", ":1: nothing to undo"},
+             {"color red\n", ":1: usage: color RRGGBB"},
+             {"type \"a\\u2029b\"\n", ":1: the text holds a break"},
+             {"font \"" + std::string(32, 'x') + "\" 12\n", ":1: a font name has at most 31 characters"}})
+    {
+        const HostResult f = edit(in, dir + "/never.txt", bad.first);
+        EXPECT_EQ(2, f.status);
+        EXPECT_NE(std::string::npos, f.err.find(dir + "/script.txt" + bad.second)) << f.err;
+        EXPECT_EQ("", f.out);
+        EXPECT_FALSE(std::ifstream(dir + "/never.txt").good());
+    }
+}
+
+// What wp_edit_check.py prints for files, without the lines naming them.
+std::vector<std::string> checked(const std::string& command, const std::vector<std::string>& files,
+                                 std::string* report)
+{
+    std::vector<std::string> args = {kData + "wp_edit_check.py", command};
+    args.insert(args.end(), files.begin(), files.end());
+    const HostResult r = runProgram(ZV_PYTHON, args);
+    *report = r.out + r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(WpEdit, LibreOfficeReadsTheEdits)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    // Formatted text copied from the other fixture ("strong words, and
+    // leaning words."), then pasted into each fixture with the other edits.
+    const HostResult copied = edit(kData + "wpdoc.docx", dir + "/source.docx", "select 43 75\ncopy\n");
+    ASSERT_EQ(0, copied.status) << copied.err;
+    const std::string script = "select 7 7\nbold\n"        // the word around the caret: beta
+                               "select 30 30\nalign center\n" // the second paragraph
+                               "select 2 2\nindent+\nindent+\nfirst+\n"
+                               "select 120 120\nlist\n"       // the third paragraph
+                               "select 137 137\npaste\n"      // the start of the last
+                               "select 0 5\ncolor 0000FF\n"
+                               "select 113 118\nunderline\nundo\n"; // undone
+    const std::vector<std::string> expected = {
+        "P \"Alpha beta gamma delta.\" align=left left=1000 first=500 list=0",
+        "R b=0 i=0 u=0 color=0000FF \"Alpha\"",
+        "R b=1 i=0 u=0 color=auto \"beta\"",
+        "P \"The second paragraph has slanted red words, numbers like 3.14 and 2026, and punctuation!\" align=center "
+        "left=0 first=0 list=0",
+        "R b=0 i=1 u=0 color=C00000 \"slanted red words\"",
+        "P \"Third paragraph: short.\" align=left left=0 first=0 list=1",
+        "P \"strong words, and leaning words.Last line with e-mail style words, don't stop; (brackets) and a "
+        "tab\there.\" align=left left=0 first=0 list=0",
+        "R b=1 i=0 u=0 color=auto \"strong words\"",
+        "R b=0 i=1 u=0 color=auto \"leaning words\""};
+    std::vector<std::string> saved;
+    for (const char* kind : {"doc", "docx"})
+    {
+        saved.push_back(dir + "/edited." + kind);
+        const HostResult r = edit(kData + "wpedit." + kind, saved.back(), script);
+        ASSERT_EQ(0, r.status) << kind << ": " << r.err;
+    }
+    // A list copied and pasted in its own document stays a list: the two
+    // items before the last paragraph, with the indents their list gave
+    // them where they were copied.
+    ASSERT_EQ(0, edit(kData + "wpdoc.docx", dir + "/items.docx", "select 139 162\ncopy\n").status);
+    const std::string last = "find \"The last\"\n";
+    const HostResult found = edit(kData + "wpdoc.docx", dir + "/unused.docx", last);
+    ASSERT_EQ(0, found.status) << found.err;
+    const std::string at = found.out.substr(6, found.out.find(' ', 6) - 6);
+    saved.push_back(dir + "/items.docx");
+    ASSERT_EQ(0, edit(kData + "wpdoc.docx", saved.back(), "select " + at + " " + at + "\npaste\n").status);
+
+    std::string report;
+    const std::vector<std::string> lines = checked("facts", saved, &report);
+    std::map<std::string, std::vector<std::string>> facts;
+    std::string current;
+    for (const std::string& line : lines)
+    {
+        if (line.compare(0, 2, "P ") != 0 && line.compare(0, 2, "R ") != 0)
+            current = line;
+        else
+            facts[current].push_back(line);
+    }
+    EXPECT_EQ(expected, facts[saved[0]]) << report;
+    EXPECT_EQ(expected, facts[saved[1]]) << report;
+    const std::vector<std::string>& items = facts[saved[2]];
+    ASSERT_GE(items.size(), 4u) << report;
+    const std::vector<std::string> tail(items.end() - 3, items.end());
+    EXPECT_EQ((std::vector<std::string>{"P \"First item\" align=left left=720 first=-360 list=1",
+                                        "P \"Second item\" align=left left=720 first=-360 list=1",
+                                        "P \"The last paragraph.\" align=left left=0 first=0 list=0"}),
+              tail)
+        << report;
+}
+
+TEST_F(WpEdit, CountsAgreeWithLibreOffice)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    // The known differences, and the fixtures' texts to find them in.
+    std::vector<std::pair<std::string, int>> differences;
+    std::istringstream table(readAll(kData + "wordcount_differences.txt"));
+    for (std::string line; std::getline(table, line);)
+        if (!line.empty() && line[0] != '#' && line.find('\t') != std::string::npos)
+            differences.push_back({line.substr(0, line.find('\t')), std::atoi(line.c_str() + line.find('\t') + 1)});
+    ASSERT_FALSE(differences.empty());
+    const std::vector<std::string> files = {kData + "wpedit.doc", kData + "wpedit.docx"};
+    std::string report;
+    const std::vector<std::string> office = checked("stats", files, &report);
+    ASSERT_EQ(files.size(), office.size()) << report;
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        SCOPED_TRACE(files[i]);
+        const HostResult ours = edit(files[i], dir + "/unchanged" + std::to_string(i), "stats\n");
+        ASSERT_EQ(0, ours.status) << ours.err;
+        int words = 0, characters = 0, whitespace = 0;
+        ASSERT_EQ(3, std::sscanf(ours.out.c_str(), "stats words %d characters %d whitespace %d", &words, &characters,
+                                 &whitespace));
+        int loWords = 0, loCharacters = 0, loParagraphs = 0;
+        ASSERT_EQ(3, std::sscanf(office[i].c_str() + files[i].size(), " words %d characters %d paragraphs %d",
+                                 &loWords, &loCharacters, &loParagraphs))
+            << office[i];
+        // The fixture's text, as LibreOffice's facts give it.
+        const std::vector<std::string> facts = checked("facts", {files[i]}, &report);
+        int extra = 0;
+        for (const std::string& line : facts)
+            for (const auto& d : differences)
+                for (size_t at = line.find(d.first); at != std::string::npos; at = line.find(d.first, at + 1))
+                    extra += line.compare(0, 2, "P ") == 0 ? d.second : 0;
+        EXPECT_EQ(loWords + extra, words);
+        EXPECT_EQ(loCharacters + loParagraphs - 1, characters);
+    }
+}
+
+} // namespace wp_edit_test
