@@ -73,6 +73,15 @@ TEST_F(WpEdit, ScriptsPrintAndSave)
     // Saved as text (UTF-16 with its byte-order mark).
     EXPECT_EQ(std::string("\xFF\xFEH\0e\0", 6), readAll(dir + "/out.txt").substr(0, 6));
 
+    // A picture at the caret: one object anchor more, saved as the
+    // package's media.
+    const std::string picture = ZV_SOURCE_DIR "/apps/wordprocessor/resources/ScribentViewerRes/doc_file.png";
+    const HostResult p = edit(in, dir + "/picture.docx", "select 5 5\npicture " + picture + "\nstats\n", {"--as", "docx"});
+    ASSERT_EQ(0, p.status) << p.err;
+    EXPECT_EQ("stats words 6 characters 37 whitespace 6\n", p.out);
+    const HostResult listing = runProgram("/usr/bin/unzip", {"-l", dir + "/picture.docx"});
+    EXPECT_NE(std::string::npos, listing.out.find("word/media/")) << listing.out;
+
     // A bad line: its number and reason, nothing written.
     for (const auto& bad : std::vector<std::pair<std::string, std::string>>{
              {"state\nselect 0 999\n", ":2: a position past the last character"},
