@@ -134,6 +134,45 @@ TEST(ZV_Geometry, RectanglesAndTransformation)
     EXPECT_EQ(7, copy.screenOffsetY);
 }
 
+TEST(TwipsPixelsMapper, EdgeCases)
+{
+    struct Case
+    {
+        float scale;
+        bool toTwips;
+        int value;
+        int exact, rounded;
+    };
+    // Pixels to twips: p x 20 / s, truncated (exact) or rounded half away
+    // from zero; twips to pixels: t / 20 x s the same way (the exact mode
+    // truncates, so 20 twips are 1 pixel at scale 1).
+    const Case cases[] = {
+        {1.0f, true, 10, 200, 200},    {1.0f, false, 200, 10, 10},    {1.3f, true, 13, 200, 200},
+        {1.3f, true, 10, 153, 154},    {1.3f, true, -10, -153, -154}, {1.0f, false, 20, 1, 1},
+        {1.0f, false, 40, 2, 2},       {1.0f, false, 1440, 72, 72},   {1.0f, false, -30, -1, -2},
+        {2.0f, false, 15, 1, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.scale) + (c.toTwips ? " px " : " tw ") + std::to_string(c.value));
+        ZV_iPhoneTwipsPixelsMapper mapper(c.scale);
+        if (c.toTwips)
+        {
+            EXPECT_EQ(c.exact, mapper.HorizontalPixelsToTwips(c.value, true));
+            EXPECT_EQ(c.rounded, mapper.HorizontalPixelsToTwips(c.value, false));
+            EXPECT_EQ(c.exact, mapper.VerticalPixelsToTwips(c.value, true));
+            EXPECT_EQ(c.rounded, mapper.VerticalPixelsToTwips(c.value, false));
+        }
+        else
+        {
+            EXPECT_EQ(c.exact, mapper.HorizontalTwipsToPixels(c.value, true));
+            EXPECT_EQ(c.rounded, mapper.HorizontalTwipsToPixels(c.value, false));
+            EXPECT_EQ(c.exact, mapper.VerticalTwipsToPixels(c.value, true));
+            EXPECT_EQ(c.rounded, mapper.VerticalTwipsToPixels(c.value, false));
+        }
+    }
+}
+
 TEST(WindowDeviceAdapter, MovesDrawingIntoTheArea)
 {
     RecordingDevice target;
