@@ -20,6 +20,9 @@ class ZV_iPhoneDevice : public ZV_iDevice
 public:
     ZV_iPhoneDevice(pg::Context* context, iPhoneCursor* cursor, const ORX::Smart_ptr<ZV_iPhoneFontFactory>& fonts);
     ~ZV_iPhoneDevice() override;
+    // The context the next drawing goes to (its owner replaces it before
+    // each draw); not owned.
+    void setGraphicsContext(pg::Context* context) { m_context = context; }
 
     int DrawText(const unsigned short* text, unsigned length, bool rightToLeft, const ZV_CharFormat& format, int left,
                  int right, int baseline, int bottom, int height, bool lastPiece, bool selected,

@@ -1,0 +1,165 @@
+#pragma once
+// The view that shows and edits a word-processor document: all layout and
+// drawing goes to the layout engine through one facade; the view holds the
+// selection (the layout's) and the draw state, owns the caret and markers
+// and the scroll indicators, and is the controller's word view. It never
+// changes the document: edits go through its view controller.
+//
+// Everything that touches the layout or the document first tries the
+// screen's work-thread lock and never waits: busy, the work is dropped or
+// retried by a 0.1 s timer (drawing, bringing the caret into view).
+#include "apps/wordprocessor/core/Controller/ScribentWordView.h"
+#include "apps/wordprocessor/view/CursorLayers.h"
+#include "apps/wordprocessor/view/ScrollIndicator.h"
+#include "engines/richtext/ZV_Geometry.h"
+#include "engines/wordprocessing/model/SC_CharUpdateProps.h"
+#include "foundation/engine/Smart_ptr.h"
+#include "platform/ui/PfView.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pf {
+class RecursiveLock;
+class Timer;
+} // namespace pf
+
+namespace ORX {
+namespace RTEngine {
+class SC_DomAdapter;
+class ZV_iPhoneDevice;
+class ZV_iPhoneFontFactory;
+class ZV_RichTextViewSCAdapter;
+} // namespace RTEngine
+namespace SC_App {
+
+class ScribentController;
+class ScribentDocument;
+
+// What the view asks of the screen that owns it.
+class RichTextViewController
+{
+public:
+    virtual ~RichTextViewController() {}
+    // The document's work-thread lock: the view only ever tries it.
+    virtual pf::RecursiveLock& workThreadLock() = 0;
+    virtual ScribentController* controller() = 0;
+    virtual void updateHiddenView() {}
+    virtual void updateAlignmentComponent() {}
+    // The screen's search messages (its find bar), or null.
+    virtual ScribentSearchMessages* searchMessages() { return nullptr; }
+};
+
+class RichTextView : public pf::View,
+                     public ScribentWordView,
+                     public CursorProxyView,
+                     public ScrollIndicatorSource
+{
+public:
+    RichTextView();
+    ~RichTextView() override;
+    const char* className() const override { return "RichTextView"; }
+
+    // The indicators over this view; after the view lives in a Ref.
+    void doInit();
+    void setViewController(RichTextViewController* controller) { m_viewController = controller; }
+    RichTextViewController* viewController() const { return m_viewController; }
+
+    // Binds a loaded document: a new document adapter, mapper, font factory,
+    // facade, caret proxy and device; the previous document's go first.
+    void reloadDocument(ScribentDocument* document);
+    // Deletes the layout objects and unbinds the document.
+    void reset();
+    ScribentDocument* document() const { return m_document; }
+    bool isBound() const { return m_facade != nullptr; }
+
+    // Selection and caret.
+    void setSelectedRange(const SCEngine::SC_CursorRange& range);
+    const SCEngine::SC_CursorRange& currentSelectionRange() const { return m_currentSelectionRange; }
+    void updateSelectedRange();
+    // The stored selection applied, the draw state, then the caret.
+    void updateUIState();
+    void swapSelectedRange() override;
+    // The word (or paragraph, without its mark) under the point selected.
+    SCEngine::SC_CursorRange selectWordForPosition(pg::Point point, bool paragraph);
+    // The caret, or in selection mode the moving end, to the point.
+    void setCursorPosition(pg::Point point);
+    // Places the caret or both markers.
+    void updateCursor();
+    void showCursor(bool show);
+    void setCursorBlinkingMode(bool blink);
+    void setCursorChanged(std::function<void()> callback) { m_cursorChanged = std::move(callback); }
+    void SetDrawState(const SCEngine::SC_CharUpdateProps& props) { m_drawState = props; }
+    CursorProxy* cursor() const { return m_cursor.get(); }
+    double borderWidth() override { return 2.0; }
+    RTEngine::Rectangle<RTEngine::kViewSpace> viewRectangle() const { return m_viewRectangle; }
+
+    // The word view of the controller.
+    SCEngine::SC_CursorRange SelectedRange() override;
+    void setCurrentSelectionRange(const SCEngine::SC_CursorRange& range) override;
+    RTEngine::ZV_CursorSelection MainTextCursorSelection() override;
+    SCEngine::SC_CharUpdateProps* DrawState() override { return &m_drawState; }
+    void MergeDrawState(const SCEngine::SC_CharUpdateProps& props) override;
+    void UpdateDrawState() override;
+    bool IsRangeReplacementAllowed() override;
+    SCEngine::SC_CursorRange GetSelectionForReplacement() override;
+    void GetSelectionForRemoval(std::vector<SCEngine::SC_CursorRange>& ranges) override;
+    RTEngine::ZV_RichTextViewSCAdapter* ViewAdapter() override { return m_facade.get(); }
+    void resetSelectionState() override;
+    void setNeedsDisplayToCursor() override;
+    void setNeedsDisplay() override { pf::View::setNeedsDisplay(); }
+    ScribentSearchMessages* viewController() override
+    {
+        return m_viewController ? m_viewController->searchMessages() : nullptr;
+    }
+
+    // Drawing: the visible part of the document through the facade, or the
+    // layer's last picture and a retry while the lock is busy.
+    void drawRect(const pg::Rect& r) override;
+    // The visible text laid out again.
+    void invalidateCache();
+    // How many times the document was drawn (for the bounded-work checks).
+    int drawCount() const { return m_drawCount; }
+
+    // The scroll indicators' fractions.
+    void updateScrollIndicator(float& position, float& length) override;
+    void updateHorisontalScrollIndicator(float& position, float& length) override;
+    ScrollIndicator* scrollIndicator() const { return m_scrollIndicator.get(); }
+
+    // The zoom: the layout's scale factor.
+    float zoom() const;
+    void setZoom(float zoom);
+
+    const std::unique_ptr<RTEngine::SC_DomAdapter>& domAdapter() const { return m_domAdapter; }
+    const std::unique_ptr<ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>>& fontFactory() const { return m_fontFactory; }
+
+private:
+    // The lock tried; false when busy (or no screen).
+    bool tryLock();
+    void unlock();
+    void computeViewRectangle();
+    void cursorChanged();
+
+    std::unique_ptr<RTEngine::SC_DomAdapter> m_domAdapter;
+    std::unique_ptr<ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>> m_fontFactory;
+    std::unique_ptr<RTEngine::ZV_RichTextViewSCAdapter> m_facade;
+    std::unique_ptr<RTEngine::ZV_iPhoneDevice> m_device;
+    RTEngine::Rectangle<RTEngine::kViewSpace> m_viewRectangle;
+    ScribentDocument* m_document = nullptr;
+    RichTextViewController* m_viewController = nullptr;
+    SCEngine::SC_CharUpdateProps m_drawState;
+    std::unique_ptr<CursorProxy> m_cursor;
+    std::function<void()> m_cursorChanged;
+    SCEngine::SC_CursorRange m_currentSelectionRange;
+    std::unique_ptr<ScrollIndicator> m_scrollIndicator;
+    std::unique_ptr<HorisontalScrollIndicator> m_horisontalScrollIndicator;
+    pf::Ref<pf::Timer> m_drawingTimer;
+    pf::Ref<pf::Timer> m_setNeedsDisplayToCursorTimer;
+    float m_zoomRate = 1.0f;
+    float m_initialZoomLevel = 1.3f;
+    int m_drawCount = 0;
+};
+
+} // namespace SC_App
+} // namespace ORX
