@@ -36,8 +36,12 @@ void RichTextView::drawRect(const pg::Rect&)
     if (m_facade && m_device)
     {
         context->save();
-        m_device->setGraphicsContext(context);
         const pg::Rect f = frame();
+        // The view's context has y pointing down; the device turns y down
+        // itself from a context whose y points up.
+        context->translateCTM(0, f.h);
+        context->scaleCTM(1, -1);
+        m_device->setGraphicsContext(context);
         m_device->EraseBox(RTEngine::Rectangle<RTEngine::kViewSpace>(0, 0, static_cast<int>(f.w), static_cast<int>(f.h)));
         m_facade->Draw(*m_device);
         ++m_drawCount;

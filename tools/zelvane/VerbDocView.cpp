@@ -1,0 +1,183 @@
+// zelvane doc-view FILE OUT.png [--password P] [--size WxH] [--zoom Z]
+// [--caret POS] [--select A B]: binds FILE, opened as the word processor
+// opens it, to a rich-text view of W x H points (320 x 416 by default),
+// places the caret or the selection with its markers as the controller
+// would, draws the view with its layers (the caret steady) and writes the
+// PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
+// "selection A B". A file it cannot read, a bad size, zoom or position:
+// one line, exit 2.
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/view/RichTextView.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "foundation/engine/SaveBeside.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgFont.h"
+#include "platform/runtime/PfThread.h"
+#include "tools/zelvane/Verb.h"
+#include "tools/zelvane/VerbPassword.h"
+#include "tools/zelvane/WpDocOpen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the verbs are compiled in batches.
+namespace doc_view_verb {
+
+using namespace ORX::SC_App;
+
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B]";
+
+// The screen around the view: its lock and controller.
+class ViewScreen : public RichTextViewController, public ScribentControllerContainer
+{
+public:
+    pf::RecursiveLock& workThreadLock() override { return lock; }
+    ScribentController* controller() override { return &wp; }
+    ScribentWordView* wordView() override { return view.get(); }
+    void registerUndoOperation() override {}
+    void resetUndoOperationStack() override {}
+
+    pf::RecursiveLock lock;
+    ScribentController wp;
+    pf::Ref<RichTextView> view;
+};
+
+bool number(const std::string& text, double low, double high, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && !*end && out >= low && out <= high;
+}
+
+int runDocView(const std::vector<std::string>& args)
+{
+    std::vector<std::string> files;
+    zelvane::VerbPassword password;
+    double width = 320, height = 416, zoom = 1.3;
+    double caret = -1, anchor = -1, cursor = -1;
+    const std::string usage = std::string("usage: zelvane doc-view ") + kUsage;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const zelvane::VerbPassword::Take took = password.take(args, i);
+        if (took == zelvane::VerbPassword::kUsageError)
+            return zelvane::fail(usage);
+        if (took == zelvane::VerbPassword::kTaken)
+            continue;
+        const std::string& a = args[i];
+        const bool more = i + 1 < args.size();
+        if (a == "--size" && more)
+        {
+            const std::string s = args[++i];
+            const size_t x = s.find('x');
+            if (x == std::string::npos || !number(s.substr(0, x), 16, 4096, width) ||
+                !number(s.substr(x + 1), 16, 4096, height))
+                return zelvane::fail("doc-view: a size is WxH, each 16 to 4096 points");
+        }
+        else if (a == "--zoom" && more)
+        {
+            if (!number(args[++i], 0.5, 3.0, zoom))
+                return zelvane::fail("doc-view: a zoom is a number from 0.5 to 3");
+        }
+        else if (a == "--caret" && more)
+        {
+            if (!number(args[++i], 0, 4e9, caret))
+                return zelvane::fail("doc-view: a position is a whole number");
+        }
+        else if (a == "--select" && i + 2 < args.size())
+        {
+            if (!number(args[i + 1], 0, 4e9, anchor) || !number(args[i + 2], 0, 4e9, cursor))
+                return zelvane::fail("doc-view: a position is a whole number");
+            i += 2;
+        }
+        else if (a.compare(0, 2, "--") != 0)
+            files.push_back(a);
+        else
+            return zelvane::fail(usage);
+    }
+    if (files.size() != 2)
+        return zelvane::fail(usage);
+    if (!password.convert())
+        return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
+    if (!gScribentViewerBundle)
+        ZVLoadScribentViewerBundle();
+    std::unique_ptr<ScribentDocument> document;
+    if (const int status = zelvane::openWpDocument(files[0], password, document))
+        return status;
+    const uint32_t length = document->GetDom()->MainTextStory().GetDocText().GetNumChars();
+    for (double p : {caret, anchor, cursor})
+        if (p >= length)
+            return zelvane::fail("doc-view: position " + std::to_string(static_cast<long long>(p)) +
+                                 " is past the last character (" + std::to_string(length ? length - 1 : 0) + ")");
+    pg::loadFontConfiguration();
+    std::unique_ptr<pg::Context> picture = pg::Context::createBitmap(int(width), int(height));
+    if (!picture)
+        return zelvane::fail("doc-view: cannot make a picture of that size");
+    std::string out;
+    {
+        ViewScreen screen;
+        screen.view = pf::View::create<RichTextView>(pg::Rect{0, 0, width, height});
+        screen.view->doInit();
+        screen.view->setViewController(&screen);
+        screen.wp.SetWorkThreadLock(&screen.lock);
+        screen.wp.SetContainer(&screen);
+        screen.view->setZoom(float(zoom));
+        {
+            ScribentWorkLock held(screen.lock);
+            screen.view->reloadDocument(document.get());
+            screen.wp.SetDocument(document.get());
+            if (anchor >= 0)
+                screen.wp.SetSelectedRange(ORX::SCEngine::SC_CursorRange(uint32_t(anchor), uint32_t(cursor)));
+            else
+                screen.wp.SetSelectedRange(ORX::SCEngine::SC_CursorRange(uint32_t(std::max(0.0, caret)),
+                                                                         uint32_t(std::max(0.0, caret))));
+            screen.view->updateUIState();
+            screen.view->setNeedsDisplayToCursor();
+            screen.view->setCursorBlinkingMode(false);
+        }
+        // The view draws itself only while nobody else holds the lock.
+        pg::Context& c = *picture;
+        c.save();
+        c.setFillColor(pg::Rgba{1, 1, 1, 1});
+        c.fillRect(pg::Rect{0, 0, width, height});
+        c.translateCTM(0, height);
+        c.scaleCTM(1, -1);
+        screen.view->layer().render(c, 1);
+        c.restore();
+        CursorProxy* proxy = screen.view->cursor();
+        char line[160];
+        if (proxy && !proxy->GetSelectionMode() && !proxy->caretLayer()->isHidden())
+        {
+            const pg::Rect r = proxy->GetCursorLayerRect();
+            std::snprintf(line, sizeof line, "caret %g %g %g %g\n", r.x, r.y, r.w, r.h);
+        }
+        else
+            std::snprintf(line, sizeof line, "caret hidden\n");
+        out += line;
+        {
+            ScribentWorkLock held(screen.lock);
+            const ORX::SCEngine::SC_CursorRange s = screen.view->SelectedRange();
+            out += "selection " + std::to_string(s.First()) + " " + std::to_string(s.Second()) + "\n";
+            screen.wp.Reset();
+        }
+        screen.view->reset();
+    }
+    ORX::SaveFailure failure;
+    if (!pg::savePng(*picture, files[1], &failure))
+        return failure ? zelvane::failWrite(files[1], failure) : zelvane::fail(files[1] + ": cannot write");
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    // Not endVerb: the font configuration is released at the normal end.
+    return 0;
+}
+
+zelvane::VerbRegistrar registerDocView({"doc-view", kUsage,
+                                        "draw a document in the word processor's rich-text view with its caret or "
+                                        "selection",
+                                        runDocView});
+
+} // namespace doc_view_verb

@@ -1,0 +1,96 @@
+// zelvane doc-view: a document drawn in the rich-text view with its caret,
+// or its selection with both markers, at a size and zoom; refused
+// arguments.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/PgImage.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace doc_view_test {
+
+const std::string kFixture = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpedit.docx";
+
+pg::ImageRef readPng(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    const std::string bytes = s.str();
+    return pg::Image::fromPng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Whether any pixel of the rectangle is dark (each channel below 0x60).
+bool darkIn(const pg::Image& image, int x, int y, int w, int h)
+{
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+        {
+            const uint32_t p = image.pixel(i, j);
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60)
+                return true;
+        }
+    return false;
+}
+
+TEST(DocView, CaretSelectionAndZoom)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview");
+    const HostResult caret = runHost({"doc-view", kFixture, dir + "/caret.png", "--caret", "30"});
+    ASSERT_EQ(0, caret.status) << caret.err;
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(4, std::sscanf(caret.out.c_str(), "caret %d %d %d %d", &x, &y, &w, &h)) << caret.out;
+    EXPECT_NE(std::string::npos, caret.out.find("selection 30 30\n"));
+    EXPECT_EQ(2, w);
+    pg::ImageRef picture = readPng(dir + "/caret.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(320, picture->width());
+    EXPECT_EQ(416, picture->height());
+    // The caret is a black bar; the first line's text is drawn at the top,
+    // the bottom of the view is empty.
+    EXPECT_TRUE(darkIn(*picture, x, y + 2, w, h - 4));
+    EXPECT_TRUE(darkIn(*picture, 0, 0, 120, 18));
+    EXPECT_FALSE(darkIn(*picture, 0, 300, 320, 100));
+
+    // A selection: both markers, the caret hidden; the zoom makes the text
+    // larger.
+    const HostResult selected =
+        runHost({"doc-view", kFixture, dir + "/selected.png", "--select", "30", "70", "--zoom", "2", "--size",
+                 "320x200"});
+    ASSERT_EQ(0, selected.status) << selected.err;
+    EXPECT_EQ("caret hidden\nselection 30 70\n", selected.out);
+    pg::ImageRef zoomed = readPng(dir + "/selected.png");
+    ASSERT_TRUE(zoomed);
+    EXPECT_EQ(200, zoomed->height());
+    // Five lines of the document fill the 200 points at zoom 2.
+    EXPECT_TRUE(darkIn(*zoomed, 0, 160, 320, 40));
+    // The markers' blue knobs.
+    int blue = 0;
+    for (int j = 0; j < 200; ++j)
+        for (int i = 0; i < 320; ++i)
+        {
+            const uint32_t p = zoomed->pixel(i, j);
+            blue += (p & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40 && ((p >> 8) & 0xFF) < 0x80;
+        }
+    EXPECT_GT(blue, 40);
+
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"doc-view", kFixture, dir + "/x.png", "--caret", "9999"},
+             {"doc-view", kFixture, dir + "/x.png", "--zoom", "9"},
+             {"doc-view", kFixture, dir + "/x.png", "--size", "10x10"},
+             {"doc-view", dir + "/missing.docx", dir + "/x.png"}})
+    {
+        const HostResult r = runHost(bad);
+        EXPECT_EQ(2, r.status) << bad[3];
+        EXPECT_FALSE(std::ifstream(dir + "/x.png").good());
+    }
+}
+
+} // namespace doc_view_test
