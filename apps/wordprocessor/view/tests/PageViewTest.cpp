@@ -1,0 +1,107 @@
+// The page preview: nothing before its layout exists, then the pages at
+// scale 0.7 inside a red frame 2 points wide; a zero-sized view still
+// frames; a busy work-thread lock draws nothing.
+#include "apps/wordprocessor/view/PageView.h"
+
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace wp_page_view_test {
+
+using ORX::SC_App::PageView;
+
+class WpPageView : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    }
+    void SetUp() override
+    {
+        dom = zvwp::DocumentBuilder().Paragraph("A page of the preview").Build();
+        adapter.reset(new ORX::RTEngine::SC_DomAdapter(*dom));
+        ORX::Smart_ptr<ORX::RTEngine::ZV_iTwipsPixelsMapper> mapper(new ORX::RTEngine::ZV_iPhoneTwipsPixelsMapper());
+        fonts = ORX::Smart_ptr<ORX::RTEngine::ZV_iPhoneFontFactory>(new ORX::RTEngine::ZV_iPhoneFontFactory(mapper));
+    }
+    // The view drawn into a white bitmap as its layer would draw it.
+    std::unique_ptr<pg::Context> draw(PageView& view, int w, int h)
+    {
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(std::max(1, w), std::max(1, h));
+        c->setFillColor(pg::Rgba{1, 1, 1, 1});
+        c->fillRect(pg::Rect{0, 0, double(w), double(h)});
+        c->translateCTM(0, h);
+        c->scaleCTM(1, -1);
+        pg::pushContext(c.get());
+        view.drawLayer(view.layer(), *c);
+        pg::popContext();
+        return c;
+    }
+
+    std::unique_ptr<ORX::SCEngine::Scribent_DOM> dom;
+    std::unique_ptr<ORX::RTEngine::SC_DomAdapter> adapter;
+    ORX::Smart_ptr<ORX::RTEngine::ZV_iPhoneFontFactory> fonts;
+};
+
+TEST_F(WpPageView, FramedPagesOnlyOnceLaidOut)
+{
+    pf::Ref<PageView> view = pf::View::create<PageView>(pg::Rect{0, 0, 300, 400});
+    std::unique_ptr<pg::Context> before = draw(*view, 300, 400);
+    EXPECT_EQ(0xFFFFFFFFu, before->pixel(0, 0));
+    EXPECT_EQ(0, view->drawCount());
+    view->createRTEAdapter(*adapter, fonts);
+    ASSERT_TRUE(view->adapter());
+    EXPECT_FLOAT_EQ(PageView::kPageScale, view->adapter()->GetScaleFactor());
+    std::unique_ptr<pg::Context> after = draw(*view, 300, 400);
+    EXPECT_EQ(0xFFFF0000u, after->pixel(0, 0));
+    EXPECT_EQ(0xFFFF0000u, after->pixel(1, 200));
+    EXPECT_EQ(0xFFFF0000u, after->pixel(299, 399));
+    EXPECT_NE(0xFFFF0000u, after->pixel(3, 200));
+    EXPECT_EQ(1, view->drawCount());
+
+    // No size: an empty area, the frame path still filled without harm.
+    pf::Ref<PageView> empty = pf::View::create<PageView>(pg::Rect{0, 0, 0, 0});
+    empty->createRTEAdapter(*adapter, fonts);
+    draw(*empty, 0, 0);
+    EXPECT_EQ(1, empty->drawCount());
+}
+
+TEST_F(WpPageView, BusyLockDrawsNothing)
+{
+    pf::RecursiveLock lock;
+    pf::Ref<PageView> view = pf::View::create<PageView>(pg::Rect{0, 0, 300, 400});
+    view->setWorkThreadLock(&lock);
+    view->createRTEAdapter(*adapter, fonts);
+    std::atomic<bool> taken(false), done(false);
+    std::thread holder([&] {
+        lock.lock();
+        taken = true;
+        while (!done)
+            std::this_thread::yield();
+        lock.unlock();
+    });
+    while (!taken)
+        std::this_thread::yield();
+    std::unique_ptr<pg::Context> busy = draw(*view, 300, 400);
+    done = true;
+    holder.join();
+    EXPECT_EQ(0, view->drawCount());
+    EXPECT_EQ(0xFFFFFFFFu, busy->pixel(0, 0));
+    draw(*view, 300, 400);
+    EXPECT_EQ(1, view->drawCount());
+}
+
+} // namespace wp_page_view_test
