@@ -1,14 +1,16 @@
 // zelvane doc-view FILE OUT.png [--password P] [--size WxH] [--zoom Z]
-// [--caret POS] [--select A B]: binds FILE, opened as the word processor
+// [--caret POS] [--select A B] [--pages]: binds FILE, opened as the word processor
 // opens it, to a rich-text view of W x H points (320 x 416 by default),
 // places the caret or the selection with its markers as the controller
 // would, draws the view with its layers (the caret steady) and writes the
 // PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
-// "selection A B". A file it cannot read, a bad size, zoom or position:
-// one line, exit 2.
+// "selection A B". With --pages the page preview is drawn instead, over the
+// view's document adapter and fonts (nothing printed). A file it cannot
+// read, a bad size, zoom or position: one line, exit 2.
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/view/PageView.h"
 #include "apps/wordprocessor/view/RichTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
@@ -31,7 +33,7 @@ namespace doc_view_verb {
 
 using namespace ORX::SC_App;
 
-const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B]";
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--pages]";
 
 // The screen around the view: its lock and controller.
 class ViewScreen : public RichTextViewController, public ScribentControllerContainer
@@ -61,6 +63,7 @@ int runDocView(const std::vector<std::string>& args)
     zelvane::VerbPassword password;
     double width = 320, height = 416, zoom = 1.3;
     double caret = -1, anchor = -1, cursor = -1;
+    bool pages = false;
     const std::string usage = std::string("usage: zelvane doc-view ") + kUsage;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -95,6 +98,8 @@ int runDocView(const std::vector<std::string>& args)
                 return zelvane::fail("doc-view: a position is a whole number");
             i += 2;
         }
+        else if (a == "--pages" && !pages)
+            pages = true;
         else if (a.compare(0, 2, "--") != 0)
             files.push_back(a);
         else
@@ -147,11 +152,22 @@ int runDocView(const std::vector<std::string>& args)
         c.fillRect(pg::Rect{0, 0, width, height});
         c.translateCTM(0, height);
         c.scaleCTM(1, -1);
-        screen.view->layer().render(c, 1);
+        pf::Ref<PageView> preview;
+        if (pages)
+        {
+            preview = pf::View::create<PageView>(pg::Rect{0, 0, width, height});
+            preview->setWorkThreadLock(&screen.lock);
+            preview->createRTEAdapter(*screen.view->domAdapter(), *screen.view->fontFactory());
+            preview->layer().render(c, 1);
+        }
+        else
+            screen.view->layer().render(c, 1);
         c.restore();
         CursorProxy* proxy = screen.view->cursor();
         char line[160];
-        if (proxy && !proxy->GetSelectionMode() && !proxy->caretLayer()->isHidden())
+        if (pages)
+            line[0] = 0;
+        else if (proxy && !proxy->GetSelectionMode() && !proxy->caretLayer()->isHidden())
         {
             const pg::Rect r = proxy->GetCursorLayerRect();
             std::snprintf(line, sizeof line, "caret %g %g %g %g\n", r.x, r.y, r.w, r.h);
@@ -162,7 +178,8 @@ int runDocView(const std::vector<std::string>& args)
         {
             ScribentWorkLock held(screen.lock);
             const ORX::SCEngine::SC_CursorRange s = screen.view->SelectedRange();
-            out += "selection " + std::to_string(s.First()) + " " + std::to_string(s.Second()) + "\n";
+            if (!pages)
+                out += "selection " + std::to_string(s.First()) + " " + std::to_string(s.Second()) + "\n";
             screen.wp.Reset();
         }
         screen.view->reset();

@@ -81,6 +81,16 @@ TEST(DocView, CaretSelectionAndZoom)
         }
     EXPECT_GT(blue, 40);
 
+    // The page preview: the pages inside a red frame, nothing printed.
+    const HostResult pages = runHost({"doc-view", kFixture, dir + "/pages.png", "--pages"});
+    ASSERT_EQ(0, pages.status) << pages.err;
+    EXPECT_EQ("", pages.out);
+    pg::ImageRef preview = readPng(dir + "/pages.png");
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(0xFFFF0000u, preview->pixel(0, 0));
+    EXPECT_EQ(0xFFFF0000u, preview->pixel(319, 415));
+    EXPECT_TRUE(darkIn(*preview, 40, 10, 240, 100));
+
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
              {"doc-view", kFixture, dir + "/x.png", "--caret", "9999"},
              {"doc-view", kFixture, dir + "/x.png", "--zoom", "9"},
