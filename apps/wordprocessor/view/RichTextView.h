@@ -37,6 +37,31 @@ namespace SC_App {
 class ScribentController;
 class ScribentDocument;
 
+// One request to give the view a new frame: lay the document out again for
+// the new drawing area, or re-apply the scroll position.
+class SetNewFrameRequest
+{
+public:
+    SetNewFrameRequest(const pg::Rect& frame, bool reformated)
+        : m_frame(frame), m_updateDrawArea(reformated), m_scroll(!reformated)
+    {
+    }
+    const pg::Rect& newFrame() const { return m_frame; }
+    bool shouldUpdateDrawArea() const { return m_updateDrawArea; }
+    bool shouldScroll() const { return m_scroll; }
+    // Takes every flag the earlier request set; the frame stays its own.
+    void mergeWithPreviousRequest(const SetNewFrameRequest& earlier)
+    {
+        m_updateDrawArea = m_updateDrawArea || earlier.m_updateDrawArea;
+        m_scroll = m_scroll || earlier.m_scroll;
+    }
+
+private:
+    pg::Rect m_frame;
+    bool m_updateDrawArea;
+    bool m_scroll;
+};
+
 // What the view asks of the screen that owns it.
 class RichTextViewController
 {
@@ -127,6 +152,15 @@ public:
     void updateHorisontalScrollIndicator(float& position, float& length) override;
     ScrollIndicator* scrollIndicator() const { return m_scrollIndicator.get(); }
 
+    // Frame requests: the newest wins, merged with a pending one's flags; a
+    // busy lock retries after 0.1 s.
+    void setNewFrame(const pg::Rect& frame, bool reformated);
+    void doSetNewFrame(const SetNewFrameRequest& request);
+    // Laid out again for the rectangle (not scrolled unless a pending
+    // request asked for it), then redrawn.
+    void rotateToRect(const pg::Rect& rect);
+    bool frameRequestPending() const { return m_pendingFrame != nullptr; }
+
     // The zoom: the layout's scale factor.
     float zoom() const;
     void setZoom(float zoom);
@@ -156,6 +190,8 @@ private:
     std::unique_ptr<HorisontalScrollIndicator> m_horisontalScrollIndicator;
     pf::Ref<pf::Timer> m_drawingTimer;
     pf::Ref<pf::Timer> m_setNeedsDisplayToCursorTimer;
+    pf::Ref<pf::Timer> m_setNewFrameTimer;
+    std::unique_ptr<SetNewFrameRequest> m_pendingFrame;
     float m_zoomRate = 1.0f;
     float m_initialZoomLevel = 1.3f;
     int m_drawCount = 0;

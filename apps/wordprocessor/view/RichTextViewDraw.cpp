@@ -107,6 +107,51 @@ void RichTextView::updateHorisontalScrollIndicator(float& position, float& lengt
     length = 1.0f;
 }
 
+void RichTextView::setNewFrame(const pg::Rect& frame, bool reformated)
+{
+    SetNewFrameRequest request(frame, reformated);
+    if (m_setNewFrameTimer)
+    {
+        if (m_pendingFrame)
+            request.mergeWithPreviousRequest(*m_pendingFrame);
+        m_setNewFrameTimer->invalidate();
+        m_setNewFrameTimer = nullptr;
+        m_pendingFrame.reset();
+    }
+    doSetNewFrame(request);
+}
+
+void RichTextView::doSetNewFrame(const SetNewFrameRequest& request)
+{
+    if (!m_facade)
+        return;
+    if (!tryLock())
+    {
+        m_pendingFrame.reset(new SetNewFrameRequest(request));
+        m_setNewFrameTimer = pf::Timer::scheduled(kRetrySeconds, false, [this](pf::Timer&) {
+            std::unique_ptr<SetNewFrameRequest> pending = std::move(m_pendingFrame);
+            m_setNewFrameTimer = nullptr;
+            if (pending)
+                doSetNewFrame(*pending);
+        });
+        return;
+    }
+    setFrame(request.newFrame());
+    computeViewRectangle();
+    m_facade->SetDrawingArea(m_viewRectangle);
+    if (request.shouldUpdateDrawArea())
+        m_facade->Update_DrawAreaChanged();
+    if (request.shouldScroll())
+        m_facade->Scroll(0, 0);
+    unlock();
+}
+
+void RichTextView::rotateToRect(const pg::Rect& rect)
+{
+    setNewFrame(rect, true);
+    setNeedsDisplay();
+}
+
 float RichTextView::zoom() const
 {
     return m_facade ? m_facade->GetScaleFactor() : m_zoomRate * m_initialZoomLevel;

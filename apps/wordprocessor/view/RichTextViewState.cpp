@@ -30,6 +30,8 @@ RichTextView::~RichTextView()
         m_drawingTimer->invalidate();
     if (m_setNeedsDisplayToCursorTimer)
         m_setNeedsDisplayToCursorTimer->invalidate();
+    if (m_setNewFrameTimer)
+        m_setNewFrameTimer->invalidate();
     m_scrollIndicator.reset();
     m_horisontalScrollIndicator.reset();
     reset();

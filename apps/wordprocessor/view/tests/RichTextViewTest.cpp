@@ -9,6 +9,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfThread.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,54 @@ TEST_F(WpRichTextView, DrawsOnlyWithTheLock)
     held.reset(new ScribentWorkLock(screen.lock));
     draw();
     EXPECT_EQ(2, screen.view->drawCount());
+}
+
+TEST(WpFrameRequest, MergesFlags)
+{
+    SetNewFrameRequest first(pg::Rect{0, 0, 100, 100}, false), second(pg::Rect{0, 0, 200, 200}, true);
+    EXPECT_TRUE(first.shouldScroll());
+    EXPECT_FALSE(first.shouldUpdateDrawArea());
+    second.mergeWithPreviousRequest(first);
+    EXPECT_TRUE(second.shouldScroll());
+    EXPECT_TRUE(second.shouldUpdateDrawArea());
+    EXPECT_EQ(200.0, second.newFrame().w);
+}
+
+TEST_F(WpRichTextView, FrameRequestsWhileTheLockIsBusy)
+{
+    pf::VirtualClock clock;
+    clock.install();
+    RichTextView& view = *screen.view;
+    view.setNewFrame(pg::Rect{0, 0, 300, 380}, false);
+    EXPECT_EQ(300.0, view.frame().w);
+    EXPECT_EQ(298, view.viewRectangle().right);
+    // Two requests while another thread holds the lock: only the second
+    // frame is applied once it is free.
+    held.reset();
+    std::atomic<bool> taken(false), done(false);
+    std::thread holder([&] {
+        screen.lock.lock();
+        taken = true;
+        while (!done)
+            std::this_thread::yield();
+        screen.lock.unlock();
+    });
+    while (!taken)
+        std::this_thread::yield();
+    view.setNewFrame(pg::Rect{0, 0, 250, 300}, false);
+    view.rotateToRect(pg::Rect{0, 0, 400, 280});
+    EXPECT_TRUE(view.frameRequestPending());
+    EXPECT_EQ(300.0, view.frame().w);
+    clock.advance(0.1);
+    EXPECT_EQ(300.0, view.frame().w);
+    done = true;
+    holder.join();
+    clock.advance(0.1);
+    EXPECT_FALSE(view.frameRequestPending());
+    EXPECT_EQ(400.0, view.frame().w);
+    EXPECT_EQ(280.0, view.frame().h);
+    EXPECT_EQ(398, view.viewRectangle().right);
+    held.reset(new ScribentWorkLock(screen.lock));
 }
 
 TEST_F(WpRichTextView, IndicatorFractions)
