@@ -8,6 +8,7 @@
 // Everything that touches the layout or the document first tries the
 // screen's work-thread lock and never waits: busy, the work is dropped or
 // retried by a 0.1 s timer (drawing, bringing the caret into view).
+#include "apps/kit/dialogs/CustomScrollView.h"
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/CursorLayers.h"
 #include "apps/wordprocessor/view/ScrollIndicator.h"
@@ -79,14 +80,17 @@ public:
 class RichTextView : public pf::View,
                      public ScribentWordView,
                      public CursorProxyView,
-                     public ScrollIndicatorSource
+                     public ScrollIndicatorSource,
+                     public pf::ScrollViewDelegate,
+                     public CustomScrollViewDelegate
 {
 public:
     RichTextView();
     ~RichTextView() override;
     const char* className() const override { return "RichTextView"; }
 
-    // The indicators over this view; after the view lives in a Ref.
+    // The transparent scroll view and the indicators over this view; after
+    // the view lives in a Ref.
     void doInit();
     void setViewController(RichTextViewController* controller) { m_viewController = controller; }
     RichTextViewController* viewController() const { return m_viewController; }
@@ -161,6 +165,22 @@ public:
     void rotateToRect(const pg::Rect& rect);
     bool frameRequestPending() const { return m_pendingFrame != nullptr; }
 
+    // Scrolling: the transparent scroll view's offset changes, while a
+    // finger drags (never with momentum), become document scroll steps; a
+    // horizontal component scrolls only horizontally.
+    void scrollViewDidScroll(pf::ScrollView& v) override;
+    void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
+    void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
+    void resetTransparentScroll();
+    void scrollWithOffset(pg::Point offset);
+    const pf::Ref<CustomScrollView>& transparentScroll() const { return m_transparentScroll; }
+    // Touches reach the view through the transparent scroll view; the
+    // touch handling of the caret and selection is not built yet.
+    void touchesBeganWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesMovedWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    void touchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override {}
+
     // The zoom: the layout's scale factor.
     float zoom() const;
     void setZoom(float zoom);
@@ -186,6 +206,10 @@ private:
     std::unique_ptr<CursorProxy> m_cursor;
     std::function<void()> m_cursorChanged;
     SCEngine::SC_CursorRange m_currentSelectionRange;
+    pf::Ref<CustomScrollView> m_transparentScroll;
+    pf::Size m_transparentScrollContentSize;
+    pg::Point m_prevTransparentOffset;
+    bool m_zoomingState = false;
     std::unique_ptr<ScrollIndicator> m_scrollIndicator;
     std::unique_ptr<HorisontalScrollIndicator> m_horisontalScrollIndicator;
     pf::Ref<pf::Timer> m_drawingTimer;

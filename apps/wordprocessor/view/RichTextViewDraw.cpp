@@ -102,9 +102,17 @@ void RichTextView::updateScrollIndicator(float& position, float& length)
 
 void RichTextView::updateHorisontalScrollIndicator(float& position, float& length)
 {
-    // Without the transparent scroll view the content is the view's width.
-    position = 0;
-    length = 1.0f;
+    const double content = m_transparentScroll ? m_transparentScroll->contentSize().w : 0;
+    if (content <= 0)
+    {
+        position = 0;
+        length = 1.0f;
+        return;
+    }
+    length = static_cast<float>(std::min(1.0, std::max(0.1, frame().w / content)));
+    position = static_cast<float>(m_transparentScroll->contentOffset().x / content);
+    if (position + length > 1)
+        position = 1 - length;
 }
 
 void RichTextView::setNewFrame(const pg::Rect& frame, bool reformated)
@@ -150,6 +158,80 @@ void RichTextView::rotateToRect(const pg::Rect& rect)
 {
     setNewFrame(rect, true);
     setNeedsDisplay();
+}
+
+void RichTextView::scrollViewDidScroll(pf::ScrollView& v)
+{
+    if (!tryLock())
+        return;
+    if (!v.isZooming() && !m_zoomingState && (v.isDragging() || !v.isDecelerating()))
+    {
+        const pg::Point offset = v.contentOffset();
+        const pg::Point delta{offset.x - m_prevTransparentOffset.x, offset.y - m_prevTransparentOffset.y};
+        m_prevTransparentOffset = offset;
+        scrollWithOffset(delta);
+    }
+    unlock();
+}
+
+void RichTextView::scrollViewDidEndDraggingWillDecelerate(pf::ScrollView&, bool decelerate)
+{
+    if (!decelerate)
+        resetTransparentScroll();
+}
+
+void RichTextView::scrollViewDidEndDecelerating(pf::ScrollView&)
+{
+    if (!m_zoomingState)
+        resetTransparentScroll();
+}
+
+void RichTextView::resetTransparentScroll()
+{
+    if (!m_transparentScroll)
+        return;
+    m_prevTransparentOffset = pg::Point{m_transparentScroll->contentOffset().x, m_transparentScroll->contentSize().h * 0.5};
+    m_transparentScroll->setContentOffset(m_prevTransparentOffset);
+    if (m_scrollIndicator)
+        m_scrollIndicator->hide();
+    if (m_horisontalScrollIndicator)
+        m_horisontalScrollIndicator->hide();
+}
+
+void RichTextView::scrollWithOffset(pg::Point offset)
+{
+    if (!m_facade || !m_transparentScroll)
+        return;
+    const double width = frame().w;
+    if (offset.x != 0)
+    {
+        m_facade->SetHScroll(-static_cast<int>(m_transparentScroll->contentOffset().x));
+        if (m_transparentScroll->contentSize().w > width)
+        {
+            m_horisontalScrollIndicator->update();
+            if (m_horisontalScrollIndicator->isHidden())
+                m_horisontalScrollIndicator->show();
+        }
+        else
+            m_horisontalScrollIndicator->hide();
+        setNeedsDisplay();
+        return;
+    }
+    if (offset.y == 0)
+        return;
+    int span = 0, focus = 0;
+    m_facade->GetHScrollSpanAndFocus(span, focus);
+    m_transparentScroll->setContentSize(pf::Size{double(span + 4), m_transparentScroll->contentSize().h});
+    const RTEngine::Point<RTEngine::kViewSpace> moved = m_facade->Scroll(0, -static_cast<int>(offset.y));
+    if (moved.x != 0 || moved.y != 0)
+    {
+        m_scrollIndicator->update();
+        if (m_scrollIndicator->isHidden())
+            m_scrollIndicator->show();
+        setNeedsDisplay();
+    }
+    if (width >= m_transparentScroll->contentSize().w)
+        m_horisontalScrollIndicator->hide();
 }
 
 float RichTextView::zoom() const

@@ -39,6 +39,25 @@ RichTextView::~RichTextView()
 
 void RichTextView::doInit()
 {
+    const pg::Rect f = frame();
+    const pf::Ref<RichTextView> self = std::static_pointer_cast<RichTextView>(shared_from_this());
+    m_transparentScrollContentSize = pf::Size{f.w, 200000};
+    m_transparentScroll =
+        CustomScrollView::create(pg::Rect{0, 0, f.w, f.h}, pf::Weak<CustomScrollViewDelegate>(self));
+    m_transparentScroll->setBounces(false);
+    m_transparentScroll->setMaximumZoomScale(2.0);
+    m_transparentScroll->setMinimumZoomScale(0.5);
+    m_transparentScroll->setContentSize(m_transparentScrollContentSize);
+    m_transparentScroll->setBouncesZoom(true);
+    m_transparentScroll->setDirectionalLockEnabled(true);
+    m_prevTransparentOffset = pg::Point{0, m_transparentScrollContentSize.h * 0.5};
+    m_transparentScroll->setContentOffset(m_prevTransparentOffset);
+    m_transparentScroll->setScrollEnabled(true);
+    m_transparentScroll->setShowsHorizontalScrollIndicator(false);
+    m_transparentScroll->setShowsVerticalScrollIndicator(false);
+    m_transparentScroll->setDelaysContentTouches(false);
+    m_transparentScroll->setDelegate(pf::Weak<pf::ScrollViewDelegate>(self));
+    addSubview(m_transparentScroll);
     m_scrollIndicator.reset(new ScrollIndicator(*this, *this));
     m_horisontalScrollIndicator.reset(new HorisontalScrollIndicator(*this, *this));
 }

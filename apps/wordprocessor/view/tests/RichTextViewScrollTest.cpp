@@ -1,0 +1,134 @@
+// The rich-text view scrolled through its transparent scroll view in a
+// window: a drag scrolls the document, the fling's momentum does not; a
+// horizontal component scrolls only horizontally; the indicator shows
+// while scrolling and hides when the offset is recentred.
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/view/RichTextView.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace wp_rich_text_scroll_test {
+
+using namespace ORX::SC_App;
+using D = pf::Driver;
+
+class ScrollDocument : public ScribentDocument
+{
+public:
+    explicit ScrollDocument(std::unique_ptr<ORX::SCEngine::Scribent_DOM> dom) { m_dom = std::move(dom); }
+};
+
+class ScrollScreen : public RichTextViewController, public ScribentControllerContainer
+{
+public:
+    pf::RecursiveLock& workThreadLock() override { return lock; }
+    ScribentController* controller() override { return &wp; }
+    ScribentWordView* wordView() override { return view.get(); }
+    void registerUndoOperation() override {}
+    void resetUndoOperationStack() override {}
+
+    pf::RecursiveLock lock;
+    ScribentController wp;
+    pf::Ref<RichTextView> view;
+};
+
+class WpRichTextScroll : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+        zvwp::DocumentBuilder builder;
+        for (int i = 0; i < 120; ++i)
+            builder.Paragraph("Paragraph " + std::to_string(i) + " of a document long enough to scroll.");
+        doc.reset(new ScrollDocument(builder.Build()));
+        screen.view = pf::View::create<RichTextView>(pg::Rect{0, 0, 320, 400});
+        screen.view->doInit();
+        screen.view->setViewController(&screen);
+        screen.wp.SetWorkThreadLock(&screen.lock);
+        screen.wp.SetContainer(&screen);
+        {
+            ScribentWorkLock held(screen.lock);
+            screen.view->reloadDocument(doc.get());
+            screen.wp.SetDocument(doc.get());
+        }
+        window->addSubview(screen.view);
+        D::runUntilIdle();
+    }
+    void TearDown() override
+    {
+        {
+            ScribentWorkLock held(screen.lock);
+            screen.wp.Reset();
+        }
+        screen.view->removeFromSuperview();
+        screen.view->reset();
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+    }
+    int firstVisible() { return screen.view->ViewAdapter()->FirstVisibleChar(); }
+
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+    std::unique_ptr<ScrollDocument> doc;
+    ScrollScreen screen;
+};
+
+TEST_F(WpRichTextScroll, DragsScrollFlingsDoNot)
+{
+    EXPECT_EQ(0, firstVisible());
+    // A drag up that rests before lifting: the document scrolls down.
+    D::drag({160, 300}, {160, 150}, 10, 0.2);
+    clock.advance(0.5);
+    D::drag({160, 150}, {160, 150}, 2, 0.3);
+    const int afterDrag = firstVisible();
+    EXPECT_GT(afterDrag, 0);
+    // Recentred after the drag.
+    clock.advance(2);
+    EXPECT_DOUBLE_EQ(100000.0, screen.view->transparentScroll()->contentOffset().y);
+    // A fast flick: only the finger's own movement scrolls.
+    D::drag({160, 300}, {160, 250}, 2, 0.02);
+    const int atLift = firstVisible();
+    clock.advance(3);
+    EXPECT_EQ(atLift, firstVisible());
+    EXPECT_GT(atLift, afterDrag);
+}
+
+TEST_F(WpRichTextScroll, DiagonalStepsScrollOnlyHorizontally)
+{
+    RichTextView& view = *screen.view;
+    const pg::Point start = view.transparentScroll()->contentOffset();
+    view.transparentScroll()->setContentOffset(pg::Point{start.x, start.y + 80});
+    const int down = firstVisible();
+    EXPECT_GT(down, 0);
+    EXPECT_FALSE(view.scrollIndicator()->isHidden());
+    view.scrollWithOffset(pg::Point{5, 80});
+    EXPECT_EQ(down, firstVisible());
+    view.resetTransparentScroll();
+    EXPECT_TRUE(view.scrollIndicator()->isHidden());
+}
+
+} // namespace wp_rich_text_scroll_test
