@@ -171,6 +171,9 @@ public:
     void scrollViewDidScroll(pf::ScrollView& v) override;
     void scrollViewDidEndDraggingWillDecelerate(pf::ScrollView& v, bool decelerate) override;
     void scrollViewDidEndDecelerating(pf::ScrollView& v) override;
+    void scrollViewDidZoom(pf::ScrollView& v) override { scrollViewDidScroll(v); }
+    void scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView& v, pf::View* view, double scale) override;
+    pf::View* viewForZoomingInScrollView(pf::ScrollView&) override { return m_zoomingView.get(); }
     void resetTransparentScroll();
     void scrollWithOffset(pg::Point offset);
     const pf::Ref<CustomScrollView>& transparentScroll() const { return m_transparentScroll; }
@@ -181,9 +184,13 @@ public:
     void touchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override {}
     void touchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override {}
 
-    // The zoom: the layout's scale factor.
+    // The zoom: the layout's scale factor. setZoom sets it and the pinch's
+    // limits (layout scales 0.65 to 2.6 at 1.3); a pinch shows as a layer
+    // transform and lays out once, at its end (zoomAtScale).
     float zoom() const;
     void setZoom(float zoom);
+    void zoomAtScale(float scale);
+    bool isZooming() const { return m_zoomingState; }
 
     const std::unique_ptr<RTEngine::SC_DomAdapter>& domAdapter() const { return m_domAdapter; }
     const std::unique_ptr<ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>>& fontFactory() const { return m_fontFactory; }
@@ -210,6 +217,10 @@ private:
     pf::Size m_transparentScrollContentSize;
     pg::Point m_prevTransparentOffset;
     bool m_zoomingState = false;
+    pf::Ref<pf::View> m_zoomingView;
+    pf::Ref<pf::Timer> m_zoomingTimer;
+    pf::Ref<pf::Timer> m_afterZoomTimer;
+    float m_zoomRateFloat = 1.0f;
     std::unique_ptr<ScrollIndicator> m_scrollIndicator;
     std::unique_ptr<HorisontalScrollIndicator> m_horisontalScrollIndicator;
     pf::Ref<pf::Timer> m_drawingTimer;

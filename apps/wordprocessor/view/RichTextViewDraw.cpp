@@ -164,7 +164,22 @@ void RichTextView::scrollViewDidScroll(pf::ScrollView& v)
 {
     if (!tryLock())
         return;
-    if (!v.isZooming() && !m_zoomingState && (v.isDragging() || !v.isDecelerating()))
+    if (v.isZooming() && m_zoomingView)
+    {
+        // The zooming view's growth since the pinch began, shown as a
+        // transform of this view until the pinch ends.
+        const double growth = m_zoomingView->frame().w / 25.0;
+        if (!m_zoomingState)
+        {
+            m_zoomingState = true;
+            m_zoomRate = static_cast<float>(growth * m_initialZoomLevel);
+        }
+        m_zoomRateFloat = static_cast<float>(growth / m_zoomRate * m_initialZoomLevel);
+        const pg::Rect f = frame();
+        setTransform(pg::Affine::scaling(m_zoomRateFloat, m_zoomRateFloat));
+        setFrame(pg::Rect{0, f.y, f.w, f.h});
+    }
+    else if (!m_zoomingState && (v.isDragging() || !v.isDecelerating()))
     {
         const pg::Point offset = v.contentOffset();
         const pg::Point delta{offset.x - m_prevTransparentOffset.x, offset.y - m_prevTransparentOffset.y};
@@ -234,6 +249,51 @@ void RichTextView::scrollWithOffset(pg::Point offset)
         m_horisontalScrollIndicator->hide();
 }
 
+void RichTextView::scrollViewDidEndZoomingWithViewAtScale(pf::ScrollView&, pf::View*, double scale)
+{
+    zoomAtScale(static_cast<float>(scale));
+}
+
+void RichTextView::zoomAtScale(float scale)
+{
+    if (m_zoomingTimer)
+    {
+        m_zoomingTimer->invalidate();
+        m_zoomingTimer = nullptr;
+    }
+    if (!tryLock())
+    {
+        m_zoomingTimer = pf::Timer::scheduled(kRetrySeconds, false, [this, scale](pf::Timer&) {
+            m_zoomingTimer = nullptr;
+            zoomAtScale(scale);
+        });
+        return;
+    }
+    setTransform(pg::Affine());
+    const pg::Rect f = frame();
+    setFrame(pg::Rect{0, f.y, f.w, f.h});
+    if (m_facade)
+    {
+        const int anchor =
+            m_facade->XyPosToDocPos_MainTextL(RTEngine::Point<RTEngine::kViewSpace>(0, static_cast<int>(f.h / 2)));
+        m_facade->SetScaleFactor(scale * m_initialZoomLevel);
+        m_facade->Update_ScaleFactorChanged(static_cast<unsigned>(std::max(0, anchor)));
+    }
+    setNeedsDisplay();
+    if (m_afterZoomTimer)
+        m_afterZoomTimer->invalidate();
+    m_afterZoomTimer = pf::Timer::scheduled(0.05, false, [this](pf::Timer&) {
+        m_afterZoomTimer = nullptr;
+        if (m_transparentScroll)
+            m_transparentScroll->setContentSize(m_transparentScrollContentSize);
+        resetTransparentScroll();
+        m_zoomingState = false;
+    });
+    if (m_viewController)
+        m_viewController->updateHiddenView();
+    unlock();
+}
+
 float RichTextView::zoom() const
 {
     return m_facade ? m_facade->GetScaleFactor() : m_zoomRate * m_initialZoomLevel;
@@ -244,6 +304,11 @@ void RichTextView::setZoom(float zoom)
     m_initialZoomLevel = zoom;
     if (m_facade)
         m_facade->SetScaleFactor(zoom);
+    if (m_transparentScroll)
+    {
+        m_transparentScroll->setMaximumZoomScale(2.0 / (zoom / 1.3));
+        m_transparentScroll->setMinimumZoomScale(0.5 / (zoom / 1.3));
+    }
 }
 
 } // namespace SC_App

@@ -32,6 +32,10 @@ RichTextView::~RichTextView()
         m_setNeedsDisplayToCursorTimer->invalidate();
     if (m_setNewFrameTimer)
         m_setNewFrameTimer->invalidate();
+    if (m_zoomingTimer)
+        m_zoomingTimer->invalidate();
+    if (m_afterZoomTimer)
+        m_afterZoomTimer->invalidate();
     m_scrollIndicator.reset();
     m_horisontalScrollIndicator.reset();
     reset();
@@ -57,6 +61,11 @@ void RichTextView::doInit()
     m_transparentScroll->setShowsVerticalScrollIndicator(false);
     m_transparentScroll->setDelaysContentTouches(false);
     m_transparentScroll->setDelegate(pf::Weak<pf::ScrollViewDelegate>(self));
+    // The pinch zooms this invisible view; its growth becomes the zoom.
+    m_zoomingView = pf::View::create(pg::Rect{0, m_transparentScrollContentSize.h * 0.5, 25, 25});
+    m_zoomingView->setBackgroundColor(pf::Color{1, 0, 0, 0});
+    m_transparentScroll->addSubview(m_zoomingView);
+    m_transparentScroll->bringSubviewToFront(m_zoomingView.get());
     addSubview(m_transparentScroll);
     m_scrollIndicator.reset(new ScrollIndicator(*this, *this));
     m_horisontalScrollIndicator.reset(new HorisontalScrollIndicator(*this, *this));

@@ -131,4 +131,24 @@ TEST_F(WpRichTextScroll, DiagonalStepsScrollOnlyHorizontally)
     EXPECT_TRUE(view.scrollIndicator()->isHidden());
 }
 
+TEST_F(WpRichTextScroll, PinchZoomsOnceAtItsEnd)
+{
+    RichTextView& view = *screen.view;
+    EXPECT_FLOAT_EQ(1.3f, view.zoom());
+    view.setZoom(1.3f);
+    EXPECT_NEAR(2.0, view.transparentScroll()->maximumZoomScale(), 1e-6);
+    // Spread two fingers: during the pinch only the view's transform
+    // changes; at its end the layout takes the new scale once.
+    D::pinch({160, 200}, 60, 120, 10, 0.3);
+    clock.advance(0.5);
+    EXPECT_FALSE(view.isZooming());
+    EXPECT_GT(view.zoom(), 1.3f);
+    EXPECT_LE(view.zoom(), 2.6f + 1e-4f);
+    EXPECT_TRUE(view.transform().a == 1 && view.transform().d == 1);
+    // A zoom asked for from outside sets the pinch's limits with it.
+    view.setZoom(2.6f);
+    EXPECT_NEAR(1.0, view.transparentScroll()->maximumZoomScale(), 1e-6);
+    EXPECT_NEAR(0.25, view.transparentScroll()->minimumZoomScale(), 1e-6);
+}
+
 } // namespace wp_rich_text_scroll_test
