@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace doc_view_test {
 
@@ -100,6 +102,39 @@ TEST(DocView, CaretSelectionAndZoom)
         const HostResult r = runHost(bad);
         EXPECT_EQ(2, r.status) << bad[3];
         EXPECT_FALSE(std::ifstream(dir + "/x.png").good());
+    }
+}
+
+// The pictures match references committed with them (ZV_UPDATE_SNAPSHOTS=1
+// writes them anew), by the measure of tools/imgdiff.
+TEST(DocView, PicturesMatchTheirReferences)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-snapshots");
+    const std::vector<std::pair<std::string, std::vector<std::string>>> pictures = {
+        {"doc-view-caret", {"--caret", "30"}},
+        {"doc-view-selection", {"--select", "30", "70"}},
+        {"doc-view-zoomed", {"--select", "6", "16", "--zoom", "2", "--size", "320x240"}},
+        {"doc-view-pages", {"--pages"}},
+    };
+    for (const auto& picture : pictures)
+    {
+        SCOPED_TRACE(picture.first);
+        const std::string out = dir + "/" + picture.first + ".png";
+        std::vector<std::string> args = {"doc-view", kFixture, out};
+        args.insert(args.end(), picture.second.begin(), picture.second.end());
+        const HostResult r = runHost(args);
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/" + picture.first + ".png";
+        const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+        if (update && std::string(update) == "1")
+        {
+            std::ifstream in(out, std::ios::binary);
+            std::ofstream(reference, std::ios::binary) << in.rdbuf();
+            continue;
+        }
+        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        EXPECT_EQ(0, same.status) << same.out << same.err;
     }
 }
 
