@@ -44,7 +44,7 @@ public:
     pg::Point shadow;
 };
 
-class CursorProxy : public RTEngine::iPhoneCursor
+class CursorProxy final : public RTEngine::iPhoneCursor
 {
 public:
     static constexpr double kMarkerWidth = 26;

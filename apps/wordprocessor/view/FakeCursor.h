@@ -5,7 +5,7 @@
 namespace ORX {
 namespace SC_App {
 
-class FakeCursor : public RTEngine::iPhoneCursor
+class FakeCursor final : public RTEngine::iPhoneCursor
 {
 public:
     void Show(int, int, unsigned) override {}
