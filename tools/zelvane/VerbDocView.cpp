@@ -1,10 +1,12 @@
 // zelvane doc-view FILE OUT.png [--password P] [--size WxH] [--zoom Z]
-// [--caret POS] [--select A B] [--pages]: binds FILE, opened as the word processor
+// [--caret POS] [--select A B] [--pages] [--text]: binds FILE, opened as the word processor
 // opens it, to a rich-text view of W x H points (320 x 416 by default),
 // places the caret or the selection with its markers as the controller
 // would, draws the view with its layers (the caret steady) and writes the
 // PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
-// "selection A B". With --pages the page preview is drawn instead, over the
+// "selection A B"; with --text first one line per drawn line of text,
+// 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
+// With --pages the page preview is drawn instead, over the
 // view's document adapter and fonts (nothing printed). A file it cannot
 // read, a bad size, zoom or position: one line, exit 2.
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +36,7 @@ namespace doc_view_verb {
 
 using namespace ORX::SC_App;
 
-const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--pages]";
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--pages] [--text]";
 
 // The screen around the view: its lock and controller.
 class ViewScreen : public RichTextViewController, public ScribentControllerContainer
@@ -64,6 +67,7 @@ int runDocView(const std::vector<std::string>& args)
     double width = 320, height = 416, zoom = 1.3;
     double caret = -1, anchor = -1, cursor = -1;
     bool pages = false;
+    bool text = false;
     const std::string usage = std::string("usage: zelvane doc-view ") + kUsage;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -100,6 +104,8 @@ int runDocView(const std::vector<std::string>& args)
         }
         else if (a == "--pages" && !pages)
             pages = true;
+        else if (a == "--text" && !text)
+            text = true;
         else if (a.compare(0, 2, "--") != 0)
             files.push_back(a);
         else
@@ -152,6 +158,11 @@ int runDocView(const std::vector<std::string>& args)
         c.fillRect(pg::Rect{0, 0, width, height});
         c.translateCTM(0, height);
         c.scaleCTM(1, -1);
+        std::map<int, std::map<int, std::string>> lines;
+        if (text)
+            screen.view->setTextSink([&lines](const std::string& piece, int left, int baseline) {
+                lines[baseline][left] += piece;
+            });
         pf::Ref<PageView> preview;
         if (pages)
         {
@@ -163,6 +174,21 @@ int runDocView(const std::vector<std::string>& args)
         else
             screen.view->layer().render(c, 1);
         c.restore();
+        screen.view->setTextSink(nullptr);
+        for (const auto& l : lines)
+        {
+            std::string joined;
+            for (const auto& piece : l.second)
+                joined += piece.second;
+            std::string quoted;
+            for (char ch : joined)
+            {
+                if (ch == '"' || ch == '\\')
+                    quoted += '\\';
+                quoted += ch;
+            }
+            out += "line " + std::to_string(l.first) + " \"" + quoted + "\"\n";
+        }
         CursorProxy* proxy = screen.view->cursor();
         char line[160];
         if (pages)

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace pf {
 class RecursiveLock;
@@ -150,6 +151,11 @@ public:
     void invalidateCache();
     // How many times the document was drawn (for the bounded-work checks).
     int drawCount() const { return m_drawCount; }
+    // Told of every piece of text drawn: its UTF-8 text, left edge and
+    // baseline in view points (none: nothing told).
+    using TextSink = std::function<void(const std::string& text, int left, int baseline)>;
+    void setTextSink(TextSink sink) { m_textSink = std::move(sink); }
+    const TextSink& textSink() const { return m_textSink; }
 
     // The scroll indicators' fractions.
     void updateScrollIndicator(float& position, float& length) override;
@@ -230,6 +236,7 @@ private:
     float m_zoomRate = 1.0f;
     float m_initialZoomLevel = 1.3f;
     int m_drawCount = 0;
+    TextSink m_textSink;
 };
 
 } // namespace SC_App

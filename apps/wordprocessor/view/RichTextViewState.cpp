@@ -13,6 +13,7 @@
 #include "engines/wordprocessing/model/SC_Runs.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/operations/SC_ResolveDocDrawState.h"
+#include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
@@ -21,6 +22,33 @@
 
 namespace ORX {
 namespace SC_App {
+
+namespace {
+
+// The view's device, telling the view's text sink of each piece of text.
+class RichTextViewDevice : public RTEngine::ZV_iPhoneDevice
+{
+public:
+    RichTextViewDevice(pg::Context* context, RTEngine::iPhoneCursor* cursor,
+                       const ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>& fonts, const RichTextView& view)
+        : ZV_iPhoneDevice(context, cursor, fonts), m_view(view)
+    {
+    }
+    int DrawText(const unsigned short* text, unsigned length, bool rightToLeft, const RTEngine::ZV_CharFormat& format,
+                 int left, int right, int baseline, int bottom, int height, bool lastPiece, bool selected,
+                 bool highlighted) override
+    {
+        if (m_view.textSink())
+            m_view.textSink()(ORX::ToUtf8(text, length), left, baseline);
+        return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,
+                                         lastPiece, selected, highlighted);
+    }
+
+private:
+    const RichTextView& m_view;
+};
+
+} // namespace
 
 RichTextView::RichTextView() = default;
 
@@ -100,7 +128,7 @@ void RichTextView::reloadDocument(ScribentDocument* document)
     m_fontFactory.reset(new ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>(new RTEngine::ZV_iPhoneFontFactory(mapper)));
     m_facade.reset(new RTEngine::ZV_RichTextViewSCAdapter(*m_domAdapter, mapper, *m_fontFactory, m_viewRectangle));
     m_cursor.reset(new CursorProxy(this, layer()));
-    m_device.reset(new RTEngine::ZV_iPhoneDevice(pg::currentContext(), m_cursor.get(), *m_fontFactory));
+    m_device.reset(new RichTextViewDevice(pg::currentContext(), m_cursor.get(), *m_fontFactory, *this));
     m_facade->SetDrawingArea(m_viewRectangle);
     m_facade->SetScaleFactor(m_zoomRate * m_initialZoomLevel);
     m_facade->Update_ReformatAll();

@@ -2,6 +2,7 @@
 // or its selection with both markers, at a size and zoom; refused
 // arguments.
 #include "foundation/base/tests/TestTools.h"
+#include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgImage.h"
 #include "tools/zelvane/tests/RunHost.h"
 
@@ -135,6 +136,94 @@ TEST(DocView, PicturesMatchTheirReferences)
         }
         const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
         EXPECT_EQ(0, same.status) << same.out << same.err;
+    }
+}
+
+// Folds runs of white space into one space and trims both ends.
+std::string folded(const std::string& line)
+{
+    std::string out;
+    for (char c : line)
+    {
+        const bool space = c == ' ' || c == '\t' || c == '\f' || c == '\r';
+        if (space && (out.empty() || out.back() == ' '))
+            continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The view of LibreOffice-made fixtures (wpview.fodt converted to .doc and
+// .docx as apps/wordprocessor/core/tests/data/make_fixtures.sh converts its
+// own), at zoom 1 and the page's text width, draws the same lines, in
+// order, as LibreOffice's layout of the same file (its PDF read back with
+// pdftotext -layout), once the known differences are taken out.
+TEST(DocView, LinesAsLibreOfficeLaysThemOut)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftotext");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string data = ZV_SOURCE_DIR "/apps/wordprocessor/view/tests/data/";
+    std::vector<std::string> prefixes;
+    {
+        std::istringstream table(zvtest::readFile(data + "view_line_differences.txt"));
+        for (std::string line; std::getline(table, line);)
+            if (line.size() > 6 && line.compare(0, 2, "\\u") == 0)
+            {
+                const unsigned short unit =
+                    static_cast<unsigned short>(std::strtoul(line.substr(2, 4).c_str(), nullptr, 16));
+                prefixes.push_back(ORX::ToUtf8(&unit, 1));
+            }
+    }
+    ASSERT_FALSE(prefixes.empty());
+    const std::string dir = zvtest::makeTempDir("zv-docview-lo");
+    for (const char* kind : {"doc", "docx"})
+    {
+        SCOPED_TRACE(kind);
+        const std::string fixture = data + "wpview." + kind;
+        const std::string pdf = zvtest::convertWithLibreOffice(fixture, "pdf", dir + "/" + kind);
+        ASSERT_FALSE(pdf.empty());
+        const HostResult text = runProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
+        ASSERT_EQ(0, text.status) << text.err;
+        std::vector<std::string> office;
+        std::istringstream in(text.out);
+        for (std::string line; std::getline(in, line);)
+        {
+            for (const std::string& p : prefixes)
+            {
+                const size_t at = line.find_first_not_of(" \t");
+                if (at != std::string::npos && line.compare(at, p.size(), p) == 0)
+                    line = line.substr(at + p.size());
+            }
+            const std::string f = folded(line);
+            if (!f.empty())
+                office.push_back(f);
+        }
+        // At zoom 1 the view's drawing area is its width less the 2-point
+        // borders: the page's text width (A4 less 2 cm each side) needs
+        // 481.9 + 4 points.
+        const HostResult view = runHost({"doc-view", fixture, dir + "/" + kind + ".png", "--text", "--zoom", "1",
+                                         "--size", "486x4000"});
+        ASSERT_EQ(0, view.status) << view.err;
+        std::vector<std::string> ours;
+        std::istringstream lines(view.out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line.compare(0, 5, "line ") != 0)
+                continue;
+            const size_t open = line.find('"');
+            std::string t = line.substr(open + 1, line.size() - open - 2);
+            std::string unescaped;
+            for (size_t i = 0; i < t.size(); ++i)
+                unescaped += t[i] == '\\' && i + 1 < t.size() ? t[++i] : t[i];
+            const std::string f = folded(unescaped);
+            if (!f.empty())
+                ours.push_back(f);
+        }
+        EXPECT_GT(ours.size(), 60u);
+        EXPECT_EQ(office, ours);
     }
 }
 
