@@ -2,6 +2,7 @@
 // scale 0.7 inside a red frame 2 points wide; a zero-sized view still
 // frames; a busy work-thread lock draws nothing.
 #include "apps/wordprocessor/view/PageView.h"
+#include "apps/wordprocessor/view/PageViewController.h"
 
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
@@ -10,7 +11,12 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/controls/PfBars.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +108,41 @@ TEST_F(WpPageView, BusyLockDrawsNothing)
     EXPECT_EQ(0xFFFFFFFFu, busy->pixel(0, 0));
     draw(*view, 300, 400);
     EXPECT_EQ(1, view->drawCount());
+}
+
+} // namespace wp_page_view_test
+
+namespace wp_page_view_test {
+
+TEST_F(WpPageView, PreviewScreenLaysOutAndDoneDismissesIt)
+{
+    pf::VirtualClock clock;
+    clock.install();
+    pf::Screen::main().configure(pf::Size{320, 480}, 1);
+    pf::Application::shared().reset();
+    {
+        pf::Ref<pf::Window> window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        pf::Ref<pf::ViewController> root = pf::make<pf::ViewController>();
+        pf::ViewController::setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        pf::RecursiveLock lock;
+        pf::Ref<ORX::SC_App::PageViewController> preview =
+            pf::make<ORX::SC_App::PageViewController>(*adapter, fonts, &lock);
+        ASSERT_TRUE(root->presentModalViewController(preview, false));
+        pf::Driver::runUntilIdle();
+        ASSERT_TRUE(preview->pageView());
+        ASSERT_TRUE(preview->pageView()->adapter());
+        EXPECT_FLOAT_EQ(PageView::kPageScale, preview->pageView()->adapter()->GetScaleFactor());
+        EXPECT_EQ(preview.get(), root->modalViewController());
+        ASSERT_TRUE(preview->navigationBar()->topItem()->rightBarButtonItem());
+        EXPECT_TRUE(preview->navigationBar()->topItem()->rightBarButtonItem()->send());
+        clock.advance(1);
+        EXPECT_EQ(nullptr, root->modalViewController());
+        window.reset();
+    }
+    pf::Application::shared().reset();
+    pf::RunLoop::main().runUntilIdle();
+    pf::Clock::install(nullptr);
 }
 
 } // namespace wp_page_view_test
