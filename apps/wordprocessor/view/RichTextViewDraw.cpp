@@ -70,7 +70,18 @@ void RichTextView::setNeedsDisplayToCursor()
         return;
     }
     if (!m_facade->IsCursorInView())
+    {
         m_facade->ScrollToCursor();
+        // The transparent scroll view follows a horizontal move.
+        int span = 0, position = 0;
+        m_facade->GetHScrollSpanAndFocus(span, position);
+        if (position != 0 && m_transparentScroll)
+        {
+            m_transparentScroll->setContentOffset(pg::Point{double(position), m_transparentScroll->contentOffset().y});
+            if (m_horisontalScrollIndicator)
+                m_horisontalScrollIndicator->hide();
+        }
+    }
     unlock();
     setNeedsDisplay();
 }

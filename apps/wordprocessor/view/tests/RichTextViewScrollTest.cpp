@@ -151,4 +151,15 @@ TEST_F(WpRichTextScroll, PinchZoomsOnceAtItsEnd)
     EXPECT_NEAR(0.25, view.transparentScroll()->minimumZoomScale(), 1e-6);
 }
 
+TEST_F(WpRichTextScroll, CaretBroughtIntoView)
+{
+    RichTextView& view = *screen.view;
+    ScribentWorkLock held(screen.lock);
+    const uint32_t far = doc->GetDom()->MainTextStory().GetDocText().GetNumChars() - 10;
+    view.setSelectedRange(ORX::SCEngine::SC_CursorRange(far, far));
+    view.setNeedsDisplayToCursor();
+    EXPECT_TRUE(view.ViewAdapter()->IsCursorInView());
+    EXPECT_GT(firstVisible(), 0);
+}
+
 } // namespace wp_rich_text_scroll_test
