@@ -101,12 +101,12 @@ void RichTextView::doInit()
 
 bool RichTextView::tryLock()
 {
-    return m_viewController && m_viewController->workThreadLock().tryLock();
+    return m_viewController && ScribentWorkLock::TryHold(m_viewController->workThreadLock());
 }
 
 void RichTextView::unlock()
 {
-    m_viewController->workThreadLock().unlock();
+    ScribentWorkLock::Release(m_viewController->workThreadLock());
 }
 
 void RichTextView::computeViewRectangle()

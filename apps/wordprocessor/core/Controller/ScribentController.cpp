@@ -88,6 +88,22 @@ ScribentWorkLock::~ScribentWorkLock()
     m_lock.unlock();
 }
 
+bool ScribentWorkLock::TryHold(pf::RecursiveLock& lock)
+{
+    if (!lock.tryLock())
+        return false;
+    t_heldWorkLocks.push_back(&lock);
+    return true;
+}
+
+void ScribentWorkLock::Release(pf::RecursiveLock& lock)
+{
+    const auto it = std::find(t_heldWorkLocks.rbegin(), t_heldWorkLocks.rend(), &lock);
+    if (it != t_heldWorkLocks.rend())
+        t_heldWorkLocks.erase(std::next(it).base());
+    lock.unlock();
+}
+
 bool ScribentWorkLock::HeldByThisThread(const pf::RecursiveLock& lock)
 {
     return std::find(t_heldWorkLocks.begin(), t_heldWorkLocks.end(), &lock) != t_heldWorkLocks.end();

@@ -65,8 +65,13 @@ public:
     ~ScribentWorkLock();
     ScribentWorkLock(const ScribentWorkLock&) = delete;
     ScribentWorkLock& operator=(const ScribentWorkLock&) = delete;
-    // Whether the calling thread holds lock through a ScribentWorkLock.
+    // Whether the calling thread holds lock through a ScribentWorkLock (or
+    // TryHold).
     static bool HeldByThisThread(const pf::RecursiveLock& lock);
+    // For code that only ever tries the lock (the views on the main thread):
+    // tryLock recorded as a hold of this thread; Release undoes one.
+    static bool TryHold(pf::RecursiveLock& lock);
+    static void Release(pf::RecursiveLock& lock);
 
 private:
     pf::RecursiveLock& m_lock;

@@ -352,6 +352,11 @@ TEST_F(WpController, CallsWithoutTheWorkLockAreRefused)
     open("alpha");
     held.reset();
     EXPECT_THROW(controller->GetSelectedRange(), CsException);
+    // A view that only tries the lock holds it as well while it has it.
+    ASSERT_TRUE(ScribentWorkLock::TryHold(lock));
+    EXPECT_NO_THROW(controller->GetSelectedRange());
+    ScribentWorkLock::Release(lock);
+    EXPECT_THROW(controller->GetSelectedRange(), CsException);
     held.reset(new ScribentWorkLock(lock));
     EXPECT_NO_THROW(controller->GetSelectedRange());
 }
