@@ -391,6 +391,11 @@ bool startSdl(std::string& error)
     // The window surface is a plain framebuffer: SDL would otherwise keep
     // it in a texture of an OpenGL renderer (software OpenGL under Xvfb).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A click on a window that has just gained the focus acts, as a touch
+    // on the device always does. SDL's X11 driver otherwise drops a button
+    // press it reads within 10 ms of a focus change, so a program that reads
+    // both late, in one go, loses the click.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         error = SDL_GetError();
