@@ -80,7 +80,7 @@ def main():
                         "1"]).splitlines()
     failures = []
     if status != 0:
-        failures.append("zelvane-app ended with status %d" % status)
+        failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
     if steady(app.lines) != steady(expected):
         failures.append("the logs differ\n--- zelvane-app\n%s\n--- ui-snapshot\n%s"
                         % ("\n".join(app.lines), "\n".join(expected)))
