@@ -125,9 +125,15 @@ def main():
     return 2
 
 
-if __name__ == "__main__":
+def entry():
     try:
-        sys.exit(main())
+        return main()
     except zvtools.ToolMissing as e:
         print("SKIP:", e)
-        sys.exit(77)
+        return 77
+
+
+if __name__ == "__main__":
+    # Ends without the interpreter's teardown, in which the bridge to
+    # LibreOffice can crash after the whole result is printed.
+    zvtools.run_main(entry)
