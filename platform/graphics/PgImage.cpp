@@ -192,6 +192,8 @@ bool Image::peekSize(const unsigned char* data, size_t length, int& width, int& 
         height = int(h);
         return true;
     }
+    if (peekOtherSize(data, length, width, height))
+        return true;
     return jpegSize(data, length, width, height);
 }
 
@@ -269,7 +271,9 @@ ImageRef Image::fromData(const unsigned char* data, size_t length)
 {
     if (data && isPng(data, length))
         return fromPng(data, length);
-    return fromJpeg(data, length);
+    if (data && length >= 2 && data[0] == 0xFF && data[1] == 0xD8)
+        return fromJpeg(data, length);
+    return fromOther(data, length);
 }
 
 ImageRef Image::subImage(const Rect& r) const

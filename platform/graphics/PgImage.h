@@ -26,9 +26,18 @@ public:
     // any pixel memory is taken).
     static ImageRef fromPng(const unsigned char* data, size_t length);
     static ImageRef fromJpeg(const unsigned char* data, size_t length);
-    // The one entry for picture bytes of either kind, told by signature.
+    // GIF: the first frame on the logical screen; TIFF: the first directory;
+    // BMP: 1 to 32 bits, run-length and bit fields; ICO: the largest entry,
+    // PNG entries included.
+    static ImageRef fromGif(const unsigned char* data, size_t length);
+    static ImageRef fromTiff(const unsigned char* data, size_t length);
+    static ImageRef fromBmp(const unsigned char* data, size_t length);
+    static ImageRef fromIco(const unsigned char* data, size_t length);
+    // The one entry for picture bytes of any of these kinds, told by
+    // signature.
     static ImageRef fromData(const unsigned char* data, size_t length);
-    // Reads width and height from a PNG or JPEG header; false otherwise.
+    // Reads width and height from the header of any kind above; false
+    // otherwise.
     static bool peekSize(const unsigned char* data, size_t length, int& width, int& height);
     // The part of the image inside r (pixels, from the top-left); null when
     // they do not overlap.
@@ -42,6 +51,8 @@ public:
 
 private:
     friend class Context;
+    static bool peekOtherSize(const unsigned char* data, size_t length, int& width, int& height);
+    static ImageRef fromOther(const unsigned char* data, size_t length);
     explicit Image(cairo_surface_t* surface);
     cairo_surface_t* m_surface;
     int m_width;
