@@ -9,6 +9,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneMain.h"
 #include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/controllers/PfViewController.h"
@@ -66,7 +67,10 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         ShellLog::setSink(printLine);
         pf::ViewController::setLogSink(printLine);
     }
-    ZelvaneMain::setViewerClassDefinitions([] { rOza_TabulorViewController::defineViewerClass(); });
+    ZelvaneMain::setViewerClassDefinitions([] {
+        rOza_TabulorViewController::defineViewerClass();
+        ImageViewerController::defineViewerClass();
+    });
     pf::Ref<ZelvaneAppDelegate> delegate = ZelvaneMain::launch();
     std::u16string url16;
     if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))

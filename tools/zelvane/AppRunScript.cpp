@@ -35,6 +35,8 @@
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunNavigation.h"
+#include "tools/zelvane/AppRunViewers.h"
+#include "apps/shell/viewers/ImageViewerController.h"
 #include "tools/zelvane/AppRunSheet.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
@@ -101,6 +103,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunCustody> custody;
     std::unique_ptr<AppRunNavigation> navigation;
     std::unique_ptr<AppRunFileList> fileList;
+    std::unique_ptr<AppRunViewers> viewers;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunScreens> screens;
@@ -547,13 +550,14 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
-        else if (!custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
+        else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
+        viewers->settle();
     }
 
     // What the platform records of a phone's behaviours.
@@ -594,6 +598,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
         ZelvaneMain::setViewerClassDefinitions([] {
             rOza_TabulorViewController::defineViewerClass();
             TabulorViewController::defineViewerClass();
+            ImageViewerController::defineViewerClass();
         });
     m_impl->home = std::move(home);
     m_impl->out = std::move(outFolder);
@@ -601,6 +606,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->options = &m_impl->scriptOptions;
     Impl* impl = m_impl.get();
     m_impl->custody = std::make_unique<AppRunCustody>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->viewers = std::make_unique<AppRunViewers>([impl](const std::string& line) { impl->say(line); });
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });

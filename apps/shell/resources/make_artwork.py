@@ -255,6 +255,14 @@ def play_glyph(d, u, w):
     d.polygon([(7 * u, 4 * u), (19 * u, 12 * u), (7 * u, 20 * u)], fill=WHITE)
 
 
+def prev_glyph(d, u, w):
+    d.polygon([(17 * u, 4 * u), (5 * u, 12 * u), (17 * u, 20 * u)], fill=WHITE)
+
+
+def next_glyph(d, u, w):
+    d.polygon([(7 * u, 4 * u), (19 * u, 12 * u), (7 * u, 20 * u)], fill=WHITE)
+
+
 def mark(side, scale, kind):
     """The selection marks of the multi-select lists (29 points)."""
     img, n = canvas(side, scale)
@@ -320,6 +328,8 @@ def browser_pictures(scale):
         "SendMail": glyph24(scale, mail_glyph),
         "Pause": glyph24(scale, pause_glyph),
         "Play": glyph24(scale, play_glyph),
+        "PrevImage": glyph24(scale, prev_glyph),
+        "NextImage": glyph24(scale, next_glyph),
         "FileTransfers": wifi(24, scale, WHITE),
         "Selected": mark(29, scale, "Selected"),
         "Unselected": mark(29, scale, "Unselected"),

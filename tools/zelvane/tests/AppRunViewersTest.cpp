@@ -1,0 +1,245 @@
+// zelvane app-run's picture viewer and web-based preview in the running
+// application: pictures of every registered kind opened from a folder,
+// fitted, scaled down above 1024 pixels, zoomed, stepped through, shown
+// full screen and in a slide show that ends with the folder; the lines of
+// the viewers and the navigation, and the snapshots against references.
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace app_run_viewers_test {
+
+struct ViewersRun
+{
+    pgtest::TempDir dir;
+    std::string home = dir.path + "/home";
+    std::string out = dir.path + "/out";
+    std::string log;
+
+    ViewersRun()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        std::filesystem::create_directories(home + "/Documents");
+        std::filesystem::create_directories(out);
+    }
+
+    // Runs the script and keeps the viewers' and the navigation's lines.
+    HostResult run(const std::string& script)
+    {
+        const std::string path = dir.path + "/s.txt";
+        std::ofstream(path) << script;
+        const HostResult r = runHost({"app-run", path, "--home", home, "--out", out});
+        std::stringstream lines(r.out);
+        std::string line;
+        const std::regex kept(R"(^(viewer: |web: |present |reload |next|prev|progress|slide-out|snapshot: |touch: ))");
+        const std::regex registration(R"(^viewer: \S+ for )");
+        log.clear();
+        while (std::getline(lines, line))
+            if (std::regex_search(line, kept) && !std::regex_search(line, registration))
+                log += line + "\n";
+        return r;
+    }
+
+    // Each picture against its committed reference.
+    void compare(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const std::string ours = out + "/" + name + ".png";
+            const std::string reference =
+                std::string(ZV_SOURCE_DIR) + "/tools/zelvane/tests/data/snapshots/viewers-" + name + ".png";
+            const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+            if (update && std::string(update) == "1")
+            {
+                std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
+                continue;
+            }
+            const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+            EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+        }
+    }
+};
+
+// The folder's pictures, made with PIL: gradients of several sizes in each
+// registered kind, and a PNG that is not one.
+void makePictures(const std::string& folder)
+{
+    const std::string script =
+        "import sys\nfrom PIL import Image\nd = sys.argv[1] + '/'\n"
+        "def grad(w, h):\n"
+        "    im = Image.new('RGB', (w, h))\n"
+        "    im.putdata([(x * 255 // max(1, w - 1), y * 255 // max(1, h - 1), 128) for y in range(h) for x in range(w)])\n"
+        "    return im\n"
+        "grad(1024, 768).save(d + 'a_1024x768.png')\n"
+        "grad(1025, 10).save(d + 'b_1025x10.png')\n"
+        "grad(2048, 1536).save(d + 'c_2048x1536.jpg')\n"
+        "open(d + 'd_broken.png', 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n broken')\n"
+        "grad(100, 60).convert('P').save(d + 'e_small.gif')\n"
+        "grad(30, 20).save(d + 'f.tif')\n"
+        "grad(30, 20).save(d + 'g.bmp')\n"
+        "grad(32, 32).save(d + 'h.ico')\n";
+    std::filesystem::create_directories(folder);
+    const HostResult r = runProgram(ZV_PYTHON, {"-c", script, folder});
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// Fitting (1024 x 768 kept, 1025 x 10 and 2048 x 1536 scaled down, small
+// pictures at their own size), an unreadable picture ignored, every kind
+// stepped through; a pinch enters full-screen mode, a tap leaves it; a tap
+// on the toolbar's buttons does not enter it; a move does, and in
+// full-screen mode a tap where the hidden bar was brings the bars back.
+TEST(AppRunViewers, PictureViewerFitsScalesAndSteps)
+{
+    ViewersRun app;
+    makePictures(app.home + "/Documents/Pictures");
+    const HostResult r = app.run(R"(launch
+list local /Pictures
+open 0
+tick 1
+snapshot fitted
+pinch 160 228 40 120
+tick 1
+snapshot zoomed
+viewer tap 160 240
+tick 1
+next
+tick 1
+next
+tick 1
+next
+tick 1
+next
+tick 1
+snapshot small
+next
+tick 1
+next
+tick 1
+next
+tick 1
+next check
+prev check
+viewer tap 160 240
+tick 1
+snapshot full
+viewer tap 160 240
+tick 1
+viewer tap 20 470
+tick 1
+viewer drag 160 200
+tick 1
+viewer tap 300 30
+tick 1
+close
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present ImageViewerController public.png Documents/Pictures/a_1024x768.png
+viewer: a_1024x768.png 1024x768 scale 0.3125 zoom 4.8
+viewer: slid in
+snapshot: fitted
+viewer: full screen on
+snapshot: zoomed
+touch: single tap on ScrollView
+viewer: full screen off
+reload 1 ImageViewerController public.png Documents/Pictures/b_1025x10.png
+progress "Loading..." spin cancel=0
+next: YES
+progress-hide
+viewer: b_1025x10.png 1024x10 scale 0.3125 zoom 4.8
+reload 2 ImageViewerController public.jpeg Documents/Pictures/c_2048x1536.jpg
+progress "Loading..." spin cancel=0
+next: YES
+progress-hide
+viewer: c_2048x1536.jpg 1024x768 scale 0.3125 zoom 4.8
+reload 3 ImageViewerController public.png Documents/Pictures/d_broken.png
+viewer: not a picture, d_broken.png
+next: YES
+reload 4 ImageViewerController com.compuserve.gif Documents/Pictures/e_small.gif
+viewer: e_small.gif 100x60 scale 1 zoom 1.5
+next: YES
+snapshot: small
+reload 5 ImageViewerController public.tiff Documents/Pictures/f.tif
+viewer: f.tif 30x20 scale 1 zoom 1.5
+next: YES
+reload 6 ImageViewerController com.microsoft.bmp Documents/Pictures/g.bmp
+viewer: g.bmp 30x20 scale 1 zoom 1.5
+next: YES
+reload 7 ImageViewerController com.microsoft.ico Documents/Pictures/h.ico
+viewer: h.ico 32x32 scale 1 zoom 1.5
+next: YES
+next check: NO
+prev check: YES
+touch: single tap on ScrollView
+viewer: full screen on
+snapshot: full
+touch: single tap on ScrollView
+viewer: full screen off
+reload 6 ImageViewerController com.microsoft.bmp Documents/Pictures/g.bmp
+viewer: g.bmp 30x20 scale 1 zoom 1.5
+touch: single tap on Button
+viewer: full screen on
+touch: single tap on ScrollView
+viewer: full screen off
+slide-out
+viewer: slid out
+)");
+    app.compare({"fitted", "zoomed", "small", "full"});
+}
+
+// The slide show from the first picture: one picture every 3.5 seconds,
+// past the unreadable one, until the last; then it stops, full-screen mode
+// ends and Play shows again.
+TEST(AppRunViewers, SlideShowRunsToTheEndOfTheFolder)
+{
+    ViewersRun app;
+    makePictures(app.home + "/Documents/Pictures");
+    const HostResult r = app.run(R"(launch
+list local /Pictures
+open 2
+tick 1
+viewer play
+tick 3.4
+tick 0.2
+tick 3.5
+tick 3.5
+tick 3.5
+tick 3.5
+tick 3.5
+tick 1
+snapshot stopped
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present ImageViewerController public.jpeg Documents/Pictures/c_2048x1536.jpg
+progress "Loading..." spin cancel=0
+progress-hide
+viewer: c_2048x1536.jpg 1024x768 scale 0.3125 zoom 4.8
+viewer: slid in
+viewer: slideshow on
+viewer: full screen on
+reload 3 ImageViewerController public.png Documents/Pictures/d_broken.png
+viewer: not a picture, d_broken.png
+reload 4 ImageViewerController com.compuserve.gif Documents/Pictures/e_small.gif
+viewer: e_small.gif 100x60 scale 1 zoom 1.5
+reload 5 ImageViewerController public.tiff Documents/Pictures/f.tif
+viewer: f.tif 30x20 scale 1 zoom 1.5
+reload 6 ImageViewerController com.microsoft.bmp Documents/Pictures/g.bmp
+viewer: g.bmp 30x20 scale 1 zoom 1.5
+reload 7 ImageViewerController com.microsoft.ico Documents/Pictures/h.ico
+viewer: h.ico 32x32 scale 1 zoom 1.5
+viewer: slideshow off
+viewer: full screen off
+snapshot: stopped
+)");
+    app.compare({"stopped"});
+}
+
+} // namespace app_run_viewers_test
