@@ -1,0 +1,613 @@
+// HTML and XHTML laid out as a text flow: libxml2's lenient HTML parser
+// (no network, no outside entities, no DTD), then blocks, lines and words
+// drawn with the platform's fonts. No script runs; no style sheet applies
+// beyond the elements' usual look.
+#include "platform/web/PfWebPage.h"
+
+#include "platform/foundation/Utf.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/ui/PfTextDrawing.h"
+#include "platform/web/PfWebFiles.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace pf {
+
+namespace {
+
+// The largest HTML text laid out, and the nesting followed element by
+// element (deeper content is laid out as plain text of its parent's look).
+constexpr size_t kMaxHtmlBytes = size_t(32) << 20;
+constexpr int kMaxStyledDepth = 200;
+
+void initXmlOnce()
+{
+    static const bool done = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)done;
+}
+
+std::string lowerName(const xmlNode* n)
+{
+    std::string s = n->name ? reinterpret_cast<const char*>(n->name) : "";
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string attribute(const xmlNode* n, const char* name)
+{
+    for (const xmlAttr* a = n->properties; a; a = a->next)
+        if (a->name && xmlStrcasecmp(a->name, reinterpret_cast<const xmlChar*>(name)) == 0)
+        {
+            xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+            std::string s = v ? reinterpret_cast<const char*>(v) : "";
+            xmlFree(v);
+            return s;
+        }
+    return std::string();
+}
+
+std::u16string utf16(const std::string& s)
+{
+    std::u16string out;
+    if (!zvplatform::utf::Utf8ToUtf16(s.data(), s.size(), out))
+    {
+        out.clear();
+        for (unsigned char c : s)
+            out += c < 0x80 ? char16_t(c) : u'\uFFFD';
+    }
+    return out;
+}
+
+std::string percentDecoded(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2])))
+        {
+            out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        }
+        else
+            out += s[i];
+    }
+    return out;
+}
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+struct Look
+{
+    bool bold = false;
+    bool italic = false;
+    bool mono = false;
+    bool underline = false;
+    bool pre = false;
+    double size = 16;
+    Color color{0, 0, 0, 1};
+    std::u16string link;
+};
+
+class FontCache
+{
+public:
+    const Font& font(const Look& look)
+    {
+        const auto key = std::make_tuple(look.bold, look.italic, look.mono, look.size);
+        auto it = m_fonts.find(key);
+        if (it != m_fonts.end())
+            return it->second;
+        std::string name = look.mono ? "LiberationMono" : "LiberationSerif";
+        if (look.bold && look.italic)
+            name += "-BoldItalic";
+        else if (look.bold)
+            name += "-Bold";
+        else if (look.italic)
+            name += "-Italic";
+        return m_fonts.emplace(key, Font::fontWithName(name, look.size)).first->second;
+    }
+
+private:
+    std::map<std::tuple<bool, bool, bool, double>, Font> m_fonts;
+};
+
+// One line being filled: words and pictures, placed when the line ends.
+struct LineItem
+{
+    WebRun run;
+    pg::ImageRef picture;
+    double ascent = 0, descent = 0;
+};
+
+class HtmlFlow
+{
+public:
+    HtmlFlow(WebPage& page, FontCache& fonts, const std::string& folder, double left, double right, double top)
+        : m_page(page), m_fonts(fonts), m_folder(folder), m_left(left), m_right(right), m_y(top), m_x(left)
+    {
+    }
+
+    double bottom()
+    {
+        endLine();
+        return m_y;
+    }
+
+    void element(const xmlNode* n, Look look, int depth);
+
+private:
+    void children(const xmlNode* n, const Look& look, int depth);
+    void flatText(const xmlNode* n, const Look& look);
+    void text(const std::string& utf8, const Look& look);
+    void word(const std::u16string& w, const Look& look, bool word = true);
+    void picture(const xmlNode* n);
+    void table(const xmlNode* n, const Look& look, int depth);
+    void endLine(bool evenEmpty = false);
+    void blockBreak(double margin);
+
+    WebPage& m_page;
+    FontCache& m_fonts;
+    const std::string& m_folder;
+    double m_left, m_right;
+    double m_y;
+    double m_x;
+    std::vector<LineItem> m_line;
+    bool m_space = false;    // a blank waits before the next word
+    double m_margin = 0;     // the margin already given at the current y
+    int m_listNumber = 0;
+};
+
+void HtmlFlow::endLine(bool evenEmpty)
+{
+    if (m_line.empty())
+    {
+        if (evenEmpty)
+        {
+            const Font& f = m_fonts.font(Look{});
+            m_y += f.lineHeight();
+        }
+        m_x = m_left;
+        m_space = false;
+        return;
+    }
+    double ascent = 0, descent = 0;
+    for (const LineItem& i : m_line)
+        ascent = std::max(ascent, i.ascent), descent = std::max(descent, i.descent);
+    const double baseline = m_y + ascent;
+    for (LineItem& i : m_line)
+    {
+        if (i.picture)
+        {
+            i.run.rect.y = baseline - i.run.rect.h;
+            m_page.pictures.push_back(WebPicture{i.run.rect, i.picture});
+        }
+        else
+        {
+            i.run.rect.y = baseline - i.ascent;
+            m_page.runs.push_back(std::move(i.run));
+        }
+    }
+    m_line.clear();
+    m_y = baseline + descent;
+    m_x = m_left;
+    m_space = false;
+    m_margin = 0;
+}
+
+void HtmlFlow::blockBreak(double margin)
+{
+    endLine();
+    if (m_page.runs.empty() && m_page.pictures.empty() && m_page.rules.empty())
+        margin = std::max(margin, 8.0);
+    if (margin > m_margin)
+    {
+        m_y += margin - m_margin;
+        m_margin = margin;
+    }
+}
+
+void HtmlFlow::word(const std::u16string& w, const Look& look, bool isWord)
+{
+    const Font& font = m_fonts.font(look);
+    if (font.isNull())
+        return;
+    const double width = TextDrawing::width(w, font);
+    const double space = m_space && !m_line.empty() ? TextDrawing::width(u" ", font) : 0;
+    if (!m_line.empty() && m_x + space + width > m_right && m_x > m_left)
+        endLine();
+    const bool joined = !m_space && !m_line.empty() && m_line.back().run.word && !m_line.back().picture;
+    if (m_space && !m_line.empty())
+        m_x += space;
+    LineItem item;
+    item.run.text = w;
+    item.run.font = font;
+    item.run.color = look.color;
+    item.run.underline = look.underline;
+    item.run.link = look.link;
+    item.run.word = isWord;
+    item.run.joined = joined && isWord;
+    item.run.rect = pg::Rect{m_x, 0, width, font.lineHeight()};
+    item.ascent = font.ascender();
+    item.descent = font.lineHeight() - font.ascender();
+    m_line.push_back(std::move(item));
+    m_x += width;
+    m_space = false;
+    m_margin = 0;
+}
+
+void HtmlFlow::text(const std::string& utf8, const Look& look)
+{
+    const std::u16string t = utf16(utf8);
+    if (look.pre)
+    {
+        // Kept as written: each line of the text a run, blanks included.
+        size_t from = 0;
+        while (from <= t.size())
+        {
+            size_t end = t.find(u'\n', from);
+            if (end == std::u16string::npos)
+                end = t.size();
+            std::u16string piece = t.substr(from, end - from);
+            for (char16_t& c : piece)
+                if (c == u'\t' || c == u'\r')
+                    c = u' ';
+            if (!piece.empty())
+            {
+                m_space = false;
+                const bool wasEmpty = m_line.empty();
+                word(piece, look);
+                if (!wasEmpty)
+                    m_line.back().run.joined = true;
+            }
+            if (end == t.size())
+                break;
+            endLine(true);
+            from = end + 1;
+        }
+        return;
+    }
+    size_t i = 0;
+    while (i < t.size())
+    {
+        if (isBlank(t[i]))
+        {
+            m_space = true;
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < t.size() && !isBlank(t[end]))
+            ++end;
+        word(t.substr(i, end - i), look);
+        i = end;
+    }
+}
+
+void HtmlFlow::picture(const xmlNode* n)
+{
+    const std::string src = percentDecoded(attribute(n, "src"));
+    std::vector<unsigned char> bytes;
+    if (src.empty() || m_folder.empty() || !WebFiles::readRelative(m_folder, src, bytes))
+        return;
+    pg::ImageRef image = pg::Image::fromData(bytes.data(), bytes.size());
+    if (!image)
+        return;
+    double w = image->width(), h = image->height();
+    const double aw = std::atof(attribute(n, "width").c_str()), ah = std::atof(attribute(n, "height").c_str());
+    if (aw > 0 && aw < 100000 && ah > 0 && ah < 100000)
+        w = aw, h = ah;
+    else if (aw > 0 && aw < 100000)
+        h = h * aw / w, w = aw;
+    else if (ah > 0 && ah < 100000)
+        w = w * ah / h, h = ah;
+    const double room = std::max(1.0, m_right - m_left);
+    if (w > room)
+        h = h * room / w, w = room;
+    if (!m_line.empty() && m_x + w > m_right)
+        endLine();
+    if (m_space && !m_line.empty())
+        m_x += 4;
+    LineItem item;
+    item.picture = image;
+    item.run.rect = pg::Rect{m_x, 0, w, h};
+    item.ascent = h;
+    m_line.push_back(std::move(item));
+    m_x += w;
+    m_space = false;
+    m_margin = 0;
+}
+
+void HtmlFlow::flatText(const xmlNode* root, const Look& look)
+{
+    // Iterative: nesting this deep is followed without recursion.
+    const xmlNode* n = root->children;
+    while (n && n != root)
+    {
+        const std::string name = n->type == XML_ELEMENT_NODE ? lowerName(n) : std::string();
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE)
+        {
+            if (n->content)
+                text(reinterpret_cast<const char*>(n->content), look);
+        }
+        else if (n->type == XML_ELEMENT_NODE && name != "script" && name != "style" && n->children)
+        {
+            n = n->children;
+            continue;
+        }
+        while (n != root && !n->next)
+            n = n->parent;
+        if (n == root || !n)
+            break;
+        n = n->next;
+    }
+}
+
+void HtmlFlow::children(const xmlNode* n, const Look& look, int depth)
+{
+    if (depth >= kMaxStyledDepth)
+    {
+        flatText(n, look);
+        return;
+    }
+    for (const xmlNode* c = n->children; c; c = c->next)
+    {
+        if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+        {
+            if (c->content)
+                text(reinterpret_cast<const char*>(c->content), look);
+        }
+        else if (c->type == XML_ELEMENT_NODE)
+            element(c, look, depth + 1);
+    }
+}
+
+void HtmlFlow::table(const xmlNode* n, const Look& look, int depth)
+{
+    // Rows of cells: each row's cells side by side in equal columns.
+    std::vector<const xmlNode*> rows;
+    for (const xmlNode* c = n->children; c; c = c->next)
+    {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        const std::string name = lowerName(c);
+        if (name == "tr")
+            rows.push_back(c);
+        else if (name == "thead" || name == "tbody" || name == "tfoot")
+            for (const xmlNode* r = c->children; r; r = r->next)
+                if (r->type == XML_ELEMENT_NODE && lowerName(r) == "tr")
+                    rows.push_back(r);
+    }
+    size_t columns = 0;
+    std::vector<std::vector<const xmlNode*>> cells;
+    for (const xmlNode* r : rows)
+    {
+        std::vector<const xmlNode*> row;
+        for (const xmlNode* c = r->children; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && (lowerName(c) == "td" || lowerName(c) == "th"))
+                row.push_back(c);
+        columns = std::max(columns, row.size());
+        cells.push_back(std::move(row));
+    }
+    blockBreak(4);
+    if (columns == 0)
+    {
+        children(n, look, depth);
+        blockBreak(4);
+        return;
+    }
+    const double width = (m_right - m_left) / double(columns);
+    for (const auto& row : cells)
+    {
+        double bottom = m_y;
+        for (size_t i = 0; i < row.size(); ++i)
+        {
+            const double left = m_left + width * double(i);
+            HtmlFlow cell(m_page, m_fonts, m_folder, left + 2, std::max(left + 3, left + width - 2), m_y + 2);
+            Look cellLook = look;
+            if (lowerName(row[i]) == "th")
+                cellLook.bold = true;
+            cell.children(row[i], cellLook, depth + 1);
+            bottom = std::max(bottom, cell.bottom() + 2);
+        }
+        m_y = bottom;
+    }
+    m_margin = 0;
+    blockBreak(4);
+}
+
+void HtmlFlow::element(const xmlNode* n, Look look, int depth)
+{
+    const std::string name = lowerName(n);
+    static const char* const skipped[] = {"head", "script", "style", "title", "template", "meta", "link", "base",
+                                          "iframe", "object", "embed", "applet", "frameset", "frame"};
+    for (const char* s : skipped)
+        if (name == s)
+            return;
+    static const char* const blocks[] = {"html", "body", "div", "p", "section", "article", "header", "footer",
+                                         "nav", "main", "aside", "form", "center", "address", "figure",
+                                         "figcaption", "blockquote", "dl", "dt", "dd", "fieldset", "noscript"};
+    if (name == "br")
+    {
+        endLine(true);
+        return;
+    }
+    if (name == "hr")
+    {
+        blockBreak(8);
+        m_page.rules.push_back(pg::Rect{m_left, m_y, m_right - m_left, 1});
+        m_y += 1;
+        m_margin = 0;
+        blockBreak(8);
+        return;
+    }
+    if (name == "img")
+    {
+        picture(n);
+        return;
+    }
+    if (name == "table")
+    {
+        table(n, look, depth);
+        return;
+    }
+    if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
+    {
+        static const double sizes[] = {32, 24, 18.72, 16, 13.28, 10.72};
+        look.size = sizes[name[1] - '1'];
+        look.bold = true;
+        blockBreak(look.size * 0.67);
+        children(n, look, depth);
+        blockBreak(look.size * 0.67);
+        return;
+    }
+    if (name == "ul" || name == "ol" || name == "menu")
+    {
+        blockBreak(depth > 3 ? 0 : 16);
+        const double oldLeft = m_left;
+        const int oldNumber = m_listNumber;
+        m_left = std::min(m_right - 1, m_left + 40);
+        m_x = m_left;
+        m_listNumber = name == "ol" ? 1 : 0;
+        children(n, look, depth);
+        endLine();
+        m_left = oldLeft;
+        m_x = m_left;
+        m_listNumber = oldNumber;
+        blockBreak(depth > 3 ? 0 : 16);
+        return;
+    }
+    if (name == "li")
+    {
+        endLine();
+        m_margin = 1;
+        // The mark hangs left of the item's text.
+        const Font& font = m_fonts.font(look);
+        if (!font.isNull())
+        {
+            const std::u16string mark =
+                m_listNumber > 0 ? utf16(std::to_string(m_listNumber++) + ".") : std::u16string(u"\u2022");
+            const double w = TextDrawing::width(mark, font);
+            LineItem item;
+            item.run.text = mark;
+            item.run.font = font;
+            item.run.color = look.color;
+            item.run.word = false;
+            item.run.rect = pg::Rect{m_left - 6 - w, 0, w, font.lineHeight()};
+            item.ascent = font.ascender();
+            item.descent = font.lineHeight() - font.ascender();
+            m_line.push_back(std::move(item));
+        }
+        m_x = m_left;
+        m_space = false;
+        children(n, look, depth);
+        endLine();
+        return;
+    }
+    if (name == "pre" || name == "listing" || name == "xmp" || name == "plaintext")
+    {
+        look.mono = true;
+        look.pre = true;
+        look.size = 13;
+        blockBreak(13);
+        children(n, look, depth);
+        blockBreak(13);
+        return;
+    }
+    if (name == "a")
+    {
+        const std::string href = attribute(n, "href");
+        if (!href.empty())
+        {
+            look.link = utf16(href);
+            look.underline = true;
+            look.color = Color{0, 0, 0.93, 1};
+        }
+        children(n, look, depth);
+        return;
+    }
+    if (name == "b" || name == "strong")
+        look.bold = true;
+    else if (name == "i" || name == "em" || name == "cite" || name == "var" || name == "dfn")
+        look.italic = true;
+    else if (name == "code" || name == "tt" || name == "kbd" || name == "samp")
+        look.mono = true, look.size = 13;
+    else if (name == "u" || name == "ins")
+        look.underline = true;
+    else if (name == "small")
+        look.size = std::max(6.0, look.size * 0.83);
+    else if (name == "big")
+        look.size = std::min(96.0, look.size * 1.2);
+    else if (name == "th")
+        look.bold = true;
+    for (const char* b : blocks)
+        if (name == b)
+        {
+            const double margin = name == "p" || name == "blockquote" || name == "dl" || name == "figure" ? 16 : 0;
+            const double oldLeft = m_left, oldRight = m_right;
+            blockBreak(margin);
+            if (name == "blockquote" || name == "dd" || name == "figure")
+            {
+                m_left = std::min(m_right - 1, m_left + 40);
+                if (name != "dd")
+                    m_right = std::max(m_left + 1, m_right - 40);
+                m_x = m_left;
+            }
+            children(n, look, depth);
+            endLine();
+            m_left = oldLeft, m_right = oldRight;
+            m_x = m_left;
+            blockBreak(margin);
+            return;
+        }
+    children(n, look, depth);
+}
+
+} // namespace
+
+namespace web_render {
+
+WebPage layoutHtml(const unsigned char* data, size_t length, const std::string& folder, double width)
+{
+    WebPage page;
+    page.kind = WebPage::Kind::Html;
+    page.width = width;
+    if (!data || length > kMaxHtmlBytes || length > size_t(INT32_MAX))
+        return layoutCannotShow(width, 0);
+    initXmlOnce();
+    htmlDocPtr doc = htmlReadMemory(reinterpret_cast<const char*>(data), int(length), nullptr, nullptr,
+                                    HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                                        HTML_PARSE_NOWARNING);
+    FontCache fonts;
+    const double margin = 8;
+    HtmlFlow flow(page, fonts, folder, margin, std::max(margin + 1, width - margin), 0);
+    if (doc)
+    {
+        if (const xmlNode* root = xmlDocGetRootElement(doc))
+            flow.element(root, Look{}, 0);
+    }
+    page.height = flow.bottom() + margin;
+    if (doc)
+        xmlFreeDoc(doc);
+    return page;
+}
+
+} // namespace web_render
+
+} // namespace pf

@@ -1,0 +1,353 @@
+// The document web view: HTML words against python3-lxml's text, what a
+// hostile page may open (only its own pictures inside its folder), the
+// delegate's calls on later turns, the page for kinds it cannot show, links,
+// the content offset, PDF pages (locked, damaged) and malformed HTML.
+#include <gtest/gtest.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/base/tests/PythonOutput.h"
+#include "platform/foundation/Utf.h"
+#include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/web/PfPdfDocument.h"
+#include "platform/web/PfWebFiles.h"
+#include "platform/web/PfWebView.h"
+
+namespace pf_web_view_test {
+
+using namespace pf;
+
+static const bool g_fontsPinned = (pgtest::useTestFonts(), true);
+
+const std::string kData = ZV_SOURCE_DIR "/platform/web/tests/data";
+
+std::u16string fileURL(const std::string& path)
+{
+    std::u16string u;
+    zvplatform::utf::Utf8ToUtf16(("file://" + path).data(), path.size() + 7, u);
+    return u;
+}
+
+std::string utf8(const std::u16string& s)
+{
+    return zvplatform::utf::Utf16ToUtf8(s);
+}
+
+class Recorder : public WebViewDelegate
+{
+public:
+    std::vector<std::string> calls;
+    bool allow = true;
+    bool webViewShouldStartLoad(WebView&, const std::u16string& url, WebViewNavigationType type) override
+    {
+        calls.push_back("should-start " + utf8(url) + " " + std::to_string(int(type)));
+        return allow;
+    }
+    void webViewDidStartLoad(WebView&) override { calls.push_back("did-start"); }
+    void webViewDidFinishLoad(WebView&) override { calls.push_back("did-finish"); }
+    void webViewDidFailLoad(WebView&, const WebError& e) override
+    {
+        calls.push_back("did-fail " + e.domain + " " + std::to_string(e.code));
+    }
+};
+
+struct Loaded
+{
+    Ref<WebView> view = make<WebView>();
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    Loaded(double w = 320, double h = 460)
+    {
+        view->setFrame(pg::Rect{0, 0, w, h});
+        view->setDelegate(Weak<WebViewDelegate>(recorder));
+    }
+    void load(const std::string& path)
+    {
+        view->loadRequest(fileURL(path));
+        RunLoop::main().runUntilIdle();
+    }
+};
+
+std::string joined(const std::vector<std::u16string>& words)
+{
+    std::string out;
+    for (const std::u16string& w : words)
+        out += utf8(w) + "\n";
+    return out;
+}
+
+TEST(PfWebView, HtmlWordsEqualLxmlText)
+{
+    Loaded page;
+    page.load(kData + "/words.html");
+    ASSERT_TRUE(page.view->page());
+    EXPECT_EQ(page.view->page()->kind, WebPage::Kind::Html);
+    const PythonOutput lxml = runPythonScript(
+        "platform/web/tests/lxml_words.py", kData + "/words.html");
+    ASSERT_EQ(lxml.status, 0) << lxml.out;
+    EXPECT_EQ(joined(page.view->page()->words()), lxml.out);
+    // The narrow width wraps the quotation over several lines, inside the
+    // page's margins.
+    double right = 0;
+    for (const WebRun& r : page.view->page()->runs)
+        right = std::max(right, r.rect.x + r.rect.w);
+    EXPECT_LE(right, 320 - 8 + 0.5);
+}
+
+// A page whose script would write a file and whose pictures point outside
+// its folder: no script runs, and only the picture inside the folder is read
+// (every open goes through WebFiles, whose log lists them).
+TEST(PfWebView, HostilePageOpensNothingOutsideItsFolder)
+{
+    std::vector<std::string> log;
+    WebFiles::setLogSink([&](const std::string& line) { log.push_back(line); });
+    pgtest::TempDir cwd;
+    const std::string before = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path);
+    Loaded page;
+    page.load(kData + "/hostile/inner/page.html");
+    std::filesystem::current_path(before);
+    WebFiles::setLogSink(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(cwd.path + "/pwned.txt"));
+    EXPECT_FALSE(std::filesystem::exists(kData + "/hostile/inner/pwned.txt"));
+    const std::string inner = std::filesystem::canonical(kData + "/hostile/inner").string();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "read " + kData + "/hostile/inner/page.html",
+                       "refused ../../secret.png",
+                       "refused /etc/hostname",
+                       "refused file:///etc/hostname",
+                       "refused ../../secret.png",
+                       "refused escape.png",
+                       "read " + inner + "/ok.png",
+                   }));
+    ASSERT_TRUE(page.view->page());
+    ASSERT_EQ(page.view->page()->pictures.size(), 1u);
+    EXPECT_EQ(page.view->page()->pictures[0].rect.w, 20);
+    const std::string words = joined(page.view->page()->words());
+    EXPECT_EQ(words.find("scripted"), std::string::npos);
+    // Links: only an http(s) link reaches the application, which records
+    // it; script and mail links do nothing.
+    Application::shared().reset();
+    for (const WebRun& r : page.view->page()->runs)
+        if (!r.link.empty())
+            page.view->tapAt(pg::Point{r.rect.x + 1, r.rect.y + 1});
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(Application::shared().openedURLs().empty());
+}
+
+TEST(PfWebView, DelegateCallsComeOnLaterTurns)
+{
+    Loaded page;
+    const std::string path = kData + "/words.html";
+    page.view->loadRequest(fileURL(path));
+    EXPECT_TRUE(page.recorder->calls.empty());
+    EXPECT_TRUE(page.view->isLoading());
+    RunLoop::main().runOnce(0);
+    EXPECT_EQ(page.recorder->calls.size(), 2u);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page.recorder->calls, (std::vector<std::string>{"should-start file://" + path + " 5", "did-start",
+                                                              "did-finish"}));
+    EXPECT_FALSE(page.view->isLoading());
+
+    // A link tap asks the delegate with the link type, on a later turn.
+    page.recorder->calls.clear();
+    Application::shared().reset();
+    for (const WebRun& r : page.view->page()->runs)
+        if (!r.link.empty())
+        {
+            page.view->tapAt(pg::Point{r.rect.x + 1, r.rect.y + 1});
+            break;
+        }
+    EXPECT_TRUE(page.recorder->calls.empty());
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page.recorder->calls, std::vector<std::string>{"should-start https://example.org/q4 0"});
+    EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::u16string>{u"https://example.org/q4"});
+
+    // A refused request loads nothing; a stopped one never finishes; a
+    // missing file fails.
+    page.recorder->calls.clear();
+    page.recorder->allow = false;
+    page.view->loadRequest(fileURL(kData + "/hostile/inner/page.html"));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page.recorder->calls.size(), 1u);
+    EXPECT_EQ(page.view->url(), fileURL(path));
+    page.recorder->allow = true;
+    page.recorder->calls.clear();
+    page.view->loadRequest(fileURL(path));
+    page.view->stopLoading();
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(page.recorder->calls.empty());
+    page.view->loadRequest(fileURL(kData + "/missing.html"));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page.recorder->calls.back(), "did-fail NSURLErrorDomain -1100");
+    page.view->loadRequest(u"https://example.org/");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page.recorder->calls.back(), "did-fail NSURLErrorDomain -1002");
+    EXPECT_TRUE(page.view->canGoBack());
+}
+
+TEST(PfWebView, OtherKindsShowTheCannotShowPage)
+{
+    pgtest::TempDir dir;
+    for (const char* name : {"letter.docx", "archive.webarchive", "song.mp3", "noextension"})
+    {
+        std::ofstream(dir.path + "/" + name) << "PK\x03\x04 whatever";
+        Loaded page;
+        page.load(dir.path + "/" + name);
+        ASSERT_TRUE(page.view->page()) << name;
+        EXPECT_EQ(page.view->page()->kind, WebPage::Kind::CannotShow) << name;
+        EXPECT_FALSE(page.view->showsDocument());
+        EXPECT_EQ(joined(page.view->page()->words()), "This\nkind\nof\nfile\ncannot\nbe\nshown\nhere.\n") << name;
+    }
+}
+
+TEST(PfWebView, ContentOffsetFollowsThePage)
+{
+    Loaded page(320, 200);
+    // No page: (0, 0), and setting it does nothing.
+    page.view->setContentOffset(pg::Point{0, 50});
+    EXPECT_EQ(page.view->contentOffset().y, 0);
+    page.load(kData + "/words.html");
+    page.view->setContentOffset(pg::Point{0, 120});
+    EXPECT_EQ(page.view->contentOffset().y, 120);
+    page.view->setContentOffset(pg::Point{0, 1e6});
+    EXPECT_EQ(page.view->contentOffset().y, page.view->page()->height - 200);
+}
+
+// A PDF made with cairo: pages with their boxes, scaled to the width when
+// the page is fitted, drawn; locked when qpdf encrypts it; damaged copies
+// fail cleanly.
+std::string makePdf(const std::string& path)
+{
+    cairo_surface_t* s = cairo_pdf_surface_create(path.c_str(), 200, 100);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 0, 0, 100, 50);
+    cairo_fill(cr);
+    cairo_show_page(cr);
+    cairo_pdf_surface_set_size(s, 300, 400);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_rectangle(cr, 0, 0, 300, 400);
+    cairo_fill(cr);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    return path;
+}
+
+TEST(PfPdfDocument, PagesBoxesDrawingAndLocks)
+{
+    pgtest::TempDir dir;
+    const std::string path = makePdf(dir.path + "/two.pdf");
+    std::shared_ptr<PdfDocument> pdf = PdfDocument::openFile(path);
+    ASSERT_TRUE(pdf);
+    EXPECT_FALSE(pdf->isLocked());
+    ASSERT_EQ(pdf->pageCount(), 2);
+    EXPECT_EQ(pdf->mediaBox(0).w, 200);
+    EXPECT_EQ(pdf->mediaBox(1).h, 400);
+    EXPECT_EQ(pdf->cropBox(1).w, 300);
+    EXPECT_EQ(pdf->mediaBox(2).w, 0);
+    // Under the caller's transform: page 1 at half size.
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(100, 50);
+    c->setFillColor({1, 1, 1, 1});
+    c->fillRect({0, 0, 100, 50});
+    c->translateCTM(0, 50);
+    c->scaleCTM(0.5, -0.5);
+    EXPECT_TRUE(pdf->drawPage(0, *c));
+    EXPECT_EQ(c->snapshot()->pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(c->snapshot()->pixel(60, 30), 0xFFFFFFFFu);
+    EXPECT_FALSE(pdf->drawPage(5, *c));
+
+    // In the view: both pages stacked, fitted to the width.
+    Loaded page(320, 460);
+    page.view->setScalesPageToFit(true);
+    page.load(path);
+    ASSERT_TRUE(page.view->page());
+    ASSERT_EQ(page.view->page()->pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(page.view->page()->pages[0].scale, 1.6);
+    EXPECT_DOUBLE_EQ(page.view->page()->pages[1].rect.y, 160 + 8);
+
+    // Encrypted with a user password: locked, no pages.
+    const std::string locked = dir.path + "/locked.pdf";
+    const int rc = std::system(("qpdf --encrypt u o 256 -- " + path + " " + locked).c_str());
+    ASSERT_EQ(rc, 0) << "qpdf (tools/setup installs it)";
+    std::shared_ptr<PdfDocument> l = PdfDocument::openFile(locked);
+    ASSERT_TRUE(l);
+    EXPECT_TRUE(l->isLocked());
+    EXPECT_EQ(l->pageCount(), 0);
+    EXPECT_FALSE(l->drawPage(0, *c));
+
+    // A broken cross-reference table, truncations and junk: a document
+    // poppler mends or none, never a crash.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> broken = bytes;
+    const std::string text(broken.begin(), broken.end());
+    const size_t xref = text.rfind("xref");
+    ASSERT_NE(xref, std::string::npos);
+    for (size_t i = xref; i < broken.size(); ++i)
+        if (broken[i] >= '0' && broken[i] <= '9')
+            broken[i] = '7';
+    if (std::shared_ptr<PdfDocument> b = PdfDocument::openData(broken))
+        for (int i = 0; i < b->pageCount(); ++i)
+            b->drawPage(i, *c);
+    for (size_t cut : {size_t(10), bytes.size() / 3, bytes.size() / 2, bytes.size() - 10})
+        if (std::shared_ptr<PdfDocument> b = PdfDocument::openData({bytes.begin(), bytes.begin() + long(cut)}))
+            for (int i = 0; i < b->pageCount(); ++i)
+                b->drawPage(i, *c);
+    EXPECT_FALSE(PdfDocument::openData({'%', 'P', 'D', 'F', '-', 'x', 'x', 'x', 'x'}));
+    EXPECT_FALSE(PdfDocument::openData({}));
+}
+
+// Nesting 10,000 deep and an entity expansion bomb: laid out with bounded
+// work, the bomb's entities never expanded.
+TEST(PfWebView, MalformedHtmlStaysBounded)
+{
+    std::string deep = "<p>before</p>";
+    for (int i = 0; i < 10000; ++i)
+        deep += i % 2 ? "<b>" : "<div>";
+    deep += "deep";
+    for (int i = 0; i < 10000; ++i)
+        deep += i % 2 ? "</b>" : "</div>";
+    // libxml2 stops following the nesting at its depth limit (256, without
+    // its huge-document option): the text before it stays.
+    WebPage p = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(deep.data()), deep.size(), "", 320);
+    EXPECT_EQ(joined(p.words()).substr(0, 7), "before\n");
+    EXPECT_LT(p.runs.size(), 3u);
+    // Nesting below the limit but deeper than the styled depth is laid out
+    // as plain text.
+    std::string deep250;
+    for (int i = 0; i < 250; ++i)
+        deep250 += "<span>";
+    deep250 += "inner words";
+    p = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(deep250.data()), deep250.size(), "", 320);
+    EXPECT_EQ(joined(p.words()), "inner\nwords\n");
+
+    std::string bomb = "<!DOCTYPE html [<!ENTITY a \"aaaaaaaaaa\">";
+    for (char e = 'b'; e <= 'j'; ++e)
+    {
+        bomb += std::string("<!ENTITY ") + e + " \"";
+        for (int i = 0; i < 10; ++i)
+            bomb += std::string("&") + char(e - 1) + ";";
+        bomb += "\">";
+    }
+    bomb += "]><html><body><p>&j;</p></body></html>";
+    p = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(bomb.data()), bomb.size(), "", 320);
+    EXPECT_LT(p.runs.size(), 100u);
+
+    const std::string junk = "<<<>>\xff\xfe<p <a href=\"\x01\"><img src=><table><tr><td><table><td></p>&#xFFFFFFFF;&#0;";
+    p = web_render::layoutHtml(reinterpret_cast<const unsigned char*>(junk.data()), junk.size(), "/nonexistent", 10);
+}
+
+} // namespace pf_web_view_test
