@@ -159,7 +159,8 @@ WebPage WebView::render(const std::vector<unsigned char>& bytes, const std::stri
 
 void WebView::relayout()
 {
-    const double w = bounds().w, h = bounds().h;
+    const EdgeInsets& inset = m_scroll->contentInset();
+    const double w = bounds().w, h = std::max(1.0, bounds().h - inset.top - inset.bottom);
     m_laidOutWidth = w;
     std::shared_ptr<PdfDocument> pdf = m_page ? m_page->pdf : nullptr;
     if (m_page && m_page->kind == WebPage::Kind::Pdf && pdf)
@@ -167,7 +168,7 @@ void WebView::relayout()
     else
         m_page = std::make_shared<WebPage>(render(m_bytes, m_mime, m_folder, w, h, m_scalesPageToFit));
     m_canvas->page = m_page;
-    m_scroll->setContentSize(Size{std::max(m_page->width, w), std::max(m_page->height, h)});
+    m_scroll->setContentSize(Size{std::max(m_page->width, w - inset.left - inset.right), std::max(m_page->height, h)});
     placeCanvas();
 }
 
@@ -180,6 +181,12 @@ void WebView::setScalesPageToFit(bool s)
         relayout();
 }
 
+void WebView::setContentInset(const EdgeInsets& inset)
+{
+    m_scroll->setContentInset(inset);
+    placeCanvas();
+}
+
 pg::Point WebView::contentOffset() const
 {
     return m_page ? m_scroll->contentOffset() : pg::Point{0, 0};
@@ -190,8 +197,11 @@ void WebView::setContentOffset(pg::Point p)
     if (!m_page)
         return;
     const Size content = m_scroll->contentSize();
-    const double maxX = std::max(0.0, content.w - bounds().w), maxY = std::max(0.0, content.h - bounds().h);
-    m_scroll->setContentOffset(pg::Point{std::clamp(p.x, 0.0, maxX), std::clamp(p.y, 0.0, maxY)}, false);
+    const EdgeInsets& in = m_scroll->contentInset();
+    const double minX = -in.left, minY = -in.top;
+    const double maxX = std::max(minX, content.w + in.right - bounds().w);
+    const double maxY = std::max(minY, content.h + in.bottom - bounds().h);
+    m_scroll->setContentOffset(pg::Point{std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY)}, false);
     placeCanvas();
 }
 
@@ -328,7 +338,7 @@ void WebView::finish(unsigned generation)
     // A PDF page keeps its document; its bytes are not needed twice.
     if (m_page->kind == WebPage::Kind::Pdf)
         std::vector<unsigned char>().swap(m_bytes);
-    m_scroll->setContentOffset(pg::Point{0, 0}, false);
+    m_scroll->setContentOffset(pg::Point{-m_scroll->contentInset().left, -m_scroll->contentInset().top}, false);
     placeCanvas();
     if (auto d = m_delegate.lock())
         d->webViewDidFinishLoad(*this);

@@ -78,6 +78,10 @@ public:
     void setScalesPageToFit(bool s);
 
     ScrollView& scrollView() { return *m_scroll; }
+    // Room kept around the page (bars laid over the view): the page's top
+    // then sits at offset (-left, -top), its end reachable above the
+    // bottom inset.
+    void setContentInset(const EdgeInsets& inset);
     pg::Point contentOffset() const;
     void setContentOffset(pg::Point p);
     // The page shown; null before the first load finished.

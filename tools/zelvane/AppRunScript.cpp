@@ -37,6 +37,7 @@
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunViewers.h"
 #include "apps/shell/viewers/ImageViewerController.h"
+#include "apps/shell/viewers/WebBasedPreviewController.h"
 #include "tools/zelvane/AppRunSheet.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
@@ -599,6 +600,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
             rOza_TabulorViewController::defineViewerClass();
             TabulorViewController::defineViewerClass();
             ImageViewerController::defineViewerClass();
+            WebBasedPreviewController::defineViewerClass();
         });
     m_impl->home = std::move(home);
     m_impl->out = std::move(outFolder);

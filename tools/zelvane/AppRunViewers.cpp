@@ -4,6 +4,8 @@
 #include "apps/shell/app/ZelvaneApplication.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/viewers/ImageViewerController.h"
+#include "apps/shell/viewers/WebBasedPreviewController.h"
+#include "apps/shell/viewers/WebViewScrollExt.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -59,7 +61,14 @@ bool AppRunViewers::command(const std::string& cmd, ScriptLine& line, bool runni
         const pg::Point p = line.point();
         if (auto* images = dynamic_cast<ImageViewerController*>(full))
             images->scrollView()->setContentOffset(p, false);
-        m_say("viewer: offset " + number(p.x) + " " + number(p.y));
+        else if (auto* web = dynamic_cast<WebBasedPreviewController*>(full))
+            WebViewScrollExt::setContentOffset(*web->webView(), p);
+        pg::Point now = p;
+        if (auto* images = dynamic_cast<ImageViewerController*>(full))
+            now = images->scrollView()->contentOffset();
+        else if (auto* web = dynamic_cast<WebBasedPreviewController*>(full))
+            now = WebViewScrollExt::contentOffset(*web->webView());
+        m_say("viewer: offset " + number(now.x) + " " + number(now.y));
     }
     pf::Driver::runUntilIdle();
     settle();

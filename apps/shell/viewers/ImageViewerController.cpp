@@ -198,6 +198,9 @@ void ImageViewerController::resampleImage(const pf::ImageRef& picture, unsigned 
         pf::ImageRef scaled;
         if (std::unique_ptr<pg::Context> c = pg::Context::createBitmap(w, h))
         {
+            // Drawn with y pointing down, as views draw.
+            c->translateCTM(0, h);
+            c->scaleCTM(1, -1);
             picture->drawInRect(*c, pg::Rect{0, 0, double(w), double(h)});
             scaled = pf::Image::withBitmap(c->snapshot());
         }

@@ -242,4 +242,109 @@ snapshot: stopped
     app.compare({"stopped"});
 }
 
+// The web-based preview: an HTML page (the progress alert and the file
+// processing notices around its load), scrolled, kept through a kill and
+// brought back at its offset after the load; a link to the web recorded, not
+// opened; a PDF's pages fitted to the width; a kind the view cannot show.
+TEST(AppRunViewers, WebPreviewLoadsRestoresAndShowsKinds)
+{
+    ViewersRun app;
+    const std::string web = app.home + "/Documents/Web";
+    std::filesystem::create_directories(web);
+    std::filesystem::copy_file(ZV_SOURCE_DIR "/platform/web/tests/data/words.html", web + "/words.html");
+    std::ofstream(web + "/note.rtf") << "{\\rtf1 hello}";
+    const HostResult made = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import sys, cairo\ns = cairo.PDFSurface(sys.argv[1], 300, 400)\nc = cairo.Context(s)\n"
+                    "c.set_source_rgb(0.8, 0.1, 0.1); c.rectangle(20, 20, 160, 90); c.fill()\n"
+                    "c.show_page()\nc.set_source_rgb(0.1, 0.2, 0.8); c.rectangle(0, 0, 300, 400); c.fill()\n"
+                    "c.show_page(); s.finish()\n",
+                    web + "/pages.pdf"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const HostResult r = app.run(R"(launch
+list local /Web
+open 2
+tick 1
+snapshot html
+viewer tap 115 171
+tick 1
+print log
+viewer offset 0 120
+app background
+kill
+launch
+tick 1
+snapshot html-restored
+viewer tap 30 40
+tick 1
+list local /Web
+open 1
+tick 1
+snapshot pdf
+viewer tap 160 300
+tick 1
+viewer tap 160 300
+tick 1
+close
+tick 1
+open 0
+tick 1
+snapshot cannot
+close
+tick 1
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present WebBasedPreviewController public.html Documents/Web/words.html
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+progress-hide
+viewer: slid in
+snapshot: html
+touch: single tap on WebCanvas
+viewer: full screen on
+viewer: offset 0 120
+present WebBasedPreviewController public.html Documents/Web/words.html
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+web: restore-data 0 120
+progress-hide
+viewer: slid in
+snapshot: html-restored
+slide-out
+touch: single tap on Button
+viewer: slid out
+present WebBasedPreviewController com.adobe.pdf Documents/Web/pages.pdf
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+progress-hide
+viewer: slid in
+snapshot: pdf
+touch: single tap on WebCanvas
+viewer: full screen on
+touch: single tap on WebCanvas
+viewer: full screen off
+slide-out
+viewer: slid out
+present WebBasedPreviewController public.rtf Documents/Web/note.rtf
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+progress-hide
+viewer: slid in
+snapshot: cannot
+slide-out
+viewer: slid out
+)");
+    EXPECT_NE(r.out.find("recorded: opened https://example.org/q4"), std::string::npos) << r.out;
+    app.compare({"html", "html-restored", "pdf", "cannot"});
+}
+
 } // namespace app_run_viewers_test

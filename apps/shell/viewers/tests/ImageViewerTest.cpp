@@ -9,6 +9,7 @@
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "platform/controls/PfImageView.h"
 #include "platform/graphics/PgContext.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfBundle.h"
@@ -251,6 +252,22 @@ TEST_F(ImageViewerTest, SlideShowStopsAtTheLastPicture)
     EXPECT_TRUE(viewer->prevButton()->isEnabled());
     // At the last picture without a show, the show button is disabled.
     EXPECT_FALSE(viewer->slideShowButton()->isEnabled());
+}
+
+// A picture scaled down keeps its top at the top.
+TEST_F(ImageViewerTest, ScaledDownPicturesStayUpright)
+{
+    std::unique_ptr<pg::Context> c = pg::Context::createBitmap(2000, 1000);
+    c->setFillColor({0, 0, 1, 1});
+    c->fillRect({0, 0, 2000, 500}); // the lower half: y points up here
+    c->setFillColor({1, 0, 0, 1});
+    c->fillRect({0, 500, 2000, 500});
+    const std::string path = home.root + "/halves.png";
+    ASSERT_TRUE(c->savePng(path));
+    open({path});
+    ASSERT_EQ(viewer->image()->size().w, 1024);
+    EXPECT_EQ(viewer->image()->bitmap()->pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(viewer->image()->bitmap()->pixel(10, 500), 0xFF0000FFu);
 }
 
 // A quick Next while a large picture is scaled down: the scaled picture of
