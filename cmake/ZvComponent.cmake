@@ -122,9 +122,11 @@ set(ZV_TEST_TIMEOUT 1500 CACHE STRING "Seconds a CTest entry may run before it f
 
 # Sanitizer settings every test runs with: any report fails the test.
 # ThreadSanitizer's suppressions (cmake/ZvTsan.supp) each say why the report
-# is false and which test shows it.
+# is false and which test shows it; LeakSanitizer's (cmake/ZvLsan.supp) name
+# the library whose leak they are.
 set(ZV_TEST_ENVIRONMENT
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvLsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/ZvTsan.supp")
 
