@@ -278,8 +278,10 @@ struct Runner
                                         static_cast<uint32_t>(bytes[at + 3]) << 24);
         };
         auto i16 = [&](size_t at) { return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8); };
-        if (pg::Image::peekSize(bytes.data(), bytes.size(), width, height))
-            kind = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' ? 6 : 5;
+        const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
+        const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+        if ((png || jpeg) && pg::Image::peekSize(bytes.data(), bytes.size(), width, height))
+            kind = png ? 6 : 5;
         else if (bytes.size() >= 40 && bytes[0] == 'B' && bytes[1] == 'M')
         {
             // A bitmap file: the size from its header.

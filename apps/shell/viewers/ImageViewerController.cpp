@@ -400,14 +400,9 @@ void ImageViewerController::didRotateFromInterfaceOrientation(pf::InterfaceOrien
     FullScreenDocumentViewer::didRotateFromInterfaceOrientation(from);
     if (!isViewLoaded() || !view().window())
         return;
-    const pg::Rect wb = view().window()->bounds();
-    const pf::DeviceOrientation device = pf::Application::shared().deviceOrientation();
-    pg::Affine t;
-    pg::Rect bounds{0, 0, wb.w, wb.h};
-    if (device == pf::DeviceOrientation::LandscapeLeft)
-        t = pg::Affine{0, 1, -1, 0, 0, 0}, bounds = pg::Rect{0, 0, wb.h, wb.w};
-    else if (device == pf::DeviceOrientation::LandscapeRight)
-        t = pg::Affine{0, -1, 1, 0, 0, 0}, bounds = pg::Rect{0, 0, wb.h, wb.w};
+    // The platform turns the viewer's view with the interface (as it turns
+    // the window's other root views); the viewer moves its bars and the
+    // picture.
     hideNavigationBar();
     pf::View::beginAnimations("AnimateWebViewController", nullptr);
     pf::View::setAnimationDelegate(shared_from_this());
@@ -417,10 +412,9 @@ void ImageViewerController::didRotateFromInterfaceOrientation(pf::InterfaceOrien
     });
     if (m_scrollView)
         centerImageInScrollViewIfNecessary(*m_scrollView);
-    view().setTransform(t);
-    view().setBounds(bounds);
     pf::View::commitAnimations();
-    const pf::InterfaceOrientation o = interfaceOrientation();
+    // The interface's orientation as the status bar now has it.
+    const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
     if (o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight)
     {
         if (!inFullScreenMode())

@@ -395,13 +395,8 @@ void WebBasedPreviewController::willRotateToInterfaceOrientationDuration(pf::Int
     FullScreenDocumentViewer::willRotateToInterfaceOrientationDuration(o, seconds);
     if (!isViewLoaded() || !view().window())
         return;
-    const pg::Rect wb = view().window()->bounds();
-    pg::Affine t;
-    pg::Rect bounds{0, 0, wb.w, wb.h};
-    if (o == pf::InterfaceOrientation::LandscapeRight)
-        t = pg::Affine{0, 1, -1, 0, 0, 0}, bounds = pg::Rect{0, 0, wb.h, wb.w};
-    else if (o == pf::InterfaceOrientation::LandscapeLeft)
-        t = pg::Affine{0, -1, 1, 0, 0, 0}, bounds = pg::Rect{0, 0, wb.h, wb.w};
+    // The platform turns the viewer's view with the interface (as it turns
+    // the window's other root views); the preview moves its bars.
     hideNavigationBar();
     pf::View::beginAnimations("AnimateWebViewController", nullptr);
     pf::View::setAnimationDelegate(shared_from_this());
@@ -411,8 +406,6 @@ void WebBasedPreviewController::willRotateToInterfaceOrientationDuration(pf::Int
         if (device == pf::DeviceOrientation::Portrait || device == pf::DeviceOrientation::PortraitUpsideDown)
             static_cast<WebBasedPreviewController&>(d).showNavigationBar();
     });
-    view().setTransform(t);
-    view().setBounds(bounds);
     pf::View::commitAnimations();
     if ((o == pf::InterfaceOrientation::LandscapeRight || o == pf::InterfaceOrientation::LandscapeLeft) &&
         !inFullScreenMode())

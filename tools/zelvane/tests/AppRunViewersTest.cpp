@@ -347,4 +347,54 @@ viewer: slid out
     app.compare({"html", "html-restored", "pdf", "cannot"});
 }
 
+// Turning to landscape enters full-screen mode (the preview before the
+// turn, the picture viewer after it); back in portrait the bars return.
+TEST(AppRunViewers, RotationEntersAndLeavesFullScreen)
+{
+    ViewersRun app;
+    makePictures(app.home + "/Documents/Pictures");
+    std::filesystem::create_directories(app.home + "/Documents/Page");
+    std::filesystem::copy_file(ZV_SOURCE_DIR "/platform/web/tests/data/words.html",
+                               app.home + "/Documents/Page/words.html");
+    const HostResult r = app.run(R"(launch
+list local /Page
+open 0
+tick 1
+rotate landscapeleft
+tick 1
+rotate portrait
+tick 1
+close
+tick 1
+list local /Pictures
+open 4
+tick 1
+rotate landscaperight
+tick 1
+rotate portrait
+tick 1
+print tree
+)");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(app.log, R"(present WebBasedPreviewController public.html Documents/Page/words.html
+web: processing starts, "Loading a File"
+progress "Loading" spin cancel=1
+web: loaded
+web: processing ends
+progress-hide
+viewer: slid in
+viewer: full screen on
+viewer: full screen off
+slide-out
+viewer: slid out
+present ImageViewerController com.compuserve.gif Documents/Pictures/e_small.gif
+viewer: e_small.gif 100x60 scale 1 zoom 1.5
+viewer: slid in
+viewer: full screen on
+viewer: full screen off
+)");
+    // The navigation bar is back on the viewer.
+    EXPECT_NE(r.out.find("NavigationBar"), std::string::npos);
+}
+
 } // namespace app_run_viewers_test
