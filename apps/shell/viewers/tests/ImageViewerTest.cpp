@@ -283,4 +283,40 @@ TEST_F(ImageViewerTest, AnOvertakenScalingIsDropped)
     EXPECT_EQ(viewer->navigationBar()->topItem()->title(), u"next.png");
 }
 
+// The in-call status bar: a thinner bar is laid out before its change, a
+// thicker one after it; only while the interface is and stays portrait.
+TEST_F(ImageViewerTest, StatusBarChangesLayOutTheView)
+{
+    open({picture("a.png", 30, 20)});
+    ASSERT_EQ(viewer->prevStatusBarRect().h, 20);
+    EXPECT_EQ(viewer->futureInterfaceorientation(), 1);
+    pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
+    auto frameInfo = [](const pg::Rect& r) {
+        pf::Value::Dictionary d;
+        d[pf::ApplicationStatusBarFrameUserInfoKey] = pf::valueWithRect(r);
+        return pf::Value(std::move(d));
+    };
+    // Growing (20 to 40): nothing before the change.
+    centre.post(pf::ApplicationWillChangeStatusBarFrameNotification, nullptr, frameInfo({0, 0, 320, 40}));
+    EXPECT_EQ(viewer->view().frame().y, 0);
+    // Shrinking (20 to 10): laid out before it, below the new bar.
+    centre.post(pf::ApplicationWillChangeStatusBarFrameNotification, nullptr, frameInfo({0, 0, 320, 10}));
+    EXPECT_EQ(viewer->view().frame().y, 10);
+    EXPECT_EQ(viewer->view().frame().h, 470);
+    // The changed notice records the bar as it is now.
+    centre.post(pf::ApplicationDidChangeStatusBarFrameNotification, nullptr, frameInfo({0, 0, 320, 20}));
+    EXPECT_EQ(viewer->prevStatusBarRect().h, 20);
+    // An announced landscape interface stops the layout; unknown values are
+    // ignored.
+    pf::Value::Dictionary o;
+    o[pf::ApplicationStatusBarOrientationUserInfoKey] = pf::Value(int64_t(9));
+    centre.post(pf::ApplicationWillChangeStatusBarOrientationNotification, nullptr, pf::Value(o));
+    EXPECT_EQ(viewer->futureInterfaceorientation(), 1);
+    o[pf::ApplicationStatusBarOrientationUserInfoKey] = pf::Value(int64_t(3));
+    centre.post(pf::ApplicationWillChangeStatusBarOrientationNotification, nullptr, pf::Value(o));
+    EXPECT_EQ(viewer->futureInterfaceorientation(), 3);
+    centre.post(pf::ApplicationWillChangeStatusBarFrameNotification, nullptr, frameInfo({0, 0, 320, 5}));
+    EXPECT_EQ(viewer->view().frame().y, 10);
+}
+
 } // namespace image_viewer_test
