@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class TabulorViewController;
+
 namespace tabulor_screen {
 
 // Loads, saves, exports and operations of all screens still running.
@@ -23,5 +25,8 @@ CsString toCs(const std::u16string& s);
 std::string cellName(int row, int col);
 // The picture of the screen's bundle, or null.
 pf::ImageRef bundleImage(const char* name);
+// Removes the top entry of the screen's state stack when its method is
+// method.
+void popState(TabulorViewController& screen, const char* method);
 
 } // namespace tabulor_screen

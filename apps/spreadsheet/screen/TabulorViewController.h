@@ -59,6 +59,7 @@ class CommandList;
 class FontPickerView;
 class NumberFormat;
 class NumberFormatController;
+class FunctionsCategoriesListController;
 class ProgressObject;
 class Toolbar;
 
@@ -277,13 +278,21 @@ public:
     void hideDoneButton() override;
 
     // -- The formula bar's events --------------------------------------------
-    void formulaBarFunctionButtonPressed() override {}
+    // Opens the insert-function browser over the screen.
+    void formulaBarFunctionButtonPressed() override;
     bool formulaBarCancelButtonPressed(FormulaBar& bar) override;
     void formulaBarEditStateChanged() override;
     void formulaBarDidResignFirstResponder() override {}
     int formulaBarEditWillStart() override { return -1; }
-    // A function chosen in the function browser goes in as a function.
-    void onFormulaSelected(const std::u16string& signature);
+    // A function chosen in the function browser goes in as a function;
+    // the browser is dropped (it asks for its dismissal next).
+    bool onFormulaSelected(const std::u16string& signature);
+    bool onFormulaCanceled();
+    void formulaBarDismissFunctionPicker();
+    FunctionsCategoriesListController* functionsCategoriesListController() const
+    {
+        return m_functionsCategoriesListController.get();
+    }
 
     // -- Done -------------------------------------------------------------
     // Stores the formula bar's changed text; false when it was refused.
@@ -400,6 +409,7 @@ private:
     pf::Ref<WorksheetSelectDlg> m_worksheetSelect;
     pf::Weak<ColorPicker> m_colorPicker;
     pf::Ref<NumberFormatController> m_numFormatController;
+    pf::Ref<FunctionsCategoriesListController> m_functionsCategoriesListController;
     pf::Ref<pf::BarButtonItem> m_doneButton;
     pf::Ref<pf::BarButtonItem> m_rightItemBeforeDone;
     bool m_doneShown = false;

@@ -22,6 +22,7 @@
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
 #include "apps/spreadsheet/gui/sheet/HintView.h"
+#include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
 #include "apps/spreadsheet/panels/numformat/NumberFormatController.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorScreenInternal.h"
@@ -648,7 +649,9 @@ const pf::SelectorTable<ZVViewController>& TabulorViewController::stateMethods()
         {"backgroundColorPick", static_cast<Member>(&TabulorViewController::backgroundColorPick)},
         {"numberFormatPressed", static_cast<Member>(&TabulorViewController::numberFormatPressed)},
         {"showAlignmentComponent", static_cast<Member>(&TabulorViewController::showAlignmentComponent)},
-        {"selectWorksheet", static_cast<Member>(&TabulorViewController::selectWorksheet)}};
+        {"selectWorksheet", static_cast<Member>(&TabulorViewController::selectWorksheet)},
+        {"formulaBarFunctionButtonPressed",
+         static_cast<Member>(&TabulorViewController::formulaBarFunctionButtonPressed)}};
     return table;
 }
 
@@ -669,6 +672,8 @@ StateStorageProtocol* TabulorViewController::stateObjectForName(const std::strin
         return m_worksheetSelect.get();
     if (name == "numFormatController")
         return m_numFormatController.get();
+    if (name == "functionsCategoriesListController")
+        return m_functionsCategoriesListController.get();
     return nullptr;
 }
 
@@ -815,13 +820,58 @@ void TabulorViewController::formulaBarEditStateChanged()
     }
 }
 
-void TabulorViewController::onFormulaSelected(const std::u16string& signature)
+void TabulorViewController::formulaBarFunctionButtonPressed()
+{
+    if (!m_loaded || !m_formulaBar || m_functionsCategoriesListController)
+        return;
+    m_functionsCategoriesListController = pf::make<FunctionsCategoriesListController>();
+    FunctionsCategoriesListController& list = *m_functionsCategoriesListController;
+    list.setTarget(shared_from_this());
+    list.setSelectAction([](pf::Object& t, const std::u16string& fullName) {
+        return static_cast<TabulorViewController&>(t).onFormulaSelected(fullName);
+    });
+    list.setCancelAction([](pf::Object& t) { return static_cast<TabulorViewController&>(t).onFormulaCanceled(); });
+    list.setDismissAction([](pf::Object& t) { static_cast<TabulorViewController&>(t).formulaBarDismissFunctionPicker(); });
+    list.setFirstResponderID(std::static_pointer_cast<pf::Responder>(m_formulaBar));
+    if (m_formulaBar->getIsEditing())
+    {
+        m_formulaBar->setRestoreCursorPosition(true);
+        list.setInterruptedInput(true);
+    }
+    presentModalViewController(m_functionsCategoriesListController, true);
+    stateStackMethods().push_back("formulaBarFunctionButtonPressed");
+    stateStackObjects().push_back("functionsCategoriesListController");
+    tellEdit("functions: open");
+}
+
+bool TabulorViewController::onFormulaSelected(const std::u16string& signature)
 {
     if (!m_formulaBar)
-        return;
+        return false;
     m_formulaBar->addTextAtCursor(signature, true);
+    tellEdit("functions: insert \"" + utf8(signature) + "\"");
     if (HintView* h = m_formulaBar->hint())
         tellEdit("hint \"" + utf8(h->text()) + "\"");
+    if (m_functionsCategoriesListController)
+        m_functionsCategoriesListController->setInterruptedInput(true);
+    m_functionsCategoriesListController.reset();
+    popState(*this, "formulaBarFunctionButtonPressed");
+    return true;
+}
+
+bool TabulorViewController::onFormulaCanceled()
+{
+    if (m_formulaBar)
+        m_formulaBar->setRestoreCursorPosition(true);
+    m_functionsCategoriesListController.reset();
+    popState(*this, "formulaBarFunctionButtonPressed");
+    tellEdit("functions: cancel");
+    return true;
+}
+
+void TabulorViewController::formulaBarDismissFunctionPicker()
+{
+    dismissModalViewController(true);
 }
 
 bool TabulorViewController::applyFormulaBarChanges()

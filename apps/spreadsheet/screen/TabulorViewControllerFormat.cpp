@@ -51,7 +51,9 @@ uint32_t engineColor(const pf::Color& c)
     return byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16;
 }
 
-void popState(TabulorViewController& screen, const char* method)
+} // namespace
+
+void tabulor_screen::popState(TabulorViewController& screen, const char* method)
 {
     std::vector<std::string>& methods = screen.stateStackMethods();
     std::vector<std::string>& objects = screen.stateStackObjects();
@@ -61,8 +63,6 @@ void popState(TabulorViewController& screen, const char* method)
         objects.pop_back();
     }
 }
-
-} // namespace
 
 // Runs an engine change of the selection on the main thread, the queue's
 // operation (if any) finished or waiting first.

@@ -80,6 +80,8 @@ public:
     void addTextAtCursor(const std::u16string& text, bool isFunction);
     void applyAutocorrect();
     bool becomeFirstResponder() override;
+    // The bar takes the keyboard through its text view.
+    bool canBecomeFirstResponder() const override { return m_formulaView != nullptr; }
     bool resignFirstResponder() override;
     void hideHint();
     void cancelButtonPressed();
