@@ -10,6 +10,12 @@
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
+#include "apps/spreadsheet/panels/functions/FunctionDetailCell.h"
+#include "apps/spreadsheet/panels/functions/FunctionDetailViewController.h"
+#include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
+#include "apps/spreadsheet/panels/functions/FunctionsData.h"
+#include "apps/spreadsheet/panels/functions/FunctionsListController.h"
+#include "platform/controls/PfTextView.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
 #include "platform/runtime/PfClock.h"
@@ -93,6 +99,37 @@ void AppRunSheet::settle()
     pf::Driver::runUntilIdle();
 }
 
+void AppRunSheet::sayFunctionBrowser(TabulorViewController& screen)
+{
+    FunctionsCategoriesListController* browser = screen.functionsCategoriesListController();
+    if (!browser)
+    {
+        m_say("functions: closed");
+        return;
+    }
+    auto u8 = [](const std::u16string& t) { return zvplatform::utf::Utf16ToUtf8(t); };
+    pf::ViewController* top = browser->innerNavigationController().topViewController();
+    FunctionsListController* list = browser->functionsListController().get();
+    FunctionDetailViewController* detail = list ? list->detailController().get() : nullptr;
+    std::string text;
+    if (detail && top == detail)
+    {
+        m_say("functions: details \"" + u8(detail->functionCategory()) + "\" \"" +
+              u8(detail->functionNameCell().descriptionTextView().text()) + "\"");
+        return;
+    }
+    if (list && top == list)
+    {
+        for (const std::u16string& k : list->functions())
+            text += (text.empty() ? "" : ", ") + u8(k);
+        m_say("functions: \"" + u8(list->title()) + "\" [" + text + "]");
+        return;
+    }
+    for (const FunctionsData::Category& c : browser->functionsData().categoriesArray())
+        text += (text.empty() ? "" : ", ") + u8(c.name);
+    m_say("functions: categories [" + text + "]");
+}
+
 bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running)
 {
     if (cmd == "menu")
@@ -137,7 +174,69 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
     const int what = line.choice("sheet command", {"state", "set", "select", "offset", "width", "probe", "cell", "menu",
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
                                                    "find-prev", "hold", "release", "export", "swatch", "sheets",
-                                                   "pick", "type-name", "drag-row", "delete-row", "dialog"});
+                                                   "pick", "type-name", "drag-row", "delete-row", "dialog",
+                                                   "panel"});
+    if (what == 25)
+    {
+        // Opens a panel of the tablet screen as its command or the formula
+        // bar's function button does.
+        TabulorViewController& s = sheetScreen(line, running);
+        const int which = line.choice("panel", {"font", "align", "numfmt", "sheets", "functions"});
+        static const char* const names[] = {"font", "align", "numfmt", "sheets", "functions"};
+        switch (which)
+        {
+        case 0: s.fontFormat(); break;
+        case 1: s.showAlignmentComponent(); break;
+        case 2: s.numberFormatPressed(); break;
+        case 3: s.selectWorksheet(); break;
+        default: s.formulaBarFunctionButtonPressed(); break;
+        }
+        settle();
+        m_say(std::string("sheet: panel ") + names[which]);
+        if (which == 4)
+            sayFunctionBrowser(s);
+        return true;
+    }
+    if ((what == 20 || what == 24) && sheetScreen(line, running).functionsCategoriesListController())
+    {
+        // The insert-function browser shown: a tap on a row of its visible
+        // level (with "info", the row's detail button), or its buttons.
+        TabulorViewController& s = sheetScreen(line, running);
+        pf::Ref<FunctionsCategoriesListController> browser =
+            std::static_pointer_cast<FunctionsCategoriesListController>(
+                s.functionsCategoriesListController()->shared_from_this());
+        pf::ViewController* top = browser->innerNavigationController().topViewController();
+        FunctionsListController* list = browser->functionsListController().get();
+        FunctionDetailViewController* detail = list ? list->detailController().get() : nullptr;
+        if (what == 20)
+        {
+            const int row = line.integer("row", 0, 10000);
+            const bool info = line.accept("info");
+            if (top == &browser->innerResourceController())
+                browser->openCategory(row);
+            else if (list && top == list)
+                info ? list->openDetails(row) : list->selectFunction(row);
+            else
+                line.error("the function details have no rows to pick");
+        }
+        else
+        {
+            const int how = line.choice("browser button", {"cancel", "insert", "back"});
+            if (how == 0)
+                browser->onCancel();
+            else if (how == 1)
+            {
+                if (!detail || top != detail)
+                    line.error("no function details are shown");
+                detail->OnInsertButton();
+            }
+            else if (top != &browser->innerResourceController())
+                browser->innerNavigationController().popViewControllerAnimated(true);
+        }
+        settle();
+        sayFunctionBrowser(s);
+        return true;
+    }
     if (what >= 19)
     {
         // The worksheet dialog shown (command 3 opens it).

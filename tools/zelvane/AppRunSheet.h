@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class TabulorViewController;
+
 namespace zelvane {
 
 struct ScriptLine;
@@ -66,6 +68,9 @@ public:
     static void settle();
 
 private:
+    // Prints the level of the insert-function browser on screen.
+    void sayFunctionBrowser(::TabulorViewController& screen);
+
     std::function<void(const std::string&)> m_say;
 };
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes TabulorViewerRes/functionsData.plist, the catalogue of the insert-
-function browser: category 0 holds every function the engine calculates,
+function browser: category 0 holds every function the engine calculates and
+its formula text knows by name (MATCH, which the engine calculates in files
+that hold it, cannot be typed, so it is not listed),
 category 1 the recently used ones (empty), then the ordinary categories.
 Argument lists use ";" between arguments; an argument in brackets may be left
 out, and "..." stands for further arguments of the same kind.
@@ -136,7 +138,6 @@ FUNCTIONS = [
     ("COLUMNS", "array", LOOKUP, "Gives the number of columns of a range or array."),
     ("HLOOKUP", "lookup_value;table;row_index;[range_lookup]", LOOKUP, "Looks for a value in the top row of a table and gives the value of the same column in the row given."),
     ("INDEX", "reference;row;[column];[area]", LOOKUP, "Gives the value at the row and column given within a range."),
-    ("MATCH", "lookup_value;lookup_array;[match_type]", LOOKUP, "Gives the position of a value in a row or column: by default the last value not greater than it in an ascending list, with 0 the first equal value, with -1 the last not smaller in a descending list."),
     ("ROWS", "array", LOOKUP, "Gives the number of rows of a range or array."),
     ("VLOOKUP", "lookup_value;table;column_index;[range_lookup]", LOOKUP, "Looks for a value in the first column of a table and gives the value of the same row in the column given."),
 ]

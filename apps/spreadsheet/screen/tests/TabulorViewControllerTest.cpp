@@ -18,6 +18,11 @@
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/format/NumberFormatManager.h"
 #include "apps/spreadsheet/gui/sheet/CellEditView.h"
+#include "apps/spreadsheet/gui/sheet/FormulaBar.h"
+#include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
+#include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
+#include "apps/spreadsheet/panels/functions/FunctionsData.h"
+#include "apps/spreadsheet/panels/functions/FunctionsListController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/workbook/TCellFormat.h"
@@ -647,6 +652,97 @@ TEST_F(TabletScreen, WorksheetDialogEditsTheWorkbookAndReportsOnce)
     EXPECT_EQ(alerts.size(), 2u);
     for (ZVAlertView* a : alerts)
         a->dismissWithClickedButtonIndex(0, false);
+}
+
+
+namespace {
+
+// The argument list of a catalogue entry with every named argument (kept
+// or, with requiredOnly, only those not in brackets) as a reference to B1.
+std::u16string callOf(const std::u16string& fullName, bool requiredOnly)
+{
+    const size_t l = fullName.find(u'('), r = fullName.rfind(u')');
+    std::u16string call = fullName.substr(0, l + 1);
+    const std::u16string list = fullName.substr(l + 1, r - l - 1);
+    size_t start = 0;
+    bool first = true;
+    while (!list.empty() && start <= list.size())
+    {
+        size_t end = list.find(u';', start);
+        if (end == std::u16string::npos)
+            end = list.size();
+        const std::u16string arg = list.substr(start, end - start);
+        start = end + 1;
+        if (arg == u"..." || (requiredOnly && !arg.empty() && arg[0] == u'['))
+            continue;
+        call += first ? u"B1" : u",B1";
+        first = false;
+    }
+    return call + u")";
+}
+
+} // namespace
+
+TEST_F(TabletScreen, FunctionButtonOpensTheBrowserAndEveryCatalogueFunctionParses)
+{
+    open(kGrid);
+    TabulorController& c = *screen->controller();
+    c.SetActiveCell(TCellRef(30, 2), false);
+    c.SetSelectedRange(TCellRange(30, 2, 30, 2));
+    screen->updateFormulaBar();
+    FormulaBar& bar = *screen->formulaBar();
+
+    // Opened while the bar edits: the input counts as interrupted; a
+    // choice goes into the bar as a function and the browser goes.
+    bar.becomeFirstResponder();
+    settle();
+    ASSERT_TRUE(bar.getIsEditing());
+    screen->formulaBarFunctionButtonPressed();
+    settle();
+    FunctionsCategoriesListController* browser = screen->functionsCategoriesListController();
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(browser->interruptedInput());
+    EXPECT_EQ(screen->stateStackMethods().back(), "formulaBarFunctionButtonPressed");
+    EXPECT_EQ(screen->stateStackObjects().back(), "functionsCategoriesListController");
+    browser->openCategory(2);
+    settle();
+    const std::vector<std::u16string>& math = browser->functionsListController()->functions();
+    browser->functionsListController()->selectFunction(
+        int(std::find(math.begin(), math.end(), u"SQRT") - math.begin()));
+    settle();
+    EXPECT_FALSE(screen->functionsCategoriesListController());
+    EXPECT_TRUE(screen->stateStackMethods().empty() ||
+                screen->stateStackMethods().back() != "formulaBarFunctionButtonPressed");
+    EXPECT_NE(bar.getText().find(u"SQRT("), std::u16string::npos);
+    EXPECT_TRUE(bar.getIsEditing());
+
+    // A cancel gives the keyboard back too.
+    screen->formulaBarFunctionButtonPressed();
+    settle();
+    ASSERT_TRUE(screen->functionsCategoriesListController());
+    EXPECT_TRUE(screen->functionsCategoriesListController()->onCancel());
+    settle();
+    EXPECT_FALSE(screen->functionsCategoriesListController());
+    EXPECT_TRUE(bar.getIsEditing());
+    bar.formulaView()->setText(u"");
+    bar.resignFirstResponder();
+    screen->becomeFirstResponder();
+    settle();
+
+    // Every function of the catalogue, with all its named arguments and
+    // with only the required ones, is a formula the engine takes and
+    // writes back by the same name.
+    const FunctionsData data;
+    ASSERT_FALSE(data.categoriesArray().empty());
+    for (const auto& e : data.categoriesArray()[0].content)
+        for (bool requiredOnly : {false, true})
+        {
+            const std::u16string formula = u"=" + callOf(e.second.fullName, requiredOnly);
+            c.SetActiveCell(TCellRef(40, 5), false);
+            c.SetSelectedRange(TCellRange(40, 5, 40, 5));
+            EXPECT_TRUE(screen->setCellContent(formula)) << std::string(formula.begin(), formula.end());
+            EXPECT_EQ(screen->activeCellText(), formula) << std::string(formula.begin(), formula.end());
+        }
 }
 
 } // namespace tabulor_view_controller_test

@@ -122,7 +122,10 @@ TEST(FunctionsCatalogue, HoldsEveryFunctionTheEngineCalculatesOnceWithItsArgumen
     for (int code = 0; code < 1024; ++code)
     {
         const ORX::TB_Engine::BuiltInFunction* f = registry.find(ORX::TB_Engine::ExcelFunctionCode(code));
-        if (!f->isSupported())
+        // Listed: what the registry calculates and the formula text knows
+        // by name (the engine's function table).
+        if (!f->isSupported() ||
+            !ORX::TB_Engine::FindMatchingFunctionRecord<ORX::TB_Engine::MatchExcelFunctionCode>(code))
             continue;
         const char* name = ORX::TB_Engine::BuiltInFunctionName(code);
         ASSERT_TRUE(name) << code;
@@ -151,6 +154,7 @@ TEST(FunctionsCatalogue, HoldsEveryFunctionTheEngineCalculatesOnceWithItsArgumen
         EXPECT_EQ(homes, 1) << name;
     }
     EXPECT_EQ(supported.size(), cats[0].content.size());
+    EXPECT_EQ(supported.size(), ORX::TB_Engine::kFunctionCount);
     for (size_t i = 2; i < cats.size(); ++i)
         for (const auto& e : cats[i].content)
             EXPECT_TRUE(supported.count(narrow(e.first))) << narrow(e.first);
