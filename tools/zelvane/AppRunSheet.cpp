@@ -175,7 +175,40 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
                                                    "find-prev", "hold", "release", "export", "swatch", "sheets",
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
-                                                   "panel"});
+                                                   "panel", "format", "align"});
+    if (what == 26 || what == 27)
+    {
+        // A cell's number format code, or its alignment and wrap, as the
+        // engine holds them; the active cell and selection come back after.
+        TabulorViewController& s = sheetScreen(line, running);
+        int row = 0, col = 0;
+        const std::string cell = line.next("cell");
+        if (!parseCellName(cell, row, col) || row > 65535 || col > 255)
+            line.error("'" + cell + "': not a cell of the sheet");
+        ORX::TB_App::TabulorController& c = *s.controller();
+        const ORX::TB_Engine::TCellRefEx active = c.ActiveCell();
+        const ORX::TB_Engine::TCellRange selection = c.Model()->GetSelectedRange();
+        c.SetActiveCell(ORX::TB_Engine::TCellRef(row, col), false);
+        if (what == 26)
+        {
+            CsString code;
+            c.Model()->GetActiveCellNumberFormatString(code);
+            m_say("format " + cell + " \"" + zvplatform::utf::Utf16ToUtf8(u16Of(&code)) + "\"");
+        }
+        else
+        {
+            static const char* const hor[] = {"general", "left",    "centre", "right",
+                                              "justify", "fill",    "centre-across", "distributed"};
+            static const char* const ver[] = {"bottom", "centre", "top", "justify", "distributed"};
+            const ORX::TB_Engine::TCellFormat f = c.Engine()->GetActiveCellFormat();
+            const unsigned h = unsigned(f.horAlign), v = unsigned(f.verAlign);
+            m_say("align " + cell + " " + (h < 8 ? hor[h] : "other") + " " + (v < 5 ? ver[v] : "other") + " " +
+                  (f.wrapText ? "wrap" : "nowrap"));
+        }
+        c.SetActiveCell(ORX::TB_Engine::TCellRef(active.row, active.col), false);
+        c.SetSelectedRange(selection);
+        return true;
+    }
     if (what == 25)
     {
         // Opens a panel of the tablet screen as its command or the formula
