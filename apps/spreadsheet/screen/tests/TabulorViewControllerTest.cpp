@@ -12,6 +12,7 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/commands/ImageTable.h"
+#include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
 #include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorModel.h"
@@ -21,6 +22,8 @@
 #include "apps/spreadsheet/gui/sheet/FormulaBar.h"
 #include "apps/spreadsheet/gui/sheet/FormulaTextView.h"
 #include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
+#include "apps/spreadsheet/panels/functions/FunctionDetailCell.h"
+#include "apps/spreadsheet/panels/functions/FunctionDetailViewController.h"
 #include "apps/spreadsheet/panels/functions/FunctionsData.h"
 #include "apps/spreadsheet/panels/functions/FunctionsListController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
@@ -28,6 +31,8 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
+#include "platform/controls/PfPickerView.h"
+#include "platform/controls/PfTextView.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfKeyedArchiver.h"
@@ -743,6 +748,72 @@ TEST_F(TabletScreen, FunctionButtonOpensTheBrowserAndEveryCatalogueFunctionParse
             EXPECT_TRUE(screen->setCellContent(formula)) << std::string(formula.begin(), formula.end());
             EXPECT_EQ(screen->activeCellText(), formula) << std::string(formula.begin(), formula.end());
         }
+}
+
+
+TEST_F(TabletScreen, RestoredPanelsComeBackWithWhatWasPickedInThem)
+{
+    // The font panel with other wheel rows than the active cell's: a
+    // relaunch shows the same rows, and Done applies them.
+    open(kGrid);
+    screen->fontFormat();
+    settle();
+    FontPickerView* font = screen->fontView();
+    ASSERT_TRUE(font);
+    const std::u16string cellName = font->FontName();
+    const uint32_t cellSize = font->FontSize();
+    font->pickerView()->selectRowInComponent(2, 0, false);
+    font->pickerView()->selectRowInComponent(3, 1, false);
+    const std::u16string name = font->FontName();
+    const uint32_t size = font->FontSize();
+    ASSERT_NE(name, cellName);
+    ASSERT_NE(size, cellSize);
+    pf::KeyedArchiver archiver;
+    screen->saveStateWithCoder(archiver);
+    open(kGrid, archiver.finishEncoding());
+    clock.advance(1);
+    settle();
+    font = screen->fontView();
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->FontName(), name);
+    EXPECT_EQ(font->FontSize(), size);
+    screen->onActionDone();
+    settle();
+    EXPECT_FALSE(screen->fontView());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "format: font \"" + std::string(name.begin(), name.end()) + "\" " + std::to_string(size)),
+              lines.end());
+
+    // The function browser with a function's details open comes back the
+    // same, over the screen.
+    screen->formulaBarFunctionButtonPressed();
+    settle();
+    ASSERT_TRUE(screen->functionsCategoriesListController());
+    screen->functionsCategoriesListController()->openCategory(6);
+    settle();
+    screen->functionsCategoriesListController()->functionsListController()->openDetails(1);
+    settle();
+    const std::u16string shown = screen->functionsCategoriesListController()
+                                     ->functionsListController()
+                                     ->detailController()
+                                     ->functionNameCell()
+                                     .descriptionTextView()
+                                     .text();
+    pf::KeyedArchiver again;
+    screen->saveStateWithCoder(again);
+    open(kGrid, again.finishEncoding());
+    clock.advance(1);
+    settle();
+    FunctionsCategoriesListController* browser = screen->functionsCategoriesListController();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->currentCategoryIndex(), 6);
+    ASSERT_TRUE(browser->functionsListController());
+    ASSERT_TRUE(browser->functionsListController()->detailController());
+    EXPECT_EQ(browser->functionsListController()->detailController()->functionNameCell().descriptionTextView().text(),
+              shown);
+    EXPECT_TRUE(browser->onCancel());
+    settle();
 }
 
 } // namespace tabulor_view_controller_test
