@@ -7,13 +7,21 @@
 // "selection A B"; with --text first one line per drawn line of text,
 // 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
 // With --pages the page preview is drawn instead, over the
-// view's document adapter and fonts (nothing printed). A file it cannot
+// view's document adapter, and "pages N" is printed with one line per
+// page, 'page I FIRST "TEXT"' (its first character and first line). A file it cannot
 // read, a bad size, zoom or position: one line, exit 2.
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "apps/wordprocessor/view/PageView.h"
 #include "apps/wordprocessor/view/RichTextView.h"
+#include "engines/richtext/DocumentView.h"
+#include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLine.h"
+#include "engines/richtext/ZV_RichTextPage.h"
+#include "engines/richtext/ZV_RichTextPaginator.h"
+#include "foundation/engine/Utf8.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
@@ -53,11 +61,57 @@ public:
     pf::Ref<RichTextView> view;
 };
 
+// Text between double quotes: " and \\ escaped.
+std::string quoted(const std::string& text)
+{
+    std::string out;
+    for (char ch : text)
+    {
+        if (ch == '"' || ch == '\\')
+            out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
 bool number(const std::string& text, double low, double high, double& out)
 {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end && !*end && out >= low && out <= high;
+}
+
+// "pages N", then 'page I FIRST "TEXT"' per page of the preview: the first
+// character and the text of the page's first line, its paragraph mark or
+// line break dropped. The pages are laid out once more to see their lines.
+std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter)
+{
+    ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
+    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::pair<int, int>> first;
+    paginator.setLineSink([&first](const ORX::RTEngine::ZV_RichTextLine& line,
+                                   const ORX::RTEngine::ZV_RichTextPage& page) {
+        first.emplace(&page, std::make_pair(line.GetAbsBegCharPos(), line.length()));
+    });
+    preview.adapter()->Update_ReformatAll();
+    paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());
+    std::string out = "pages " + std::to_string(paginator.page_count()) + "\n";
+    for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page : paginator.pages())
+    {
+        std::string text;
+        const auto line = first.find(page.get());
+        if (line != first.end() && line->second.first >= 0 && line->second.second > 0)
+        {
+            std::vector<unsigned short> units(static_cast<size_t>(line->second.second), 0);
+            adapter.CopyText(line->second.first, units.data(), line->second.second);
+            while (!units.empty() && (units.back() == 0x2029 || units.back() == 0x2028 || units.back() == 13 ||
+                                      units.back() == 11))
+                units.pop_back();
+            text = ORX::ToUtf8(units.data(), units.size());
+        }
+        out += "page " + std::to_string(page->pageIndex() + 1) + " " + std::to_string(page->firstCharPos()) + " \"" +
+               quoted(text) + "\"\n";
+    }
+    return out;
 }
 
 int runDocView(const std::vector<std::string>& args)
@@ -170,6 +224,7 @@ int runDocView(const std::vector<std::string>& args)
             preview->setWorkThreadLock(&screen.lock);
             preview->createRTEAdapter(*screen.view->domAdapter(), *screen.view->fontFactory());
             preview->layer().render(c, 1);
+            out += pageListing(*preview, *screen.view->domAdapter());
         }
         else
             screen.view->layer().render(c, 1);
@@ -180,14 +235,7 @@ int runDocView(const std::vector<std::string>& args)
             std::string joined;
             for (const auto& piece : l.second)
                 joined += piece.second;
-            std::string quoted;
-            for (char ch : joined)
-            {
-                if (ch == '"' || ch == '\\')
-                    quoted += '\\';
-                quoted += ch;
-            }
-            out += "line " + std::to_string(l.first) + " \"" + quoted + "\"\n";
+            out += "line " + std::to_string(l.first) + " \"" + quoted(joined) + "\"\n";
         }
         CursorProxy* proxy = screen.view->cursor();
         char line[160];

@@ -1,8 +1,10 @@
 #pragma once
 // The word processor's print preview: the open document laid out in pages
-// at scale 0.7 through a view adapter and device of its own, over the
-// rich-text view's document adapter and font factory (which must outlive
-// it), framed by a red border 2 points wide. It draws only while the
+// (where paper breaks them: at one pixel per 20 twips) through a view
+// adapter, device and font factory of its own, over the rich-text view's
+// document adapter (which must outlive it), drawn at scale 0.7 and framed
+// by a red border 2 points wide. The rich-text view's font factory is taken
+// but not used: its fonts are sized for that view's zoom. It draws only while the
 // screen's work-thread lock is free, else it tries again after 0.1 s.
 #include "foundation/engine/Smart_ptr.h"
 #include "platform/ui/PfView.h"
@@ -40,6 +42,10 @@ public:
     void createRTEAdapter(RTEngine::SC_DomAdapter& adapter,
                           const ORX::Smart_ptr<RTEngine::ZV_iPhoneFontFactory>& fonts);
     RTEngine::ZV_RichTextViewSCAdapter* adapter() const { return m_adapter.get(); }
+    // Points of the view per pixel of the layout: the scale 0.7 of page
+    // layout, whose pixels are half those of the normal layout (1 before
+    // the adapter exists).
+    float drawingShrink() const;
     // Nothing at all before the adapter exists.
     void drawRect(const pg::Rect& r) override;
     int drawCount() const { return m_drawCount; }

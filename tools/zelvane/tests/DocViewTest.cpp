@@ -84,10 +84,11 @@ TEST(DocView, CaretSelectionAndZoom)
         }
     EXPECT_GT(blue, 40);
 
-    // The page preview: the pages inside a red frame, nothing printed.
+    // The page preview: the pages inside a red frame, the page count and
+    // each page's first line printed.
     const HostResult pages = runHost({"doc-view", kFixture, dir + "/pages.png", "--pages"});
     ASSERT_EQ(0, pages.status) << pages.err;
-    EXPECT_EQ("", pages.out);
+    EXPECT_EQ("pages 1\npage 1 0 \"Alpha beta gamma delta.\"\n", pages.out);
     pg::ImageRef preview = readPng(dir + "/pages.png");
     ASSERT_TRUE(preview);
     EXPECT_EQ(0xFFFF0000u, preview->pixel(0, 0));
@@ -159,7 +160,9 @@ std::string folded(const std::string& line)
 // .docx as apps/wordprocessor/core/tests/data/make_fixtures.sh converts its
 // own), at zoom 1 and the page's text width, draws the same lines, in
 // order, as LibreOffice's layout of the same file (its PDF read back with
-// pdftotext -layout), once the known differences are taken out.
+// pdftotext -layout), once the known differences are taken out; its page
+// preview has LibreOffice's pages, each beginning with the same line, and
+// breaks them where doc-pages does.
 TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -188,9 +191,17 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
         const HostResult text = runProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
         ASSERT_EQ(0, text.status) << text.err;
         std::vector<std::string> office;
+        // The first line of each page (pdftotext ends each page with a form feed).
+        std::vector<std::string> officeFirst;
+        bool pageBegins = true;
         std::istringstream in(text.out);
         for (std::string line; std::getline(in, line);)
         {
+            for (size_t feed; (feed = line.find('\f')) != std::string::npos;)
+            {
+                pageBegins = true;
+                line.erase(feed, 1);
+            }
             for (const std::string& p : prefixes)
             {
                 const size_t at = line.find_first_not_of(" \t");
@@ -198,8 +209,12 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
                     line = line.substr(at + p.size());
             }
             const std::string f = folded(line);
-            if (!f.empty())
-                office.push_back(f);
+            if (f.empty())
+                continue;
+            office.push_back(f);
+            if (pageBegins)
+                officeFirst.push_back(f);
+            pageBegins = false;
         }
         // At zoom 1 the view's drawing area is its width less the 2-point
         // borders: the page's text width (A4 less 2 cm each side) needs
@@ -224,6 +239,40 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
         }
         EXPECT_GT(ours.size(), 60u);
         EXPECT_EQ(office, ours);
+
+        // The preview breaks the pages where LibreOffice does, and where
+        // doc-pages does.
+        const HostResult preview = runHost({"doc-view", fixture, dir + "/" + kind + "-pages.png", "--pages"});
+        ASSERT_EQ(0, preview.status) << preview.err;
+        std::istringstream listing(preview.out);
+        std::string line;
+        ASSERT_TRUE(std::getline(listing, line));
+        EXPECT_EQ("pages " + std::to_string(officeFirst.size()), line);
+        std::vector<std::string> previewFirst;
+        std::vector<std::string> previewStarts;
+        while (std::getline(listing, line))
+        {
+            const size_t open = line.find('"');
+            ASSERT_NE(std::string::npos, open) << line;
+            previewStarts.push_back(line.substr(0, open - 1));
+            const std::string t = line.substr(open + 1, line.size() - open - 2);
+            std::string unescaped;
+            for (size_t i = 0; i < t.size(); ++i)
+                unescaped += t[i] == '\\' && i + 1 < t.size() ? t[++i] : t[i];
+            previewFirst.push_back(folded(unescaped));
+        }
+        EXPECT_EQ(officeFirst, previewFirst);
+        const HostResult paged = runHost({"doc-pages", fixture});
+        ASSERT_EQ(0, paged.status) << paged.err;
+        std::vector<std::string> pagedStarts;
+        std::istringstream pagedLines(paged.out);
+        while (std::getline(pagedLines, line))
+        {
+            int number = 0, first = 0;
+            if (std::sscanf(line.c_str(), "page %d first=%d", &number, &first) == 2)
+                pagedStarts.push_back("page " + std::to_string(number) + " " + std::to_string(first));
+        }
+        EXPECT_EQ(pagedStarts, previewStarts);
     }
 }
 

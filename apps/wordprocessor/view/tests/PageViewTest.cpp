@@ -4,7 +4,10 @@
 #include "apps/wordprocessor/view/PageView.h"
 #include "apps/wordprocessor/view/PageViewController.h"
 
+#include "engines/richtext/DocPaginate.h"
+#include "engines/richtext/DocumentView.h"
 #include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
 #include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
@@ -23,6 +26,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace wp_page_view_test {
@@ -70,7 +75,7 @@ TEST_F(WpPageView, FramedPagesOnlyOnceLaidOut)
     EXPECT_EQ(0, view->drawCount());
     view->createRTEAdapter(*adapter, fonts);
     ASSERT_TRUE(view->adapter());
-    EXPECT_FLOAT_EQ(PageView::kPageScale, view->adapter()->GetScaleFactor());
+    EXPECT_FLOAT_EQ(PageView::kPageScale * 0.5f, view->drawingShrink());
     std::unique_ptr<pg::Context> after = draw(*view, 300, 400);
     EXPECT_EQ(0xFFFF0000u, after->pixel(0, 0));
     EXPECT_EQ(0xFFFF0000u, after->pixel(1, 200));
@@ -83,6 +88,35 @@ TEST_F(WpPageView, FramedPagesOnlyOnceLaidOut)
     empty->createRTEAdapter(*adapter, fonts);
     draw(*empty, 0, 0);
     EXPECT_EQ(1, empty->drawCount());
+}
+
+// The preview breaks pages where the headless paginator does, though the
+// font factory handed to it is the rich-text view's, at zoom 1.3.
+TEST_F(WpPageView, PagesBreakAsThePaginatorBreaksThem)
+{
+    zvwp::DocumentBuilder builder;
+    for (int i = 0; i < 60; ++i)
+        builder.Paragraph("Paragraph " + std::to_string(i) +
+                          " of the preview, long enough to wrap over more than one line of the page: "
+                          "quick brown words jump over the lazy margin of a page that breaks.");
+    dom = builder.Build();
+    adapter.reset(new ORX::RTEngine::SC_DomAdapter(*dom));
+    ORX::Smart_ptr<ORX::RTEngine::ZV_iTwipsPixelsMapper> zoomed(new ORX::RTEngine::ZV_iPhoneTwipsPixelsMapper(1.3f));
+    ORX::Smart_ptr<ORX::RTEngine::ZV_iPhoneFontFactory> viewFonts(new ORX::RTEngine::ZV_iPhoneFontFactory(zoomed));
+    pf::Ref<PageView> view = pf::View::create<PageView>(pg::Rect{0, 0, 320, 416});
+    view->createRTEAdapter(*adapter, viewFonts);
+
+    ORX::Smart_ptr<ORX::RTEngine::ZV_iTwipsPixelsMapper> mapper(new ORX::RTEngine::ZV_iPhoneTwipsPixelsMapper(1.0f));
+    ORX::Smart_ptr<ORX::RTEngine::ZV_FontFactory> fonts(new ORX::RTEngine::ZV_iPhoneFontFactory(mapper));
+    const ORX::RTEngine::DocPaginateResult expected = ORX::RTEngine::DocPaginate(*dom, mapper, fonts, false);
+    ASSERT_GE(expected.pages.size(), 3u);
+    std::vector<int> want, got;
+    for (const ORX::RTEngine::DocPaginatePage& page : expected.pages)
+        want.push_back(page.first);
+    for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page :
+         view->adapter()->documentView().paginator().pages())
+        got.push_back(page->firstCharPos());
+    EXPECT_EQ(want, got);
 }
 
 TEST_F(WpPageView, BusyLockDrawsNothing)
@@ -132,7 +166,7 @@ TEST_F(WpPageView, PreviewScreenLaysOutAndDoneDismissesIt)
         pf::Driver::runUntilIdle();
         ASSERT_TRUE(preview->pageView());
         ASSERT_TRUE(preview->pageView()->adapter());
-        EXPECT_FLOAT_EQ(PageView::kPageScale, preview->pageView()->adapter()->GetScaleFactor());
+        EXPECT_FLOAT_EQ(PageView::kPageScale * 0.5f, preview->pageView()->drawingShrink());
         EXPECT_EQ(preview.get(), root->modalViewController());
         ASSERT_TRUE(preview->navigationBar()->topItem()->rightBarButtonItem());
         EXPECT_TRUE(preview->navigationBar()->topItem()->rightBarButtonItem()->send());
