@@ -70,6 +70,7 @@ int ZV_RichTextDocWorkingSet::findLayoutStartingPos(int position) const
 
 ZV_RichTextLayoutSegment::Ptr ZV_RichTextDocWorkingSet::LayoutParaOrTable(int position, int y)
 {
+    ++m_laidOutCount;
     const int begin = findLayoutStartingPos(position);
     const bool inTable = isInTable(position);
     Ptr segment;

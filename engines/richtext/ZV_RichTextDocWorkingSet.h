@@ -44,6 +44,9 @@ public:
     // The top-level paragraph or table holding position, laid out at y; not
     // yet a child. Null when nothing can be laid out there.
     Ptr LayoutParaOrTable(int position, int y);
+    // How many top-level paragraphs and tables LayoutParaOrTable has laid
+    // out since the window was made (what scrolling costs, for checks).
+    unsigned long laidOutCount() const { return m_laidOutCount; }
 
     // Each returns how much the window grew (0: nothing added).
     int Init(int position, int y);
@@ -105,6 +108,7 @@ private:
     int m_maxTableWidthToLeft;
     std::vector<std::pair<int, int>> m_tableOffsets;
     Layouter m_layouter;
+    unsigned long m_laidOutCount = 0;
 };
 
 } // namespace RTEngine

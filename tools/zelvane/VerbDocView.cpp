@@ -1,8 +1,9 @@
 // zelvane doc-view FILE OUT.png [--password P] [--size WxH] [--zoom Z]
-// [--caret POS] [--select A B] [--pages] [--text]: binds FILE, opened as the word processor
+// [--caret POS] [--select A B] [--scroll DY] [--pages] [--text]: binds FILE, opened as the word processor
 // opens it, to a rich-text view of W x H points (320 x 416 by default),
 // places the caret or the selection with its markers as the controller
-// would, draws the view with its layers (the caret steady) and writes the
+// would, scrolls the text up by DY points (down for a negative DY) as a
+// drag of the view's transparent scroll view does, draws the view with its layers (the caret steady) and writes the
 // PNG; prints "caret X Y W H" (the caret's rectangle, or "caret hidden") and
 // "selection A B"; with --text first one line per drawn line of text,
 // 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
@@ -44,7 +45,7 @@ namespace doc_view_verb {
 
 using namespace ORX::SC_App;
 
-const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--pages] [--text]";
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--scroll DY] [--pages] [--text]";
 
 // The screen around the view: its lock and controller.
 class ViewScreen : public RichTextViewController, public ScribentControllerContainer
@@ -120,6 +121,7 @@ int runDocView(const std::vector<std::string>& args)
     zelvane::VerbPassword password;
     double width = 320, height = 416, zoom = 1.3;
     double caret = -1, anchor = -1, cursor = -1;
+    double scroll = 0;
     bool pages = false;
     bool text = false;
     const std::string usage = std::string("usage: zelvane doc-view ") + kUsage;
@@ -155,6 +157,11 @@ int runDocView(const std::vector<std::string>& args)
             if (!number(args[i + 1], 0, 4e9, anchor) || !number(args[i + 2], 0, 4e9, cursor))
                 return zelvane::fail("doc-view: a position is a whole number");
             i += 2;
+        }
+        else if (a == "--scroll" && more)
+        {
+            if (!number(args[++i], -1e6, 1e6, scroll) || scroll != double(long(scroll)))
+                return zelvane::fail("doc-view: a scroll is a whole number of points from -1000000 to 1000000");
         }
         else if (a == "--pages" && !pages)
             pages = true;
@@ -204,6 +211,13 @@ int runDocView(const std::vector<std::string>& args)
             screen.view->updateUIState();
             screen.view->setNeedsDisplayToCursor();
             screen.view->setCursorBlinkingMode(false);
+        }
+        if (scroll != 0)
+        {
+            // As a drag moves the transparent scroll view's content.
+            CustomScrollView& drag = *screen.view->transparentScroll();
+            const pg::Point at = drag.contentOffset();
+            drag.setContentOffset(pg::Point{at.x, at.y + scroll});
         }
         // The view draws itself only while nobody else holds the lock.
         pg::Context& c = *picture;

@@ -99,12 +99,50 @@ TEST(DocView, CaretSelectionAndZoom)
              {"doc-view", kFixture, dir + "/x.png", "--caret", "9999"},
              {"doc-view", kFixture, dir + "/x.png", "--zoom", "9"},
              {"doc-view", kFixture, dir + "/x.png", "--size", "10x10"},
+             {"doc-view", kFixture, dir + "/x.png", "--scroll", "1.5"},
              {"doc-view", dir + "/missing.docx", dir + "/x.png"}})
     {
         const HostResult r = runHost(bad);
         EXPECT_EQ(2, r.status) << bad[3];
         EXPECT_FALSE(std::ifstream(dir + "/x.png").good());
     }
+}
+
+// The baselines of the drawn lines, in order.
+std::vector<int> baselines(const std::string& out)
+{
+    std::vector<int> ys;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+    {
+        int y = 0;
+        if (std::sscanf(line.c_str(), "line %d", &y) == 1)
+            ys.push_back(y);
+    }
+    return ys;
+}
+
+// --scroll moves the text up by as many points (and back down for a
+// negative scroll, which stops at the top).
+TEST(DocView, ScrollMovesTheText)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-scroll");
+    const std::string fixture = ZV_SOURCE_DIR "/apps/wordprocessor/view/tests/data/wpview.docx";
+    const HostResult still = runHost({"doc-view", fixture, dir + "/still.png", "--text"});
+    const HostResult moved = runHost({"doc-view", fixture, dir + "/moved.png", "--text", "--scroll", "60"});
+    const HostResult up = runHost({"doc-view", fixture, dir + "/up.png", "--text", "--scroll", "-60"});
+    ASSERT_EQ(0, still.status) << still.err;
+    ASSERT_EQ(0, moved.status) << moved.err;
+    ASSERT_EQ(0, up.status) << up.err;
+    const std::vector<int> a = baselines(still.out), b = baselines(moved.out);
+    ASSERT_GT(a.size(), 5u);
+    ASSERT_GT(b.size(), 5u);
+    // The line drawn at a baseline Y is drawn at Y - 60 once scrolled.
+    const std::string third = still.out.substr(still.out.find("line " + std::to_string(a[3])));
+    const std::string text = third.substr(third.find('"'), third.find('\n') - third.find('"'));
+    EXPECT_NE(std::string::npos, moved.out.find("line " + std::to_string(a[3] - 60) + " " + text)) << moved.out;
+    EXPECT_EQ(a, baselines(up.out));
 }
 
 // The pictures match references committed with them (ZV_UPDATE_SNAPSHOTS=1

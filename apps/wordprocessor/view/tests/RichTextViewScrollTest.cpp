@@ -5,6 +5,10 @@
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/view/RichTextView.h"
+#include "engines/richtext/DocumentView.h"
+#include "engines/richtext/MainTextView.h"
+#include "engines/richtext/ZV_RichTextDocWorkingSet.h"
+#include "engines/richtext/ZV_RichTextLayout.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wp_rich_text_scroll_test {
 
@@ -149,6 +154,50 @@ TEST_F(WpRichTextScroll, PinchZoomsOnceAtItsEnd)
     view.setZoom(2.6f);
     EXPECT_NEAR(1.0, view.transparentScroll()->maximumZoomScale(), 1e-6);
     EXPECT_NEAR(0.25, view.transparentScroll()->minimumZoomScale(), 1e-6);
+}
+
+// Scrolling by one line moves what is drawn without laying the text out
+// again: the paragraphs still on screen keep their layout, and only those
+// coming into view are laid out (counted), where a relayout lays out every
+// paragraph on screen.
+TEST_F(WpRichTextScroll, OneLineScrollRedrawsWithoutLayingOut)
+{
+    RichTextView& view = *screen.view;
+    const ORX::RTEngine::ZV_RichTextDocWorkingSet& set =
+        view.ViewAdapter()->documentView().mainText().layout().workingSet();
+    const auto draw = [&view] {
+        std::unique_ptr<pg::Context> context = pg::Context::createBitmap(320, 400);
+        pg::pushContext(context.get());
+        view.drawLayer(view.layer(), *context);
+        pg::popContext();
+    };
+    draw();
+    // Held, so that no new paragraph takes the address of a dropped one.
+    const std::vector<ORX::RTEngine::ZV_RichTextLayoutSegment::Ptr> before = set.children();
+    ASSERT_GT(before.size(), 10u);
+    const int drawn = view.drawCount();
+    const unsigned long laidOut = set.laidOutCount();
+    // A line of 12-point text at zoom 1.3 is about 20 points high.
+    const pg::Point start = view.transparentScroll()->contentOffset();
+    view.transparentScroll()->setContentOffset(pg::Point{start.x, start.y + 20});
+    draw();
+    EXPECT_GT(firstVisible(), 0);
+    EXPECT_EQ(drawn + 1, view.drawCount());
+    size_t kept = 0;
+    for (const ORX::RTEngine::ZV_RichTextLayoutSegment::Ptr& child : set.children())
+        for (const ORX::RTEngine::ZV_RichTextLayoutSegment::Ptr& old : before)
+            kept += child.get() == old.get();
+    EXPECT_GE(kept + 2, before.size());
+    EXPECT_EQ(set.children().size() - kept, set.laidOutCount() - laidOut);
+    EXPECT_LE(set.laidOutCount() - laidOut, 2u);
+
+    // Laid out again, the same screen costs every paragraph on it.
+    const unsigned long again = set.laidOutCount();
+    {
+        ScribentWorkLock held(screen.lock);
+        view.ViewAdapter()->Update_ReformatAll();
+    }
+    EXPECT_GE(set.laidOutCount() - again, set.children().size());
 }
 
 TEST_F(WpRichTextScroll, CaretBroughtIntoView)
