@@ -17,6 +17,8 @@ demand. Options:
                        status 500 and that code
   --empty ACTION       ACTION answers 200 with an empty body
   --tls CERT KEY       serves https with that certificate
+  --services FILE      "/service/list" answers the JSON object of FILE as
+                       its "services" (default: two small services)
 
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/big?mib=N a reply of N MiB, /test/slow?seconds=S waits first,
@@ -44,6 +46,12 @@ class Service:
         self.tokenless = False
         self.failures = {}
         self.empty = set()
+        self.services = {
+            "files": {"name": "Files", "index": 2, "uri": "https://files.example", "login": ["Email", "password"],
+                      "actions": {"explore": ["addFolder", "delete", "preview"]}},
+            "shares": {"name": "Shares", "index": 1, "uri": "https://shares.example", "login": ["email"],
+                       "actions": {"share": {"sender": "required", "folder": 1, "password": "auto"}}},
+        }
         self.lock = threading.Lock()
 
     def signature(self, *fields):
@@ -103,7 +111,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/user/register":
             return self.register(fields)
         if path == "/service/list":
-            return self.reply(200, lines({"status": "info", "services": []}))
+            return self.reply(200, lines({"status": "info", "services": SERVICE.services}))
         if "token" not in fields and path not in ("/previewer/inputtypes",):
             return self.reply(500, lines(err(43, "The session has expired")))
         with SERVICE.lock:
@@ -200,6 +208,10 @@ def main(args):
             i += 3
         elif a == "--empty":
             SERVICE.empty.add(args[i + 1])
+            i += 2
+        elif a == "--services":
+            with open(args[i + 1], encoding="utf-8") as f:
+                SERVICE.services = json.load(f)
             i += 2
         elif a == "--tls":
             tls = (args[i + 1], args[i + 2])

@@ -5,6 +5,7 @@
 #include "apps/storage-client/model/RVRepository.h"
 #include "apps/storage-client/server/RVServerRequest.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
+#include "apps/storage-client/server/RVStorageServicesRequest.h"
 #include "apps/storage-client/server/StrongURLEncoding.h"
 #include "platform/foundation/Utf.h"
 #include "platform/network/PfUrlConnection.h"
@@ -273,6 +274,15 @@ pf::Ref<RVServerRequest> RVServer::requestRootURI(const RVRepositoryAddress& rep
     auto request = pf::make<RVRepositoryRootRequest>(
         self, RequestGenerationHelper::URLStringToGetRootURIOfRepository(*this, repository), delegate, info);
     return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestStorageServiceList(const pf::Ref<RVRequestDelegate>& delegate,
+                                                             const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVStorageServicesRequest>(self, RequestGenerationHelper::URLStringToRepositoriesList(*this),
+                                                      delegate, info);
+    return send(request, false);
 }
 
 pf::Ref<RVServerRequest> RVServer::requestImageAtPath(const std::string& path,

@@ -108,6 +108,10 @@ public:
     pf::Ref<RVServerRequest> requestRootURI(const RVRepositoryAddress& repository,
                                             const pf::Ref<RVRequestDelegate>& delegate,
                                             const pf::Ref<pf::Object>& info);
+    // The catalogue of storage services ("/service/list", sent without a
+    // token); its response is an RVStorageServicesResult.
+    pf::Ref<RVServerRequest> requestStorageServiceList(const pf::Ref<RVRequestDelegate>& delegate,
+                                                       const pf::Ref<pf::Object>& info);
     pf::Ref<RVServerRequest> requestImageAtPath(const std::string& path, const pf::Ref<RVRequestDelegate>& delegate,
                                                 const pf::Ref<pf::Object>& info);
     // Any request made by the caller, sent as the table's methods send theirs.
