@@ -3,6 +3,8 @@
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/storage-client/model/RVRepository.h"
+#include "apps/storage-client/model/RVRemoteRepositoryItem.h"
+#include "apps/storage-client/server/RVServerItemRequests.h"
 #include "apps/storage-client/server/RVServerRequest.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
 #include "apps/storage-client/server/RVStorageServicesRequest.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/network/PfUrlConnection.h"
 #include "platform/network/PfUrlRequest.h"
+#include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
 
@@ -285,6 +288,141 @@ pf::Ref<RVServerRequest> RVServer::requestStorageServiceList(const pf::Ref<RVReq
     return send(request, false);
 }
 
+pf::Ref<RVServerRequest> RVServer::requestContentsOfDirectory(const RVRepositoryAddress& repository,
+                                                              const pf::Ref<RVRepositoryItem>& directory,
+                                                              const pf::Ref<RVRequestDelegate>& delegate,
+                                                              const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerDirectoryListingRequest>(
+        self, RequestGenerationHelper::URLStringToGetDirectoryContentsInRepository(*this, repository, directory->itemURI()),
+        delegate, info);
+    request->directoryItem = directory;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestItemInRepository(RVRepository* owner, const RVRepositoryAddress& repository,
+                                                           const std::string& uri,
+                                                           const pf::Ref<RVRequestDelegate>& delegate,
+                                                           const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerItemInfoRequest>(
+        self, RequestGenerationHelper::URLStringToGetItemInfo(*this, repository, uri), delegate, info);
+    request->repository = owner;
+    request->itemURI = uri;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestItemNamed(const std::u16string& name, const RVRepositoryAddress& repository,
+                                                    const pf::Ref<RVRepositoryItem>& directory,
+                                                    const pf::Ref<RVRequestDelegate>& delegate,
+                                                    const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerNamedItemRequest>(
+        self, RequestGenerationHelper::URLStringToGetDirectoryContentsInRepository(*this, repository, directory->itemURI()),
+        delegate, info);
+    request->repository = directory->repository();
+    request->parentURI = directory->itemURI();
+    request->nameOfItemToRetrieve = name;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestDownloadItem(const RVRepositoryAddress& repository,
+                                                       const pf::Ref<RVRepositoryItem>& item,
+                                                       const std::string& localPath,
+                                                       const pf::Ref<RVRequestDelegate>& delegate,
+                                                       const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerDownloadItemRequest>(
+        self, RequestGenerationHelper::URLStringToDownloadItem(*this, repository, item->itemURI()), delegate, info, item,
+        localPath);
+    if (!request->openError().domain.empty())
+    {
+        pf::RunLoop::main().performAfter(0, [request] {
+            if (!request->isCanceled() && !request->hasEnded())
+                request->notifyDelegateThatRequestFailedWithError(request->openError());
+        });
+        return request;
+    }
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestCreateDirectoryNamed(const std::u16string& name,
+                                                               const RVRepositoryAddress& repository,
+                                                               const pf::Ref<RVRepositoryItem>& parent,
+                                                               const pf::Ref<RVRequestDelegate>& delegate,
+                                                               const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerCreateDirectoryRequest>(
+        self, RequestGenerationHelper::URLStringToCreateDirectoryInRepository(*this, repository, parent->itemURI(), name),
+        delegate, info);
+    request->parentDirectory = parent;
+    request->newDirectoryName = name;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestDeleteItem(const RVRepositoryAddress& repository,
+                                                     const pf::Ref<RVRepositoryItem>& item,
+                                                     const pf::Ref<RVRequestDelegate>& delegate,
+                                                     const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerDeleteItemRequest>(
+        self, RequestGenerationHelper::URLStringToDeleteItem(*this, repository, item->itemURI()), delegate, info);
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestRenameItem(const RVRepositoryAddress& repository,
+                                                     const pf::Ref<RVRemoteRepositoryItem>& item,
+                                                     const std::u16string& newName,
+                                                     const pf::Ref<RVRequestDelegate>& delegate,
+                                                     const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerRenameItemRequest>(
+        self, RequestGenerationHelper::URLStringToRenameItem(*this, repository, item->itemURI(), newName), delegate,
+        info);
+    request->itemBeingRenamed = item;
+    request->newItemName = newName;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestMoveItem(const RVRepositoryAddress& repository,
+                                                   const pf::Ref<RVRepositoryItem>& item,
+                                                   const RVRepositoryAddress& destination,
+                                                   const pf::Ref<RVRepositoryItem>& folder,
+                                                   const pf::Ref<RVRequestDelegate>& delegate,
+                                                   const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerMoveCopyRequest>(
+        self,
+        RequestGenerationHelper::URLStringToMoveFile(*this, repository, item->itemURI(), destination, folder->itemURI()),
+        delegate, info);
+    request->destinationFolder = folder;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestCopyItem(const RVRepositoryAddress& repository,
+                                                   const pf::Ref<RVRepositoryItem>& item,
+                                                   const RVRepositoryAddress& destination,
+                                                   const pf::Ref<RVRepositoryItem>& folder,
+                                                   const pf::Ref<RVRequestDelegate>& delegate,
+                                                   const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerMoveCopyRequest>(
+        self,
+        RequestGenerationHelper::URLStringToCopyFile(*this, repository, item->itemURI(), destination, folder->itemURI()),
+        delegate, info);
+    request->destinationFolder = folder;
+    return send(request, true);
+}
+
 pf::Ref<RVServerRequest> RVServer::requestImageAtPath(const std::string& path,
                                                       const pf::Ref<RVRequestDelegate>& delegate,
                                                       const pf::Ref<pf::Object>& info)
@@ -365,5 +503,42 @@ std::optional<std::string> RVServer::requestRootURISync(const RVRepositoryAddres
         if (!root && error)
             *error = e;
         return root;
+    }
+}
+
+pf::Ref<RVRemoteRepositoryItem> RVServer::requestRootRepositoryItemSync(RVRepository* owner,
+                                                                        const RVRepositoryAddress& repository,
+                                                                        ZVError* error)
+{
+    std::string root = repository.repositoryRootURI;
+    if (root.empty())
+    {
+        std::optional<std::string> asked = requestRootURISync(repository, error);
+        if (!asked)
+            return nullptr;
+        root = *asked;
+    }
+    for (int signIns = 0;; ++signIns)
+    {
+        std::string url = RequestGenerationHelper::URLStringToGetItemInfo(*this, repository, root);
+        concatURLString(url, std::string("version=") + kRVServerAPIVersion);
+        concatURLString(url, "token=" + StrongURLEncoding::escape(sessionToken(), StrongURLEncoding::EscapeSet::Standard));
+        std::vector<uint8_t> data;
+        std::string encoding;
+        ZVError e;
+        pf::Ref<RVRemoteRepositoryItem> item;
+        if (syncExchange(url, data, encoding, &e))
+            item = RVServerItemInfoRequest::repositoryItemInRepository(owner, data, encoding, &e);
+        std::fill(url.begin(), url.end(), '\0');
+        if (!item && e.code == kRVServerSessionExpiredErrorCode && e.domain == kRVServerConnectErrorDomain &&
+            signIns < kMaxSyncSignIns)
+        {
+            if (!requestSignInSync(error))
+                return nullptr;
+            continue;
+        }
+        if (!item && error)
+            *error = e;
+        return item;
     }
 }

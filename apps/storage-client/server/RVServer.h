@@ -14,6 +14,9 @@ class UrlConnection;
 class UrlRequest;
 }
 class RVServerRequest;
+class RVRepository;
+class RVRepositoryItem;
+class RVRemoteRepositoryItem;
 
 // Where the server gets the account's sign-in and keeps the session token
 // (the account registration implements it). The password is the form the
@@ -112,6 +115,52 @@ public:
     // token); its response is an RVStorageServicesResult.
     pf::Ref<RVServerRequest> requestStorageServiceList(const pf::Ref<RVRequestDelegate>& delegate,
                                                        const pf::Ref<pf::Object>& info);
+    // Item requests of a storage account (the address's service,
+    // credentials and root); items made from the replies belong to the
+    // item's repository.
+    pf::Ref<RVServerRequest> requestContentsOfDirectory(const RVRepositoryAddress& repository,
+                                                        const pf::Ref<RVRepositoryItem>& directory,
+                                                        const pf::Ref<RVRequestDelegate>& delegate,
+                                                        const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestItemInRepository(RVRepository* owner, const RVRepositoryAddress& repository,
+                                                     const std::string& uri, const pf::Ref<RVRequestDelegate>& delegate,
+                                                     const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestItemNamed(const std::u16string& name, const RVRepositoryAddress& repository,
+                                              const pf::Ref<RVRepositoryItem>& directory,
+                                              const pf::Ref<RVRequestDelegate>& delegate,
+                                              const pf::Ref<pf::Object>& info);
+    // A destination whose partial file cannot be made fails on the next
+    // turn with the system's error, without a request sent.
+    pf::Ref<RVServerRequest> requestDownloadItem(const RVRepositoryAddress& repository,
+                                                 const pf::Ref<RVRepositoryItem>& item, const std::string& localPath,
+                                                 const pf::Ref<RVRequestDelegate>& delegate,
+                                                 const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestCreateDirectoryNamed(const std::u16string& name,
+                                                         const RVRepositoryAddress& repository,
+                                                         const pf::Ref<RVRepositoryItem>& parent,
+                                                         const pf::Ref<RVRequestDelegate>& delegate,
+                                                         const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestDeleteItem(const RVRepositoryAddress& repository,
+                                               const pf::Ref<RVRepositoryItem>& item,
+                                               const pf::Ref<RVRequestDelegate>& delegate,
+                                               const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestRenameItem(const RVRepositoryAddress& repository,
+                                               const pf::Ref<RVRemoteRepositoryItem>& item,
+                                               const std::u16string& newName,
+                                               const pf::Ref<RVRequestDelegate>& delegate,
+                                               const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestMoveItem(const RVRepositoryAddress& repository,
+                                             const pf::Ref<RVRepositoryItem>& item,
+                                             const RVRepositoryAddress& destination,
+                                             const pf::Ref<RVRepositoryItem>& folder,
+                                             const pf::Ref<RVRequestDelegate>& delegate,
+                                             const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestCopyItem(const RVRepositoryAddress& repository,
+                                             const pf::Ref<RVRepositoryItem>& item,
+                                             const RVRepositoryAddress& destination,
+                                             const pf::Ref<RVRepositoryItem>& folder,
+                                             const pf::Ref<RVRequestDelegate>& delegate,
+                                             const pf::Ref<pf::Object>& info);
     pf::Ref<RVServerRequest> requestImageAtPath(const std::string& path, const pf::Ref<RVRequestDelegate>& delegate,
                                                 const pf::Ref<pf::Object>& info);
     // Any request made by the caller, sent as the table's methods send theirs.
@@ -120,6 +169,11 @@ public:
     // Blocking calls: true (or the root) when they succeed, else the error.
     bool requestSignInSync(ZVError* error);
     std::optional<std::string> requestRootURISync(const RVRepositoryAddress& repository, ZVError* error);
+    // The root folder as an item of owner (its URI asked first when the
+    // address has none).
+    pf::Ref<RVRemoteRepositoryItem> requestRootRepositoryItemSync(RVRepository* owner,
+                                                                  const RVRepositoryAddress& repository,
+                                                                  ZVError* error);
 
 private:
     bool syncExchange(const std::string& url, std::vector<uint8_t>& data, std::string& encoding, ZVError* error);
