@@ -17,8 +17,15 @@ demand. Options:
                        status 500 and that code
   --empty ACTION       ACTION answers 200 with an empty body
   --tls CERT KEY       serves https with that certificate
+  --files LOGIN=DIR    the explorer endpoints of the account whose first
+                       credential (login[0]) is LOGIN serve the folder DIR
+  --drop-after BYTES   downloads end the connection after BYTES of the body
   --services FILE      "/service/list" answers the JSON object of FILE as
                        its "services" (default: two small services)
+
+Explorer endpoints (/explorer/root, info, list, get, addfolder, rename,
+delete, copy, move) work on the account's folder: URIs are paths below it
+("/" is the folder), never reaching outside it.
 
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/big?mib=N a reply of N MiB, /test/slow?seconds=S waits first,
@@ -26,6 +33,8 @@ Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 counts the bytes of the body.
 """
 import hashlib
+import os
+import shutil
 import http.server
 import json
 import secrets
@@ -46,6 +55,8 @@ class Service:
         self.tokenless = False
         self.failures = {}
         self.empty = set()
+        self.folders = {}
+        self.drop_after = None
         self.services = {
             "files": {"name": "Files", "index": 2, "uri": "https://files.example", "login": ["Email", "password"],
                       "actions": {"explore": ["addFolder", "delete", "preview"]}},
@@ -68,6 +79,61 @@ def lines(*values):
 
 def err(ccode, ctext):
     return {"status": "err", "ccode": ccode, "ctext": ctext}
+
+
+def plain_name(name):
+    return name not in ("", ".", "..") and "/" not in name and "\\" not in name and "\0" not in name
+
+
+def local_path(folder, uri):
+    # A URI is a path below the account's folder; anything leaving it is refused.
+    parts = [p for p in uri.split("/") if p]
+    if any(not plain_name(p) for p in parts):
+        return None
+    return os.path.join(folder, *parts)
+
+
+def join_uri(uri, name):
+    return uri.rstrip("/") + "/" + name
+
+
+def describe(local, uri):
+    st = os.lstat(local)
+    stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(int(st.st_mtime)))
+    item = {"uri": uri, "name": os.path.basename(local.rstrip("/")) or "/", "lastmodified": stamp, "created": stamp}
+    if os.path.isdir(local):
+        item["type"] = "application/x-folder"
+    else:
+        item["type"] = "application/octet-stream"
+        item["size"] = st.st_size
+    return item
+
+
+def quoted_texts(text):
+    # The single-quoted texts of the client's destination description, with
+    # its backslash escapes undone.
+    out, i = [], 0
+    while i < len(text):
+        if text[i] != "'":
+            i += 1
+            continue
+        i += 1
+        value = ""
+        while i < len(text) and text[i] != "'":
+            if text[i] == "\\" and i + 1 < len(text):
+                i += 1
+            value += text[i]
+            i += 1
+        out.append(value)
+        i += 1
+    return out
+
+
+def mediaset_ref(dest):
+    texts = quoted_texts(dest)  # the reference comes last
+    if len(texts) >= 2 and texts[-2] == "ref":
+        return texts[-1]
+    return None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -123,6 +189,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(500, lines(err(43, "The session has expired")))
         if path == "/explorer/root":
             return self.reply(200, lines({"status": "info", "root": "/"}))
+        if path.startswith("/explorer/"):
+            return self.explorer(path, fields)
         if path == "/service/login":
             return self.reply(200, lines({"status": "info", "services": {"checked": True}}))
         if path == "/publisher/share":
@@ -130,6 +198,89 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.reply(500, lines(err(44, "Wrong signature")))
             return self.reply(200, lines({"status": "info"}))
         return self.reply(404, lines(err(19, "No such action")))
+
+    def explorer(self, path, fields):
+        folder = SERVICE.folders.get(fields.get("login[0]"))
+        if folder is None:
+            return self.reply(500, lines(err(41, "Unknown account")))
+        uri = fields.get("uri", "")
+        local = local_path(folder, uri)
+        if local is None:
+            return self.reply(500, lines(err(19, "No such item")))
+        if path == "/explorer/info":
+            if not os.path.lexists(local):
+                return self.reply(500, lines(err(19, "No such item")))
+            return self.reply(200, lines(dict(describe(local, uri), status="info")))
+        if path == "/explorer/list":
+            if not os.path.isdir(local):
+                return self.reply(500, lines(err(19, "No such folder")))
+            entries = [describe(os.path.join(local, n), join_uri(uri, n)) for n in sorted(os.listdir(local))]
+            return self.reply(200, lines({"status": "info", "list": entries}))
+        if path == "/explorer/get":
+            return self.download(local)
+        if path.startswith("/explorer/addfolder/foldername/"):
+            name = urllib.parse.unquote(path[len("/explorer/addfolder/foldername/"):])
+            target = local_path(folder, join_uri(uri, name)) if plain_name(name) else None
+            if target is None or not os.path.isdir(local) or os.path.lexists(target):
+                return self.reply(500, lines(err(20, "The folder cannot be made")))
+            os.mkdir(target)
+            return self.reply(200, lines({"status": "info", "item": describe(target, join_uri(uri, name))}))
+        if path == "/explorer/rename":
+            name = fields.get("filename", "")
+            parent_uri = uri.rstrip("/").rsplit("/", 1)[0] or "/"
+            target = local_path(folder, join_uri(parent_uri, name)) if plain_name(name) else None
+            if target is None or uri.strip("/") == "" or not os.path.lexists(local) or os.path.lexists(target):
+                return self.reply(500, lines(err(20, "The item cannot be renamed")))
+            os.rename(local, target)
+            return self.reply(200, lines({"status": "info", "item": describe(target, join_uri(parent_uri, name))}))
+        if path == "/explorer/delete":
+            if uri.strip("/") == "" or not os.path.lexists(local):
+                return self.reply(500, lines(err(19, "No such item")))
+            if os.path.isdir(local) and not os.path.islink(local):
+                shutil.rmtree(local)
+            else:
+                os.remove(local)
+            return self.reply(200, lines({"status": "info"}))
+        if path in ("/explorer/copy", "/explorer/move"):
+            dest_uri = mediaset_ref(fields.get("dest", ""))
+            dest = local_path(folder, dest_uri) if dest_uri is not None else None
+            name = os.path.basename(local.rstrip("/"))
+            if dest is None or not os.path.isdir(dest) or not os.path.lexists(local) or uri.strip("/") == "":
+                return self.reply(500, lines(err(20, "The item cannot be copied there")))
+            target = os.path.join(dest, name)
+            if os.path.lexists(target) or os.path.realpath(target).startswith(os.path.realpath(local) + os.sep):
+                return self.reply(500, lines(err(20, "The item cannot be copied there")))
+            if path == "/explorer/move":
+                os.rename(local, target)
+            elif os.path.isdir(local):
+                shutil.copytree(local, target)
+            else:
+                shutil.copyfile(local, target)
+            return self.reply(200, lines({"status": "info", "item": describe(target, join_uri(dest_uri, name))}))
+        return self.reply(404, lines(err(19, "No such action")))
+
+    def download(self, local):
+        if not os.path.isfile(local):
+            return self.reply(500, lines(err(19, "No such file")))
+        size = os.path.getsize(local)
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        sent = 0
+        with open(local, "rb") as f:
+            while True:
+                piece = f.read(65536)
+                if not piece:
+                    break
+                if SERVICE.drop_after is not None and sent + len(piece) > SERVICE.drop_after:
+                    self.wfile.write(piece[: SERVICE.drop_after - sent])
+                    self.wfile.flush()
+                    self.close_connection = True
+                    self.connection.shutdown(2)
+                    return
+                self.wfile.write(piece)
+                sent += len(piece)
 
     def login(self, fields):
         email, password = fields.get("email"), fields.get("password")
@@ -208,6 +359,13 @@ def main(args):
             i += 3
         elif a == "--empty":
             SERVICE.empty.add(args[i + 1])
+            i += 2
+        elif a == "--files":
+            login, folder = args[i + 1].split("=", 1)
+            SERVICE.folders[login] = folder
+            i += 2
+        elif a == "--drop-after":
+            SERVICE.drop_after = int(args[i + 1])
             i += 2
         elif a == "--services":
             with open(args[i + 1], encoding="utf-8") as f:

@@ -189,6 +189,22 @@ std::string queryFieldsForCredentials(const RVCredentials* credentials, const RV
     return out;
 }
 
+namespace {
+// A text inside single quotes: "\\" and "'" escaped with a backslash, so that
+// a name or value cannot end its quotes early.
+std::string quoted(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+} // namespace
+
 std::string queryAuthentificationMediasetFromRepositoryItem(const RVRepositoryAddress& folderRepository,
                                                             const std::string& folderURI)
 {
@@ -200,10 +216,11 @@ std::string queryAuthentificationMediasetFromRepositoryItem(const RVRepositoryAd
             auto it = folderRepository.credentials->find(name);
             if (it == folderRepository.credentials->end() || it->second.empty())
                 continue;
-            out += (first ? "" : ",") + std::string("{'key':'") + name + "','value':'" + utf8Of(it->second) + "'}";
+            out += (first ? "" : ",") + std::string("{'key':'") + quoted(name) + "','value':'" +
+                   quoted(utf8Of(it->second)) + "'}";
             first = false;
         }
-    return out + "]," + "'media':{'ref':'" + folderURI + "'}}]}";
+    return out + "]," + "'media':{'ref':'" + quoted(folderURI) + "'}}]}";
 }
 
 std::string SecretKeyForParams(const std::vector<std::u16string>& params, bool tablet)

@@ -1,6 +1,7 @@
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/storage-client/server/RVServerItemRequests.h"
 #include "apps/storage-client/server/RVServerTypes.h"
+#include "apps/storage-client/server/RequestGenerationHelper.h"
 #include "apps/storage-client/tests/ServerSupport.h"
 #include "platform/network/PfJson.h"
 
@@ -109,6 +110,23 @@ TEST(RVServerDirectoryListing, ListingsTable)
             for (const auto& item : *items)
                 EXPECT_EQ("/dir", item->parentItemURI());
     }
+}
+
+} // namespace remote_items_test
+
+namespace remote_items_test {
+
+TEST(RVServerUrls, DestinationQuotesEscaped)
+{
+    RVStorageServiceAddress service;
+    service.requiredCredentials = {"email", "password"};
+    RVCredentials creds{{"email", u"plain@x.y"}, {"password", u"it's\\"}};
+    RVRepositoryAddress folder;
+    folder.storageService = &service;
+    folder.credentials = &creds;
+    EXPECT_EQ("{'mediaset':[{'authentication':[{'key':'email','value':'plain@x.y'},{'key':'password','value':'it\\'s"
+              "\\\\'}],'media':{'ref':'/a\\'b'}}]}",
+              RequestGenerationHelper::queryAuthentificationMediasetFromRepositoryItem(folder, "/a'b"));
 }
 
 } // namespace remote_items_test
