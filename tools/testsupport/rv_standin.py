@@ -102,7 +102,7 @@ def describe(local, uri):
     stamp = time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(int(st.st_mtime)))
     item = {"uri": uri, "name": os.path.basename(local.rstrip("/")) or "/", "lastmodified": stamp, "created": stamp}
     if os.path.isdir(local):
-        item["type"] = "application/x-folder"
+        item["type"] = "application/directory"
     else:
         item["type"] = "application/octet-stream"
         item["size"] = st.st_size

@@ -101,7 +101,7 @@ TEST(RVServerItemRequests, ListInfoAndTheBlockingRoot)
     auto log = pf::make<ServerLog>();
     auto list = e.server->requestContentsOfDirectory(e.address, e.root, log, nullptr);
     EXPECT_EQ("began;completed;", e.finish(log));
-    EXPECT_EQ((std::vector<std::string>{"a.txt", "docs"}), namesOf(list));
+    EXPECT_EQ((std::vector<std::string>{"a.txt", "docs/"}), namesOf(list));
 
     log = pf::make<ServerLog>();
     auto info = e.server->requestItemInRepository(&e.account, e.address, "/docs/b.txt", log, nullptr);

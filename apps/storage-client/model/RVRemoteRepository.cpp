@@ -1,0 +1,287 @@
+#include "apps/storage-client/model/RVRemoteRepository.h"
+
+#include <random>
+
+#include "apps/shell/helpers/NetworkAvailability.h"
+#include "apps/storage-client/model/RVRemoteRepositoryItem.h"
+#include "apps/storage-client/model/RVStorageService.h"
+#include "apps/storage-client/server/RVServer.h"
+#include "apps/storage-client/server/RVServerRequest.h"
+
+const char* const RVRemoteRepositoryCredentialsKeyPath = "credentials";
+const char* const RVRemoteRepositoryAccountKeyPath = "account";
+
+RVRemoteRepositoryAccount RVRemoteRepositoryAccount::newAccount(std::string storageServiceID)
+{
+    std::random_device random;
+    static const char hex[] = "0123456789ABCDEF";
+    std::string id;
+    for (int i = 0; i < 32; ++i)
+    {
+        if (i == 8 || i == 12 || i == 16 || i == 20)
+            id += '-';
+        id += hex[random() & 15];
+    }
+    return RVRemoteRepositoryAccount(id, std::move(storageServiceID));
+}
+
+RVRemoteRepository::RVRemoteRepository(const pf::Ref<RVServer>& server, const pf::Ref<RVStorageService>& storageService,
+                                       const RVRemoteRepositoryAccount& account)
+    : RVRepository(account.repositoryID()), m_server(server), m_service(storageService),
+      m_storageServiceID(account.storageServiceID()),
+      m_credentials(account.credentials().value_or(RVCredentials())),
+      m_displayName(account.displayName().value_or(std::u16string()))
+{
+    if (m_service)
+        m_serviceAddress = m_service->address();
+}
+
+RVRemoteRepository::~RVRemoteRepository() = default;
+
+RVRepositoryAddress RVRemoteRepository::address() const
+{
+    RVRepositoryAddress a;
+    a.storageService = &m_serviceAddress;
+    a.credentials = &m_credentials;
+    a.repositoryRootURI = m_rootURI;
+    return a;
+}
+
+RVRepositoryAddress RVRemoteRepository::addressOf(const RVRepositoryItem& folder) const
+{
+    if (auto* other = dynamic_cast<RVRemoteRepository*>(folder.repository()))
+        return other->address();
+    return address();
+}
+
+void RVRemoteRepository::notice(const char* keyPath, bool prior)
+{
+    if (m_observer)
+        m_observer(keyPath, prior);
+}
+
+void RVRemoteRepository::setDisplayName(const std::u16string& name)
+{
+    if (name == m_displayName)
+        return;
+    notice(RVRemoteRepositoryAccountKeyPath, true);
+    notice(RVRepositoryDisplayNameKeyPath, true);
+    m_displayName = name;
+    notice(RVRepositoryDisplayNameKeyPath, false);
+    notice(RVRemoteRepositoryAccountKeyPath, false);
+}
+
+void RVRemoteRepository::setCredentials(const RVCredentials& credentials)
+{
+    if (credentials == m_credentials)
+        return;
+    notice(RVRemoteRepositoryAccountKeyPath, true);
+    notice(RVRemoteRepositoryCredentialsKeyPath, true);
+    m_credentials = credentials;
+    notice(RVRemoteRepositoryCredentialsKeyPath, false);
+    notice(RVRemoteRepositoryAccountKeyPath, false);
+}
+
+RVRemoteRepositoryAccount RVRemoteRepository::account() const
+{
+    RVRemoteRepositoryAccount a(repositoryID(), m_storageServiceID);
+    a.setCredentials(m_credentials);
+    a.setDisplayName(m_displayName);
+    return a;
+}
+
+void RVRemoteRepository::setAccount(const RVRemoteRepositoryAccount& account)
+{
+    const RVCredentials credentials = account.credentials().value_or(RVCredentials());
+    const std::u16string name = account.displayName().value_or(std::u16string());
+    const bool credentialsDiffer = credentials != m_credentials;
+    const bool nameDiffers = name != m_displayName;
+    if (!credentialsDiffer && !nameDiffers)
+        return;
+    notice(RVRemoteRepositoryAccountKeyPath, true);
+    if (credentialsDiffer)
+        notice(RVRemoteRepositoryCredentialsKeyPath, true);
+    if (nameDiffers)
+        notice(RVRepositoryDisplayNameKeyPath, true);
+    if (credentialsDiffer)
+        m_credentials = credentials;
+    if (nameDiffers)
+    {
+        m_displayName = name;
+        notice(RVRepositoryDisplayNameKeyPath, false);
+    }
+    if (credentialsDiffer)
+        notice(RVRemoteRepositoryCredentialsKeyPath, false);
+    notice(RVRemoteRepositoryAccountKeyPath, false);
+}
+
+bool RVRemoteRepository::canDeleteItems() const
+{
+    return m_service && m_service->canPerformAction(ServiceAction_DeleteItems);
+}
+
+bool RVRemoteRepository::canAddNewFolders() const
+{
+    return m_service && m_service->canPerformAction(ServiceAction_AddNewFolders);
+}
+
+bool RVRemoteRepository::canGeneratePreviewForItem(const RVRepositoryItem& item) const
+{
+    return m_service && m_service->canPerformAction(ServiceAction_PreviewFiles) && !item.isDirectory();
+}
+
+template <class Make>
+pf::Ref<RVRequest> RVRemoteRepository::wrapped(const Delegate& d, const Info& info, Make make)
+{
+    auto wrapper = pf::make<RVRemoteRepositoryRequest>(this, d, info);
+    wrapper->setServerRequest(make(wrapper->relayDelegate()));
+    return wrapper;
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestRenameItem(const pf::Ref<RVRepositoryItem>& item,
+                                                         const std::u16string& newName, const Delegate& d,
+                                                         const Info& info)
+{
+    auto remote = std::dynamic_pointer_cast<RVRemoteRepositoryItem>(item);
+    if (!remote)
+        return unimplemented(d, info, u"The item is not an item of this account");
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestRenameItem(address(), remote, newName, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestDeleteItem(const pf::Ref<RVRepositoryItem>& item, const Delegate& d,
+                                                         const Info& info)
+{
+    return wrapped(d, info,
+                   [&](const Delegate& relay) { return m_server->requestDeleteItem(address(), item, relay, nullptr); });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestCreateDirectoryNamed(const std::u16string& name,
+                                                                   const pf::Ref<RVRepositoryItem>& parent,
+                                                                   const Delegate& d, const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestCreateDirectoryNamed(name, address(), parent, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestContentsOfDirectory(const pf::Ref<RVRepositoryItem>& folder,
+                                                                  const Delegate& d, const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestContentsOfDirectory(address(), folder, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestDownloadItem(const pf::Ref<RVRepositoryItem>& item,
+                                                           const std::string& localPath, const Delegate& d,
+                                                           const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestDownloadItem(address(), item, localPath, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestItemAtURI(const std::string& uri, const Delegate& d, const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestItemInRepository(this, address(), uri, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestItemNamed(const std::u16string& name,
+                                                        const pf::Ref<RVRepositoryItem>& folder, const Delegate& d,
+                                                        const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestItemNamed(name, address(), folder, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestRootURI(const Delegate& d, const Info& info)
+{
+    return wrapped(d, info,
+                   [&](const Delegate& relay) { return m_server->requestRootURI(address(), relay, nullptr); });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestRootItem(const Delegate& d, const Info& info)
+{
+    auto wrapper = pf::make<RVRemoteRepositoryRootItemRequest>(this, d, info);
+    wrapper->setServerRequest(m_server->requestRootURI(address(), wrapper->relayDelegate(), nullptr));
+    return wrapper;
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestMoveItem(const pf::Ref<RVRepositoryItem>& item,
+                                                       const pf::Ref<RVRepositoryItem>& folder, const Delegate& d,
+                                                       const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestMoveItem(address(), item, addressOf(*folder), folder, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestCopyItem(const pf::Ref<RVRepositoryItem>& item,
+                                                       const pf::Ref<RVRepositoryItem>& folder, const Delegate& d,
+                                                       const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestCopyItem(address(), item, addressOf(*folder), folder, relay, nullptr);
+    });
+}
+
+bool RVRemoteRepository::validateReturningError(ZVError* error)
+{
+    if (m_validated && m_valid)
+        return true;
+    if (NetworkAvailability::status() == NetworkAvailability::NotReachable)
+    {
+        m_valid = false;
+        if (error)
+            *error = RVClientError(-1, u"No Network Connection",
+                                   RVLocalizedString(u"The account settings could not be verified because there is "
+                                                     u"no network connection."));
+        return false;
+    }
+    ZVError e;
+    RVRepositoryAddress a = address();
+    a.repositoryRootURI.clear();
+    const std::optional<std::string> root = m_server->requestRootURISync(a, &e);
+    m_rootURI = root.value_or(std::string());
+    m_valid = root.has_value() && e.domain.empty();
+    if (!m_valid && error)
+    {
+        if (!e.domain.empty() && (e.code == -4343 || e.code == 41))
+            *error = e;
+        else
+            *error = RVClientError(-1, u"Validation Failed",
+                                   RVLocalizedString(u"The server was unable to connect to the storage service using "
+                                                     u"the account settings provided."));
+    }
+    m_validated = true;
+    return m_valid;
+}
+
+pf::Ref<RVRepositoryItem> RVRemoteRepository::requestRootItemSyncReturningError(ZVError* error)
+{
+    if (!(m_validated && m_valid) && !validateReturningError(error))
+        return nullptr;
+    return m_server->requestRootRepositoryItemSync(this, address(), error);
+}
+
+void RVRemoteRepositoryRootItemRequest::requestCompleted(RVRequest& request, const pf::Ref<pf::Object>&)
+{
+    auto text = std::dynamic_pointer_cast<RVTextResponse>(request.response());
+    auto* owner = dynamic_cast<RVRemoteRepository*>(repository());
+    setServerRequest(nullptr);
+    if (!text || !owner)
+    {
+        notifyDelegateThatRequestFailedWithError(RVClientError(-1, u"Server Response Error"));
+        return;
+    }
+    owner->setRepositoryRootURI(text->text);
+    pf::Value::Dictionary d;
+    d[u"uri"] = pf::Value(RVUtf16(text->text));
+    setResponse(pf::make<RVRemoteRepositoryItem>(owner, pf::Value(std::move(d))));
+    notifyDelegateThatRequestSucceeded();
+}
