@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "apps/shell/helpers/ZVFileAttributes.h"
+#include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/storage-client/server/RVServer.h"
 #include "foundation/base/ChLog.h"
@@ -98,7 +99,9 @@ void RVServerDirectoryListingRequest::handleSuccessfulConnection(pf::UrlConnecti
         notifyDelegateThatRequestFailedWithError(error);
         return;
     }
-    setResponse(pf::make<RVItemListResponse>(std::move(*items)));
+    auto list = pf::make<RVRepositoryItemList>();
+    list->items.assign(items->begin(), items->end());
+    setResponse(list);
     notifyDelegateThatRequestSucceeded();
 }
 
@@ -394,7 +397,7 @@ void RVServerDownloadItemRequest::handleSuccessfulConnection(pf::UrlConnection* 
     if (m_item && !m_item->fileUTI().empty())
         if (auto attributes = ZVFileAttributes::fileAttributesWithPath(m_path))
             attributes->setFileUTI(m_item->fileUTI());
-    setResponse(pf::make<RVFileResponse>(m_path));
+    setResponse(pf::make<RVURLResponse>(RVLocalRepository::fileURLOfPath(m_path)));
     notifyDelegateThatRequestSucceeded();
 }
 

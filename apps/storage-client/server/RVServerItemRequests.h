@@ -22,14 +22,6 @@ private:
     pf::Value::Array m_items;
 };
 
-// Items as a response.
-class RVItemListResponse : public pf::Object
-{
-public:
-    explicit RVItemListResponse(std::vector<pf::Ref<RVRemoteRepositoryItem>> i) : items(std::move(i)) {}
-    std::vector<pf::Ref<RVRemoteRepositoryItem>> items;
-};
-
 // The entry function of the listing reader: the items of a listing reply,
 // each with the parent URI and the repository given. Entries that are not
 // objects or have no "uri" are skipped (and counted in the log). None, with
@@ -38,7 +30,7 @@ std::optional<std::vector<pf::Ref<RVRemoteRepositoryItem>>> RVRemoteItemsFromLis
     RVRepository* repository, const std::string& parentURI, const std::vector<uint8_t>& data,
     const std::string& encoding, ZVError* error);
 
-// Lists a folder; its response is an RVItemListResponse.
+// Lists a folder; its response is an RVRepositoryItemList.
 class RVServerDirectoryListingRequest : public RVServerRequest
 {
 public:
@@ -118,7 +110,8 @@ public:
 // there stays as it was until then. Failure, cancelling and an expired
 // session (which downloads again after the sign-in) remove only the
 // partial file. Progress is bytes written over the item's size (none for a
-// zero or unknown size). Its response is the destination path.
+// zero or unknown size). Its response is the destination's file URL
+// (RVURLResponse).
 class RVServerDownloadItemRequest : public RVServerRequest
 {
 public:
@@ -154,12 +147,4 @@ private:
     uint64_t m_bytes = 0;
     ZVError m_openError;
     ZVError m_writeError;
-};
-
-// The path as a response.
-class RVFileResponse : public pf::Object
-{
-public:
-    explicit RVFileResponse(std::string p) : path(std::move(p)) {}
-    std::string path;
 };

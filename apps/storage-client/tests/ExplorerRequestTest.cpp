@@ -89,7 +89,7 @@ struct Explorer
 std::vector<std::string> namesOf(const pf::Ref<RVRequest>& request)
 {
     std::vector<std::string> out;
-    if (auto list = std::dynamic_pointer_cast<RVItemListResponse>(request->response()))
+    if (auto list = std::dynamic_pointer_cast<RVRepositoryItemList>(request->response()))
         for (const auto& i : list->items)
             out.push_back(u8of(i->displayName()) + (i->isFolder() ? "/" : ""));
     return out;

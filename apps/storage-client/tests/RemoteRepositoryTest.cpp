@@ -128,7 +128,7 @@ TEST(RVRemoteRepository, RequestsThroughTheServer)
     log = pf::make<ServerLog>();
     pf::Ref<RVRequest> list = r.repo->requestContentsOfDirectory(root, log, nullptr);
     ASSERT_TRUE(waitForEnds(log));
-    auto items = std::dynamic_pointer_cast<RVItemListResponse>(list->response());
+    auto items = std::dynamic_pointer_cast<RVRepositoryItemList>(list->response());
     ASSERT_TRUE(items);
     ASSERT_EQ(2u, items->items.size());
     EXPECT_EQ(u"a.txt", items->items[0]->displayName());
