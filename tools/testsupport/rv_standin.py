@@ -210,7 +210,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/explorer/info":
             if not os.path.lexists(local):
                 return self.reply(500, lines(err(19, "No such item")))
-            return self.reply(200, lines(dict(describe(local, uri), status="info")))
+            item = describe(local, uri)
+            if uri.strip("/"):
+                item["parent"] = uri.rstrip("/").rsplit("/", 1)[0] or "/"
+            return self.reply(200, lines(dict(item, status="info")))
         if path == "/explorer/list":
             if not os.path.isdir(local):
                 return self.reply(500, lines(err(19, "No such folder")))

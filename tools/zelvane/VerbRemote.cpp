@@ -5,10 +5,24 @@
 //                                    "failed DOMAIN CODE "reason"";
 //   url ACTION [NAME=VALUE...]       prints the URL a builder makes for the
 //                                    action, credentials shown as ***.
+//   services                         the catalogue: one line per service;
+//   validate | root | ls URI | info URI | get URI LOCALFILE |
+//   mkdir PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER |
+//   mv URI FOLDER                    one request of the account that
+//                                    --account FILE describes, its reports
+//                                    printed as zelvane repo prints them.
 // --server names the service (scheme://host[:port]; default the client's
-// default server), --config the file of signing constants. No output holds
-// a query's credentials; errors name method, host and path only.
+// default server), --config the file of signing constants, --account a file
+// (mode 0600, refused otherwise) of lines "service=ID", "login=EMAIL",
+// "password=PW" (the web service's sign-in) and "cred.NAME=VALUE" (the
+// storage service's credentials). No output holds a query's credentials;
+// errors name method, host and path only.
 #include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/storage-client/model/RVRemoteRepository.h"
+#include "apps/storage-client/model/RVRemoteRepositoryItem.h"
+#include "apps/storage-client/model/RVStorageService.h"
+#include "apps/storage-client/server/RVStorageServicesRequest.h"
+#include "platform/network/PfJson.h"
 #include "apps/storage-client/server/RVServer.h"
 #include "apps/storage-client/server/RVServerRequest.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
@@ -16,17 +30,21 @@
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfRunLoop.h"
 
+#include "tools/zelvane/RepoReport.h"
 #include "tools/zelvane/Verb.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
 const char* const kRemoteUsage =
-    "usage: zelvane remote [--server URL] [--config FILE] (signin EMAIL --password-file F | url ACTION [NAME=VALUE...])";
+    "usage: zelvane remote [--server URL] [--config FILE] [--account FILE] (signin EMAIL --password-file F | url "
+    "ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir PARENT NAME | "
+    "rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER)";
 
 std::u16string remoteUtf16(const std::string& s, bool* ok = nullptr)
 {
@@ -265,9 +283,228 @@ int remoteURL(const pf::Ref<RVServer>& server, const std::vector<std::string>& a
     return 0;
 }
 
+// Turns the main loop until the waiter's request ended (bounded).
+template <class W> bool remoteWait(const W& waiter)
+{
+    for (int turn = 0; turn < 200000 && !waiter->ended; ++turn)
+        pf::RunLoop::main().runOnce(0.05);
+    return waiter->ended;
+}
+
+// The catalogue; none after printing the failure.
+std::optional<std::vector<pf::Ref<RVStorageService>>> remoteServices(const pf::Ref<RVServer>& server)
+{
+    auto waiter = pf::make<SignInWaiter>();
+    pf::Ref<RVServerRequest> request = server->requestStorageServiceList(waiter, nullptr);
+    if (!remoteWait(waiter))
+    {
+        request->abort();
+        std::printf("failed RVServerConnectErrorDomain -1 \"The request did not end\"\n");
+        return std::nullopt;
+    }
+    auto result = std::dynamic_pointer_cast<RVStorageServicesResult>(request->response());
+    if (waiter->failed || !result)
+    {
+        std::printf("%s\n", remoteFailureLine(waiter->error).c_str());
+        return std::nullopt;
+    }
+    return result->storageServices;
+}
+
+struct RemoteAccountFile
+{
+    std::string service;
+    std::u16string login, password;
+    RVCredentials credentials;
+};
+
+// Reads the account file; false after printing why.
+bool readRemoteAccount(const std::string& path, RemoteAccountFile& out)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return zelvane::fail("remote: " + path + ": no such file") && false;
+    if ((st.st_mode & 077) != 0)
+    {
+        zelvane::fail("remote: " + path + ": the account file must have mode 0600 (no access for group or others)");
+        return false;
+    }
+    std::string text, why;
+    if (!zelvane::readSmallFile(path, text, 1, &why))
+    {
+        zelvane::fail("remote: " + path + ": " + why);
+        return false;
+    }
+    size_t start = 0;
+    bool good = true;
+    while (start < text.size() && good)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+        {
+            good = false;
+            break;
+        }
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        bool ok = false;
+        std::u16string value16 = remoteUtf16(value, &ok);
+        if (!ok)
+            good = false;
+        else if (key == "service")
+            out.service = value;
+        else if (key == "login")
+            out.login = value16;
+        else if (key == "password")
+            out.password = value16;
+        else if (key.compare(0, 5, "cred.") == 0 && key.size() > 5)
+            out.credentials[key.substr(5)] = value16;
+        else
+            good = false;
+        std::fill(line.begin(), line.end(), '\0');
+    }
+    std::fill(text.begin(), text.end(), '\0');
+    if (!good || out.service.empty())
+    {
+        zelvane::fail("remote: " + path + ": not lines of service=ID, login=EMAIL, password=PW, cred.NAME=VALUE");
+        return false;
+    }
+    return true;
+}
+
+// An item standing for a URI of the account (a folder or file to act on).
+pf::Ref<RVRemoteRepositoryItem> remoteItem(RVRemoteRepository& repository, const std::string& uri)
+{
+    pf::Value::Dictionary d;
+    d[u"uri"] = pf::Value(remoteUtf16(uri));
+    const size_t slash = uri.find_last_of('/', uri.size() > 1 ? uri.size() - 2 : 0);
+    if (uri != "/" && slash != std::string::npos)
+        d[u"parent"] = pf::Value(remoteUtf16(slash == 0 ? std::string("/") : uri.substr(0, slash)));
+    return pf::make<RVRemoteRepositoryItem>(&repository, pf::Value(std::move(d)));
+}
+
+int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& accountFile, const std::string& command,
+                         const std::vector<std::string>& rest)
+{
+    static const std::map<std::string, size_t> arity = {{"validate", 0}, {"root", 0}, {"ls", 1}, {"info", 1},
+                                                        {"get", 2},      {"mkdir", 2}, {"rename", 2}, {"rm", 1},
+                                                        {"cp", 2},       {"mv", 2}};
+    auto known = arity.find(command);
+    if (known == arity.end())
+        return zelvane::fail("remote: unknown command " + command + "\n" + kRemoteUsage);
+    if (rest.size() != known->second)
+        return zelvane::fail(kRemoteUsage);
+    if (accountFile.empty())
+        return zelvane::fail("remote: " + command + " needs --account FILE");
+    RemoteAccountFile file;
+    if (!readRemoteAccount(accountFile, file))
+        return zelvane::kExitFailure;
+    RegistrationManager& manager = RegistrationManager::sharedRegistrationManager();
+    manager.signInWithUserLogin(file.login, file.password);
+    std::fill(file.password.begin(), file.password.end(), u'\0');
+    server->setCredentialsManager(&manager);
+    const auto services = remoteServices(server);
+    if (!services)
+        return zelvane::kExitFailure;
+    pf::Ref<RVStorageService> service;
+    for (const auto& s : *services)
+        if (s->serviceID() == file.service)
+            service = s;
+    if (!service)
+        return zelvane::fail("remote: the service list has no storage service " + file.service);
+    RVRemoteRepositoryAccount account(RVRemoteRepositoryAccount::newAccount(file.service).repositoryID(),
+                                      file.service);
+    account.setCredentials(file.credentials);
+    account.setDisplayName(service->name);
+    RVRemoteRepository repository(server, service, account);
+    for (auto& c : file.credentials)
+        std::fill(c.second.begin(), c.second.end(), u'\0');
+
+    if (command == "validate" || command == "root")
+    {
+        ZVError error;
+        pf::Ref<RVRepositoryItem> root;
+        const bool ok = command == "validate" ? repository.validateReturningError(&error)
+                                              : bool(root = repository.requestRootItemSyncReturningError(&error));
+        if (!ok)
+        {
+            std::printf("failed %s\n", repoFailureLine(error).c_str());
+            return zelvane::kExitFailure;
+        }
+        if (root)
+            std::printf("completed item %s\n", repoItemLine(*root).c_str());
+        else
+            std::printf("valid\n");
+        return 0;
+    }
+    auto nameOf = [&](const std::string& name, std::u16string& out) {
+        bool ok = false;
+        out = remoteUtf16(name, &ok);
+        if (!ok || out.empty())
+            zelvane::fail("remote: " + name + ": not UTF-8 text");
+        return ok && !out.empty();
+    };
+    auto printer = pf::make<RepoPrinter>();
+    pf::Ref<RVRequest> request;
+    std::u16string name;
+    if (command == "ls")
+        request = repository.requestContentsOfDirectory(remoteItem(repository, rest[0]), printer, nullptr);
+    else if (command == "info")
+        request = repository.requestItemAtURI(rest[0], printer, nullptr);
+    else if (command == "get")
+    {
+        // The size drives the progress lines: the item's description first.
+        auto info = pf::make<SignInWaiter>();
+        pf::Ref<RVRequest> described = repository.requestItemAtURI(rest[0], info, nullptr);
+        remoteWait(info);
+        pf::Ref<RVRepositoryItem> item = described->repositoryItemResponse();
+        if (info->failed || !item)
+        {
+            std::printf("failed %s\n", repoFailureLine(info->error).c_str());
+            return zelvane::kExitFailure;
+        }
+        request = repository.requestDownloadItem(item, rest[1], printer, nullptr);
+    }
+    else if (command == "mkdir")
+    {
+        if (!nameOf(rest[1], name))
+            return zelvane::kExitFailure;
+        request = repository.requestCreateDirectoryNamed(name, remoteItem(repository, rest[0]), printer, nullptr);
+    }
+    else if (command == "rename")
+    {
+        if (!nameOf(rest[1], name))
+            return zelvane::kExitFailure;
+        request = repository.requestRenameItem(remoteItem(repository, rest[0]), name, printer, nullptr);
+    }
+    else if (command == "rm")
+        request = repository.requestDeleteItem(remoteItem(repository, rest[0]), printer, nullptr);
+    else if (command == "cp")
+        request = repository.requestCopyItem(remoteItem(repository, rest[0]), remoteItem(repository, rest[1]), printer,
+                                             nullptr);
+    else
+        request = repository.requestMoveItem(remoteItem(repository, rest[0]), remoteItem(repository, rest[1]), printer,
+                                             nullptr);
+    if (!remoteWait(printer))
+    {
+        request->cancel();
+        std::printf("failed RVServerConnectErrorDomain -1 \"The request did not end\"\n");
+        return zelvane::kExitFailure;
+    }
+    return printer->failed ? zelvane::kExitFailure : 0;
+}
+
 int runRemote(const std::vector<std::string>& args)
 {
-    std::string serverURL, config;
+    std::string serverURL, config, accountFile;
     size_t i = 0;
     while (i < args.size() && args[i].compare(0, 2, "--") == 0)
     {
@@ -277,6 +514,8 @@ int runRemote(const std::vector<std::string>& args)
             serverURL = args[i + 1];
         else if (args[i] == "--config")
             config = args[i + 1];
+        else if (args[i] == "--account")
+            accountFile = args[i + 1];
         else
             return zelvane::fail("remote: unknown option " + args[i] + "\n" + kRemoteUsage);
         i += 2;
@@ -308,10 +547,26 @@ int runRemote(const std::vector<std::string>& args)
         return remoteSignIn(server, rest);
     if (command == "url")
         return remoteURL(server, rest);
-    return zelvane::fail("remote: unknown command " + command + "\n" + kRemoteUsage);
+    if (command == "services")
+    {
+        if (!rest.empty())
+            return zelvane::fail(kRemoteUsage);
+        const auto services = remoteServices(server);
+        if (!services)
+            return zelvane::kExitFailure;
+        for (const auto& s : *services)
+            std::printf("service %s %u \"%s\" %s://%s explore=%s share=%s\n", s->serviceID().c_str(),
+                        s->desiredPosition, remoteUtf8(s->name).c_str(), s->serviceScheme.c_str(),
+                        s->serviceHostName.c_str(), s->isExploreAvailable() ? "yes" : "no",
+                        s->isSharingAvailable() ? "yes" : "no");
+        return 0;
+    }
+    return remoteAccountCommand(server, accountFile, command, rest);
 }
 
 zelvane::VerbRegistrar remoteVerb({"remote", "[--server URL] [--config FILE] COMMAND ARGS",
-                                   "signs in to the storage web service, or prints a request URL", runRemote});
+                                   "signs in to the storage web service, prints a request URL or the services, or runs a request of an "
+                                   "account",
+                                   runRemote});
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <iterator>
 #include <string>
 
@@ -51,8 +53,9 @@ TEST(RemoteVerb, SignsInWithoutShowingTheToken)
         {{"--server", standIn.base(), "signin", "u@x.org"},
          2,
          "",
-         "zelvane: usage: zelvane remote [--server URL] [--config FILE] (signin EMAIL --password-file F | url ACTION "
-         "[NAME=VALUE...])\n"},
+         "zelvane: usage: zelvane remote [--server URL] [--config FILE] [--account FILE] (signin EMAIL --password-file "
+         "F | url ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir "
+         "PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER)\n"},
         {{"--server", "nowhere", "url", "service/list"}, 2, "", "zelvane: remote: --server nowhere: not SCHEME://HOST[:PORT]\n"},
     };
     for (const auto& c : cases)
@@ -64,6 +67,97 @@ TEST(RemoteVerb, SignsInWithoutShowingTheToken)
         EXPECT_EQ(c.out, r.out);
         EXPECT_EQ(c.err, r.err);
     }
+}
+
+std::string pythonOutput(const std::string& command)
+{
+    const HostResult r = runProgram("/usr/bin/python3", {"-c", command});
+    return r.out;
+}
+
+TEST(RemoteVerb, RunsRequestsOfAnAccount)
+{
+    const std::string dir = zvtest::makeTempDir("remoteverbacct");
+    std::filesystem::create_directories(dir + "/acct/docs");
+    std::ofstream(dir + "/acct/a.txt") << "alpha";
+    pythonOutput("import random; random.seed(3); open('" + dir + "/acct/big.bin','wb').write(random.randbytes(5*1024*1024))");
+    std::ofstream(dir + "/old.bin") << "old contents";
+    std::ofstream(dir + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((dir + "/account").c_str(), 0600);
+    std::ofstream(dir + "/open") << "service=files\n";
+    ::chmod((dir + "/open").c_str(), 0644);
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--files",
+                       "me@files.example=" + dir + "/acct"});
+    auto remote = [&](std::vector<std::string> args, const std::string& account = "/account") {
+        std::vector<std::string> all = {"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                        dir + account};
+        all.insert(all.end(), args.begin(), args.end());
+        return runHostProgram(all);
+    };
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+    } cases[] = {
+        {{"services"}, 0,
+         "service shares 1 \"Shares\" https://shares.example explore=no share=yes\n"
+         "service files 2 \"Files\" https://files.example explore=yes share=no\n"},
+        {{"validate"}, 0, "valid\n"},
+        {{"root"}, 0, "completed item / folder 0 \"Files\" public.folder\n"},
+        {{"info", "/a.txt"}, 0, "began\ncompleted item /a.txt file 5 \"a.txt\" public.plain-text\n"},
+        {{"info", "/none"}, 2, "began\nfailed RVServerConnectErrorDomain 19 \"No such item\"\n"},
+        {{"mkdir", "/", "New"}, 0, "began\ncompleted item /New folder 0 \"New\" public.folder\n"},
+        {{"rename", "/a.txt", "b.txt"}, 0, "began\ncompleted item /b.txt file 5 \"b.txt\" public.plain-text\n"},
+        {{"cp", "/b.txt", "/New"}, 0, "began\ncompleted item /New/b.txt file 5 \"b.txt\" public.plain-text\n"},
+        {{"mv", "/docs", "/New"}, 0, "began\ncompleted item /New/docs folder 0 \"docs\" public.folder\n"},
+        {{"rm", "/b.txt"}, 0, "began\ncompleted\n"},
+        {{"ls", "/"}, 0,
+         "began\ncompleted 2 items\nitem /New folder 0 \"New\" public.folder\nitem /big.bin file 5242880 \"big.bin\" -\n"},
+    };
+    for (const auto& c : cases)
+    {
+        const HostResult r = remote(c.args);
+        EXPECT_EQ(c.status, r.status) << c.args[0] << " " << r.err;
+        EXPECT_EQ(c.out, r.out) << c.args[0];
+    }
+    EXPECT_EQ("['New', 'New/b.txt', 'New/docs', 'big.bin']\n",
+              pythonOutput("import os\nout=[]\nfor d, ds, fs in os.walk('" + dir +
+                           "/acct'):\n    out += [os.path.relpath(os.path.join(d, n), '" + dir +
+                           "/acct') for n in ds + fs]\nprint(sorted(out))"));
+
+    // A download of 5 MiB, byte-equal to the service's copy.
+    const HostResult get = remote({"get", "/big.bin", dir + "/got.bin"});
+    EXPECT_EQ(0, get.status) << get.err;
+    EXPECT_NE(std::string::npos, get.out.find("progress 1.00\ncompleted url file://" + dir + "/got.bin\n"));
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/acct/big.bin", dir + "/got.bin"}).status);
+
+    // The account file must be private; credentials never printed.
+    const HostResult open = remote({"ls", "/"}, "/open");
+    EXPECT_EQ(2, open.status);
+    EXPECT_EQ("zelvane: remote: " + dir + "/open: the account file must have mode 0600 (no access for group or others)\n",
+              open.err);
+    EXPECT_EQ(std::string::npos, get.out.find("me@files.example"));
+}
+
+TEST(RemoteVerb, AnInterruptedDownloadKeepsTheOldFile)
+{
+    const std::string dir = zvtest::makeTempDir("remoteverbdrop");
+    std::filesystem::create_directories(dir + "/acct");
+    pythonOutput("open('" + dir + "/acct/big.bin','wb').write(bytes(range(256))*8192)");
+    std::ofstream(dir + "/old.bin") << "old contents";
+    std::ofstream(dir + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((dir + "/account").c_str(), 0600);
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--files",
+                       "me@files.example=" + dir + "/acct", "--drop-after", "300000"});
+    const HostResult r = runHostProgram({"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                         dir + "/account", "get", "/big.bin", dir + "/old.bin"});
+    EXPECT_EQ(2, r.status) << r.out;
+    EXPECT_EQ("same\n", pythonOutput("print('same' if open('" + dir + "/old.bin','rb').read() == b'old contents' "
+                                      "else 'differ')"));
+    EXPECT_EQ("['account', 'acct', 'acct/big.bin', 'old.bin']\n",
+              pythonOutput("import os\nout=[]\nfor d, ds, fs in os.walk('" + dir + "'):\n    out += "
+                           "[os.path.relpath(os.path.join(d, n), '" + dir + "') for n in ds + fs]\nprint(sorted(out))"));
 }
 
 TEST(RemoteVerb, TrustsTheCAFileOfTheSettings)
