@@ -313,3 +313,20 @@ TEST(RVServerItemRequests, AnInterruptedDownloadKeepsTheOldFile)
 }
 
 } // namespace explorer_request_test
+
+namespace explorer_request_test {
+
+TEST(RVServerItemRequests, ADownloadAfterAnExpiredSessionStartsOver)
+{
+    Explorer e({"--expire-once"});
+    e.credentials.token = u"stale";
+    const std::string local = e.folder.root + "/local";
+    ClientFolder::write(local + "/a.txt", "previous");
+    auto done = pf::make<ServerLog>();
+    auto r = e.server->requestDownloadItem(e.address, e.item("/a.txt"), local + "/a.txt", done, nullptr);
+    EXPECT_EQ("began;completed;", e.finish(done));
+    EXPECT_EQ("alpha", ClientFolder::read(local + "/a.txt"));
+    EXPECT_EQ("f a.txt 5\n", tree(local));
+}
+
+} // namespace explorer_request_test
