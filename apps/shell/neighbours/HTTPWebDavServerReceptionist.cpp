@@ -4,6 +4,7 @@
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
 #include "apps/shell/settings/FileTransferSettings.h"
+#include "apps/wifi-server/dav/ResourcesLockManager.h"
 #include "platform/runtime/PfValue.h"
 #include "platform/store/PfUserDefaults.h"
 
@@ -33,7 +34,10 @@ bool within(const std::string& path, const std::string& folder)
 
 } // namespace
 
-HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist() : m_settings(std::make_unique<FileTransferSettings>()) {}
+HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist()
+    : m_settings(std::make_unique<FileTransferSettings>()), m_lockManager(std::make_unique<ResourcesLockManager>())
+{
+}
 
 HTTPWebDavServerReceptionist::~HTTPWebDavServerReceptionist() = default;
 
@@ -183,28 +187,21 @@ void HTTPWebDavServerReceptionist::stopServer()
 
 bool HTTPWebDavServerReceptionist::isItemLockedAtAbsolutePath(const std::string& path, const std::string& token) const
 {
-    for (const auto& lock : m_locks)
-        if (within(lock.first, path) && (token.empty() || lock.second != token))
+    // By path alone, so that it answers for files that are not there yet;
+    // the holder's token frees the folders around its file too.
+    for (const auto& lock : m_lockManager->locks())
+        if (within(lock.first, path) && (token.empty() || lock.second->token() != token))
             return true;
     return false;
 }
 
 std::string HTTPWebDavServerReceptionist::addResourceLockItemForAbsolutePath(const std::string& path)
 {
-    char token[64];
-    std::snprintf(token, sizeof token, "opaquelocktoken:DeviceReceptionist-%u", m_nextToken++);
-    m_locks[path] = token;
-    return token;
+    return m_lockManager->addResourceLockItemForAbsolutePath(path, "DeviceReceptionist", true)->token();
 }
 
 bool HTTPWebDavServerReceptionist::removeResourceLockItemForAbsolutePath(const std::string& path,
                                                                         const std::string& token)
 {
-    const auto it = m_locks.find(path);
-    if (it == m_locks.end())
-        return true;
-    if (it->second != token)
-        return false;
-    m_locks.erase(it);
-    return true;
+    return m_lockManager->removeResourceLockItemForAbsolutePath(path, token);
 }

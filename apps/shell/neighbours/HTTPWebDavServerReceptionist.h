@@ -7,6 +7,7 @@
 #include "platform/runtime/PfObject.h"
 
 class FileTransferSettings;
+class ResourcesLockManager;
 
 // Hears the Wi-Fi server start and stop when the transfers are switched.
 class WevDavServerObserver
@@ -20,8 +21,9 @@ public:
 // The Wi-Fi transfer server's owner as the launch and the custody use it:
 // the transfer settings (FileTransferSettings: on or off, off by default,
 // and the credentials), a server that starts and stops (here: no socket,
-// the state and one log line), and the table of WebDAV locks on files,
-// which works whether or not the server runs. One per application scope.
+// the state and one log line), and the Wi-Fi server's table of WebDAV locks
+// on files, which works whether or not the server runs. One per application
+// scope.
 class HTTPWebDavServerReceptionist
 {
 public:
@@ -70,12 +72,13 @@ public:
     std::string addResourceLockItemForAbsolutePath(const std::string& path);
     // YES when removed or when there is none; NO (kept) for another token.
     bool removeResourceLockItemForAbsolutePath(const std::string& path, const std::string& token);
+    // The lock table the server's clients share with the application.
+    ResourcesLockManager& resourcesLockManager() const { return *m_lockManager; }
 
 private:
     HTTPWebDavServerReceptionist();
     std::unique_ptr<FileTransferSettings> m_settings;
     bool m_running = false;
-    std::map<std::string, std::string> m_locks; // path -> token
+    std::unique_ptr<ResourcesLockManager> m_lockManager;
     std::vector<pf::Weak<WevDavServerObserver>> m_observers;
-    unsigned m_nextToken = 1;
 };

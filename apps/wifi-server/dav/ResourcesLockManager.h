@@ -90,6 +90,10 @@ public:
     void resourceLockItemLifeTimeIsUp(const ResourceLockItem* lock);
     void unlockAll();
     size_t count() const { return m_lockedResourcesDictionary.size(); }
+    const std::map<std::string, std::shared_ptr<ResourceLockItem>>& locks() const
+    {
+        return m_lockedResourcesDictionary;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<ResourceLockItem>> m_lockedResourcesDictionary;
