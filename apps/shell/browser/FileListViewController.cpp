@@ -318,13 +318,13 @@ bool FileListViewController::fileListViewTableCellCanBeSelected(FileListViewTabl
 
 namespace {
 
-struct FileListButtonSpec
+struct FileListButtonInfo
 {
     const char* image;
     void (FileListViewController::*action)(pf::Object*);
 };
 
-const FileListButtonSpec kFileListButtons[] = {
+const FileListButtonInfo kFileListButtons[] = {
     {"AddFolder.png", &FileListViewController::addFolder},
     {"NewDocument.png", &FileListViewController::createNewDocument},
     {"Copy.png", &FileListViewController::startCopyFilesOperation},
@@ -340,13 +340,13 @@ pf::Ref<pf::BarButtonItem> FileListViewController::barButtonWithID(int identifie
         return pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::FlexibleSpace, nullptr, nullptr);
     ZV_ASSERT(identifier >= kAddFolderButton && identifier <= kTrashButton,
               "Invalid button ID passed to -[FileListViewController barButtonWithID:]");
-    const FileListButtonSpec& spec = kFileListButtons[identifier];
-    const auto action = spec.action;
+    const FileListButtonInfo& button = kFileListButtons[identifier];
+    const auto action = button.action;
     auto call = [action](pf::Object& target, pf::BarButtonItem& sender) {
         (static_cast<FileListViewController&>(target).*action)(&sender);
     };
     pf::Ref<pf::BarButtonItem> item;
-    if (const pf::ImageRef image = stowboxImage(spec.image))
+    if (const pf::ImageRef image = stowboxImage(button.image))
         item = pf::make<pf::BarButtonItem>(image, pf::BarButtonItem::Style::Plain, shared_from_this(), call);
     else if (identifier == kAddFolderButton)
         item = pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Add, shared_from_this(), call);

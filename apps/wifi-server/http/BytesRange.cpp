@@ -31,13 +31,13 @@ BytesRange::BytesRange(const std::string& rangeString, int64_t n) : m_totalSize(
     const size_t at = rangeString.find("bytes=");
     if (at == std::string::npos)
         return;
-    const std::string spec = rangeString.substr(at + 6);
+    const std::string ranges = rangeString.substr(at + 6);
     std::vector<std::string> pieces;
     size_t start = 0;
     for (;;)
     {
-        const size_t dash = spec.find('-', start);
-        pieces.push_back(spec.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
+        const size_t dash = ranges.find('-', start);
+        pieces.push_back(ranges.substr(start, dash == std::string::npos ? std::string::npos : dash - start));
         if (dash == std::string::npos)
             break;
         start = dash + 1;
