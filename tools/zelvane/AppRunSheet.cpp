@@ -9,7 +9,14 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/spreadsheet/format/NumberFormat.h"
+#include "apps/spreadsheet/panels/AlignmentComponent.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatController.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatPickerView.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatSelCancelView.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatSelController.h"
+#include "platform/controls/PfSwitch.h"
 #include "apps/spreadsheet/panels/functions/FunctionDetailCell.h"
 #include "apps/spreadsheet/panels/functions/FunctionDetailViewController.h"
 #include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
@@ -130,6 +137,47 @@ void AppRunSheet::sayFunctionBrowser(TabulorViewController& screen)
     m_say("functions: categories [" + text + "]");
 }
 
+void AppRunSheet::sayNumberFormatChooser(TabulorViewController& screen)
+{
+    NumberFormatController* chooser = screen.numFormatController();
+    if (!chooser)
+    {
+        m_say("numfmt: closed");
+        return;
+    }
+    auto u8 = [](const std::u16string& t) { return zvplatform::utf::Utf16ToUtf8(t); };
+    const std::shared_ptr<NumberFormat>& format = chooser->curNumberFormat();
+    const std::string code = " code \"" + u8(format->ComposeFormatString()) + "\"";
+    NumberFormatSelController* params = chooser->selController().get();
+    std::string text;
+    if (params && chooser->innerNavigationController().topViewController() == params)
+    {
+        const std::shared_ptr<NumberFormat>& edited = params->numberFormat();
+        for (int i = 0; i < edited->paramCount(); ++i)
+        {
+            std::string value;
+            if (edited->IsIndexedParameter(i))
+            {
+                const std::vector<std::u16string>& names = edited->GetParamValuesNames(i);
+                const int index = edited->GetValueIndexForParam(i);
+                value = "\"" + (index >= 0 && index < int(names.size()) ? u8(names[size_t(index)]) : "") + "\"";
+            }
+            else
+                value = edited->GetValueForParam(i).toBool() ? "on" : "off";
+            text += (text.empty() ? "" : ", ") + u8(edited->GetParamName(i)) + "=" + value;
+        }
+        std::string wheel;
+        if (params->selectionPicker() && params->selectionPicker()->hasAction())
+            wheel = " wheel " + std::to_string(params->editedRow()) + " at " +
+                    std::to_string(params->selectionPicker()->selectedRow());
+        m_say("numfmt: \"" + u8(params->title()) + "\" [" + text + "]" + wheel + code);
+        return;
+    }
+    for (int i = 0; i < NumberFormat::kTypeCount; ++i)
+        text += (text.empty() ? "" : ", ") + u8(NumberFormat::GetFormatName(i));
+    m_say("numfmt: types [" + text + "] checked=" + std::to_string(chooser->checkedRow()) + code);
+}
+
 bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running)
 {
     if (cmd == "menu")
@@ -175,7 +223,97 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
                                                    "find-prev", "hold", "release", "export", "swatch", "sheets",
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
-                                                   "panel", "format", "align"});
+                                                   "panel", "format", "align", "wheel", "toggle", "place",
+                                                   "wrap", "chooser"});
+    if (what == 30 || what == 31)
+    {
+        // The alignment panel shown: the sample text dropped at a position
+        // (horizontal left|centre|right|general, vertical top|centre|bottom),
+        // or the wrap switch turned; the panel applies its values as after
+        // a finger's drag or tap.
+        TabulorViewController& s = sheetScreen(line, running);
+        AlignmentComponent* panel = s.alignmentComponent();
+        if (!panel)
+            line.error("no alignment panel is shown");
+        if (what == 30)
+        {
+            const int h = line.choice("horizontal position", {"left", "centre", "right", "general"});
+            const int v = line.choice("vertical position", {"top", "centre", "bottom"});
+            panel->setHorizontalAlignmentVerticalAlignment(h, v);
+            panel->changeAlignment();
+        }
+        else
+        {
+            panel->wrapSwitch().setOn(line.choice("wrap", {"off", "on"}) == 1);
+            panel->wrapSwitch().sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+        }
+        settle();
+        return true;
+    }
+    if (what == 32 || ((what == 20 || what == 24 || what == 28 || what == 29) &&
+                       sheetScreen(line, running).numFormatController()))
+    {
+        // The number-format chooser shown: on its list a tap on a type's row
+        // (with "info", the row's detail button, opening its parameters); on
+        // a type's parameters a tap on a row (a list parameter's wheel
+        // opens; with a wheel open the tap closes it), the wheel turned to a
+        // row, the switch of an on/off row turned; its buttons. Each prints
+        // the level shown.
+        TabulorViewController& s = sheetScreen(line, running);
+        NumberFormatController* chooser = s.numFormatController();
+        if (!chooser && what != 32)
+            line.error("no number-format chooser is shown");
+        pf::Ref<pf::Object> keep = chooser ? chooser->shared_from_this() : nullptr;
+        NumberFormatSelController* params = chooser ? chooser->selController().get() : nullptr;
+        const bool onParams = params && chooser->innerNavigationController().topViewController() == params;
+        if (what == 20)
+        {
+            const int row = line.integer("row", 0, 10000);
+            const bool info = line.accept("info");
+            if (!onParams)
+                info ? chooser->OnCellAccessory(row) : chooser->SelectRow(row);
+            else if (row < params->numberFormat()->paramCount())
+                params->tableViewDidSelectRowAtIndexPath(params->mainTableView(),
+                                                         pf::IndexPath::indexPathForRowInSection(row, 0));
+            else
+                line.error("the parameters have no row " + std::to_string(row));
+        }
+        else if (what == 24)
+        {
+            const int how = line.choice("chooser button", {"cancel", "done", "back"});
+            if (how == 0)
+            {
+                if (onParams)
+                    line.error("the parameters have no Cancel button");
+                chooser->OnCancel();
+            }
+            else if (how == 1)
+                onParams ? params->OnSelect() : chooser->OnSelect();
+            else if (onParams)
+                chooser->innerNavigationController().popViewControllerAnimated(true);
+        }
+        else if (what == 28)
+        {
+            NumberFormatPickerView* wheel = onParams ? params->selectionPicker().get() : nullptr;
+            if (!wheel || !wheel->hasAction())
+                line.error("no wheel is shown");
+            const int row = line.integer("wheel row", 0, int(wheel->itemsArray().size()) - 1);
+            wheel->selectRow(row, true);
+            wheel->pickerViewDidSelectRowInComponent(wheel->picker(), row, 0);
+        }
+        else if (what == 29)
+        {
+            const int row = line.integer("row", 0, 10000);
+            pf::Switch* control = onParams ? params->switchOf(row) : nullptr;
+            if (!control)
+                line.error("row " + std::to_string(row) + " has no switch");
+            control->setOn(!control->isOn());
+            control->sendActionsForControlEvents(pf::ControlEventValueChanged);
+        }
+        settle();
+        sayNumberFormatChooser(s);
+        return true;
+    }
     if (what == 26 || what == 27)
     {
         // A cell's number format code, or its alignment and wrap, as the
@@ -228,6 +366,8 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         m_say(std::string("sheet: panel ") + names[which]);
         if (which == 4)
             sayFunctionBrowser(s);
+        if (which == 2)
+            sayNumberFormatChooser(s);
         return true;
     }
     if ((what == 20 || what == 24) && sheetScreen(line, running).functionsCategoriesListController())

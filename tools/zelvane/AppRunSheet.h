@@ -43,6 +43,13 @@ struct ScriptLine;
 //   sheet type-name "TEXT"  confirms the typed worksheet name
 //   sheet drag-row F T      moves the dialog's row F to T
 //   sheet delete-row R      deletes the dialog's row R
+//   sheet place H V         the alignment panel's sample dropped at H
+//                           left|centre|right|general, V top|centre|bottom
+//   sheet wrap on|off       the alignment panel's wrap switch
+//   sheet chooser           prints the number-format chooser's level
+//   sheet pick ROW [info], sheet wheel ROW, sheet toggle ROW, sheet dialog
+//   cancel|done|back        the number-format chooser's rows, wheel,
+//                           switches and buttons (each printing its level)
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,
@@ -70,6 +77,8 @@ public:
 private:
     // Prints the level of the insert-function browser on screen.
     void sayFunctionBrowser(::TabulorViewController& screen);
+    // Prints the level of the number-format chooser on screen.
+    void sayNumberFormatChooser(::TabulorViewController& screen);
 
     std::function<void(const std::string&)> m_say;
 };

@@ -19,10 +19,16 @@ LibreOffice-made grid.xls (tests/data), and requires:
     to E8);
   - for one whose first line is "# check: edited-narrow", the same with
     the entries of that script (B2 "=SUM(A1:A3)", C5 "=B5:D7").
+  - for one whose first line is "# check: formatted-screen", the saved
+    Documents/screen.xls as LibreOffice (python3-uno) reads it: the sheet
+    names and order the script's worksheet dialog left, CharWeight bold
+    across the whole Costs sheet (its four corners too), and on B2:C6 the
+    fill colour, centre and top alignment, wrapping and the number format
+    code the script chose.
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
-  sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
+  sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update] [--only NAME]
 
 --update writes the logs and pictures as the new references instead."""
 import argparse
@@ -207,6 +213,60 @@ def check_autosaved_screen(home, failures):
                                                             len(cells)))
 
 
+# What the formatting script leaves in the saved screen.xls: the sheets in order, the formatted range of Costs,
+# the fill colour as LibreOffice's 0xRRGGBB (swatch 2 is pure red) and the number format code.
+FORMATTED_SHEETS = ["Plan", "Costs", "Remarks"]
+FORMATTED_RANGE = "B2:C6"
+FORMATTED_FILL = 0xFF0000
+FORMATTED_CODE = "#,##0.000"
+
+
+def check_formatted_screen(saved, log, failures):
+    import uno  # noqa: F401 (makes the com.sun.star names importable)
+    from com.sun.star.awt.FontWeight import BOLD
+    from com.sun.star.table.CellHoriJustify import CENTER
+    from com.sun.star.table.CellVertJustify2 import TOP  # VertJustify is a CellVertJustify2 constant
+    # The script's own account of what it did, which LibreOffice must read back.
+    said = {"fill": re.findall(r"^format: fill colour (\d+)$", log, re.M),
+            "code": re.findall(r'^format: number "(.*)"$', log, re.M),
+            "sheets": re.findall(r"^sheets \[(.*)\] active=\d+$", log, re.M)}
+    fill = int(said["fill"][-1]) if said["fill"] else -1
+    # The screen packs red + green * 256 + blue * 65536; LibreOffice's colour is 0xRRGGBB.
+    if (fill & 0xFF) << 16 | (fill & 0xFF00) | (fill >> 16) != FORMATTED_FILL or \
+            said["code"][-1:] != [FORMATTED_CODE] or said["sheets"][-1:] != [", ".join(FORMATTED_SHEETS)]:
+        failures.append("the script's log does not say what the check expects: %r" % said)
+    for path, doc in zvtools.each_document([saved]):
+        names = list(doc.Sheets.getElementNames())
+        if names != FORMATTED_SHEETS:
+            failures.append("the saved screen.xls has the sheets %r, not %r" % (names, FORMATTED_SHEETS))
+            continue
+        costs = doc.Sheets.getByName("Costs")
+        found = []
+        for name in ("A1", "IV1", "A65536", "IV65536", "D8", "B2", "C6"):
+            weight = costs.getCellRangeByName(name).CharWeight
+            if weight != BOLD:
+                failures.append("Costs!%s has CharWeight %r, not bold" % (name, weight))
+        area = costs.getCellRangeByName(FORMATTED_RANGE)
+        formats = doc.NumberFormats
+        for row in range(area.RangeAddress.EndRow - area.RangeAddress.StartRow + 1):
+            for col in range(area.RangeAddress.EndColumn - area.RangeAddress.StartColumn + 1):
+                cell = area.getCellByPosition(col, row)
+                got = (cell.CellBackColor, cell.HoriJustify, cell.VertJustify, cell.IsTextWrapped,
+                       formats.getByKey(cell.NumberFormat).FormatString)
+                want = (FORMATTED_FILL, CENTER, TOP, True, FORMATTED_CODE)
+                if got != want:
+                    failures.append("Costs %s+%d,%d reads %r, not %r" % (FORMATTED_RANGE, col, row, got, want))
+                found.append(got)
+        # Outside the range the cells keep no fill, the standard alignment and no wrapping.
+        outside = costs.getCellRangeByName("D2")
+        if outside.CellBackColor != -1 or outside.IsTextWrapped:
+            failures.append("Costs!D2 has the fill %r, wrapping %r" % (outside.CellBackColor, outside.IsTextWrapped))
+        if not failures:
+            print("saved screen.xls by LibreOffice: sheets %r, bold at the corners, %s %d cells with fill %06X, "
+                  "%s/vertical %d (top), wrapped, %r" % (names, FORMATTED_RANGE, len(found), found[0][0], found[0][1].value,
+                                           found[0][2], found[0][4]))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -283,9 +343,10 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--only", help="runs only the script of this name")
     args = parser.parse_args()
     failures = []
-    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", "*.apprun")))
+    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", (args.only or "*") + ".apprun")))
     if not scripts:
         raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
     for script in scripts:
@@ -352,6 +413,14 @@ def main():
                     print("skipped: %s" % e)
                     return 77
                 check_autosaved_screen(home, failures)
+            if first.startswith("# check: formatted-screen"):
+                try:
+                    zvtools.require_tool("soffice")
+                    zvtools.require_tool("python3-uno")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_formatted_screen(os.path.join(home, saved), run.stdout, failures)
             if first.startswith("# check: edited-narrow"):
                 try:
                     zvtools.require_tool("soffice")
