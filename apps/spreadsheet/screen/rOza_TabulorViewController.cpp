@@ -5,8 +5,14 @@
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/kit/dialogs/FinderView.h"
+#include "apps/spreadsheet/core/EngineProxy.h"
+#include "apps/spreadsheet/core/TabulorController.h"
 #include "apps/spreadsheet/core/TabulorViewerRes.h"
 #include "apps/spreadsheet/gui/sheet/rOza_FormulaBar.h"
+#include "apps/spreadsheet/screen/rOza_TabulorToolboxModel.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controllers/PfNavigationController.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
@@ -95,12 +101,26 @@ void rOza_TabulorViewController::buildViews()
     m_formulaStrip->addSubview(bar);
     m_formulaBar = bar;
     pf::Ref<rOza_SheetView> grid = pf::make<rOza_SheetView>(m_controller.get());
-    grid->setFrame(pg::Rect{0, barHeight, b.w, std::max(0.0, b.h - barHeight)});
+    // The toolbar at the bottom with the phone's five commands; it turns
+    // into the toolbox for command 2.
+    const double toolbarHeight = 44;
+    m_toolboxModel = pf::make<rOza_TabulorToolboxModel>(*this);
+    m_toolbar = Toolbar::create(pg::Rect{0, b.h - toolbarHeight, b.w, toolbarHeight}, CommandList::sharedCommandList());
+    m_toolbar->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleTopMargin);
+    m_toolbar->setDelegate(m_toolboxModel.get());
+    m_toolbar->setBackgroundColorAndTopColorAndBottomColor(pf::Color{0.714f, 0.714f, 0.714f, 1},
+                                                          pf::Color{0.541f, 0.541f, 0.541f, 1},
+                                                          pf::Color{0.353f, 0.353f, 0.353f, 1});
+    for (uint32_t id : {2u, 5u, 3u, 4u, 8u})
+        m_toolbar->addItemVerticalOrientation(id, true);
+    m_headerView = m_formulaStrip;
+    grid->setFrame(pg::Rect{0, barHeight, b.w, std::max(0.0, b.h - barHeight - toolbarHeight)});
     grid->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     grid->setROzaViewController(this);
     view().addSubview(grid);
     m_sheetView = grid;
     grid->doInit();
+    view().addSubview(m_toolbar);
     view().bringSubviewToFront(m_formulaStrip.get());
     grid->setViewControllerOutlet(this);
 }
@@ -108,6 +128,8 @@ void rOza_TabulorViewController::buildViews()
 void rOza_TabulorViewController::viewDidLoad()
 {
     TabulorViewController::viewDidLoad();
+    if (pf::NavigationController* nav = navigationController())
+        nav->navigationBar().setTintColor(pf::Color{0.463f, 0.682f, 0.239f, 1});
     pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
     for (const char* name : {pf::ApplicationWillChangeStatusBarFrameNotification,
                              pf::ApplicationDidChangeStatusBarFrameNotification})
@@ -118,7 +140,10 @@ void rOza_TabulorViewController::viewDidLoad()
 void rOza_TabulorViewController::teardownViewer()
 {
     if (m_toolbar)
+    {
         m_toolbar->resetDelegate();
+        m_toolbar->resetToolboxDelegate();
+    }
     TabulorViewController::teardownViewer();
     pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
 }
@@ -140,11 +165,8 @@ void rOza_TabulorViewController::willAnimateRotationToInterfaceOrientationDurati
                                                                                    double seconds)
 {
     TabulorViewController::willAnimateRotationToInterfaceOrientationDuration(o, seconds);
-    setIsRotation(true);
-    if (!m_sheetView)
-        return;
-    m_sheetView->setRotationDuration(float(seconds));
-    m_sheetView->layoutSubviewsWithAnim();
+    if (m_sheetView && isRotation())
+        m_sheetView->layoutSubviewsWithAnim();
 }
 
 void rOza_TabulorViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation from)
@@ -152,7 +174,6 @@ void rOza_TabulorViewController::didRotateFromInterfaceOrientation(pf::Interface
     TabulorViewController::didRotateFromInterfaceOrientation(from);
     if (m_sheetView)
         m_sheetView->layoutSubviewsAnimFinished();
-    setIsRotation(false);
 }
 
 void rOza_TabulorViewController::keyboardWillBeShown(const pf::Notification& n)
@@ -165,6 +186,9 @@ void rOza_TabulorViewController::keyboardWillBeShown(const pf::Notification& n)
     keyboard = view().convertRectFromView(win->convertRectFromView(keyboard, nullptr), win);
     if (!std::isfinite(keyboard.y) || keyboard.h <= 0)
         return;
+    // The toolbar goes while the keyboard is up.
+    if (m_toolbar)
+        m_toolbar->setHidden(true);
     fitSheetViewAbove(keyboard.y);
     // The keyboard comes for a cell's editor or the formula bar: the
     // active cell moves into what is left of the grid (the editor is
@@ -172,10 +196,20 @@ void rOza_TabulorViewController::keyboardWillBeShown(const pf::Notification& n)
     m_sheetView->scrollToActiveCell();
 }
 
-void rOza_TabulorViewController::keyboardWillBeHidden(const pf::Notification&)
+void rOza_TabulorViewController::keyboardWillBeHidden(const pf::Notification& n)
 {
-    if (m_sheetView)
-        fitSheetViewAbove(view().bounds().h);
+    TabulorViewController::keyboardWillBeHidden(n);
+    if (!m_sheetView)
+        return;
+    const bool landscape = statusBarLandscape();
+    if (m_toolbar && !landscape)
+        m_toolbar->setHidden(false);
+    // The grid reaches down to the toolbar again without jumping to the
+    // active cell.
+    m_shouldScrollToActiveCell = false;
+    fitSheetViewAbove(m_toolbar && !landscape ? m_toolbar->frame().y : view().bounds().h);
+    m_sheetView->updateScrollContentSize();
+    m_shouldScrollToActiveCell = true;
 }
 
 void rOza_TabulorViewController::fitSheetViewAbove(double y)
@@ -188,4 +222,87 @@ void rOza_TabulorViewController::fitSheetViewAbove(double y)
     m_sheetView->setFrame(pg::Rect{f.x, f.y, f.w, h});
     m_sheetView->layoutIfNeeded();
     m_sheetView->refreshContent();
+}
+
+void rOza_TabulorViewController::fitSheetViewSize(double y)
+{
+    if (m_sheetView)
+        fitSheetViewAbove(y);
+}
+
+bool rOza_TabulorViewController::statusBarLandscape() const
+{
+    return pf::isLandscape(pf::Application::shared().statusBarOrientation());
+}
+
+void rOza_TabulorViewController::showToolbox()
+{
+    if (!m_toolbar || !documentLoaded())
+        return;
+    rOza_TabulorToolboxModel* model = m_toolboxModel.get();
+    std::shared_ptr<rOza_TabulorToolboxModel> shared = m_toolboxModel;
+    std::vector<pf::Ref<pf::View>> pages{
+        ToolboxFontPage::create(model),
+        ToolboxAlignmentPage::create(pf::Weak<ToolboxAlignmentProtocol>(std::shared_ptr<ToolboxAlignmentProtocol>(shared))),
+        ToolboxBorderPage::create(pf::Weak<ToolboxBorderProtocol>(std::shared_ptr<ToolboxBorderProtocol>(shared))),
+        ToolboxCellPage::create(model)};
+    view().bringSubviewToFront(m_toolbar.get());
+    m_toolbar->showToolboxWithItems(pages, model);
+    tellEdit("toolbox: open");
+}
+
+bool rOza_TabulorViewController::setNumberFormat(const std::shared_ptr<NumberFormat>& format)
+{
+    const bool done = TabulorViewController::setNumberFormat(format);
+    if (m_toolbar)
+        m_toolbar->documentSelectionChanged();
+    return done;
+}
+
+bool rOza_TabulorViewController::applyChangesAndHideMenus()
+{
+    if (m_sheetView && m_sheetView->isInCellEditMode() && !m_sheetView->landscapeDoneButtonPressed())
+        return false;
+    if (m_formulaBar && m_formulaBar->getIsEditing())
+    {
+        const std::u16string text = m_formulaBar->getText();
+        const bool changed = m_formulaBar->getIsChanged() && text != activeCellText();
+        if (changed && !setCellContent(text))
+            m_formulaBar->becomeFirstResponder();
+        else
+        {
+            m_formulaBar->resignFirstResponder();
+            becomeFirstResponder();
+        }
+    }
+    if (m_toolbar && m_toolbar->isToolboxMode())
+        m_toolbar->hideToolbox(false);
+    if (FinderView* finder = finderView())
+        finder->hideToOpacity();
+    if (m_toolbar)
+        m_toolbar->closeMenus();
+    return true;
+}
+
+void rOza_TabulorViewController::motionEnded(pf::MotionType motion, pf::Event* event)
+{
+    ORX::TB_App::EngineProxy* engine = m_controller ? m_controller->Engine() : nullptr;
+    if (motion == pf::MotionType::Shake && engine && (engine->CanRedo() || engine->CanUndo()))
+        applyChangesAndHideMenus();
+    TabulorViewController::motionEnded(motion, event);
+}
+
+bool rOza_TabulorViewController::navigationBarShouldPopItem()
+{
+    if (!applyChangesAndHideMenus())
+        return false;
+    hideDoneButton();
+    return TabulorViewController::navigationBarShouldPopItem();
+}
+
+bool rOza_TabulorViewController::shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o)
+{
+    if (m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->toolboxIsHiding()))
+        return false;
+    return TabulorViewController::shouldAutorotateToInterfaceOrientation(o);
 }
