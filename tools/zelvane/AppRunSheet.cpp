@@ -25,6 +25,10 @@
 #include "platform/controls/PfTextView.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
+#include "apps/spreadsheet/screen/rOza_TabulorToolboxModel.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -137,6 +141,117 @@ void AppRunSheet::sayFunctionBrowser(TabulorViewController& screen)
     m_say("functions: categories [" + text + "]");
 }
 
+pf::View* AppRunSheet::shownToolboxPage(TabulorViewController& screen)
+{
+    Toolbar* toolbar = screen.toolbar();
+    ToolboxMainView* toolbox = toolbar ? toolbar->toolboxView().get() : nullptr;
+    return toolbox && toolbar->toolbarState() == 4 ? toolbox->currentContentView() : nullptr;
+}
+
+namespace {
+
+std::string hexColour(const std::optional<pf::Color>& c)
+{
+    if (!c)
+        return "none";
+    const uint32_t rgb = rOza_TabulorToolboxModel::engineFromColor(*c);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return text;
+}
+
+} // namespace
+
+bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
+{
+    TabulorViewController& s = sheetScreen(line, running);
+    auto* phone = dynamic_cast<rOza_TabulorViewController*>(&s);
+    Toolbar* toolbar = s.toolbar();
+    if (what == 37)
+    {
+        // frame grid|toolbar: where the part is in the screen's view.
+        const int part = line.choice("part", {"grid", "toolbar"});
+        pf::View* v = part == 0 ? static_cast<pf::View*>(s.gridView()) : toolbar;
+        if (!v)
+            line.error("the screen has no such part");
+        const pg::Rect f = v->frame();
+        m_say(std::string("frame ") + (part == 0 ? "grid " : "toolbar ") + scriptNumber(f.x) + " " + scriptNumber(f.y) +
+              " " + scriptNumber(f.w) + " " + scriptNumber(f.h) + (v->isHidden() ? " hidden" : ""));
+        return true;
+    }
+    if (!phone || !toolbar)
+        line.error("the toolbox is the phone screen's");
+    rOza_TabulorToolboxModel& model = *phone->toolboxModel();
+    if (what == 33)
+    {
+        // The Format command's toolbox, or its closing as the toolbar's
+        // Done does (pending edits applied first).
+        if (line.choice("toolbox", {"open", "close"}) == 0)
+            phone->showToolbox();
+        else
+            phone->applyChangesAndHideMenus();
+        settle();
+        m_say("toolbox: state " + std::to_string(toolbar->toolbarState()));
+        return true;
+    }
+    ToolboxMainView* toolbox = toolbar->toolboxView().get();
+    if (!toolbox || toolbar->toolbarState() != 4)
+        line.error("no toolbox is shown");
+    if (what == 34)
+    {
+        const int page = line.choice("page", {"font", "align", "border", "cell"});
+        toolbox->setSelectedIndex(page);
+        settle();
+        auto* item = dynamic_cast<ToolboxItemProtocol*>(toolbox->currentContentView());
+        m_say("toolbox: page " + (item ? zvplatform::utf::Utf16ToUtf8(item->title()) : std::string("?")));
+        return true;
+    }
+    if (what == 35)
+    {
+        // A border of the selection through the border page: position 0
+        // left, 1 right, 2 top, 3 bottom, 4 inside; the line style; the
+        // colour RRGGBB. Then the selection's borders as the page reads them.
+        auto* page = dynamic_cast<ToolboxBorderPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the border page is not shown");
+        const int position = line.integer("position", 0, 4);
+        const int style = line.integer("style", -1, 13);
+        const std::string colour = line.next("colour RRGGBB");
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(colour.c_str(), &end, 16);
+        if (colour.size() != 6 || *end)
+            line.error("'" + colour + "': give the colour as RRGGBB");
+        const pf::Color c{float(((rgb >> 16) & 0xFF) / 255.0), float(((rgb >> 8) & 0xFF) / 255.0),
+                          float((rgb & 0xFF) / 255.0), 1};
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        page->setBorders(BorderMap{{position, pf::make<BorderProperty>(style, c)}});
+        settle();
+    }
+    if (what == 36)
+    {
+        // The font page's name and size (twentieths of a point), as its font
+        // picker sets them.
+        auto* page = dynamic_cast<ToolboxFontPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the font page is not shown");
+        const std::u16string name = line.text();
+        const int size = line.integer("size in twentieths of a point", 1, 8191);
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        page->setFontNameWithFontSize(name, uint32_t(size));
+        settle();
+        m_say("font " + zvplatform::utf::Utf16ToUtf8(model.fontName()) + " " + std::to_string(model.fontSize()));
+        return true;
+    }
+    std::optional<BorderMap> borders = model.borderProperties();
+    std::string text;
+    if (borders)
+        for (const auto& [position, p] : *borders)
+            text += (text.empty() ? "" : ", ") + std::to_string(position) + " " + std::to_string(p->style()) + " " +
+                    hexColour(p->color());
+    m_say("borders " + rangeName(s.controller()->Model()->GetSelectedRange()) + " [" + text + "]");
+    return true;
+}
+
 void AppRunSheet::sayNumberFormatChooser(TabulorViewController& screen)
 {
     NumberFormatController* chooser = screen.numFormatController();
@@ -224,7 +339,13 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "find-prev", "hold", "release", "export", "swatch", "sheets",
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
                                                    "panel", "format", "align", "wheel", "toggle", "place",
-                                                   "wrap", "chooser"});
+                                                   "wrap", "chooser", "toolbox", "page", "border", "font",
+                                                   "frame"});
+    if (what >= 33 && what <= 37)
+    {
+        if (toolboxCommand(what, line, running))
+            return true;
+    }
     if (what == 30 || what == 31)
     {
         // The alignment panel shown: the sample text dropped at a position
@@ -232,6 +353,27 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         // or the wrap switch turned; the panel applies its values as after
         // a finger's drag or tap.
         TabulorViewController& s = sheetScreen(line, running);
+        if (ToolboxAlignmentPage* page = dynamic_cast<ToolboxAlignmentPage*>(shownToolboxPage(s)))
+        {
+            // The toolbox's alignment page: the same on its drag control
+            // (horizontal left|centre|right, vertical top|centre|bottom) and
+            // its wrap switch.
+            pf::Ref<pf::Object> keep = page->shared_from_this();
+            if (what == 30)
+            {
+                const int h = line.choice("horizontal position", {"left", "centre", "right"});
+                const int v = line.choice("vertical position", {"top", "centre", "bottom"});
+                page->dragComponent().setHorizontalAlignmentVerticalAlignment(h, v);
+                page->changeAlignment();
+            }
+            else
+            {
+                page->wrapControl().setOn(line.choice("wrap", {"off", "on"}) == 1);
+                page->wrapControl().sendActionsForControlEvents(pf::ControlEventValueChanged);
+            }
+            settle();
+            return true;
+        }
         AlignmentComponent* panel = s.alignmentComponent();
         if (!panel)
             line.error("no alignment panel is shown");

@@ -3,6 +3,9 @@
 #include <string>
 
 class TabulorViewController;
+namespace pf {
+class View;
+}
 
 namespace zelvane {
 
@@ -50,6 +53,15 @@ struct ScriptLine;
 //   sheet pick ROW [info], sheet wheel ROW, sheet toggle ROW, sheet dialog
 //   cancel|done|back        the number-format chooser's rows, wheel,
 //                           switches and buttons (each printing its level)
+//   sheet toolbox open|close   the phone's toolbox (command 2) or its closing
+//   sheet page font|align|border|cell   the toolbox page shown
+//   sheet border POS STYLE RRGGBB   a border of the selection through the
+//                           border page (0 left, 1 right, 2 top, 3 bottom,
+//                           4 inside), printing borders RANGE [POS STYLE
+//                           RRGGBB...]
+//   sheet font "NAME" SIZE  the font page's name and size (twentieths)
+//   sheet frame grid|toolbar   prints frame PART X Y W H [hidden]
+//   sheet place, sheet wrap on the toolbox's alignment page too
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,
@@ -77,6 +89,10 @@ public:
 private:
     // Prints the level of the insert-function browser on screen.
     void sayFunctionBrowser(::TabulorViewController& screen);
+    // The phone toolbox's commands (toolbox, page, border, font, frame).
+    bool toolboxCommand(int what, ScriptLine& line, bool running);
+    // The toolbox page shown (null when no toolbox is shown).
+    static pf::View* shownToolboxPage(::TabulorViewController& screen);
     // Prints the level of the number-format chooser on screen.
     void sayNumberFormatChooser(::TabulorViewController& screen);
 

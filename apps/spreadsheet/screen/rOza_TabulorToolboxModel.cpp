@@ -318,10 +318,9 @@ void rOza_TabulorToolboxModel::setBorders(const BorderMap& borders)
     stateFromBorders(borders, *state);
     ORX::TB_App::EngineProxy* engine = m_screen.controller()->Engine();
     std::string told;
-    for (int e : {CellBorderState::kLeft, CellBorderState::kRight, CellBorderState::kTop, CellBorderState::kBottom,
-                  CellBorderState::kInner})
-        if (state->changed[e])
-            told += " " + std::to_string(e) + "=" + std::to_string(int(state->borders[e].style));
+    for (int position = 0; position < 5; ++position)
+        if (state->changed[kEntryOfPosition[position]])
+            told += " " + std::to_string(position) + "=" + std::to_string(int(state->borders[kEntryOfPosition[position]].style));
     runChange([engine, state] { engine->SetCellBorderStyle(*state); },
               [this, told] {
                   TabulorViewController::tellEdit("format: borders" + told);
