@@ -29,6 +29,7 @@
 #include "platform/store/PfUserDefaults.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
@@ -283,7 +284,11 @@ struct AppRunScript::Impl : ScriptLine
             needRunning("status-bar");
             const int height = integer("height", 0, 100);
             pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
-            nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared());
+            // The will-change notification names the new frame.
+            pf::Value::Dictionary next;
+            next[pf::ApplicationStatusBarFrameUserInfoKey] =
+                pf::valueWithRect(pg::Rect{0, 0, pf::Screen::main().bounds().w, double(height)});
+            nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared(), next);
             ZelvaneAppDelegate::setStatusBarHeight(height);
             say("status bar: height " + std::to_string(height));
             nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());

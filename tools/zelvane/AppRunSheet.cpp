@@ -23,6 +23,7 @@
 #include "apps/spreadsheet/panels/functions/FunctionsData.h"
 #include "apps/spreadsheet/panels/functions/FunctionsListController.h"
 #include "platform/controls/PfTextView.h"
+#include "apps/spreadsheet/gui/sheet/FormulaBar.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorToolboxModel.h"
@@ -40,6 +41,7 @@
 #include "platform/controls/PfMenuController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -145,7 +147,9 @@ pf::View* AppRunSheet::shownToolboxPage(TabulorViewController& screen)
 {
     Toolbar* toolbar = screen.toolbar();
     ToolboxMainView* toolbox = toolbar ? toolbar->toolboxView().get() : nullptr;
-    return toolbox && toolbar->toolbarState() == 4 ? toolbox->currentContentView() : nullptr;
+    // The toolbox shown, or one of its pages' full-size items over it.
+    const int state = toolbar ? toolbar->toolbarState() : 0;
+    return toolbox && (state == 4 || state == 7) ? toolbox->currentContentView() : nullptr;
 }
 
 namespace {
@@ -179,6 +183,24 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
               " " + scriptNumber(f.w) + " " + scriptNumber(f.h) + (v->isHidden() ? " hidden" : ""));
         return true;
     }
+    if (what == 38)
+    {
+        // The keyboard comes with the formula bar's editing and goes when
+        // it ends (the screen takes the keys back).
+        FormulaBar* bar = s.formulaBar();
+        if (!bar)
+            line.error("the screen has no formula bar");
+        if (line.choice("keyboard", {"show", "hide"}) == 0)
+            bar->becomeFirstResponder();
+        else
+        {
+            bar->resignFirstResponder();
+            s.becomeFirstResponder();
+        }
+        settle();
+        m_say(std::string("keyboard: ") + (pf::Keyboard::shared().isVisible() ? "shown" : "hidden"));
+        return true;
+    }
     if (!phone || !toolbar)
         line.error("the toolbox is the phone screen's");
     rOza_TabulorToolboxModel& model = *phone->toolboxModel();
@@ -191,11 +213,13 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         else
             phone->applyChangesAndHideMenus();
         settle();
-        m_say("toolbox: state " + std::to_string(toolbar->toolbarState()));
+        m_say("toolbox: state " + std::to_string(toolbar->toolbarState()) + ", title \"" +
+              zvplatform::utf::Utf16ToUtf8(s.navigationItem().title()) + "\"" +
+              (s.navigationItem().hidesBackButton() ? ", back hidden" : ""));
         return true;
     }
     ToolboxMainView* toolbox = toolbar->toolboxView().get();
-    if (!toolbox || toolbar->toolbarState() != 4)
+    if (!toolbox || (toolbar->toolbarState() != 4 && toolbar->toolbarState() != 7))
         line.error("no toolbox is shown");
     if (what == 34)
     {
@@ -204,6 +228,47 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         settle();
         auto* item = dynamic_cast<ToolboxItemProtocol*>(toolbox->currentContentView());
         m_say("toolbox: page " + (item ? zvplatform::utf::Utf16ToUtf8(item->title()) : std::string("?")));
+        if (page == 1)
+            m_say("alignment " + std::to_string(model.horizontalAlignment()) + " " +
+                  std::to_string(model.verticalAlignment()) + (model.textWrapped() ? " wrap" : " nowrap"));
+        if (page == 3)
+            m_say("cell: fill " + hexColour(model.cellColor()) + " format \"" +
+                  zvplatform::utf::Utf16ToUtf8(model.numberFormat()) + "\"");
+        return true;
+    }
+    if (what == 39)
+    {
+        // The cell page's fill: its segment opening the full-size colour
+        // grid, a cell of the open grid (column, row), or No Fill.
+        auto* page = dynamic_cast<ToolboxCellPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the cell page is not shown");
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        const std::string how = line.next("open, none or a column");
+        if (how == "open")
+            page->setCellColorPressed();
+        else if (how == "none")
+            page->setCellTransparentColor();
+        else
+        {
+            pf::Ref<ToolboxColorPicker> grid = page->colorPicker();
+            if (!grid)
+                line.error("no colour grid is open");
+            char* end = nullptr;
+            const long col = std::strtol(how.c_str(), &end, 10);
+            const int row = line.integer("row", 0, int(grid->verticalItemsCount()) - 1);
+            if (how.empty() || *end || col < 0 || col >= long(grid->horizontalItemsCount()))
+                line.error("'" + how + "': not a column of the grid");
+            const _Point2D item{uint32_t(col), uint32_t(row)};
+            // As a finger on the cell's middle picks it.
+            grid->moveSelectionToPoint(grid->cellCenter(item));
+        }
+        settle();
+        // With a full-size item the navigation item takes its title and
+        // hides the back button (the bar turns black).
+        pf::NavigationItem& nav = s.navigationItem();
+        m_say("cell: fill " + hexColour(model.cellColor()) + (page->colorPicker() ? " grid open" : "") + ", title \"" +
+              zvplatform::utf::Utf16ToUtf8(nav.title()) + "\"" + (nav.hidesBackButton() ? ", back hidden" : ""));
         return true;
     }
     if (what == 35)
@@ -214,6 +279,8 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         auto* page = dynamic_cast<ToolboxBorderPage*>(shownToolboxPage(s));
         if (!page)
             line.error("the border page is not shown");
+        if (!line.more())
+            goto sayBorders;
         const int position = line.integer("position", 0, 4);
         const int style = line.integer("style", -1, 13);
         const std::string colour = line.next("colour RRGGBB");
@@ -227,6 +294,7 @@ bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
         page->setBorders(BorderMap{{position, pf::make<BorderProperty>(style, c)}});
         settle();
     }
+sayBorders:
     if (what == 36)
     {
         // The font page's name and size (twentieths of a point), as its font
@@ -340,8 +408,8 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
                                                    "panel", "format", "align", "wheel", "toggle", "place",
                                                    "wrap", "chooser", "toolbox", "page", "border", "font",
-                                                   "frame"});
-    if (what >= 33 && what <= 37)
+                                                   "frame", "keyboard", "fill"});
+    if (what >= 33 && what <= 39)
     {
         if (toolboxCommand(what, line, running))
             return true;

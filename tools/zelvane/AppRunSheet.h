@@ -61,6 +61,7 @@ struct ScriptLine;
 //                           RRGGBB...]
 //   sheet font "NAME" SIZE  the font page's name and size (twentieths)
 //   sheet frame grid|toolbar   prints frame PART X Y W H [hidden]
+//   sheet keyboard show|hide   the formula bar's editing with its keyboard
 //   sheet place, sheet wrap on the toolbox's alignment page too
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)

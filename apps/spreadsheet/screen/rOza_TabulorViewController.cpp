@@ -4,6 +4,7 @@
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/spreadsheet/core/EngineProxy.h"
@@ -128,13 +129,20 @@ void rOza_TabulorViewController::buildViews()
 void rOza_TabulorViewController::viewDidLoad()
 {
     TabulorViewController::viewDidLoad();
+    // The navigation item names the document; the bar is the phone's green.
+    navigationItem().setTitle(parameterText(u"DocumentViewerOriginalFilenameKey"));
     if (pf::NavigationController* nav = navigationController())
         nav->navigationBar().setTintColor(pf::Color{0.463f, 0.682f, 0.239f, 1});
+    m_prevStatusBarRect = currentStatusBarFrame();
+    m_futureInterfaceOrientation = int(pf::Application::shared().statusBarOrientation());
     pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
-    for (const char* name : {pf::ApplicationWillChangeStatusBarFrameNotification,
-                             pf::ApplicationDidChangeStatusBarFrameNotification})
-        centre.addObserver(name, nullptr, [this](const pf::Notification&) { statusBarFrameChanges(); },
-                           &m_statusBarOwner);
+    centre.addObserver(pf::ApplicationWillChangeStatusBarFrameNotification, nullptr,
+                       [this](const pf::Notification& n) { appWillChangeStatusBarFrame(n); }, &m_statusBarOwner);
+    centre.addObserver(pf::ApplicationDidChangeStatusBarFrameNotification, nullptr,
+                       [this](const pf::Notification&) { appDidChangeStatusBarFrame(); }, &m_statusBarOwner);
+    centre.addObserver(pf::ApplicationWillChangeStatusBarOrientationNotification, nullptr,
+                       [this](const pf::Notification& n) { appWillChangeStatusBarOrientation(n); },
+                       &m_statusBarOwner);
 }
 
 void rOza_TabulorViewController::teardownViewer()
@@ -155,10 +163,66 @@ void rOza_TabulorViewController::selectionDidChange()
         m_toolbar->documentSelectionChanged();
 }
 
-void rOza_TabulorViewController::statusBarFrameChanges()
+pg::Rect rOza_TabulorViewController::currentStatusBarFrame()
 {
+    // The platform's bar, as tall as the shell says (the in-call bar is 40).
+    pg::Rect f = pf::Application::shared().statusBarFrame();
+    if (!pf::isLandscape(pf::Application::shared().statusBarOrientation()) && f.h > 0)
+        f.h = ZelvaneAppDelegate::statusBarHeight();
+    return f;
+}
+
+void rOza_TabulorViewController::appWillChangeStatusBarOrientation(const pf::Notification& n)
+{
+    const int o = int(n.userInfo[pf::ApplicationStatusBarOrientationUserInfoKey].toInt());
+    if (o >= 1 && o <= 4)
+        m_futureInterfaceOrientation = o;
+}
+
+bool rOza_TabulorViewController::statusBarPortrait() const
+{
+    return pf::Application::shared().statusBarOrientation() == pf::InterfaceOrientation::Portrait &&
+           m_futureInterfaceOrientation == int(pf::InterfaceOrientation::Portrait);
+}
+
+void rOza_TabulorViewController::placeBelowStatusBar(const pg::Rect& bar)
+{
+    pf::Window* win = view().window();
+    pf::View* parent = view().superview();
+    if (!win || !parent)
+        return;
+    const pg::Rect w = win->bounds();
+    const double top = bar.y + bar.h;
+    const pg::Rect inWindow{bar.x, top, view().frame().w, std::max(0.0, w.y + w.h - top)};
+    view().setFrame(parent->convertRectFromView(inWindow, nullptr));
     if (rOza_SheetView* grid = phoneSheetView())
         grid->relayoutSubviewsProperly();
+}
+
+void rOza_TabulorViewController::appWillChangeStatusBarFrame(const pf::Notification& n)
+{
+    // A shrinking bar: the view grows before the change.
+    const pf::Value& given = n.userInfo[pf::ApplicationStatusBarFrameUserInfoKey];
+    if (given.isNull())
+        return;
+    const pg::Rect next = pf::rectValue(given);
+    const double oldThickness = std::min(m_prevStatusBarRect.w, m_prevStatusBarRect.h);
+    const double newThickness = std::min(next.w, next.h);
+    if ((oldThickness > newThickness || oldThickness == 0) && statusBarPortrait())
+        placeBelowStatusBar(next);
+}
+
+void rOza_TabulorViewController::appDidChangeStatusBarFrame()
+{
+    // A growing bar: the view shrinks after the change.
+    const pg::Rect now = currentStatusBarFrame();
+    const double oldThickness = std::min(m_prevStatusBarRect.w, m_prevStatusBarRect.h);
+    const double newThickness = std::min(now.w, now.h);
+    if (oldThickness < newThickness && oldThickness != 0 && statusBarPortrait())
+        placeBelowStatusBar(now);
+    else if (rOza_SheetView* grid = phoneSheetView())
+        grid->relayoutSubviewsProperly();
+    m_prevStatusBarRect = now;
 }
 
 void rOza_TabulorViewController::willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o,

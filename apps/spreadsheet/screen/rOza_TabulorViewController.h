@@ -80,13 +80,22 @@ protected:
     bool stopCellEditing() override;
 
 private:
-    void statusBarFrameChanges();
+    // The double-height status bar (portrait only): a shrinking bar is
+    // handled before the change, a growing one after it.
+    static pg::Rect currentStatusBarFrame();
+    void appWillChangeStatusBarOrientation(const pf::Notification& n);
+    void appWillChangeStatusBarFrame(const pf::Notification& n);
+    void appDidChangeStatusBarFrame();
+    bool statusBarPortrait() const;
+    void placeBelowStatusBar(const pg::Rect& bar);
     // The sheet view's frame reaches down to y (the view's own coordinates)
     // and the grid is refitted to it.
     void fitSheetViewAbove(double y);
 
     pf::Ref<pf::View> m_formulaStrip;
     pf::Ref<rOza_TabulorToolboxModel> m_toolboxModel;
+    pg::Rect m_prevStatusBarRect{};
+    int m_futureInterfaceOrientation = 1;
     // Groups the status-bar observations.
     const int m_statusBarOwner = 0;
 };
