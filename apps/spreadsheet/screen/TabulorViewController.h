@@ -151,6 +151,9 @@ public:
     // gone with it unless the find bar is shown.
     void keyboardWasShown(const pf::Notification& n) override;
     void keyboardWillBeHidden(const pf::Notification& n) override;
+    void keyboardDidHidden(const pf::Notification& n) override;
+    // The grid's height; it lays out, sizes its content and redraws.
+    void setSheetViewHeight(double h);
 
     // -- Load ---------------------------------------------------------------
     void openFileFinished(ZVDocument* document) override;
