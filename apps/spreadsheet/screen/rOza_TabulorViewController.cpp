@@ -22,14 +22,27 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// How many phone screens use the viewer's bundle (loaded once and kept).
+int gTabulorViewerBundleRefCounter = 0;
+} // namespace
+
+int rOza_TabulorViewController::bundleUseCount()
+{
+    return gTabulorViewerBundleRefCounter;
+}
+
 rOza_TabulorViewController::rOza_TabulorViewController()
 {
+    ++gTabulorViewerBundleRefCounter;
     // The find bar in the phone's green.
     setFinderViewBackgroundColor(pf::Color{0.388f, 0.635f, 0.196f, 1});
 }
 
 rOza_TabulorViewController::~rOza_TabulorViewController()
 {
+    --gTabulorViewerBundleRefCounter;
+    m_statusObserverForUndoRedo.reset();
     pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
     if (rOza_SheetView* grid = phoneSheetView())
         grid->setROzaViewController(nullptr);
@@ -129,6 +142,15 @@ void rOza_TabulorViewController::buildViews()
 void rOza_TabulorViewController::viewDidLoad()
 {
     TabulorViewController::viewDidLoad();
+    // Command 8 (undo and redo offered together) is enabled while either is.
+    if (pf::Ref<CommandList> list = CommandList::sharedCommandList())
+    {
+        pf::Ref<CommandController> actions = list->getCommandByCommandId(8);
+        pf::Ref<CommandController> undo = list->getCommandByCommandId(81);
+        pf::Ref<CommandController> redo = list->getCommandByCommandId(82);
+        if (actions && undo && redo)
+            m_statusObserverForUndoRedo = pf::make<ZVStatusObserverForUndoRedo>(actions, undo, redo);
+    }
     // The navigation item names the document; the bar is the phone's green.
     navigationItem().setTitle(parameterText(u"DocumentViewerOriginalFilenameKey"));
     if (pf::NavigationController* nav = navigationController())

@@ -12,6 +12,7 @@
 
 class rOza_FormulaBar;
 class rOza_TabulorToolboxModel;
+class ZVStatusObserverForUndoRedo;
 
 class rOza_TabulorViewController : public TabulorViewController, public rOza_SheetViewOwner
 {
@@ -20,6 +21,9 @@ public:
     ~rOza_TabulorViewController() override;
     const char* className() const override { return "rOza_TabulorViewController"; }
 
+    // How many phone screens use the viewer's bundle (the bundle itself is
+    // loaded once and kept).
+    static int bundleUseCount();
     // Defines the class by its name in the shell's viewer table.
     static void defineViewerClass();
 
@@ -94,6 +98,7 @@ private:
 
     pf::Ref<pf::View> m_formulaStrip;
     pf::Ref<rOza_TabulorToolboxModel> m_toolboxModel;
+    pf::Ref<ZVStatusObserverForUndoRedo> m_statusObserverForUndoRedo;
     pg::Rect m_prevStatusBarRect{};
     int m_futureInterfaceOrientation = 1;
     // Groups the status-bar observations.
