@@ -125,6 +125,9 @@ public:
     // keyboard in landscape; less the header, the shown toolbar and the
     // keyboard in portrait.
     double calcSheetViewHeight(double keyboardHeight);
+    // The views that turn with the screen: the header and the toolbar.
+    pf::View* rotatingHeaderView() const { return m_headerView.get(); }
+    pf::View* rotatingFooterView() const;
     // Whether the operation queue holds or waits for an operation.
     bool operationQueued() const;
 

@@ -18,6 +18,11 @@
 #include <algorithm>
 
 
+pf::View* TabulorViewController::rotatingFooterView() const
+{
+    return m_toolbar.get();
+}
+
 bool TabulorViewController::operationQueued() const
 {
     return m_bgOperationIsRunning || m_pendingOperation || (m_queue && m_queue->operationCount() > 0);
