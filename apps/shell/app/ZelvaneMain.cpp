@@ -8,7 +8,7 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/ui/PfApplication.h"
 

@@ -20,12 +20,6 @@ std::u16string deviceName()
     return RVUtf16(name);
 }
 
-std::unique_ptr<RVStorageServicesCatalogue>& catalogueSlot()
-{
-    static std::unique_ptr<RVStorageServicesCatalogue> slot;
-    return slot;
-}
-
 std::unique_ptr<RepositoriesManager>& managerSlot()
 {
     static std::unique_ptr<RepositoriesManager> slot;
@@ -33,21 +27,6 @@ std::unique_ptr<RepositoriesManager>& managerSlot()
 }
 
 } // namespace
-
-RVStorageServicesCatalogue& RVStorageServicesCatalogue::sharedStorageServices()
-{
-    if (!catalogueSlot())
-    {
-        catalogueSlot() = std::make_unique<RVStorageServicesCatalogue>();
-        ShellLog::line("storage services: catalogue of 0 services");
-    }
-    return *catalogueSlot();
-}
-
-void RVStorageServicesCatalogue::resetShared()
-{
-    catalogueSlot().reset();
-}
 
 const char* const RepositoriesManager::kLocalDocumentsRepositoryID = "LocalDocumentsRepositoryApplicationID";
 const char* const RepositoriesManager::kAttachmentsRepositoryID = "EmailAttachmentsRepositoryID";

@@ -3,19 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/models/RVStorageServicesCatalogue.h"
 #include "apps/shell/neighbours/RVRepository.h"
 
-// The storage accounts as the launch meets them: an empty catalogue of
-// storage services and the manager of the repositories, holding the local
-// repository over the documents folder. Both belong to the application
-// scope (resetShared ends them with the process).
-class RVStorageServicesCatalogue
-{
-public:
-    static RVStorageServicesCatalogue& sharedStorageServices();
-    static void resetShared();
-    size_t count() const { return 0; }
-};
+// The storage accounts as the launch meets them: the manager of the
+// repositories, holding the local repository over the documents folder
+// (the catalogue of storage services is the models' own). It belongs to
+// the application scope (resetShared ends it with the process).
 
 class RepositoriesManager
 {
