@@ -14,7 +14,7 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/RVServer.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controllers/PfSystemSound.h"
@@ -31,6 +31,7 @@
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunAccounts.h"
 #include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
@@ -110,6 +111,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
+    std::unique_ptr<AppRunAccounts> accounts;
     bool endRequested = false;
     int endStatus = 0;
     bool tablet = false;
@@ -148,6 +150,7 @@ struct AppRunScript::Impl : ScriptLine
         navigation->processEnded();
         copy->processEnded();
         browser->processEnded();
+        accounts->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -559,7 +562,8 @@ struct AppRunScript::Impl : ScriptLine
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
-                 !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()))
+                 !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
+                 !accounts->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -620,6 +624,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

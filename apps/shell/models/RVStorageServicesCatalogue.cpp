@@ -85,6 +85,11 @@ RVStorageServicesCatalogue& RVStorageServicesCatalogue::sharedStorageServices()
     return *slot;
 }
 
+RVStorageServicesCatalogue* RVStorageServicesCatalogue::sharedIfMade()
+{
+    return catalogueShared().get();
+}
+
 void RVStorageServicesCatalogue::resetShared()
 {
     pf::Ref<RVStorageServicesCatalogue>& slot = catalogueShared();

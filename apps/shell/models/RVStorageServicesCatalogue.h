@@ -43,6 +43,8 @@ class RVStorageServicesCatalogue : public pf::Object, public RVRequestDelegate, 
 {
 public:
     static RVStorageServicesCatalogue& sharedStorageServices();
+    // The shared catalogue when it has been made, else null.
+    static RVStorageServicesCatalogue* sharedIfMade();
     static void resetShared();
     // A catalogue over its own store and image folder; opens the store,
     // rebuilds from it and starts a refresh. The server is not owned.

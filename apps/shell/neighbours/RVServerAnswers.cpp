@@ -2,10 +2,13 @@
 
 #include "apps/shell/app/ShellText.h"
 #include "apps/storage-client/model/RVRepository.h"
+#include "apps/storage-client/model/RVStorageService.h"
 #include "apps/storage-client/server/RVServer.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
 #include "apps/storage-client/server/RVStorageServicesRequest.h"
+#include "foundation/base/CsException.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfPropertyList.h"
 
 #include <algorithm>
 
@@ -37,6 +40,61 @@ public:
 
 namespace {
 
+using ValueKind = pf::Value::Kind;
+
+std::optional<pf::Value::Dictionary> answersDictionary(const pf::Value& v)
+{
+    return v.kind() == ValueKind::Dictionary ? std::optional<pf::Value::Dictionary>(v.dictionary()) : std::nullopt;
+}
+
+std::optional<std::vector<std::string>> answersStrings(const pf::Value& v)
+{
+    if (v.kind() != ValueKind::Array)
+        return std::nullopt;
+    std::vector<std::string> out;
+    for (const pf::Value& e : v.array())
+    {
+        if (e.kind() != ValueKind::String)
+            return std::nullopt;
+        out.push_back(shell_text::utf8(e.string()));
+    }
+    return out;
+}
+
+uint32_t answersNumber(const pf::Value& v)
+{
+    if (v.kind() != ValueKind::Integer || v.toInt() < 0)
+        return 0;
+    return v.toInt() > 0xFFFFFFFFll ? 0xFFFFFFFFu : uint32_t(v.toInt());
+}
+
+std::u16string answersText(const pf::Value& v)
+{
+    return v.kind() == ValueKind::String ? v.string() : std::u16string();
+}
+
+pf::Ref<RVStorageServiceSharingOptions> answersOptions(const pf::Value& v)
+{
+    if (v.kind() != ValueKind::Dictionary)
+        return nullptr;
+    auto o = pf::make<RVStorageServiceSharingOptions>();
+    auto level = [&v](const char16_t* key) {
+        const int64_t n = v[key].kind() == ValueKind::Integer ? v[key].toInt() : 0;
+        return RVSharingOptionLevel(n >= 0 && n <= 2 ? n : 0);
+    };
+    o->sender = level(u"sender");
+    o->recipientsMessage = level(u"recipientsMessage");
+    o->recipientsInvite = level(u"recipientsInvite");
+    o->password = v[u"password"].kind() == ValueKind::Integer && v[u"password"].toInt() == 1 ? RVSharingPasswordAuto
+                                                                                               : RVSharingPasswordNone;
+    o->recipientsRequired = v[u"recipientsRequired"].toBool();
+    o->canShareFolders = v[u"canShareFolders"].toBool();
+    o->recipientsCondition = answersDictionary(v[u"recipientsCondition"]);
+    if (v[u"privacy"].kind() == ValueKind::Array)
+        o->privacy = v[u"privacy"].array();
+    return o;
+}
+
 std::shared_ptr<RVServerAnswers>& answersSlot()
 {
     static std::shared_ptr<RVServerAnswers> slot;
@@ -44,6 +102,71 @@ std::shared_ptr<RVServerAnswers>& answersSlot()
 }
 
 } // namespace
+
+std::optional<std::vector<pf::Ref<RVStorageService>>> RVServerAnswers::servicesFromPropertyList(const uint8_t* data,
+                                                                                                 size_t size,
+                                                                                                 std::string* why)
+{
+    pf::Value list;
+    try
+    {
+        if (size > pf::PropertyList::kMaxBinarySize)
+        {
+            if (why)
+                *why = "the list is larger than 16 MiB";
+            return std::nullopt;
+        }
+        list = pf::PropertyList::looksLikeBinaryPropertyList(data, size) ? pf::PropertyList::readBinary(data, size, why)
+                                                                         : pf::PropertyList::read(data, size, why);
+    }
+    catch (const CsException&)
+    {
+        return std::nullopt;
+    }
+    if (list.kind() != ValueKind::Array || list.array().size() > kMaxScriptedServices)
+    {
+        if (why)
+            *why = list.kind() != ValueKind::Array ? "not an array of services" : "too many services";
+        return std::nullopt;
+    }
+    std::vector<pf::Ref<RVStorageService>> out;
+    for (const pf::Value& entry : list.array())
+    {
+        if (entry.kind() != ValueKind::Dictionary || entry[u"serviceID"].kind() != ValueKind::String)
+        {
+            if (why)
+                *why = "a service without a serviceID";
+            return std::nullopt;
+        }
+        auto s = pf::make<RVStorageService>(shell_text::utf8(entry[u"serviceID"].string()));
+        s->name = answersText(entry[u"name"]);
+        s->desiredPosition = answersNumber(entry[u"desiredPosition"]);
+        s->serviceScheme = shell_text::utf8(answersText(entry[u"serviceScheme"]));
+        s->serviceHostName = shell_text::utf8(answersText(entry[u"serviceHostName"]));
+        s->messageSetup = answersText(entry[u"messageSetup"]);
+        s->maxItemsOnUpload = answersNumber(entry[u"maxItemsOnUpload"]);
+        s->maxShareMessageLength = answersNumber(entry[u"maxShareMessageLength"]);
+        s->bannerInfo = answersDictionary(entry[u"bannerInfo"]);
+        s->iconInfo = answersDictionary(entry[u"iconInfo"]);
+        s->learnMoreInfo = answersDictionary(entry[u"learnMoreInfo"]);
+        if (const auto d = answersDictionary(entry[u"acceptableUTIsAndSizes"]))
+        {
+            std::map<std::string, pf::Value> m;
+            for (const auto& e : *d)
+                m[shell_text::utf8(e.first)] = e.second;
+            s->acceptableUTIsAndSizes = std::move(m);
+        }
+        s->serviceActions = answersStrings(entry[u"serviceActions"]);
+        s->guestActions = answersStrings(entry[u"guestActions"]);
+        s->setRequiredCredentials(answersStrings(entry[u"requiredCredentials"]));
+        if (entry[u"metaDataOnUpload"].kind() == ValueKind::Array)
+            s->metaDataOnUpload = entry[u"metaDataOnUpload"].array();
+        s->sharingOptions = answersOptions(entry[u"sharingOptions"]);
+        s->guestSharingOptions = answersOptions(entry[u"guestSharingOptions"]);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
 
 RVSignInAnswer::~RVSignInAnswer()
 {

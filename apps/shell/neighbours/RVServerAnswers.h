@@ -2,6 +2,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,23 @@ class RVStorageService;
 class RVServerAnswers
 {
 public:
+    static constexpr size_t kMaxScriptedServices = 100000;
+    // The entry function of the scripted services list: a property list
+    // (XML or binary, at most 16 MiB) holding an array of dictionaries, one
+    // per service, keyed as the service's fields: "serviceID" (required, a
+    // string), "name", "desiredPosition", "serviceScheme",
+    // "serviceHostName", "messageSetup", "maxItemsOnUpload",
+    // "maxShareMessageLength", "bannerInfo", "iconInfo", "learnMoreInfo",
+    // "acceptableUTIsAndSizes" (dictionaries), "serviceActions",
+    // "guestActions", "requiredCredentials" (arrays of strings),
+    // "metaDataOnUpload" (array), "sharingOptions" and
+    // "guestSharingOptions" (dictionaries of the options' fields). A member
+    // of another kind is left unset; none, with the reason, for data that is
+    // no such list or holds more than kMaxScriptedServices entries.
+    static std::optional<std::vector<pf::Ref<RVStorageService>>> servicesFromPropertyList(const uint8_t* data,
+                                                                                           size_t size,
+                                                                                           std::string* why);
+
     static RVServerAnswers* installed();
     static void install(const std::shared_ptr<RVServerAnswers>& answers);
     static void uninstall();
