@@ -6,6 +6,8 @@
 #include "apps/shell/models/RVStorageServicesCatalogue.h"
 #include "apps/shell/neighbours/RVRepository.h"
 
+class RVLocalPreviewGenerator;
+
 // The storage accounts as the launch meets them: the manager of the
 // repositories, holding the local repository over the documents folder
 // (the catalogue of storage services is the models' own). It belongs to
@@ -30,11 +32,15 @@ public:
     // The short name of a repository ("local", "attachments"), else its
     // identifier: what the logs and scripts show.
     static std::string shortNameOf(const RVRepository& repository);
+    // The generator of the local repositories' previews (the file
+    // manager's handlers, the crash record in the cached-files folder).
+    const std::shared_ptr<RVLocalPreviewGenerator>& localPreviewGenerator() const { return m_previewGenerator; }
     // A remote repository (a storage service's) joins the local one.
     void addRepository(std::unique_ptr<RVRepository> repository) { m_others.push_back(std::move(repository)); }
 
 private:
     RepositoriesManager();
+    std::shared_ptr<RVLocalPreviewGenerator> m_previewGenerator;
     std::unique_ptr<RVLocalRepository> m_local;
     std::unique_ptr<RVLocalRepository> m_attachments;
     std::vector<std::unique_ptr<RVRepository>> m_others;
