@@ -42,6 +42,8 @@ public:
     void webViewDidFinishLoad(pf::WebView& view) override;
     void webViewDidFailLoad(pf::WebView& view, const pf::WebError& error) override;
 
+    // The off-screen view while it loads (main thread).
+    const pf::Ref<pf::WebView>& webview() const { return m_webview; }
     std::optional<ZVError> error() const;
     pf::ImageRef image() const;
 

@@ -158,7 +158,9 @@ struct PreviewCacheManager::Core : std::enable_shared_from_this<PreviewCacheMana
 {
     std::string databasePath;
     std::string imagesDirectoryPath;
-    std::shared_ptr<pf::OperationQueue> queue;
+    // Not owned: the last owner of a queue must not be one of its
+    // operations.
+    std::weak_ptr<pf::OperationQueue> queue;
     std::atomic<uint32_t> high{kDefaultHighWatermark};
     std::atomic<uint32_t> low{kDefaultLowWatermark};
     std::atomic<uint32_t> fileMax{kDefaultFileMaxSize};
@@ -212,8 +214,15 @@ void PreviewCacheManager::Core::enqueue(const std::shared_ptr<Core>& self, Work 
         request->m_queued = true;
     }
     std::weak_ptr<Core> weak = self;
+    std::shared_ptr<pf::OperationQueue> q = queue.lock();
+    if (!q)
+    {
+        if (request)
+            cancelled(request);
+        return;
+    }
     // The queue's own lock guards the adding.
-    queue->addOperation([weak, work, request](pf::Operation&) {
+    q->addOperation([weak, work, request](pf::Operation&) {
         if (request && !request->startOperation())
         {
             cancelled(request);
@@ -624,12 +633,18 @@ void PreviewCacheManager::Core::pruneDatabase(const pf::Ref<PreviewCacheRequest>
     }
 }
 
+const pf::SqlModel& PreviewCacheManager::storeModel()
+{
+    return previewCacheModel();
+}
+
 PreviewCacheManager::PreviewCacheManager(const std::string& cacheDirectoryPath,
                                          std::shared_ptr<pf::OperationQueue> queue)
     : m_core(std::make_shared<Core>())
 {
     ZV_ASSERT(queue && queue->maxConcurrentOperationCount() == 1, "PreviewCacheManager requires serial operation queue");
-    m_core->queue = std::move(queue);
+    m_core->queue = queue;
+    m_queue = std::move(queue);
     m_core->databasePath = cacheDirectoryPath + "/index.sqlite3";
     m_core->imagesDirectoryPath = cacheDirectoryPath + "/images";
     std::error_code ec;
@@ -728,7 +743,7 @@ const std::string& PreviewCacheManager::imagesDirectoryPath() const
 
 const std::shared_ptr<pf::OperationQueue>& PreviewCacheManager::operationQueue() const
 {
-    return m_core->queue;
+    return m_queue;
 }
 
 uint64_t PreviewCacheManager::totalImageDataSize() const

@@ -10,7 +10,8 @@
 
 namespace pf {
 class OperationQueue;
-}
+struct SqlModel;
+} // namespace pf
 class RVRepositoryItem;
 class PreviewCacheManager;
 
@@ -85,6 +86,9 @@ public:
     static const char* const kEntityName;                        // "PreviewCacheItem"
     static const char* const kModelName;                         // "PreviewCacheManager"
 
+    // The index's model (version 1).
+    static const pf::SqlModel& storeModel();
+
     // The queue must be serial (a programming error otherwise).
     PreviewCacheManager(const std::string& cacheDirectoryPath, std::shared_ptr<pf::OperationQueue> queue);
     // With a serial queue of its own.
@@ -132,5 +136,6 @@ public:
 
 private:
     std::shared_ptr<Core> m_core;
+    std::shared_ptr<pf::OperationQueue> m_queue;
     bool m_active = false;
 };
