@@ -37,6 +37,7 @@
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunNavigation.h"
+#include "tools/zelvane/AppRunPreviews.h"
 #include "tools/zelvane/AppRunViewers.h"
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/shell/viewers/WebBasedPreviewController.h"
@@ -112,7 +113,10 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
     std::unique_ptr<AppRunAccounts> accounts;
+    std::unique_ptr<AppRunPreviews> previews;
     bool endRequested = false;
+    // A preview handler ended the process as a crash would.
+    bool crashRequested = false;
     int endStatus = 0;
     bool tablet = false;
 
@@ -151,6 +155,7 @@ struct AppRunScript::Impl : ScriptLine
         copy->processEnded();
         browser->processEnded();
         accounts->processEnded();
+        previews->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -165,6 +170,11 @@ struct AppRunScript::Impl : ScriptLine
         // next line, so that every run prints the same log.
         if (running())
             AppRunSheet::settle();
+        if (crashRequested)
+        {
+            crashRequested = endRequested = false;
+            end("crashed");
+        }
         if (endRequested)
         {
             endRequested = false;
@@ -563,7 +573,7 @@ struct AppRunScript::Impl : ScriptLine
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
-                 !accounts->command(cmd, *this, running()))
+                 !accounts->command(cmd, *this, running()) && !previews->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -625,6 +635,8 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->previews = std::make_unique<AppRunPreviews>([impl](const std::string& line) { impl->say(line); },
+                                                        [impl] { impl->crashRequested = true; });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -202,6 +202,13 @@ void RVLocalPreviewGenerator::crashNextHandlerCall(std::function<void()> onCrash
     crashArmed() = true;
 }
 
+void RVLocalPreviewGenerator::disarmCrash()
+{
+    std::lock_guard<std::mutex> g(crashHookMutex());
+    crashHook() = nullptr;
+    crashArmed() = false;
+}
+
 void RVLocalPreviewGenerator::work()
 {
     for (;;)

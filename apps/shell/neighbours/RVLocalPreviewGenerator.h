@@ -80,6 +80,7 @@ public:
     // where a crash would end the process (the start recorded and never
     // cleared, nothing reported), and onCrash runs on the main run loop.
     static void crashNextHandlerCall(std::function<void()> onCrash);
+    static void disarmCrash();
 
 private:
     friend class RVLocalPreviewRequest;

@@ -34,6 +34,19 @@ std::unique_ptr<FilePreviewProvider>& previewProviderSlot()
     return slot;
 }
 
+struct SharedCacheLimits
+{
+    uint32_t high = FilePreviewProvider::kHighWatermark;
+    uint32_t low = FilePreviewProvider::kLowWatermark;
+    uint32_t fileMax = FilePreviewProvider::kFileMaxSize;
+};
+
+SharedCacheLimits& sharedCacheLimits()
+{
+    static SharedCacheLimits limits;
+    return limits;
+}
+
 } // namespace
 
 FilePreviewRequest::FilePreviewRequest(const pf::Ref<RVRequestDelegate>& delegate, const pf::Ref<pf::Object>& info,
@@ -179,9 +192,9 @@ FilePreviewProvider& FilePreviewProvider::sharedFilePreviewProvider()
         auto queue = std::make_shared<pf::OperationQueue>(1);
         const std::string folder = InterestingDirectories::cachedFilesFolderPath() + "/PreviewCache";
         auto cache = std::make_shared<PreviewCacheManager>(folder, queue);
-        cache->setCacheSizeHighWatermark(kHighWatermark);
-        cache->setCacheSizeLowWatermark(kLowWatermark);
-        cache->setCacheFileMaxSize(kFileMaxSize);
+        cache->setCacheSizeHighWatermark(sharedCacheLimits().high);
+        cache->setCacheSizeLowWatermark(sharedCacheLimits().low);
+        cache->setCacheFileMaxSize(sharedCacheLimits().fileMax);
         previewProviderSlot() = std::make_unique<FilePreviewProvider>(cache, kPreviewSide, kPreviewSide, queue);
     }
     return *previewProviderSlot();
@@ -190,6 +203,20 @@ FilePreviewProvider& FilePreviewProvider::sharedFilePreviewProvider()
 void FilePreviewProvider::resetShared()
 {
     previewProviderSlot().reset();
+    sharedCacheLimits() = SharedCacheLimits();
+}
+
+bool FilePreviewProvider::setSharedCacheLimits(uint32_t high, uint32_t low, uint32_t fileMax)
+{
+    if (previewProviderSlot())
+        return false;
+    sharedCacheLimits() = SharedCacheLimits{high, low, fileMax};
+    return true;
+}
+
+bool FilePreviewProvider::hasShared()
+{
+    return previewProviderSlot() != nullptr;
 }
 
 FilePreviewProvider::FilePreviewProvider(std::shared_ptr<PreviewCacheManager> cache, float width, float height,

@@ -68,6 +68,10 @@ public:
     static FilePreviewProvider& sharedFilePreviewProvider();
     // The shared provider's end (the process's, for a run of the suite).
     static void resetShared();
+    // The limits the shared provider's cache gets when it is made (the
+    // defaults above until then); false once it exists.
+    static bool setSharedCacheLimits(uint32_t high, uint32_t low, uint32_t fileMax);
+    static bool hasShared();
 
     // Activates the cache when it is not active yet.
     FilePreviewProvider(std::shared_ptr<PreviewCacheManager> cache, float width, float height,
