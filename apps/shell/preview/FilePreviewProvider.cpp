@@ -8,6 +8,7 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfValue.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* const FilePreviewRequest::PreviewGenerationContext = "PreviewGenerationContext";
@@ -227,7 +228,12 @@ FilePreviewProvider::FilePreviewProvider(std::shared_ptr<PreviewCacheManager> ca
         m_cache->activate();
 }
 
-FilePreviewProvider::~FilePreviewProvider() = default;
+FilePreviewProvider::~FilePreviewProvider()
+{
+    for (const auto& weak : m_requests)
+        if (pf::Ref<FilePreviewRequest> r = weak.lock())
+            r->terminate();
+}
 
 pf::Ref<FilePreviewRequest> FilePreviewProvider::requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
                                                                        const pf::Ref<RVRequestDelegate>& delegate,
@@ -235,6 +241,9 @@ pf::Ref<FilePreviewRequest> FilePreviewProvider::requestPreviewForItem(const pf:
 {
     pf::Ref<FilePreviewRequest> request =
         pf::make<FilePreviewRequest>(delegate, info, m_cache, item, m_width, m_height);
+    m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(), [](const auto& w) { return w.expired(); }),
+                     m_requests.end());
+    m_requests.push_back(request);
     request->start();
     return request;
 }

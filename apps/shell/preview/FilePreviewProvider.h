@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/storage-client/model/RVRequest.h"
 
@@ -73,7 +74,8 @@ public:
     static bool setSharedCacheLimits(uint32_t high, uint32_t low, uint32_t fileMax);
     static bool hasShared();
 
-    // Activates the cache when it is not active yet.
+    // Activates the cache when it is not active yet. Its end terminates the
+    // requests still under way (the end of a run of the suite).
     FilePreviewProvider(std::shared_ptr<PreviewCacheManager> cache, float width, float height,
                         std::shared_ptr<pf::OperationQueue> queue);
     ~FilePreviewProvider();
@@ -98,4 +100,5 @@ private:
     std::shared_ptr<PreviewCacheManager> m_cache;
     float m_width, m_height;
     std::shared_ptr<pf::OperationQueue> m_queue;
+    std::vector<pf::Weak<FilePreviewRequest>> m_requests;
 };
