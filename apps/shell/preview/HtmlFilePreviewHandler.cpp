@@ -88,7 +88,11 @@ pf::ImageRef HtmlFilePreviewHandler::generatePreviewForFileOfSizeError(const std
     std::shared_ptr<HtmlFilePreviewHandler> me = self();
     pf::RunLoop::main().perform([me]() { me->initWebView(); });
     // The view's load times out on the main thread's clock.
-    pf::RunLoop::main().performAfter(kLoadTimeout, [me, generation]() {
+    std::weak_ptr<HtmlFilePreviewHandler> weak = me;
+    pf::RunLoop::main().performAfter(kLoadTimeout, [weak, generation]() {
+        std::shared_ptr<HtmlFilePreviewHandler> me = weak.lock();
+        if (!me)
+            return;
         {
             std::lock_guard<std::mutex> g(me->m_mutex);
             if (me->m_generation != generation || me->m_released)

@@ -225,6 +225,18 @@ TEST_F(PreviewCache, ReconciliationRepairs)
     EXPECT_FALSE(responseOf(*o)->image());
     EXPECT_TRUE(responseOf(*o)->isDirty());
     EXPECT_EQ(0u, rows("SELECT COUNT(*) FROM PreviewCacheItem WHERE itemID = '/a'")[0][0].toInt());
+    // /b's file gone too: the next store finds the running total wrong and
+    // takes the true one.
+    fs::remove(dir + "/images/" +
+               shell_text::utf8(rows("SELECT fileName FROM PreviewCacheItem WHERE itemID = '/b'")[0][0].string()));
+    store(item("/c"), solidImage(9, 9));
+    ASSERT_EQ(1u, images().size());
+    EXPECT_EQ(uint64_t(fs::file_size(dir + "/images/" + images()[0])), cache->totalImageDataSize());
+    auto removed = std::make_shared<Outcome>();
+    cache->requestDeletePreviewForItem(item("/c"), removed, nullptr);
+    ASSERT_TRUE(removed->wait());
+    EXPECT_EQ(0u, cache->totalImageDataSize());
+    store(item("/b"), solidImage(8, 8));
 
     // A stray file, a zero-byte picture behind an entry and damaged rows,
     // found at the next opening.

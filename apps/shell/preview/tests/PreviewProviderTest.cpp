@@ -247,8 +247,13 @@ TEST_F(PreviewProvider, GeneratorQueueAndCrashRecord)
         auto b = repo.itemAtRelativePath("/b.png", nullptr);
         auto a = repo.itemAtRelativePath("/a.png", nullptr);
         auto ob = std::make_shared<Outcome>(), oa = std::make_shared<Outcome>();
+        // Paused: the requests wait in the queue until resumed.
+        generator->pause();
         repo.requestPreviewForItem(b, 512, 512, ob, nullptr);
         repo.requestPreviewForItem(a, 512, 512, oa, nullptr);
+        pf::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(2u, generator->queuedCount());
+        generator->resume();
         ASSERT_TRUE(ob->wait());
         EXPECT_EQ(Outcome::Failed, ob->state);
         EXPECT_EQ(LocalFilePreviewHandlerErrorDomain, ob->error.domain);
