@@ -152,6 +152,12 @@ struct AppRunPreviews::Impl
             toMake.emplace_back(name, item);
         }
         // Made after every fetch: the reports come in the generator's order.
+        // A request to cancel is cancelled while it waits in the queue.
+        const std::shared_ptr<RVLocalPreviewGenerator>& generator =
+            RepositoriesManager::sharedRepositoriesManager().localPreviewGenerator();
+        const bool holding = cancelIndex >= 0 && generator;
+        if (holding)
+            generator->pause();
         for (const auto& entry : toMake)
         {
             auto reporter = std::make_shared<PreviewReporter>(entry.first, say, alive);
@@ -164,6 +170,8 @@ struct AppRunPreviews::Impl
                 requests[size_t(cancelIndex)]->cancel();
             cancelIndex = -1;
         }
+        if (holding)
+            generator->resume();
         runUntil([&reporters] {
             return std::all_of(reporters.begin(), reporters.end(), [](const auto& r) { return r->done; });
         });
