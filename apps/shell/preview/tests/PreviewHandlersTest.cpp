@@ -11,6 +11,7 @@
 #include "apps/shell/preview/tests/PreviewTestSupport.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "foundation/base/CsException.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfWindow.h"
 
@@ -178,6 +179,30 @@ TEST_F(PreviewHandlers, WebCancelledWhileLoading)
     EXPECT_FALSE(run.error.userInfo) << "a cancellation carries no texts";
     pf::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(run.handler->webview());
+}
+
+TEST_F(PreviewHandlers, WebLoadThatNeverEndsTimesOut)
+{
+    pf::VirtualClock clock;
+    clock.install();
+    const std::string page = home.root + "/page.html";
+    writeFile(page, "<html><body><p>Text</p></body></html>");
+    WebRun run;
+    run.start(page);
+    runMainLoopUntil([&run] { return run.handler->webview() != nullptr; });
+    ASSERT_TRUE(run.handler->webview());
+    // The load is stopped behind the handler's back: no report will come.
+    run.handler->webview()->stopLoading();
+    clock.advance(HtmlFilePreviewHandler::kLoadTimeout - 0.5);
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(run.done) << "still waiting before the time limit";
+    clock.advance(1);
+    run.finish();
+    EXPECT_FALSE(run.image);
+    EXPECT_EQ(1003, run.error.code);
+    EXPECT_EQ(u"Cannot capture webpage preview", reasonOf(run.error));
+    EXPECT_FALSE(run.handler->webview());
+    pf::Clock::install(nullptr);
 }
 
 TEST_F(PreviewHandlers, WebLoadFailureAndKindItCannotShow)
