@@ -238,15 +238,32 @@ void RVLocalPreviewGenerator::work()
             m_crashers->recordStart(p.repositoryID, p.itemURI, p.version);
         pf::Ref<LocalFilePreviewHandler> handler;
         ZVError error;
+        bool ending = false;
         try
         {
             std::lock_guard<std::mutex> g(m_mutex);
-            handler = m_factory ? m_factory->createHandlerForFileType(p.fileType) : nullptr;
-            m_handler = handler;
+            // A shut-down that came first never meets this handler: it is not
+            // run (a web handler would wait for the main thread, which waits
+            // for this one).
+            ending = m_ending;
+            if (!ending)
+            {
+                handler = m_factory ? m_factory->createHandlerForFileType(p.fileType) : nullptr;
+                m_handler = handler;
+            }
         }
         catch (const CsException&)
         {
             handler.reset();
+        }
+        if (ending)
+        {
+            if (m_crashers)
+                m_crashers->recordEnd();
+            reportCancelled(request);
+            std::lock_guard<std::mutex> g(m_mutex);
+            m_current.reset();
+            return;
         }
         {
             std::function<void()> onCrash;

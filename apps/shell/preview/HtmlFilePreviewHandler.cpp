@@ -77,6 +77,18 @@ pf::ImageRef HtmlFilePreviewHandler::generatePreviewForFileOfSizeError(const std
     unsigned generation;
     {
         std::lock_guard<std::mutex> g(m_mutex);
+        if (m_cancelRequested)
+        {
+            // Cancelled before it began (the generator's shut-down, which
+            // waits for this thread on the main thread): no view is made.
+            if (error)
+            {
+                *error = ZVError();
+                error->domain = LocalFilePreviewHandlerErrorDomain;
+                error->code = LocalFilePreviewHandlerErrorCanceled;
+            }
+            return nullptr;
+        }
         m_filePath = path;
         m_width = width, m_height = height;
         m_error.reset();
@@ -215,6 +227,7 @@ void HtmlFilePreviewHandler::cancelIfPossible()
     // main thread; the view goes on the main thread.
     {
         std::lock_guard<std::mutex> g(m_mutex);
+        m_cancelRequested = true;
         if (m_released)
             return;
         if (!m_error && !m_image)

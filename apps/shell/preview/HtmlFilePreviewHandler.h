@@ -61,6 +61,8 @@ private:
     pf::ImageRef m_image;
     std::shared_ptr<pf::ConditionLock> m_webViewLock;
     bool m_released = true;
+    // A cancellation that came before the generation started: it ends at once.
+    bool m_cancelRequested = false;
     unsigned m_generation = 0;
     // Main thread only.
     pf::Ref<pf::WebView> m_webview;

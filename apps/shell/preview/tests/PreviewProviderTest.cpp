@@ -270,3 +270,37 @@ TEST_F(PreviewProvider, GeneratorQueueAndCrashRecord)
 }
 
 } // namespace preview_test
+
+namespace preview_test {
+
+// The generator's shut-down on the main thread while a web document is
+// being previewed, at every moment of it: it never waits for ever, and the
+// request ends as cancelled (or made, when the capture came first).
+TEST_F(PreviewProvider, ShutdownDuringWebPreviewNeverWaitsForEver)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string folder = home.root + "/web";
+    fs::create_directories(folder);
+    ShellHome::write(folder + "/page.html", "<html><body><p>Words</p></body></html>");
+    auto factory = std::make_shared<StowboxFilePreviewHandlerFactory>();
+    for (int turns = 0; turns < 12; ++turns)
+    {
+        auto generator = pf::make<RVLocalPreviewGenerator>(factory, nullptr);
+        RVFolderRepository repo("local", folder, generator);
+        auto item = repo.itemAtRelativePath("/page.html", nullptr);
+        ASSERT_TRUE(item);
+        auto o = std::make_shared<Outcome>();
+        repo.requestPreviewForItem(item, 512, 512, o, nullptr);
+        for (int i = 0; i < turns; ++i)
+        {
+            pf::RunLoop::main().runOnce(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        generator->shutdown();
+        ASSERT_TRUE(o->wait()) << turns;
+        EXPECT_TRUE(o->state == Outcome::Cancelled || o->state == Outcome::Completed) << turns << " " << o->state;
+        EXPECT_EQ(1, o->reports);
+    }
+}
+
+} // namespace preview_test
