@@ -294,6 +294,8 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"pd.docx", DocxKind::Document, "word/document.xml", true},
         {"kept.docx", DocxKind::Document, "word/document.xml"},
         {"mainpart.docx", DocxKind::Document, "word/main.xml", true},
+        // The main part typed by the Default of its extension, parts with a byte-order mark.
+        {"defaulttype.docx", DocxKind::Document, "word/document.xml", true},
         {"glossary.dotx", DocxKind::Template, "word/document.xml", true},
         {"noapp.docx", DocxKind::Document, "word/document.xml"},
         {"macro.docm", DocxKind::MacroDocument, "word/document.xml", true},

@@ -263,6 +263,30 @@ def zip_cases():
          if n == "docProps/app.xml" else d) for n, d in m])
 
 
+BOM = b"\xef\xbb\xbf"
+MAIN_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"
+
+
+def package_cases():
+    """Valid packages written in ways the common writers do not use."""
+    # The main part typed by the Default of its extension (upper case here)
+    # instead of an Override, and every XML part starting with a byte-order mark.
+    def default_type(m):
+        m = replace(m, "[Content_Types].xml", '<Override PartName="/word/document.xml" ContentType="%s"/>'
+                    % MAIN_TYPE, "")
+        m = replace(m, "[Content_Types].xml", '<Default Extension="xml" ContentType="application/xml"/>',
+                    '<Default Extension="XML" ContentType="%s"/>' % MAIN_TYPE)
+        return [(n, BOM + d if n.endswith((".xml", ".rels")) else d) for n, d in m]
+    edit("pd.docx", "defaulttype.docx", default_type)
+    # Three bodies in one document (a malformed kind word processors read whole).
+    edit("pd.docx", "bodies.docx", lambda m: replace(
+        m, "word/document.xml", "<w:body>", "<w:body><w:p><w:r><w:t>First body</w:t></w:r></w:p></w:body>"
+        "<w:body><w:p><w:r><w:t>Second body</w:t></w:r></w:p></w:body><w:body>"))
+    # An extended-properties part that is not XML.
+    edit("pd.docx", "badapp.docx", lambda m: [
+        (n, b"<Properties><Pages>1</Pages" if n == "docProps/app.xml" else d) for n, d in m])
+
+
 def standard_encrypt(source, name, password):
     """Standard Encryption (AES-128, SHA-1) of data/source into data/name."""
     from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -361,6 +385,7 @@ def main():
     os.makedirs(DATA, exist_ok=True)
     python_docx(os.path.join(DATA, "pd.docx"))
     zip_cases()
+    package_cases()
     by_libreoffice()
     standard_encrypt("lo.docx", "encrypted.docx", "Zelvane-DOCX")
     agile_container("lo.docx", "agile.docx")
