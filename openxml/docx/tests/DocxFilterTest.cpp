@@ -205,6 +205,8 @@ TEST(DocxFilter, ModifyAllowedOnlyForThePasswordWhoseHashMatches)
     };
     const Case cases[] = {
         {"protect-sid.docx", "Zelvane", true},          {"protect-sid.docx", "zelvane", false},
+        // Word's legacy form: the hash of the password's binary verifier.
+        {"protect-legacy.docx", "Zelvane", true},       {"protect-legacy.docx", "zelvane", false},
         {"protect-sha512.docx", "Zelvane", true},       {"protect-sha512.docx", "Zelvane ", false},
         {"lo-modify.docx", "Zelvane-Modify", true},     {"lo-modify.docx", "Zelvane", false},
         {"protect-nosalt.docx", "anything", true},      {"lo.docx", "anything", true},
