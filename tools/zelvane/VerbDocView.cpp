@@ -9,7 +9,8 @@
 // 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
 // With --pages the page preview is drawn instead, over the
 // view's document adapter, and "pages N" is printed with one line per
-// page, 'page I FIRST "TEXT"' (its first character and first line). A file it cannot
+// page, 'page I FIRST "TEXT"' (its first character and its first line of
+// text). A file it cannot
 // read, a bad size, zoom or position: one line, exit 2.
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
@@ -83,32 +84,37 @@ bool number(const std::string& text, double low, double high, double& out)
 }
 
 // "pages N", then 'page I FIRST "TEXT"' per page of the preview: the first
-// character and the text of the page's first line, its paragraph mark or
-// line break dropped. The pages are laid out once more to see their lines.
+// character and the text of the page's first line that shows text (a line
+// holding only a picture is passed over, as a PDF's text shows none), its
+// paragraph mark or line break dropped. The pages are laid out once more to
+// see their lines.
 std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter)
 {
     ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
-    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::pair<int, int>> first;
-    paginator.setLineSink([&first](const ORX::RTEngine::ZV_RichTextLine& line,
-                                   const ORX::RTEngine::ZV_RichTextPage& page) {
-        first.emplace(&page, std::make_pair(line.GetAbsBegCharPos(), line.length()));
+    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::string> first;
+    paginator.setLineSink([&first, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
+                                             const ORX::RTEngine::ZV_RichTextPage& page) {
+        if (first.count(&page) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
+            return;
+        std::vector<unsigned short> units(static_cast<size_t>(line.length()), 0);
+        adapter.CopyText(line.GetAbsBegCharPos(), units.data(), line.length());
+        while (!units.empty() && (units.back() == 0x2029 || units.back() == 0x2028 || units.back() == 13 ||
+                                  units.back() == 11))
+            units.pop_back();
+        // Object placeholders (pictures, fields) are control characters.
+        bool shows = false;
+        for (unsigned short u : units)
+            shows = shows || (u >= 0x20 && u != 0x2029 && u != 0x2028);
+        if (shows)
+            first.emplace(&page, ORX::ToUtf8(units.data(), units.size()));
     });
     preview.adapter()->Update_ReformatAll();
     paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());
     std::string out = "pages " + std::to_string(paginator.page_count()) + "\n";
     for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page : paginator.pages())
     {
-        std::string text;
         const auto line = first.find(page.get());
-        if (line != first.end() && line->second.first >= 0 && line->second.second > 0)
-        {
-            std::vector<unsigned short> units(static_cast<size_t>(line->second.second), 0);
-            adapter.CopyText(line->second.first, units.data(), line->second.second);
-            while (!units.empty() && (units.back() == 0x2029 || units.back() == 0x2028 || units.back() == 13 ||
-                                      units.back() == 11))
-                units.pop_back();
-            text = ORX::ToUtf8(units.data(), units.size());
-        }
+        const std::string text = line != first.end() ? line->second : std::string();
         out += "page " + std::to_string(page->pageIndex() + 1) + " " + std::to_string(page->firstCharPos()) + " \"" +
                quoted(text) + "\"\n";
     }

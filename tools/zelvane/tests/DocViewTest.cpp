@@ -194,9 +194,8 @@ std::string folded(const std::string& line)
     return out;
 }
 
-// The view of LibreOffice-made fixtures (wpview.fodt converted to .doc and
-// .docx as apps/wordprocessor/core/tests/data/make_fixtures.sh converts its
-// own), at zoom 1 and the page's text width, draws the same lines, in
+// The view of LibreOffice-made fixtures (wpview.fodt and wpview3.fodt
+// converted to .doc and .docx by make_fixtures.sh beside them), at zoom 1 and the page's text width, draws the same lines, in
 // order, as LibreOffice's layout of the same file (its PDF read back with
 // pdftotext -layout), once the known differences are taken out; its page
 // preview has LibreOffice's pages, each beginning with the same line, and
@@ -220,11 +219,12 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
     }
     ASSERT_FALSE(prefixes.empty());
     const std::string dir = zvtest::makeTempDir("zv-docview-lo");
-    for (const char* kind : {"doc", "docx"})
+    // wpview3 has three pages and a picture (the first thing on its second page).
+    for (const std::string name : {"wpview.doc", "wpview.docx", "wpview3.doc", "wpview3.docx"})
     {
-        SCOPED_TRACE(kind);
-        const std::string fixture = data + "wpview." + kind;
-        const std::string pdf = zvtest::convertWithLibreOffice(fixture, "pdf", dir + "/" + kind);
+        SCOPED_TRACE(name);
+        const std::string fixture = data + name;
+        const std::string pdf = zvtest::convertWithLibreOffice(fixture, "pdf", dir + "/" + name);
         ASSERT_FALSE(pdf.empty());
         const HostResult text = runProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
         ASSERT_EQ(0, text.status) << text.err;
@@ -257,7 +257,7 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
         // At zoom 1 the view's drawing area is its width less the 2-point
         // borders: the page's text width (A4 less 2 cm each side) needs
         // 481.9 + 4 points.
-        const HostResult view = runHost({"doc-view", fixture, dir + "/" + kind + ".png", "--text", "--zoom", "1",
+        const HostResult view = runHost({"doc-view", fixture, dir + "/" + name + ".png", "--text", "--zoom", "1",
                                          "--size", "486x4000"});
         ASSERT_EQ(0, view.status) << view.err;
         std::vector<std::string> ours;
@@ -280,7 +280,7 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 
         // The preview breaks the pages where LibreOffice does, and where
         // doc-pages does.
-        const HostResult preview = runHost({"doc-view", fixture, dir + "/" + kind + "-pages.png", "--pages"});
+        const HostResult preview = runHost({"doc-view", fixture, dir + "/" + name + "-pages.png", "--pages"});
         ASSERT_EQ(0, preview.status) << preview.err;
         std::istringstream listing(preview.out);
         std::string line;
