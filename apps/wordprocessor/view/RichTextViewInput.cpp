@@ -87,6 +87,9 @@ void RichTextView::applyEdit(const EditRequest& request)
 {
     if (!m_viewController)
         return;
+    // The menu points at text that is about to change.
+    if (request.kind != EditRequest::kUnmark)
+        hideClipboardUI();
     switch (request.kind)
     {
     case EditRequest::kInsert:
