@@ -12,8 +12,9 @@
 // view's document adapter, and "pages N" is printed with one line per
 // page, 'page I FIRST "TEXT"' (its first character and its first line of
 // text). With --script the view is first responder in a window of its
-// size on the virtual clock and runs the script's input commands (tap, drag,
-// touch, key, type, mark, unmark, tick, menu item N, snapshot NAME into
+// size on the virtual clock and runs the script's input commands (tap X Y
+// or tap at POS, drag, touch, key, type, mark, unmark, replace A B "TEXT"
+// (the keyboard's autocorrection), keyboard dismiss, tick, menu item N, snapshot NAME into
 // --out DIR), printing each edit request ('edit POS LEN "TEXT"'), and after
 // each line what changed: "selection A B", "menu" with the items shown,
 // "magnifier on|off"; --save then writes the edited document (by its
@@ -203,7 +204,27 @@ bool runViewScript(ViewScreen& screen, const std::string& script, const std::str
                 line.error("too many commands");
             if (cmd == "tap")
             {
-                const pg::Point p = line.point();
+                pg::Point p;
+                if (line.accept("at"))
+                {
+                    // Inside the character at the position: between its
+                    // caret place and the next one's on the same line,
+                    // half a line down.
+                    const int pos = line.integer("position", 0, 2000000000);
+                    ScribentWorkLock held(screen.lock);
+                    ORX::RTEngine::ZV_RichTextViewSCAdapter* facade = view.ViewAdapter();
+                    ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> a, b;
+                    if (!facade || !facade->DocPosToXyPos_MainText(pos, a))
+                        line.error("position " + std::to_string(pos) + " is not on the screen");
+                    unsigned height = 0, ascent = 0;
+                    facade->GetTextMetricsAtChar_MainText(pos, height, ascent);
+                    double x = a.x + 2;
+                    if (facade->DocPosToXyPos_MainText(pos + 1, b) && b.y == a.y)
+                        x = (a.x + b.x) / 2.0;
+                    p = pg::Point{x, a.y + height / 2.0};
+                }
+                else
+                    p = line.point();
                 int count = 1;
                 if (line.accept("count"))
                     count = line.integer("count", 1, 10);
@@ -277,6 +298,33 @@ bool runViewScript(ViewScreen& screen, const std::string& script, const std::str
             }
             else if (cmd == "unmark")
                 pf::Driver::unmarkText();
+            else if (cmd == "keyboard")
+            {
+                // The keyboard's own key that puts it away.
+                line.next("dismiss");
+                view.resignFirstResponder();
+                pf::Driver::runUntilIdle();
+            }
+            else if (cmd == "replace")
+            {
+                // The keyboard's replacement of a range (its autocorrection).
+                const int a = line.integer("start", 0, 2000000000);
+                const int b = line.integer("end", a, 2000000000);
+                const std::u16string t = line.text();
+                // The text system puts the caret back where it was, moved by
+                // what the replacement added before it.
+                uint32_t caret = 0;
+                {
+                    ScribentWorkLock held(screen.lock);
+                    caret = view.SelectedRange().Second();
+                }
+                view.replaceRange(ZVTextRange(a, b), t);
+                pf::Driver::runUntilIdle();
+                if (caret >= uint32_t(b))
+                    caret = uint32_t(int64_t(caret) + int64_t(t.size()) - (b - a));
+                view.setSelectedTextRange(pf::make<ZVTextRange>(int32_t(caret), int32_t(caret)));
+                pf::Driver::runUntilIdle();
+            }
             else if (cmd == "tick")
                 clock.advance(line.seconds("seconds"));
             else if (cmd == "menu")

@@ -462,7 +462,10 @@ void RichTextView::autoscrollTimerFired()
         }
         if (s != 0)
             scrollWithOffset(pg::Point{0, s});
-        setFrame(pg::Rect{current.x + dx, current.y + dy, current.w, current.h});
+        // The frame moved by (dx, dy): through the centre, as the view is
+        // scaled (a frame set under a transform would resize its bounds).
+        const pg::Point c = center();
+        setCenter(pg::Point{c.x + dx, c.y + dy});
         pg::Point p = superview() ? convertPointFromView(t, superview()) : t;
         p.y -= kCaretAboveFinger;
         setCursorPosition(pg::Point{p.x + offset.x, p.y + offset.y});

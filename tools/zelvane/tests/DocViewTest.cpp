@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -315,3 +317,179 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 }
 
 } // namespace doc_view_test
+
+namespace doc_view_input_test {
+
+const std::string kViewData = ZV_SOURCE_DIR "/apps/wordprocessor/view/tests/data/";
+
+// The "selection A B" lines of a doc-view script's output, each block of
+// them ended by a caret (a single tap away from the word): the last
+// selection of each block, its ends in order.
+std::vector<std::pair<int, int>> selectedWords(const std::string& output)
+{
+    std::vector<std::pair<int, int>> words;
+    std::pair<int, int> current{-1, -1};
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        int a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "selection %d %d", &a, &b) != 2)
+            continue;
+        if (a == b)
+        {
+            if (current.first >= 0)
+                words.push_back(current);
+            current = {-1, -1};
+        }
+        else
+            current = {std::min(a, b), std::max(a, b)};
+    }
+    return words;
+}
+
+// A double tap at each listed offset of a LibreOffice-made fixture with
+// Latin, CJK, Hebrew and Arabic paragraphs selects the word LibreOffice's
+// word cursor selects there, but for the committed table of rule
+// differences (each of which LibreOffice must still disagree with).
+TEST(DocView, DoubleTapSelectsTheWordsLibreOfficeSelects)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::vector<int> offsets = {1,   6,   12,  22,  41,  47,  52,  59,  65,  72,  80,  89,  111, 118,
+                                      128, 136, 139, 145, 150, 156, 161, 170, 175, 181, 188, 198, 207, 222};
+    std::map<int, std::pair<int, int>> known;
+    {
+        std::istringstream table(zvtest::readFile(kViewData + "view_word_differences.txt"));
+        for (std::string line; std::getline(table, line);)
+        {
+            int offset = 0, start = 0, end = 0;
+            if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end) == 3)
+                known[offset] = {start, end};
+        }
+    }
+    ASSERT_FALSE(known.empty());
+    const std::string dir = zvtest::makeTempDir("zv-docview-words");
+    std::string script;
+    for (int offset : offsets)
+        // The caret put back below the text, clear of the markers and the
+        // menu.
+        script += "tap at " + std::to_string(offset) + " count 2\ntick 0.3\ntap 500 400\ntick 0.5\n";
+    std::ofstream(dir + "/words.txt", std::ios::binary) << script;
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/uno_words.py", ""};
+    for (int offset : offsets)
+        args.push_back(std::to_string(offset));
+    for (const char* name : {"wpinput.docx", "wpinput.doc"})
+    {
+        SCOPED_TRACE(name);
+        const std::string fixture = kViewData + name;
+        const HostResult ours = runHost({"doc-view", fixture, dir + "/words.png", "--size", "600x800", "--script",
+                                         dir + "/words.txt"});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        const std::vector<std::pair<int, int>> words = selectedWords(ours.out);
+        ASSERT_EQ(offsets.size(), words.size()) << ours.out;
+        args[1] = fixture;
+        const HostResult office = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, office.status) << office.err;
+        std::istringstream lines(office.out);
+        size_t i = 0;
+        for (std::string line; std::getline(lines, line); ++i)
+        {
+            int offset = 0, start = 0, end = 0;
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end)) << line;
+            ASSERT_LT(i, offsets.size());
+            ASSERT_EQ(offsets[i], offset);
+            const auto k = known.find(offset);
+            if (k != known.end())
+            {
+                EXPECT_NE(std::make_pair(start, end), k->second) << "offset " << offset << " agrees now";
+                EXPECT_EQ(k->second, words[i]) << "offset " << offset;
+            }
+            else
+                EXPECT_EQ(std::make_pair(start, end), words[i]) << "offset " << offset;
+        }
+        EXPECT_EQ(offsets.size(), i);
+    }
+}
+
+// 200 characters typed into the view, with the keyboard's autocorrection
+// replacing words behind the caret and a deletion, then saved as .docx:
+// python3-docx reads the expected text back.
+TEST(DocView, TypedTextWithCorrectionsIsSaved)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-typing");
+    // Typed at the start of the document: words with slips that the
+    // corrections mend ("teh" -> "the", "wrod" -> "word").
+    std::string typed, expected, script = "tap at 0\ntick 0.5\n";
+    int at = 0;
+    for (int i = 0; typed.size() < 200; ++i)
+    {
+        const bool slip = i % 3 == 0;
+        const std::string word = slip ? "teh" : (i % 3 == 1 ? "wrod" : "text");
+        const std::string right = slip ? "the" : (i % 3 == 1 ? "word" : "text");
+        script += "type \"" + word + " \"\n";
+        typed += word + " ";
+        if (word != right)
+            script += "replace " + std::to_string(at) + " " + std::to_string(at + int(word.size())) + " \"" + right +
+                      "\"\n";
+        expected += right + " ";
+        at += int(word.size()) + 1;
+    }
+    // One slip of the finger, taken back.
+    script += "type \"x\"\nkey Backspace\n";
+    std::ofstream(dir + "/typing.txt", std::ios::binary) << script;
+    const std::string fixture = kViewData + "wpinput.docx";
+    const HostResult r = runHost({"doc-view", fixture, dir + "/typing.png", "--script", dir + "/typing.txt", "--save",
+                                  dir + "/typed.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_GE(typed.size(), 200u);
+    EXPECT_NE(std::string::npos, r.out.find("saved " + dir + "/typed.docx"));
+    const HostResult read = runProgram(
+        ZV_PYTHON, {"-c", "import docx, sys\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)",
+                    dir + "/typed.docx"});
+    ASSERT_EQ(0, read.status) << read.err;
+    std::istringstream lines(read.out);
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_EQ(expected + "The quick brown fox jumps over the lazy dog, twice-over; don't stop at 3.14 or e-mail.",
+              first);
+}
+
+// The script's pictures: the menu over a double-tapped word, the view
+// magnified by a long press, and the placeholder keyboard after the
+// keyboard was dismissed over a selection.
+TEST(DocView, InputPicturesMatchTheirReferences)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-input-snapshots");
+    // Taps at (160, 170), below the text and above the keyboard, put the
+    // caret at the end and the menu away between the pictures.
+    const std::string script = "tap at 6 count 2\ntick 0.3\nsnapshot doc-view-menu\n"
+                               "tap 160 170\ntick 0.5\ntouch down 0 100 25\ntick 0.9\nsnapshot doc-view-magnifier\n"
+                               "touch up 0 100 25\ntick 0.5\ntap 160 170\ntick 0.5\n"
+                               "tap at 90 count 2\ntick 0.3\nkeyboard dismiss\ntick 0.5\nsnapshot doc-view-placeholder\n";
+    std::ofstream(dir + "/pictures.txt", std::ios::binary) << script;
+    const HostResult r = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/final.png", "--script",
+                                  dir + "/pictures.txt", "--out", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("magnifier on")) << r.out;
+    for (const char* name : {"doc-view-menu", "doc-view-magnifier", "doc-view-placeholder"})
+    {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name + ".png";
+        const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/" + std::string(name) + ".png";
+        const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+        if (update && std::string(update) == "1")
+        {
+            std::ifstream in(out, std::ios::binary);
+            std::ofstream(reference, std::ios::binary) << in.rdbuf();
+            continue;
+        }
+        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        EXPECT_EQ(0, same.status) << same.out << same.err;
+    }
+}
+
+} // namespace doc_view_input_test
