@@ -409,6 +409,35 @@ TEST(DocView, DoubleTapSelectsTheWordsLibreOfficeSelects)
                 EXPECT_EQ(std::make_pair(start, end), words[i]) << "offset " << offset;
         }
         EXPECT_EQ(offsets.size(), i);
+
+        // A triple tap selects the paragraph without its mark, as
+        // LibreOffice's paragraph cursor does (the last paragraph too).
+        const std::vector<int> within = {6, 111, 156, 222};
+        std::string triple;
+        std::vector<std::string> paragraphArgs = {ZV_SOURCE_DIR "/tools/zelvane/tests/uno_words.py", "--paragraphs",
+                                                  fixture};
+        for (int offset : within)
+        {
+            triple += "tap at " + std::to_string(offset) + " count 3\ntick 0.1\ntap 500 400\ntick 0.5\n";
+            paragraphArgs.push_back(std::to_string(offset));
+        }
+        std::ofstream(dir + "/paragraphs.txt", std::ios::binary) << triple;
+        const HostResult tapped = runHost({"doc-view", fixture, dir + "/paragraphs.png", "--size", "600x800",
+                                           "--script", dir + "/paragraphs.txt"});
+        ASSERT_EQ(0, tapped.status) << tapped.err;
+        const std::vector<std::pair<int, int>> paragraphs = selectedWords(tapped.out);
+        const HostResult officeParagraphs = runProgram(ZV_PYTHON, paragraphArgs);
+        ASSERT_EQ(0, officeParagraphs.status) << officeParagraphs.err;
+        std::vector<std::pair<int, int>> expected;
+        std::istringstream paragraphLines(officeParagraphs.out);
+        for (std::string line; std::getline(paragraphLines, line);)
+        {
+            int offset = 0, start = 0, end = 0;
+            if (std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end) == 3)
+                expected.push_back({start, end});
+        }
+        EXPECT_EQ(within.size(), expected.size());
+        EXPECT_EQ(expected, paragraphs) << tapped.out;
     }
 }
 

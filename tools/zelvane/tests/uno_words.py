@@ -3,9 +3,12 @@
 cursor (XWordCursor.gotoStartOfWord, then gotoEndOfWord extending):
 
     uno_words.py DOC OFFSET...
+    uno_words.py --paragraphs DOC OFFSET...
 
 prints one line per offset, `OFFSET START END` (END past the word's last
-character; START = END = OFFSET when the cursor finds no word there).
+character; START = END = OFFSET when the cursor finds no word there); with
+--paragraphs the paragraph's start and end instead, by its paragraph cursor
+(gotoStartOfParagraph, gotoEndOfParagraph: its mark left out).
 Offsets are UTF-16 positions of the main text with a paragraph break
 counting one, as Writer's cursor moves over it. Exits 0 when it ran, 1 on
 an error.
@@ -31,8 +34,12 @@ def offset_of(text, cursor):
 
 
 def main():
-    path = sys.argv[1]
-    offsets = [int(a) for a in sys.argv[2:]]
+    args = sys.argv[1:]
+    paragraphs = args[0] == "--paragraphs"
+    if paragraphs:
+        args = args[1:]
+    path = args[0]
+    offsets = [int(a) for a in args[1:]]
     out = []
     for _, doc in zvtools.each_document([path], "zvtest-lo-words-"):
         text = doc.Text
@@ -41,7 +48,12 @@ def main():
             cursor.gotoStart(False)
             cursor.goRight(offset, False)
             start = end = offset
-            if cursor.isStartOfWord() or cursor.gotoStartOfWord(False):
+            if paragraphs:
+                cursor.gotoStartOfParagraph(False)
+                start = offset_of(text, cursor)
+                cursor.gotoEndOfParagraph(False)
+                end = offset_of(text, cursor)
+            elif cursor.isStartOfWord() or cursor.gotoStartOfWord(False):
                 start = offset_of(text, cursor)
                 if cursor.gotoEndOfWord(True):
                     end_cursor = text.createTextCursorByRange(cursor.getEnd())

@@ -15,6 +15,7 @@
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsException.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/store/PfPasteboard.h"
@@ -308,6 +309,26 @@ TEST_F(WpRichTextInput, KeystrokesWaitForABusyLockInOrder)
     EXPECT_EQ(SC_CursorRange(uint32_t(typed.size()), uint32_t(typed.size())), selection());
 }
 
+// More waiting edits than the queue's limit mean a stuck lock: a
+// programming error (CsException 1004), checked before anything is lost.
+TEST(WpEditQueue, OrderAndLimit)
+{
+    EditQueue queue;
+    for (size_t i = 0; i < EditQueue::kLimit; ++i)
+    {
+        EditRequest r;
+        r.text = std::u16string(1, char16_t(u'a' + i % 26));
+        queue.push(r);
+    }
+    EXPECT_THROW(queue.push(EditRequest()), CsException);
+    EXPECT_EQ(EditQueue::kLimit, queue.size());
+    std::u16string order;
+    queue.drain([&order](const EditRequest& r) { order += r.text; });
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(u"abcdef", order.substr(0, 6));
+    EXPECT_EQ(EditQueue::kLimit, order.size());
+}
+
 // Tap timing on the virtual clock: the caret after the single-tap wait, a
 // word or paragraph for a second or third tap within it, nothing for a
 // second tap that ends after it, no timer for a tap on a marker.
@@ -356,6 +377,16 @@ TEST_F(WpRichTextInput, TapTimers)
         EXPECT_EQ(c.expected.Upper(), s.Upper());
         EXPECT_FALSE(view().tapTimerPending());
     }
+    // A single tap shows no menu (the caret alone); in portrait it asks for
+    // no keyboard, turned it does after 0.5 s.
+    EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    EXPECT_FALSE(view().keyboardTimerPending());
+    view().setCurrentOrientation(3);
+    pf::Driver::tap(at(3), 1);
+    EXPECT_TRUE(view().keyboardTimerPending());
+    clock.advance(0.6);
+    EXPECT_FALSE(view().keyboardTimerPending());
+    view().setCurrentOrientation(1);
     // A tap on a selection marker starts no timer.
     select(6, 10);
     const pg::Rect marker = view().cursor()->GetSelCursorLayerRect();
