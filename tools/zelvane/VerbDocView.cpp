@@ -67,7 +67,8 @@ namespace doc_view_verb {
 
 using namespace ORX::SC_App;
 
-const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--scroll DY] [--pages] [--text] [--script S [--out DIR] [--save DOC]]";
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] "
+                      "[--scroll DY] [--pages] [--text] [--script S [--out DIR] [--save DOC]]";
 
 // The screen around the view: its lock and controller.
 class ViewScreen : public RichTextViewController, public ScribentControllerContainer

@@ -458,7 +458,8 @@ void RichTextView::didCompleteAddingSubview(pf::View* v)
     if (m_document && m_facade)
     {
         const uint32_t cursor = m_facade->MainTextCursorSelection().cursor;
-        m_correctViewDocPos = int(m_document->GetDom()->MainTextStory().GetDocText().WordFromCharPosForFormatting(cursor).First());
+        const SCEngine::SC_DocumentText& text = m_document->GetDom()->MainTextStory().GetDocText();
+        m_correctViewDocPos = int(text.WordFromCharPosForFormatting(cursor).First());
     }
     updateCorrectView();
     setNeedsDisplay();

@@ -196,12 +196,13 @@ std::string folded(const std::string& line)
     return out;
 }
 
-// The view of LibreOffice-made fixtures (wpview.fodt and wpview3.fodt
-// converted to .doc and .docx by make_fixtures.sh beside them), at zoom 1 and the page's text width, draws the same lines, in
-// order, as LibreOffice's layout of the same file (its PDF read back with
-// pdftotext -layout), once the known differences are taken out; its page
-// preview has LibreOffice's pages, each beginning with the same line, and
-// breaks them where doc-pages does.
+// The view of LibreOffice-made fixtures (wpview.fodt and wpview3.fodt,
+// three pages with a picture, converted to .doc and .docx by
+// make_fixtures.sh beside them), at zoom 1 and the page's text width, draws
+// the same lines, in order, as LibreOffice's layout of the same file (its
+// PDF read back with pdftotext -layout), once the known differences are
+// taken out; its page preview has LibreOffice's pages, each beginning with
+// the same line of text, and breaks them where doc-pages does.
 TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -498,7 +499,8 @@ TEST(DocView, InputPicturesMatchTheirReferences)
     const std::string script = "tap at 6 count 2\ntick 0.3\nsnapshot doc-view-menu\n"
                                "tap 160 170\ntick 0.5\ntouch down 0 100 25\ntick 0.9\nsnapshot doc-view-magnifier\n"
                                "touch up 0 100 25\ntick 0.5\ntap 160 170\ntick 0.5\n"
-                               "tap at 90 count 2\ntick 0.3\nkeyboard dismiss\ntick 0.5\nsnapshot doc-view-placeholder\n";
+                               "tap at 90 count 2\ntick 0.3\nkeyboard dismiss\ntick 0.5\n"
+                               "snapshot doc-view-placeholder\n";
     std::ofstream(dir + "/pictures.txt", std::ios::binary) << script;
     const HostResult r = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/final.png", "--script",
                                   dir + "/pictures.txt", "--out", dir});
