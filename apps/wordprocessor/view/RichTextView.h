@@ -13,6 +13,8 @@
 #include "apps/wordprocessor/view/EditQueue.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfTextInput.h"
+#include "platform/ui/PfColor.h"
+#include "platform/ui/PfFont.h"
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/CursorLayers.h"
 #include "apps/wordprocessor/view/ScrollIndicator.h"
@@ -291,6 +293,15 @@ public:
         return nullptr;
     }
     pf::Ref<pf::TextRange> characterRangeAtPoint(pg::Point) const override { return nullptr; }
+    // The styling the keyboard shows for text typed at a position: black,
+    // in the controller's current font at its whole-point size times the
+    // zoom (a null font without a controller or document).
+    struct TextStyling
+    {
+        pf::Color color;
+        pf::Font font;
+    };
+    TextStyling textStylingAtPosition(const pf::TextPosition& position) const;
     // Natural (-1); setting it is ignored.
     int baseWritingDirectionForPosition(const pf::TextPosition&) const { return -1; }
     pf::TextInputDelegate* inputDelegate() const override { return m_inputDelegate; }

@@ -5,6 +5,7 @@
 // work-thread lock is busy.
 #include "apps/wordprocessor/view/RichTextView.h"
 
+#include "apps/kit/drawing/FontCreator.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/view/PlaceholderKeyboard.h"
@@ -13,6 +14,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
+#include "foundation/engine/Utf8.h"
 #include "platform/ui/PfKeyboard.h"
 
 #include <algorithm>
@@ -334,6 +336,22 @@ pg::Rect RichTextView::caretRectForPosition(const pf::TextPosition& position) co
     unsigned h = 0, ascent = 0;
     m_facade->GetTextMetricsAtChar_MainText(q, h, ascent);
     return pg::Rect{double(at.x) + 2, double(at.y), 1, double(h)};
+}
+
+RichTextView::TextStyling RichTextView::textStylingAtPosition(const pf::TextPosition&) const
+{
+    TextStyling styling{pf::Color{0, 0, 0, 1}, pf::Font()};
+    ScribentController* controller = m_viewController ? m_viewController->controller() : nullptr;
+    if (!controller || !m_document || !tryLock())
+        return styling;
+    // Twips to whole points; a mixed size has its top bit set.
+    const uint32_t twips = controller->GetFontHeight() & 0x7FFFFFFFu;
+    const std::u16string name = controller->GetFontName();
+    const float points = float(twips / 20) * zoom();
+    styling.font = FontCreator::Create(ORX::ToUtf8(reinterpret_cast<const unsigned short*>(name.data()), name.size()),
+                                       points, controller->GetFontBold(), controller->GetFontItalic());
+    unlock();
+    return styling;
 }
 
 // ---- Autocorrection ----

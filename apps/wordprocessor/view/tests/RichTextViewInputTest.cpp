@@ -244,6 +244,19 @@ TEST_F(WpRichTextInput, PositionsRangesAndWrongArguments)
     EXPECT_GT(c0.h, 0);
     EXPECT_TRUE(v.hasText());
     EXPECT_EQ(2, v.autocapitalizationType());
+    // The keyboard's styling: black, the text's whole-point size times the
+    // zoom.
+    const RichTextView::TextStyling styling = v.textStylingAtPosition(p3);
+    EXPECT_EQ(0.0, styling.color.r);
+    EXPECT_EQ(1.0, styling.color.a);
+    ASSERT_FALSE(styling.font.isNull());
+    uint32_t twips = 0;
+    {
+        ScribentWorkLock held(screen->lock);
+        twips = screen->wp.GetFontHeight();
+    }
+    ASSERT_GT(twips, 0u);
+    EXPECT_FLOAT_EQ(float(twips / 20) * v.zoom(), float(styling.font.pointSize()));
 }
 
 TEST_F(WpRichTextInput, TypingReachesTheControllerAsRequests)
