@@ -523,4 +523,39 @@ TEST(DocView, InputPicturesMatchTheirReferences)
     }
 }
 
+// A script line that cannot run: what ran before it is printed, then one
+// line naming the line, exit status 2; so for a snapshot without --out, a
+// menu item the menu does not show and a --save of another kind.
+TEST(DocView, BadScriptLinesStopWithOneLine)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-bad-scripts");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type \"ab\"\ntap 5\n", "script line 2"},
+        {"snapshot x\n", "snapshot needs --out DIR"},
+        {"menu item 0\n", "the menu shows no item 0"},
+        {"frobnicate\n", "unknown command 'frobnicate'"},
+        {"tick 0.1 0.2\n", "unexpected '0.2'"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].first);
+        const std::string script = dir + "/bad" + std::to_string(i) + ".txt";
+        std::ofstream(script, std::ios::binary) << cases[i].first;
+        const HostResult r = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script", script});
+        EXPECT_EQ(2, r.status);
+        EXPECT_NE(std::string::npos, r.err.find(cases[i].second)) << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    }
+    // What ran before the bad line was printed.
+    std::ofstream(dir + "/typed.txt", std::ios::binary) << "type \"ab\"\ntap 5\n";
+    const HostResult typed = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script",
+                                      dir + "/typed.txt"});
+    EXPECT_NE(std::string::npos, typed.out.find("edit 1 0 \"b\"")) << typed.out;
+    const HostResult save = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script",
+                                     dir + "/typed.txt", "--save", dir + "/out.odt"});
+    EXPECT_EQ(2, save.status);
+    EXPECT_FALSE(std::ifstream(dir + "/out.odt").good());
+}
+
 } // namespace doc_view_input_test
