@@ -40,6 +40,11 @@ public:
     // The hyperlink or simple field it was read in (none at a paragraph's
     // own level): written inside it again.
     ORX::Smart_ptr<SCEngine::SC_OpaqueRun> inside;
+    // The tracked insertion (1) or deletion (2) it was read in, with the
+    // change's number among the document's (0: none): written inside the
+    // change's element again.
+    int changeKind = 0;
+    uint16_t change = 0;
 };
 
 // The attributes of one tracked insertion or deletion (w:ins, w:del) as

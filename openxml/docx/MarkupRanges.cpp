@@ -313,7 +313,7 @@ StoryContent CollectStoryContent(SC_Story& story)
                 keptCount = 0;
             }
             content.inlines.push_back(InlineEntry{run.Anchor(), &e->element, e->inside.get(), 2 * keptCount++ + 1, 2,
-                                                  MarkerAt{0, order, false}, 0, false});
+                                                  MarkerAt{0, order, false}, 0, false, e->changeKind, e->change});
             break;
         }
         case eOpaqueDocxBookmark:

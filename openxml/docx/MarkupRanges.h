@@ -182,6 +182,10 @@ struct InlineEntry
     // The place among the pieces of one field.
     uint32_t sub;
     mutable bool done;
+    // A kept element read inside a tracked change: the change's kind and
+    // number (0: none).
+    int changeKind = 0;
+    uint16_t change = 0;
 };
 
 // A marker written between blocks, at the paragraph edge of its offset.

@@ -388,6 +388,8 @@ private:
 };
 
 typedef ORX::OfficeOpenXML::RecordedChoice<EG_PContent_Choice, EG_PContent_Visitor> KeptContentChoice;
+typedef ORX::OfficeOpenXML::RecordedChoice<EG_ContentRunContent_Choice, EG_ContentRunContent_Visitor>
+    KeptRunContentChoice;
 
 // One span of a paragraph's text with one set of character properties.
 struct Span
@@ -452,8 +454,11 @@ bool SameRevisionDate(const ExportContext& context, const Span& first, const Spa
 class TrackChangeGenerator : public iCT_RunTrackChange_Generator
 {
 public:
-    TrackChangeGenerator(const ExportContext& context, std::vector<Span>&& spans)
-        : m_context(context), m_spans(std::move(spans))
+    // kept: the elements read inside the change, each with the number of
+    // its runs before it.
+    TrackChangeGenerator(const ExportContext& context, std::vector<Span>&& spans,
+                         std::vector<std::pair<size_t, const NamedNode*>>&& kept = {})
+        : m_context(context), m_spans(std::move(spans)), m_kept(std::move(kept))
     {
         m_revision = RevisionOf(context, m_spans.front().group);
         m_id = m_revision && m_revision->hasId ? m_revision->id : NextRevisionId(context);
@@ -484,6 +489,8 @@ public:
     }
     EG_ContentRunContent_Choice* Get_EG_ContentRunContent_Choice_Generator() override
     {
+        if (m_keptAt < m_kept.size() && m_kept[m_keptAt].first <= m_at)
+            return new KeptRunContentChoice(*m_kept[m_keptAt++].second);
         if (m_at >= m_spans.size())
             return nullptr;
         const Span& s = m_spans[m_at++];
@@ -497,6 +504,8 @@ private:
     int m_id = 0;
     std::vector<Span> m_spans;
     size_t m_at = 0;
+    std::vector<std::pair<size_t, const NamedNode*>> m_kept;
+    size_t m_keptAt = 0;
 };
 
 // The content of a paragraph, hyperlink or simple field: runs over the text
@@ -547,8 +556,19 @@ public:
         const int mark = span.mark;
         const uint16_t group = span.group;
         std::vector<Span> spans{span};
-        while (m_at < m_end && !entryAt(m_at, nullptr) && !nestedAt(m_at))
+        std::vector<std::pair<size_t, const NamedNode*>> kept;
+        for (;;)
         {
+            // Elements kept from inside this change go into it again.
+            while (const InlineEntry* entry = entryAt(m_at, nullptr))
+            {
+                if (!entry->change || entry->changeKind != mark || entry->change != group)
+                    break;
+                entry->done = true;
+                kept.emplace_back(spans.size(), entry->node);
+            }
+            if (m_at >= m_end || entryAt(m_at, nullptr) || nestedAt(m_at))
+                break;
             const uint32_t at = m_at;
             span = NextSpan();
             if (span.mark != mark || !SameRevision(m_context, group, span.group) ||
@@ -559,7 +579,7 @@ public:
             }
             spans.push_back(span);
         }
-        TrackChangeGenerator* change = new TrackChangeGenerator(m_context, std::move(spans));
+        TrackChangeGenerator* change = new TrackChangeGenerator(m_context, std::move(spans), std::move(kept));
         if (mark == 1)
             return new EG_PContent_Choice_ins(change);
         return new EG_PContent_Choice_del(change);

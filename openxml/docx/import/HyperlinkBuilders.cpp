@@ -258,6 +258,18 @@ public:
 
     // Its runs carry the change's kind and number.
     iCT_R_Builder* GetrBuilder() override { return m_fallbacks ? nullptr : NewRunBuilder(m_parameter, m_kind, m_number); }
+    // An element it holds that is not modelled is kept in place, inside the
+    // change.
+    ::ORX::OfficeOpenXML::XmlNode* GetUnknownChildNode(const ::ORX::OfficeOpenXML::XmlName& name) override
+    {
+        if (m_fallbacks)
+            return nullptr;
+        ::ORX::ZavOFilter::KeptElement& kept =
+            ::ORX::ZavOFilter::AddKeptInline(*m_parameter.story, name, ::ORX::OfficeOpenXML::XmlNode());
+        kept.changeKind = m_kind;
+        kept.change = m_number;
+        return &kept.element.second;
+    }
 
 private:
     int m_kind;

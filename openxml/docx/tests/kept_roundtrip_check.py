@@ -122,14 +122,12 @@ ROWS = [
           '</w:pPr><x:record xmlns:x="urn:zelvane-test:extension" x:n="4"/></w:pPrChange></w:pPr>'
           '<w:ins w:id="9" w:author="A" w:date="2024-01-01T00:00:00Z">'
           '<w:r><w:t>inserted</w:t></w:r><x:note xmlns:x="urn:zelvane-test:extension" x:n="3"/></w:ins></w:p>'),
-     "//w:ins[w:r]|//w:pPrChange", ("echo",)),
-    # docx-save keeps the change record's extension; one inside w:ins among
-    # its runs is written after the w:ins (not mended yet).
-    ("extension inside a change's properties record",
-     body('<w:p><w:pPr><w:pPrChange w:id="8" w:author="A" w:date="2024-01-01T00:00:00Z"><w:pPr>'
-          '<w:jc w:val="center"/></w:pPr><x:record xmlns:x="urn:zelvane-test:extension" x:n="4"/></w:pPrChange>'
-          '</w:pPr><w:r><w:t>changed</w:t></w:r></w:p>'),
-     "//w:pPrChange", ("echo", "save")),
+     "//w:ins[w:r]|//w:pPrChange", ("echo", "save")),
+    ("extension between the runs of a tracked deletion",
+     body('<w:p><w:r><w:t>kept </w:t></w:r><w:del w:id="10" w:author="B" w:date="2024-01-02T00:00:00Z">'
+          '<w:r><w:delText>one</w:delText></w:r><x:mid xmlns:x="urn:zelvane-test:extension" x:n="5"/>'
+          '<w:r><w:delText>two</w:delText></w:r></w:del><w:r><w:t> after</w:t></w:r></w:p>'),
+     "//w:del", ("echo", "save")),
     ("grid column without a width",
      body('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr><w:tblGrid><w:gridCol w:w="2000"/>'
           '<w:gridCol/><w:gridCol w:w="3000"/></w:tblGrid><w:tr><w:tc><w:p/></w:tc><w:tc><w:p/></w:tc>'
