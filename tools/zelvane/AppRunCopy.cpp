@@ -2,7 +2,7 @@
 
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/custody/CopyFilesCustodian.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/screens/ObviousActivityPanel.h"

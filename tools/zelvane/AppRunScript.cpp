@@ -11,7 +11,7 @@
 #include "apps/shell/app/ZelvaneMain.h"
 #include "apps/shell/helpers/DeviceIdentity.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/models/RegistrationManager.h"
@@ -639,6 +639,8 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
                                                         [impl] { impl->crashRequested = true; });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
+    // The Wi-Fi server of a script listens on the loopback, on a free port.
+    ZelvaneAppDelegate::setWifiServerAddress("127.0.0.1", 0);
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {
         impl->endRequested = true;
         impl->endStatus = status;
@@ -658,6 +660,7 @@ AppRunScript::~AppRunScript()
     ShellScope::setVersionOverride(std::u16string());
     ShellScope::setSystemVersionOverride(std::u16string());
     ZelvaneAppDelegate::setStatusBarHeight(pf::Application::kStatusBarHeight);
+    ZelvaneAppDelegate::setWifiServerAddress("0.0.0.0", HTTPWebDavServerReceptionist::kServerPort);
 }
 
 void AppRunScript::run(const std::string& script)

@@ -16,11 +16,14 @@
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/ZelvaneApplication.h"
+#include "apps/shell/models/FileListItem.h"
+#include "apps/shell/utils/FileSizeFormatters.h"
+#include "apps/shell/utils/ISO8601DateFormatter.h"
 #include "apps/shell/helpers/DeviceIdentity.h"
 #include "apps/shell/helpers/ShellServices.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/settings/FileTransferSettings.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/Placeholders.h"
@@ -49,6 +52,8 @@ namespace {
 
 ZelvaneAppDelegate* gDelegate = nullptr;
 double gStatusBarHeight = pf::Application::kStatusBarHeight;
+std::string gWifiAddress = "0.0.0.0";
+uint16_t gWifiPort = HTTPWebDavServerReceptionist::kServerPort;
 std::function<void(int)> gProcessEnd;
 
 
@@ -83,7 +88,44 @@ std::u16string escaped(const std::string& text)
 class LaunchShellServices : public ShellServices
 {
 public:
-    explicit LaunchShellServices(std::u16string applicationName) : m_applicationName(std::move(applicationName)) {}
+    LaunchShellServices(std::u16string applicationName, std::u16string applicationFullName)
+        : m_applicationName(std::move(applicationName)), m_applicationFullName(std::move(applicationFullName))
+    {
+    }
+    std::unique_ptr<WifiTransferSettings> createTransferSettings() const override
+    {
+        return std::make_unique<FileTransferSettings>();
+    }
+    std::string wifiBindAddress() const override { return gWifiAddress; }
+    uint16_t wifiPort() const override { return gWifiPort; }
+    void logLine(const std::string& line) const override { ShellLog::line(line); }
+    std::u16string fileManagerString(const std::u16string& english) const override { return shellText(english); }
+    std::u16string applicationFullName() const override { return m_applicationFullName; }
+    std::u16string externalInfoWebsiteURL() const override
+    {
+        return ShellScope::infoValue(u"ZVAppExternalInfoWebsiteURL");
+    }
+    std::string fileManagerBundlePath() const override
+    {
+        return gStowboxResBundle ? gStowboxResBundle->bundlePath() : std::string();
+    }
+    std::string applicationBundlePath() const override
+    {
+        return gCurrentAppResBundle ? gCurrentAppResBundle->bundlePath() : std::string();
+    }
+    std::string iconFileNameForUTI(const std::string& uti) const override
+    {
+        return FileListItem::iconFileNameForUTI(uti);
+    }
+    std::u16string stringWithFileSize(uint64_t bytes) const override
+    {
+        return FileSizeFormatters::stringWithFileSize(bytes);
+    }
+    std::u16string stringFromDate(double secondsSince1970) const override
+    {
+        return ISO8601DateFormatter::stringFromDate(secondsSince1970, ISO8601DateFormatter::Style::Long,
+                                                    ISO8601DateFormatter::Style::Medium);
+    }
     std::u16string storageClientString(const std::u16string& english) const override
     {
         return gRVServerConnectResBundle ? gRVServerConnectResBundle->localizedString(english) : english;
@@ -94,6 +136,7 @@ public:
 
 private:
     std::u16string m_applicationName;
+    std::u16string m_applicationFullName;
 };
 
 } // namespace
@@ -146,6 +189,12 @@ void ZelvaneAppDelegate::setViewerRegistrationHook(std::function<void()> hook)
 void ZelvaneAppDelegate::setStatusBarHeight(double height)
 {
     gStatusBarHeight = height;
+}
+
+void ZelvaneAppDelegate::setWifiServerAddress(const std::string& address, uint16_t port)
+{
+    gWifiAddress = address;
+    gWifiPort = port;
 }
 
 double ZelvaneAppDelegate::statusBarHeight()
@@ -224,7 +273,7 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Applicatio
     gStowboxResBundle = loadBundle("StowboxRes");
     ZVLoadSharedResBundle();
     gRVServerConnectResBundle = loadBundle("RVServerConnectRes");
-    ShellServices::setCurrent(std::make_shared<LaunchShellServices>(applicationName()));
+    ShellServices::setCurrent(std::make_shared<LaunchShellServices>(applicationName(), applicationFullName()));
     gCurrentAppResBundle = loadBundle(shell_text::utf8(applicationName()) + "Res");
     ShellLog::line(std::string("launch: bundles") + (gStowboxResBundle ? " StowboxRes" : "") +
                    (gSharedResBundle ? " SharedRes" : "") + (gRVServerConnectResBundle ? " RVServerConnectRes" : "") +

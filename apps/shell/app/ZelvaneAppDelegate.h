@@ -54,6 +54,9 @@ public:
     // goes on); 20 by default.
     static void setStatusBarHeight(double height);
     static double statusBarHeight();
+    // Where the Wi-Fi server listens: every IPv4 interface and port 4242
+    // by default (a harness takes the loopback and port 0).
+    static void setWifiServerAddress(const std::string& address, uint16_t port);
 
     bool applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Value& options) override;
     bool applicationOpenURLSourceApplicationAnnotation(pf::Application& app, const std::u16string& url,

@@ -5,7 +5,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/custody/CacheManager.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/models/RegistrationManager.h"

@@ -10,7 +10,7 @@
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/helpers/ZVFileAttributes.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"

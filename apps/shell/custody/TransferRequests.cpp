@@ -5,7 +5,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfBundle.h"

@@ -3,7 +3,7 @@
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/navigation/NavigationText.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/screens/ScreensText.h"
 
 #include <algorithm>

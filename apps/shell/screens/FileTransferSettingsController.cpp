@@ -4,7 +4,7 @@
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/screens/ScreensText.h"

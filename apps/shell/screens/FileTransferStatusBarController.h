@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/runtime/PfNotificationCenter.h"
 

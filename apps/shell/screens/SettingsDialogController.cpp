@@ -8,7 +8,7 @@
 #include "apps/shell/custody/CacheManager.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/RootNavigationController.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/screens/CacheSettingsController.h"
 #include "apps/shell/screens/CacheSettingsDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "apps/shell/app/ZelvaneAppWindowController.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/runtime/PfNotificationCenter.h"
 

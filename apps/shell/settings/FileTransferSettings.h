@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "apps/shell/helpers/ShellServices.h"
 #include "platform/runtime/PfValue.h"
 
 // The Wi-Fi transfer server's persistent settings: whether transfers are
@@ -11,7 +12,7 @@
 // code 'Kdrn' and the type code 'FXfr'). Transfers are off until the user
 // turns them on. A value of the wrong kind in the defaults reads as the
 // default. Main thread.
-class FileTransferSettings
+class FileTransferSettings : public WifiTransferSettings
 {
 public:
     static constexpr const char16_t* kFileXfer_TransfersEnabledKey = u"FileTransfers_Enabled";
@@ -33,17 +34,17 @@ public:
     // Reads the three defaults.
     FileTransferSettings();
 
-    bool transfersEnabled() const { return m_transfersEnabled; }
-    void setTransfersEnabled(bool enabled);
-    bool authenticationEnabled() const { return m_authenticationEnabled; }
-    void setAuthenticationEnabled(bool enabled);
-    const std::u16string& username() const { return m_username; }
-    void setUsername(const std::u16string& username);
+    bool transfersEnabled() const override { return m_transfersEnabled; }
+    void setTransfersEnabled(bool enabled) override;
+    bool authenticationEnabled() const override { return m_authenticationEnabled; }
+    void setAuthenticationEnabled(bool enabled) override;
+    std::u16string username() const override { return m_username; }
+    void setUsername(const std::u16string& username) override;
     // The stored password; empty when there is none or it cannot be read.
-    std::u16string password();
+    std::u16string password() override;
     // Updates the item or adds it; false (the old value kept) when the
     // store refuses.
-    bool setPassword(const std::u16string& password);
+    bool setPassword(const std::u16string& password) override;
 
     // Whether the item exists (once found, it counts as found).
     bool findKeychainEntry();

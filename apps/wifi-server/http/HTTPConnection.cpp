@@ -121,8 +121,11 @@ void HTTPConnection::readRequest()
     if (m_closed)
         return;
     pf::Ref<pf::Object> keep = weak_from_this().lock();
-    if (m_httpServer)
-        m_httpServer->httpConnectionDidStartReceiveData(*this);
+    // The end is told to the server the start was told to, even when the
+    // connection closed in between (the server outlives its connections).
+    HTTPServerConnectionDelegate* const server = m_httpServer;
+    if (server)
+        server->httpConnectionDidStartReceiveData(*this);
     ZVError error;
     size_t count = 0;
     int readError = 0;
@@ -131,8 +134,8 @@ void HTTPConnection::readRequest()
         touch();
     if (readOk)
         processInput(error);
-    if (m_httpServer)
-        m_httpServer->httpConnectionDidEndReceiveData(*this);
+    if (server)
+        server->httpConnectionDidEndReceiveData(*this);
     if (m_closed)
         return;
     if (!readOk)
@@ -301,8 +304,9 @@ void HTTPConnection::sendResponse()
         if (!m_currentHttpResponse)
             break;
         pf::Ref<HTTPResponse> response = m_currentHttpResponse;
-        if (m_httpServer)
-            m_httpServer->httpConnectionDidStartSendData(*this);
+        HTTPServerConnectionDelegate* const server = m_httpServer;
+        if (server)
+            server->httpConnectionDidStartSendData(*this);
         while (!m_closed && m_stream->hasSpaceAvailable() && response->totalBytes() > response->bytesSent())
         {
             const uint8_t* bytes = response->bytes();
@@ -328,8 +332,8 @@ void HTTPConnection::sendResponse()
         const bool done = response->isCompleted();
         if (done)
             m_currentHttpResponse = nullptr;
-        if (m_httpServer && !m_closed)
-            m_httpServer->httpConnectionDidEndSendData(*this);
+        if (server)
+            server->httpConnectionDidEndSendData(*this);
         if (m_closed || !done || failed)
             break;
     }

@@ -1,6 +1,17 @@
 #pragma once
 // A private folder per test, and a stream that tests fill by hand.
 #include "platform/network/PfSocketStream.h"
+#include "platform/runtime/PfRunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,3 +77,81 @@ public:
     std::string input, output;
     bool closed = false;
 };
+
+extern char** environ;
+
+// Runs a program to its end while the main loop serves; its exit status.
+inline int runServing(const std::vector<std::string>& argv, const std::string& outPath = std::string())
+{
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!outPath.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0)
+        pf::RunLoop::main().runOnce(0.01);
+    pf::RunLoop::main().runUntilIdle();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool haveTool(const char* name)
+{
+    const std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    if (system(command.c_str()) == 0)
+        return true;
+    return false;
+}
+
+#define NEED_TOOL(name)                                                                                                  \
+    do                                                                                                                   \
+    {                                                                                                                    \
+        if (!haveTool(name))                                                                                             \
+        {                                                                                                                \
+            if (getenv("CI"))                                                                                            \
+                FAIL() << name << " is missing (tools/setup installs it)";                                              \
+            GTEST_SKIP() << name << " is missing";                                                                       \
+        }                                                                                                                \
+    } while (0)
+
+inline int connectTo(uint16_t port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in sin{};
+    sin.sin_family = AF_INET;
+    sin.sin_port = htons(port);
+    sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Serves until the socket has sent everything it will (end of stream or
+// the byte count), then answers what it read.
+inline std::string readServing(int fd, size_t atLeast = SIZE_MAX)
+{
+    std::string got;
+    for (int turns = 0; turns < 3000 && got.size() < atLeast; ++turns)
+    {
+        pf::RunLoop::main().runOnce(0.002);
+        char buf[65536];
+        ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n == 0)
+            break;
+        if (n > 0)
+            got.append(buf, size_t(n));
+    }
+    return got;
+}
+

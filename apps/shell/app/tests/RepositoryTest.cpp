@@ -1,5 +1,5 @@
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/RVRequest.h"
 #include "apps/shell/neighbours/StorageServices.h"

@@ -1,7 +1,11 @@
 #pragma once
 // A private application root for each test: ZELVANE_HOME, user defaults and
 // a secret store of its own, made current as the application's scope.
+#include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
+#include "apps/shell/helpers/ShellServices.h"
+#include "apps/shell/settings/FileTransferSettings.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
 
@@ -14,6 +18,21 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+
+// The launch's services as the shell's tests need them: the stored
+// transfer settings, and the Wi-Fi server on the loopback on a free port.
+class ShellHomeServices : public ShellServices
+{
+public:
+    std::unique_ptr<WifiTransferSettings> createTransferSettings() const override
+    {
+        return std::make_unique<FileTransferSettings>();
+    }
+    std::string wifiBindAddress() const override { return "127.0.0.1"; }
+    uint16_t wifiPort() const override { return 0; }
+    void logLine(const std::string& line) const override { ShellLog::line(line); }
+    std::string documentsPath() const override { return InterestingDirectories::systemDocumentsPath(); }
+};
 
 class ShellHome
 {
@@ -31,9 +50,13 @@ public:
         defaults = std::make_unique<pf::UserDefaults>(root + "/defaults.zva");
         secrets = std::make_unique<pf::SecretStore>(root + "/items.zvk", root + "/store.key");
         scope = std::make_unique<ShellScope>(*defaults, *secrets);
+        services = std::make_shared<ShellHomeServices>();
+        ShellServices::setCurrent(services);
     }
     ~ShellHome()
     {
+        if (ShellServices::current() == services.get())
+            ShellServices::setCurrent(nullptr);
         scope.reset();
         secrets.reset();
         defaults.reset();
@@ -54,4 +77,5 @@ public:
     std::unique_ptr<pf::UserDefaults> defaults;
     std::unique_ptr<pf::SecretStore> secrets;
     std::unique_ptr<ShellScope> scope;
+    std::shared_ptr<ShellHomeServices> services;
 };

@@ -8,7 +8,7 @@
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/custody/CopyFilesCustodian.h"
 #include "apps/shell/custody/TransferRequests.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"

@@ -9,7 +9,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/custody/WardenRestoreInfo.h"
 #include "apps/shell/helpers/ZVFileAttributes.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/kit/operations/OperationsStack.h"

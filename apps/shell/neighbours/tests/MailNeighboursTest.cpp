@@ -7,7 +7,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/Mailer.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "platform/runtime/PfClock.h"

@@ -4,7 +4,7 @@
 // and the label centred as one group in whole points).
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/custody/CacheManager.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/screens/CacheSettingsController.h"
 #include "apps/shell/screens/CacheSizePickerViewController.h"

@@ -3,7 +3,7 @@
 // password only in the secret store (never in the clear in any file of the
 // application root), long values, and a store that fails.
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
-#include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/settings/FileTransferSettings.h"
 
 #include <sys/stat.h>

@@ -1,0 +1,1011 @@
+#include "apps/wifi-server/dav/HTTPRequestHandler.h"
+
+#include "apps/shell/helpers/TempFileName.h"
+#include "apps/wifi-server/dav/HTTPDate.h"
+#include "apps/wifi-server/dav/HTTPWebDavItem.h"
+#include "apps/wifi-server/dav/IfHeader.h"
+#include "apps/wifi-server/dav/ResourcesLockManager.h"
+#include "apps/wifi-server/dav/XMLNode.h"
+#include "apps/wifi-server/http/BytesRange.h"
+#include "apps/wifi-server/http/HTTPDataRequest.h"
+#include "apps/wifi-server/http/HTTPFileRequest.h"
+#include "apps/wifi-server/http/HTTPFileResponse.h"
+#include "apps/wifi-server/http/HTTPMultipartRequest.h"
+#include "platform/foundation/PlatformString.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kXmlQuoted = "text/xml; charset=\"utf-8\"";
+const char* const kXmlPlain = "text/xml; charset=utf-8";
+const char* const kPageType = "text/html; charset=\"utf-8\"";
+
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string nowDate()
+{
+    return httpDateString(static_cast<double>(std::time(nullptr)));
+}
+
+std::string percentDecoded(const std::string& text)
+{
+    const zvplatform::PlatformString decoded =
+        zvplatform::PlatformString::stringWithSTLString(text).stringByReplacingPercentEscapesUsingUTF8Encoding();
+    return decoded.isNone() ? std::string() : decoded.STLString();
+}
+
+// The request target's path (the query dropped).
+std::string targetPath(const std::string& target)
+{
+    const size_t q = target.find('?');
+    return q == std::string::npos ? target : target.substr(0, q);
+}
+
+// The address part of the peer's socket address, for the authentication book.
+std::string peerText(const std::vector<uint8_t>& address)
+{
+    if (address.size() >= sizeof(sockaddr_in)) {
+        sockaddr_in sin;
+        std::copy(address.begin(), address.begin() + sizeof sin, reinterpret_cast<uint8_t*>(&sin));
+        if (sin.sin_family == AF_INET) {
+            char text[INET_ADDRSTRLEN];
+            if (inet_ntop(AF_INET, &sin.sin_addr, text, sizeof text))
+                return text;
+        }
+    }
+    return std::string(address.begin(), address.end());
+}
+
+std::string hiddenName()
+{
+    return std::string(HTTPFileRequest::kUploadPrefix) + zvplatform::PlatformString::uuid().STLString();
+}
+
+// Removes a file or a whole folder below dir; links are removed, never followed.
+bool removeTreeAt(int dir, const std::string& name)
+{
+    struct stat st;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dir, name.c_str(), 0) == 0;
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (struct dirent* e = ::readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
+    bool ok = true;
+    for (const std::string& n : names)
+        ok = removeTreeAt(::dirfd(d), n) && ok;
+    ::closedir(d);
+    return ::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0 && ok;
+}
+
+// Copies a regular file into a new file (created, never opened through a link).
+bool copyFileAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName)
+{
+    const int in = ::openat(srcDir, srcName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return false;
+    }
+    const int out = ::openat(dstDir, dstName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                             st.st_mode & 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::vector<char> buffer(65536);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                ok = false;
+                break;
+            }
+            done += w;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    ok = ::close(out) == 0 && ok;
+    if (!ok)
+        ::unlinkat(dstDir, dstName.c_str(), 0);
+    return ok;
+}
+
+// Copies a file or a folder (with what it holds when deep); links and
+// upload files in progress are skipped.
+bool copyTreeAt(int srcDir, const std::string& srcName, int dstDir, const std::string& dstName, bool deep)
+{
+    struct stat st;
+    if (::fstatat(srcDir, srcName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (S_ISREG(st.st_mode))
+        return copyFileAt(srcDir, srcName, dstDir, dstName);
+    if (!S_ISDIR(st.st_mode))
+        return true;
+    if (::mkdirat(dstDir, dstName.c_str(), 0755) != 0)
+        return false;
+    if (!deep)
+        return true;
+    const int src = ::openat(srcDir, srcName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int dst = ::openat(dstDir, dstName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool ok = src >= 0 && dst >= 0;
+    if (ok) {
+        const int listFd = ::dup(src);
+        DIR* d = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+        if (!d) {
+            if (listFd >= 0)
+                ::close(listFd);
+            ok = false;
+        } else {
+            std::vector<std::string> names;
+            while (struct dirent* e = ::readdir(d)) {
+                const std::string n = e->d_name;
+                if (n != "." && n != ".." && !DavPath::isHiddenName(n))
+                    names.push_back(n);
+            }
+            ::closedir(d);
+            for (const std::string& n : names)
+                if (!copyTreeAt(src, n, dst, n, true)) {
+                    ok = false;
+                    break;
+                }
+        }
+    }
+    if (src >= 0)
+        ::close(src);
+    if (dst >= 0)
+        ::close(dst);
+    return ok;
+}
+
+// "http://host:port/path" or "/path": the path, and the authority when one came.
+bool splitUrl(const std::string& url, std::string& authority, std::string& path)
+{
+    authority.clear();
+    const size_t scheme = url.find("://");
+    if (scheme != std::string::npos && url.find('/') > scheme) {
+        const size_t start = scheme + 3;
+        const size_t slash = url.find('/', start);
+        authority = url.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        path = slash == std::string::npos ? "/" : url.substr(slash);
+        return !authority.empty();
+    }
+    path = url;
+    return !path.empty() && path[0] == '/';
+}
+
+bool plainName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
+           !DavPath::isHiddenName(name);
+}
+
+} // namespace
+
+struct HTTPRequestHandler::Context
+{
+    pf::Ref<HTTPRequest> request;
+    std::string method;
+    std::string peer;
+    const DavNameTable* table = nullptr;
+    std::string root;
+    std::optional<IfHeader> ifHeader;
+    std::vector<std::string> tokens; // submitted lock tokens
+    std::unique_ptr<HTTPWebDavItem> item;
+    std::unique_ptr<HTTPWebDavItem> destination;
+
+    pf::Ref<HTTPResponse> plain(int code, const char* contentType, bool usual = true) const
+    {
+        auto r = pf::make<HTTPResponse>(request, code);
+        if (contentType)
+            r->addHeader("Content-Type", contentType);
+        r->addHeader("Content-Length", "0");
+        if (usual)
+            r->addHeader("Accept-Ranges", "bytes");
+        r->addHeader("Date", nowDate());
+        return r;
+    }
+    pf::Ref<HTTPDataResponse> data(int code, const std::string& body, const char* contentType, bool usual = true) const
+    {
+        auto r = pf::make<HTTPDataResponse>(request, code);
+        if (contentType)
+            r->addHeader("Content-Type", contentType);
+        if (usual)
+            r->addHeader("Accept-Ranges", "bytes");
+        r->addHeader("Date", nowDate());
+        r->setBodyData(body);
+        return r;
+    }
+    std::optional<std::string> header(const char* name) const { return request->valueOfHeader(name); }
+};
+
+HTTPRequestHandler::HTTPRequestHandler(std::shared_ptr<ResourcesLockManager> locks, HTTPRequestHandlerDlegate* delegate)
+    : m_locks(std::move(locks)), m_delegate(delegate)
+{
+}
+
+HTTPRequestHandler::~HTTPRequestHandler() = default;
+
+void HTTPRequestHandler::stop()
+{
+    if (m_locks)
+        m_locks->unlockAll();
+}
+
+std::optional<std::string> HTTPRequestHandler::nameFromContentDisposition(const std::string& value)
+{
+    static const std::string key = "name=\"";
+    size_t at = std::string::npos;
+    // "name=" of its own, not the end of "filename=".
+    for (size_t from = 0; (at = value.find(key, from)) != std::string::npos; from = at + 1)
+        if (at == 0 || value[at - 1] == ' ' || value[at - 1] == ';' || value[at - 1] == '\t')
+            break;
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t start = at + key.size();
+    const size_t close = value.find('"', start);
+    if (close == std::string::npos)
+        return std::nullopt;
+    return value.substr(start, close - start);
+}
+
+std::string HTTPRequestHandler::removeWindowsPath(const std::string& name)
+{
+    const size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::unique_ptr<HTTPWebDavItem> HTTPRequestHandler::createWebDavItemForTarget(Context& c, const std::string& target)
+{
+    return std::make_unique<HTTPWebDavItem>(target, c.root, m_locks.get(), c.table);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::handleHeadersRequest(const pf::Ref<HTTPRequest>& request,
+                                                               HTTPConnection& connection, HTTPBodyContext& context)
+{
+    const auto connectionField = request->valueOfHeader(HTTP_HEADER_CONNECTION);
+    if (connectionField && *connectionField == "close")
+        connection.setDisconnectAfterWrite(true);
+    const bool upload = dynamic_cast<HTTPFileRequest*>(request.get()) != nullptr;
+    const bool form = dynamic_cast<HTTPMultipartRequest*>(request.get()) != nullptr;
+    if (!upload && !form)
+        return nullptr;
+    // Uploads are checked before their body is stored, and their file goes
+    // beside its target, so that a rename puts it in place whole.
+    Context c;
+    c.request = request;
+    c.method = upper(request->method());
+    c.peer = peerText(connection.clientAddress());
+    if (pf::Ref<HTTPResponse> early = checkRequest(c))
+        return early;
+    m_authenticatedUploads.push_back(request);
+    HTTPWebDavItem& item = *c.item;
+    if (c.method == HTTP_METHOD_PUT) {
+        if (item.parentFd() < 0)
+            return c.plain(409, nullptr);
+        if (item.isDirectory())
+            return c.plain(405, nullptr);
+        if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+            return locked;
+        const std::string& path = item.absolutePath();
+        context.uploadFolder = path.substr(0, path.rfind('/'));
+        if (context.uploadFolder.empty())
+            context.uploadFolder = "/";
+        return nullptr;
+    }
+    if (c.method == HTTP_METHOD_POST) {
+        if (!item.isExists())
+            return errorPage(c);
+        if (!item.isDirectory())
+            return c.plain(405, nullptr);
+        context.uploadFolder = item.absolutePath();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void HTTPRequestHandler::handleRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection& connection)
+{
+    const auto connectionField = request->valueOfHeader(HTTP_HEADER_CONNECTION);
+    if (connectionField && *connectionField == "close")
+        connection.setDisconnectAfterWrite(true);
+    pf::Ref<HTTPResponse> response = responseForRequest(request, peerText(connection.clientAddress()));
+    if (!response) {
+        auto failed = pf::make<HTTPDataResponse>(request, 500);
+        failed->setBodyData(std::nullopt);
+        response = failed;
+    }
+    connection.handleResponse(response);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
+{
+    if (!m_delegate)
+        return c.plain(500, nullptr);
+    c.root = m_delegate->rootFolderAbsolutePath();
+    c.table = HTTPWebDavItem::itemNameEncodingDictionaryForUserAgent(c.request->userAgent());
+    // An upload whose header block passed is not asked again for its body.
+    bool passed = false;
+    m_authenticatedUploads.erase(std::remove_if(m_authenticatedUploads.begin(), m_authenticatedUploads.end(),
+                                                [&](const pf::Weak<HTTPRequest>& w) {
+                                                    auto r = w.lock();
+                                                    if (r == c.request)
+                                                        passed = true;
+                                                    return !r || r == c.request;
+                                                }),
+                                 m_authenticatedUploads.end());
+    if (m_delegate->needsAuthentification() && !passed) {
+        const std::string password = m_delegate->httpServerWantsPassword();
+        HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
+        if (!password.empty())
+            verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(),
+                                                       c.header("Authorization"), c.peer,
+                                                       m_delegate->httpServerWantsUserName(), password);
+        if (verdict != HTTPAuthentication::Verdict::Passed) {
+            const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict);
+            auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);
+            for (const auto& h : m.headers)
+                r->addHeader(h.first, h.second);
+            r->setBodyData(std::nullopt);
+            return r;
+        }
+    }
+    static const char* const known[] = {HTTP_METHOD_PROPFIND, HTTP_METHOD_GET,    HTTP_METHOD_PUT,  HTTP_METHOD_LOCK,
+                                        HTTP_METHOD_UNLOCK,   HTTP_METHOD_DELETE, HTTP_METHOD_MKCOL, HTTP_METHOD_MOVE,
+                                        HTTP_METHOD_COPY,     HTTP_METHOD_HEAD,   HTTP_METHOD_POST, HTTP_METHOD_PROPPATCH};
+    bool isKnown = false;
+    for (const char* m : known)
+        isKnown = isKnown || c.method == m;
+    if (!isKnown) {
+        auto r = pf::make<HTTPDataResponse>(c.request, 400);
+        r->setBodyData(std::nullopt);
+        return r;
+    }
+    const bool changes = c.method == HTTP_METHOD_PUT || c.method == HTTP_METHOD_POST ||
+                         c.method == HTTP_METHOD_DELETE || c.method == HTTP_METHOD_MKCOL ||
+                         c.method == HTTP_METHOD_COPY || c.method == HTTP_METHOD_MOVE;
+    // A page of another site may not make a browser change files here.
+    if (changes) {
+        if (const auto origin = c.header("Origin")) {
+            const auto host = c.header(HTTP_HEADER_HOST);
+            const std::string o = *origin;
+            const size_t scheme = o.find("://");
+            if (!host || scheme == std::string::npos || o.substr(scheme + 3) != *host)
+                return c.plain(403, nullptr);
+        }
+    }
+    if (const auto ifText = c.header(HTTP_HEADER_IF)) {
+        c.ifHeader = IfHeader::parse(*ifText);
+        if (!c.ifHeader)
+            return c.plain(400, nullptr);
+        c.tokens = c.ifHeader->stateTokens();
+    }
+    if (const auto lockToken = c.header(HTTP_HEADER_LOCKTOKEN))
+        c.tokens.push_back(IfHeader::bareLockToken(*lockToken));
+    c.item = createWebDavItemForTarget(c, c.request->url());
+    if (c.item->isRefused())
+        return c.plain(400, nullptr);
+    if (c.item->isPrivate() || DavPath::isHiddenName(c.item->fileName())) {
+        const bool target = c.method == HTTP_METHOD_PUT || c.method == HTTP_METHOD_POST ||
+                            c.method == HTTP_METHOD_MKCOL || c.method == HTTP_METHOD_LOCK;
+        if (target)
+            return c.plain(403, nullptr);
+        if (c.method == HTTP_METHOD_GET)
+            return errorPage(c);
+        return c.plain(404, nullptr);
+    }
+    return nullptr;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForRequest(const pf::Ref<HTTPRequest>& request,
+                                                             const std::string& peer)
+{
+    Context c;
+    c.request = request;
+    c.method = upper(request->method());
+    c.peer = peer;
+    if (c.method == HTTP_METHOD_OPTIONS)
+        return responseForOptionsRequest(c);
+    if (c.method == HTTP_METHOD_GET || c.method == HTTP_METHOD_HEAD) {
+        // Page resources are answered before the path rules of documents.
+        if (!m_delegate)
+            return c.plain(500, nullptr);
+    }
+    if (pf::Ref<HTTPResponse> early = checkRequest(c))
+        return early;
+    const std::string& m = c.method;
+    if (m == HTTP_METHOD_PROPFIND)
+        return responseForPropfindRequest(c);
+    if (m == HTTP_METHOD_GET)
+        return responseForGetRequest(c, false);
+    if (m == HTTP_METHOD_HEAD)
+        return responseForGetRequest(c, true);
+    if (m == HTTP_METHOD_PUT)
+        return responseForPutRequest(c);
+    if (m == HTTP_METHOD_LOCK)
+        return responseForLockRequest(c);
+    if (m == HTTP_METHOD_UNLOCK)
+        return responseForUnlockRequest(c);
+    if (m == HTTP_METHOD_DELETE)
+        return responseForDeleteRequest(c);
+    if (m == HTTP_METHOD_MKCOL)
+        return responseForMKColRequest(c);
+    if (m == HTTP_METHOD_MOVE)
+        return responseForCopyMoveRequest(c, true);
+    if (m == HTTP_METHOD_COPY)
+        return responseForCopyMoveRequest(c, false);
+    if (m == HTTP_METHOD_POST)
+        return responseForPostRequest(c);
+    return responseForPropatchRequest(c);
+}
+
+bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
+{
+    if (!item.isLockedForToken(nullptr))
+        return false;
+    for (const std::string& t : c.tokens) {
+        // The lock's own token, whatever form the client wrote it in.
+        if (auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath()))
+            if (IfHeader::sameLockToken(t, lock->token()))
+                return false;
+        const std::string bare = IfHeader::bareLockToken(t);
+        if (!item.isLockedForToken(&bare))
+            return false;
+    }
+    return true;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::lockedResponse(Context& c, HTTPWebDavItem& item)
+{
+    const std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:multistatus xmlns:D=\"DAV:\"><D:response>"
+                             "<D:href>" +
+                             item.urlString() +
+                             "</D:href><D:status>HTTP/1.1 423 Locked</D:status><D:error><D:lock-token-submitted/>"
+                             "</D:error></D:response></D:multistatus>";
+    return c.data(423, body, kXmlQuoted);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::createLockedResponseForRequest(Context& c, HTTPWebDavItem& item)
+{
+    if (isLockedAgainst(c, item))
+        return lockedResponse(c, item);
+    if (!c.ifHeader)
+        return nullptr;
+    // The conditions: each list applies to the resource its tag names (this
+    // request's or its Destination's), untagged lists to this request's.
+    auto resourceOf = [&](const std::optional<std::string>& tag) -> std::string {
+        if (!tag)
+            return item.absolutePath();
+        std::string authority, path;
+        if (!splitUrl(*tag, authority, path))
+            return std::string();
+        HTTPWebDavItem tagged(path, c.root, m_locks.get(), c.table);
+        if (tagged.isRefused())
+            return std::string();
+        if (tagged.absolutePath() == item.absolutePath() ||
+            (c.destination && tagged.absolutePath() == c.destination->absolutePath()))
+            return tagged.absolutePath();
+        return std::string();
+    };
+    auto holds = [&](const std::string& resource, const IfHeader::Condition& condition) {
+        HTTPWebDavItem* subject = resource == item.absolutePath() ? &item : c.destination.get();
+        if (!subject)
+            return false;
+        if (condition.isEntityTag) {
+            const auto etag = subject->isExists() ? subject->propertyValue("getetag") : std::nullopt;
+            return etag && *etag == condition.value;
+        }
+        auto lock = m_locks->resourceLockItemForAbsolutePath(resource);
+        return lock && IfHeader::sameLockToken(condition.value, lock->token());
+    };
+    if (!c.ifHeader->evaluate(resourceOf, holds))
+        return c.plain(412, nullptr);
+    return nullptr;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::errorPage(Context& c)
+{
+    const std::string page = m_delegate ? m_delegate->htmlErrorPageContent() : std::string();
+    return c.data(404, page, kPageType, false);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForOptionsRequest(Context& c)
+{
+    auto r = pf::make<HTTPResponse>(c.request, 200);
+    r->addHeader("DAV", "1, 2");
+    r->addHeader("Allow", "OPTIONS, PROPFIND, PROPPATCH, GET, HEAD, PUT, DELETE, COPY, MOVE, MKCOL, LOCK, UNLOCK");
+    r->addHeader("MS-Author-Via", "DAV");
+    r->addHeader("Content-Type", kXmlPlain);
+    r->addHeader("Content-Length", "0");
+    r->addHeader("Date", nowDate());
+    return r;
+}
+
+namespace {
+
+// The body of a request kept in memory, parsed; false for a body that is
+// there but not well-formed XML.
+bool parseBody(const HTTPRequest& request, std::shared_ptr<XMLNode>& root)
+{
+    root.reset();
+    const auto* data = dynamic_cast<const HTTPDataRequest*>(&request);
+    if (!data || data->bodyData().empty())
+        return true;
+    root = parseDavXml(data->bodyData());
+    return root != nullptr;
+}
+
+} // namespace
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPropfindRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (!item.isExists())
+        return c.plain(404, kXmlQuoted);
+    std::shared_ptr<XMLNode> root;
+    if (!parseBody(*c.request, root))
+        return c.plain(400, kXmlQuoted);
+    std::shared_ptr<XMLNode> multistatus;
+    if (root) {
+        multistatus = XMLNode::make("multistatus", root->namespaceURI(), root->prefix());
+        multistatus->addVisibleNamespaces(root->visibleNamespaces());
+        if (multistatus->prefix().empty() || multistatus->namespaceURI().empty()) {
+            multistatus->setPrefix(DefaultDAVNamespacePrefix);
+            multistatus->setNamespaceURI(DefaultDAVNamespace);
+            multistatus->addVisibleNamespace(DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+        }
+    } else {
+        multistatus = XMLNode::make("multistatus", DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+        multistatus->addVisibleNamespace(DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+    }
+    if (!item.generatePropfindResponseXmlNode(*multistatus, root.get(), c.header(HTTP_HEADER_DEPTH))) {
+        const std::string body = "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:error xmlns:D=\"DAV:\">"
+                                 "<D:propfind-finite-depth/></D:error>";
+        return c.data(403, body, kXmlQuoted);
+    }
+    auto r = c.data(207, XMLSerializer::serializeXMlNode(*multistatus), kXmlPlain);
+    if (item.isDirectory())
+        r->addHeader("Content-location", item.urlString());
+    return r;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPropatchRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    if (!item.isExists())
+        return c.plain(404, kXmlQuoted);
+    std::shared_ptr<XMLNode> root;
+    if (!parseBody(*c.request, root))
+        return c.plain(400, kXmlQuoted);
+    std::shared_ptr<XMLNode> multistatus;
+    if (root) {
+        multistatus = XMLNode::make("multistatus", root->namespaceURI(), root->prefix());
+        multistatus->addVisibleNamespaces(root->visibleNamespaces());
+    } else {
+        multistatus = XMLNode::make("multistatus", DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+        multistatus->addVisibleNamespace(DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+    }
+    const std::string ns = multistatus->namespaceURI(), prefix = multistatus->prefix();
+    auto response = XMLNode::make("response", ns, prefix);
+    auto href = XMLNode::make("href", ns, prefix);
+    href->addChild(std::make_shared<XMLTextNode>(item.urlString()));
+    response->addChild(href);
+    auto propstat = XMLNode::make("propstat", ns, prefix);
+    auto prop = XMLNode::make("prop", ns, prefix);
+    if (root)
+        if (XMLBaseNode* asked = root->findNodeWithName("prop"))
+            for (const XMLNodePtr& child : asked->children())
+                if (child->isElement()) {
+                    XMLNodePtr copy = child->copy();
+                    copy->removeAllChildren();
+                    prop->addChild(copy);
+                }
+    propstat->addChild(prop);
+    auto status = XMLNode::make("status", ns, prefix);
+    status->addChild(std::make_shared<XMLTextNode>("HTTP/1.1 404 Not Found"));
+    propstat->addChild(status);
+    response->addChild(propstat);
+    multistatus->addChild(response);
+    return c.data(207, XMLSerializer::serializeXMlNode(*multistatus), kXmlPlain);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::createHttpFileResponse(Context& c, HTTPWebDavItem& item,
+                                                                 const std::string* rangeText)
+{
+    const struct stat* st = item.attributes();
+    if (!st)
+        return nullptr;
+    const int64_t size = st->st_size;
+    const BytesRange range = rangeText ? BytesRange(*rangeText, size) : BytesRange(size);
+    if (rangeText && !range.isValid())
+        return c.plain(416, nullptr);
+    auto r = pf::make<HTTPFileResponse>(c.request, rangeText ? 206 : 200);
+    if (!r->openFileStreamForPath(item.absolutePath(), range))
+        return nullptr;
+    r->addHeader("Accept-Ranges", "bytes");
+    if (!rangeText) {
+        const auto type = item.propertyValue("getcontenttype");
+        if (type && !type->empty())
+            r->addHeader("Content-Type", *type);
+    }
+    r->addHeader("Content-Length", std::to_string(r->fileBytesToSend()));
+    if (rangeText)
+        r->addHeader("Content-Range", range.description());
+    r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
+    r->addHeader("ETag", item.propertyValue("getetag").value_or(std::string()));
+    if (const auto language = c.header(HTTP_HEADER_ACCEPTLANGUAGE))
+        r->addHeader("Accept-Language", *language);
+    r->addHeader("Date", nowDate());
+    return r;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForGetRequest(Context& c, bool head)
+{
+    std::unique_ptr<HTTPWebDavItem> resource;
+    HTTPWebDavItem* item = c.item.get();
+    if (!head) {
+        const std::string path = percentDecoded(targetPath(c.request->url()));
+        if (m_delegate->isResourceLocalItemURLString(path)) {
+            std::string url, folder;
+            if (!m_delegate->generateResorceURLString(url, folder, path))
+                return errorPage(c);
+            std::string escaped;
+            size_t from = 0;
+            while (from < url.size()) {
+                size_t slash = url.find('/', from);
+                if (slash == std::string::npos)
+                    slash = url.size();
+                if (slash > from)
+                    escaped += "/" + DavPath::encodeName(url.substr(from, slash - from), nullptr);
+                from = slash + 1;
+            }
+            resource = std::make_unique<HTTPWebDavItem>(escaped.empty() ? "/" : escaped, folder, nullptr, nullptr);
+            item = resource.get();
+            if (item->isRefused())
+                return errorPage(c);
+        }
+    }
+    if (!item->isExists())
+        return head ? c.plain(404, nullptr) : errorPage(c);
+    if (head) {
+        auto r = pf::make<HTTPResponse>(c.request, 200);
+        r->addHeader("Content-Type", item->propertyValue("getcontenttype").value_or(std::string()));
+        r->addHeader("Content-Length", std::to_string(static_cast<long long>(item->attributes()->st_size)));
+        r->addHeader("Last-Modified", item->propertyValue("getlastmodified").value_or(std::string()));
+        r->addHeader("ETag", item->propertyValue("getetag").value_or(std::string()));
+        if (const auto language = c.header(HTTP_HEADER_ACCEPTLANGUAGE))
+            r->addHeader("Accept-Language", *language);
+        r->addHeader("Accept-Ranges", "bytes");
+        r->addHeader("Date", nowDate());
+        return r;
+    }
+    if (item->isDirectory())
+        return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(*item), nullptr);
+    const auto since = c.header(HTTP_HEADER_IFMODIFIEDSINCE);
+    if (since && *since == item->propertyValue("getlastmodified").value_or(std::string()))
+        return c.plain(304, kXmlQuoted);
+    const auto range = c.header(HTTP_HEADER_RANGE);
+    pf::Ref<HTTPResponse> r = createHttpFileResponse(c, *item, range ? &*range : nullptr);
+    return r ? r : errorPage(c);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPutRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    auto* upload = dynamic_cast<HTTPFileRequest*>(c.request.get());
+    if (!upload || upload->fileName().empty())
+        return c.plain(405, nullptr);
+    if (item.parentFd() < 0)
+        return c.plain(409, nullptr);
+    if (item.isDirectory())
+        return c.plain(405, nullptr);
+    const bool existed = item.isExists();
+    // The new content replaces the old one in one step: the upload file
+    // lies beside its target.
+    if (::renameat(AT_FDCWD, upload->fileName().c_str(), item.parentFd(), item.fileName().c_str()) != 0)
+        return c.plain(errno == ENOENT || errno == ENOTDIR ? 409 : 405, nullptr);
+    item.resetAttributes();
+    auto r = c.plain(existed ? 204 : 201, nullptr);
+    r->addHeader("Last-Modified", item.propertyValue("getlastmodified").value_or(std::string()));
+    r->addHeader("ETag", item.propertyValue("getetag").value_or(std::string()));
+    return r;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForDeleteRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    if (!item.isExists())
+        return c.plain(404, kXmlQuoted);
+    if (item.fileName().empty())
+        return c.plain(403, kXmlQuoted);
+    if (!removeTreeAt(item.parentFd(), item.fileName()))
+        return c.plain(500, kXmlQuoted);
+    // The locks on what went go with it.
+    const std::string path = item.absolutePath();
+    std::vector<std::pair<std::string, std::string>> gone;
+    for (const auto& l : m_locks->locks())
+        if (l.first == path || l.first.compare(0, path.size() + 1, path + "/") == 0)
+            gone.emplace_back(l.first, l.second->token());
+    for (const auto& g : gone)
+        m_locks->removeResourceLockItemForAbsolutePath(g.first, g.second);
+    return c.plain(200, kXmlQuoted);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForMKColRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    const auto* data = dynamic_cast<const HTTPDataRequest*>(c.request.get());
+    if ((data && !data->bodyData().empty()) || c.request->isChunked())
+        return c.plain(415, kXmlQuoted);
+    if (item.isExists())
+        return c.plain(405, kXmlQuoted);
+    if (item.parentFd() < 0)
+        return c.plain(409, kXmlQuoted);
+    if (::mkdirat(item.parentFd(), item.fileName().c_str(), 0755) != 0)
+        return c.plain(errno == ENOENT || errno == ENOTDIR ? 409 : 507, kXmlQuoted);
+    return c.plain(201, kXmlQuoted);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForCopyMoveRequest(Context& c, bool move)
+{
+    HTTPWebDavItem& source = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, source))
+        return locked;
+    if (!source.isExists())
+        return c.plain(404, kXmlQuoted);
+    const auto destinationText = c.header(HTTP_HEADER_DESTINATION);
+    std::string authority, path;
+    if (!destinationText || !splitUrl(*destinationText, authority, path))
+        return c.plain(400, kXmlQuoted);
+    if (!authority.empty()) {
+        const auto host = c.header(HTTP_HEADER_HOST);
+        std::string a = authority, h = host.value_or(std::string());
+        for (char& ch : a)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : h)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (a != h)
+            return c.plain(502, kXmlQuoted);
+    }
+    // A "?" in the Destination belongs to the name.
+    std::string escaped;
+    for (char ch : path)
+        escaped += ch == '?' ? std::string("%3F") : std::string(1, ch);
+    c.destination = createWebDavItemForTarget(c, escaped);
+    HTTPWebDavItem& destination = *c.destination;
+    if (destination.isRefused())
+        return c.plain(400, kXmlQuoted);
+    if (destination.isPrivate() || destination.fileName().empty())
+        return c.plain(403, kXmlQuoted);
+    const std::string& from = source.absolutePath();
+    const std::string& to = destination.absolutePath();
+    if (from == to || to.compare(0, from.size() + 1, from + "/") == 0 || source.fileName().empty())
+        return c.plain(403, kXmlQuoted);
+    if (destination.parentFd() < 0)
+        return c.plain(409, kXmlQuoted);
+    const bool existed = destination.isExists();
+    const auto overwrite = c.header("Overwrite");
+    if (existed && overwrite && httpTrim(*overwrite) == "F")
+        return c.plain(412, kXmlQuoted);
+    if (existed && isLockedAgainst(c, destination))
+        return lockedResponse(c, destination);
+    const int dstDir = destination.parentFd();
+    const std::string dstName = destination.fileName();
+    if (move) {
+        if (existed && !removeTreeAt(dstDir, dstName))
+            return c.plain(409, kXmlQuoted);
+        if (::renameat(source.parentFd(), source.fileName().c_str(), dstDir, dstName.c_str()) != 0)
+            return c.plain(409, kXmlQuoted);
+        // The locks travel with what they lock.
+        std::vector<std::pair<std::string, std::shared_ptr<ResourceLockItem>>> moved;
+        for (const auto& l : m_locks->locks())
+            if (l.first == from || l.first.compare(0, from.size() + 1, from + "/") == 0)
+                moved.emplace_back(l.first, l.second);
+        for (const auto& m : moved) {
+            m_locks->removeResourceLockItemForAbsolutePath(m.first, m.second->token());
+            m_locks->addResourceLockItem(m.second, to + m.first.substr(from.size()));
+        }
+        return c.plain(existed ? 204 : 201, kXmlQuoted);
+    }
+    // A copy is made under a hidden name beside its target, then renamed.
+    const bool deep = HTTPWebDavItem::depthOfHeader(c.header(HTTP_HEADER_DEPTH)) != 0 || !c.header(HTTP_HEADER_DEPTH);
+    const std::string hidden = hiddenName();
+    if (!copyTreeAt(source.parentFd(), source.fileName(), dstDir, hidden, deep)) {
+        removeTreeAt(dstDir, hidden);
+        return c.plain(409, kXmlQuoted);
+    }
+    if (existed && destination.isDirectory() && !removeTreeAt(dstDir, dstName)) {
+        removeTreeAt(dstDir, hidden);
+        return c.plain(409, kXmlQuoted);
+    }
+    if (::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) != 0) {
+        // A folder copy cannot replace a file in one step.
+        if (!(removeTreeAt(dstDir, dstName) && ::renameat(dstDir, hidden.c_str(), dstDir, dstName.c_str()) == 0)) {
+            removeTreeAt(dstDir, hidden);
+            return c.plain(409, kXmlQuoted);
+        }
+    }
+    return c.plain(existed ? 204 : 201, kXmlQuoted);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    std::shared_ptr<XMLNode> root;
+    if (!parseBody(*c.request, root))
+        return c.plain(400, kXmlQuoted);
+    bool created = false;
+    if (!item.isExists() && item.parentFd() >= 0 && !item.fileName().empty()) {
+        // A lock of an unmapped URL makes an empty file.
+        const int fd = ::openat(item.parentFd(), item.fileName().c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            created = ::close(fd) == 0;
+            item.resetAttributes();
+        }
+    }
+    if (!item.isExists())
+        return c.plain(404, kXmlQuoted);
+    if (item.isDirectory())
+        return c.plain(405, kXmlQuoted);
+    std::shared_ptr<ResourceLockItem> lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath());
+    const bool refresh = lock != nullptr;
+    if (refresh) {
+        lock->restartTimer();
+    } else {
+        lock = std::make_shared<ResourceLockItem>(root.get(), kLockTimeOut, 0);
+        m_locks->addResourceLockItem(lock, item.absolutePath());
+    }
+    auto prop = XMLNode::make("prop", DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+    prop->addVisibleNamespace(DefaultDAVNamespace, DefaultDAVNamespacePrefix);
+    lock->appendXmlNodeWithInfo(*prop);
+    auto r = c.data(created ? 201 : 200, XMLSerializer::serializeXMlNode(*prop), kXmlQuoted);
+    if (!refresh)
+        r->addHeader("Lock-Token", "<opaquelocktoken:" + lock->token() + ">");
+    return r;
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForUnlockRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (pf::Ref<HTTPResponse> locked = createLockedResponseForRequest(c, item))
+        return locked;
+    auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath());
+    bool removed = true;
+    if (lock) {
+        bool matched = false;
+        for (const std::string& t : c.tokens)
+            matched = matched || IfHeader::sameLockToken(t, lock->token());
+        removed = matched && m_locks->removeResourceLockItemForAbsolutePath(item.absolutePath(), lock->token());
+    }
+    return c.plain(removed ? 204 : 403, kXmlPlain);
+}
+
+pf::Ref<HTTPResponse> HTTPRequestHandler::responseForPostRequest(Context& c)
+{
+    HTTPWebDavItem& item = *c.item;
+    if (!item.isExists())
+        return errorPage(c);
+    if (!item.isDirectory())
+        return c.plain(405, nullptr);
+    auto* form = dynamic_cast<HTTPMultipartRequest*>(c.request.get());
+    if (form) {
+        const DavFdRef folder = [&]() -> DavFdRef {
+            const int fd = item.fileName().empty()
+                               ? ::dup(item.parentFd())
+                               : ::openat(item.parentFd(), item.fileName().c_str(),
+                                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            return fd < 0 ? nullptr : std::make_shared<DavFd>(fd);
+        }();
+        std::optional<std::vector<std::string>> names;
+        size_t index = 0;
+        for (const HTTPMultipartPart& part : form->contentParts()) {
+            const auto disposition = part.header(HTTP_HEADER_CONTENTDISPOSITION);
+            const auto name = disposition ? nameFromContentDisposition(httpTrim(*disposition)) : std::nullopt;
+            if (!name)
+                continue;
+            if (*name == HTTP_MULTIPART_PART_ENCODEDNAMES && !part.fileName) {
+                // An empty list (a browser without scripts) leaves the
+                // parts' own file names in force.
+                const std::string text = percentDecoded(part.data);
+                if (text.empty())
+                    continue;
+                names.emplace();
+                size_t from = 0;
+                while (from <= text.size()) {
+                    size_t nl = text.find('\n', from);
+                    if (nl == std::string::npos)
+                        nl = text.size();
+                    std::string n = text.substr(from, nl - from);
+                    if (!n.empty() && n.back() == '\r')
+                        n.pop_back();
+                    names->push_back(n);
+                    from = nl + 1;
+                }
+                continue;
+            }
+            if (*name != HTTP_MULTIPART_PART_DATAFILE || !part.fileName || !folder)
+                continue;
+            std::string fileName;
+            if (names) {
+                if (index >= names->size())
+                    continue;
+                fileName = (*names)[index++];
+            } else if (disposition) {
+                // Without the names part, the part's own file name.
+                const std::string d = *disposition;
+                const size_t at = d.find("filename=\"");
+                if (at == std::string::npos)
+                    continue;
+                const size_t close = d.find('"', at + 10);
+                fileName = d.substr(at + 10, close == std::string::npos ? std::string::npos : close - at - 10);
+            }
+            fileName = removeWindowsPath(fileName);
+            if (!plainName(fileName))
+                continue;
+            // The first free name of x.doc, x-1.doc, ...; never over an existing file.
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                const std::string unique = getUniquePath(item.absolutePath() + "/" + fileName);
+                const std::string leaf = unique.substr(unique.rfind('/') + 1);
+                if (::renameat2(AT_FDCWD, part.fileName->c_str(), folder->fd(), leaf.c_str(), RENAME_NOREPLACE) == 0)
+                    break;
+                if (errno != EEXIST)
+                    break;
+            }
+        }
+    }
+    item.resetAttributes();
+    return c.data(200, m_delegate->htmlPageContentForHTTPWebDavItem(item), nullptr);
+}

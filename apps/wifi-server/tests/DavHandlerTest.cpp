@@ -1,0 +1,474 @@
+// The WebDAV handler over a real socket on the loopback, authentication on:
+// each method's cases, the locks, the upload form and the bounds.
+#include "apps/wifi-server/dav/IfHeader.h"
+#include "apps/wifi-server/dav/ResourcesLockManager.h"
+#include "apps/wifi-server/tests/DavTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sys/stat.h>
+
+namespace {
+
+bool davExists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The names of the folder, upload files included.
+std::string davNames(const std::string& folder)
+{
+    std::vector<std::string> list;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        list.push_back(e.path().filename().string());
+    std::sort(list.begin(), list.end());
+    std::string out;
+    for (const auto& n : list)
+        out += n + " ";
+    return out;
+}
+
+std::string davLockBody(const char* scope = "exclusive")
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?><D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:") +
+           scope + "/></D:lockscope><D:locktype><D:write/></D:locktype><D:owner><D:href>mailto:a@example.org</D:href>"
+                   "</D:owner></D:lockinfo>";
+}
+
+std::string davTokenOf(const DavAnswer& a)
+{
+    std::smatch m;
+    std::regex_search(a.body, m, std::regex("<D:locktoken><D:href>([^<]+)</D:href>"));
+    return m.size() > 1 ? m[1].str() : std::string();
+}
+
+} // namespace
+
+TEST(DavHandler, OptionsAuthenticationAndMethods)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.txt"), "hello");
+    // OPTIONS needs no credentials.
+    DavAnswer a = f.client->request("OPTIONS", "/", {}, "", false);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.header("DAV"), "1, 2");
+    EXPECT_EQ(a.header("Allow"), "OPTIONS, PROPFIND, PROPPATCH, GET, HEAD, PUT, DELETE, COPY, MOVE, MKCOL, LOCK, UNLOCK");
+    EXPECT_EQ(a.header("MS-Author-Via"), "DAV");
+    EXPECT_EQ(a.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_FALSE(a.header("Accept-Ranges"));
+    EXPECT_TRUE(std::regex_match(*a.header("Date"), std::regex("[A-Z][a-z]{2}, \\d\\d [A-Z][a-z]{2} \\d{4} \\d\\d:\\d\\d:\\d\\d GMT")));
+    // Every other method asks for Digest credentials; Basic ones are refused.
+    a = f.client->request("GET", "/a.txt", {}, "", false);
+    EXPECT_EQ(a.status, 401);
+    EXPECT_NE(a.header("WWW-Authenticate").value_or("").find("Digest realm=\"Zelvane\""), std::string::npos);
+    a = f.client->request("GET", "/a.txt", {{"Authorization", "Basic WmVsdmFuZTpzM2NyZXQ="}}, "", false);
+    EXPECT_EQ(a.status, 401);
+    a = f.request("GET", "/a.txt");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "hello");
+    // A wrong password is refused.
+    DavClient wrong(uint16_t(f.front->serverPort()), "Zelvane", "guess");
+    EXPECT_EQ(wrong.request("GET", "/a.txt").status, 401);
+    // Unknown methods: 400 without body; letter case of known ones ignored.
+    a = f.request("FOO", "/");
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.header("Content-Length"), "0");
+    EXPECT_EQ(f.request("propfind", "/a.txt", {{"Depth", "0"}}).status, 207);
+    // "Connection: close" closes after the answer.
+    EXPECT_EQ(f.request("GET", "/a.txt", {{"Connection", "close"}}).status, 200);
+    EXPECT_TRUE(f.client->closedByServer());
+}
+
+TEST(DavHandler, WithoutAuthenticationNoChallenge)
+{
+    DavFixture f(false);
+    WifiFolder::write(f.docs("/a.txt"), "x");
+    EXPECT_EQ(f.client->request("GET", "/a.txt", {}, "", false).status, 200);
+}
+
+TEST(DavHandler, StartRefusedWithoutPassword)
+{
+    WifiFolder folder;
+    auto services = std::make_shared<DavTestServices>();
+    services->password.clear();
+    services->documents = folder.root;
+    ShellServices::setCurrent(services);
+    {
+        HTTPWebDavServerReceptionist front(folder.root);
+        EXPECT_FALSE(front.isRunning());
+        ZVError error;
+        EXPECT_FALSE(front.startServer(&error));
+        EXPECT_EQ(error.domain, "TCPServerErrorDomain");
+        EXPECT_EQ(error.code, 4);
+        front.setAuthenticationEnabled(false);
+        EXPECT_TRUE(front.startServer(&error));
+    }
+    ShellServices::setCurrent(nullptr);
+}
+
+TEST(DavHandler, GetHeadRangesAndPages)
+{
+    DavFixture f;
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += char('a' + i % 26);
+    WifiFolder::write(f.docs("/t.bin"), thousand);
+    // A PNG file is served byte for byte (a broken one too).
+    WifiFolder::write(f.docs("/p.png"), std::string("\x89PNG\r\n\x1a\nnot really", 18));
+    mkdir(f.docs("/Sub").c_str(), 0700);
+
+    DavAnswer a = f.request("GET", "/t.bin");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, thousand);
+    EXPECT_EQ(a.header("Accept-Ranges"), "bytes");
+    const std::string modified = a.header("Last-Modified").value_or("");
+    EXPECT_FALSE(modified.empty());
+    EXPECT_EQ(a.header("ETag").value_or("").front(), '"');
+    EXPECT_EQ(f.request("GET", "/t.bin", {{"If-Modified-Since", modified}}).status, 304);
+    EXPECT_EQ(f.request("GET", "/t.bin", {{"If-Modified-Since", "Fri, 01 Jan 2100 00:00:00 GMT"}}).status, 200);
+    a = f.request("GET", "/t.bin", {{"Range", "bytes=0-99"}, {"Accept-Language", "de"}});
+    EXPECT_EQ(a.status, 206);
+    EXPECT_EQ(a.header("Content-Range"), "bytes 0-99/1000");
+    EXPECT_EQ(a.header("Content-Length"), "100");
+    EXPECT_EQ(a.header("Accept-Language"), "de");
+    EXPECT_EQ(a.body, thousand.substr(0, 100));
+    EXPECT_EQ(f.request("GET", "/t.bin", {{"Range", "bytes=2000-"}}).status, 416);
+    EXPECT_EQ(f.request("GET", "/p.png").body, std::string("\x89PNG\r\n\x1a\nnot really", 18));
+
+    a = f.request("HEAD", "/t.bin");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.header("Content-Length"), "1000");
+    EXPECT_EQ(f.request("HEAD", "/none").status, 404);
+    EXPECT_EQ(f.request("HEAD", "/Sub").header("Content-Type"), "httpd/unix-directory");
+
+    // Folders answer their page, missing items the error page.
+    a = f.request("GET", "/Sub/");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_NE(a.body.find("<form id=\"upload\""), std::string::npos);
+    a = f.request("GET", "/missing.doc");
+    EXPECT_EQ(a.status, 404);
+    EXPECT_EQ(a.header("Content-Type"), "text/html; charset=\"utf-8\"");
+    EXPECT_NE(a.body.find("Not found"), std::string::npos);
+    // Page resources under /~/ and the site icon in any letter case.
+    a = f.request("GET", "/~/css/style.css");
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, WifiFolder::read(f.services->www + "/css/style.css"));
+    EXPECT_EQ(f.request("GET", "/FAVICON.ICO").body, WifiFolder::read(f.services->www + "/images/Zelvane_favicon.ico"));
+    EXPECT_EQ(f.request("GET", "/~/FolderIcon.png").status, 200);
+    EXPECT_EQ(f.request("GET", "/~/missing.png").status, 404);
+    EXPECT_EQ(f.request("GET", "/~/../../../etc/passwd").status, 400);
+    EXPECT_EQ(f.request("GET", "/~/404.html").status, 200);
+}
+
+TEST(DavHandler, PutIsWholeOrNothing)
+{
+    DavFixture f;
+    DavAnswer a = f.request("PUT", "/new.doc", {}, "first");
+    EXPECT_EQ(a.status, 201);
+    EXPECT_TRUE(a.header("ETag"));
+    EXPECT_TRUE(a.header("Last-Modified"));
+    EXPECT_EQ(WifiFolder::read(f.docs("/new.doc")), "first");
+    EXPECT_EQ(f.request("PUT", "/new.doc", {}, "second").status, 204);
+    EXPECT_EQ(WifiFolder::read(f.docs("/new.doc")), "second");
+    EXPECT_EQ(davNames(f.docs()), "new.doc ");
+    // The cases answered from the header block.
+    mkdir(f.docs("/Folder").c_str(), 0700);
+    struct Case
+    {
+        const char* target;
+        int status;
+    } cases[] = {
+        {"/missing/x.doc", 409}, {"/Folder", 405},          {"/Zelvane/Private/x", 403},
+        {"/a/../x", 400},        {"/%2e%2e/x", 400},        {"/.zv-upload-x", 403},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request("PUT", c.target, {}, "body").status, c.status) << c.target;
+    // A PUT from another site's page is refused.
+    EXPECT_EQ(f.request("PUT", "/o.doc", {{"Origin", "http://evil.example"}}, "x").status, 403);
+    EXPECT_EQ(f.request("PUT", "/o.doc", {{"Origin", f.url("")}}, "x").status, 201);
+    EXPECT_EQ(davNames(f.docs()), "Folder new.doc o.doc ");
+}
+
+TEST(DavHandler, DeleteAndMkcol)
+{
+    DavFixture f;
+    mkdir(f.docs("/A").c_str(), 0700);
+    mkdir(f.docs("/A/B").c_str(), 0700);
+    WifiFolder::write(f.docs("/A/B/x.doc"), "x");
+    WifiFolder::write(f.docs("/f.doc"), "f");
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        const char* body;
+        int status;
+    } cases[] = {
+        {"DELETE", "/none", "", 404},   {"DELETE", "/f.doc", "", 200},    {"DELETE", "/A", "", 200},
+        {"DELETE", "/", "", 403},       {"MKCOL", "/New", "", 201},       {"MKCOL", "/New", "", 405},
+        {"MKCOL", "/x/y", "", 409},     {"MKCOL", "/B", "<x/>", 415},     {"MKCOL", "/Zelvane/Private", "", 403},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request(c.method, c.target, {}, c.body).status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(davNames(f.docs()), "New ");
+}
+
+TEST(DavHandler, CopyAndMove)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a.doc"), "A");
+    WifiFolder::write(f.docs("/b.doc"), "B");
+    mkdir(f.docs("/F").c_str(), 0700);
+    WifiFolder::write(f.docs("/F/in.doc"), "in");
+    const std::string base = f.url("");
+    struct Case
+    {
+        const char* method;
+        const char* source;
+        std::string destination;
+        const char* overwrite;
+        int status;
+    } cases[] = {
+        {"COPY", "/a.doc", base + "/a.doc", nullptr, 403},
+        {"COPY", "/a.doc", base + "/b.doc", nullptr, 204},
+        {"COPY", "/a.doc", base + "/b.doc", "F", 412},
+        {"COPY", "/a.doc", base + "/none/x.doc", nullptr, 409},
+        {"COPY", "/a.doc", "http://other.example/c.doc", nullptr, 502},
+        {"COPY", "/a.doc", "/c.doc", nullptr, 201},
+        {"COPY", "/F", base + "/F/G", nullptr, 403},
+        {"COPY", "/F", base + "/G", nullptr, 201},
+        {"COPY", "/missing", base + "/m", nullptr, 404},
+        {"COPY", "/a.doc", base + "/Zelvane/Private/x", nullptr, 403},
+        {"MOVE", "/c.doc", base + "/d%20e.doc", nullptr, 201},
+        {"MOVE", "/G", base + "/F", nullptr, 204},
+    };
+    for (const Case& c : cases) {
+        HTTPHeaders h = {{"Destination", c.destination}};
+        if (c.overwrite)
+            h.push_back({"Overwrite", c.overwrite});
+        EXPECT_EQ(f.request(c.method, c.source, h).status, c.status) << c.method << " " << c.source << " " << c.destination;
+    }
+    EXPECT_EQ(WifiFolder::read(f.docs("/b.doc")), "A");
+    EXPECT_EQ(WifiFolder::read(f.docs("/d e.doc")), "A");
+    EXPECT_EQ(WifiFolder::read(f.docs("/F/in.doc")), "in");
+    EXPECT_EQ(davNames(f.docs()), "F a.doc b.doc d e.doc ");
+    // Depth 0 copies the folder without its content.
+    EXPECT_EQ(f.request("COPY", "/F", {{"Destination", base + "/Empty"}, {"Depth", "0"}}).status, 201);
+    EXPECT_EQ(davNames(f.docs("/Empty")), "");
+}
+
+TEST(DavHandler, LocksOverTheWire)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/l.doc"), "old");
+    mkdir(f.docs("/Dir").c_str(), 0700);
+    // A lock of an unmapped URL makes the empty file.
+    DavAnswer a = f.request("LOCK", "/fresh.doc", {}, davLockBody());
+    EXPECT_EQ(a.status, 201);
+    EXPECT_TRUE(davExists(f.docs("/fresh.doc")));
+    EXPECT_NE(a.body.find("<D:timeout>Second-499</D:timeout>"), std::string::npos);
+    EXPECT_NE(a.body.find("<D:depth>0</D:depth>"), std::string::npos);
+    EXPECT_NE(a.body.find("mailto:a@example.org"), std::string::npos);
+    EXPECT_EQ(a.header("Lock-Token"), "<opaquelocktoken:" + davTokenOf(a) + ">");
+    EXPECT_EQ(f.request("LOCK", "/Dir", {}, davLockBody()).status, 405);
+    EXPECT_EQ(f.request("LOCK", "/x.doc", {}, "<not xml").status, 400);
+
+    a = f.request("LOCK", "/l.doc", {}, davLockBody());
+    ASSERT_EQ(a.status, 200);
+    const std::string token = davTokenOf(a);
+    ASSERT_FALSE(token.empty());
+    // Without the token: the fixed 423 answer naming the file.
+    a = f.request("PUT", "/l.doc", {}, "new");
+    EXPECT_EQ(a.status, 423);
+    EXPECT_EQ(a.header("Content-Type"), "text/xml; charset=\"utf-8\"");
+    EXPECT_EQ(a.body, "<?xml version=\"1.0\" encoding=\"utf-8\" ?><D:multistatus xmlns:D=\"DAV:\"><D:response>"
+                      "<D:href>/l.doc</D:href><D:status>HTTP/1.1 423 Locked</D:status><D:error>"
+                      "<D:lock-token-submitted/></D:error></D:response></D:multistatus>");
+    for (const char* m : {"DELETE", "PROPPATCH", "LOCK"})
+        EXPECT_EQ(f.request(m, "/l.doc", {}, m == std::string("LOCK") ? davLockBody() : "").status, 423) << m;
+    EXPECT_EQ(f.request("MOVE", "/l.doc", {{"Destination", "/m.doc"}}).status, 423);
+    EXPECT_EQ(f.request("COPY", "/fresh.doc", {{"Destination", "/l.doc"}}).status, 423);
+    // GET never looks at locks.
+    EXPECT_EQ(f.request("GET", "/l.doc").body, "old");
+    // The token in its forms: untagged, tagged with this resource, with or
+    // without the scheme; a tag of another resource or a wrong token fails.
+    struct Case
+    {
+        std::string ifField;
+        int status;
+    } cases[] = {
+        {"(<opaquelocktoken:" + token + ">)", 204},
+        {"(<" + token + ">)", 204},
+        {"<" + f.url("/l.doc") + "> (<opaquelocktoken:" + token + ">)", 204},
+        {"</l.doc> (<opaquelocktoken:" + token + ">)", 204},
+        {"<" + f.url("/other.doc") + "> (<opaquelocktoken:" + token + ">)", 412},
+        {"(<opaquelocktoken:00000000-0000-0000-0000-000000000000>)", 423},
+        {"(<opaquelocktoken:" + token + "> [\"bogus\"])", 412},
+        {"(<opaquelocktoken:" + token + ">) (Not <DAV:no-lock>)", 204},
+        {"(<DAV:no-lock>)", 423},
+        {"no list", 400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request("PUT", "/l.doc", {{"If", c.ifField}}, "new").status, c.status) << c.ifField;
+    EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "new");
+    // A refresh keeps the token.
+    a = f.request("LOCK", "/l.doc", {{"If", "(<opaquelocktoken:" + token + ">)"}});
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(davTokenOf(a), token);
+    // UNLOCK: a wrong token is locked out, the right one frees the file.
+    EXPECT_EQ(f.request("UNLOCK", "/l.doc", {{"Lock-Token", "<opaquelocktoken:wrong>"}}).status, 423);
+    a = f.request("UNLOCK", "/l.doc", {{"Lock-Token", "<opaquelocktoken:" + token + ">"}});
+    EXPECT_EQ(a.status, 204);
+    EXPECT_EQ(a.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(f.request("PUT", "/l.doc", {}, "free").status, 204);
+    EXPECT_EQ(f.request("UNLOCK", "/l.doc", {{"Lock-Token", "<opaquelocktoken:any>"}}).status, 204);
+    // MOVE takes the lock along.
+    a = f.request("LOCK", "/l.doc", {}, davLockBody());
+    const std::string second = davTokenOf(a);
+    EXPECT_EQ(f.request("MOVE", "/l.doc", {{"Destination", "/moved.doc"}, {"If", "(<" + second + ">)"}}).status, 201);
+    EXPECT_EQ(f.request("PUT", "/moved.doc", {}, "x").status, 423);
+    EXPECT_EQ(f.request("PUT", "/l.doc", {}, "x").status, 201);
+    // A folder holding a locked file cannot be deleted without its token.
+    a = f.request("LOCK", "/Dir/in.doc", {}, davLockBody());
+    EXPECT_EQ(f.request("DELETE", "/Dir").status, 423);
+    // The application's own locks (open documents) answer 423 as well.
+    const std::string appToken = f.front->addResourceLockItemForAbsolutePath(f.docs("/moved.doc"));
+    f.front->resourcesLockManager().removeResourceLockItemForAbsolutePath(f.docs("/moved.doc"), appToken);
+    f.front->addResourceLockItemForAbsolutePath(f.docs("/l.doc"));
+    EXPECT_EQ(f.request("PUT", "/l.doc", {}, "y").status, 423);
+    EXPECT_EQ(f.request("DELETE", "/l.doc").status, 423);
+    EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "x");
+    // Stopping the server lets every lock go.
+    f.front->stopServer();
+    EXPECT_EQ(f.front->resourcesLockManager().count(), 0u);
+}
+
+TEST(DavHandler, PropfindAndProppatch)
+{
+    DavFixture f;
+    WifiFolder::write(f.docs("/a?b.doc"), "q");
+    mkdir(f.docs("/Sub").c_str(), 0700);
+    DavAnswer a = f.request("PROPFIND", "/", {{"Depth", "1"}});
+    EXPECT_EQ(a.status, 207);
+    EXPECT_EQ(a.header("Content-Type"), "text/xml; charset=utf-8");
+    EXPECT_EQ(a.header("Content-location"), "/");
+    EXPECT_NE(a.body.find("<D:href>/a%3Fb.doc</D:href>"), std::string::npos);
+    EXPECT_EQ(f.request("PROPFIND", "/none").status, 404);
+    EXPECT_EQ(f.request("PROPFIND", "/", {}, "<D:propfind xmlns:D=\"DAV:\"><D:prop>").status, 400);
+    // Windows' redirector sees "?" as "#!".
+    a = f.request("PROPFIND", "/", {{"Depth", "1"}, {"User-Agent", "Microsoft-WebDAV-MiniRedir/10.0"}});
+    EXPECT_NE(a.body.find("<D:href>/a%23!b.doc</D:href>"), std::string::npos);
+    a = f.request("GET", "/a%23!b.doc", {{"User-Agent", "Microsoft-WebDAV-MiniRedir/10.0"}});
+    EXPECT_EQ(a.body, "q");
+    // PROPPATCH stores nothing: both properties answered 404.
+    a = f.request("PROPPATCH", "/Sub",
+                  {}, "<?xml version=\"1.0\"?><D:propertyupdate xmlns:D=\"DAV:\" xmlns:Z=\"urn:z\"><D:set><D:prop>"
+                      "<Z:colour>red</Z:colour><Z:size>2</Z:size></D:prop></D:set></D:propertyupdate>");
+    EXPECT_EQ(a.status, 207);
+    EXPECT_EQ(a.body, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\" xmlns:Z=\"urn:z\">"
+                      "<D:response><D:href>/Sub/</D:href><D:propstat><D:prop><Z:colour /><Z:size /></D:prop>"
+                      "<D:status>HTTP/1.1 404 Not Found</D:status></D:propstat></D:response></D:multistatus>");
+}
+
+TEST(DavHandler, UploadFormNamesAndConfinement)
+{
+    DavFixture f;
+    mkdir(f.docs("/In").c_str(), 0700);
+    const std::string sentinel = f.folder.root + "/sentinel";
+    mkdir(sentinel.c_str(), 0700);
+    auto form = [](const std::vector<std::pair<std::string, std::string>>& files, const std::string* encoded) {
+        std::string b;
+        if (encoded)
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"encoded_file_names\"\r\n\r\n" + *encoded + "\r\n";
+        for (const auto& file : files)
+            b += "--XyZ\r\nContent-Disposition: form-data; name=\"datafile[]\"; filename=\"" + file.first +
+                 "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + file.second + "\r\n";
+        return b + "--XyZ--\r\n";
+    };
+    const HTTPHeaders type = {{"Content-Type", "multipart/form-data; boundary=XyZ"}};
+    const std::string two = "x.doc\nx.doc";
+    DavAnswer a = f.request("POST", "/In", type, form({{"ignored1", "one"}, {"ignored2", "two"}}, &two));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_NE(a.body.find("x-1.doc"), std::string::npos);
+    EXPECT_EQ(WifiFolder::read(f.docs("/In/x.doc")), "one");
+    EXPECT_EQ(WifiFolder::read(f.docs("/In/x-1.doc")), "two");
+    // Names that are not one plain component are skipped; a Windows path
+    // gives its last part.
+    const std::string hostile = "..%2Fx\n%2Fetc%2Fy\na%5C..%5Cb\n.\n%00z";
+    a = f.request("POST", "/In", type, form({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}}, &hostile));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(davNames(f.docs("/In")), "b x-1.doc x.doc ");
+    EXPECT_EQ(davNames(f.docs()), "In ");
+    EXPECT_EQ(davNames(sentinel), "");
+    // Without the names part, the parts' own names.
+    a = f.request("POST", "/In", type, form({{"C:\\Users\\me\\report.doc", "r"}}, nullptr));
+    EXPECT_EQ(WifiFolder::read(f.docs("/In/report.doc")), "r");
+    // Another site's page may not post; a missing folder gives the error page.
+    EXPECT_EQ(f.request("POST", "/In", {type[0], {"Origin", "http://evil.example"}}, form({{"e", "e"}}, nullptr)).status,
+              403);
+    EXPECT_EQ(f.request("POST", "/Gone", type, form({{"g", "g"}}, nullptr)).status, 404);
+    EXPECT_EQ(davNames(f.docs("/In")), "b report.doc x-1.doc x.doc ");
+}
+
+TEST(DavHandler, MalformedRequestsAnsweredAndNothingOutside)
+{
+    DavFixture f;
+    const std::string sentinel = f.folder.root + "/sentinel";
+    mkdir(sentinel.c_str(), 0700);
+    symlink(sentinel.c_str(), f.docs("/link").c_str());
+    struct Case
+    {
+        const char* method;
+        const char* target;
+        int status;
+    } cases[] = {
+        {"PUT", "/link/x", 409},       {"PUT", "/../sentinel/x", 400}, {"MKCOL", "/link/d", 409},
+        {"PUT", "/a%00b", 400},        {"PUT", "/a%5Cb", 400},         {"GET", "/link", 404},
+        {"DELETE", "/link", 404},      {"PROPFIND", "/%ff", 400},      {"LOCK", "/link/l", 404},
+        {"PROPFIND", "/zelvane/PRIVATE", 404},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.request(c.method, c.target, {}, std::string(c.method) == "PUT" ? "x" : "").status, c.status)
+            << c.method << " " << c.target;
+    EXPECT_EQ(f.request("COPY", "/link", {{"Destination", "/copy"}}).status, 404);
+    WifiFolder::write(f.docs("/s.doc"), "s");
+    EXPECT_EQ(f.request("MOVE", "/s.doc", {{"Destination", "/link/s.doc"}}).status, 409);
+    EXPECT_EQ(f.request("COPY", "/s.doc", {{"Destination", "/../sentinel/s.doc"}}).status, 400);
+    // The wire layer's bounds through this handler.
+    DavClient raw(uint16_t(f.front->serverPort()), "", "");
+    EXPECT_EQ(raw.raw("GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n").status, 414);
+    EXPECT_EQ(davNames(sentinel), "");
+    EXPECT_EQ(davNames(f.docs()), "link s.doc ");
+}
+
+TEST(IfHeader, Grammar)
+{
+    struct Case
+    {
+        const char* text;
+        bool valid;
+        size_t lists;
+        size_t tokens;
+    } cases[] = {
+        {"(<opaquelocktoken:a>)", true, 1, 1},
+        {"</r> (<a> [\"e\"]) (Not <DAV:no-lock>)", true, 2, 2},
+        {"<http://h/r> (<a>) <http://h/s> ([\"x\"])", true, 2, 1},
+        {"(<a>) <http://h/r> (<b>)", false, 0, 0},
+        {"()", false, 0, 0},
+        {"(<a>", false, 0, 0},
+        {"<a>", false, 0, 0},
+        {"(Not)", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto h = IfHeader::parse(c.text);
+        EXPECT_EQ(bool(h), c.valid) << c.text;
+        if (h) {
+            EXPECT_EQ(h->lists().size(), c.lists) << c.text;
+            EXPECT_EQ(h->stateTokens().size(), c.tokens) << c.text;
+        }
+    }
+    EXPECT_TRUE(IfHeader::sameLockToken("<opaquelocktoken:ABC-1>", "abc-1"));
+    EXPECT_FALSE(IfHeader::sameLockToken("opaquelocktoken:", ""));
+}
