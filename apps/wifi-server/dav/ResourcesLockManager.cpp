@@ -139,9 +139,10 @@ void ResourceLockItem::appendXmlNodeWithInfo(XMLBaseNode& element) const
     auto timeout = make("timeout");
     timeout->addChild(text(m_timeOut < 0 ? std::string("Infinite") : "Second-" + std::to_string(int64_t(m_timeOut) - 1)));
     active->addChild(timeout);
+    // A lock token is a URI: the client sends it back as it reads it here.
     auto tokenElement = make("locktoken");
     auto href = make(LockHrefElementName);
-    href->addChild(text(m_token));
+    href->addChild(text("opaquelocktoken:" + m_token));
     tokenElement->addChild(href);
     active->addChild(tokenElement);
     discovery->addChild(active);

@@ -40,7 +40,7 @@ std::string davLockBody(const char* scope = "exclusive")
 std::string davTokenOf(const DavAnswer& a)
 {
     std::smatch m;
-    std::regex_search(a.body, m, std::regex("<D:locktoken><D:href>([^<]+)</D:href>"));
+    std::regex_search(a.body, m, std::regex("<D:locktoken><D:href>opaquelocktoken:([^<]+)</D:href>"));
     return m.size() > 1 ? m[1].str() : std::string();
 }
 

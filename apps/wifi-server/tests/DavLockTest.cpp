@@ -133,7 +133,7 @@ TEST(DavLock, ReadsLockBodiesAndWritesDiscovery)
               std::string(kDecl) + "<D:prop xmlns:D=\"DAV:\"><D:lockdiscovery><D:activelock><D:locktype><D:read />"
                                    "</D:locktype><D:lockscope><D:shared /></D:lockscope><D:depth>0</D:depth><D:owner>"
                                    "<D:href>mailto:a@b</D:href></D:owner><D:timeout>Second-499</D:timeout><D:locktoken>"
-                                   "<D:href>" + shared.token() + "</D:href></D:locktoken></D:activelock>"
+                                   "<D:href>opaquelocktoken:" + shared.token() + "</D:href></D:locktoken></D:activelock>"
                                    "</D:lockdiscovery></D:prop>");
     // A shared lock keeps everyone else out all the same.
     auto sharedLock = std::make_shared<ResourceLockItem>(

@@ -97,7 +97,7 @@ TEST(HomeScreens, StatusTextFollowsTransfersAndNetwork)
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, "192.0.2.7");
     EXPECT_EQ(FileTransferStatusBarController::statusText(), u"File Transfers are disabled");
     server.setTransfersEnabled(true);
-    EXPECT_EQ(FileTransferStatusBarController::statusText(), u"http://192.0.2.7:8080");
+    EXPECT_EQ(FileTransferStatusBarController::statusText(), u"http://192.0.2.7:4242");
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaNetwork);
     EXPECT_EQ(FileTransferStatusBarController::statusText(), u"Wi-Fi Network Not Connected");
     // The bar follows the server and the network as they change.
@@ -107,7 +107,7 @@ TEST(HomeScreens, StatusTextFollowsTransfersAndNetwork)
     FileTransferStatusBar& bar = *controller->statusBar();
     EXPECT_EQ(bar.statusLabel().text(), u"Wi-Fi Network Not Connected");
     NetworkAvailability::setStatus(NetworkAvailability::ReachableViaWiFi, "192.0.2.8");
-    EXPECT_EQ(bar.statusLabel().text(), u"http://192.0.2.8:8080");
+    EXPECT_EQ(bar.statusLabel().text(), u"http://192.0.2.8:4242");
     server.setTransfersEnabled(false);
     EXPECT_EQ(bar.statusLabel().text(), u"File Transfers are disabled");
     NetworkAvailability::clearOverride();

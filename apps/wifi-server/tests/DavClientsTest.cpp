@@ -1,0 +1,179 @@
+// The Wi-Fi server checked by independent clients: litmus (the WebDAV test
+// suite), cadaver, curl and Python's requests, urllib and html.parser.
+#include "apps/wifi-server/dav/ResourcesLockManager.h"
+#include "apps/wifi-server/tests/DavTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace {
+
+uint16_t portOf(DavFixture& f)
+{
+    return f.front->httpWebDavServer().port();
+}
+
+std::string baseUrl(DavFixture& f)
+{
+    return "http://127.0.0.1:" + std::to_string(portOf(f)) + "/";
+}
+
+// "SUITE NUMBER NAME RESULT" per test of a litmus run's output.
+std::vector<std::string> litmusResults(const std::string& suite, const std::string& output)
+{
+    std::vector<std::string> results;
+    const std::regex token("(\\d+)\\. ([A-Za-z0-9_]+)|\\b(pass|FAIL|SKIPPED)\\b");
+    std::string number, name, recorded;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), token); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m[1].matched) {
+            number = m[1];
+            name = m[2];
+        } else if (!number.empty() && recorded != number) {
+            results.push_back(suite + " " + number + " " + name + " " + m[3].str());
+            recorded = number;
+        }
+    }
+    return results;
+}
+
+std::vector<std::string> expectedLitmus()
+{
+    std::vector<std::string> lines;
+    std::istringstream in(WifiFolder::read(ZV_SOURCE_DIR "/apps/wifi-server/tests/litmus-expected.txt"));
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+} // namespace
+
+TEST(DavClients, LitmusSuites)
+{
+    NEED_TOOL("litmus");
+    std::vector<std::string> got;
+    for (const char* suite : {"basic", "copymove", "props", "locks", "http"}) {
+        DavFixture f;
+        const std::string out = f.folder.root + "/litmus.out";
+        // litmus writes its debug.log into the folder it runs in.
+        const std::string command = "cd '" + f.folder.root + "' && TESTS=" + suite + " exec litmus " + baseUrl(f) +
+                                    " Zelvane s3cret";
+        runServing({"/bin/sh", "-c", command}, out);
+        const auto results = litmusResults(suite, WifiFolder::read(out));
+        EXPECT_FALSE(results.empty()) << WifiFolder::read(out);
+        got.insert(got.end(), results.begin(), results.end());
+    }
+    EXPECT_EQ(joined(got), joined(expectedLitmus()));
+}
+
+TEST(DavClients, CadaverScriptedDigestLocksAndFolders)
+{
+    NEED_TOOL("cadaver");
+    DavFixture f;
+    const std::string home = f.folder.root + "/home";
+    mkdir(home.c_str(), 0700);
+    WifiFolder::write(home + "/.netrc", "machine 127.0.0.1 login Zelvane password s3cret\n");
+    chmod((home + "/.netrc").c_str(), 0600);
+    WifiFolder::write(home + "/local.txt", "from cadaver\n");
+    WifiFolder::write(f.docs("/a.txt"), "old\n");
+    WifiFolder::write(home + "/script", "lock a.txt\nput " + home + "/local.txt a.txt\nunlock a.txt\nmkcol Dir\n"
+                                        "move a.txt Dir/b.txt\nls Dir\nquit\n");
+    const std::string out = f.folder.root + "/cadaver.out";
+    runServing({"/bin/sh", "-c", "HOME='" + home + "' exec cadaver " + baseUrl(f) + " < '" + home + "/script'"}, out);
+    const std::string log = WifiFolder::read(out);
+    EXPECT_EQ(WifiFolder::read(f.docs("/Dir/b.txt")), "from cadaver\n") << log;
+    EXPECT_NE(log.find("Locking `a.txt': succeeded"), std::string::npos) << log;
+    EXPECT_NE(log.find("Unlocking `a.txt': succeeded"), std::string::npos) << log;
+    EXPECT_NE(log.find("b.txt"), std::string::npos) << log;
+    EXPECT_EQ(f.front->resourcesLockManager().count(), 0u);
+}
+
+TEST(DavClients, CurlDigestRangesBasicLargePutAndCustodyLock)
+{
+    NEED_TOOL("curl");
+    DavFixture f;
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i)
+        thousand += char('0' + i % 10);
+    WifiFolder::write(f.docs("/t.bin"), thousand);
+    const std::string url = baseUrl(f);
+    const std::string dir = f.folder.root;
+    const std::vector<std::string> curl = {"curl", "-s", "--http1.1", "--digest", "-u", "Zelvane:s3cret"};
+    auto run = [&](std::vector<std::string> args, const std::string& out) {
+        std::vector<std::string> all = curl;
+        all.insert(all.end(), args.begin(), args.end());
+        return runServing(all, out);
+    };
+    // PROPFIND of the root, one level deep.
+    ASSERT_EQ(run({"-X", "PROPFIND", "-H", "Depth: 1", "-o", dir + "/pf.xml", "-w", "%{http_code}", url},
+                  dir + "/code"),
+              0);
+    EXPECT_EQ(WifiFolder::read(dir + "/code"), "207");
+    EXPECT_NE(WifiFolder::read(dir + "/pf.xml").find("<D:href>/t.bin</D:href>"), std::string::npos);
+    // A range.
+    ASSERT_EQ(run({"-r", "0-99", "-D", dir + "/h.txt", "-o", dir + "/r.bin", url + "t.bin"}, ""), 0);
+    const std::string head = WifiFolder::read(dir + "/h.txt");
+    EXPECT_NE(head.find("HTTP/1.1 206"), std::string::npos) << head;
+    EXPECT_NE(head.find("Content-Range: bytes 0-99/1000"), std::string::npos) << head;
+    EXPECT_EQ(WifiFolder::read(dir + "/r.bin"), thousand.substr(0, 100));
+    // Basic credentials are answered with a Digest challenge.
+    ASSERT_EQ(runServing({"curl", "-s", "--http1.1", "--basic", "-u", "Zelvane:s3cret", "-D", dir + "/b.txt", "-o",
+                          "/dev/null", url + "t.bin"}),
+              0);
+    const std::string basic = WifiFolder::read(dir + "/b.txt");
+    EXPECT_NE(basic.find("HTTP/1.1 401"), std::string::npos) << basic;
+    EXPECT_NE(basic.find("WWW-Authenticate: Digest"), std::string::npos) << basic;
+    // 10 MiB up and down again, compared with cmp.
+    {
+        std::string big(10 << 20, '\0');
+        for (size_t i = 0; i < big.size(); ++i)
+            big[i] = char((i * 2654435761u) >> 13);
+        WifiFolder::write(dir + "/big.bin", big);
+    }
+    ASSERT_EQ(run({"-T", dir + "/big.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "big.bin"}, dir + "/code"), 0);
+    EXPECT_EQ(WifiFolder::read(dir + "/code"), "201");
+    EXPECT_EQ(runServing({"cmp", dir + "/big.bin", f.docs("/big.bin")}), 0);
+    ASSERT_EQ(run({"-o", dir + "/back.bin", url + "big.bin"}, ""), 0);
+    EXPECT_EQ(runServing({"cmp", dir + "/big.bin", dir + "/back.bin"}), 0);
+    // A document the custody holds is locked against curl's PUT.
+    f.front->addResourceLockItemForAbsolutePath(f.docs("/t.bin"));
+    ASSERT_EQ(run({"-T", dir + "/r.bin", "-o", "/dev/null", "-w", "%{http_code}", url + "t.bin"}, dir + "/code"), 0);
+    EXPECT_EQ(WifiFolder::read(dir + "/code"), "423");
+    EXPECT_EQ(WifiFolder::read(f.docs("/t.bin")), thousand);
+}
+
+TEST(DavClients, PythonFormUrllibAndHtmlParser)
+{
+    if (!haveTool("/usr/bin/python3") || system("/usr/bin/python3 -c 'import requests' 2>/dev/null") != 0) {
+        if (getenv("CI"))
+            FAIL() << "python3-requests is missing (tools/setup installs it)";
+        GTEST_SKIP() << "python3-requests is missing";
+    }
+    DavFixture f;
+    mkdir(f.docs("/Up").c_str(), 0700);
+    std::string doc;
+    for (int i = 0; i < 70000; ++i)
+        doc += char(i * 7);
+    WifiFolder::write(f.docs("/doc.bin"), doc);
+    const std::string out = f.folder.root + "/py.out";
+    const int status = runServing({"/usr/bin/python3", ZV_SOURCE_DIR "/apps/wifi-server/tests/dav_clients.py",
+                                   baseUrl(f), "Zelvane", "s3cret", f.docs()},
+                                  out);
+    EXPECT_EQ(status, 0) << WifiFolder::read(out);
+    EXPECT_EQ(WifiFolder::read(out), "requests: form posted\nhtml.parser: names found\nurllib: document read\n");
+}
