@@ -57,6 +57,9 @@ struct ScreensRun
                 continue;
             log += line + "\n";
         }
+        // The harness's Wi-Fi server listens on a free port: its number reads PORT.
+        log = std::regex_replace(log, std::regex("wifi server: start, port [0-9]+"), "wifi server: start, port PORT");
+        log = std::regex_replace(log, std::regex("(footer \"[^\"\n]*http://[0-9.]+):[0-9]+"), "$1:PORT");
         return r;
     }
 
@@ -123,8 +126,8 @@ TEST(AppRunScreens, HomeAndTransferScreens)
              "    \"File Transfers\" [off]\n"
              "    footer \"Turn on File Transfers to connect to this device through the Wi-Fi network.\"\n"
              "snapshot: transfer-off\n",
-             "transfer settings: transfers on\nwifi server: start, port 8080\nhome: status bar shown\n",
-             "    footer \"You may connect to this device at:| http://192.0.2.7:8080|Anyone on this network can read "
+             "transfer settings: transfers on\nwifi server: start, port PORT\nhome: status bar shown\n",
+             "    footer \"You may connect to this device at:| http://192.0.2.7:PORT|Anyone on this network can read "
              "and change your documents.\"\n"
              "  section 1\n"
              "    \"Require Password\" [off]\n"
@@ -136,7 +139,7 @@ TEST(AppRunScreens, HomeAndTransferScreens)
              "  done enabled\n",
              "    \"Password\" = (secure, set)\ntransfer settings: table stretched to 416\n"
              "dismiss FileTransferSettingsController\ntoolbar: shown\n",
-             "  status bar visible at 0,342 320x30 \"http://192.0.2.7:8080\"\n  sources at 0,0 320x342\n",
+             "  status bar visible at 0,342 320x30 \"http://192.0.2.7:4242\"\n  sources at 0,0 320x342\n",
              "  FileTransfers_AuthenticationEnabled = YES\n  FileTransfers_Enabled = YES\n",
              "&show=wifi#transfer_files_to_and_from_device\n",
          })
@@ -268,7 +271,7 @@ TEST(AppRunScreens, AddressIsTheInterfaces)
                                  "launch\nscreen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(app.log, m, std::regex("status bar visible at [^\"]*\"http://([0-9.]+):8080\"")))
+    ASSERT_TRUE(std::regex_search(app.log, m, std::regex("status bar visible at [^\"]*\"http://([0-9.]+):4242\"")))
         << app.log;
     const std::string address = m[1];
     EXPECT_NE(address, "127.0.0.1");
@@ -289,12 +292,12 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
                                  "nav-button right\ntick 1\nscreen\nnav-button right\ntick 1\nscreen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string shown = "  toolbar shown: _ 0 _ 1 _ 2 _ 3 _\n"
-                              "  status bar visible at 0,342 320x30 \"http://192.0.2.9:8080\"\n"
+                              "  status bar visible at 0,342 320x30 \"http://192.0.2.9:4242\"\n"
                               "  sources at 0,0 320x342\n"
                               "  right button \"Edit\"\n";
     EXPECT_EQ(app.log, "launch: idle timer enabled\n"
                        "wifi server: serving Documents\n"
-                       "wifi server: start, port 8080\n"
+                       "wifi server: start, port PORT\n"
                        "home: status bar shown\n"
                        "screen WelcomeScreenViewController \"Zelvane Office\"\n" +
                            shown +
@@ -303,7 +306,7 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
                            "toolbar: hidden\n"
                            "screen WelcomeScreenViewController \"Zelvane Office\"\n"
                            "  toolbar hidden: _ 0 _ 1 _ 2 _ 3 _\n"
-                           "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:8080\"\n"
+                           "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:4242\"\n"
                            "  sources at 0,0 320x416, editing\n"
                            "  right button \"Done\"\n"
                            "sources: editing off\n"

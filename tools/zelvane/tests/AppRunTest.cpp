@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -366,7 +367,10 @@ TEST(AppRun, KeepAwakeAndTransfersFromTheDefaults)
         << r.out;
     // Transfers on: the server starts and the home screen's status bar
     // slides in.
-    EXPECT_NE(r.out.find(std::string(kComplete) + kServer + "wifi server: start, port 8080\nhome: status bar shown\n" +
+    // The harness's server listens on a free port.
+    const std::string out = std::regex_replace(r.out, std::regex("wifi server: start, port [0-9]+"),
+                                               "wifi server: start, port PORT");
+    EXPECT_NE(out.find(std::string(kComplete) + kServer + "wifi server: start, port PORT\nhome: status bar shown\n" +
                          "recorded: status bar style 2, idle timer enabled, network indicator hidden\n"),
               std::string::npos)
         << r.out;

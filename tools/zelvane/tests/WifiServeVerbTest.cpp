@@ -1,0 +1,113 @@
+// zelvane wifi-serve: a folder served until SIGTERM (curl with Digest
+// credentials against it), and the refused settings.
+#include "foundation/base/tests/TestTools.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace wifi_serve_test {
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void spit(const std::string& path, const std::string& bytes, mode_t mode)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+    chmod(path.c_str(), mode);
+}
+
+TEST(WifiServeVerb, RefusesWeakSettings)
+{
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    mkdir((dir + "/root").c_str(), 0700);
+    spit(dir + "/open", "secret\n", 0644);
+    spit(dir + "/empty", "\n", 0600);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"wifi-serve", "--root", dir + "/root", "--user", "U"},
+         "zelvane: wifi-serve: a password file is required (--password-file F, or --no-auth)\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--user", "U", "--password-file", dir + "/open"},
+         "zelvane: wifi-serve: " + dir + "/open: readable by others (chmod 600 it)\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--user", "U", "--password-file", dir + "/empty"},
+         "zelvane: wifi-serve: " + dir + "/empty: empty password\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--user", "U", "--password-file", dir + "/none"},
+         "zelvane: wifi-serve: " + dir + "/none: cannot read\n"},
+        {{"wifi-serve", "--root", dir + "/missing", "--no-auth"},
+         "zelvane: wifi-serve: " + dir + "/missing: not a folder\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--no-auth", "--port", "70000"},
+         "zelvane: wifi-serve: --port: not a number: 70000\n"},
+        {{"wifi-serve", "--root", dir + "/root", "--no-auth", "--bind", "not-an-address"},
+         "zelvane: wifi-serve: cannot listen on not-an-address:4242 (error 1)\n"},
+    };
+    for (const auto& c : cases) {
+        const HostResult r = runHost(c.args);
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(WifiServeVerb, ServesUntilTerminated)
+{
+    const std::string dir = zvtest::makeTempDir("wifiserve");
+    const std::string root = dir + "/root";
+    mkdir(root.c_str(), 0700);
+    spit(dir + "/pw", "p4ss\n", 0600);
+    spit(dir + "/up.txt", "uploaded", 0600);
+    const std::string out = dir + "/out";
+    const std::vector<std::string> argv = {hostProgram(), "wifi-serve", "--root", root, "--port", "0", "--port-file",
+                                           dir + "/port", "--user", "Anna", "--password-file", dir + "/pw"};
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::string port;
+    for (int i = 0; i < 3000 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        port = slurp(dir + "/port");
+    }
+    ASSERT_FALSE(port.empty());
+    port.erase(port.find('\n'));
+    const std::string url = "http://127.0.0.1:" + port + "/";
+    HostResult put = runProgram("/usr/bin/curl", {"-s", "--digest", "-u", "Anna:p4ss", "-T", dir + "/up.txt", "-w",
+                                         "%{http_code}", "-o", "/dev/null", url + "up.txt"});
+    EXPECT_EQ(put.out, "201");
+    HostResult get = runProgram("/usr/bin/curl", {"-s", "--digest", "-u", "Anna:p4ss", url + "up.txt"});
+    EXPECT_EQ(get.out, "uploaded");
+    HostResult anonymous = runProgram("/usr/bin/curl", {"-s", "-w", "%{http_code}", "-o", "/dev/null", url + "up.txt"});
+    EXPECT_EQ(anonymous.out, "401");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(slurp(out), "listening on http://127.0.0.1:" + port + "/\nstopped\n");
+    EXPECT_EQ(slurp(root + "/up.txt"), "uploaded");
+}
+
+} // namespace wifi_serve_test
