@@ -438,6 +438,21 @@ TEST(DavHandler, MalformedRequestsAnsweredAndNothingOutside)
     // The wire layer's bounds through this handler.
     DavClient raw(uint16_t(f.front->serverPort()), "", "");
     EXPECT_EQ(raw.raw("GET /" + std::string(9000, 'a') + " HTTP/1.1\r\nHost: x\r\n\r\n").status, 414);
+    std::string fields;
+    for (int i = 0; i < 101; ++i)
+        fields += "X-" + std::to_string(i) + ": v\r\n";
+    DavClient many(uint16_t(f.front->serverPort()), "", "");
+    EXPECT_EQ(many.raw("GET / HTTP/1.1\r\nHost: x\r\n" + fields + "\r\n").status, 431);
+    // Bodies: a bad chunk, and an upload above the limit (refused before
+    // its body, credentials or not).
+    f.front->httpWebDavServer().setMaxUploadBytes(1000);
+    DavClient chunked(uint16_t(f.front->serverPort()), "", "");
+    EXPECT_EQ(chunked.raw("PUT /c.doc HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n").status, 401);
+    EXPECT_EQ(f.request("PUT", "/big.doc", {}, std::string(2000, 'b')).status, 413);
+    EXPECT_EQ(f.request("PUT", "/ok.doc", {}, std::string(1000, 'b')).status, 201);
+    DavClient bad(uint16_t(f.front->serverPort()), "", "");
+    EXPECT_EQ(bad.raw("PROPFIND / HTTP/1.1\r\nHost: x\r\nContent-Length: 70000\r\n\r\n").status, 413);
+    EXPECT_EQ(f.request("DELETE", "/ok.doc").status, 200);
     EXPECT_EQ(davNames(sentinel), "");
     EXPECT_EQ(davNames(f.docs()), "link s.doc ");
 }

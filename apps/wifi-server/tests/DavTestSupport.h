@@ -100,6 +100,8 @@ public:
     }
     bool closedByServer()
     {
+        if (m_fd < 0)
+            return false;
         for (int i = 0; i < 500; ++i) {
             pf::RunLoop::main().runOnce(0.002);
             char b;
@@ -113,8 +115,18 @@ public:
     }
 
 private:
+    void drop()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+        m_buffer.clear();
+    }
     void connect()
     {
+        if (m_reconnect)
+            drop();
+        m_reconnect = false;
         if (m_fd < 0)
             m_fd = connectTo(m_port);
     }
@@ -155,14 +167,19 @@ private:
                 continue;
             a.body = m_buffer.substr(end + 4, length);
             m_buffer.erase(0, end + 4 + length);
+            // The next request goes on a new connection after "close".
+            if (a.header("Connection") == std::optional<std::string>("close"))
+                m_reconnect = true;
             return a;
         }
+        drop();
         return a;
     }
 
     uint16_t m_port;
     std::string m_user, m_password;
     int m_fd = -1;
+    bool m_reconnect = false;
     std::string m_challenge;
     unsigned m_count = 0;
     std::string m_buffer;
