@@ -377,12 +377,13 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::checkRequest(Context& c)
                                                 }),
                                  m_authenticatedUploads.end());
     if (m_delegate->needsAuthentification() && !passed) {
-        const std::string password = m_delegate->httpServerWantsPassword();
+        std::string password = m_delegate->httpServerWantsPassword();
         HTTPAuthentication::Verdict verdict = HTTPAuthentication::Verdict::Failed;
         if (!password.empty())
             verdict = m_authentication.isAuthenticated(c.request->method(), c.request->url(),
                                                        c.header("Authorization"), c.peer,
                                                        m_delegate->httpServerWantsUserName(), password);
+        std::fill(password.begin(), password.end(), '\0');
         if (verdict != HTTPAuthentication::Verdict::Passed) {
             const HTTPMessage m = m_authentication.responseForAuthenticationFailed(verdict);
             auto r = pf::make<HTTPDataResponse>(c.request, m.statusCode);

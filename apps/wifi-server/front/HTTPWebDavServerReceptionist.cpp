@@ -334,7 +334,10 @@ bool HTTPWebDavServerReceptionist::removeResourceLockItemForAbsolutePath(const s
 
 std::string HTTPWebDavServerReceptionist::httpServerWantsPassword()
 {
-    return utf8(m_settings->password());
+    std::u16string password = m_settings->password();
+    std::string text = utf8(password);
+    std::fill(password.begin(), password.end(), u'\0');
+    return text;
 }
 
 std::string HTTPWebDavServerReceptionist::httpServerWantsUserName()
