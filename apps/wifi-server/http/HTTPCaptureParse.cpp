@@ -6,6 +6,7 @@
 #include "apps/wifi-server/http/HTTPMultipartRequest.h"
 #include "apps/wifi-server/http/HTTPRequestFactory.h"
 #include "apps/wifi-server/http/HTTPResponse.h"
+#include "apps/wifi-server/http/HTTPServer.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <openssl/evp.h>
@@ -109,7 +110,10 @@ std::string fileLine(const std::string& path)
 class CapturePrinter : public HTTPServerConnectionDelegate
 {
 public:
-    CapturePrinter(std::string& out, std::string folder) : m_out(out), m_folder(std::move(folder)) {}
+    CapturePrinter(std::string& out, std::string folder, HTTPServerHandler* handler)
+        : m_out(out), m_folder(std::move(folder)), m_handler(handler)
+    {
+    }
 
     void httpConnectionDidRecieveHttpRequest(HTTPConnection& connection, const pf::Ref<HTTPRequest>& request) override
     {
@@ -138,6 +142,11 @@ public:
         }
         else if (auto* unknown = dynamic_cast<HTTPUnknownRequest*>(request.get()))
             m_out += "  skipped " + std::to_string(unknown->bodyDataRead()) + " bytes\n";
+        if (m_handler)
+        {
+            m_handler->handleRequest(request, connection);
+            return;
+        }
         auto response = pf::make<HTTPDataResponse>(request, 200);
         response->setBodyData(std::nullopt);
         connection.handleResponse(response);
@@ -146,16 +155,17 @@ public:
     {
         return m_factory.createNewHttpRequestFromInputBuffer(buffer, error);
     }
-    pf::Ref<HTTPResponse> httpConnectionDidReceiveHeaders(HTTPConnection&, const pf::Ref<HTTPRequest>&,
+    pf::Ref<HTTPResponse> httpConnectionDidReceiveHeaders(HTTPConnection& connection, const pf::Ref<HTTPRequest>& request,
                                                          HTTPBodyContext& context) override
     {
         context.uploadFolder = m_folder;
-        return nullptr;
+        return m_handler ? m_handler->handleHeadersRequest(request, connection, context) : nullptr;
     }
 
 private:
     std::string& m_out;
     std::string m_folder;
+    HTTPServerHandler* m_handler;
     HTTPRequestFactory m_factory;
     size_t m_count = 0;
 };
@@ -180,12 +190,13 @@ void listAnswers(const std::string& written, std::string& out)
 
 } // namespace
 
-std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder)
+std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder,
+                             HTTPServerHandler* handler)
 {
     std::string out;
     if (chunk == 0)
         chunk = size ? size : 1;
-    CapturePrinter printer(out, uploadFolder);
+    CapturePrinter printer(out, uploadFolder, handler);
     auto stream = pf::make<CaptureStream>();
     auto connection = pf::make<HTTPConnection>(&printer, std::vector<uint8_t>(), stream);
     connection->open(nullptr);

@@ -9,6 +9,10 @@
 // fields, then the body's length, an upload file's size and SHA-256, or the
 // form's parts), each answer the wire layer itself gives (a status line),
 // and how the stream ended. Upload files go to uploadFolder (the process's
-// temporary folder when empty) and are removed again. The entry of
-// `zelvane http-parse` and of the http_request fuzz target.
-std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder = std::string());
+// temporary folder when empty) and are removed again. With a handler, the
+// handler answers the requests instead (and names the upload folder). The
+// entry of `zelvane http-parse` and of the http_request and dav_handler
+// fuzz targets.
+class HTTPServerHandler;
+std::string httpParseCapture(const uint8_t* data, size_t size, size_t chunk, const std::string& uploadFolder = std::string(),
+                             HTTPServerHandler* handler = nullptr);
