@@ -4,6 +4,7 @@
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
+#include "apps/wifi-server/dav/HTTPRequestHandler.h"
 #include "apps/wifi-server/dav/HTTPWebDavItem.h"
 #include "apps/wifi-server/dav/ResourcesLockManager.h"
 #include "apps/wifi-server/http/HTTPServer.h"
@@ -120,16 +121,45 @@ std::string pagePercentDecoded(const std::string& text)
 
 } // namespace
 
+// The handler's and the server's delegate, forwarding to the receptionist.
+class HTTPWebDavServerReceptionist::Delegates : public HTTPRequestHandlerDlegate, public HTTPServerDelegate
+{
+public:
+    explicit Delegates(HTTPWebDavServerReceptionist& owner) : m(owner) {}
+    std::string rootFolderAbsolutePath() override { return m.rootFolderAbsolutePath(); }
+    std::string htmlErrorPageContent() override { return m.htmlErrorPageContent(); }
+    std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder) override
+    {
+        return m.htmlPageContentForHTTPWebDavItem(folder);
+    }
+    bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path) override
+    {
+        return m.generateResorceURLString(url, rootFolder, path);
+    }
+    bool isResourceLocalItemURLString(const std::string& path) override { return m.isResourceLocalItemURLString(path); }
+    std::string httpServerWantsPassword() override { return m.httpServerWantsPassword(); }
+    std::string httpServerWantsUserName() override { return m.httpServerWantsUserName(); }
+    bool needsAuthentification() override { return m.needsAuthentification(); }
+    void httpServerDidEndSendData() override { m.httpServerDidEndSendData(); }
+    void httpServerDidStartSendData() override { m.httpServerDidStartSendData(); }
+    void httpServerDidEndReceiveData() override { m.httpServerDidEndReceiveData(); }
+    void httpServerDidStartReceiveData() override { m.httpServerDidStartReceiveData(); }
+
+private:
+    HTTPWebDavServerReceptionist& m;
+};
+
 HTTPWebDavServerReceptionist::HTTPWebDavServerReceptionist(const std::string& rootFolder)
-    : m_rootFolder(rootFolder), m_settings(services().createTransferSettings()),
+    : m_rootFolder(rootFolder), m_delegates(std::make_unique<Delegates>(*this)),
+      m_settings(services().createTransferSettings()),
       m_lockManager(std::make_shared<ResourcesLockManager>()), m_pendingEnds(std::make_shared<int>(0))
 {
     if (!m_settings)
         m_settings = std::make_unique<MemoryTransferSettings>();
     m_httpWebDavServer = std::make_unique<HTTPServer>(services().wifiBindAddress(), services().wifiPort(), rootFolder);
-    m_handler = std::make_shared<HTTPRequestHandler>(m_lockManager, this);
+    m_handler = std::make_shared<HTTPRequestHandler>(m_lockManager, m_delegates.get());
     m_httpWebDavServer->setHandler(m_handler);
-    m_httpWebDavServer->setDelegate(this);
+    m_httpWebDavServer->setDelegate(m_delegates.get());
     if (transfersEnabled())
         startServer();
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "apps/shell/helpers/ZVErrors.h"
-#include "apps/wifi-server/dav/HTTPRequestHandler.h"
 #include "platform/runtime/PfObject.h"
 
+class HTTPRequestHandler;
 class HTTPServer;
 class HTTPWebDavItem;
 class ResourcesLockManager;
@@ -32,8 +32,10 @@ extern const char* const kResourceFaveIcon;        // "/favicon.ico"
 // starts and stops; tells observers when transfers are switched; builds the
 // pages a browser sees (folder pages with breadcrumb, upload form and rows,
 // the error page) and maps the page resources under "/~/" to files; drives
-// the network-activity indicator. One per application scope, main thread.
-class HTTPWebDavServerReceptionist : public HTTPRequestHandlerDlegate, public HTTPServerDelegate
+// the network-activity indicator. It answers the handler's and the
+// server's delegate calls (through an adapter, so that this header stays
+// light). One per application scope, main thread.
+class HTTPWebDavServerReceptionist
 {
 public:
     static constexpr const char16_t* kTransfersEnabledKey = u"FileTransfers_Enabled";
@@ -44,7 +46,7 @@ public:
     // A front end over the folder (the shared one serves the documents
     // folder). It starts the server when transfers are enabled.
     explicit HTTPWebDavServerReceptionist(const std::string& rootFolder);
-    ~HTTPWebDavServerReceptionist() override;
+    ~HTTPWebDavServerReceptionist();
     HTTPWebDavServerReceptionist(const HTTPWebDavServerReceptionist&) = delete;
     HTTPWebDavServerReceptionist& operator=(const HTTPWebDavServerReceptionist&) = delete;
 
@@ -96,21 +98,23 @@ public:
     // The lock table the server's clients share with the application.
     ResourcesLockManager& resourcesLockManager() const { return *m_lockManager; }
 
-    // HTTPRequestHandlerDlegate: the pages and resources.
-    std::string rootFolderAbsolutePath() override { return m_rootFolder; }
-    std::string htmlErrorPageContent() override;
-    std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder) override;
-    bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path) override;
-    bool isResourceLocalItemURLString(const std::string& path) override;
-    std::string httpServerWantsPassword() override;
-    std::string httpServerWantsUserName() override;
-    bool needsAuthentification() override;
+    // The handler's delegate calls: the pages and resources, the credentials.
+    std::string rootFolderAbsolutePath() { return m_rootFolder; }
+    std::string htmlErrorPageContent();
+    std::string htmlPageContentForHTTPWebDavItem(HTTPWebDavItem& folder);
+    // A page resource's path relative to its folder, and that folder; false
+    // when there is none.
+    bool generateResorceURLString(std::string& url, std::string& rootFolder, const std::string& path);
+    bool isResourceLocalItemURLString(const std::string& path);
+    std::string httpServerWantsPassword();
+    std::string httpServerWantsUserName();
+    bool needsAuthentification();
 
-    // HTTPServerDelegate: the activity indicator.
-    void httpServerDidEndSendData() override { endNetworkActivity(); }
-    void httpServerDidStartSendData() override { startNetworkActivity(); }
-    void httpServerDidEndReceiveData() override { endNetworkActivity(); }
-    void httpServerDidStartReceiveData() override { startNetworkActivity(); }
+    // The server's delegate calls: the activity indicator.
+    void httpServerDidEndSendData() { endNetworkActivity(); }
+    void httpServerDidStartSendData() { startNetworkActivity(); }
+    void httpServerDidEndReceiveData() { endNetworkActivity(); }
+    void httpServerDidStartReceiveData() { startNetworkActivity(); }
 
     // The pieces of the pages.
     std::string dataHeaderForItemCount(unsigned count);
@@ -132,7 +136,9 @@ private:
     void endNetworkActivity();
     std::string webResourcesFolder() const;
 
+    class Delegates;
     std::string m_rootFolder;
+    std::unique_ptr<Delegates> m_delegates;
     std::unique_ptr<WifiTransferSettings> m_settings;
     std::shared_ptr<ResourcesLockManager> m_lockManager;
     std::unique_ptr<HTTPServer> m_httpWebDavServer;
