@@ -270,8 +270,17 @@ HTTPRequestHandler::~HTTPRequestHandler() = default;
 
 void HTTPRequestHandler::stop()
 {
-    if (m_locks)
-        m_locks->unlockAll();
+    // The network clients' locks go; the application's own (its open
+    // documents) stay while it holds them.
+    if (m_locks) {
+        std::vector<std::pair<std::string, std::string>> gone;
+        for (const auto& l : m_locks->locks())
+            if (m_networkTokens.count(l.second->token()))
+                gone.emplace_back(l.first, l.second->token());
+        for (const auto& g : gone)
+            m_locks->removeResourceLockItemForAbsolutePath(g.first, g.second);
+    }
+    m_networkTokens.clear();
 }
 
 std::optional<std::string> HTTPRequestHandler::nameFromContentDisposition(const std::string& value)
@@ -908,6 +917,7 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::responseForLockRequest(Context& c)
     } else {
         lock = std::make_shared<ResourceLockItem>(root.get(), kLockTimeOut, 0);
         m_locks->addResourceLockItem(lock, item.absolutePath());
+        m_networkTokens.insert(lock->token());
     }
     auto prop = XMLNode::make("prop", DefaultDAVNamespace, DefaultDAVNamespacePrefix);
     prop->addVisibleNamespace(DefaultDAVNamespace, DefaultDAVNamespacePrefix);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     ~HTTPRequestHandler() override;
 
     void start() override {}
-    // Removes every lock.
+    // Removes every lock a network client took.
     void stop() override;
     pf::Ref<HTTPResponse> handleHeadersRequest(const pf::Ref<HTTPRequest>& request, HTTPConnection& connection,
                                                HTTPBodyContext& context) override;
@@ -92,4 +93,5 @@ private:
     HTTPRequestHandlerDlegate* m_delegate;
     HTTPAuthentication m_authentication;
     std::vector<pf::Weak<HTTPRequest>> m_authenticatedUploads;
+    std::set<std::string> m_networkTokens; // the tokens of the locks LOCK made
 };

@@ -339,9 +339,12 @@ TEST(DavHandler, LocksOverTheWire)
     EXPECT_EQ(f.request("PUT", "/l.doc", {}, "y").status, 423);
     EXPECT_EQ(f.request("DELETE", "/l.doc").status, 423);
     EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "x");
-    // Stopping the server lets every lock go.
+    // Stopping the server lets the clients' locks go (fresh.doc,
+    // Dir/in.doc); the application keeps its own.
+    EXPECT_EQ(f.front->resourcesLockManager().count(), 3u);
     f.front->stopServer();
-    EXPECT_EQ(f.front->resourcesLockManager().count(), 0u);
+    EXPECT_EQ(f.front->resourcesLockManager().count(), 1u);
+    EXPECT_TRUE(f.front->isItemLockedAtAbsolutePath(f.docs("/l.doc"), ""));
 }
 
 TEST(DavHandler, PropfindAndProppatch)
