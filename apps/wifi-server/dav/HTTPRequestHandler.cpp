@@ -495,6 +495,21 @@ bool HTTPRequestHandler::isLockedAgainst(Context& c, HTTPWebDavItem& item)
 {
     if (!item.isLockedForToken(nullptr))
         return false;
+    if (item.isDirectory()) {
+        // A folder is free when the request submits the token of every
+        // lock on or inside it.
+        const std::string& folder = item.absolutePath();
+        for (const auto& l : m_locks->locks()) {
+            if (l.first != folder && l.first.compare(0, folder.size() + 1, folder + "/") != 0)
+                continue;
+            bool submitted = false;
+            for (const std::string& t : c.tokens)
+                submitted = submitted || IfHeader::sameLockToken(t, l.second->token());
+            if (!submitted)
+                return true;
+        }
+        return false;
+    }
     for (const std::string& t : c.tokens) {
         // The lock's own token, whatever form the client wrote it in.
         if (auto lock = m_locks->resourceLockItemForAbsolutePath(item.absolutePath()))
@@ -534,16 +549,23 @@ pf::Ref<HTTPResponse> HTTPRequestHandler::createLockedResponseForRequest(Context
         HTTPWebDavItem tagged(path, c.root, m_locks.get(), c.table);
         if (tagged.isRefused())
             return std::string();
-        if (tagged.absolutePath() == item.absolutePath() ||
-            (c.destination && tagged.absolutePath() == c.destination->absolutePath()))
+        // This request's resource or Destination, or something inside them
+        // (the locked members of a folder).
+        auto within = [](const std::string& path, const std::string& folder) {
+            return path == folder || path.compare(0, folder.size() + 1, folder + "/") == 0;
+        };
+        if (within(tagged.absolutePath(), item.absolutePath()) ||
+            (c.destination && within(tagged.absolutePath(), c.destination->absolutePath())))
             return tagged.absolutePath();
         return std::string();
     };
     auto holds = [&](const std::string& resource, const IfHeader::Condition& condition) {
-        HTTPWebDavItem* subject = resource == item.absolutePath() ? &item : c.destination.get();
-        if (!subject)
-            return false;
+        HTTPWebDavItem* subject = resource == item.absolutePath()                               ? &item
+                                  : c.destination && resource == c.destination->absolutePath() ? c.destination.get()
+                                                                                                : nullptr;
         if (condition.isEntityTag) {
+            if (!subject)
+                return false;
             const auto etag = subject->isExists() ? subject->propertyValue("getetag") : std::nullopt;
             return etag && *etag == condition.value;
         }

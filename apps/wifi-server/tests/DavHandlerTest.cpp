@@ -331,7 +331,18 @@ TEST(DavHandler, LocksOverTheWire)
     EXPECT_EQ(f.request("PUT", "/l.doc", {}, "x").status, 201);
     // A folder holding a locked file cannot be deleted without its token.
     a = f.request("LOCK", "/Dir/in.doc", {}, davLockBody());
+    const std::string inner = davTokenOf(a);
     EXPECT_EQ(f.request("DELETE", "/Dir").status, 423);
+    EXPECT_EQ(f.request("DELETE", "/Dir", {{"If", "(<opaquelocktoken:" + token + ">)"}}).status, 423);
+    // The token of what it holds, in a list tagged with that member, frees
+    // it; untagged, the list speaks of the folder itself, which holds no
+    // such lock.
+    EXPECT_EQ(f.request("MOVE", "/Dir", {{"Destination", "/Dir2"}, {"If", "(<opaquelocktoken:" + inner + ">)"}}).status,
+              412);
+    EXPECT_EQ(f.request("MOVE", "/Dir", {{"Destination", "/Dir2"}, {"If", "</Dir/in.doc> (<opaquelocktoken:" + inner + ">)"}})
+                  .status,
+              201);
+    EXPECT_EQ(f.request("PUT", "/Dir2/in.doc", {}, "z").status, 423);
     // The application's own locks (open documents) answer 423 as well.
     const std::string appToken = f.front->addResourceLockItemForAbsolutePath(f.docs("/moved.doc"));
     f.front->resourcesLockManager().removeResourceLockItemForAbsolutePath(f.docs("/moved.doc"), appToken);
@@ -340,7 +351,7 @@ TEST(DavHandler, LocksOverTheWire)
     EXPECT_EQ(f.request("DELETE", "/l.doc").status, 423);
     EXPECT_EQ(WifiFolder::read(f.docs("/l.doc")), "x");
     // Stopping the server lets the clients' locks go (fresh.doc,
-    // Dir/in.doc); the application keeps its own.
+    // Dir2/in.doc); the application keeps its own.
     EXPECT_EQ(f.front->resourcesLockManager().count(), 3u);
     f.front->stopServer();
     EXPECT_EQ(f.front->resourcesLockManager().count(), 1u);
