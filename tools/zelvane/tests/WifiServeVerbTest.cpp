@@ -74,9 +74,11 @@ TEST(WifiServeVerb, ServesUntilTerminated)
     mkdir(root.c_str(), 0700);
     spit(dir + "/pw", "p4ss\n", 0600);
     spit(dir + "/up.txt", "uploaded", 0600);
+    spit(dir + "/big.txt", std::string(2000, 'b'), 0600);
     const std::string out = dir + "/out";
     const std::vector<std::string> argv = {hostProgram(), "wifi-serve", "--root", root, "--port", "0", "--port-file",
-                                           dir + "/port", "--user", "Anna", "--password-file", dir + "/pw"};
+                                           dir + "/port", "--user", "Anna", "--password-file", dir + "/pw",
+                                           "--max-upload", "1000"};
     std::vector<char*> args;
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -98,6 +100,9 @@ TEST(WifiServeVerb, ServesUntilTerminated)
     HostResult put = runProgram("/usr/bin/curl", {"-s", "--digest", "-u", "Anna:p4ss", "-T", dir + "/up.txt", "-w",
                                          "%{http_code}", "-o", "/dev/null", url + "up.txt"});
     EXPECT_EQ(put.out, "201");
+    HostResult big = runProgram("/usr/bin/curl", {"-s", "--digest", "-u", "Anna:p4ss", "-T", dir + "/big.txt", "-w",
+                                                  "%{http_code}", "-o", "/dev/null", url + "big.txt"});
+    EXPECT_EQ(big.out, "413");
     HostResult get = runProgram("/usr/bin/curl", {"-s", "--digest", "-u", "Anna:p4ss", url + "up.txt"});
     EXPECT_EQ(get.out, "uploaded");
     HostResult anonymous = runProgram("/usr/bin/curl", {"-s", "-w", "%{http_code}", "-o", "/dev/null", url + "up.txt"});
@@ -108,6 +113,7 @@ TEST(WifiServeVerb, ServesUntilTerminated)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(slurp(out), "listening on http://127.0.0.1:" + port + "/\nstopped\n");
     EXPECT_EQ(slurp(root + "/up.txt"), "uploaded");
+    EXPECT_FALSE(std::ifstream(root + "/big.txt").good());
 }
 
 } // namespace wifi_serve_test
