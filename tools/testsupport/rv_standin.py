@@ -36,7 +36,7 @@ it. Uploads (add, replace) take the raw body; the name in their
 name. A search matches every word of "name" (split at blanks) in a file's
 name without regard to case; its pages go on with "next".
 
-/publisher/share reads its multipart body with email.parser.BytesParser
+/publisher/share (a GET only checks the signature) reads its multipart body with email.parser.BytesParser
 (policy HTTP) at the boundary of "Content-Type" (the last part ends with the extra line
 break of the client's closing delimiter); the JSON part must read
 with json.loads and carry the request's token, and every "file" medium of
@@ -53,6 +53,7 @@ import hashlib
 import html
 import os
 import shutil
+import socket
 import http.server
 import json
 import secrets
@@ -160,6 +161,12 @@ def mediaset_ref(dest):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        # Head and body go out in two writes: without this, each reply on a
+        # kept-alive connection waits for the client's delayed ACK.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def log_message(self, fmt, *args):
         pass  # the queries hold credentials: nothing is logged
@@ -346,6 +353,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.reply(200, lines(reply))
 
     def share(self, fields):
+        if self.command == "GET":
+            return self.reply(200, lines({"status": "info"}))  # a probe of the signature alone
         content_type = self.headers.get("Content-Type", "")
         head = ("Content-Type: " + content_type + "\r\nMIME-Version: 1.0\r\n\r\n").encode("latin-1")
         message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head + getattr(self, "body", b""))

@@ -118,7 +118,7 @@ RVStorageServiceAddress RVStorageService::address() const
     return a;
 }
 
-void RVStorageService::setIcon(const pf::Ref<pf::Image>& icon)
+void RVStorageService::setIcon(const std::shared_ptr<const pf::Image>& icon)
 {
     if (icon == m_icon)
         return;

@@ -85,8 +85,8 @@ public:
     pf::Ref<pf::Image> bannerImage;
     // The icon, observable: each observer hears (true) before and (false)
     // after a change.
-    const pf::Ref<pf::Image>& icon() const { return m_icon; }
-    void setIcon(const pf::Ref<pf::Image>& icon);
+    const std::shared_ptr<const pf::Image>& icon() const { return m_icon; }
+    void setIcon(const std::shared_ptr<const pf::Image>& icon);
     using IconObserver = std::function<void(bool prior)>;
     // A token for removeIconObserver (never 0).
     int addIconObserver(IconObserver observer);
@@ -109,7 +109,7 @@ public:
 private:
     std::string m_serviceID;
     std::optional<std::vector<std::string>> m_requiredCredentials;
-    pf::Ref<pf::Image> m_icon;
+    std::shared_ptr<const pf::Image> m_icon;
     std::map<int, IconObserver> m_iconObservers;
     int m_lastIconObserver = 0;
 };
