@@ -43,6 +43,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfRunLoop.h"
 
+#include "tools/zelvane/RemoteAccountFile.h"
 #include "tools/zelvane/RepoReport.h"
 #include "tools/zelvane/Verb.h"
 
@@ -325,70 +326,13 @@ std::optional<std::vector<pf::Ref<RVStorageService>>> remoteServices(const pf::R
     return result->storageServices;
 }
 
-struct RemoteAccountFile
-{
-    std::string service;
-    std::u16string login, password;
-    RVCredentials credentials;
-};
-
 // Reads the account file; false after printing why.
 bool readRemoteAccount(const std::string& path, RemoteAccountFile& out)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return zelvane::fail("remote: " + path + ": no such file") && false;
-    if ((st.st_mode & 077) != 0)
-    {
-        zelvane::fail("remote: " + path + ": the account file must have mode 0600 (no access for group or others)");
-        return false;
-    }
-    std::string text, why;
-    if (!zelvane::readSmallFile(path, text, 1, &why))
+    std::string why;
+    if (!readRemoteAccountFile(path, out, &why))
     {
         zelvane::fail("remote: " + path + ": " + why);
-        return false;
-    }
-    size_t start = 0;
-    bool good = true;
-    while (start < text.size() && good)
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-        {
-            good = false;
-            break;
-        }
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        bool ok = false;
-        std::u16string value16 = remoteUtf16(value, &ok);
-        if (!ok)
-            good = false;
-        else if (key == "service")
-            out.service = value;
-        else if (key == "login")
-            out.login = value16;
-        else if (key == "password")
-            out.password = value16;
-        else if (key.compare(0, 5, "cred.") == 0 && key.size() > 5)
-            out.credentials[key.substr(5)] = value16;
-        else
-            good = false;
-        std::fill(line.begin(), line.end(), '\0');
-    }
-    std::fill(text.begin(), text.end(), '\0');
-    if (!good || out.service.empty())
-    {
-        zelvane::fail("remote: " + path + ": not lines of service=ID, login=EMAIL, password=PW, cred.NAME=VALUE");
         return false;
     }
     return true;
