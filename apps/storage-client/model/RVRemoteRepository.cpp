@@ -79,6 +79,17 @@ RVRemoteRepository::~RVRemoteRepository()
     for (const auto& search : waiting)
         search->terminate();
     m_deferred.clear();
+    for (const auto& weak : m_started)
+        if (const pf::Ref<RVRemoteRepositorySearchRequest> search = weak.lock())
+            search->terminate();
+}
+
+void RVRemoteRepository::startSearch(const pf::Ref<RVRemoteRepositorySearchRequest>& search)
+{
+    m_started.erase(std::remove_if(m_started.begin(), m_started.end(), [](const auto& w) { return w.expired(); }),
+                    m_started.end());
+    m_started.push_back(search);
+    search->start();
 }
 
 pf::Ref<RVRequest> RVRemoteRepository::requestAddFileAtPath(const std::string& path,
@@ -106,7 +117,7 @@ pf::Ref<RVRequest> RVRemoteRepository::requestSearchForKeywordsInName(const std:
     auto search = pf::make<RVRemoteRepositorySearchRequest>(this, d, info, m_server, keywords);
     if (!m_rootURI.empty())
     {
-        search->start();
+        startSearch(search);
         return search;
     }
     search->deferWithDelegate(this);
@@ -145,7 +156,7 @@ void RVRemoteRepository::rootURIRequestCompleted(RVRequest& request)
     const std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> waiting = std::move(m_deferred);
     m_deferred.clear();
     for (const auto& search : waiting)
-        search->start();
+        startSearch(search);
 }
 
 void RVRemoteRepository::rootURIRequestFailed(RVRequest& request, const ZVError& error)

@@ -144,6 +144,10 @@ private:
     bool m_valid = false;
     Observer m_observer;
     std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> m_deferred;
+    // Started searches, terminated when the repository goes (they ask it
+    // for the address of every page).
+    std::vector<pf::Weak<RVRemoteRepositorySearchRequest>> m_started;
+    void startSearch(const pf::Ref<RVRemoteRepositorySearchRequest>& search);
     pf::Ref<RVRequest> m_rootUriRequest;
     pf::Ref<class RVRemoteRootURIWaiter> m_rootWaiter;
     int m_iconObservation = 0;

@@ -385,6 +385,16 @@ TEST(RVRemoteRepositorySearchRequest, ARootFailureFailsEveryWaitingSearch)
     gone.repo.reset();
     RvStandIn::runUntil([] { return false; }, 1);
     EXPECT_EQ("", log->log);
+
+    // And while a search runs its pages.
+    Remote running({"--page-size", "1"});
+    running.repo->setRepositoryRootURI("/");
+    log = pf::make<SearchLog>();
+    auto started = running.repo->requestSearchForKeywordsInName(u"alpha", log, nullptr);
+    ASSERT_TRUE(RvStandIn::runUntil([&] { return !log->uris.empty(); }));
+    running.repo.reset();
+    RvStandIn::runUntil([] { return false; }, 1);
+    EXPECT_EQ("batch 1;", log->log);
 }
 
 TEST(RVRemoteRepositorySearchRequest, MalformedPages)
