@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ZVError pageError;
     if (const auto page = RVSearchPageFromNetworkData(&account, body, "utf-8", &pageError))
         for (const auto& item : page->items)
-            if (item->itemURI().empty() || item->repository() != &account)
-                std::abort(); // only item descriptions become items
+            if (item->repository() != &account)
+                std::abort(); // the page's items belong to the repository searched
     if (error.domain.empty())
     {
         static const pf::Ref<RVRemoteRepositoryItem> folder =

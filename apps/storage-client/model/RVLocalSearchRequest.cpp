@@ -20,11 +20,6 @@ const char* const RootDirectoryPath = "/";
 
 namespace {
 
-ZVError searchPosixError(int code)
-{
-    return ZVError::errorWithDomain("NSPOSIXErrorDomain", code, RVUtf16(std::strerror(code)), std::nullopt);
-}
-
 // Case-folded (full folding), for comparing without regard to case.
 std::u16string folded(const std::u16string& text)
 {
@@ -154,7 +149,7 @@ void RVLocalSearchRequest::workerThreadProc(pf::Ref<RVLocalSearchRequest> self)
     Walk result = Walk::Failed;
     const int root = ::open(m_rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (root < 0)
-        error = searchPosixError(errno);
+        error = RVPosixError(errno);
     else
     {
         result = processDirectory(root, RootDirectoryPath, 0, &error);
@@ -187,7 +182,7 @@ RVLocalSearchRequest::Walk RVLocalSearchRequest::processDirectory(int folderFd, 
     {
         if (uri == RootDirectoryPath)
         {
-            *error = searchPosixError(errno ? errno : EIO);
+            *error = RVPosixError(errno ? errno : EIO);
             return Walk::Failed;
         }
         return Walk::Finished;

@@ -24,11 +24,6 @@ namespace {
 
 constexpr size_t kCopyChunk = 16384;
 
-ZVError encoderPosixError(int code)
-{
-    return ZVError::errorWithDomain("NSPOSIXErrorDomain", code, RVUtf16(std::strerror(code)), std::nullopt);
-}
-
 bool encoderWriteAll(int fd, const char* data, size_t size)
 {
     while (size > 0)
@@ -119,7 +114,7 @@ std::optional<std::string> RVMultipartFormEncoder::encodeToTempFileForFiles(
 {
     auto fail = [&](int code) -> std::optional<std::string> {
         if (error)
-            *error = encoderPosixError(code);
+            *error = RVPosixError(code);
         return std::nullopt;
     };
     // Every local file opens before anything is written.

@@ -6,6 +6,7 @@
 #include "apps/storage-client/server/RVServer.h"
 #include "apps/storage-client/server/RVServerJSONResponse.h"
 #include "apps/storage-client/server/RVServerJSONUtils.h"
+#include "apps/storage-client/server/RVServerUploadRequest.h"
 #include "foundation/base/CsException.h"
 #include "platform/foundation/Utf.h"
 #include "platform/network/PfJson.h"
@@ -144,8 +145,7 @@ bool RVPublisherShareRequest::checkLocalItems(ZVError* error) const
         if (code != 0)
         {
             if (error)
-                *error = ZVError::errorWithDomain("NSPOSIXErrorDomain", code, RVUtf16(std::strerror(code)),
-                                                  std::nullopt);
+                *error = RVPosixError(code);
             return false;
         }
     }
@@ -199,8 +199,7 @@ void RVPublisherShareRequest::updateURLRequest(pf::UrlRequest& request)
 void RVPublisherShareRequest::connectionDidSendBodyData(pf::UrlConnection&, int64_t, int64_t totalWritten,
                                                         int64_t totalExpected)
 {
-    const double f = totalExpected > 0 ? double(totalWritten) / double(totalExpected) : 0.0;
-    notifyDelegateThatRequestProgressed(float(f < 0 ? 0 : f > 1 ? 1 : f));
+    notifyDelegateThatRequestProgressed(RVUploadFraction(totalWritten, totalExpected));
 }
 
 void RVPublisherShareRequest::handleSuccessfulConnection(pf::UrlConnection*)

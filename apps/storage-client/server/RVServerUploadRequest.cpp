@@ -12,11 +12,6 @@
 
 namespace {
 
-ZVError uploadPosixError(int code)
-{
-    return ZVError::errorWithDomain("NSPOSIXErrorDomain", code, RVUtf16(std::strerror(code)), std::nullopt);
-}
-
 bool usableDescription(const pf::Value& entry)
 {
     return entry.kind() == pf::Value::Kind::Dictionary && RVServerJSONRepositoryItem::repositoryItemURI(entry);
@@ -63,7 +58,7 @@ void RVServerUploadRequest::updateURLRequest(pf::UrlRequest& request)
     {
         // Nothing goes out: the exchange fails on its first turn and the
         // failure reports the file's error.
-        m_bodyError = uploadPosixError(code);
+        m_bodyError = RVPosixError(code);
         request.setUrl(std::string());
         return;
     }
