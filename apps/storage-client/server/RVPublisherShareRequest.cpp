@@ -172,11 +172,18 @@ void RVPublisherShareRequest::updateURLRequest(pf::UrlRequest& request)
     {
         json.clear();
     }
-    RVMultipartFormEncoder encoder = m_testBoundary.empty() ? RVMultipartFormEncoder()
-                                                            : RVMultipartFormEncoder(m_testBoundary);
+    std::optional<RVMultipartFormEncoder> encoder;
+    try
+    {
+        encoder.emplace(m_testBoundary.empty() ? RVMultipartFormEncoder() : RVMultipartFormEncoder(m_testBoundary));
+    }
+    catch (const CsException&)
+    {
+        // The kernel gave no random bytes for the boundary.
+    }
     ZVError error;
     std::optional<std::string> path =
-        json.empty() ? std::nullopt : encoder.encodeToTempFileForFiles(local, &json, &error);
+        json.empty() || !encoder ? std::nullopt : encoder->encodeToTempFileForFiles(local, &json, &error);
     const uint64_t secretBytes = json.size() + 256;
     wipe(json);
     if (!path)
@@ -189,8 +196,8 @@ void RVPublisherShareRequest::updateURLRequest(pf::UrlRequest& request)
     }
     setMimeEncodedTempFilePath(*path);
     m_secretBytes = secretBytes;
-    m_streamSize = encoder.contentLength();
-    request.setValueForHttpHeaderField("multipart/form-data; boundary=" + encoder.mimeBoundary(),
+    m_streamSize = encoder->contentLength();
+    request.setValueForHttpHeaderField("multipart/form-data; boundary=" + encoder->mimeBoundary(),
                                        kContentTypeHttpHeaderFieldName);
     request.setValueForHttpHeaderField(std::to_string(m_streamSize), kContentLengthHttpHeaderFieldName);
     request.setHttpBodyFile(*path, int64_t(m_streamSize));
