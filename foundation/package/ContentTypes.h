@@ -26,6 +26,10 @@ public:
     // The part name of the first override (in part-name order) with this
     // content type, or an empty string.
     ORX::zvstring GetPartnameFromOverrides(const ORX::zvstring& contentType) const;
+    // The content type of a part as the packaging rules give it: its
+    // override, else the default of its extension; part names and extensions
+    // compare without regard to ASCII letter case. Empty when neither names it.
+    ORX::zvstring ContentTypeOf(const ORX::zvstring& partName) const;
 
     Table defaults;   // extension (no dot) -> content type
     Table overrides;  // part name (leading "/") -> content type

@@ -159,6 +159,9 @@ group, indented it uses one:
                                    (plain groups of them included)
     nullbuilder                    a builder iCT_X_Builder_Default that
                                    takes every value and gives no child
+    keepempty                      the tree generator writes the element
+                                   when it was read, empty or not (as the
+                                   family's keepempty does for all types)
     norow NAME                     a child its writer never asks for
 
   KIND is string, string-by-value, int, uint, uint-bits (read as uint,
@@ -303,6 +306,7 @@ class ComplexType:
         self.defaults = False
         self.nullbuilder = False
         self.unknown = False
+        self.keepempty = False  # its tree generator writes it when read, empty or not
         self.text = None      # the name of the text content's simple type
         self.extends = None   # the base type whose rows come first
         self.norows = []
@@ -588,7 +592,7 @@ def read_table(path, seen=None):
                 row.flags = set(words[2:])
                 row.fill = fill or None
                 rows.append(row)
-            elif head in ("write", "defaults", "nullbuilder", "unknown", "captured", "preserve") and \
+            elif head in ("write", "defaults", "nullbuilder", "unknown", "captured", "preserve", "keepempty") and \
                     isinstance(block, ComplexType):
                 if len(words) != 1:
                     fail(where, "unexpected %r" % " ".join(words[1:]))
@@ -1897,7 +1901,7 @@ class Writer:
                     "        ++m_declared;",
                     "        return NamespaceDecl(kDecl[2 * m_declared - 2].c_str(), kDecl[2 * m_declared - 1].c_str());",
                     "    }"]
-        if self.f.keep_empty:
+        if self.f.keep_empty or t.keepempty:
             # The element was read, so it is written, empty or not: an empty
             # element the schema requires stays in place.
             out[5] = "    bool ForceStart() override { return true; }"
@@ -1909,7 +1913,7 @@ class Writer:
         concrete = []
         if not declares:
             # The usual head in one line.
-            force = "true" if self.f.keep_empty else "m_source.Captured() != nullptr"
+            force = "true" if self.f.keep_empty or t.keepempty else "m_source.Captured() != nullptr"
             if name in shared.values():
                 out = ["ZV_ECHO_GENERATOR_OPS_CLASS(%s, %s)"
                        % (name, "EchoGenOps%s<I>" % base if base else "::ORX::OfficeOpenXML::EchoGeneratorBase<I>")]

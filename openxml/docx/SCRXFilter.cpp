@@ -14,6 +14,7 @@
 #include "foundation/base/CsString.h"
 #include "foundation/xml/XmlPartReader.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -376,6 +377,49 @@ int SCRXFilter::CheckRestrictions(FILE** file, bool& writeProtected, bool& readO
     return 0;
 }
 
+namespace {
+
+// Whether the iterated hash of the salt and the text (UTF-16LE) is the
+// protection's hash.
+bool MatchesHash(const WriteProtection& p, int kind, uint64_t rounds, const unsigned char* salt, size_t saltSize,
+                 const ORX::zvstring& text)
+{
+    Digest digest(kind);
+    unsigned char h[64];
+    digest.Update(salt, saltSize);
+    std::vector<unsigned char> units(text.size() * 2);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        units[2 * i] = static_cast<unsigned char>(text[i] & 0xFF);
+        units[2 * i + 1] = static_cast<unsigned char>(text[i] >> 8);
+    }
+    digest.Update(units.data(), units.size());
+    SecureWipe(units.data(), units.size());
+    digest.Final(h);
+    const size_t size = digest.Size();
+    unsigned char counter[4];
+    for (uint64_t i = 0; i < rounds; ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+            counter[k] = static_cast<unsigned char>(i >> (8 * k));
+        digest.Update(h, size);
+        digest.Update(counter, 4);
+        digest.Final(h);
+    }
+    unsigned char encoded[96];
+    BASE::ProtectionUtil::Base64Encode(h, static_cast<int>(size), encoded);
+    SecureWipe(h, sizeof h);
+    const size_t length = (size + 2) / 3 * 4;
+    if (p.hash.size() != length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (p.hash[i] != encoded[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool SCRXFilter::ModifyAllowed(FILE* file, const ORX::zvstring& password)
 {
     if (!file)
@@ -413,38 +457,22 @@ bool SCRXFilter::ModifyAllowed(FILE* file, const ORX::zvstring& password)
         --saltSize;
     if (saltText.size() >= 2 && saltText[saltText.size() - 2] == '=')
         --saltSize;
-    Digest digest(kind);
-    unsigned char h[64];
-    digest.Update(salt.data(), saltSize);
-    std::vector<unsigned char> units(password.size() * 2);
-    for (size_t i = 0; i < password.size(); ++i)
-    {
-        units[2 * i] = static_cast<unsigned char>(password[i] & 0xFF);
-        units[2 * i + 1] = static_cast<unsigned char>(password[i] >> 8);
-    }
-    digest.Update(units.data(), units.size());
-    SecureWipe(units.data(), units.size());
-    digest.Final(h);
-    const size_t size = digest.Size();
-    unsigned char counter[4];
-    for (uint64_t i = 0; i < rounds; ++i)
-    {
-        for (int k = 0; k < 4; ++k)
-            counter[k] = static_cast<unsigned char>(i >> (8 * k));
-        digest.Update(h, size);
-        digest.Update(counter, 4);
-        digest.Final(h);
-    }
-    unsigned char encoded[96];
-    BASE::ProtectionUtil::Base64Encode(h, static_cast<int>(size), encoded);
-    SecureWipe(h, sizeof h);
-    const size_t length = (size + 2) / 3 * 4;
-    if (p.hash.size() != length)
+    // Word's legacy form (the algorithm named by cryptAlgorithmSid) may hash
+    // not the password but its 32-bit verifier of the binary formats, its
+    // four bytes in reverse order as eight upper-case hexadecimal digits;
+    // LibreOffice hashes the password itself in the same form. Either matches.
+    if (MatchesHash(p, kind, rounds, salt.data(), saltSize, password))
+        return true;
+    if (!p.hasSid || p.hasAlgorithm)
         return false;
-    for (size_t i = 0; i < length; ++i)
-        if (p.hash[i] != encoded[i])
-            return false;
-    return true;
+    const uint32_t key = static_cast<uint32_t>(BASE::ProtectionUtil::CalculateMsHash(password));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", key & 0xFFu, (key >> 8) & 0xFFu, (key >> 16) & 0xFFu, key >> 24);
+    ORX::zvstring legacy(hex, hex + 8);
+    SecureWipe(hex, sizeof hex);
+    const bool matched = MatchesHash(p, kind, rounds, salt.data(), saltSize, legacy);
+    SecureWipe(&legacy[0], legacy.size() * sizeof legacy[0]);
+    return matched;
 }
 
 } } // namespace ORX::ZavOFilter

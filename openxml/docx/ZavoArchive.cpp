@@ -8,6 +8,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/ProgressDivisor.h"
+#include "foundation/engine/Utf8.h"
 #include "foundation/engine/WhiteSpace.h"
 #include "foundation/xml/BaseWriter.h"
 #include "foundation/xml/Literals.h"
@@ -302,8 +303,9 @@ zvstring ZavoArchive::LocateMainPart(const MsXmlArchive& package)
         if (*r->getType() != zvstring(kOfficeDocument) && *r->getType() != zvstring(kStrictOfficeDocument))
             continue;
         const zvstring part = ResolveTarget(zvstring(), *r->getTarget());
-        const auto found = package.m_contentTypes.overrides.find(zvstring(L"/") + part);
-        if (found != package.m_contentTypes.overrides.end() && IsMainType(found->second))
+        // The part's type: its override, else the default of its extension
+        // (a package may describe every .xml part as the main document).
+        if (IsMainType(package.m_contentTypes.ContentTypeOf(zvstring(L"/") + part)))
             return part;
         break;
     }
@@ -360,7 +362,19 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
         return false;
     std::unique_ptr<OOXml::DocPropsEx::Properties_State> state(new OOXml::DocPropsEx::Properties_State(nullptr, nullptr));
     state->SetBuilder(new ORX::ZavOFilter::PropertiesBuilder(name, node));
-    ReadXmlPart(stream, state.release());
+    try
+    {
+        ReadXmlPart(stream, state.release());
+    }
+    catch (const CsException&)
+    {
+        // The statistics are only a hint: a part that cannot be read is
+        // carried as it is, never the reason a document does not open or save.
+        warn("zelvane: " + ToUtf8(part) + " cannot be read; kept as it is");
+        name = XmlName();
+        node = XmlNode();
+        return false;
+    }
     return name.GetLocalName() != 0;
 }
 

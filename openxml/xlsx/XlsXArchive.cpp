@@ -690,8 +690,8 @@ zvstring XlsXArchive::LocateWorkbookPart(const ORX::OfficeOpenXML::MsXmlArchive&
         if (!IsInternalOfType(r.get(), kOfficeDocument))
             continue;
         const zvstring part = ResolveTarget(zvstring(), *r->getTarget());
-        const auto found = package.m_contentTypes.overrides.find(zvstring(L"/") + part);
-        if (found != package.m_contentTypes.overrides.end() && IsWorkbookType(found->second))
+        // The part's type: its override, else the default of its extension.
+        if (IsWorkbookType(package.m_contentTypes.ContentTypeOf(zvstring(L"/") + part)))
             return part;
         break;
     }

@@ -114,6 +114,7 @@ const std::map<std::u16string, Value::Kind>& attributesOf(bool internet)
         {u"description", Value::Kind::String}, {u"comment", Value::Kind::String},
         {u"generic", Value::Kind::Data}, {u"service", Value::Kind::String},
         {u"creator", Value::Kind::Integer}, {u"type", Value::Kind::Integer},
+        {u"negative", Value::Kind::Bool},
     };
     static const std::map<std::u16string, Value::Kind> inet = {
         {u"account", Value::Kind::String}, {u"label", Value::Kind::String},
@@ -123,6 +124,7 @@ const std::map<std::u16string, Value::Kind>& attributesOf(bool internet)
         {u"path", Value::Kind::String}, {u"securityDomain", Value::Kind::String},
         {u"authenticationType", Value::Kind::String},
         {u"creator", Value::Kind::Integer}, {u"type", Value::Kind::Integer},
+        {u"negative", Value::Kind::Bool},
     };
     return internet ? inet : generic;
 }

@@ -47,7 +47,8 @@ private:
 //
 // Attributes (pf::Value dictionaries): "class" ("generic-password" or
 // "internet-password"), "account", "label", "description", "comment",
-// "generic" (data), "creator" and "type" (integers: four-character codes);
+// "generic" (data), "creator" and "type" (integers: four-character codes),
+// "negative" (boolean: the item records that no password is kept);
 // generic items add "service", internet items "server",
 // "protocol", "port" (integer), "path", "securityDomain" and
 // "authenticationType". "creationDate" and "modificationDate" are kept by the

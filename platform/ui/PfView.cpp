@@ -68,6 +68,12 @@ pg::Rect View::frame() const
 
 void View::setFrame(const pg::Rect& f)
 {
+    if (m_frameFilter)
+    {
+        checkThread();
+        m_frameFilter(*this, f);
+        return;
+    }
     const Size old{bounds().w, bounds().h};
     layer().setFrame(f);
     if (old.w != f.w || old.h != f.h)
@@ -219,6 +225,7 @@ void View::insertSubviewAtIndex(const Ref<View>& view, size_t index)
     didAddSubview(view.get());
     view->didMoveToSuperview();
     view->moveToWindow(oldWindow, newWindow, true);
+    didCompleteAddingSubview(view.get());
 }
 
 void View::insertSubviewAbove(const Ref<View>& view, const View* sibling)

@@ -56,7 +56,14 @@ public:
     const Ref<Layer>& layerRef();
 
     pg::Rect frame() const;
+    // With a frame filter set, the filter takes the frame instead.
     void setFrame(const pg::Rect& f);
+    // A function that takes every frame given to this view in place of
+    // setFrame (for a view that others may place but not size); null, the
+    // default: frames are set.
+    using FrameFilter = void (*)(View& view, const pg::Rect& frame);
+    void setFrameFilter(FrameFilter filter) { m_frameFilter = filter; }
+    FrameFilter frameFilter() const { return m_frameFilter; }
     pg::Rect bounds() const;
     void setBounds(const pg::Rect& b);
     pg::Point center() const;
@@ -105,6 +112,10 @@ public:
     virtual void willMoveToWindow(Window* newWindow) { (void)newWindow; }
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(View* subview) { (void)subview; }
+    // Last of an insertion, after the subview and its subtree were told of
+    // their new superview and window: from here a view may move the subview
+    // on (didAddSubview runs while the insertion is still half done).
+    virtual void didCompleteAddingSubview(View* subview) { (void)subview; }
     virtual void willRemoveSubview(View* subview) { (void)subview; }
 
     // From this view's coordinates to another's (null: its window's).
@@ -217,6 +228,7 @@ private:
     View* m_superview = nullptr;
     std::vector<Ref<View>> m_subviews;
     int m_tag = 0;
+    FrameFilter m_frameFilter = nullptr;
     unsigned m_autoresizingMask = 0;
     bool m_autoresizesSubviews = true;
     bool m_opaque = true;

@@ -6,7 +6,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/custody/DownloadCustodian.h"
 #include "apps/shell/neighbours/RVRepository.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/storage-client/model/RVRemoteRepository.h"
 #include "apps/storage-client/model/RVStorageService.h"
@@ -162,7 +162,7 @@ struct AppRunCustody::Impl
     // The servers of the stand-in accounts and their sign-ins (kept in
     // memory only), for as long as the script runs.
     std::vector<pf::Ref<RVServer>> standInServers;
-    std::vector<std::unique_ptr<RegistrationManager>> standInSignIns;
+    std::vector<pf::Ref<RegistrationManager>> standInSignIns;
 
     ~Impl()
     {
@@ -226,7 +226,7 @@ struct AppRunCustody::Impl
         std::string why;
         if (!readRemoteAccountFile(accountFile, file, &why))
             line.error(accountFile.substr(home.size() + 1) + ": " + why);
-        auto signIn = std::make_unique<RegistrationManager>();
+        auto signIn = pf::make<RegistrationManager>(RegistrationManager::Storage::MemoryOnly);
         signIn->signInWithUserLogin(file.login, file.password);
         auto server = pf::make<RVServer>(RVUtf16(host), RVUtf16(url.substr(0, sep)));
         server->setCredentialsManager(signIn.get());
@@ -266,7 +266,7 @@ struct AppRunCustody::Impl
         RepositoriesManager::sharedRepositoriesManager().addRepository(
             std::make_unique<RVRemoteRepository>(server, service, account));
         standInServers.push_back(server);
-        standInSignIns.push_back(std::move(signIn));
+        standInSignIns.push_back(signIn);
         say("remote: " + name + " is the account of " + file.service + " at " + url);
     }
 

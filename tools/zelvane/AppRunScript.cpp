@@ -14,7 +14,7 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/RVServer.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controllers/PfSystemSound.h"
@@ -29,12 +29,15 @@
 #include "platform/store/PfUserDefaults.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfResponder.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunAccounts.h"
 #include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunNavigation.h"
+#include "tools/zelvane/AppRunPreviews.h"
 #include "tools/zelvane/AppRunViewers.h"
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/shell/viewers/WebBasedPreviewController.h"
@@ -109,7 +112,11 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
+    std::unique_ptr<AppRunAccounts> accounts;
+    std::unique_ptr<AppRunPreviews> previews;
     bool endRequested = false;
+    // A preview handler ended the process as a crash would.
+    bool crashRequested = false;
     int endStatus = 0;
     bool tablet = false;
 
@@ -147,6 +154,8 @@ struct AppRunScript::Impl : ScriptLine
         navigation->processEnded();
         copy->processEnded();
         browser->processEnded();
+        accounts->processEnded();
+        previews->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -161,6 +170,11 @@ struct AppRunScript::Impl : ScriptLine
         // next line, so that every run prints the same log.
         if (running())
             AppRunSheet::settle();
+        if (crashRequested)
+        {
+            crashRequested = endRequested = false;
+            end("crashed");
+        }
         if (endRequested)
         {
             endRequested = false;
@@ -283,7 +297,11 @@ struct AppRunScript::Impl : ScriptLine
             needRunning("status-bar");
             const int height = integer("height", 0, 100);
             pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
-            nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared());
+            // The will-change notification names the new frame.
+            pf::Value::Dictionary next;
+            next[pf::ApplicationStatusBarFrameUserInfoKey] =
+                pf::valueWithRect(pg::Rect{0, 0, pf::Screen::main().bounds().w, double(height)});
+            nc.post(pf::ApplicationWillChangeStatusBarFrameNotification, &pf::Application::shared(), next);
             ZelvaneAppDelegate::setStatusBarHeight(height);
             say("status bar: height " + std::to_string(height));
             nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());
@@ -554,7 +572,8 @@ struct AppRunScript::Impl : ScriptLine
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
-                 !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()))
+                 !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
+                 !accounts->command(cmd, *this, running()) && !previews->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -615,6 +634,9 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->previews = std::make_unique<AppRunPreviews>([impl](const std::string& line) { impl->say(line); },
+                                                        [impl] { impl->crashRequested = true; });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {

@@ -9,15 +9,27 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
+#include "apps/spreadsheet/format/NumberFormat.h"
+#include "apps/spreadsheet/panels/AlignmentComponent.h"
 #include "apps/spreadsheet/panels/WorksheetSelectDlg.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatController.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatPickerView.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatSelCancelView.h"
+#include "apps/spreadsheet/panels/numformat/NumberFormatSelController.h"
+#include "platform/controls/PfSwitch.h"
 #include "apps/spreadsheet/panels/functions/FunctionDetailCell.h"
 #include "apps/spreadsheet/panels/functions/FunctionDetailViewController.h"
 #include "apps/spreadsheet/panels/functions/FunctionsCategoriesListController.h"
 #include "apps/spreadsheet/panels/functions/FunctionsData.h"
 #include "apps/spreadsheet/panels/functions/FunctionsListController.h"
 #include "platform/controls/PfTextView.h"
+#include "apps/spreadsheet/gui/sheet/FormulaBar.h"
 #include "apps/spreadsheet/screen/ProgressObject.h"
 #include "apps/spreadsheet/screen/TabulorViewController.h"
+#include "apps/spreadsheet/screen/rOza_TabulorToolboxModel.h"
+#include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "apps/kit/dialogs/AlignmentDragComponent.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -29,6 +41,7 @@
 #include "platform/controls/PfMenuController.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/SheetCellText.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -130,6 +143,224 @@ void AppRunSheet::sayFunctionBrowser(TabulorViewController& screen)
     m_say("functions: categories [" + text + "]");
 }
 
+pf::View* AppRunSheet::shownToolboxPage(TabulorViewController& screen)
+{
+    Toolbar* toolbar = screen.toolbar();
+    ToolboxMainView* toolbox = toolbar ? toolbar->toolboxView().get() : nullptr;
+    // The toolbox shown, or one of its pages' full-size items over it.
+    const int state = toolbar ? toolbar->toolbarState() : 0;
+    return toolbox && (state == 4 || state == 7) ? toolbox->currentContentView() : nullptr;
+}
+
+namespace {
+
+std::string hexColour(const std::optional<pf::Color>& c)
+{
+    if (!c)
+        return "none";
+    const uint32_t rgb = rOza_TabulorToolboxModel::engineFromColor(*c);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    return text;
+}
+
+} // namespace
+
+bool AppRunSheet::toolboxCommand(int what, ScriptLine& line, bool running)
+{
+    TabulorViewController& s = sheetScreen(line, running);
+    auto* phone = dynamic_cast<rOza_TabulorViewController*>(&s);
+    Toolbar* toolbar = s.toolbar();
+    if (what == 37)
+    {
+        // frame grid|toolbar: where the part is in the screen's view.
+        const int part = line.choice("part", {"grid", "toolbar"});
+        pf::View* v = part == 0 ? static_cast<pf::View*>(s.gridView()) : toolbar;
+        if (!v)
+            line.error("the screen has no such part");
+        const pg::Rect f = v->frame();
+        m_say(std::string("frame ") + (part == 0 ? "grid " : "toolbar ") + scriptNumber(f.x) + " " + scriptNumber(f.y) +
+              " " + scriptNumber(f.w) + " " + scriptNumber(f.h) + (v->isHidden() ? " hidden" : ""));
+        return true;
+    }
+    if (what == 38)
+    {
+        // The keyboard comes with the formula bar's editing and goes when
+        // it ends (the screen takes the keys back).
+        FormulaBar* bar = s.formulaBar();
+        if (!bar)
+            line.error("the screen has no formula bar");
+        if (line.choice("keyboard", {"show", "hide"}) == 0)
+            bar->becomeFirstResponder();
+        else
+        {
+            bar->resignFirstResponder();
+            s.becomeFirstResponder();
+        }
+        settle();
+        m_say(std::string("keyboard: ") + (pf::Keyboard::shared().isVisible() ? "shown" : "hidden"));
+        return true;
+    }
+    if (!phone || !toolbar)
+        line.error("the toolbox is the phone screen's");
+    rOza_TabulorToolboxModel& model = *phone->toolboxModel();
+    if (what == 33)
+    {
+        // The Format command's toolbox, or its closing as the toolbar's
+        // Done does (pending edits applied first).
+        if (line.choice("toolbox", {"open", "close"}) == 0)
+            phone->showToolbox();
+        else
+            phone->applyChangesAndHideMenus();
+        settle();
+        m_say("toolbox: state " + std::to_string(toolbar->toolbarState()) + ", title \"" +
+              zvplatform::utf::Utf16ToUtf8(s.navigationItem().title()) + "\"" +
+              (s.navigationItem().hidesBackButton() ? ", back hidden" : ""));
+        return true;
+    }
+    ToolboxMainView* toolbox = toolbar->toolboxView().get();
+    if (!toolbox || (toolbar->toolbarState() != 4 && toolbar->toolbarState() != 7))
+        line.error("no toolbox is shown");
+    if (what == 34)
+    {
+        const int page = line.choice("page", {"font", "align", "border", "cell"});
+        toolbox->setSelectedIndex(page);
+        settle();
+        auto* item = dynamic_cast<ToolboxItemProtocol*>(toolbox->currentContentView());
+        m_say("toolbox: page " + (item ? zvplatform::utf::Utf16ToUtf8(item->title()) : std::string("?")));
+        if (page == 1)
+            m_say("alignment " + std::to_string(model.horizontalAlignment()) + " " +
+                  std::to_string(model.verticalAlignment()) + (model.textWrapped() ? " wrap" : " nowrap"));
+        if (page == 3)
+            m_say("cell: fill " + hexColour(model.cellColor()) + " format \"" +
+                  zvplatform::utf::Utf16ToUtf8(model.numberFormat()) + "\"");
+        return true;
+    }
+    if (what == 39)
+    {
+        // The cell page's fill: its segment opening the full-size colour
+        // grid, a cell of the open grid (column, row), or No Fill.
+        auto* page = dynamic_cast<ToolboxCellPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the cell page is not shown");
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        const std::string how = line.next("open, none or a column");
+        if (how == "open")
+            page->setCellColorPressed();
+        else if (how == "none")
+            page->setCellTransparentColor();
+        else
+        {
+            pf::Ref<ToolboxColorPicker> grid = page->colorPicker();
+            if (!grid)
+                line.error("no colour grid is open");
+            char* end = nullptr;
+            const long col = std::strtol(how.c_str(), &end, 10);
+            const int row = line.integer("row", 0, int(grid->verticalItemsCount()) - 1);
+            if (how.empty() || *end || col < 0 || col >= long(grid->horizontalItemsCount()))
+                line.error("'" + how + "': not a column of the grid");
+            const _Point2D item{uint32_t(col), uint32_t(row)};
+            // As a finger on the cell's middle picks it.
+            grid->moveSelectionToPoint(grid->cellCenter(item));
+        }
+        settle();
+        // With a full-size item the navigation item takes its title and
+        // hides the back button (the bar turns black).
+        pf::NavigationItem& nav = s.navigationItem();
+        m_say("cell: fill " + hexColour(model.cellColor()) + (page->colorPicker() ? " grid open" : "") + ", title \"" +
+              zvplatform::utf::Utf16ToUtf8(nav.title()) + "\"" + (nav.hidesBackButton() ? ", back hidden" : ""));
+        return true;
+    }
+    if (what == 35)
+    {
+        // A border of the selection through the border page: position 0
+        // left, 1 right, 2 top, 3 bottom, 4 inside; the line style; the
+        // colour RRGGBB. Then the selection's borders as the page reads them.
+        auto* page = dynamic_cast<ToolboxBorderPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the border page is not shown");
+        if (!line.more())
+            goto sayBorders;
+        const int position = line.integer("position", 0, 4);
+        const int style = line.integer("style", -1, 13);
+        const std::string colour = line.next("colour RRGGBB");
+        char* end = nullptr;
+        const unsigned long rgb = std::strtoul(colour.c_str(), &end, 16);
+        if (colour.size() != 6 || *end)
+            line.error("'" + colour + "': give the colour as RRGGBB");
+        const pf::Color c{float(((rgb >> 16) & 0xFF) / 255.0), float(((rgb >> 8) & 0xFF) / 255.0),
+                          float((rgb & 0xFF) / 255.0), 1};
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        page->setBorders(BorderMap{{position, pf::make<BorderProperty>(style, c)}});
+        settle();
+    }
+sayBorders:
+    if (what == 36)
+    {
+        // The font page's name and size (twentieths of a point), as its font
+        // picker sets them.
+        auto* page = dynamic_cast<ToolboxFontPage*>(shownToolboxPage(s));
+        if (!page)
+            line.error("the font page is not shown");
+        const std::u16string name = line.text();
+        const int size = line.integer("size in twentieths of a point", 1, 8191);
+        pf::Ref<pf::Object> keep = page->shared_from_this();
+        page->setFontNameWithFontSize(name, uint32_t(size));
+        settle();
+        m_say("font " + zvplatform::utf::Utf16ToUtf8(model.fontName()) + " " + std::to_string(model.fontSize()));
+        return true;
+    }
+    std::optional<BorderMap> borders = model.borderProperties();
+    std::string text;
+    if (borders)
+        for (const auto& [position, p] : *borders)
+            text += (text.empty() ? "" : ", ") + std::to_string(position) + " " + std::to_string(p->style()) + " " +
+                    hexColour(p->color());
+    m_say("borders " + rangeName(s.controller()->Model()->GetSelectedRange()) + " [" + text + "]");
+    return true;
+}
+
+void AppRunSheet::sayNumberFormatChooser(TabulorViewController& screen)
+{
+    NumberFormatController* chooser = screen.numFormatController();
+    if (!chooser)
+    {
+        m_say("numfmt: closed");
+        return;
+    }
+    auto u8 = [](const std::u16string& t) { return zvplatform::utf::Utf16ToUtf8(t); };
+    const std::shared_ptr<NumberFormat>& format = chooser->curNumberFormat();
+    const std::string code = " code \"" + u8(format->ComposeFormatString()) + "\"";
+    NumberFormatSelController* params = chooser->selController().get();
+    std::string text;
+    if (params && chooser->innerNavigationController().topViewController() == params)
+    {
+        const std::shared_ptr<NumberFormat>& edited = params->numberFormat();
+        for (int i = 0; i < edited->paramCount(); ++i)
+        {
+            std::string value;
+            if (edited->IsIndexedParameter(i))
+            {
+                const std::vector<std::u16string>& names = edited->GetParamValuesNames(i);
+                const int index = edited->GetValueIndexForParam(i);
+                value = "\"" + (index >= 0 && index < int(names.size()) ? u8(names[size_t(index)]) : "") + "\"";
+            }
+            else
+                value = edited->GetValueForParam(i).toBool() ? "on" : "off";
+            text += (text.empty() ? "" : ", ") + u8(edited->GetParamName(i)) + "=" + value;
+        }
+        std::string wheel;
+        if (params->selectionPicker() && params->selectionPicker()->hasAction())
+            wheel = " wheel " + std::to_string(params->editedRow()) + " at " +
+                    std::to_string(params->selectionPicker()->selectedRow());
+        m_say("numfmt: \"" + u8(params->title()) + "\" [" + text + "]" + wheel + code);
+        return;
+    }
+    for (int i = 0; i < NumberFormat::kTypeCount; ++i)
+        text += (text.empty() ? "" : ", ") + u8(NumberFormat::GetFormatName(i));
+    m_say("numfmt: types [" + text + "] checked=" + std::to_string(chooser->checkedRow()) + code);
+}
+
 bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running)
 {
     if (cmd == "menu")
@@ -175,7 +406,124 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
                                                    "done", "where", "autosave-tick", "back", "find", "find-next",
                                                    "find-prev", "hold", "release", "export", "swatch", "sheets",
                                                    "pick", "type-name", "drag-row", "delete-row", "dialog",
-                                                   "panel", "format", "align"});
+                                                   "panel", "format", "align", "wheel", "toggle", "place",
+                                                   "wrap", "chooser", "toolbox", "page", "border", "font",
+                                                   "frame", "keyboard", "fill"});
+    if (what >= 33 && what <= 39)
+    {
+        if (toolboxCommand(what, line, running))
+            return true;
+    }
+    if (what == 30 || what == 31)
+    {
+        // The alignment panel shown: the sample text dropped at a position
+        // (horizontal left|centre|right|general, vertical top|centre|bottom),
+        // or the wrap switch turned; the panel applies its values as after
+        // a finger's drag or tap.
+        TabulorViewController& s = sheetScreen(line, running);
+        if (ToolboxAlignmentPage* page = dynamic_cast<ToolboxAlignmentPage*>(shownToolboxPage(s)))
+        {
+            // The toolbox's alignment page: the same on its drag control
+            // (horizontal left|centre|right, vertical top|centre|bottom) and
+            // its wrap switch.
+            pf::Ref<pf::Object> keep = page->shared_from_this();
+            if (what == 30)
+            {
+                const int h = line.choice("horizontal position", {"left", "centre", "right"});
+                const int v = line.choice("vertical position", {"top", "centre", "bottom"});
+                page->dragComponent().setHorizontalAlignmentVerticalAlignment(h, v);
+                page->changeAlignment();
+            }
+            else
+            {
+                page->wrapControl().setOn(line.choice("wrap", {"off", "on"}) == 1);
+                page->wrapControl().sendActionsForControlEvents(pf::ControlEventValueChanged);
+            }
+            settle();
+            return true;
+        }
+        AlignmentComponent* panel = s.alignmentComponent();
+        if (!panel)
+            line.error("no alignment panel is shown");
+        if (what == 30)
+        {
+            const int h = line.choice("horizontal position", {"left", "centre", "right", "general"});
+            const int v = line.choice("vertical position", {"top", "centre", "bottom"});
+            panel->setHorizontalAlignmentVerticalAlignment(h, v);
+            panel->changeAlignment();
+        }
+        else
+        {
+            panel->wrapSwitch().setOn(line.choice("wrap", {"off", "on"}) == 1);
+            panel->wrapSwitch().sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+        }
+        settle();
+        return true;
+    }
+    if (what == 32 || ((what == 20 || what == 24 || what == 28 || what == 29) &&
+                       sheetScreen(line, running).numFormatController()))
+    {
+        // The number-format chooser shown: on its list a tap on a type's row
+        // (with "info", the row's detail button, opening its parameters); on
+        // a type's parameters a tap on a row (a list parameter's wheel
+        // opens; with a wheel open the tap closes it), the wheel turned to a
+        // row, the switch of an on/off row turned; its buttons. Each prints
+        // the level shown.
+        TabulorViewController& s = sheetScreen(line, running);
+        NumberFormatController* chooser = s.numFormatController();
+        if (!chooser && what != 32)
+            line.error("no number-format chooser is shown");
+        pf::Ref<pf::Object> keep = chooser ? chooser->shared_from_this() : nullptr;
+        NumberFormatSelController* params = chooser ? chooser->selController().get() : nullptr;
+        const bool onParams = params && chooser->innerNavigationController().topViewController() == params;
+        if (what == 20)
+        {
+            const int row = line.integer("row", 0, 10000);
+            const bool info = line.accept("info");
+            if (!onParams)
+                info ? chooser->OnCellAccessory(row) : chooser->SelectRow(row);
+            else if (row < params->numberFormat()->paramCount())
+                params->tableViewDidSelectRowAtIndexPath(params->mainTableView(),
+                                                         pf::IndexPath::indexPathForRowInSection(row, 0));
+            else
+                line.error("the parameters have no row " + std::to_string(row));
+        }
+        else if (what == 24)
+        {
+            const int how = line.choice("chooser button", {"cancel", "done", "back"});
+            if (how == 0)
+            {
+                if (onParams)
+                    line.error("the parameters have no Cancel button");
+                chooser->OnCancel();
+            }
+            else if (how == 1)
+                onParams ? params->OnSelect() : chooser->OnSelect();
+            else if (onParams)
+                chooser->innerNavigationController().popViewControllerAnimated(true);
+        }
+        else if (what == 28)
+        {
+            NumberFormatPickerView* wheel = onParams ? params->selectionPicker().get() : nullptr;
+            if (!wheel || !wheel->hasAction())
+                line.error("no wheel is shown");
+            const int row = line.integer("wheel row", 0, int(wheel->itemsArray().size()) - 1);
+            wheel->selectRow(row, true);
+            wheel->pickerViewDidSelectRowInComponent(wheel->picker(), row, 0);
+        }
+        else if (what == 29)
+        {
+            const int row = line.integer("row", 0, 10000);
+            pf::Switch* control = onParams ? params->switchOf(row) : nullptr;
+            if (!control)
+                line.error("row " + std::to_string(row) + " has no switch");
+            control->setOn(!control->isOn());
+            control->sendActionsForControlEvents(pf::ControlEventValueChanged);
+        }
+        settle();
+        sayNumberFormatChooser(s);
+        return true;
+    }
     if (what == 26 || what == 27)
     {
         // A cell's number format code, or its alignment and wrap, as the
@@ -228,6 +576,8 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
         m_say(std::string("sheet: panel ") + names[which]);
         if (which == 4)
             sayFunctionBrowser(s);
+        if (which == 2)
+            sayNumberFormatChooser(s);
         return true;
     }
     if ((what == 20 || what == 24) && sheetScreen(line, running).functionsCategoriesListController())

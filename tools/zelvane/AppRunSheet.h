@@ -3,6 +3,9 @@
 #include <string>
 
 class TabulorViewController;
+namespace pf {
+class View;
+}
 
 namespace zelvane {
 
@@ -43,6 +46,23 @@ struct ScriptLine;
 //   sheet type-name "TEXT"  confirms the typed worksheet name
 //   sheet drag-row F T      moves the dialog's row F to T
 //   sheet delete-row R      deletes the dialog's row R
+//   sheet place H V         the alignment panel's sample dropped at H
+//                           left|centre|right|general, V top|centre|bottom
+//   sheet wrap on|off       the alignment panel's wrap switch
+//   sheet chooser           prints the number-format chooser's level
+//   sheet pick ROW [info], sheet wheel ROW, sheet toggle ROW, sheet dialog
+//   cancel|done|back        the number-format chooser's rows, wheel,
+//                           switches and buttons (each printing its level)
+//   sheet toolbox open|close   the phone's toolbox (command 2) or its closing
+//   sheet page font|align|border|cell   the toolbox page shown
+//   sheet border POS STYLE RRGGBB   a border of the selection through the
+//                           border page (0 left, 1 right, 2 top, 3 bottom,
+//                           4 inside), printing borders RANGE [POS STYLE
+//                           RRGGBB...]
+//   sheet font "NAME" SIZE  the font page's name and size (twentieths)
+//   sheet frame grid|toolbar   prints frame PART X Y W H [hidden]
+//   sheet keyboard show|hide   the formula bar's editing with its keyboard
+//   sheet place, sheet wrap on the toolbox's alignment page too
 //   sheet export PATH UTI   exports the workbook in the type to the path
 //                           (inside the application root)
 //   command ID              fires a command of the screen's table (2-9,
@@ -70,6 +90,12 @@ public:
 private:
     // Prints the level of the insert-function browser on screen.
     void sayFunctionBrowser(::TabulorViewController& screen);
+    // The phone toolbox's commands (toolbox, page, border, font, frame).
+    bool toolboxCommand(int what, ScriptLine& line, bool running);
+    // The toolbox page shown (null when no toolbox is shown).
+    static pf::View* shownToolboxPage(::TabulorViewController& screen);
+    // Prints the level of the number-format chooser on screen.
+    void sayNumberFormatChooser(::TabulorViewController& screen);
 
     std::function<void(const std::string&)> m_say;
 };

@@ -142,7 +142,11 @@ std::string rowPropertiesText(const SC_TableProperties& t)
 // A line per table row starting at the offset, outermost first: its
 // nesting level, its offsets and the number of its own cells (not those of
 // tables nested in them); with properties an indented "tap" line after it.
-void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::string& out, bool properties)
+// cellCursor: the first cell of the story's list not ending before the last
+// offset asked (offsets are asked in increasing order, so the listing walks
+// the cell list once, not once a row).
+void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::string& out, bool properties,
+              SC_BaseRunList::iterator& cellCursor)
 {
     SC_Story& story = document.GetStory(storyKind);
     std::vector<ORX::Smart_ptr<SC_TableRow>> rows;
@@ -155,8 +159,11 @@ void listRows(Scribent_DOM& document, Story_t storyKind, uint32_t start, std::st
             continue;
         uint32_t cells = 0;
         SC_TableCellList& list = story.TableCellList();
-        for (SC_BaseRunList::iterator it = list.GetRunIterNearTextOffset(row.Anchor());
-             it != list.end() && (*it)->Anchor() < row.EndPos(); ++it)
+        // The first cell ending after the row's start, as a search from the
+        // list's start would find it.
+        while (cellCursor != list.end() && (*cellCursor)->EndPos() <= row.Anchor())
+            ++cellCursor;
+        for (SC_BaseRunList::iterator it = cellCursor; it != list.end() && (*it)->Anchor() < row.EndPos(); ++it)
         {
             if ((*it)->Anchor() < row.Anchor())
                 continue;
@@ -183,6 +190,7 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNa
     std::string out;
     SC_Story& story = document.GetStory(storyKind);
     SC_ParagraphList& paragraphs = story.ParagraphList();
+    SC_BaseRunList::iterator cellCursor = story.TableCellList().begin();
     uint32_t index = 0;
     char line[256];
     for (SC_ParagraphList::iterator it = paragraphs.begin(); it != paragraphs.end(); ++it, ++index)
@@ -193,7 +201,7 @@ std::string listDocument(Scribent_DOM& document, Story_t storyKind, bool styleNa
         SC_RunResolver::ResolvePara(document, storyKind, SC_CursorRange(start, start), p);
         if (!p)
             continue;
-        listRows(document, storyKind, start, out, tableProperties);
+        listRows(document, storyKind, start, out, tableProperties, cellCursor);
         std::snprintf(line, sizeof line,
                       "P %u %u %u style=%u just=%u ind=%d,%d,%d sp=%u,%u line=%u:%u list=%u:%u table=%u ", index,
                       start, length, p->GetBaseStyleIndex(), p->GetJustification(), p->GetLeadingIndent(),

@@ -1,5 +1,6 @@
 // zelvane doc-view FILE OUT.png [--password P] [--size WxH] [--zoom Z]
-// [--caret POS] [--select A B] [--scroll DY] [--pages] [--text]: binds FILE, opened as the word processor
+// [--caret POS] [--select A B] [--scroll DY] [--pages] [--text]
+// [--script S [--out DIR] [--save DOC]]: binds FILE, opened as the word processor
 // opens it, to a rich-text view of W x H points (320 x 416 by default),
 // places the caret or the selection with its markers as the controller
 // would, scrolls the text up by DY points (down for a negative DY) as a
@@ -9,8 +10,19 @@
 // 'line Y "TEXT"' (Y its baseline, the pieces in order left to right).
 // With --pages the page preview is drawn instead, over the
 // view's document adapter, and "pages N" is printed with one line per
-// page, 'page I FIRST "TEXT"' (its first character and first line). A file it cannot
+// page, 'page I FIRST "TEXT"' (its first character and its first line of
+// text). With --script the view is first responder in a window of its
+// size on the virtual clock and runs the script's input commands (tap X Y
+// or tap at POS, drag, touch, key, type, mark, unmark, replace A B "TEXT"
+// (the keyboard's autocorrection), keyboard dismiss, tick, menu item N, snapshot NAME into
+// --out DIR), printing each edit request ('edit POS LEN "TEXT"'), and after
+// each line what changed: "selection A B", "menu" with the items shown,
+// "magnifier on|off"; --save then writes the edited document (by its
+// extension, as wp-doc --save does). A file it cannot
 // read, a bad size, zoom or position: one line, exit 2.
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
@@ -28,14 +40,24 @@
 #include "foundation/engine/SaveBeside.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/VerbPassword.h"
 #include "tools/zelvane/WpDocOpen.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +67,8 @@ namespace doc_view_verb {
 
 using namespace ORX::SC_App;
 
-const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] [--scroll DY] [--pages] [--text]";
+const char kUsage[] = "FILE OUT.png [--password P] [--size WxH] [--zoom Z] [--caret POS] [--select A B] "
+                      "[--scroll DY] [--pages] [--text] [--script S [--out DIR] [--save DOC]]";
 
 // The screen around the view: its lock and controller.
 class ViewScreen : public RichTextViewController, public ScribentControllerContainer
@@ -56,11 +79,295 @@ public:
     ScribentWordView* wordView() override { return view.get(); }
     void registerUndoOperation() override {}
     void resetUndoOperationStack() override {}
+    // The screen's edit, as the word-processor screen performs it: the
+    // range (the selection for kNotFound) replaced by the text, an empty
+    // text deleting backwards, a line feed starting a paragraph.
+    void changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text) override;
+    bool isKeyboardShown() override { return pf::Keyboard::shared().isVisible(); }
 
     pf::RecursiveLock lock;
     ScribentController wp;
     pf::Ref<RichTextView> view;
+    // Where the script's lines go (null: nowhere).
+    std::string* log = nullptr;
 };
+
+void ViewScreen::changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text)
+{
+    ScribentWorkLock held(lock);
+    if (location != EditRequest::kNotFound)
+    {
+        wp.SetSelectedRange(ORX::SCEngine::SC_CursorRange(location, location + length));
+        view->updateUIState();
+    }
+    if (log)
+    {
+        const ORX::SCEngine::SC_CursorRange s = view->SelectedRange();
+        *log += "edit " + std::to_string(s.Lower()) + " " + std::to_string(s.Length()) + " " +
+                zelvane::scriptQuoted(text) + "\n";
+    }
+    if (text.empty())
+        wp.Backspace();
+    else if (text == u"\n")
+        wp.InsertParagraph();
+    else
+        wp.ReplaceOrInsertText(text, view->GetSelectionForReplacement());
+    view->updateCursor();
+    view->setNeedsDisplayToCursor();
+}
+
+// The menu's commands of the screen, standing in for its clipboard and
+// selection commands: each says it fired; select and select all also
+// select (the word at the caret, the whole text).
+void registerMenuCommands(ViewScreen& screen, const pf::Ref<pf::Object>& owner)
+{
+    const pf::Ref<CommandList> list = CommandList::sharedCommandList();
+    const std::pair<uint32_t, const char*> names[] = {{41, "cut"}, {42, "copy"}, {43, "paste"}, {46, "select"},
+                                                       {47, "selectAll"}};
+    for (const auto& n : names)
+    {
+        const pf::Ref<CommandController> command = pf::make<CommandController>(CommandController::kTypePlain);
+        command->setDelegate(owner);
+        const uint32_t id = n.first;
+        const std::string name = n.second;
+        ViewScreen* at = &screen;
+        command->setSelector([at, id, name](pf::Object&, pf::Object*, pf::Object*) {
+            if (at->log)
+                *at->log += "command " + name + "\n";
+            ScribentWorkLock held(at->lock);
+            ORX::SCEngine::Scribent_DOM* dom = at->view->document() ? at->view->document()->GetDom() : nullptr;
+            if (!dom)
+                return;
+            ORX::SCEngine::SC_DocumentText& text = dom->MainTextStory().GetDocText();
+            if (id == 46)
+                at->view->setSelectedRange(text.WordFromCharPosForFormatting(at->view->SelectedRange().Second()));
+            else if (id == 47 && text.GetNumChars() > 1)
+                at->view->setSelectedRange(ORX::SCEngine::SC_CursorRange(0, text.GetNumChars() - 1));
+            else
+                return;
+            at->view->updateCursor();
+            at->view->showClipboardUIIfNeeded();
+        });
+        list->addCommandWithCommandId(command, id);
+    }
+}
+
+// Runs the input commands of a script on the bound view, appending what
+// they print to out; false after printing why a line cannot run.
+bool runViewScript(ViewScreen& screen, const std::string& script, const std::string& outFolder, std::string& out,
+                   pf::VirtualClock& clock)
+{
+    zelvane::UiScriptOptions options;
+    screen.log = &out;
+    RichTextView& view = *screen.view;
+    std::string selection, menu, magnifier;
+    auto report = [&] {
+        std::string now;
+        {
+            ScribentWorkLock held(screen.lock);
+            const ORX::SCEngine::SC_CursorRange s = view.SelectedRange();
+            now = "selection " + std::to_string(s.First()) + " " + std::to_string(s.Second());
+        }
+        if (now != selection)
+            out += now + "\n";
+        selection = now;
+        pf::MenuController& m = pf::MenuController::shared();
+        std::string items = "menu";
+        if (m.isMenuVisible())
+            for (const std::u16string& t : m.visibleTitles())
+                items += " " + zelvane::scriptQuoted(t);
+        if (items != menu)
+            out += items + "\n";
+        menu = items;
+        const std::string mag = std::string("magnifier ") + (view.magnificationIsOn() ? "on" : "off");
+        if (mag != magnifier)
+            out += mag + "\n";
+        magnifier = mag;
+    };
+    report();
+    std::istringstream lines(script);
+    int number = 0;
+    size_t events = 0;
+    for (std::string text; std::getline(lines, text);)
+    {
+        ++number;
+        const size_t first = text.find_first_not_of(" \t\r");
+        if (first == std::string::npos || text[first] == '#')
+            continue;
+        try
+        {
+            zelvane::ScriptLine line;
+            line.words = zelvane::splitScriptWords(text, number);
+            line.line = number;
+            line.options = &options;
+            const std::string cmd = line.next("command");
+            if (++events > options.maxEvents)
+                line.error("too many commands");
+            if (cmd == "tap")
+            {
+                pg::Point p;
+                if (line.accept("at"))
+                {
+                    // Inside the character at the position: between its
+                    // caret place and the next one's on the same line,
+                    // half a line down.
+                    const int pos = line.integer("position", 0, 2000000000);
+                    ScribentWorkLock held(screen.lock);
+                    ORX::RTEngine::ZV_RichTextViewSCAdapter* facade = view.ViewAdapter();
+                    ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> a, b;
+                    if (!facade || !facade->DocPosToXyPos_MainText(pos, a))
+                        line.error("position " + std::to_string(pos) + " is not on the screen");
+                    unsigned height = 0, ascent = 0;
+                    facade->GetTextMetricsAtChar_MainText(pos, height, ascent);
+                    double x = a.x + 2;
+                    if (facade->DocPosToXyPos_MainText(pos + 1, b) && b.y == a.y)
+                        x = (a.x + b.x) / 2.0;
+                    p = pg::Point{x, a.y + height / 2.0};
+                }
+                else
+                    p = line.point();
+                int count = 1;
+                if (line.accept("count"))
+                    count = line.integer("count", 1, 10);
+                pf::Driver::tap(p, count);
+            }
+            else if (cmd == "drag")
+            {
+                const pg::Point a = line.point(), b = line.point();
+                int steps = 10;
+                double time = 0;
+                while (line.more())
+                {
+                    if (line.accept("steps"))
+                        steps = line.integer("steps", 1, 1000);
+                    else if (line.accept("time"))
+                        time = line.seconds("time");
+                    else
+                        line.error("unknown drag option '" + line.next("option") + "'");
+                }
+                pf::Driver::drag(a, b, steps, time);
+            }
+            else if (cmd == "touch")
+            {
+                const int phase = line.choice("touch phase", {"down", "move", "up", "cancel"});
+                const int f = line.integer("finger", 0, 9);
+                const pg::Point p = line.point();
+                const bool down = pf::Application::shared().isFingerDown(f);
+                if (phase == 0 ? down : !down)
+                    line.error(phase == 0 ? "finger " + std::to_string(f) + " is already down"
+                                          : "finger " + std::to_string(f) + " is not down");
+                if (phase == 0)
+                    pf::Driver::touchDown(f, p);
+                else if (phase == 1)
+                    pf::Driver::touchMove(f, p);
+                else if (phase == 2)
+                    pf::Driver::touchUp(f, p);
+                else
+                    pf::Driver::touchCancel(f, p);
+            }
+            else if (cmd == "key")
+            {
+                const std::string name = line.next("key name");
+                unsigned modifiers = 0;
+                while (line.more())
+                {
+                    if (line.accept("ctrl"))
+                        modifiers |= pf::KeyModifierControl;
+                    else if (line.accept("shift"))
+                        modifiers |= pf::KeyModifierShift;
+                    else
+                        line.error("unknown modifier '" + line.next("modifier") + "'");
+                }
+                pf::Driver::key(name, modifiers);
+            }
+            else if (cmd == "type")
+            {
+                const std::u16string t = line.text();
+                for (size_t i = 0; i < t.size();)
+                {
+                    const size_t n = t[i] >= 0xD800 && t[i] < 0xDC00 && i + 1 < t.size() ? 2 : 1;
+                    pf::Driver::text(t.substr(i, n));
+                    i += n;
+                }
+            }
+            else if (cmd == "mark")
+            {
+                const std::u16string t = line.text();
+                const int start = line.integer("start", 0, int(t.size()));
+                const int length = line.integer("length", 0, int(t.size()) - start);
+                pf::Driver::markedText(t, size_t(start), size_t(length));
+            }
+            else if (cmd == "unmark")
+                pf::Driver::unmarkText();
+            else if (cmd == "keyboard")
+            {
+                // The keyboard's own key that puts it away.
+                line.next("dismiss");
+                view.resignFirstResponder();
+                pf::Driver::runUntilIdle();
+            }
+            else if (cmd == "replace")
+            {
+                // The keyboard's replacement of a range (its autocorrection).
+                const int a = line.integer("start", 0, 2000000000);
+                const int b = line.integer("end", a, 2000000000);
+                const std::u16string t = line.text();
+                // The text system puts the caret back where it was, moved by
+                // what the replacement added before it.
+                uint32_t caret = 0;
+                {
+                    ScribentWorkLock held(screen.lock);
+                    caret = view.SelectedRange().Second();
+                }
+                view.replaceRange(ZVTextRange(a, b), t);
+                pf::Driver::runUntilIdle();
+                if (caret >= uint32_t(b))
+                    caret = uint32_t(int64_t(caret) + int64_t(t.size()) - (b - a));
+                view.setSelectedTextRange(pf::make<ZVTextRange>(int32_t(caret), int32_t(caret)));
+                pf::Driver::runUntilIdle();
+            }
+            else if (cmd == "tick")
+                clock.advance(line.seconds("seconds"));
+            else if (cmd == "menu")
+            {
+                line.next("item");
+                const int i = line.integer("item", 0, 1000);
+                pf::MenuController& m = pf::MenuController::shared();
+                if (!m.isMenuVisible() || size_t(i) >= m.visibleTitles().size())
+                    line.error("the menu shows no item " + std::to_string(i));
+                m.performItem(size_t(i));
+                pf::Driver::runUntilIdle();
+            }
+            else if (cmd == "snapshot")
+            {
+                const std::string name = line.name("snapshot name");
+                if (outFolder.empty())
+                    line.error("snapshot needs --out DIR");
+                for (char c : name)
+                    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                        line.error("snapshot names are letters, digits, '-' and '_'");
+                ORX::SaveFailure failure;
+                if (!pf::Driver::savePng(outFolder + "/" + name + ".png", 1, &failure))
+                    line.error("cannot write " + outFolder + "/" + name + ".png");
+                out += "snapshot " + name + "\n";
+            }
+            else
+                line.error("unknown command '" + cmd + "'");
+            if (line.more())
+                line.error("unexpected '" + line.next("word") + "'");
+        }
+        catch (const zelvane::UiScriptError& e)
+        {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            zelvane::fail("doc-view: script line " + std::to_string(e.line) + ": " + e.what());
+            screen.log = nullptr;
+            return false;
+        }
+        report();
+    }
+    screen.log = nullptr;
+    return true;
+}
 
 // Text between double quotes: " and \\ escaped.
 std::string quoted(const std::string& text)
@@ -83,32 +390,37 @@ bool number(const std::string& text, double low, double high, double& out)
 }
 
 // "pages N", then 'page I FIRST "TEXT"' per page of the preview: the first
-// character and the text of the page's first line, its paragraph mark or
-// line break dropped. The pages are laid out once more to see their lines.
+// character and the text of the page's first line that shows text (a line
+// holding only a picture is passed over, as a PDF's text shows none), its
+// paragraph mark or line break dropped. The pages are laid out once more to
+// see their lines.
 std::string pageListing(PageView& preview, ORX::RTEngine::SC_DomAdapter& adapter)
 {
     ORX::RTEngine::ZV_RichTextPaginator& paginator = preview.adapter()->documentView().paginator();
-    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::pair<int, int>> first;
-    paginator.setLineSink([&first](const ORX::RTEngine::ZV_RichTextLine& line,
-                                   const ORX::RTEngine::ZV_RichTextPage& page) {
-        first.emplace(&page, std::make_pair(line.GetAbsBegCharPos(), line.length()));
+    std::map<const ORX::RTEngine::ZV_RichTextPage*, std::string> first;
+    paginator.setLineSink([&first, &adapter](const ORX::RTEngine::ZV_RichTextLine& line,
+                                             const ORX::RTEngine::ZV_RichTextPage& page) {
+        if (first.count(&page) || line.GetAbsBegCharPos() < 0 || line.length() <= 0)
+            return;
+        std::vector<unsigned short> units(static_cast<size_t>(line.length()), 0);
+        adapter.CopyText(line.GetAbsBegCharPos(), units.data(), line.length());
+        while (!units.empty() && (units.back() == 0x2029 || units.back() == 0x2028 || units.back() == 13 ||
+                                  units.back() == 11))
+            units.pop_back();
+        // Object placeholders (pictures, fields) are control characters.
+        bool shows = false;
+        for (unsigned short u : units)
+            shows = shows || (u >= 0x20 && u != 0x2029 && u != 0x2028);
+        if (shows)
+            first.emplace(&page, ORX::ToUtf8(units.data(), units.size()));
     });
     preview.adapter()->Update_ReformatAll();
     paginator.setLineSink(ORX::RTEngine::ZV_RichTextPaginator::LineSink());
     std::string out = "pages " + std::to_string(paginator.page_count()) + "\n";
     for (const ORX::RTEngine::ZV_RichTextPaginator::PagePtr& page : paginator.pages())
     {
-        std::string text;
         const auto line = first.find(page.get());
-        if (line != first.end() && line->second.first >= 0 && line->second.second > 0)
-        {
-            std::vector<unsigned short> units(static_cast<size_t>(line->second.second), 0);
-            adapter.CopyText(line->second.first, units.data(), line->second.second);
-            while (!units.empty() && (units.back() == 0x2029 || units.back() == 0x2028 || units.back() == 13 ||
-                                      units.back() == 11))
-                units.pop_back();
-            text = ORX::ToUtf8(units.data(), units.size());
-        }
+        const std::string text = line != first.end() ? line->second : std::string();
         out += "page " + std::to_string(page->pageIndex() + 1) + " " + std::to_string(page->firstCharPos()) + " \"" +
                quoted(text) + "\"\n";
     }
@@ -124,6 +436,7 @@ int runDocView(const std::vector<std::string>& args)
     double scroll = 0;
     bool pages = false;
     bool text = false;
+    std::string scriptPath, outFolder, savePath;
     const std::string usage = std::string("usage: zelvane doc-view ") + kUsage;
     for (size_t i = 0; i < args.size(); ++i)
     {
@@ -163,6 +476,12 @@ int runDocView(const std::vector<std::string>& args)
             if (!number(args[++i], -1e6, 1e6, scroll) || scroll != double(long(scroll)))
                 return zelvane::fail("doc-view: a scroll is a whole number of points from -1000000 to 1000000");
         }
+        else if (a == "--script" && more && scriptPath.empty())
+            scriptPath = args[++i];
+        else if (a == "--out" && more && outFolder.empty())
+            outFolder = args[++i];
+        else if (a == "--save" && more && savePath.empty())
+            savePath = args[++i];
         else if (a == "--pages" && !pages)
             pages = true;
         else if (a == "--text" && !text)
@@ -172,8 +491,35 @@ int runDocView(const std::vector<std::string>& args)
         else
             return zelvane::fail(usage);
     }
-    if (files.size() != 2)
+    if (files.size() != 2 || (scriptPath.empty() && (!outFolder.empty() || !savePath.empty())) ||
+        (!scriptPath.empty() && pages))
         return zelvane::fail(usage);
+    std::string script;
+    if (!scriptPath.empty())
+    {
+        std::ifstream in(scriptPath, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (!in)
+            return zelvane::fail(scriptPath + ": cannot read the script");
+        script = all.str();
+        if (script.size() > (1u << 20))
+            return zelvane::fail(scriptPath + ": a script is at most 1 MB");
+    }
+    std::string saveType;
+    if (!savePath.empty())
+    {
+        const size_t dot = savePath.rfind('.');
+        const std::string ext = dot == std::string::npos ? std::string() : savePath.substr(dot + 1);
+        if (ext == "doc")
+            saveType = kZVMSWordDocType;
+        else if (ext == "docx")
+            saveType = kZVMSWord2007DocType;
+        else if (ext == "txt")
+            saveType = kZVPlainTextType;
+        else
+            return zelvane::fail("doc-view: --save writes .doc, .docx or .txt");
+    }
     if (!password.convert())
         return zelvane::fail(zelvane::VerbPassword::kNotUtf8);
     if (!gScribentViewerBundle)
@@ -191,6 +537,19 @@ int runDocView(const std::vector<std::string>& args)
     if (!picture)
         return zelvane::fail("doc-view: cannot make a picture of that size");
     std::string out;
+    // A script runs on the virtual clock, in a window of the view's size.
+    std::unique_ptr<pf::VirtualClock> clock;
+    pf::Ref<pf::Window> window;
+    const pf::Ref<pf::Object> commandOwner = pf::make<pf::Object>();
+    if (!scriptPath.empty())
+    {
+        clock.reset(new pf::VirtualClock);
+        clock->install();
+        pf::Screen::main().configure(pf::Size{width, height}, 1);
+        window = pf::Window::create(pg::Rect{0, 0, width, height});
+        window->setBackgroundColor(pf::Color{1, 1, 1, 1});
+        window->makeKeyAndVisible();
+    }
     {
         ViewScreen screen;
         screen.view = pf::View::create<RichTextView>(pg::Rect{0, 0, width, height});
@@ -211,6 +570,53 @@ int runDocView(const std::vector<std::string>& args)
             screen.view->updateUIState();
             screen.view->setNeedsDisplayToCursor();
             screen.view->setCursorBlinkingMode(false);
+        }
+        if (window)
+        {
+            registerMenuCommands(screen, commandOwner);
+            window->addSubview(screen.view);
+            screen.view->becomeFirstResponder();
+            pf::Driver::runUntilIdle();
+            const bool ran = runViewScript(screen, script, outFolder, out, *clock);
+            if (ran && !savePath.empty())
+            {
+                zelvane::WpDocProgress progress(savePath);
+                std::u16string message;
+                ORX::SaveFailure failure;
+                bool saved = false;
+                {
+                    ScribentWorkLock held(screen.lock);
+                    saved = document->SaveFile(savePath, files[0], progress, message, saveType, &failure);
+                }
+                if (failure || !saved)
+                {
+                    std::fwrite(out.data(), 1, out.size(), stdout);
+                    out.clear();
+                    const int status = failure ? zelvane::failWrite(savePath, failure)
+                                               : zelvane::fail(savePath + ": cannot write");
+                    screen.view->resignFirstResponder();
+                    {
+                        ScribentWorkLock held(screen.lock);
+                        screen.wp.Reset();
+                    }
+                    screen.view->reset();
+                    screen.view->removeFromSuperview();
+                    CommandList::sharedCommandList()->Reset();
+                    return status;
+                }
+                out += "saved " + savePath + "\n";
+            }
+            if (!ran)
+            {
+                {
+                    ScribentWorkLock held(screen.lock);
+                    screen.wp.Reset();
+                }
+                screen.view->reset();
+                screen.view->removeFromSuperview();
+                CommandList::sharedCommandList()->Reset();
+                return 2;
+            }
         }
         if (scroll != 0)
         {
@@ -271,7 +677,15 @@ int runDocView(const std::vector<std::string>& args)
             screen.wp.Reset();
         }
         screen.view->reset();
+        if (window)
+        {
+            screen.view->removeFromSuperview();
+            pf::MenuController::shared().reset();
+            pf::Keyboard::shared().reset();
+            CommandList::sharedCommandList()->Reset();
+        }
     }
+    window.reset();
     ORX::SaveFailure failure;
     if (!pg::savePng(*picture, files[1], &failure))
         return failure ? zelvane::failWrite(files[1], failure) : zelvane::fail(files[1] + ": cannot write");

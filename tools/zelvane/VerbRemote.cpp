@@ -24,7 +24,7 @@
 // "password=PW" (the web service's sign-in) and "cred.NAME=VALUE" (the
 // storage service's credentials). No output holds a query's credentials;
 // errors name method, host and path only.
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
 #include "apps/storage-client/model/RVLocalRepository.h"
@@ -123,7 +123,7 @@ int remoteSignIn(const pf::Ref<RVServer>& server, const std::vector<std::string>
     std::fill(password.begin(), password.end(), '\0');
     if (!ok || password16.empty())
         return zelvane::fail("remote: " + args[2] + ": no password in the file");
-    RegistrationManager& manager = RegistrationManager::sharedRegistrationManager();
+    static RegistrationManager manager(RegistrationManager::Storage::MemoryOnly); // outlives the server's use
     manager.signInWithUserLogin(email, password16);
     std::fill(password16.begin(), password16.end(), u'\0');
     server->setCredentialsManager(&manager);
@@ -432,7 +432,7 @@ int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& acc
     RemoteAccountFile file;
     if (!readRemoteAccount(accountFile, file))
         return zelvane::kExitFailure;
-    RegistrationManager& manager = RegistrationManager::sharedRegistrationManager();
+    static RegistrationManager manager(RegistrationManager::Storage::MemoryOnly); // outlives the server's use
     manager.signInWithUserLogin(file.login, file.password);
     std::fill(file.password.begin(), file.password.end(), u'\0');
     server->setCredentialsManager(&manager);

@@ -4,6 +4,7 @@
 // --capture the view's W x H off-screen capture, as the preview handler
 // takes it. A file it cannot read prints one line and exits 2; so does a
 // capture of a kind the view cannot show (1003).
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>

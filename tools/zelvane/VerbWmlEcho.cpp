@@ -16,6 +16,7 @@
 #include "tools/zelvane/DmlPartVerb.h"
 #include "tools/zelvane/Verb.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
@@ -133,10 +134,19 @@ int runWmlEcho(const std::vector<std::string>& args)
             // And the extended properties, found through the package's relationship.
             ORX::minizip::ZipInputStream* properties =
                 parts.properties.empty() ? nullptr : package.getReaderStream(parts.properties, false);
+            // Properties that cannot be read are carried as stored: they are
+            // never the reason a document cannot be written back.
             std::string app;
-            if (properties && EchoPart(new XmlZipMemberSource(properties), ZavO::WML::WmlPartKind::Properties,
-                                       ORX::ToUtf8(parts.properties), app))
-                Replace(package, parts.properties, app);
+            try
+            {
+                if (properties && EchoPart(new XmlZipMemberSource(properties), ZavO::WML::WmlPartKind::Properties,
+                                           ORX::ToUtf8(parts.properties), app))
+                    Replace(package, parts.properties, app);
+            }
+            catch (const EchoFailure& e)
+            {
+                std::fprintf(stderr, "zelvane: %s; kept as it is\n", e.message.c_str());
+            }
         }
     }
     catch (const EchoFailure& e)

@@ -1,7 +1,7 @@
 #include "apps/shell/app/ApplicationPasscode.h"
 
 #include "apps/shell/app/ShellScope.h"
-#include "apps/shell/neighbours/KeychainUtils.h"
+#include "apps/shell/utils/KeychainUtils.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfValue.h"
 #include "platform/store/PfUserDefaults.h"

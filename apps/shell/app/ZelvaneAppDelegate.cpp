@@ -25,7 +25,7 @@
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "platform/foundation/Utf.h"

@@ -8,7 +8,8 @@
 #include "apps/shell/neighbours/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
-#include "apps/shell/neighbours/RegistrationManager.h"
+#include "apps/shell/models/RegistrationManager.h"
+#include "apps/shell/preview/FilePreviewProvider.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/ui/PfApplication.h"
 
@@ -40,6 +41,7 @@ void ZelvaneMain::endScope()
     pf::Application::shared().reset();
     HTTPWebDavServerReceptionist::resetShared();
     CacheManager::resetSharedCacheManager();
+    FilePreviewProvider::resetShared();
     RepositoriesManager::resetShared();
     RVStorageServicesCatalogue::resetShared();
     RVServer::resetDefault();

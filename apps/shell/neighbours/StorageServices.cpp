@@ -2,6 +2,10 @@
 
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellScope.h"
+#include "apps/shell/neighbours/RVLocalPreviewCrasherDatabase.h"
+#include "apps/shell/neighbours/RVLocalPreviewGenerator.h"
+#include "apps/shell/preview/FilePreviewHandlerFactory.h"
 #include "apps/shell/helpers/ShellServices.h"
 
 #include <unistd.h>
@@ -20,43 +24,36 @@ std::u16string deviceName()
     return RVUtf16(name);
 }
 
-std::unique_ptr<RVStorageServicesCatalogue>& catalogueSlot()
-{
-    static std::unique_ptr<RVStorageServicesCatalogue> slot;
-    return slot;
-}
-
 std::unique_ptr<RepositoriesManager>& managerSlot()
 {
     static std::unique_ptr<RepositoriesManager> slot;
     return slot;
 }
 
+// The local preview generator over the file manager's handlers, its crash
+// record in the cached-files folder.
+std::shared_ptr<RVLocalPreviewGenerator> makeLocalPreviewGenerator()
+{
+    const std::string folder = InterestingDirectories::cachedFilesFolderPath();
+    std::shared_ptr<RVLocalPreviewCrasherDatabase> crashers;
+    if (!folder.empty())
+        crashers = std::make_shared<RVLocalPreviewCrasherDatabase>(
+            folder + "/" + RVLocalPreviewCrasherDatabase::kDatabaseFileName,
+            RVLocalPreviewCrasherDatabase::kDefaultsKey, ShellScope::defaults());
+    return pf::make<RVLocalPreviewGenerator>(std::make_shared<StowboxFilePreviewHandlerFactory>(), crashers);
+}
+
 } // namespace
-
-RVStorageServicesCatalogue& RVStorageServicesCatalogue::sharedStorageServices()
-{
-    if (!catalogueSlot())
-    {
-        catalogueSlot() = std::make_unique<RVStorageServicesCatalogue>();
-        ShellLog::line("storage services: catalogue of 0 services");
-    }
-    return *catalogueSlot();
-}
-
-void RVStorageServicesCatalogue::resetShared()
-{
-    catalogueSlot().reset();
-}
 
 const char* const RepositoriesManager::kLocalDocumentsRepositoryID = "LocalDocumentsRepositoryApplicationID";
 const char* const RepositoriesManager::kAttachmentsRepositoryID = "EmailAttachmentsRepositoryID";
 
 RepositoriesManager::RepositoriesManager()
-    : m_local(std::make_unique<RVLocalRepository>(kLocalDocumentsRepositoryID,
-                                                  InterestingDirectories::systemDocumentsPath())),
-      m_attachments(std::make_unique<RVLocalRepository>(kAttachmentsRepositoryID,
-                                                        InterestingDirectories::attachmentsFolderPath()))
+    : m_previewGenerator(makeLocalPreviewGenerator()),
+      m_local(std::make_unique<RVFolderRepository>(kLocalDocumentsRepositoryID,
+                                                   InterestingDirectories::systemDocumentsPath(), m_previewGenerator)),
+      m_attachments(std::make_unique<RVFolderRepository>(
+          kAttachmentsRepositoryID, InterestingDirectories::attachmentsFolderPath(), m_previewGenerator))
 {
     std::u16string onDevice = RVLocalizedString(u"On %@");
     const size_t at = onDevice.find(u"%@");

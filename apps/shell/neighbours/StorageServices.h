@@ -3,19 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/models/RVStorageServicesCatalogue.h"
 #include "apps/shell/neighbours/RVRepository.h"
 
-// The storage accounts as the launch meets them: an empty catalogue of
-// storage services and the manager of the repositories, holding the local
-// repository over the documents folder. Both belong to the application
-// scope (resetShared ends them with the process).
-class RVStorageServicesCatalogue
-{
-public:
-    static RVStorageServicesCatalogue& sharedStorageServices();
-    static void resetShared();
-    size_t count() const { return 0; }
-};
+class RVLocalPreviewGenerator;
+
+// The storage accounts as the launch meets them: the manager of the
+// repositories, holding the local repository over the documents folder
+// (the catalogue of storage services is the models' own). It belongs to
+// the application scope (resetShared ends it with the process).
 
 class RepositoriesManager
 {
@@ -36,11 +32,15 @@ public:
     // The short name of a repository ("local", "attachments"), else its
     // identifier: what the logs and scripts show.
     static std::string shortNameOf(const RVRepository& repository);
+    // The generator of the local repositories' previews (the file
+    // manager's handlers, the crash record in the cached-files folder).
+    const std::shared_ptr<RVLocalPreviewGenerator>& localPreviewGenerator() const { return m_previewGenerator; }
     // A remote repository (a storage service's) joins the local one.
     void addRepository(std::unique_ptr<RVRepository> repository) { m_others.push_back(std::move(repository)); }
 
 private:
     RepositoriesManager();
+    std::shared_ptr<RVLocalPreviewGenerator> m_previewGenerator;
     std::unique_ptr<RVLocalRepository> m_local;
     std::unique_ptr<RVLocalRepository> m_attachments;
     std::vector<std::unique_ptr<RVRepository>> m_others;

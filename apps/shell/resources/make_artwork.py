@@ -296,6 +296,29 @@ def plain(w, h, scale, draw):
     return img.resize((w * scale, h * scale), Image.LANCZOS)
 
 
+def preview_mask():
+    """The frame laid around a scaled preview: the preview sits 4 pixels from
+    the left and right, 1 from the top and 7 from the bottom; a grey line
+    around it and a shadow below and to its right, transparent inside. The
+    margins are counted in pixels by the scaling, so both scales get the same
+    21 x 21 picture (its middle row and column stretch)."""
+    img = Image.new("RGBA", (21, 21), (0, 0, 0, 0))
+    px = img.load()
+    border = (120, 124, 132, 255)
+    for x in range(3, 18):
+        px[x, 0] = border
+        px[x, 14] = border
+    for y in range(0, 15):
+        px[3, y] = border
+        px[17, y] = border
+    for i, alpha in enumerate((110, 70, 40, 20, 8)):
+        for x in range(4, 19 + min(i, 1)):
+            px[x, 15 + i] = (0, 0, 0, alpha)
+    for y in range(2, 15):
+        px[18, y] = (0, 0, 0, 70)
+    return img
+
+
 def browser_pictures(scale):
     blue, green, orange, red = (45, 100, 190, 255), (40, 140, 70, 255), (215, 110, 35, 255), (190, 40, 40, 255)
     grey, purple, teal, brown = (120, 125, 135, 255), (120, 70, 170, 255), (30, 140, 150, 255), (140, 100, 60, 255)
@@ -337,8 +360,7 @@ def browser_pictures(scale):
         "SelectedTokenBackground": pill(30, 22, scale, (60, 110, 210, 255), (40, 80, 170, 255)),
         "UnselectedTokenBackground": pill(30, 22, scale, (220, 230, 248, 255), (160, 180, 220, 255)),
         "DeleteStretchImage": pill(30, 30, scale, (205, 40, 40, 255), (150, 20, 20, 255)),
-        "MaskImage": plain(64, 64, scale, lambda d, w, h: d.rounded_rectangle((0, 0, w - 1, h - 1), radius=w // 8,
-                                                                             fill=WHITE)),
+        "MaskImage": preview_mask(),
         "FmBackground": plain(32, 32, scale, lambda d, w, h: d.rectangle((0, 0, w, h), fill=(236, 239, 244, 255))),
         "AddAccountIcon": glyph24(scale, lambda d, u, w: (d.ellipse((3 * u, 3 * u, 21 * u, 21 * u), outline=WHITE,
                                                                     width=w),

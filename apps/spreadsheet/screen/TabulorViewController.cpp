@@ -25,9 +25,11 @@
 #include "platform/runtime/PfThread.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tabulor_screen {
 
@@ -277,16 +279,49 @@ void TabulorViewController::viewWillDisappear(bool animated)
         resignFirstResponder();
 }
 
-void TabulorViewController::keyboardWasShown(const pf::Notification&)
+void TabulorViewController::keyboardWasShown(const pf::Notification& n)
 {
+    // The grid ends where the keyboard begins.
+    pf::Window* win = view().window();
+    if (m_sheetView && win && !n.userInfo[pf::KeyboardFrameEndUserInfoKey].isNull())
+    {
+        const pg::Rect keys = m_sheetView->convertRectFromView(
+            win->convertRectFromView(pf::rectValue(n.userInfo[pf::KeyboardFrameEndUserInfoKey]), nullptr), win);
+        if (std::isfinite(keys.h) && keys.h > 0)
+            setSheetViewHeight(calcSheetViewHeight(keys.h));
+    }
     if (!modalViewController())
         showDoneButton();
 }
 
-void TabulorViewController::keyboardWillBeHidden(const pf::Notification&)
+void TabulorViewController::keyboardWillBeHidden(const pf::Notification& n)
 {
+    if (!n.userInfo.isNull())
+        setSheetViewHeight(calcSheetViewHeight(0));
     if (!finderView() && !modalViewController())
+    {
         hideDoneButton();
+        if (m_sheetView)
+            m_sheetView->updateLandscapeDoneButton();
+    }
+}
+
+void TabulorViewController::keyboardDidHidden(const pf::Notification&)
+{
+    setSheetViewHeight(calcSheetViewHeight(0));
+}
+
+void TabulorViewController::setSheetViewHeight(double h)
+{
+    if (!m_sheetView)
+        return;
+    const pg::Rect f = m_sheetView->frame();
+    if (f.h == h)
+        return;
+    m_sheetView->setFrame(pg::Rect{f.x, f.y, f.w, h});
+    m_sheetView->layoutIfNeeded();
+    m_sheetView->updateScrollContentSize();
+    m_sheetView->refreshContent();
 }
 
 pf::UndoManager& TabulorViewController::screenUndoManager()

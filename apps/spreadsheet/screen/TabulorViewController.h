@@ -113,6 +113,23 @@ public:
     bool canBecomeFirstResponder() const override { return true; }
     bool canResignFirstResponder() const override { return true; }
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
+    // Rotation (TabulorViewControllerRotation.cpp): allowed only when no
+    // alert, panel, dialog, operation or changed formula bar text stands in
+    // the way (portrait whenever the operation queue is empty, portrait
+    // upside down never); the header and toolbar hidden in landscape.
+    bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // The grid's height with a keyboard of the height: the screen less the
+    // keyboard in landscape; less the header, the shown toolbar and the
+    // keyboard in portrait.
+    double calcSheetViewHeight(double keyboardHeight);
+    // The views that turn with the screen: the header and the toolbar.
+    pf::View* rotatingHeaderView() const { return m_headerView.get(); }
+    pf::View* rotatingFooterView() const;
+    // Whether the operation queue holds or waits for an operation.
+    bool operationQueued() const;
 
     // -- The viewer protocol ------------------------------------------------
     int viewerType() const override { return 1; }
@@ -137,6 +154,9 @@ public:
     // gone with it unless the find bar is shown.
     void keyboardWasShown(const pf::Notification& n) override;
     void keyboardWillBeHidden(const pf::Notification& n) override;
+    void keyboardDidHidden(const pf::Notification& n) override;
+    // The grid's height; it lays out, sizes its content and redraws.
+    void setSheetViewHeight(double h);
 
     // -- Load ---------------------------------------------------------------
     void openFileFinished(ZVDocument* document) override;
@@ -225,7 +245,7 @@ public:
     void closeFormatPicker();
     void fontFormatAnimationDidStop();
     void numberFormatPressed();
-    bool setNumberFormat(const std::shared_ptr<NumberFormat>& format);
+    virtual bool setNumberFormat(const std::shared_ptr<NumberFormat>& format);
     bool numberFormatDidCancel();
     void showAlignmentComponent();
     void onAlignmentDone();
@@ -341,6 +361,9 @@ protected:
     const pf::SelectorTable<ZVViewController>& stateMethods() const override;
     StateStorageProtocol* stateObjectForName(const std::string& name) override;
     bool parameterBool(const char16_t* key, bool absent) const;
+    // Runs an engine change of the selection on the main thread, the queue's
+    // operation (if any) finished or waiting first.
+    void withWorkLock(const std::function<void()>& fn);
 
     std::unique_ptr<ORX::TB_App::TabulorController> m_controller;
     // The empty workbook shown until a file is loaded (and for a new
@@ -354,6 +377,7 @@ protected:
     pf::Ref<pf::NavigationBar> m_navigationBar;
     bool m_loaded = false;
     bool m_fileHasChanged = false;
+    bool m_shouldScrollToActiveCell = true;
 
 private:
     class AlertDelegate;
@@ -385,7 +409,6 @@ private:
     void showFindAlert(const char16_t* key);
     void showFinderViewForState();
     void showColorPicker(bool fill);
-    void withWorkLock(const std::function<void()>& fn);
     double panelOverGrid(double panelHeight) const;
     void setCommandState(uint32_t id, int state);
 
@@ -428,7 +451,6 @@ private:
     bool m_isRotation = false;
     bool m_canDisableIdleTimer = false;
     bool m_restorePending = false;
-    bool m_shouldScrollToActiveCell = true;
     bool m_saveWasStartedByApplication = false;
     bool m_ignoringInteraction = false;
     bool m_screenInitialised = false;

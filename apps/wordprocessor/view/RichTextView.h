@@ -9,6 +9,12 @@
 // screen's work-thread lock and never waits: busy, the work is dropped or
 // retried by a 0.1 s timer (drawing, bringing the caret into view).
 #include "apps/kit/dialogs/CustomScrollView.h"
+#include "apps/kit/text/ZVTextPosition.h"
+#include "apps/wordprocessor/view/EditQueue.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/controls/PfTextInput.h"
+#include "platform/ui/PfColor.h"
+#include "platform/ui/PfFont.h"
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/CursorLayers.h"
 #include "apps/wordprocessor/view/ScrollIndicator.h"
@@ -76,9 +82,34 @@ public:
     virtual void updateAlignmentComponent() {}
     // The screen's search messages (its find bar), or null.
     virtual ScribentSearchMessages* searchMessages() { return nullptr; }
+    // One edit of the main text, performed as one document edit: location
+    // EditRequest::kNotFound stands for the selection, which a non-empty
+    // text replaces and an empty text deletes backwards from.
+    virtual void changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text)
+    {
+        (void)location;
+        (void)length;
+        (void)text;
+    }
+    // The keyboard as the screen sees it.
+    virtual void setShouldIgnoreKeyboardEvents(bool ignore) { (void)ignore; }
+    virtual void showKeyboard() {}
+    virtual bool isKeyboardShown() { return false; }
+    virtual bool isKeyboardAppears() { return false; }
+    // Whether the find bar is shown; the screen becoming first responder
+    // (before the view does, when a tap comes while the find bar is up).
+    virtual bool isFinderShown() { return false; }
+    virtual void becomeFirstResponderForView() {}
+    // The bottom toolbar's height (0 when hidden), and the rotation state
+    // the edit menu waits out.
+    virtual double bottomToolbarHeight() { return 0; }
+    virtual bool isRotation() { return false; }
+    virtual bool rotateWithKeyboard() { return false; }
 };
 
 class RichTextView : public pf::View,
+                     public pf::TextInput,
+                     public pf::ActionResponder,
                      public ScribentWordView,
                      public CursorProxyView,
                      public ScrollIndicatorSource,
@@ -183,12 +214,153 @@ public:
     void resetTransparentScroll();
     void scrollWithOffset(pg::Point offset);
     const pf::Ref<CustomScrollView>& transparentScroll() const { return m_transparentScroll; }
-    // Touches reach the view through the transparent scroll view; the
-    // touch handling of the caret and selection is not built yet.
-    void touchesBeganWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesMovedWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesEndedWithEvent(const pf::TouchSet&, pf::Event*) override {}
-    void touchesCancelledWithEvent(const pf::TouchSet&, pf::Event*) override {}
+    // Touches reach the view through the transparent scroll view: taps
+    // (the caret after 0.4 s, a word, a paragraph), marker drags and
+    // double-tap drags with autoscroll, and the long press that magnifies
+    // the view.
+    void touchesBeganWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesMovedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesEndedWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesCancelledWithEvent(const pf::TouchSet& touches, pf::Event* event) override;
+    void singleTapCountTimerFired(pg::Point p);
+    void doubleTapCountTimerFired(pg::Point p);
+    void tripleTapCountTimerFired(pg::Point p);
+    void startMagnificationTimer();
+    void stopMagnificationTimer();
+    void magnificationTimerFired();
+    void magnificationStartAnimationFinished();
+    void endMagnification(bool animated);
+    void magnificationEndAnimationFinished();
+    void startAutoscrollTimer();
+    void stopAutoscrollTimer();
+    void autoscrollTimerFired();
+    void ignoreTouchesMoved() { m_ignoreTouchesMovedBeforeCancel = true; }
+    void handleSingleTap() {}
+    bool magnificationIsOn() const { return m_magnificationIsOn; }
+    bool magnificationIsDelayed() const { return m_magnificationIsDelayed; }
+    bool tapTimerPending() const { return !m_tapCountTimer.expired(); }
+    bool autoscrollRunning() const { return !m_autoscrollTimer.expired(); }
+    bool doubleTapAndMove() const { return m_doubleTapAndMove; }
+    // 1: portrait (a tap then asks for no keyboard).
+    int currentOrientation() const { return m_currentOrientation; }
+    void setCurrentOrientation(int o) { m_currentOrientation = o; }
+    // Whether a gesture is under way (the autosave waits for its end).
+    bool isInActiveState() const;
+
+    // Text input over the main text: positions are ZVTextPosition document
+    // offsets. Every edit is one request to the view controller; while the
+    // work-thread lock is busy the requests wait, in order, in the edit
+    // queue (retried every 0.1 s).
+    bool hasText() const override;
+    void insertText(const std::u16string& text) override;
+    void deleteBackward() override;
+    void setMarkedText(const std::u16string& text, size_t selectionStart, size_t selectionLength) override;
+    void unmarkText() override;
+    bool caretRect(pg::Rect& rect) const override;
+    int autocapitalizationType() const { return 2; }
+    std::u16string textInRange(const pf::TextRange& range) const override;
+    void replaceRange(const pf::TextRange& range, const std::u16string& text) override;
+    pf::Ref<pf::TextRange> selectedTextRange() const override;
+    void setSelectedTextRange(const pf::Ref<pf::TextRange>& range) override;
+    pf::Ref<pf::TextRange> markedTextRange() const override { return m_markedRange; }
+    const pf::Value& markedTextStyle() const override { return m_noStyle; }
+    void setMarkedTextStyle(const pf::Value&) override {}
+    pf::Ref<pf::TextPosition> beginningOfDocument() const override;
+    pf::Ref<pf::TextPosition> endOfDocument() const override;
+    pf::Ref<pf::TextRange> textRangeFromPosition(const pf::TextPosition& from,
+                                                 const pf::TextPosition& to) const override;
+    pf::Ref<pf::TextPosition> positionFromPosition(const pf::TextPosition& position, long offset) const override;
+    pf::Ref<pf::TextPosition> positionFromPositionInDirection(const pf::TextPosition& position,
+                                                              pf::TextLayoutDirection direction,
+                                                              long offset) const override;
+    pf::TextComparison comparePosition(const pf::TextPosition& a, const pf::TextPosition& b) const override;
+    long offsetFromPosition(const pf::TextPosition& from, const pf::TextPosition& to) const override;
+    pf::Ref<pf::TextPosition> positionWithinRangeFarthestInDirection(const pf::TextRange&,
+                                                                     pf::TextLayoutDirection) const override
+    {
+        return nullptr;
+    }
+    pf::Ref<pf::TextRange> characterRangeByExtendingPosition(const pf::TextPosition&,
+                                                             pf::TextLayoutDirection) const override
+    {
+        return nullptr;
+    }
+    pg::Rect firstRectForRange(const pf::TextRange& range) const override;
+    pg::Rect caretRectForPosition(const pf::TextPosition& position) const override;
+    pf::Ref<pf::TextPosition> closestPositionToPoint(pg::Point) const override { return nullptr; }
+    pf::Ref<pf::TextPosition> closestPositionToPointWithinRange(pg::Point, const pf::TextRange&) const override
+    {
+        return nullptr;
+    }
+    pf::Ref<pf::TextRange> characterRangeAtPoint(pg::Point) const override { return nullptr; }
+    // The styling the keyboard shows for text typed at a position: black,
+    // in the controller's current font at its whole-point size times the
+    // zoom (a null font without a controller or document).
+    struct TextStyling
+    {
+        pf::Color color;
+        pf::Font font;
+    };
+    TextStyling textStylingAtPosition(const pf::TextPosition& position) const;
+    // Natural (-1); setting it is ignored.
+    int baseWritingDirectionForPosition(const pf::TextPosition&) const { return -1; }
+    pf::TextInputDelegate* inputDelegate() const override { return m_inputDelegate; }
+    void setInputDelegate(pf::TextInputDelegate* delegate) override { m_inputDelegate = delegate; }
+    pf::TextInputTokenizer& tokenizer() override { return m_tokenizer; }
+    const EditQueue& editQueue() const { return m_editQueue; }
+
+    // Autocorrection kept in step with caret moves.
+    void applyAutocorrection();
+    void cancelAutocorrection();
+
+    // First responder and the placeholder keyboard.
+    bool canBecomeFirstResponder() const override { return m_canBeFirstResponder; }
+    void setCanBeFirstResponder(bool can) { m_canBeFirstResponder = can; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void superBecomeFirstResponder(bool showMenu);
+    pf::Ref<pf::View> inputView() const override;
+    bool shouldShowFakeKeyboard() const;
+    void setShouldShowFakeKeyboard(bool show) { m_shouldShowFakeKeyboard = show; }
+    bool fakeKeyboardFeatureEnabled() const { return m_fakeKeyboardFeatureEnabled; }
+    void setFakeKeyboardFeatureEnabled(bool on) { m_fakeKeyboardFeatureEnabled = on; }
+    bool properTextInput() const { return m_properTextInput; }
+    // Without the text-input protocol the platform's correction prompt is
+    // handed over by the hidden text view; the placeholder feature follows.
+    void setProperTextInput(bool proper)
+    {
+        m_properTextInput = proper;
+        m_fakeKeyboardFeatureEnabled = proper;
+    }
+    void activeKeyboardTimer();
+    bool keyboardTimerPending() const { return !m_keyboardShownTimer.expired(); }
+
+    // The correction prompt: placed by its centre at the start of the word
+    // being corrected.
+    void setCorrectView(const pf::Ref<pf::View>& view) { m_correctView = view; }
+    pf::View* correctView() const { return m_correctView.lock().get(); }
+    int correctViewDocPos() const { return m_correctViewDocPos; }
+    void setCorrectViewDocPos(int pos) { m_correctViewDocPos = pos; }
+    void didCompleteAddingSubview(pf::View* subview) override;
+    void willRemoveSubview(pf::View* subview) override;
+    void updateCorrectView();
+    // The frame filter of a prompt that left the view: any frame names its
+    // centre by its origin.
+    static void setEveryFrame(pf::View& view, const pg::Rect& frame);
+
+    // The edit menu over the selection or the caret; its items fire the
+    // shared command list's clipboard and select commands.
+    void showClipboardUI();
+    void showClipboardUIIfNeeded();
+    void hideClipboardUI();
+    bool canPerformAction(const std::string& action, pf::Object* sender) const override;
+    bool performAction(const std::string& action, pf::Object* sender) override;
+    bool disableClipboardUI() const { return m_disableClipboardUI; }
+    void setDisableClipboardUI(bool disable) { m_disableClipboardUI = disable; }
+    bool singleClipboardSelection() const { return m_singleClipboardSelection; }
+    bool clipboardRetryPending() const { return !m_showClipboardUITimer.expired(); }
+    // Where the menu was last asked to point (view coordinates).
+    const pg::Rect& clipboardTarget() const { return m_clipboardTarget; }
 
     // The zoom: the layout's scale factor. setZoom sets it and the pinch's
     // limits (layout scales 0.65 to 2.6 at 1.3); a pinch shows as a layer
@@ -203,8 +375,18 @@ public:
 
 private:
     // The lock tried; false when busy (or no screen).
-    bool tryLock();
-    void unlock();
+    bool tryLock() const;
+    void unlock() const;
+    // An edit request: applied now when nothing waits and the lock is
+    // free, else queued behind the others.
+    void submitEdit(EditRequest request);
+    void applyEdit(const EditRequest& request);
+    void scheduleEditRetry();
+    void editRetryFired();
+    pf::Ref<RichTextView> self();
+    bool tryTapLock();
+    void tapTimerFired(pg::Point p, int count);
+    pg::Point touchPoint(const pf::TouchSet& touches, const pf::View* in, int* tapCount = nullptr) const;
     void computeViewRectangle();
     void cursorChanged();
 
@@ -237,6 +419,47 @@ private:
     float m_initialZoomLevel = 1.3f;
     int m_drawCount = 0;
     TextSink m_textSink;
+
+    // Text input.
+    pf::TextInputDelegate* m_inputDelegate = nullptr;
+    pf::TextInputStringTokenizer m_tokenizer{*this};
+    pf::Ref<ZVTextRange> m_markedRange;
+    pf::Value m_noStyle;
+    EditQueue m_editQueue;
+    pf::Weak<pf::Timer> m_editRetryTimer;
+    bool m_properTextInput = true;
+    bool m_canBeFirstResponder = true;
+    bool m_fakeKeyboardFeatureEnabled = true;
+    bool m_shouldShowFakeKeyboard = false;
+    pf::Ref<pf::View> m_fakeTransparentKeyboard;
+    pf::Weak<pf::Timer> m_keyboardShownTimer;
+    pf::Weak<pf::Timer> m_superBecomeTimer;
+    pf::Weak<pf::View> m_correctView;
+    int m_correctViewDocPos = 0;
+
+    // Touches.
+    pf::Weak<pf::Timer> m_tapCountTimer;
+    bool m_tapCountTimerLock = false;
+    pf::Weak<pf::Timer> m_magnificationTimer;
+    bool m_magnificationIsDelayed = false;
+    bool m_magnificationIsOn = false;
+    pg::Point m_magnificationOffset;
+    pg::Point m_magnificationPosition;
+    pf::Weak<pf::Timer> m_magnificationStartAnimationTimer;
+    pf::Weak<pf::Timer> m_autoscrollTimer;
+    bool m_evenAutoscrollTimer = false;
+    pg::Point m_touchOnTheScreen;
+    pg::Rect m_rtvFrame;
+    bool m_doubleTapAndMove = false;
+    SCEngine::SC_CursorRange m_selectionLimitRange;
+    bool m_ignoreTouchesMovedBeforeCancel = false;
+    int m_currentOrientation = 1;
+
+    // The edit menu.
+    pf::Weak<pf::Timer> m_showClipboardUITimer;
+    bool m_singleClipboardSelection = false;
+    bool m_disableClipboardUI = false;
+    pg::Rect m_clipboardTarget;
 };
 
 } // namespace SC_App

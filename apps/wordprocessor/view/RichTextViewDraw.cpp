@@ -36,7 +36,8 @@ void RichTextView::drawRect(const pg::Rect&)
     if (m_facade && m_device)
     {
         context->save();
-        const pg::Rect f = frame();
+        // The bounds: the frame grows with a transform (the magnified view).
+        const pg::Rect f = bounds();
         // The view's context has y pointing down; the device turns y down
         // itself from a context whose y points up.
         context->translateCTM(0, f.h);

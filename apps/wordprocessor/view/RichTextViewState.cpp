@@ -64,6 +64,11 @@ RichTextView::~RichTextView()
         m_zoomingTimer->invalidate();
     if (m_afterZoomTimer)
         m_afterZoomTimer->invalidate();
+    for (pf::Weak<pf::Timer>* t : {&m_editRetryTimer, &m_keyboardShownTimer, &m_superBecomeTimer, &m_tapCountTimer,
+                                   &m_magnificationTimer, &m_magnificationStartAnimationTimer, &m_autoscrollTimer,
+                                   &m_showClipboardUITimer})
+        if (const pf::Ref<pf::Timer> timer = t->lock())
+            timer->invalidate();
     m_scrollIndicator.reset();
     m_horisontalScrollIndicator.reset();
     reset();
@@ -99,12 +104,12 @@ void RichTextView::doInit()
     m_horisontalScrollIndicator.reset(new HorisontalScrollIndicator(*this, *this));
 }
 
-bool RichTextView::tryLock()
+bool RichTextView::tryLock() const
 {
     return m_viewController && ScribentWorkLock::TryHold(m_viewController->workThreadLock());
 }
 
-void RichTextView::unlock()
+void RichTextView::unlock() const
 {
     ScribentWorkLock::Release(m_viewController->workThreadLock());
 }

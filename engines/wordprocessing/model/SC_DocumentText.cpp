@@ -342,10 +342,23 @@ SC_DocumentText::CharIterator::CharIterator(const SC_DocumentText& text, uint32_
     const uint32_t count = text.m_numChars;
     if (count == 0)
         return;
-    const bool atEnd = offset >= count;
+    if (offset >= count)
+    {
+        // The end, one past the last unit of the last chunk holding text:
+        // found from the back, so that a loop testing against CharEnd()
+        // does not walk the chunks at every step.
+        for (ChunkList::const_iterator it = text.m_chunks.end(); it != text.m_chunks.begin();)
+            if ((*--it)->CharsInBuffer() != 0)
+            {
+                m_chunk = it;
+                m_index = (*it)->CharsInBuffer();
+                return;
+            }
+        return;
+    }
     uint32_t start = 0;
-    m_chunk = text.findChunk(atEnd ? count - 1 : offset, start);
-    m_index = (atEnd ? count - 1 : offset) - start + (atEnd ? 1 : 0);
+    m_chunk = text.findChunk(offset, start);
+    m_index = offset - start;
 }
 
 SC_DocumentText::CharIterator& SC_DocumentText::CharIterator::operator++()

@@ -111,6 +111,27 @@ TEST(ContentTypes, SwappedDeletionsAndSearch)
     EXPECT_EQ("", a(ContentTypes().GetPartnameFromOverrides(z("main"))));
 }
 
+// A part's type: its override first (part names without regard to ASCII
+// case), else the default of its extension (likewise).
+TEST(ContentTypes, TypeOfAPartFromItsOverrideElseItsExtension)
+{
+    ContentTypes ct;
+    ct.defaults[z("XML")] = z("main");
+    ct.defaults[z("rels")] = z("rels");
+    ct.overrides[z("/word/styles.xml")] = z("styles");
+    const struct
+    {
+        const char* part;
+        const char* type;
+    } cases[] = {
+        {"/word/styles.xml", "styles"}, {"/WORD/Styles.XML", "styles"}, {"/word/document.xml", "main"},
+        {"/_rels/.rels", "rels"},       {"/word/media/image.png", ""},  {"/word.xml/noextension", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.type, a(ct.ContentTypeOf(z(c.part)))) << c.part;
+}
+
 } // namespace
 
 }  // namespace content_types_test

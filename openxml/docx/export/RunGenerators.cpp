@@ -114,6 +114,31 @@ private:
     uint32_t m_rgb;
 };
 
+// An underline, single or none, with its own colour (six digits) when it
+// has one.
+class UnderlineGenerator : public iCT_Underline_Generator
+{
+public:
+    UnderlineGenerator(bool on, bool coloured, uint32_t rgb) : m_on(on), m_coloured(coloured), m_rgb(rgb) {}
+    ORX::ObjectOrNothing<ST_Underline::Values> Get_val_Attribute() override
+    {
+        return m_on ? ST_Underline::single : ST_Underline::none;
+    }
+    ORX::ObjectOrNothing<ORX::zvstring> Get_color_Attribute() override
+    {
+        if (!m_coloured)
+            return ORX::ObjectOrNothing<ORX::zvstring>();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%06X", m_rgb & 0xFFFFFFu);
+        return ORX::zvstring(hex, hex + 6);
+    }
+
+private:
+    bool m_on;
+    bool m_coloured;
+    uint32_t m_rgb;
+};
+
 // A toggle written only when the run sets it outright.
 ORX::ObjectOrNothing<bool> Toggle(bool overridden, SCEngine::PropsModifier_t value)
 {
@@ -222,7 +247,9 @@ bool SameRunValue(unsigned int local, const SC_CharacterProperties& a, const SC_
         return a.HighlightedOverridden() == b.HighlightedOverridden() && a.GetHighlighted() == b.GetHighlighted() &&
                (!a.GetHighlighted() || a.GetHighlight() == b.GetHighlight());
     if (local == u)
-        return a.UnderlinedOverridden() == b.UnderlinedOverridden() && a.GetUnderlined() == b.GetUnderlined();
+        return a.UnderlinedOverridden() == b.UnderlinedOverridden() && a.GetUnderlined() == b.GetUnderlined() &&
+               x.getOverridden().UnderlineColor == y.getOverridden().UnderlineColor &&
+               (!x.getOverridden().UnderlineColor || x.getUnderlineColor() == y.getUnderlineColor());
     if (local == vertAlign)
         return a.SuperSubscriptOverridden() == b.SuperSubscriptOverridden() &&
                a.GetSuperSubscript() == b.GetSuperSubscript();
@@ -413,13 +440,21 @@ public:
             return ORX::ObjectOrNothing<unsigned int>();
         return static_cast<unsigned int>(m_properties.GetFontHeight() / 10);
     }
-    ORX::ObjectOrNothing<ST_Underline::Values> Get_u_Leaf() override
+    iCT_Underline_Generator* Get_u_Generator() override
     {
         if (covered(kRowU))
-            return ORX::ObjectOrNothing<ST_Underline::Values>();
+            return nullptr;
         if (!m_properties.UnderlinedOverridden())
-            return ORX::ObjectOrNothing<ST_Underline::Values>();
-        return m_properties.GetUnderlined() ? ST_Underline::single : ST_Underline::none;
+            return nullptr;
+        const WrdCharacterProperties* word = m_properties.getVeltrixObject();
+        const bool coloured = m_properties.GetUnderlined() && word && word->getOverridden().UnderlineColor;
+        uint32_t rgb = 0;
+        if (coloured)
+        {
+            const CsColour& c = word->getUnderlineColor();
+            rgb = (uint32_t(c.red & 0xFFu) << 16) | (uint32_t(c.green & 0xFFu) << 8) | (c.blue & 0xFFu);
+        }
+        return new UnderlineGenerator(m_properties.GetUnderlined() != 0, coloured, rgb);
     }
     ORX::ObjectOrNothing<ST_VerticalAlignRun::Values> Get_vertAlign_Leaf() override
     {

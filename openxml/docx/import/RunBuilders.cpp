@@ -176,7 +176,16 @@ void ReadRunProperties(Scribent_DOM& document, const XmlNode::ChildList& rPr, SC
             p.SetHighlighted(found);
         }
         else if (local == u)
+        {
             p.SetUnderlined(value && TextIs(*value, "none") ? 0 : 1);
+            // The underline's own colour, six hexadecimal digits ("auto":
+            // the text's colour, left unset).
+            static const unsigned int colorAttribute = LocalNameCode("color");
+            uint32_t rgb = 0;
+            const ORX::zvstring* colour = WmlAttribute(c.second, colorAttribute);
+            if (colour && HexColour(*colour, rgb))
+                word.getUnderlineColorReference() = CsColour(rgb);
+        }
         else if (local == vertAlign && value)
         {
             if (TextIs(*value, "baseline"))

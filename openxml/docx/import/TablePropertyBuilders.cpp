@@ -174,14 +174,17 @@ int16_t GetTableLeftPosition(const SC_TableProperties& table)
 
 int16_t GetIndent(const SC_TableProperties& table)
 {
+    // The inverse of SetIndent: a table at the margin stays there (0 is not
+    // moved by 2, which read back would drift on every save).
     const int16_t left = GetTableLeftPosition(table);
-    return static_cast<int16_t>(left > 0 ? left - 2 : left + 2);
+    return static_cast<int16_t>(left > 0 ? left - 2 : left < 0 ? left + 2 : 0);
 }
 
 void SetIndent(SC_TableProperties& table, int16_t indent)
 {
     const int16_t b = static_cast<int16_t>(indent == 0 ? 0 : indent < 1 ? indent - 2 : indent + 2);
-    if (b != table.getWidthIndent() || table.GetWidthIndentUnit() != 2)
+    // The stored indent holds the cell padding too.
+    if (b + table.GetDefaultTableLeftCellPadding() != table.getWidthIndent() || table.GetWidthIndentUnit() != 2)
     {
         table.SetWidthIndentUnit(2);
         table.setWidthIndent(static_cast<int16_t>(b + table.GetDefaultTableLeftCellPadding()));

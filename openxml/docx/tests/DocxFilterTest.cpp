@@ -205,6 +205,8 @@ TEST(DocxFilter, ModifyAllowedOnlyForThePasswordWhoseHashMatches)
     };
     const Case cases[] = {
         {"protect-sid.docx", "Zelvane", true},          {"protect-sid.docx", "zelvane", false},
+        // Word's legacy form: the hash of the password's binary verifier.
+        {"protect-legacy.docx", "Zelvane", true},       {"protect-legacy.docx", "zelvane", false},
         {"protect-sha512.docx", "Zelvane", true},       {"protect-sha512.docx", "Zelvane ", false},
         {"lo-modify.docx", "Zelvane-Modify", true},     {"lo-modify.docx", "Zelvane", false},
         {"protect-nosalt.docx", "anything", true},      {"lo.docx", "anything", true},
@@ -294,6 +296,8 @@ TEST(DocxSave, OverTheSourceGivesTheDocumentBack)
         {"pd.docx", DocxKind::Document, "word/document.xml", true},
         {"kept.docx", DocxKind::Document, "word/document.xml"},
         {"mainpart.docx", DocxKind::Document, "word/main.xml", true},
+        // The main part typed by the Default of its extension, parts with a byte-order mark.
+        {"defaulttype.docx", DocxKind::Document, "word/document.xml", true},
         {"glossary.dotx", DocxKind::Template, "word/document.xml", true},
         {"noapp.docx", DocxKind::Document, "word/document.xml"},
         {"macro.docm", DocxKind::MacroDocument, "word/document.xml", true},

@@ -294,6 +294,12 @@ TEST(DocxTableProperties, WrittenFromTheModel)
               Show(ORX::ZavOFilter::TablePropertiesElement(context, table)));
     table.setWidthIndent(static_cast<int16_t>(-108 + table.GetDefaultTableLeftCellPadding()));
     EXPECT_EQ(-106, ORX::ZavOFilter::GetIndent(table));
+    // At the margin: written 0 and set back to 0, whatever the saves.
+    for (int16_t indent : {0, 1, -1, 720})
+    {
+        ORX::ZavOFilter::SetIndent(table, indent);
+        EXPECT_EQ(indent, ORX::ZavOFilter::GetIndent(table)) << indent;
+    }
 
     // Cells: a span of two grid columns, one of one; top alignment writes
     // nothing; the text directions of the rotated flows.

@@ -166,6 +166,16 @@ def iterated(kind, salt, password, rounds):
     return base64.b64encode(h).decode("ascii")
 
 
+def legacy_key(password):
+    """Word's legacy preprocessing of a protection password: the binary formats' 32-bit verifier (key in
+    the high word, verifier in the low one), its bytes in reverse order as upper-case hexadecimal."""
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "formats", "word", "tests"))
+    import make_xor_doc
+    pw = make_xor_doc.password_bytes(password)
+    key = (make_xor_doc.xor_key(pw) << 16) | make_xor_doc.verifier(pw)
+    return "".join("%02X" % b for b in struct.pack("<I", key))
+
+
 def zip_cases():
     edit("pd.docx", "mainpart.docx", lambda m: replace(replace(replace(rename(rename(
         m, "word/document.xml", "word/main.xml"), "word/_rels/document.xml.rels", "word/_rels/main.xml.rels"),
@@ -236,6 +246,11 @@ def zip_cases():
         '<w:writeProtection w:recommended="1" w:cryptProviderType="rsaFull" w:cryptAlgorithmClass="hash" '
         'w:cryptAlgorithmType="typeAny" w:cryptAlgorithmSid="4" w:cryptSpinCount="50000" w:hash="%s" '
         'w:salt="%s"/>') % (iterated("sha1", salt, "Zelvane", 50000), salt64)))
+    # As Word writes the legacy form: the hash of the password's verifier.
+    edit("pd.docx", "protect-legacy.docx", lambda m: settings_with(m, (
+        '<w:writeProtection w:cryptProviderType="rsaAES" w:cryptAlgorithmClass="hash" '
+        'w:cryptAlgorithmType="typeAny" w:cryptAlgorithmSid="14" w:cryptSpinCount="100000" w:hash="%s" '
+        'w:salt="%s"/>') % (iterated("sha512", salt, legacy_key("Zelvane"), 100000), salt64)))
     edit("pd.docx", "protect-sha512.docx", lambda m: settings_with(m, (
         '<w:writeProtection w:recommended="true" w:algorithmName="SHA-512" w:hashValue="%s" w:saltValue="%s" '
         'w:spinCount="100000"/>') % (iterated("sha512", salt, "Zelvane", 100000), salt64)))
@@ -261,6 +276,30 @@ def zip_cases():
     edit("pd.docx", "malformed-characters.docx", lambda m: [
         (n, re.sub(rb"<Characters>[0-9]*</Characters>", b"<Characters>9999999999999</Characters>", d)
          if n == "docProps/app.xml" else d) for n, d in m])
+
+
+BOM = b"\xef\xbb\xbf"
+MAIN_TYPE = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"
+
+
+def package_cases():
+    """Valid packages written in ways the common writers do not use."""
+    # The main part typed by the Default of its extension instead of an
+    # Override, and every XML part starting with a byte-order mark.
+    def default_type(m):
+        m = replace(m, "[Content_Types].xml", '<Override PartName="/word/document.xml" ContentType="%s"/>'
+                    % MAIN_TYPE, "")
+        m = replace(m, "[Content_Types].xml", '<Default Extension="xml" ContentType="application/xml"/>',
+                    '<Default Extension="xml" ContentType="%s"/>' % MAIN_TYPE)
+        return [(n, BOM + d if n.endswith((".xml", ".rels")) else d) for n, d in m]
+    edit("pd.docx", "defaulttype.docx", default_type)
+    # Three bodies in one document (a malformed kind word processors read whole).
+    edit("pd.docx", "bodies.docx", lambda m: replace(
+        m, "word/document.xml", "<w:body>", "<w:body><w:p><w:r><w:t>First body</w:t></w:r></w:p></w:body>"
+        "<w:body><w:p><w:r><w:t>Second body</w:t></w:r></w:p></w:body><w:body>"))
+    # An extended-properties part that is not XML.
+    edit("pd.docx", "badapp.docx", lambda m: [
+        (n, b"<Properties><Pages>1</Pages" if n == "docProps/app.xml" else d) for n, d in m])
 
 
 def standard_encrypt(source, name, password):
@@ -361,6 +400,7 @@ def main():
     os.makedirs(DATA, exist_ok=True)
     python_docx(os.path.join(DATA, "pd.docx"))
     zip_cases()
+    package_cases()
     by_libreoffice()
     standard_encrypt("lo.docx", "encrypted.docx", "Zelvane-DOCX")
     agile_container("lo.docx", "agile.docx")

@@ -147,8 +147,13 @@ TEST(WmlControls, ControlsWrappersPicturesAndShapes)
          "GetshapeBuilder|InitializeElement|FinishAttributes|GetimagedataBuilder|InitializeElement|"
          "set_r_id_Attribute \"rId2\"|FinishAttributes|FinishChildren|FinishChildren|FinishChildren|EndFallback|"},
         {"a lock of the wrong case", "<w:sdtPr><w:lock w:val='SdtLocked'/></w:sdtPr>", 1, "FinishAttributes|"},
-        {"a W10 shadow outside its letters", "<w10:bordertop type='single' shadow='true'/>", 1,
-         "set_type_Attribute single|"},
+        // A W10 shadow reads every spelling of the boolean type.
+        {"a W10 shadow 'true'", "<w10:bordertop type='single' shadow='true'/>", 0,
+         "set_type_Attribute single|set_shadow_Attribute t|FinishAttributes|"},
+        {"a W10 shadow 'off'", "<w10:bordertop shadow='off'/>", 0,
+         "set_shadow_Attribute f|FinishAttributes|"},
+        {"a W10 shadow '1'", "<w10:bordertop shadow='1'/>", 0, "set_shadow_Attribute t|FinishAttributes|"},
+        {"a W10 shadow 'yes', no boolean", "<w10:bordertop shadow='yes'/>", 1, ""},
         {"showingPlcHdr of another text", "<w:sdtPr><w:showingPlcHdr w:val='yes'/></w:sdtPr>", 1,
          "FinishAttributes|"},
         {"a crop too large for a double", "<v:imagedata cropleft='1e400f'/>", 0,

@@ -68,10 +68,11 @@ TEST(WmlProperties, RowsLeavesAndChanges)
          "Set_cnfStyle_Leaf \"\"|"},
         {"run leaves: on/off with and without val, sizes, an element inside a leaf",
          "<w:rPr><w:b/><w:i w:val='false'/><w:caps w:val='0'/><w:strike w:val='off'/><w:sz w:val='24'/><w:sz/>"
-         "<w:kern w:val='12pt'/><w:u w:val='single'><w:x/></w:u><w:color w:val='FF0000' w:themeTint='99'/>"
+         "<w:kern w:val='12pt'/><w:u w:val='single' w:color='00FF00'><w:x/></w:u><w:color w:val='FF0000' w:themeTint='99'/>"
          "<w:rStyle w:val='Strong'/></w:rPr>",
          "FinishAttributes|Set_b_Leaf 1|Set_i_Leaf 0|Set_caps_Leaf 0|Set_strike_Leaf 0|Set_sz_Leaf 24|"
-         "Set_kern_Leaf 12|Set_u_Leaf single|GetcolorBuilder|InitializeElement|set_val_Attribute \"FF0000\"|"
+         "Set_kern_Leaf 12|GetuBuilder|InitializeElement|set_val_Attribute single|set_color_Attribute \"00FF00\"|"
+         "FinishAttributes|GetUnknownChildNode w:x|FinishChildren|GetcolorBuilder|InitializeElement|set_val_Attribute \"FF0000\"|"
          "set_themeTint_Attribute 99|FinishAttributes|FinishChildren|Set_rStyle_Leaf \"Strong\"|"},
         {"rFonts: hint first whatever the order", "<w:rFonts w:ascii='Arial' w:hint='eastAsia' w:cstheme='minorBidi'/>",
          "set_hint_Attribute eastAsia|set_ascii_Attribute \"Arial\"|set_cstheme_Attribute minorBidi|"

@@ -206,7 +206,9 @@ TEST(WmlEnumerations, NamesAndTheirValues)
         {ST_TabTlc::Table, "middleDot", 5},
         {ST_Merge::Table, "restart", 1},
         {ZavO::W10::borderShadowElt::Table, "t", 0},
-        {ZavO::W10::borderShadowElt::Table, "true", -1},
+        {ZavO::W10::borderShadowElt::Table, "true", 0},
+        {ZavO::W10::borderShadowElt::Table, "0", 1},
+        {ZavO::W10::borderShadowElt::Table, "yes", -1},
         {ZavO::W10::borderTypeElt::Table, "HTMLInset", 26},
     };
     for (const Case& c : cases)

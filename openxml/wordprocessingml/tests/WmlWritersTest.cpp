@@ -183,7 +183,11 @@ std::function<iCT_Document_Generator*()> DocumentOf(Life& l, std::vector<std::fu
 {
     return [&l, blocks]() {
         Document* d = new Document(l);
-        d->body = [&l, blocks]() {
+        // One body: the writer asks again until the generator gives none.
+        d->body = [&l, blocks, given = false]() mutable -> iCT_Body_Generator* {
+            if (given)
+                return nullptr;
+            given = true;
             Body* b = new Body(l);
             b->content.items = blocks;
             return b;
@@ -343,7 +347,9 @@ TEST(WmlWriters, DocumentBodyParagraphsRunsAndRevisions)
                      b->tint = 0x0Au;
                      return b;
                  };
-                 d->body = [&l]() { return new Body(l); };
+                 d->body = [&l, given = false]() mutable -> iCT_Body_Generator* {
+                     return given ? nullptr : (given = true, new Body(l));
+                 };
                  return d;
              };
              return Part(root);

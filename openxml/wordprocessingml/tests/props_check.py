@@ -167,7 +167,8 @@ def check_run(run, node, problems, where):
     theirs = str(font.color.rgb) if font.color.type is not None and font.color.rgb is not None else None
     if theirs != ours and not (theirs is None and ours == "auto"):
         problems.append("%s: colour %s, journal %s" % (where, theirs, ours))
-    u = node.value("Set_u_Leaf")
+    underline = node.child("GetuBuilder")
+    u = underline.value("set_val_Attribute") if underline else None
     theirs = font.underline
     theirs = None if theirs is None else "single" if theirs is True else "none" if theirs is False \
         else UNDERLINE[enum_name(theirs)]

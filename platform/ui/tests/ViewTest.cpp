@@ -289,6 +289,73 @@ TEST_F(UiTest, SubviewOrderAndMoveHooks)
     EXPECT_EQ(parent->superview(), window.get());
 }
 
+// The hook that ends an insertion comes after every move notification, and a
+// view may hand the new subview on from there; a frame filter changes how
+// one view takes frames and no other.
+TEST_F(UiTest, CompletedInsertionHookAndFrameFilter)
+{
+    struct Passer : pf::View
+    {
+        std::string* log;
+        pf::View* next = nullptr;
+        void didAddSubview(pf::View*) override { *log += "add "; }
+        void didCompleteAddingSubview(pf::View* v) override
+        {
+            *log += "complete ";
+            if (next)
+                next->addSubview(std::static_pointer_cast<pf::View>(v->shared_from_this()));
+        }
+    };
+    struct Hooked : pf::View
+    {
+        std::string* log;
+        void didMoveToSuperview() override { *log += "ds "; }
+        void didMoveToWindow() override { *log += "dw "; }
+    };
+    std::string log;
+    auto passer = pf::make<Passer>();
+    passer->log = &log;
+    auto other = pf::View::create();
+    window->addSubview(passer);
+    window->addSubview(other);
+    auto h = pf::make<Hooked>();
+    h->log = &log;
+    passer->addSubview(h);
+    EXPECT_EQ(log, "add ds dw complete ");
+    EXPECT_EQ(h->superview(), passer.get());
+    // Handed on: a whole second insertion, into the other view (the same
+    // window: no window hooks).
+    log.clear();
+    auto h2 = pf::make<Hooked>();
+    h2->log = &log;
+    passer->next = other.get();
+    passer->addSubview(h2);
+    EXPECT_EQ(log, "add ds dw complete ds ");
+    EXPECT_EQ(h2->superview(), other.get());
+    EXPECT_EQ(h2->window(), window.get());
+    EXPECT_EQ(passer->subviews().size(), 1u);
+
+    // Only the filtered view keeps its size; zero-sized frames place its centre.
+    auto same = [](const pg::Rect& a, const pg::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    auto filtered = pf::View::create(pg::Rect{0, 0, 10, 10});
+    auto plain = pf::View::create(pg::Rect{0, 0, 10, 10});
+    filtered->setFrameFilter([](pf::View& v, const pg::Rect& f) {
+        if (f.w == 0 && f.h == 0)
+            v.setCenter(pg::Point{f.x, f.y});
+    });
+    filtered->setFrame(pg::Rect{30, 40, 50, 60});
+    plain->setFrame(pg::Rect{30, 40, 50, 60});
+    EXPECT_TRUE(same(filtered->frame(), pg::Rect{0, 0, 10, 10}));
+    EXPECT_TRUE(same(plain->frame(), pg::Rect{30, 40, 50, 60}));
+    filtered->setFrame(pg::Rect{30, 40, 0, 0});
+    EXPECT_TRUE(same(filtered->frame(), pg::Rect{25, 35, 10, 10}));
+    filtered->setFrameFilter(nullptr);
+    filtered->setFrame(pg::Rect{1, 2, 3, 4});
+    EXPECT_TRUE(same(filtered->frame(), pg::Rect{1, 2, 3, 4}));
+}
+
 TEST_F(UiTest, AutoresizingMatchesIndependentArithmetic)
 {
     // Every mask, a few parent size changes: the frames the check computes

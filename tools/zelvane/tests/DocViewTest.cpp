@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -194,13 +196,13 @@ std::string folded(const std::string& line)
     return out;
 }
 
-// The view of LibreOffice-made fixtures (wpview.fodt converted to .doc and
-// .docx as apps/wordprocessor/core/tests/data/make_fixtures.sh converts its
-// own), at zoom 1 and the page's text width, draws the same lines, in
-// order, as LibreOffice's layout of the same file (its PDF read back with
-// pdftotext -layout), once the known differences are taken out; its page
-// preview has LibreOffice's pages, each beginning with the same line, and
-// breaks them where doc-pages does.
+// The view of LibreOffice-made fixtures (wpview.fodt and wpview3.fodt,
+// three pages with a picture, converted to .doc and .docx by
+// make_fixtures.sh beside them), at zoom 1 and the page's text width, draws
+// the same lines, in order, as LibreOffice's layout of the same file (its
+// PDF read back with pdftotext -layout), once the known differences are
+// taken out; its page preview has LibreOffice's pages, each beginning with
+// the same line of text, and breaks them where doc-pages does.
 TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -220,11 +222,12 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
     }
     ASSERT_FALSE(prefixes.empty());
     const std::string dir = zvtest::makeTempDir("zv-docview-lo");
-    for (const char* kind : {"doc", "docx"})
+    // wpview3 has three pages and a picture (the first thing on its second page).
+    for (const std::string name : {"wpview.doc", "wpview.docx", "wpview3.doc", "wpview3.docx"})
     {
-        SCOPED_TRACE(kind);
-        const std::string fixture = data + "wpview." + kind;
-        const std::string pdf = zvtest::convertWithLibreOffice(fixture, "pdf", dir + "/" + kind);
+        SCOPED_TRACE(name);
+        const std::string fixture = data + name;
+        const std::string pdf = zvtest::convertWithLibreOffice(fixture, "pdf", dir + "/" + name);
         ASSERT_FALSE(pdf.empty());
         const HostResult text = runProgram("/usr/bin/pdftotext", {"-layout", pdf, "-"});
         ASSERT_EQ(0, text.status) << text.err;
@@ -257,7 +260,7 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
         // At zoom 1 the view's drawing area is its width less the 2-point
         // borders: the page's text width (A4 less 2 cm each side) needs
         // 481.9 + 4 points.
-        const HostResult view = runHost({"doc-view", fixture, dir + "/" + kind + ".png", "--text", "--zoom", "1",
+        const HostResult view = runHost({"doc-view", fixture, dir + "/" + name + ".png", "--text", "--zoom", "1",
                                          "--size", "486x4000"});
         ASSERT_EQ(0, view.status) << view.err;
         std::vector<std::string> ours;
@@ -280,7 +283,7 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 
         // The preview breaks the pages where LibreOffice does, and where
         // doc-pages does.
-        const HostResult preview = runHost({"doc-view", fixture, dir + "/" + kind + "-pages.png", "--pages"});
+        const HostResult preview = runHost({"doc-view", fixture, dir + "/" + name + "-pages.png", "--pages"});
         ASSERT_EQ(0, preview.status) << preview.err;
         std::istringstream listing(preview.out);
         std::string line;
@@ -315,3 +318,244 @@ TEST(DocView, LinesAsLibreOfficeLaysThemOut)
 }
 
 } // namespace doc_view_test
+
+namespace doc_view_input_test {
+
+const std::string kViewData = ZV_SOURCE_DIR "/apps/wordprocessor/view/tests/data/";
+
+// The "selection A B" lines of a doc-view script's output, each block of
+// them ended by a caret (a single tap away from the word): the last
+// selection of each block, its ends in order.
+std::vector<std::pair<int, int>> selectedWords(const std::string& output)
+{
+    std::vector<std::pair<int, int>> words;
+    std::pair<int, int> current{-1, -1};
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+    {
+        int a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "selection %d %d", &a, &b) != 2)
+            continue;
+        if (a == b)
+        {
+            if (current.first >= 0)
+                words.push_back(current);
+            current = {-1, -1};
+        }
+        else
+            current = {std::min(a, b), std::max(a, b)};
+    }
+    return words;
+}
+
+// A double tap at each listed offset of a LibreOffice-made fixture with
+// Latin, CJK, Hebrew and Arabic paragraphs selects the word LibreOffice's
+// word cursor selects there, but for the committed table of rule
+// differences (each of which LibreOffice must still disagree with).
+TEST(DocView, DoubleTapSelectsTheWordsLibreOfficeSelects)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::vector<int> offsets = {1,   6,   12,  22,  41,  47,  52,  59,  65,  72,  80,  89,  111, 118,
+                                      128, 136, 139, 145, 150, 156, 161, 170, 175, 181, 188, 198, 207, 222};
+    std::map<int, std::pair<int, int>> known;
+    {
+        std::istringstream table(zvtest::readFile(kViewData + "view_word_differences.txt"));
+        for (std::string line; std::getline(table, line);)
+        {
+            int offset = 0, start = 0, end = 0;
+            if (!line.empty() && line[0] != '#' && std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end) == 3)
+                known[offset] = {start, end};
+        }
+    }
+    ASSERT_FALSE(known.empty());
+    const std::string dir = zvtest::makeTempDir("zv-docview-words");
+    std::string script;
+    for (int offset : offsets)
+        // The caret put back below the text, clear of the markers and the
+        // menu.
+        script += "tap at " + std::to_string(offset) + " count 2\ntick 0.3\ntap 500 400\ntick 0.5\n";
+    std::ofstream(dir + "/words.txt", std::ios::binary) << script;
+    std::vector<std::string> args = {ZV_SOURCE_DIR "/tools/zelvane/tests/uno_words.py", ""};
+    for (int offset : offsets)
+        args.push_back(std::to_string(offset));
+    for (const char* name : {"wpinput.docx", "wpinput.doc"})
+    {
+        SCOPED_TRACE(name);
+        const std::string fixture = kViewData + name;
+        const HostResult ours = runHost({"doc-view", fixture, dir + "/words.png", "--size", "600x800", "--script",
+                                         dir + "/words.txt"});
+        ASSERT_EQ(0, ours.status) << ours.err;
+        const std::vector<std::pair<int, int>> words = selectedWords(ours.out);
+        ASSERT_EQ(offsets.size(), words.size()) << ours.out;
+        args[1] = fixture;
+        const HostResult office = runProgram(ZV_PYTHON, args);
+        ASSERT_EQ(0, office.status) << office.err;
+        std::istringstream lines(office.out);
+        size_t i = 0;
+        for (std::string line; std::getline(lines, line); ++i)
+        {
+            int offset = 0, start = 0, end = 0;
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end)) << line;
+            ASSERT_LT(i, offsets.size());
+            ASSERT_EQ(offsets[i], offset);
+            const auto k = known.find(offset);
+            if (k != known.end())
+            {
+                EXPECT_NE(std::make_pair(start, end), k->second) << "offset " << offset << " agrees now";
+                EXPECT_EQ(k->second, words[i]) << "offset " << offset;
+            }
+            else
+                EXPECT_EQ(std::make_pair(start, end), words[i]) << "offset " << offset;
+        }
+        EXPECT_EQ(offsets.size(), i);
+
+        // A triple tap selects the paragraph without its mark, as
+        // LibreOffice's paragraph cursor does (the last paragraph too).
+        const std::vector<int> within = {6, 111, 156, 222};
+        std::string triple;
+        std::vector<std::string> paragraphArgs = {ZV_SOURCE_DIR "/tools/zelvane/tests/uno_words.py", "--paragraphs",
+                                                  fixture};
+        for (int offset : within)
+        {
+            triple += "tap at " + std::to_string(offset) + " count 3\ntick 0.1\ntap 500 400\ntick 0.5\n";
+            paragraphArgs.push_back(std::to_string(offset));
+        }
+        std::ofstream(dir + "/paragraphs.txt", std::ios::binary) << triple;
+        const HostResult tapped = runHost({"doc-view", fixture, dir + "/paragraphs.png", "--size", "600x800",
+                                           "--script", dir + "/paragraphs.txt"});
+        ASSERT_EQ(0, tapped.status) << tapped.err;
+        const std::vector<std::pair<int, int>> paragraphs = selectedWords(tapped.out);
+        const HostResult officeParagraphs = runProgram(ZV_PYTHON, paragraphArgs);
+        ASSERT_EQ(0, officeParagraphs.status) << officeParagraphs.err;
+        std::vector<std::pair<int, int>> expected;
+        std::istringstream paragraphLines(officeParagraphs.out);
+        for (std::string line; std::getline(paragraphLines, line);)
+        {
+            int offset = 0, start = 0, end = 0;
+            if (std::sscanf(line.c_str(), "%d %d %d", &offset, &start, &end) == 3)
+                expected.push_back({start, end});
+        }
+        EXPECT_EQ(within.size(), expected.size());
+        EXPECT_EQ(expected, paragraphs) << tapped.out;
+    }
+}
+
+// 200 characters typed into the view, with the keyboard's autocorrection
+// replacing words behind the caret and a deletion, then saved as .docx:
+// python3-docx reads the expected text back.
+TEST(DocView, TypedTextWithCorrectionsIsSaved)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-typing");
+    // Typed at the start of the document: words with slips that the
+    // corrections mend ("teh" -> "the", "wrod" -> "word").
+    std::string typed, expected, script = "tap at 0\ntick 0.5\n";
+    int at = 0;
+    for (int i = 0; typed.size() < 200; ++i)
+    {
+        const bool slip = i % 3 == 0;
+        const std::string word = slip ? "teh" : (i % 3 == 1 ? "wrod" : "text");
+        const std::string right = slip ? "the" : (i % 3 == 1 ? "word" : "text");
+        script += "type \"" + word + " \"\n";
+        typed += word + " ";
+        if (word != right)
+            script += "replace " + std::to_string(at) + " " + std::to_string(at + int(word.size())) + " \"" + right +
+                      "\"\n";
+        expected += right + " ";
+        at += int(word.size()) + 1;
+    }
+    // One slip of the finger, taken back.
+    script += "type \"x\"\nkey Backspace\n";
+    std::ofstream(dir + "/typing.txt", std::ios::binary) << script;
+    const std::string fixture = kViewData + "wpinput.docx";
+    const HostResult r = runHost({"doc-view", fixture, dir + "/typing.png", "--script", dir + "/typing.txt", "--save",
+                                  dir + "/typed.docx"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_GE(typed.size(), 200u);
+    EXPECT_NE(std::string::npos, r.out.find("saved " + dir + "/typed.docx"));
+    const HostResult read = runProgram(
+        ZV_PYTHON, {"-c", "import docx, sys\nfor p in docx.Document(sys.argv[1]).paragraphs: print(p.text)",
+                    dir + "/typed.docx"});
+    ASSERT_EQ(0, read.status) << read.err;
+    std::istringstream lines(read.out);
+    std::string first;
+    ASSERT_TRUE(std::getline(lines, first));
+    EXPECT_EQ(expected + "The quick brown fox jumps over the lazy dog, twice-over; don't stop at 3.14 or e-mail.",
+              first);
+}
+
+// The script's pictures: the menu over a double-tapped word, the view
+// magnified by a long press, and the placeholder keyboard after the
+// keyboard was dismissed over a selection.
+TEST(DocView, InputPicturesMatchTheirReferences)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-input-snapshots");
+    // Taps at (160, 170), below the text and above the keyboard, put the
+    // caret at the end and the menu away between the pictures.
+    const std::string script = "tap at 6 count 2\ntick 0.3\nsnapshot doc-view-menu\n"
+                               "tap 160 170\ntick 0.5\ntouch down 0 100 25\ntick 0.9\nsnapshot doc-view-magnifier\n"
+                               "touch up 0 100 25\ntick 0.5\ntap 160 170\ntick 0.5\n"
+                               "tap at 90 count 2\ntick 0.3\nkeyboard dismiss\ntick 0.5\n"
+                               "snapshot doc-view-placeholder\n";
+    std::ofstream(dir + "/pictures.txt", std::ios::binary) << script;
+    const HostResult r = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/final.png", "--script",
+                                  dir + "/pictures.txt", "--out", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("magnifier on")) << r.out;
+    for (const char* name : {"doc-view-menu", "doc-view-magnifier", "doc-view-placeholder"})
+    {
+        SCOPED_TRACE(name);
+        const std::string out = dir + "/" + name + ".png";
+        const std::string reference = ZV_SOURCE_DIR "/tools/zelvane/tests/data/snapshots/" + std::string(name) + ".png";
+        const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+        if (update && std::string(update) == "1")
+        {
+            std::ifstream in(out, std::ios::binary);
+            std::ofstream(reference, std::ios::binary) << in.rdbuf();
+            continue;
+        }
+        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", out, reference});
+        EXPECT_EQ(0, same.status) << same.out << same.err;
+    }
+}
+
+// A script line that cannot run: what ran before it is printed, then one
+// line naming the line, exit status 2; so for a snapshot without --out, a
+// menu item the menu does not show and a --save of another kind.
+TEST(DocView, BadScriptLinesStopWithOneLine)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const std::string dir = zvtest::makeTempDir("zv-docview-bad-scripts");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"type \"ab\"\ntap 5\n", "script line 2"},
+        {"snapshot x\n", "snapshot needs --out DIR"},
+        {"menu item 0\n", "the menu shows no item 0"},
+        {"frobnicate\n", "unknown command 'frobnicate'"},
+        {"tick 0.1 0.2\n", "unexpected '0.2'"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].first);
+        const std::string script = dir + "/bad" + std::to_string(i) + ".txt";
+        std::ofstream(script, std::ios::binary) << cases[i].first;
+        const HostResult r = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script", script});
+        EXPECT_EQ(2, r.status);
+        EXPECT_NE(std::string::npos, r.err.find(cases[i].second)) << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    }
+    // What ran before the bad line was printed.
+    std::ofstream(dir + "/typed.txt", std::ios::binary) << "type \"ab\"\ntap 5\n";
+    const HostResult typed = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script",
+                                      dir + "/typed.txt"});
+    EXPECT_NE(std::string::npos, typed.out.find("edit 1 0 \"b\"")) << typed.out;
+    const HostResult save = runHost({"doc-view", kViewData + "wpinput.docx", dir + "/bad.png", "--script",
+                                     dir + "/typed.txt", "--save", dir + "/out.odt"});
+    EXPECT_EQ(2, save.status);
+    EXPECT_FALSE(std::ifstream(dir + "/out.odt").good());
+}
+
+} // namespace doc_view_input_test

@@ -101,6 +101,20 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     }
 }
 
+// What the filter does not model comes back in place through wml-echo and
+// docx-save: one row a construct (several bodies, W10 booleans, underline
+// colours, alternative chunks, unknown children of the document, its
+// background and change records, widthless grid columns, a table at the
+// margin saved twice), read back by python3-docx and compared as XML.
+TEST(WmlEcho, UnmodelledContentComesBackInPlace)
+{
+    ZV_REQUIRE_TOOL("python3-docx");
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const HostResult check = runProgram(
+        ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/openxml/docx/tests/kept_roundtrip_check.py", ZV_ZELVANE});
+    EXPECT_EQ(0, check.status) << check.out << check.err;
+}
+
 // What the writers keep and how: revision ids eight digits, on/off "1",
 // empty paragraphs and breaks, tabs, spaces preserved, an empty text, a
 // w14 element and a drawing block in place, the ignorable list reduced to

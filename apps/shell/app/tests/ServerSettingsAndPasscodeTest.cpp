@@ -1,7 +1,7 @@
 #include "apps/shell/app/ApplicationPasscode.h"
 #include "apps/shell/app/ServerSettingsFile.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
-#include "apps/shell/neighbours/KeychainUtils.h"
+#include "apps/shell/utils/KeychainUtils.h"
 
 #include <sys/stat.h>
 

@@ -92,7 +92,7 @@ public:
         EXPECT_EQ(0u, FileSystemDirectoryViewItem::cachedDirectoryCount());
         pf::Clock::install(nullptr);
     }
-    pf::Ref<FileListItem> folderItem(RVFolderRepository& repo, const std::string& uri)
+    pf::Ref<FileListItem> folderItem(RVLocalRepository& repo, const std::string& uri)
     {
         return FileListItem::fileListItemForRepositoryItem(repo.itemAtRelativePath(uri, nullptr));
     }

@@ -19,10 +19,23 @@ LibreOffice-made grid.xls (tests/data), and requires:
     to E8);
   - for one whose first line is "# check: edited-narrow", the same with
     the entries of that script (B2 "=SUM(A1:A3)", C5 "=B5:D7").
+  - for one whose first line is "# check: formatted-screen", the saved
+    Documents/screen.xls as LibreOffice (python3-uno) reads it: the sheet
+    names and order the script's worksheet dialog left, CharWeight bold
+    across the whole Costs sheet (its four corners too), and on B2:C6 the
+    fill colour, centre and top alignment, wrapping and the number format
+    code the script chose.
+  - for one whose first line is "# check: toolbox-grid", the saved
+    Documents/grid.xls as LibreOffice reads it: the thirteen line styles the
+    phone toolbox's border page set (TOOLBOX_LINES: LibreOffice's line style
+    and outer width for each style of the binary format), every line of the
+    original's cells in its own colour (a restyled line too), the fonts of
+    the font page (the whole sheet's at its corners) and the alignment
+    page's alignments and wrapping.
 A script may name another workbook of tests/data on a line "# file: NAME";
 it is copied into Documents under its own name instead of grid.xls.
 
-  sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
+  sheet_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update] [--only NAME]
 
 --update writes the logs and pictures as the new references instead."""
 import argparse
@@ -207,6 +220,142 @@ def check_autosaved_screen(home, failures):
                                                             len(cells)))
 
 
+# What the formatting script leaves in the saved screen.xls: the sheets in order, the formatted range of Costs,
+# the fill colour as LibreOffice's 0xRRGGBB (swatch 2 is pure red) and the number format code.
+FORMATTED_SHEETS = ["Plan", "Costs", "Remarks"]
+FORMATTED_RANGE = "B2:C6"
+FORMATTED_FILL = 0xFF0000
+FORMATTED_CODE = "#,##0.000"
+
+
+def check_formatted_screen(saved, log, failures):
+    import uno  # noqa: F401 (makes the com.sun.star names importable)
+    from com.sun.star.awt.FontWeight import BOLD
+    from com.sun.star.table.CellHoriJustify import CENTER
+    from com.sun.star.table.CellVertJustify2 import TOP  # VertJustify is a CellVertJustify2 constant
+    # The script's own account of what it did, which LibreOffice must read back.
+    said = {"fill": re.findall(r"^format: fill colour (\d+)$", log, re.M),
+            "code": re.findall(r'^format: number "(.*)"$', log, re.M),
+            "sheets": re.findall(r"^sheets \[(.*)\] active=\d+$", log, re.M)}
+    fill = int(said["fill"][-1]) if said["fill"] else -1
+    # The screen packs red + green * 256 + blue * 65536; LibreOffice's colour is 0xRRGGBB.
+    if (fill & 0xFF) << 16 | (fill & 0xFF00) | (fill >> 16) != FORMATTED_FILL or \
+            said["code"][-1:] != [FORMATTED_CODE] or said["sheets"][-1:] != [", ".join(FORMATTED_SHEETS)]:
+        failures.append("the script's log does not say what the check expects: %r" % said)
+    for path, doc in zvtools.each_document([saved]):
+        names = list(doc.Sheets.getElementNames())
+        if names != FORMATTED_SHEETS:
+            failures.append("the saved screen.xls has the sheets %r, not %r" % (names, FORMATTED_SHEETS))
+            continue
+        costs = doc.Sheets.getByName("Costs")
+        found = []
+        for name in ("A1", "IV1", "A65536", "IV65536", "D8", "B2", "C6"):
+            weight = costs.getCellRangeByName(name).CharWeight
+            if weight != BOLD:
+                failures.append("Costs!%s has CharWeight %r, not bold" % (name, weight))
+        area = costs.getCellRangeByName(FORMATTED_RANGE)
+        formats = doc.NumberFormats
+        for row in range(area.RangeAddress.EndRow - area.RangeAddress.StartRow + 1):
+            for col in range(area.RangeAddress.EndColumn - area.RangeAddress.StartColumn + 1):
+                cell = area.getCellByPosition(col, row)
+                got = (cell.CellBackColor, cell.HoriJustify, cell.VertJustify, cell.IsTextWrapped,
+                       formats.getByKey(cell.NumberFormat).FormatString)
+                want = (FORMATTED_FILL, CENTER, TOP, True, FORMATTED_CODE)
+                if got != want:
+                    failures.append("Costs %s+%d,%d reads %r, not %r" % (FORMATTED_RANGE, col, row, got, want))
+                found.append(got)
+        # Outside the range the cells keep no fill, the standard alignment and no wrapping.
+        outside = costs.getCellRangeByName("D2")
+        if outside.CellBackColor != -1 or outside.IsTextWrapped:
+            failures.append("Costs!D2 has the fill %r, wrapping %r" % (outside.CellBackColor, outside.IsTextWrapped))
+        if not failures:
+            print("saved screen.xls by LibreOffice: sheets %r, bold at the corners, %s %d cells with fill %06X, "
+                  "%s/vertical %d (top), wrapped, %r" % (names, FORMATTED_RANGE, len(found), found[0][0], found[0][1].value,
+                                           found[0][2], found[0][4]))
+
+
+# Each line style of the binary format's borders as LibreOffice reads it from an .xls: its LineStyle constant
+# (com.sun.star.table.BorderLineStyle) and OuterLineWidth (1/100 mm).
+TOOLBOX_LINES = {
+    1: ("SOLID", 26),           # thin
+    2: ("SOLID", 62),           # medium
+    3: ("FINE_DASHED", 26),     # dashed
+    4: ("DOTTED", 26),          # dotted
+    5: ("SOLID", 88),           # thick
+    6: ("DOUBLE_THIN", 18),     # double
+    7: ("SOLID", 2),            # hair
+    8: ("DASHED", 62),          # medium dashed
+    9: ("DASH_DOT", 26),        # dash-dot
+    10: ("DASH_DOT", 62),       # medium dash-dot
+    11: ("DASH_DOT_DOT", 26),   # dash-dot-dot
+    12: ("DASH_DOT_DOT", 62),   # medium dash-dot-dot
+    13: ("DASH_DOT", 62),       # slanted dash-dot
+}
+# Where the script put style S: the top, left and inside lines of F(19+2S):G(20+2S).
+TOOLBOX_FONTS = {"A1": ("Liberation Serif", 12), "IV1": ("Liberation Serif", 12),
+                 "A65536": ("Liberation Serif", 12), "IV65536": ("Liberation Serif", 12),
+                 "D4": ("Liberation Serif", 12), "B2": ("DejaVu Sans", 16), "C3": ("DejaVu Sans", 16)}
+TOOLBOX_ALIGN = {"E2": ("RIGHT", "TOP", True), "E3": ("RIGHT", "TOP", True), "E4": ("CENTER", "CENTER", False)}
+
+
+def check_toolbox_grid(saved, failures):
+    import uno
+    from com.sun.star.table import BorderLineStyle, CellVertJustify2
+
+    def sides(cell):
+        return {"top": cell.TopBorder, "bottom": cell.BottomBorder, "left": cell.LeftBorder, "right": cell.RightBorder}
+
+    lines = {}
+    for path, doc in zvtools.each_document([GRID, saved]):
+        sheet = doc.Sheets.getByIndex(0)
+        if path == GRID:
+            lines[path] = {(col, row, side): (b.LineStyle, b.OuterLineWidth, b.Color)
+                           for row in range(12) for col in range(5)
+                           for side, b in sides(sheet.getCellByPosition(col, row)).items() if b.OuterLineWidth > 0}
+            continue
+        lines[path] = {(col, row, side): (b.LineStyle, b.OuterLineWidth, b.Color)
+                       for row in range(12) for col in range(5)
+                       for side, b in sides(sheet.getCellByPosition(col, row)).items() if b.OuterLineWidth > 0}
+        for style, (name, width) in TOOLBOX_LINES.items():
+            row = 19 + 2 * style
+            want = (getattr(BorderLineStyle, name), width)
+            found = {"F%d top" % row: sheet.getCellRangeByName("F%d" % row).TopBorder,
+                     "F%d left" % row: sheet.getCellRangeByName("F%d" % row).LeftBorder,
+                     "G%d left (inside)" % row: sheet.getCellRangeByName("G%d" % row).LeftBorder,
+                     "F%d top (inside)" % (row + 1): sheet.getCellRangeByName("F%d" % (row + 1)).TopBorder}
+            for where, b in found.items():
+                if (b.LineStyle, b.OuterLineWidth) != want:
+                    failures.append("style %d: %s is LineStyle %d width %d, not %s %d" %
+                                    (style, where, b.LineStyle, b.OuterLineWidth, name, width))
+            right = sheet.getCellRangeByName("G%d" % row).RightBorder
+            if right.OuterLineWidth != 0:
+                failures.append("style %d: G%d has a right line the script did not set" % (style, row))
+        for name, (font, height) in TOOLBOX_FONTS.items():
+            cell = sheet.getCellRangeByName(name)
+            if (cell.CharFontName, cell.CharHeight) != (font, height):
+                failures.append("%s is in %s %s, not %s %s" % (name, cell.CharFontName, cell.CharHeight, font, height))
+        for name, (hori, vert, wrap) in TOOLBOX_ALIGN.items():
+            cell = sheet.getCellRangeByName(name)
+            got = (cell.HoriJustify.value, cell.VertJustify, cell.IsTextWrapped)
+            want = (hori, getattr(CellVertJustify2, vert), wrap)
+            if got != want:
+                failures.append("%s is aligned %r, not %r" % (name, got, want))
+    ours, original = lines[saved], lines[GRID]
+    # B7's bottom line became double (B8's top shows it too); every line keeps its colour.
+    restyled = {(1, 6, "bottom"), (1, 7, "top")}
+    for key, (style, width, colour) in original.items():
+        got = ours.get(key)
+        if got is None or got[2] != colour or (key not in restyled and got[:2] != (style, width)):
+            failures.append("the line %r was %r, now %r" % (key, (style, width, colour), got))
+    b7 = ours.get((1, 6, "bottom"))
+    if not b7 or b7[0] != BorderLineStyle.DOUBLE_THIN:
+        failures.append("B7's bottom line is %r, not double" % (b7,))
+    if not failures:
+        print("saved grid.xls by LibreOffice: the 13 line styles as the table maps them, %d lines of the original in "
+              "their colours (B7's double bottom %06X), fonts %r, alignments %r" %
+              (len(original), b7[2], sorted(TOOLBOX_FONTS.items())[:2], sorted(TOOLBOX_ALIGN.items())))
+
+
 def run_script(zelvane, script, home, out, device, head, name, failures):
     """Runs the script in the home; a script with "# lock-folder: DIR" lines runs in parts: before each such line
     the run ends (the application killed by the part's end), the folder (inside the home) is made read-only
@@ -283,9 +432,10 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--only", help="runs only the script of this name")
     args = parser.parse_args()
     failures = []
-    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", "*.apprun")))
+    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", (args.only or "*") + ".apprun")))
     if not scripts:
         raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
     for script in scripts:
@@ -352,6 +502,22 @@ def main():
                     print("skipped: %s" % e)
                     return 77
                 check_autosaved_screen(home, failures)
+            if first.startswith("# check: toolbox-grid"):
+                try:
+                    zvtools.require_tool("soffice")
+                    zvtools.require_tool("python3-uno")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_toolbox_grid(os.path.join(home, saved), failures)
+            if first.startswith("# check: formatted-screen"):
+                try:
+                    zvtools.require_tool("soffice")
+                    zvtools.require_tool("python3-uno")
+                except zvtools.ToolMissing as e:
+                    print("skipped: %s" % e)
+                    return 77
+                check_formatted_screen(os.path.join(home, saved), run.stdout, failures)
             if first.startswith("# check: edited-narrow"):
                 try:
                     zvtools.require_tool("soffice")

@@ -13,6 +13,8 @@
 #include "platform/controls/PfSwitch.h"
 #include "platform/store/PfCoder.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kShowPickerKey = "NumberFormatSelControllerShowPickerKey";
 const char* const kEditedRowKey = "NumberFormatSelControllerEditedRowKey";
@@ -220,7 +222,10 @@ void NumberFormatSelController::ShowPickerSelection(int row, const std::vector<s
     });
     m_selectionPicker->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     const double area = areaHeight();
-    const pf::Size size = m_selectionPicker->sizeThatFits(pf::Size{view().bounds().w, area});
+    // The wheel's own height, across the whole width (wider than the
+    // wheel's natural width on the tablet).
+    const pf::Size fits = m_selectionPicker->sizeThatFits(pf::Size{view().bounds().w, area});
+    const pf::Size size{std::max(fits.w, view().bounds().w), fits.h};
     m_selectionPicker->setFrame(pg::Rect{0, area, size.w, size.h});
     pf::View* container = m_mainTableView->superview();
     container->insertSubviewAbove(m_selectionPicker, m_mainTableView.get());

@@ -302,11 +302,12 @@ TEST_F(ScreenEditing, KeyboardShortensTheGridAndKeepsTheEditedCellInView)
 {
     screen->registerForKeyboardNotifications();
     const pg::Rect full = view().frame();
-    // A cell low on the screen, where the keyboard will lie.
+    // A cell low on the screen (above the toolbar), where the keyboard will
+    // lie.
     int row = 0;
-    while (cell(row, 1).y < 400)
+    while (cell(row, 1).y < 360)
         ++row;
-    ASSERT_LT(cell(row, 1).y, 440);
+    ASSERT_LT(cell(row, 1).y, 410);
     tapAfterAPause(cell(row, 1), 2);
     ASSERT_TRUE(view().isInCellEditMode());
     clock.advance(1);

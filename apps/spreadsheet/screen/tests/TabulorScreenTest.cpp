@@ -232,13 +232,13 @@ TEST_F(TabulorScreen, LoadsOnItsThreadEditsOnItsQueueAndSavesToTheSavePath)
     EXPECT_EQ(screen->viewerType(), 1);
     EXPECT_FALSE(screen->isDirty());
     EXPECT_FALSE(screen->isReadOnly());
-    // The sheet view fills the screen's view below the 44-point formula
-    // bar and shows the workbook.
+    // The sheet view fills the screen's view between the 44-point formula
+    // bar and the 44-point toolbar and shows the workbook.
     rOza_SheetView& view = *screen->phoneSheetView();
     EXPECT_EQ(view.frame().w, 320);
     EXPECT_EQ(view.frame().y, 44);
-    EXPECT_EQ(view.frame().h, 460 - 44);
-    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 460 - 44 - 32);
+    EXPECT_EQ(view.frame().h, 460 - 44 - 44);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 460 - 44 - 44 - 32);
     EXPECT_GT(screen->controller()->Model()->NumSheets(), 0);
 
     // The shell asks for a save only of a changed document.
@@ -397,10 +397,10 @@ TEST_F(TabulorScreen, PhoneSheetViewColoursEditEndingAndRelayout)
     screen->view().setFrame(pg::Rect{0, 40, 320, 440});
     nc.post(pf::ApplicationDidChangeStatusBarFrameNotification, &pf::Application::shared());
     pf::Driver::runUntilIdle();
-    EXPECT_EQ(view.frame().h, 440 - 44);
-    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 44 - 32);
-    EXPECT_EQ(view.dataContentView()->frame().h, 440 - 44 - 32);
-    EXPECT_EQ(view.tileSize().h, 440 - 44 - 32);
+    EXPECT_EQ(view.frame().h, 440 - 44 - 44);
+    EXPECT_EQ(static_cast<pf::View*>(view.transparentScrollView())->frame().h, 440 - 44 - 44 - 32);
+    EXPECT_EQ(view.dataContentView()->frame().h, 440 - 44 - 44 - 32);
+    EXPECT_EQ(view.tileSize().h, 440 - 44 - 44 - 32);
 }
 
 } // namespace tabulor_screen_test

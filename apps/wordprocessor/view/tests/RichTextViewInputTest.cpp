@@ -1,0 +1,678 @@
+// The rich-text view's input on the virtual clock, driven as the platform
+// delivers it: typed text, deletions, replacements and marked text as edit
+// requests (queued in order while another thread holds the work-thread
+// lock), the text-input answers, the tap timers, the long press, marker
+// drags with autoscroll, the placeholder keyboard, the edit menu, and the
+// hidden text view that hands the correction prompt over.
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/kit/text/Clipboard.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/view/CustomTextView.h"
+#include "apps/wordprocessor/view/RichTextView.h"
+#include "apps/wordprocessor/view/rOza_CustomTextView.h"
+#include "engines/richtext/ZV_RichTextViewSCAdapter.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "foundation/base/CsException.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/store/PfPasteboard.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace wp_rich_text_input_test {
+
+// The application's folders (the general pasteboard) in a folder of this
+// run's own, set before anything asks for them.
+const bool g_inputHome = [] {
+    static char folder[] = "/tmp/zv-wp-input-XXXXXX";
+    return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
+}();
+
+using namespace ORX::SC_App;
+using ORX::SCEngine::SC_CursorRange;
+
+class InputDocument : public ScribentDocument
+{
+public:
+    explicit InputDocument(std::unique_ptr<ORX::SCEngine::Scribent_DOM> dom) { m_dom = std::move(dom); }
+};
+
+// The screen around the view: its lock, its controller, and the stand-in
+// for the screen's changeTextInRange:withText:, which records each request
+// and performs it through the controller.
+class InputScreen : public RichTextViewController, public ScribentControllerContainer
+{
+public:
+    pf::RecursiveLock& workThreadLock() override { return lock; }
+    ScribentController* controller() override { return &wp; }
+    ScribentWordView* wordView() override { return view.get(); }
+    void registerUndoOperation() override {}
+    void resetUndoOperationStack() override {}
+    bool isKeyboardAppears() override { return keyboardAppears; }
+    void changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text) override
+    {
+        requests.push_back({location, length, text});
+        ScribentWorkLock held(lock);
+        if (location != EditRequest::kNotFound)
+        {
+            wp.SetSelectedRange(SC_CursorRange(location, location + length));
+            view->updateUIState();
+        }
+        if (text.empty())
+            wp.Backspace();
+        else if (text == u"\n")
+            wp.InsertParagraph();
+        else
+            wp.ReplaceOrInsertText(text, view->GetSelectionForReplacement());
+        // The layout moved the caret past the edit.
+        view->updateCursor();
+    }
+
+    struct Request
+    {
+        uint32_t location, length;
+        std::u16string text;
+    };
+    pf::RecursiveLock lock;
+    ScribentController wp;
+    pf::Ref<RichTextView> view;
+    std::vector<Request> requests;
+    bool keyboardAppears = false;
+};
+
+// Another thread holds the lock until release().
+class LockHolder
+{
+public:
+    explicit LockHolder(pf::RecursiveLock& lock)
+        : m_thread([this, &lock] {
+              lock.lock();
+              m_taken = true;
+              while (!m_done)
+                  std::this_thread::yield();
+              lock.unlock();
+          })
+    {
+        while (!m_taken)
+            std::this_thread::yield();
+    }
+    ~LockHolder() { release(); }
+    void release()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_taken{false}, m_done{false};
+    std::thread m_thread;
+};
+
+class WpRichTextInput : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    }
+    void SetUp() override { open("Alpha beta gamma\nSecond paragraph here\nThird one"); }
+    void open(const std::string& text)
+    {
+        close();
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+        auto builder = zvwp::DocumentBuilder();
+        size_t from = 0;
+        for (size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+            builder.Paragraph(text.substr(from, nl - from));
+        builder.Paragraph(text.substr(from));
+        doc.reset(new InputDocument(builder.Build()));
+        screen.reset(new InputScreen);
+        screen->view = pf::View::create<RichTextView>(pg::Rect{0, 0, 320, 400});
+        screen->view->doInit();
+        screen->view->setViewController(screen.get());
+        screen->wp.SetWorkThreadLock(&screen->lock);
+        screen->wp.SetContainer(screen.get());
+        {
+            ScribentWorkLock held(screen->lock);
+            screen->view->reloadDocument(doc.get());
+            screen->wp.SetDocument(doc.get());
+        }
+        window->addSubview(screen->view);
+        pf::Driver::runUntilIdle();
+    }
+    void close()
+    {
+        if (screen)
+        {
+            {
+                ScribentWorkLock held(screen->lock);
+                screen->wp.Reset();
+                screen->view->reset();
+            }
+            screen->view->removeFromSuperview();
+            screen.reset();
+        }
+        window.reset();
+        pf::MenuController::shared().reset();
+        pf::Keyboard::shared().reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    void TearDown() override
+    {
+        close();
+        pf::Clock::install(nullptr);
+    }
+    RichTextView& view() { return *screen->view; }
+    std::string text() { return zvwp::StoryText(doc->GetDom()->MainTextStory()); }
+    SC_CursorRange selection() { return view().SelectedRange(); }
+    // A point inside the character at pos (window coordinates).
+    pg::Point at(int pos)
+    {
+        ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> p;
+        view().ViewAdapter()->DocPosToXyPos_MainText(pos, p);
+        return pg::Point{double(p.x) + 3, double(p.y) + 5};
+    }
+    void select(uint32_t a, uint32_t b)
+    {
+        ScribentWorkLock held(screen->lock);
+        view().setSelectedRange(SC_CursorRange(a, b));
+        view().updateCursor();
+    }
+
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+    std::unique_ptr<InputDocument> doc;
+    std::unique_ptr<InputScreen> screen;
+};
+
+TEST_F(WpRichTextInput, PositionsRangesAndWrongArguments)
+{
+    RichTextView& v = view();
+    const ZVTextPosition p3(3), p9(9);
+    EXPECT_EQ(6, v.offsetFromPosition(p3, p9));
+    EXPECT_EQ(6, v.offsetFromPosition(p9, p3));
+    EXPECT_EQ(pf::TextComparison::Ascending, v.comparePosition(p3, p9));
+    EXPECT_EQ(pf::TextComparison::Descending, v.comparePosition(p9, p3));
+    EXPECT_EQ(0, v.beginningOfDocument()->offset());
+    EXPECT_EQ(doc->GetDom()->MainTextStory().GetDocText().GetNumChars(),
+              uint32_t(static_cast<ZVTextPosition&>(*v.endOfDocument()).value()));
+    EXPECT_EQ(5, static_cast<ZVTextPosition&>(*v.positionFromPosition(p3, 2)).value());
+    // Arguments of the wrong class.
+    const pf::TextPosition plain(3);
+    const pf::TextRange plainRange(pf::TextPosition::at(0), pf::TextPosition::at(4));
+    EXPECT_EQ(nullptr, v.positionFromPosition(plain, 1));
+    EXPECT_EQ(nullptr, v.textRangeFromPosition(plain, p3));
+    EXPECT_EQ(pf::TextComparison::Same, v.comparePosition(plain, p3));
+    EXPECT_EQ(u"", v.textInRange(plainRange));
+    const pg::Rect fixed = v.firstRectForRange(plainRange);
+    EXPECT_EQ(20, fixed.x);
+    EXPECT_EQ(40, fixed.y);
+    EXPECT_EQ(50, fixed.w);
+    EXPECT_EQ(20, fixed.h);
+    const pg::Rect zero = v.caretRectForPosition(plain);
+    EXPECT_EQ(0, zero.w + zero.h + zero.x + zero.y);
+    // Text: from -1 a line feed first; the paragraph mark just before the
+    // caret reads as a line feed, another stays U+2029.
+    EXPECT_EQ(u"\nAlpha", v.textInRange(ZVTextRange(-1, 5)));
+    EXPECT_EQ(u"", v.textInRange(ZVTextRange(4, 4)));
+    select(17, 17);
+    EXPECT_EQ(u"gamma\nSecond", v.textInRange(ZVTextRange(11, 23)));
+    select(3, 3);
+    EXPECT_EQ(u"gamma\u2029Second", v.textInRange(ZVTextRange(11, 23)));
+    // The caret rectangle at 0 and at 1 is the same.
+    const pg::Rect c0 = v.caretRectForPosition(ZVTextPosition(0)), c1 = v.caretRectForPosition(ZVTextPosition(1));
+    EXPECT_EQ(c0.x, c1.x);
+    EXPECT_EQ(c0.y, c1.y);
+    EXPECT_EQ(c0.h, c1.h);
+    EXPECT_GT(c0.h, 0);
+    EXPECT_TRUE(v.hasText());
+    EXPECT_EQ(2, v.autocapitalizationType());
+    // The keyboard's styling: black, the text's whole-point size times the
+    // zoom.
+    const RichTextView::TextStyling styling = v.textStylingAtPosition(p3);
+    EXPECT_EQ(0.0, styling.color.r);
+    EXPECT_EQ(1.0, styling.color.a);
+    ASSERT_FALSE(styling.font.isNull());
+    uint32_t twips = 0;
+    {
+        ScribentWorkLock held(screen->lock);
+        twips = screen->wp.GetFontHeight();
+    }
+    ASSERT_GT(twips, 0u);
+    EXPECT_FLOAT_EQ(float(twips / 20) * v.zoom(), float(styling.font.pointSize()));
+}
+
+TEST_F(WpRichTextInput, TypingReachesTheControllerAsRequests)
+{
+    ASSERT_TRUE(view().becomeFirstResponder());
+    select(5, 5);
+    pf::Driver::text(u"X");
+    EXPECT_EQ("AlphaX beta gamma\nSecond paragraph here\nThird one\n", text());
+    EXPECT_EQ(SC_CursorRange(6, 6), selection());
+    pf::Driver::key("Backspace", 0);
+    EXPECT_EQ("Alpha beta gamma\nSecond paragraph here\nThird one\n", text());
+    // A replacement names its range; the selection is what typing replaces.
+    view().replaceRange(ZVTextRange(6, 10), u"BETA");
+    EXPECT_EQ("Alpha BETA gamma\nSecond paragraph here\nThird one\n", text());
+    select(0, 5);
+    pf::Driver::text(u"Omega");
+    EXPECT_EQ("Omega BETA gamma\nSecond paragraph here\nThird one\n", text());
+    ASSERT_EQ(4u, screen->requests.size());
+    EXPECT_EQ(EditRequest::kNotFound, screen->requests[0].location);
+    EXPECT_EQ(u"", screen->requests[1].text);
+    EXPECT_EQ(6u, screen->requests[2].location);
+    EXPECT_EQ(4u, screen->requests[2].length);
+
+    // Marked text: composed in place, selected without markers or caret,
+    // each new composition replacing the last; unmark leaves the caret at
+    // its end.
+    select(5, 5);
+    pf::Driver::markedText(u"k", 1, 0);
+    pf::Driver::markedText(u"ka", 2, 0);
+    pf::Driver::markedText(u"kan", 3, 0);
+    EXPECT_EQ("Omegakan BETA gamma\nSecond paragraph here\nThird one\n", text());
+    ASSERT_TRUE(view().markedTextRange());
+    EXPECT_EQ(SC_CursorRange(5, 8), selection());
+    EXPECT_FALSE(view().cursor()->GetSelectionMode());
+    pf::Driver::unmarkText();
+    EXPECT_EQ(nullptr, view().markedTextRange());
+    EXPECT_EQ(SC_CursorRange(8, 8), selection());
+}
+
+TEST_F(WpRichTextInput, KeystrokesWaitForABusyLockInOrder)
+{
+    ASSERT_TRUE(view().becomeFirstResponder());
+    select(0, 0);
+    const std::u16string typed = u"The quick brown fox, 12345 \u00e9\u4e2d.";
+    {
+        LockHolder holder(screen->lock);
+        for (char16_t c : typed)
+            pf::Driver::text(std::u16string(1, c));
+        pf::Driver::key("Backspace", 0);
+        pf::Driver::text(u"!");
+        clock.advance(0.35);
+        EXPECT_TRUE(screen->requests.empty());
+        EXPECT_EQ(typed.size() + 2, view().editQueue().size());
+        // Touches are still dropped while busy.
+        pf::Driver::tap(at(20), 1);
+        EXPECT_FALSE(view().tapTimerPending());
+    }
+    clock.advance(0.1);
+    EXPECT_TRUE(view().editQueue().empty());
+    EXPECT_EQ(typed.size() + 2, screen->requests.size());
+    EXPECT_EQ("The quick brown fox, 12345 \xc3\xa9\xe4\xb8\xad!Alpha beta gamma\nSecond paragraph here\nThird one\n",
+              text());
+    EXPECT_EQ(SC_CursorRange(uint32_t(typed.size()), uint32_t(typed.size())), selection());
+}
+
+// More waiting edits than the queue's limit mean a stuck lock: a
+// programming error (CsException 1004), checked before anything is lost.
+TEST(WpEditQueue, OrderAndLimit)
+{
+    EditQueue queue;
+    for (size_t i = 0; i < EditQueue::kLimit; ++i)
+    {
+        EditRequest r;
+        r.text = std::u16string(1, char16_t(u'a' + i % 26));
+        queue.push(r);
+    }
+    EXPECT_THROW(queue.push(EditRequest()), CsException);
+    EXPECT_EQ(EditQueue::kLimit, queue.size());
+    std::u16string order;
+    queue.drain([&order](const EditRequest& r) { order += r.text; });
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(u"abcdef", order.substr(0, 6));
+    EXPECT_EQ(EditQueue::kLimit, order.size());
+}
+
+// Tap timing on the virtual clock: the caret after the single-tap wait, a
+// word or paragraph for a second or third tap within it, nothing for a
+// second tap that ends after it, no timer for a tap on a marker.
+TEST_F(WpRichTextInput, TapTimers)
+{
+    struct Case
+    {
+        const char* what;
+        int taps;
+        double holdSecond; // >0: the second tap's finger lifts this late
+        SC_CursorRange expected;
+    };
+    const int pos = 8; // inside "beta"
+    const Case cases[] = {
+        {"single", 1, 0, SC_CursorRange(8, 8)},
+        {"double", 2, 0, SC_CursorRange(6, 10)},
+        {"triple", 3, 0, SC_CursorRange(0, 16)},
+        {"late second", 2, 0.5, SC_CursorRange(8, 8)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        select(30, 30);
+        const pg::Point p = at(pos);
+        if (c.holdSecond > 0)
+        {
+            pf::Driver::tap(p, 1);
+            pf::Driver::touchDown(0, p);
+            clock.advance(c.holdSecond);
+            pf::Driver::touchUp(0, p);
+        }
+        else
+        {
+            pf::Driver::tap(p, c.taps);
+            // The caret is not moved before the wait runs out (a triple
+            // tap's wait is none).
+            if (c.taps < 3)
+                EXPECT_EQ(SC_CursorRange(30, 30), selection());
+            clock.advance(c.taps == 1 ? 0.39 : c.taps == 2 ? 0.19 : 0.0);
+            if (c.taps < 3)
+                EXPECT_EQ(SC_CursorRange(30, 30), selection());
+        }
+        clock.advance(0.45);
+        const SC_CursorRange s = selection();
+        EXPECT_EQ(c.expected.Lower(), s.Lower());
+        EXPECT_EQ(c.expected.Upper(), s.Upper());
+        EXPECT_FALSE(view().tapTimerPending());
+    }
+    // A single tap shows no menu (the caret alone); in portrait it asks for
+    // no keyboard, turned it does after 0.5 s.
+    EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    EXPECT_FALSE(view().keyboardTimerPending());
+    view().setCurrentOrientation(3);
+    pf::Driver::tap(at(3), 1);
+    EXPECT_TRUE(view().keyboardTimerPending());
+    clock.advance(0.6);
+    EXPECT_FALSE(view().keyboardTimerPending());
+    view().setCurrentOrientation(1);
+    // A tap on a selection marker starts no timer.
+    select(6, 10);
+    const pg::Rect marker = view().cursor()->GetSelCursorLayerRect();
+    pf::Driver::tap(pg::Point{marker.x + marker.w / 2, marker.y + marker.h / 2}, 1);
+    EXPECT_FALSE(view().tapTimerPending());
+    clock.advance(0.5);
+    EXPECT_EQ(SC_CursorRange(6, 10), selection());
+}
+
+// A long press scales the view by 2 (0.3 s) and lets the caret follow the
+// finger; lifting it restores frame and transform in 0.3 s and then shows
+// the menu at the caret. With the keyboard appearing nothing magnifies.
+TEST_F(WpRichTextInput, LongPressMagnifiesAndReleaseShowsTheMenu)
+{
+    const pg::Rect before = view().frame();
+    const pg::Point p = at(12);
+    screen->keyboardAppears = true;
+    pf::Driver::touchDown(0, p);
+    clock.advance(0.6);
+    EXPECT_FALSE(view().magnificationIsOn());
+    pf::Driver::touchUp(0, p);
+    clock.advance(0.5);
+    screen->keyboardAppears = false;
+
+    // Far from the markers.
+    select(40, 44);
+    pf::MenuController::shared().setMenuVisible(false);
+    pf::Driver::touchDown(0, p);
+    clock.advance(0.49);
+    EXPECT_FALSE(view().magnificationIsOn());
+    EXPECT_TRUE(view().magnificationIsDelayed());
+    clock.advance(0.02);
+    EXPECT_TRUE(view().magnificationIsOn());
+    // The selection collapsed to its cursor end.
+    EXPECT_EQ(0u, selection().Length());
+    clock.advance(0.7);
+    EXPECT_EQ(2.0, view().transform().a);
+    EXPECT_TRUE(view().isInActiveState());
+    pf::Driver::touchUp(0, p);
+    EXPECT_FALSE(view().magnificationIsOn());
+    EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    clock.advance(0.31);
+    EXPECT_EQ(1.0, view().transform().a);
+    EXPECT_EQ(before.x, view().frame().x);
+    EXPECT_EQ(before.y, view().frame().y);
+    EXPECT_EQ(before.w, view().frame().w);
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    const pg::Rect caret = view().cursor()->GetCursorLayerRect();
+    EXPECT_EQ(caret.x, view().clipboardTarget().x);
+    EXPECT_EQ(caret.y, view().clipboardTarget().y);
+}
+
+// Holding a dragged marker below the band scrolls forward by (touch y - mid
+// y) / 10 every 0.1 s.
+TEST_F(WpRichTextInput, MarkerDragAutoscrolls)
+{
+    open(std::string(2000, 'x').replace(0, 0, "") + "\n" +
+         [] {
+             std::string s;
+             for (int i = 0; i < 120; ++i)
+                 s += "Line " + std::to_string(i) + " of a long document\n";
+             return s;
+         }());
+    select(3000, 3010);
+    const pg::Rect marker = view().cursor()->GetSelCursorLayerRect();
+    ASSERT_GT(marker.h, 0);
+    const pg::Point grab{marker.x + marker.w / 2, marker.y + marker.h / 2};
+    pf::Driver::touchDown(0, grab);
+    EXPECT_TRUE(view().cursor()->GetMarkerCaptured());
+    EXPECT_TRUE(view().autoscrollRunning());
+    EXPECT_FALSE(view().transparentScroll()->isScrollEnabled());
+    const double y = 390; // band: 55 to 345, mid 200
+    pf::Driver::touchMove(0, pg::Point{grab.x, y});
+    const int first = view().ViewAdapter()->FirstVisibleChar();
+    clock.advance(1.0);
+    const int later = view().ViewAdapter()->FirstVisibleChar();
+    EXPECT_GT(later, first);
+    pf::Driver::touchUp(0, pg::Point{grab.x, y});
+    EXPECT_FALSE(view().autoscrollRunning());
+    EXPECT_FALSE(view().cursor()->GetMarkerCaptured());
+    EXPECT_TRUE(view().transparentScroll()->isScrollEnabled());
+}
+
+// Dismissing the keyboard with the placeholder feature on keeps the view
+// first responder 0.1 s later, and the menu comes back over a selection.
+TEST_F(WpRichTextInput, PlaceholderKeyboard)
+{
+    ASSERT_TRUE(view().fakeKeyboardFeatureEnabled());
+    ASSERT_TRUE(view().becomeFirstResponder());
+    EXPECT_EQ(nullptr, view().inputView());
+    select(6, 10);
+    view().resignFirstResponder();
+    EXPECT_FALSE(view().isFirstResponder());
+    clock.advance(0.1);
+    EXPECT_TRUE(view().isFirstResponder());
+    ASSERT_TRUE(view().inputView());
+    EXPECT_EQ(1.0, view().inputView()->bounds().h);
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    // Becoming first responder again asks for the real keyboard.
+    view().becomeFirstResponder();
+    EXPECT_EQ(nullptr, view().inputView());
+}
+
+// What the menu offers, and where it points.
+TEST_F(WpRichTextInput, EditMenuItemsAndPlacement)
+{
+    RichTextView& v = view();
+    pf::Pasteboard::general().setString(u"pasted");
+    select(3, 3);
+    EXPECT_TRUE(v.canPerformAction("select", nullptr));
+    EXPECT_TRUE(v.canPerformAction("selectAll", nullptr));
+    EXPECT_FALSE(v.canPerformAction("copy", nullptr));
+    EXPECT_TRUE(v.canPerformAction("paste", nullptr));
+    EXPECT_FALSE(v.canPerformAction("delete", nullptr));
+    select(0, 5);
+    EXPECT_TRUE(v.canPerformAction("cut", nullptr));
+    EXPECT_TRUE(v.canPerformAction("copy", nullptr));
+    EXPECT_FALSE(v.canPerformAction("select", nullptr));
+    v.setDisableClipboardUI(true);
+    EXPECT_FALSE(v.canPerformAction("paste", nullptr));
+    EXPECT_FALSE(v.canPerformAction("copy", nullptr));
+    v.setDisableClipboardUI(false);
+
+    // Over a selection: between the markers' knobs.
+    v.showClipboardUI();
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    const pg::Rect a = v.cursor()->GetSelAnchorLayerRect();
+    EXPECT_DOUBLE_EQ(std::min(a.y, v.cursor()->GetSelCursorLayerRect().y) + 0.7 * 26, v.clipboardTarget().y);
+    // The menu fires the command list's commands with the view as sender.
+    pf::Ref<CommandList> list = CommandList::create();
+    int fired = 0;
+    pf::Ref<CommandController> copy = pf::make<CommandController>(CommandController::kTypePlain);
+    const pf::Ref<pf::Object> target = pf::make<pf::Object>();
+    copy->setDelegate(target);
+    copy->setSelector([&fired](pf::Object&, pf::Object*, pf::Object*) { ++fired; });
+    list->addCommandWithCommandId(copy, 42);
+    EXPECT_TRUE(v.performAction("copy", nullptr));
+    EXPECT_EQ(1, fired);
+    EXPECT_FALSE(v.performAction("cut", nullptr));
+
+    // A one-character document offers neither select nor select all.
+    open("");
+    select(0, 0);
+    EXPECT_FALSE(view().canPerformAction("select", nullptr));
+    EXPECT_FALSE(view().canPerformAction("selectAll", nullptr));
+
+    // A selection larger than the screen: at a seventh of the view.
+    std::string lines;
+    for (int i = 0; i < 80; ++i)
+        lines += "Paragraph " + std::to_string(i) + " of many\n";
+    open(lines);
+    {
+        ScribentWorkLock held(screen->lock);
+        view().setSelectedRange(SC_CursorRange(2, 1500));
+        view().scrollWithOffset(pg::Point{0, 250});
+        view().updateCursor();
+    }
+    view().showClipboardUI();
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    EXPECT_DOUBLE_EQ(320.0 / 7, view().clipboardTarget().y);
+    // Both markers out of view, and the selection not covering the screen.
+    pf::MenuController::shared().setMenuVisible(false);
+    {
+        ScribentWorkLock held(screen->lock);
+        view().setSelectedRange(SC_CursorRange(2, 20));
+        view().updateCursor();
+    }
+    view().showClipboardUI();
+    EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+
+    // A busy lock retries after 0.3 s.
+    {
+        ScribentWorkLock held(screen->lock);
+        const uint32_t first = uint32_t(view().ViewAdapter()->FirstVisibleChar());
+        view().setSelectedRange(SC_CursorRange(first + 30, first + 36));
+        view().updateCursor();
+    }
+    pf::MenuController::shared().setMenuVisible(false);
+    {
+        LockHolder holder(screen->lock);
+        view().showClipboardUI();
+        EXPECT_TRUE(view().clipboardRetryPending());
+        EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    }
+    clock.advance(0.31);
+    EXPECT_FALSE(view().clipboardRetryPending());
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    CommandList::sharedCommandList()->Reset();
+}
+
+// The hidden text view keeps the first view added after setText, and views
+// of that kind; a view of another kind, added while it holds more than one
+// subview, goes on to the rich-text view, which places it by its centre
+// only. Shake events stop there.
+TEST_F(WpRichTextInput, HiddenTextViewHandsThePromptOver)
+{
+    struct Own : pf::View
+    {
+    };
+    struct Prompt : pf::View
+    {
+    };
+    struct Parent : pf::View
+    {
+        int motions = 0;
+        void motionBegan(pf::MotionType, pf::Event*) override { ++motions; }
+    };
+    view().setProperTextInput(false);
+    auto parent = pf::make<Parent>();
+    window->addSubview(parent);
+    pf::Ref<CustomTextView> hidden = pf::make<rOza_CustomTextView>();
+    parent->addSubview(hidden);
+    hidden->setCorrectViewParent(screen->view);
+    hidden->setText(u"");
+    ASSERT_GE(hidden->subviews().size(), 1u);
+    // The first view added after setText stays, whatever its kind; so do
+    // views of its kind.
+    auto mine = pf::make<Own>();
+    hidden->addSubview(mine);
+    EXPECT_EQ(hidden.get(), mine->superview());
+    auto again = pf::make<Own>();
+    hidden->addSubview(again);
+    EXPECT_EQ(hidden.get(), again->superview());
+    select(8, 8);
+    auto prompt = pf::make<Prompt>();
+    prompt->setFrame(pg::Rect{0, 0, 60, 30});
+    hidden->addSubview(prompt);
+    EXPECT_EQ(screen->view.get(), prompt->superview());
+    EXPECT_EQ(window.get(), prompt->window());
+    EXPECT_EQ(prompt.get(), view().correctView());
+    // Its centre at the start of the word around the caret ("beta" at 6).
+    ORX::RTEngine::Point<ORX::RTEngine::kViewSpace> word;
+    view().ViewAdapter()->DocPosToXyPos_MainText(6, word);
+    EXPECT_EQ(word.x + 2, prompt->center().x);
+    EXPECT_EQ(word.y, prompt->center().y);
+    EXPECT_EQ(60, prompt->frame().w);
+    prompt->setFrame(pg::Rect{5, 5, 100, 100});
+    EXPECT_EQ(60, prompt->frame().w);
+    prompt->setFrame(pg::Rect{40, 50, 0, 0});
+    EXPECT_EQ(40, prompt->center().x);
+    EXPECT_EQ(50, prompt->center().y);
+    // Removed, it takes any frame's origin as its centre.
+    prompt->removeFromSuperview();
+    EXPECT_EQ(nullptr, view().correctView());
+    prompt->setFrame(pg::Rect{70, 80, 10, 10});
+    EXPECT_EQ(70, prompt->center().x);
+    EXPECT_EQ(60, prompt->frame().w);
+    // After setText the first view added is kept, whatever its kind, and
+    // becomes the text view's own kind.
+    hidden->setText(u"again");
+    auto firstAfter = pf::make<Prompt>();
+    hidden->addSubview(firstAfter);
+    EXPECT_EQ(hidden.get(), firstAfter->superview());
+    auto other = pf::make<Own>();
+    hidden->addSubview(other);
+    EXPECT_EQ(screen->view.get(), other->superview());
+    // While the text view holds at most one subview, every view stays.
+    pf::Ref<CustomTextView> bare = pf::make<CustomTextView>();
+    parent->addSubview(bare);
+    bare->setCorrectViewParent(screen->view);
+    while (!bare->subviews().empty())
+        bare->subviews().front()->removeFromSuperview();
+    bare->setText(u"");
+    auto one = pf::make<Own>();
+    bare->addSubview(one);
+    auto two = pf::make<Prompt>();
+    bare->addSubview(two);
+    EXPECT_EQ(bare.get(), two->superview());
+
+    // Shakes go no further than the hidden text view.
+    hidden->motionBegan(pf::MotionType::Shake, nullptr);
+    EXPECT_EQ(0, parent->motions);
+    parent->removeFromSuperview();
+}
+
+} // namespace wp_rich_text_input_test

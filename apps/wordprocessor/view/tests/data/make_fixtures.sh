@@ -1,0 +1,11 @@
+#!/bin/sh
+# Makes the rich-text view's document fixtures from their .fodt sources:
+# LibreOffice converts each to .doc (Word 97) and .docx.
+set -e
+cd "$(dirname "$0")"
+profile=$(mktemp -d)
+trap 'rm -rf "$profile"' EXIT
+for f in ${@:-*.fodt}; do
+  soffice -env:UserInstallation=file://$profile --headless --convert-to doc:"MS Word 97" --outdir . "$f" >/dev/null
+  soffice -env:UserInstallation=file://$profile --headless --convert-to docx:"MS Word 2007 XML" --outdir . "$f" >/dev/null
+done
