@@ -22,19 +22,38 @@ demand. Options:
   --drop-after BYTES   downloads end the connection after BYTES of the body
   --services FILE      "/service/list" answers the JSON object of FILE as
                        its "services" (default: two small services)
+  --page-size N        search pages hold N items (default 2)
+  --search-reply TEXT  every search is answered 200 with TEXT as its body
+  --shares DIR         each share received is kept in DIR/share-N/: the
+                       JSON part as request.json, each file part under its
+                       part name (file1...) and its file name in names.json
 
-Explorer endpoints (/explorer/root, info, list, get, addfolder, rename,
-delete, copy, move) work on the account's folder: URIs are paths below it
-("/" is the folder), never reaching outside it.
+Explorer endpoints (/explorer/root, info, list, get, add, replace,
+addfolder, rename, delete, copy, move, search) work on the account's
+folder: URIs are paths below it ("/" is the folder), never reaching outside
+it. Uploads (add, replace) take the raw body; the name in their
+"Content-Disposition" header, read with html.unescape, must be the file's
+name. A search matches every word of "name" (split at blanks) in a file's
+name without regard to case; its pages go on with "next".
+
+/publisher/share (a GET only checks the signature) reads its multipart body with email.parser.BytesParser
+(policy HTTP) at the boundary of "Content-Type" (the last part ends with the extra line
+break of the client's closing delimiter); the JSON part must read
+with json.loads and carry the request's token, and every "file" medium of
+its mediaset must have its part.
 
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/big?mib=N a reply of N MiB, /test/slow?seconds=S waits first,
 /test/echo answers the request line and the header fields, /test/upload
 counts the bytes of the body.
 """
+import email.parser
+import email.policy
 import hashlib
+import html
 import os
 import shutil
+import socket
 import http.server
 import json
 import secrets
@@ -57,6 +76,10 @@ class Service:
         self.empty = set()
         self.folders = {}
         self.drop_after = None
+        self.page_size = 2
+        self.search_reply = None
+        self.shares = None
+        self.share_count = 0
         self.services = {
             "files": {"name": "Files", "index": 2, "uri": "https://files.example", "login": ["Email", "password"],
                       "actions": {"explore": ["addFolder", "delete", "preview"]}},
@@ -139,6 +162,12 @@ def mediaset_ref(dest):
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
+    def setup(self):
+        super().setup()
+        # Head and body go out in two writes: without this, each reply on a
+        # kept-alive connection waits for the client's delayed ACK.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+
     def log_message(self, fmt, *args):
         pass  # the queries hold credentials: nothing is logged
 
@@ -152,11 +181,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         remaining = length
+        pieces = []
         while remaining > 0:
             piece = self.rfile.read(min(remaining, 65536))
             if not piece:
                 break
+            pieces.append(piece)
             remaining -= len(piece)
+        self.body = b"".join(pieces)
         self.body_length = length - remaining
         self.do_GET()
 
@@ -196,7 +228,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/publisher/share":
             if fields.get("key") != SERVICE.signature(fields["token"]):
                 return self.reply(500, lines(err(44, "Wrong signature")))
-            return self.reply(200, lines({"status": "info"}))
+            return self.share(fields)
         return self.reply(404, lines(err(19, "No such action")))
 
     def explorer(self, path, fields):
@@ -221,6 +253,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, lines({"status": "info", "list": entries}))
         if path == "/explorer/get":
             return self.download(local)
+        if path == "/explorer/search":
+            return self.search(folder, fields)
+        if path in ("/explorer/add", "/explorer/replace"):
+            return self.upload(path, folder, uri, local, fields)
         if path.startswith("/explorer/addfolder/foldername/"):
             name = urllib.parse.unquote(path[len("/explorer/addfolder/foldername/"):])
             target = local_path(folder, join_uri(uri, name)) if plain_name(name) else None
@@ -261,6 +297,115 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 shutil.copyfile(local, target)
             return self.reply(200, lines({"status": "info", "item": describe(target, join_uri(dest_uri, name))}))
         return self.reply(404, lines(err(19, "No such action")))
+
+    def disposition_name(self):
+        # The file name of the request's own "Content-Disposition" header.
+        value = self.headers.get("Content-Disposition", "")
+        prefix = 'form-data; name="file"; filename="'
+        if not value.startswith(prefix) or not value.endswith('"'):
+            return None
+        return html.unescape(value[len(prefix):-1])
+
+    def upload(self, path, folder, uri, local, fields):
+        body = getattr(self, "body", b"")
+        if path == "/explorer/add":
+            name = fields.get("filename", "")
+            target = local_path(folder, join_uri(uri, name)) if plain_name(name) else None
+            if target is None or not os.path.isdir(local) or os.path.lexists(target):
+                return self.reply(500, lines(err(20, "The file cannot be added")))
+            target_uri = join_uri(uri, name)
+        else:
+            target, target_uri = local, uri
+            if uri.strip("/") == "" or not os.path.isfile(local):
+                return self.reply(500, lines(err(19, "No such file")))
+            name = os.path.basename(local)
+        if self.disposition_name() != name:
+            return self.reply(500, lines(err(22, "The Content-Disposition name is not the file's name")))
+        temp = target + ".upload"
+        with open(temp, "wb") as f:
+            f.write(body)
+        os.replace(temp, target)
+        item = describe(target, target_uri)
+        if path == "/explorer/add":
+            return self.reply(200, lines({"status": "info", "items": [item]}))
+        return self.reply(200, lines(dict(item, status="info")))
+
+    def search(self, folder, fields):
+        if SERVICE.search_reply is not None:
+            return self.reply(200, SERVICE.search_reply.encode("utf-8"))
+        words = [w.casefold() for w in fields.get("name", "").split()]
+        found = []
+        for top, dirs, files in os.walk(folder):
+            dirs.sort()
+            for name in sorted(files):
+                if all(w in name.casefold() for w in words):
+                    local = os.path.join(top, name)
+                    rel = os.path.relpath(local, folder).replace(os.sep, "/")
+                    uri = "/" + rel
+                    item = describe(local, uri)
+                    item["parent"] = uri.rsplit("/", 1)[0] or "/"
+                    found.append(item)
+        start = int(fields.get("next") or "0")
+        page = found[start:start + SERVICE.page_size]
+        reply = {"status": "info", "items": page}
+        if start + SERVICE.page_size < len(found):
+            reply["next"] = str(start + SERVICE.page_size)
+        return self.reply(200, lines(reply))
+
+    def share(self, fields):
+        if self.command == "GET":
+            return self.reply(200, lines({"status": "info"}))  # a probe of the signature alone
+        content_type = self.headers.get("Content-Type", "")
+        head = ("Content-Type: " + content_type + "\r\nMIME-Version: 1.0\r\n\r\n").encode("latin-1")
+        message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(head + getattr(self, "body", b""))
+        if not message.is_multipart():
+            return self.reply(500, lines(err(30, "The share is not a multipart form")))
+        parts = {}
+        names = {}
+        request = None
+        all_parts = list(message.iter_parts())
+        for index, part in enumerate(all_parts):
+            params = dict(part.get_params(header="content-disposition") or [])
+            name = params.get("name")
+            payload = part.get_payload(decode=True) or b""
+            if index == len(all_parts) - 1:
+                # The client's closing delimiter starts with a line break of
+                # its own after the last part's: one more than the parser
+                # takes away.
+                if not payload.endswith(b"\r\n"):
+                    return self.reply(500, lines(err(34, "The share's body does not end as the client ends it")))
+                payload = payload[:-2]
+            if name == "com.zv.rv.server.request":
+                try:
+                    request = json.loads(payload.decode("utf-8"))
+                except ValueError:
+                    return self.reply(500, lines(err(31, "The share's JSON part does not read")))
+            elif name:
+                parts[name] = payload
+                names[name] = html.unescape(params.get("filename", ""))
+        if not isinstance(request, dict) or request.get("token") != fields.get("token"):
+            return self.reply(500, lines(err(32, "The share's JSON part lacks the token")))
+        refs = []
+        for entry in request.get("content", {}).get("mediaset", []):
+            if entry.get("type") == "file":
+                refs += [m.get("ref") for m in entry.get("media", [])]
+        if any(r not in parts for r in refs):
+            return self.reply(500, lines(err(33, "A local document of the share has no part")))
+        if SERVICE.shares is not None:
+            with SERVICE.lock:
+                SERVICE.share_count += 1
+                where = os.path.join(SERVICE.shares, "share-%d" % SERVICE.share_count)
+            os.makedirs(where)
+            with open(os.path.join(where, "request.json"), "w", encoding="utf-8") as f:
+                json.dump(request, f)
+            with open(os.path.join(where, "names.json"), "w", encoding="utf-8") as f:
+                json.dump(names, f)
+            for name, payload in parts.items():
+                if plain_name(name):
+                    with open(os.path.join(where, name), "wb") as f:
+                        f.write(payload)
+        media = sum(len(e.get("media", [])) for e in request.get("content", {}).get("mediaset", []))
+        return self.reply(200, lines({"status": "info", "message": "Shared %d documents" % media}))
 
     def download(self, local):
         if not os.path.isfile(local):
@@ -373,6 +518,15 @@ def main(args):
         elif a == "--services":
             with open(args[i + 1], encoding="utf-8") as f:
                 SERVICE.services = json.load(f)
+            i += 2
+        elif a == "--page-size":
+            SERVICE.page_size = int(args[i + 1])
+            i += 2
+        elif a == "--search-reply":
+            SERVICE.search_reply = args[i + 1]
+            i += 2
+        elif a == "--shares":
+            SERVICE.shares = args[i + 1]
             i += 2
         elif a == "--tls":
             tls = (args[i + 1], args[i + 2])

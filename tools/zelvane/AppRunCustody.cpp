@@ -6,13 +6,19 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/custody/DownloadCustodian.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/neighbours/StorageServices.h"
+#include "apps/storage-client/model/RVRemoteRepository.h"
+#include "apps/storage-client/model/RVStorageService.h"
+#include "apps/storage-client/server/RVServer.h"
+#include "apps/storage-client/server/RVStorageServicesRequest.h"
 #include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/RemoteAccountFile.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <cstdlib>
@@ -153,17 +159,115 @@ struct AppRunCustody::Impl
     // settings' format, across process ends.
     std::string restoreInfoPath() const { return home + "/restore-info.zva"; }
 
+    // The servers of the stand-in accounts and their sign-ins (kept in
+    // memory only), for as long as the script runs.
+    std::vector<pf::Ref<RVServer>> standInServers;
+    std::vector<pf::Ref<RegistrationManager>> standInSignIns;
+
+    ~Impl()
+    {
+        for (const auto& server : standInServers)
+            server->setCredentialsManager(nullptr);
+    }
+
     pf::Ref<RVRepositoryItem> itemAt(ScriptLine& line, const std::string& repository, const std::string& uri)
     {
         RVRepository* repo = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(repository);
         if (!repo)
             line.error("no repository '" + repository + "'");
-        auto* folderRepo = dynamic_cast<RVLocalRepository*>(repo);
         ZVError error;
-        pf::Ref<RVRepositoryItem> item = folderRepo ? folderRepo->itemAtRelativePath(uri, &error) : nullptr;
+        pf::Ref<RVRepositoryItem> item = itemOf(repo, uri, &error);
         if (!item)
             say("warden: no item " + uri + " " + error.domain + " " + std::to_string(error.code));
         return item;
+    }
+
+    // The item at a URI: at once in a folder, asked of the service (the
+    // loop turned until it answers) in a stand-in account.
+    pf::Ref<RVRepositoryItem> itemOf(RVRepository* repo, const std::string& uri, ZVError* error)
+    {
+        if (auto* folderRepo = dynamic_cast<RVLocalRepository*>(repo))
+            return folderRepo->itemAtRelativePath(uri, error);
+        auto* remote = dynamic_cast<RVRemoteRepository*>(repo);
+        if (!remote)
+            return nullptr;
+        struct Waiter : RVRequestDelegate
+        {
+            bool responds(const char*) const override { return true; }
+            void requestCompleted(RVRequest&, const pf::Ref<pf::Object>&) override { ended = true; }
+            void requestFailed(RVRequest&, const ZVError& e, const pf::Ref<pf::Object>&) override
+            {
+                ended = true, failure = e;
+            }
+            void requestCancelled(RVRequest&, const pf::Ref<pf::Object>&) override { ended = true; }
+            bool ended = false;
+            ZVError failure;
+        };
+        auto waiter = pf::make<Waiter>();
+        pf::Ref<RVRequest> request = remote->requestItemAtURI(uri, waiter, nullptr);
+        if (!turnRunLoopUntil([&] { return waiter->ended; }))
+            request->cancel();
+        if (error)
+            *error = waiter->failure;
+        return request->repositoryItemResponse();
+    }
+
+    // remote NAME http://127.0.0.1:PORT ACCOUNTFILE: the account of the
+    // file at a stand-in of the web service, its service described by the
+    // stand-in's catalogue.
+    void standInAccount(ScriptLine& line, const std::string& name, const std::string& url)
+    {
+        const std::string accountFile = inHome(line, word(line, "account file"));
+        const size_t sep = url.find("://");
+        const std::string host = url.substr(sep + 3);
+        if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
+            line.error("'" + url + "': give SCHEME://HOST:PORT");
+        RemoteAccountFile file;
+        std::string why;
+        if (!readRemoteAccountFile(accountFile, file, &why))
+            line.error(accountFile.substr(home.size() + 1) + ": " + why);
+        auto signIn = pf::make<RegistrationManager>(RegistrationManager::Storage::MemoryOnly);
+        signIn->signInWithUserLogin(file.login, file.password);
+        auto server = pf::make<RVServer>(RVUtf16(host), RVUtf16(url.substr(0, sep)));
+        server->setCredentialsManager(signIn.get());
+        struct Catalogue : RVRequestDelegate
+        {
+            bool responds(const char*) const override { return true; }
+            void requestCompleted(RVRequest&, const pf::Ref<pf::Object>&) override { ended = true; }
+            void requestFailed(RVRequest&, const ZVError& e, const pf::Ref<pf::Object>&) override
+            {
+                ended = true, failure = e;
+            }
+            bool ended = false;
+            ZVError failure;
+        };
+        auto waiter = pf::make<Catalogue>();
+        pf::Ref<RVServerRequest> request = server->requestStorageServiceList(waiter, nullptr);
+        if (!turnRunLoopUntil([&] { return waiter->ended; }))
+            request->abort();
+        auto result = std::dynamic_pointer_cast<RVStorageServicesResult>(request->response());
+        pf::Ref<RVStorageService> service;
+        if (result)
+            for (const auto& s : result->storageServices)
+                if (s->serviceID() == file.service)
+                    service = s;
+        if (!service)
+        {
+            file.wipe();
+            server->setCredentialsManager(nullptr);
+            line.error(result ? "the service list has no storage service " + file.service
+                              : "no service list at " + url + " (" + waiter->failure.domain + " " +
+                                    std::to_string(waiter->failure.code) + ")");
+        }
+        RVRemoteRepositoryAccount account(name, file.service);
+        account.setCredentials(file.credentials);
+        account.setDisplayName(service->name);
+        file.wipe();
+        RepositoriesManager::sharedRepositoriesManager().addRepository(
+            std::make_unique<RVRemoteRepository>(server, service, account));
+        standInServers.push_back(server);
+        standInSignIns.push_back(signIn);
+        say("remote: " + name + " is the account of " + file.service + " at " + url);
     }
 
     DocumentWarden& needWarden(ScriptLine& line)
@@ -488,9 +592,8 @@ struct AppRunCustody::Impl
         if (!repo)
             line.error("no repository '" + first + "'");
         const std::string uri = word(line, "item");
-        auto* folderRepo = dynamic_cast<RVLocalRepository*>(repo);
         ZVError error;
-        pf::Ref<RVRepositoryItem> item = folderRepo ? folderRepo->itemAtRelativePath(uri, &error) : nullptr;
+        pf::Ref<RVRepositoryItem> item = itemOf(repo, uri, &error);
         if (!item)
         {
             say("download: no item " + uri + " " + error.domain + " " + std::to_string(error.code));
@@ -504,6 +607,10 @@ struct AppRunCustody::Impl
         if (download->isDownloading())
             say("download: operation " + std::to_string(OperationsStack::defaultStack().depth()) + " " +
                 shell_text::utf8(OperationsStack::defaultStack().lastObject()->operationTag));
+        // A stand-in account answers over the network: the loop turns until
+        // the download has ended.
+        if (dynamic_cast<RVRemoteRepository*>(repo))
+            turnRunLoopUntil([&] { return !download->isDownloading(); });
         pf::Driver::runUntilIdle();
     }
 };
@@ -543,9 +650,15 @@ bool AppRunCustody::command(const std::string& cmd, ScriptLine& line, bool runni
     {
         m.needRunning(line, running, "remote");
         const std::string name = line.name("service name");
-        const std::string dir = m.inHome(line, m.word(line, "folder"));
         if (RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(name))
             line.error("a repository '" + name + "' exists");
+        const std::string where = m.word(line, "folder");
+        if (where.rfind("http://", 0) == 0 || where.rfind("https://", 0) == 0)
+        {
+            m.standInAccount(line, name, where);
+            return true;
+        }
+        const std::string dir = m.inHome(line, where);
         std::filesystem::create_directories(dir);
         RepositoriesManager::sharedRepositoriesManager().addRepository(
             std::make_unique<FolderRemoteRepository>(name, dir, name));

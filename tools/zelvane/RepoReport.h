@@ -1,10 +1,11 @@
 #pragma once
 // The lines in which the repository verbs (repo, remote) print the reports
 // of a request: "began", "progress 0.50", "completed" with what it answered
-// (an item, the items of a folder, a URL), "failed DOMAIN CODE "reason"" or
-// "cancelled".
+// (an item, the items of a folder, a URL, a message), "failed DOMAIN CODE
+// "reason"" or "cancelled"; a search's batches as "batch N items".
 #include "apps/storage-client/model/RVRepository.h"
 #include "apps/storage-client/model/RVRequest.h"
+#include "apps/storage-client/server/RVServerRequest.h"
 #include "platform/foundation/Utf.h"
 
 #include <cstdio>
@@ -59,6 +60,8 @@ public:
         }
         else if (auto url = std::dynamic_pointer_cast<RVURLResponse>(request.response()))
             std::printf("completed url %s\n", url->url.c_str());
+        else if (auto text = std::dynamic_pointer_cast<RVTextResponse>(request.response()))
+            std::printf("completed message \"%s\"\n", text->text.c_str());
         else
             std::printf("completed\n");
     }
@@ -71,6 +74,11 @@ public:
     {
         ended = failed = true;
         std::printf("cancelled\n");
+    }
+    void requestProgressedWithNewItems(RVRequest&, const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                       const pf::Ref<pf::Object>&) override
+    {
+        std::printf("batch %zu items\n", items.size());
     }
     bool ended = false;
     bool failed = false;

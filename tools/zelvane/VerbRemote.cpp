@@ -8,9 +8,16 @@
 //   services                         the catalogue: one line per service;
 //   validate | root | ls URI | info URI | get URI LOCALFILE |
 //   mkdir PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER |
-//   mv URI FOLDER                    one request of the account that
+//   mv URI FOLDER | put LOCALFILE FOLDER NAME | replace URI LOCALFILE |
+//   search TEXT                      one request of the account that
 //                                    --account FILE describes, its reports
-//                                    printed as zelvane repo prints them.
+//                                    printed as zelvane repo prints them
+//                                    (a search's batches "batch N items");
+//   share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO]
+//         [--comment TEXT]           publishes local files (paths) and
+//                                    documents of the account ("remote:URI")
+//                                    through the sharing service ID with the
+//                                    account's credentials.
 // --server names the service (scheme://host[:port]; default the client's
 // default server), --config the file of signing constants, --account a file
 // (mode 0600, refused otherwise) of lines "service=ID", "login=EMAIL",
@@ -18,18 +25,25 @@
 // storage service's credentials). No output holds a query's credentials;
 // errors name method, host and path only.
 #include "apps/shell/models/RegistrationManager.h"
+#include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/shell/types/ZVUniversalTypes.h"
+#include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVRemoteRepository.h"
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "apps/storage-client/server/RVStorageServicesRequest.h"
 #include "platform/network/PfJson.h"
 #include "apps/storage-client/server/RVServer.h"
+#include "apps/storage-client/server/RVPublisherShareRequest.h"
 #include "apps/storage-client/server/RVServerRequest.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
 #include "apps/storage-client/server/StrongURLEncoding.h"
+#include "platform/foundation/PlatformDate.h"
+#include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfRunLoop.h"
 
+#include "tools/zelvane/RemoteAccountFile.h"
 #include "tools/zelvane/RepoReport.h"
 #include "tools/zelvane/Verb.h"
 
@@ -44,7 +58,8 @@ namespace {
 const char* const kRemoteUsage =
     "usage: zelvane remote [--server URL] [--config FILE] [--account FILE] (signin EMAIL --password-file F | url "
     "ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir PARENT NAME | "
-    "rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER)";
+    "rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER | put LOCALFILE FOLDER NAME | replace URI LOCALFILE | "
+    "search TEXT | share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO] [--comment TEXT])";
 
 std::u16string remoteUtf16(const std::string& s, bool* ok = nullptr)
 {
@@ -311,70 +326,13 @@ std::optional<std::vector<pf::Ref<RVStorageService>>> remoteServices(const pf::R
     return result->storageServices;
 }
 
-struct RemoteAccountFile
-{
-    std::string service;
-    std::u16string login, password;
-    RVCredentials credentials;
-};
-
 // Reads the account file; false after printing why.
 bool readRemoteAccount(const std::string& path, RemoteAccountFile& out)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return zelvane::fail("remote: " + path + ": no such file") && false;
-    if ((st.st_mode & 077) != 0)
-    {
-        zelvane::fail("remote: " + path + ": the account file must have mode 0600 (no access for group or others)");
-        return false;
-    }
-    std::string text, why;
-    if (!zelvane::readSmallFile(path, text, 1, &why))
+    std::string why;
+    if (!readRemoteAccountFile(path, out, &why))
     {
         zelvane::fail("remote: " + path + ": " + why);
-        return false;
-    }
-    size_t start = 0;
-    bool good = true;
-    while (start < text.size() && good)
-    {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos)
-        {
-            good = false;
-            break;
-        }
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        bool ok = false;
-        std::u16string value16 = remoteUtf16(value, &ok);
-        if (!ok)
-            good = false;
-        else if (key == "service")
-            out.service = value;
-        else if (key == "login")
-            out.login = value16;
-        else if (key == "password")
-            out.password = value16;
-        else if (key.compare(0, 5, "cred.") == 0 && key.size() > 5)
-            out.credentials[key.substr(5)] = value16;
-        else
-            good = false;
-        std::fill(line.begin(), line.end(), '\0');
-    }
-    std::fill(text.begin(), text.end(), '\0');
-    if (!good || out.service.empty())
-    {
-        zelvane::fail("remote: " + path + ": not lines of service=ID, login=EMAIL, password=PW, cred.NAME=VALUE");
         return false;
     }
     return true;
@@ -391,17 +349,84 @@ pf::Ref<RVRemoteRepositoryItem> remoteItem(RVRemoteRepository& repository, const
     return pf::make<RVRemoteRepositoryItem>(&repository, pf::Value(std::move(d)));
 }
 
+struct RemoteShareArguments
+{
+    std::string service;
+    std::vector<std::string> files;
+    std::vector<std::u16string> to;
+    std::optional<double> start, end;
+    std::u16string comment;
+    bool hasComment = false;
+};
+
+// The arguments of share; false after printing why.
+bool readShareArguments(const std::vector<std::string>& args, RemoteShareArguments& out)
+{
+    std::vector<std::string>* list = &out.files;
+    for (size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& a = args[i];
+        if (a == "--to")
+        {
+            list = nullptr;
+            continue;
+        }
+        if (a == "--service" || a == "--start" || a == "--end" || a == "--comment")
+        {
+            if (i + 1 >= args.size())
+                return zelvane::fail(kRemoteUsage) && false;
+            const std::string& v = args[++i];
+            bool ok = false;
+            const std::u16string v16 = remoteUtf16(v, &ok);
+            if (!ok)
+                return zelvane::fail("remote: " + a + ": not UTF-8 text") && false;
+            if (a == "--service")
+                out.service = v;
+            else if (a == "--comment")
+                out.comment = v16, out.hasComment = true;
+            else
+            {
+                const auto date = zvplatform::PlatformDate::dateFromISO8601String(zvplatform::PlatformString(v16));
+                if (!date)
+                    return zelvane::fail("remote: " + a + " " + v + ": not an ISO 8601 time (2011-05-20T14:30:00Z)") &&
+                           false;
+                (a == "--start" ? out.start : out.end) = date->timeIntervalSince1970();
+            }
+            list = &out.files;
+            continue;
+        }
+        if (a.compare(0, 2, "--") == 0)
+            return zelvane::fail("remote: share: unknown option " + a) && false;
+        if (list)
+            list->push_back(a);
+        else
+        {
+            bool ok = false;
+            out.to.push_back(remoteUtf16(a, &ok));
+            if (!ok)
+                return zelvane::fail("remote: " + a + ": not UTF-8 text") && false;
+        }
+    }
+    if (out.service.empty() || out.files.empty())
+        return zelvane::fail("remote: share needs --service ID and at least one file\n" + std::string(kRemoteUsage)) &&
+               false;
+    return true;
+}
+
 int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& accountFile, const std::string& command,
                          const std::vector<std::string>& rest)
 {
-    static const std::map<std::string, size_t> arity = {{"validate", 0}, {"root", 0}, {"ls", 1}, {"info", 1},
-                                                        {"get", 2},      {"mkdir", 2}, {"rename", 2}, {"rm", 1},
-                                                        {"cp", 2},       {"mv", 2}};
+    static const std::map<std::string, size_t> arity = {
+        {"validate", 0}, {"root", 0}, {"ls", 1}, {"info", 1},    {"get", 2},     {"mkdir", 2},  {"rename", 2},
+        {"rm", 1},       {"cp", 2},   {"mv", 2}, {"put", 3},     {"replace", 2}, {"search", 1}, {"share", 0}};
     auto known = arity.find(command);
     if (known == arity.end())
         return zelvane::fail("remote: unknown command " + command + "\n" + kRemoteUsage);
-    if (rest.size() != known->second)
+    if (command != "share" && rest.size() != known->second)
         return zelvane::fail(kRemoteUsage);
+    RemoteShareArguments shareArgs;
+    if (command == "share" && !readShareArguments(rest, shareArgs))
+        return zelvane::kExitFailure;
     if (accountFile.empty())
         return zelvane::fail("remote: " + command + " needs --account FILE");
     RemoteAccountFile file;
@@ -414,12 +439,19 @@ int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& acc
     const auto services = remoteServices(server);
     if (!services)
         return zelvane::kExitFailure;
-    pf::Ref<RVStorageService> service;
+    pf::Ref<RVStorageService> service, sharing;
     for (const auto& s : *services)
+    {
         if (s->serviceID() == file.service)
             service = s;
+        if (s->serviceID() == shareArgs.service)
+            sharing = s;
+    }
     if (!service)
         return zelvane::fail("remote: the service list has no storage service " + file.service);
+    if (command == "share" && (!sharing || !sharing->isSharingAvailable()))
+        return zelvane::fail("remote: the service list has no sharing service " + shareArgs.service);
+    const RVCredentials shareCredentials = file.credentials;
     RVRemoteRepositoryAccount account(RVRemoteRepositoryAccount::newAccount(file.service).repositoryID(),
                                       file.service);
     account.setCredentials(file.credentials);
@@ -487,6 +519,81 @@ int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& acc
     }
     else if (command == "rm")
         request = repository.requestDeleteItem(remoteItem(repository, rest[0]), printer, nullptr);
+    else if (command == "put" || command == "replace")
+    {
+        // The type from the name's extension.
+        const std::string named = command == "put" ? rest[2] : rest[0].substr(rest[0].rfind('/') + 1);
+        const size_t dot = named.rfind('.');
+        ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+        const std::string type = dot == std::string::npos
+                                     ? std::string()
+                                     : types.preferredTypeForTag(named.substr(dot + 1), kUTTagClassFilenameExtension);
+        if (command == "put")
+        {
+            if (!nameOf(rest[2], name))
+                return zelvane::kExitFailure;
+            request =
+                repository.requestAddFileAtPath(rest[0], remoteItem(repository, rest[1]), name, type, printer, nullptr);
+        }
+        else
+        {
+            // The item's own description names the file sent.
+            auto info = pf::make<SignInWaiter>();
+            pf::Ref<RVRequest> described = repository.requestItemAtURI(rest[0], info, nullptr);
+            remoteWait(info);
+            pf::Ref<RVRepositoryItem> item = described->repositoryItemResponse();
+            if (info->failed || !item)
+            {
+                std::printf("failed %s\n", repoFailureLine(info->error).c_str());
+                return zelvane::kExitFailure;
+            }
+            request = repository.requestReplaceItem(item, rest[1], type, printer, nullptr);
+        }
+    }
+    else if (command == "search")
+    {
+        if (!nameOf(rest[0], name))
+            return zelvane::kExitFailure;
+        request = repository.requestSearchForKeywordsInName(name, printer, nullptr);
+    }
+    else if (command == "share")
+    {
+        std::vector<pf::Ref<RVRepositoryItem>> items;
+        std::vector<std::unique_ptr<RVLocalRepository>> folders;
+        for (const std::string& f : shareArgs.files)
+        {
+            if (f.compare(0, 7, "remote:") == 0)
+            {
+                items.push_back(remoteItem(repository, f.substr(7)));
+                continue;
+            }
+            // A local file as an item of a repository over its folder.
+            const size_t slash = f.rfind('/');
+            const std::string dir = slash == std::string::npos ? std::string(".") : slash == 0 ? "/" : f.substr(0, slash);
+            folders.push_back(std::make_unique<RVLocalRepository>("share-" + std::to_string(folders.size()), dir));
+            ZVError why;
+            pf::Ref<RVRepositoryItem> item = folders.back()->itemAtRelativePath("/" + f.substr(slash + 1), &why);
+            if (!item || item->isDirectory())
+                return zelvane::fail("remote: " + f + ": " + (item ? std::string("a folder") : repoFailureLine(why)));
+            items.push_back(item);
+        }
+        auto info = pf::make<RVShareInfo>();
+        info->toAddresses = shareArgs.to;
+        if (shareArgs.start)
+            info->inviteStart = *shareArgs.start;
+        if (shareArgs.end)
+            info->inviteEnd = *shareArgs.end;
+        if (shareArgs.hasComment)
+            info->comment = shareArgs.comment;
+        request = server->requestPublisherShareForService(sharing, shareCredentials, items, info, printer, nullptr);
+        if (!remoteWait(printer))
+        {
+            request->cancel();
+            std::printf("failed RVServerConnectErrorDomain -1 \"The request did not end\"\n");
+            return zelvane::kExitFailure;
+        }
+        return printer->failed ? zelvane::kExitFailure : 0;
+    }
     else if (command == "cp")
         request = repository.requestCopyItem(remoteItem(repository, rest[0]), remoteItem(repository, rest[1]), printer,
                                              nullptr);

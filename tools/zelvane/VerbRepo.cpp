@@ -4,13 +4,16 @@
 // "completed" with what it answered (an item, the items of a folder, a
 // URL), "failed DOMAIN CODE "reason"" or "cancelled". Commands: ls URI,
 // info URI, mkdir PARENT NAME, rename URI NAME, rm URI, add FILE FOLDER
-// NAME, replace URI FILE, named FOLDER NAME, mv URI FOLDER. A failed
+// NAME, replace URI FILE, named FOLDER NAME, mv URI FOLDER, search TEXT (one
+// "batch N items" line per folder with results, then the items). A failed
 // request exits with status 2, as a bad command or URI does.
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
 #include "apps/storage-client/model/RVLocalRepository.h"
+#include "apps/storage-client/model/RVLocalSearchRequest.h"
 #include "apps/storage-client/model/RVSyncRepositoryItemAccess.h"
 #include "platform/foundation/Utf.h"
+#include "platform/runtime/PfRunLoop.h"
 
 #include "tools/zelvane/RepoReport.h"
 #include "tools/zelvane/Verb.h"
@@ -22,7 +25,8 @@
 namespace {
 
 const char* const kRepoUsage = "usage: zelvane repo --root DIR (ls URI | info URI | mkdir PARENT NAME | rename URI NAME "
-                               "| rm URI | add FILE FOLDER NAME | replace URI FILE | named FOLDER NAME | mv URI FOLDER)";
+                               "| rm URI | add FILE FOLDER NAME | replace URI FILE | named FOLDER NAME | mv URI FOLDER | search "
+                               "TEXT)";
 
 int runRepo(const std::vector<std::string>& args)
 {
@@ -36,7 +40,8 @@ int runRepo(const std::vector<std::string>& args)
     const std::vector<std::string> rest(args.begin() + 3, args.end());
     static const std::map<std::string, size_t> arity = {{"ls", 1},     {"info", 1},    {"mkdir", 2},
                                                         {"rename", 2}, {"rm", 1},      {"add", 3},
-                                                        {"replace", 2}, {"named", 2},  {"mv", 2}};
+                                                        {"replace", 2}, {"named", 2},  {"mv", 2},
+                                                        {"search", 1}};
     auto known = arity.find(command);
     if (known == arity.end())
         return zelvane::fail("repo: unknown command " + command + "\n" + kRepoUsage);
@@ -80,6 +85,19 @@ int runRepo(const std::vector<std::string>& args)
     }
 
     auto printer = pf::make<RepoPrinter>();
+    if (command == "search")
+    {
+        std::u16string text;
+        if (!nameOf(rest[0], text))
+            return zelvane::kExitFailure;
+        auto search = std::static_pointer_cast<RVLocalSearchRequest>(
+            repository.requestSearchForKeywordsInName(text, printer, nullptr));
+        while (!printer->ended)
+            pf::RunLoop::main().runOnce(0.05);
+        search->join();
+        std::fflush(stdout);
+        return zelvane::endVerb(printer->failed ? zelvane::kExitFailure : 0);
+    }
     RVSyncRepositoryItemAccess access(repository);
     std::u16string name;
     if (command == "ls" || command == "info")

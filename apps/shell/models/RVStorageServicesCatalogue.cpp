@@ -211,8 +211,7 @@ void RVStorageServicesCatalogue::updateStorageServiceToMatchCachedRepresentation
         service.bannerImage = std::const_pointer_cast<pf::Image>(
             pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedBannerFilename));
     if (record.cachedIconFilename && cataloguePlainName(*record.cachedIconFilename))
-        service.icon =
-            std::const_pointer_cast<pf::Image>(pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedIconFilename));
+        service.setIcon(pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedIconFilename));
 }
 
 std::vector<pf::Ref<RVStorageService>> RVStorageServicesCatalogue::storageServices() const
@@ -608,7 +607,7 @@ void ServerImageDownloadCustodian::requestCompleted(RVRequest& request, const pf
         if (m_imageIsBanner)
             m_storageService->bannerImage = std::const_pointer_cast<pf::Image>(image);
         else
-            m_storageService->icon = std::const_pointer_cast<pf::Image>(image);
+            m_storageService->setIcon(image);
     }
     if (image && catalogue)
     {

@@ -1,4 +1,5 @@
 #include "apps/storage-client/model/RVLocalRepository.h"
+#include "apps/storage-client/model/RVLocalSearchRequest.h"
 
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "platform/foundation/PlatformString.h"
@@ -432,6 +433,11 @@ std::u16string RVLocalRepositoryItem::searchFileName() const
     return composedForm(baseFilename(), false);
 }
 
+std::u16string RVPrecomposedForm(const std::u16string& text)
+{
+    return composedForm(text, false);
+}
+
 bool RVLocalRepositoryItem::isInboxFolder() const
 {
     const std::string& uri = itemURI();
@@ -451,7 +457,27 @@ RVLocalRepository::RVLocalRepository(std::string repositoryID, const std::string
     m_root = root;
 }
 
-RVLocalRepository::~RVLocalRepository() = default;
+RVLocalRepository::~RVLocalRepository()
+{
+    // No search thread reads the tree of a repository that is gone.
+    for (const auto& weak : m_searches)
+        if (const pf::Ref<RVLocalSearchRequest> search = weak.lock())
+        {
+            search->cancel();
+            search->join();
+        }
+}
+
+pf::Ref<RVRequest> RVLocalRepository::requestSearchForKeywordsInName(const std::u16string& keywords,
+                                                                     const Delegate& d, const Info& info)
+{
+    m_searches.erase(std::remove_if(m_searches.begin(), m_searches.end(), [](const auto& w) { return w.expired(); }),
+                     m_searches.end());
+    auto search = pf::make<RVLocalSearchRequest>(this, d, info, keywords);
+    m_searches.push_back(search);
+    search->start();
+    return search;
+}
 
 std::string RVLocalRepository::fileURLOfPath(const std::string& path)
 {

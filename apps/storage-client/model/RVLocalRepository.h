@@ -7,6 +7,10 @@
 
 class RVLocalPreviewGenerator;
 
+// The text in precomposed form (names the file system keeps decomposed
+// compare equal to typed ones); the text itself when it cannot be formed.
+std::u16string RVPrecomposedForm(const std::u16string& text);
+
 // A file or folder of a local repository as it was when the item was made
 // (a snapshot: a fresh listing makes fresh items).
 class RVLocalRepositoryItem : public RVRepositoryItem
@@ -141,6 +145,10 @@ public:
     pf::Ref<RVRepositoryItem> requestRootItemSyncReturningError(ZVError* error) override;
     bool canGeneratePreviewForItem(const RVRepositoryItem& item) const override;
     bool validateReturningError(ZVError* error) override;
+    // A search of the tree by name on a thread of its own, started before
+    // it is answered (RVLocalSearchRequest).
+    pf::Ref<RVRequest> requestSearchForKeywordsInName(const std::u16string& keywords, const Delegate& d,
+                                                      const Info& info) override;
 
     // The root path with the URI appended; empty for a URI that is not a
     // path of plain components below the root. No check that it exists.
@@ -175,4 +183,6 @@ private:
     std::string m_root;
     std::u16string m_displayName;
     pf::Ref<RVLocalPreviewGenerator> m_previewGenerator;
+    // Searches that may still run: cancelled and waited for at the end.
+    std::vector<pf::Weak<class RVLocalSearchRequest>> m_searches;
 };

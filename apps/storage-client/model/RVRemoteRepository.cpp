@@ -1,9 +1,11 @@
 #include "apps/storage-client/model/RVRemoteRepository.h"
 
+#include <algorithm>
 #include <random>
 
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
+#include "apps/storage-client/model/RVRemoteRepositorySearchRequest.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "apps/storage-client/server/RVServer.h"
 #include "apps/storage-client/server/RVServerRequest.h"
@@ -33,10 +35,147 @@ RVRemoteRepository::RVRemoteRepository(const pf::Ref<RVServer>& server, const pf
       m_displayName(account.displayName().value_or(std::u16string()))
 {
     if (m_service)
+    {
         m_serviceAddress = m_service->address();
+        m_iconObservation = m_service->addIconObserver([this](bool prior) { notice(RVRepositoryIconKeyPath, prior); });
+    }
 }
 
-RVRemoteRepository::~RVRemoteRepository() = default;
+// Hears the root-URI request of the waiting searches for the repository
+// while it lives.
+class RVRemoteRootURIWaiter : public RVRequestDelegate
+{
+public:
+    explicit RVRemoteRootURIWaiter(RVRemoteRepository* o) : owner(o) {}
+    bool responds(const char*) const override { return owner != nullptr; }
+    void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>&) override
+    {
+        if (owner)
+            owner->rootURIRequestCompleted(r);
+    }
+    void requestFailed(RVRequest& r, const ZVError& e, const pf::Ref<pf::Object>&) override
+    {
+        if (owner)
+            owner->rootURIRequestFailed(r, e);
+    }
+    void requestCancelled(RVRequest& r, const pf::Ref<pf::Object>&) override
+    {
+        if (owner)
+            owner->rootURIRequestCancelled(r);
+    }
+    RVRemoteRepository* owner;
+};
+
+RVRemoteRepository::~RVRemoteRepository()
+{
+    if (m_service && m_iconObservation)
+        m_service->removeIconObserver(m_iconObservation);
+    if (m_rootWaiter)
+        m_rootWaiter->owner = nullptr;
+    if (const pf::Ref<RVRequest> root = std::move(m_rootUriRequest))
+        root->terminate();
+    // Walk a copy: a terminated search takes itself out of the list.
+    const std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> waiting = m_deferred;
+    for (const auto& search : waiting)
+        search->terminate();
+    m_deferred.clear();
+    for (const auto& weak : m_started)
+        if (const pf::Ref<RVRemoteRepositorySearchRequest> search = weak.lock())
+            search->terminate();
+}
+
+void RVRemoteRepository::startSearch(const pf::Ref<RVRemoteRepositorySearchRequest>& search)
+{
+    m_started.erase(std::remove_if(m_started.begin(), m_started.end(), [](const auto& w) { return w.expired(); }),
+                    m_started.end());
+    m_started.push_back(search);
+    search->start();
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestAddFileAtPath(const std::string& path,
+                                                            const pf::Ref<RVRepositoryItem>& folder,
+                                                            const std::u16string& name, const std::string& type,
+                                                            const Delegate& d, const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestAddFileAtPath(path, addressOf(*folder), folder, name, type, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestReplaceItem(const pf::Ref<RVRepositoryItem>& item,
+                                                          const std::string& path, const std::string& type,
+                                                          const Delegate& d, const Info& info)
+{
+    return wrapped(d, info, [&](const Delegate& relay) {
+        return m_server->requestReplaceItem(addressOf(*item), item, path, type, relay, nullptr);
+    });
+}
+
+pf::Ref<RVRequest> RVRemoteRepository::requestSearchForKeywordsInName(const std::u16string& keywords,
+                                                                      const Delegate& d, const Info& info)
+{
+    auto search = pf::make<RVRemoteRepositorySearchRequest>(this, d, info, m_server, keywords);
+    if (!m_rootURI.empty())
+    {
+        startSearch(search);
+        return search;
+    }
+    search->deferWithDelegate(this);
+    m_deferred.push_back(search);
+    if (!m_rootUriRequest)
+    {
+        if (!m_rootWaiter)
+            m_rootWaiter = pf::make<RVRemoteRootURIWaiter>(this);
+        RVRepositoryAddress a = address();
+        a.repositoryRootURI.clear();
+        m_rootUriRequest = m_server->requestRootURI(a, m_rootWaiter, nullptr);
+    }
+    return search;
+}
+
+void RVRemoteRepository::cancelDeferredRequest(RVRemoteRepositorySearchRequest* search)
+{
+    auto it = std::find_if(m_deferred.begin(), m_deferred.end(), [&](const auto& s) { return s.get() == search; });
+    if (it == m_deferred.end())
+        return;
+    // The search may be on its way out: it goes after its step.
+    const pf::Ref<RVRemoteRepositorySearchRequest> keep = *it;
+    m_deferred.erase(it);
+}
+
+void RVRemoteRepository::rootURIRequestCompleted(RVRequest& request)
+{
+    if (&request != m_rootUriRequest.get())
+        return;
+    const pf::Ref<RVRequest> done = std::move(m_rootUriRequest);
+    m_rootUriRequest.reset();
+    auto text = std::dynamic_pointer_cast<RVTextResponse>(request.response());
+    if (!text || text->text.empty())
+        return rootURIRequestFailed(request, RVClientError(-1, u"Server Response Error"));
+    m_rootURI = text->text;
+    const std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> waiting = std::move(m_deferred);
+    m_deferred.clear();
+    for (const auto& search : waiting)
+        startSearch(search);
+}
+
+void RVRemoteRepository::rootURIRequestFailed(RVRequest& request, const ZVError& error)
+{
+    if (&request != m_rootUriRequest.get() && m_rootUriRequest)
+        return;
+    m_rootUriRequest.reset();
+    m_rootURI.clear();
+    const std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> waiting = std::move(m_deferred);
+    m_deferred.clear();
+    for (const auto& search : waiting)
+        search->failWithError(error);
+}
+
+void RVRemoteRepository::rootURIRequestCancelled(RVRequest& request)
+{
+    if (&request == m_rootUriRequest.get())
+        m_rootUriRequest.reset();
+}
 
 RVRepositoryAddress RVRemoteRepository::address() const
 {

@@ -12,6 +12,7 @@
 class RVServer;
 class RVStorageService;
 class RVRemoteRepositoryItem;
+class RVRemoteRepositorySearchRequest;
 
 extern const char* const RVRemoteRepositoryCredentialsKeyPath; // "credentials"
 extern const char* const RVRemoteRepositoryAccountKeyPath;     // "account"
@@ -105,6 +106,26 @@ public:
     bool validateReturningError(ZVError* error) override;
     pf::Ref<RVRequest> requestMoveItem(const pf::Ref<RVRepositoryItem>& item, const pf::Ref<RVRepositoryItem>& folder,
                                        const Delegate& d, const Info& info) override;
+    pf::Ref<RVRequest> requestAddFileAtPath(const std::string& path, const pf::Ref<RVRepositoryItem>& folder,
+                                            const std::u16string& name, const std::string& type, const Delegate& d,
+                                            const Info& info) override;
+    pf::Ref<RVRequest> requestReplaceItem(const pf::Ref<RVRepositoryItem>& item, const std::string& path,
+                                          const std::string& type, const Delegate& d, const Info& info) override;
+    // A search starts at once when the root URI is known; otherwise it
+    // waits in deferredRequests, and the waiting searches share one request
+    // for the root URI (started when none runs): its arrival starts them in
+    // order, its failure fails each with its error, its cancellation leaves
+    // them waiting.
+    pf::Ref<RVRequest> requestSearchForKeywordsInName(const std::u16string& keywords, const Delegate& d,
+                                                      const Info& info) override;
+    // A waiting search leaves the list (the list was its only owner).
+    void cancelDeferredRequest(RVRemoteRepositorySearchRequest* search);
+    const std::vector<pf::Ref<RVRemoteRepositorySearchRequest>>& deferredRequests() const { return m_deferred; }
+    const pf::Ref<RVRequest>& rootUriRequest() const { return m_rootUriRequest; }
+    // The root-URI request's outcomes (its delegate calls them).
+    void rootURIRequestCompleted(RVRequest& request);
+    void rootURIRequestFailed(RVRequest& request, const ZVError& error);
+    void rootURIRequestCancelled(RVRequest& request);
     pf::Ref<RVRequest> requestCopyItem(const pf::Ref<RVRepositoryItem>& item, const pf::Ref<RVRepositoryItem>& folder,
                                        const Delegate& d, const Info& info) override;
 
@@ -122,6 +143,14 @@ private:
     bool m_validated = false;
     bool m_valid = false;
     Observer m_observer;
+    std::vector<pf::Ref<RVRemoteRepositorySearchRequest>> m_deferred;
+    // Started searches, terminated when the repository goes (they ask it
+    // for the address of every page).
+    std::vector<pf::Weak<RVRemoteRepositorySearchRequest>> m_started;
+    void startSearch(const pf::Ref<RVRemoteRepositorySearchRequest>& search);
+    pf::Ref<RVRequest> m_rootUriRequest;
+    pf::Ref<class RVRemoteRootURIWaiter> m_rootWaiter;
+    int m_iconObservation = 0;
 };
 
 // The root item request: the server's root URI turned into the root item,

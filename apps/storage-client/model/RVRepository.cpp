@@ -8,6 +8,7 @@
 #include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 
@@ -26,6 +27,11 @@ std::u16string RVUtf16(const std::string& s)
 std::u16string RVLocalizedString(const std::u16string& english)
 {
     return ShellServices::clientString(english);
+}
+
+ZVError RVPosixError(int code)
+{
+    return ZVError::errorWithDomain("NSPOSIXErrorDomain", code, RVUtf16(std::strerror(code)), std::nullopt);
 }
 
 ZVError RVClientError(int64_t code, const std::u16string& description, const std::optional<std::u16string>& reason)

@@ -22,6 +22,8 @@ extern const char* const kRVServerConnectErrorDomain; // "RVServerConnectErrorDo
 constexpr int64_t kRVUnimplementedErrorCode = -4242;
 ZVError RVClientError(int64_t code, const std::u16string& description,
                       const std::optional<std::u16string>& reason = std::nullopt);
+// A system error (errno) in the platform's POSIX domain, worded by the system.
+ZVError RVPosixError(int code);
 // A text of the client's string table (English key).
 std::u16string RVLocalizedString(const std::u16string& english);
 

@@ -44,6 +44,12 @@ public:
         if (const auto t = m_target.lock())
             t->requestCancelled(r, info);
     }
+    void requestProgressedWithNewItems(RVRequest& r, const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                       const pf::Ref<pf::Object>& info) override
+    {
+        if (const auto t = m_target.lock())
+            t->requestProgressedWithNewItems(r, items, info);
+    }
 
 private:
     pf::Weak<RVRequestDelegate> m_target;
@@ -84,6 +90,15 @@ void RVRequest::notifyDelegateThatRequestBegan()
     const pf::Ref<RVRequestDelegate> d = m_delegate;
     if (d && d->responds(RVRequestDelegate::kBegan))
         d->requestBegan(*this, m_info);
+}
+
+void RVRequest::notifyDelegateThatRequestFoundNewItems(const std::vector<pf::Ref<RVRepositoryItem>>& newItems)
+{
+    if (m_ended)
+        return;
+    const pf::Ref<RVRequestDelegate> d = m_delegate;
+    if (d)
+        d->requestProgressedWithNewItems(*this, newItems, m_info);
 }
 
 void RVRequest::notifyDelegateThatRequestProgressed(float fraction)

@@ -43,6 +43,14 @@ public:
         (void)request, (void)error, (void)info;
     }
     virtual void requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info) { (void)request, (void)info; }
+    // A search's batch of new items ("requestProgressed:withNewItems:info:"):
+    // sent to every delegate of a search, without asking responds first.
+    virtual void requestProgressedWithNewItems(RVRequest& request,
+                                               const std::vector<pf::Ref<RVRepositoryItem>>& newItems,
+                                               const pf::Ref<pf::Object>& info)
+    {
+        (void)request, (void)newItems, (void)info;
+    }
 
     // A delegate that passes every report on to the target while it lives,
     // without keeping it alive: for a request run by an object that the
@@ -124,6 +132,8 @@ public:
     void notifyDelegateThatRequestSucceeded();
     void notifyDelegateThatRequestFailedWithError(const ZVError& error);
     void notifyDelegateThatRequestCancelled();
+    // A search's batch, before its final report.
+    void notifyDelegateThatRequestFoundNewItems(const std::vector<pf::Ref<RVRepositoryItem>>& newItems);
     // An aborted request ends without a report.
     void endSilently() { finish(); }
 

@@ -117,3 +117,27 @@ RVStorageServiceAddress RVStorageService::address() const
         a.requiredCredentials = *m_requiredCredentials;
     return a;
 }
+
+void RVStorageService::setIcon(const std::shared_ptr<const pf::Image>& icon)
+{
+    if (icon == m_icon)
+        return;
+    // A copy: an observer may come or go while it hears.
+    const std::map<int, IconObserver> observers = m_iconObservers;
+    for (const auto& o : observers)
+        o.second(true);
+    m_icon = icon;
+    for (const auto& o : observers)
+        o.second(false);
+}
+
+int RVStorageService::addIconObserver(IconObserver observer)
+{
+    m_iconObservers[++m_lastIconObserver] = std::move(observer);
+    return m_lastIconObserver;
+}
+
+void RVStorageService::removeIconObserver(int token)
+{
+    m_iconObservers.erase(token);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,7 +83,14 @@ public:
     std::optional<pf::Value::Dictionary> bannerInfo;
     std::optional<pf::Value::Dictionary> iconInfo;
     pf::Ref<pf::Image> bannerImage;
-    pf::Ref<pf::Image> icon;
+    // The icon, observable: each observer hears (true) before and (false)
+    // after a change.
+    const std::shared_ptr<const pf::Image>& icon() const { return m_icon; }
+    void setIcon(const std::shared_ptr<const pf::Image>& icon);
+    using IconObserver = std::function<void(bool prior)>;
+    // A token for removeIconObserver (never 0).
+    int addIconObserver(IconObserver observer);
+    void removeIconObserver(int token);
     // Type identifier (or "*") to the largest size accepted; none when
     // uploads are not restricted.
     std::optional<std::map<std::string, pf::Value>> acceptableUTIsAndSizes;
@@ -101,6 +109,9 @@ public:
 private:
     std::string m_serviceID;
     std::optional<std::vector<std::string>> m_requiredCredentials;
+    std::shared_ptr<const pf::Image> m_icon;
+    std::map<int, IconObserver> m_iconObservers;
+    int m_lastIconObserver = 0;
 };
 
 // Action names the client tests.

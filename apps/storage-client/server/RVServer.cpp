@@ -6,6 +6,10 @@
 #include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/storage-client/server/RVServerItemRequests.h"
 #include "apps/storage-client/server/RVServerRequest.h"
+#include "apps/storage-client/server/RVServerTypes.h"
+#include "apps/storage-client/server/RVServerUploadRequest.h"
+#include "apps/storage-client/server/RVPublisherShareRequest.h"
+#include "apps/storage-client/server/RVSearchFilesRequest.h"
 #include "apps/storage-client/server/RVSignInRequest.h"
 #include "apps/storage-client/server/RVStorageServicesRequest.h"
 #include "apps/storage-client/server/StrongURLEncoding.h"
@@ -420,6 +424,69 @@ pf::Ref<RVServerRequest> RVServer::requestCopyItem(const RVRepositoryAddress& re
         RequestGenerationHelper::URLStringToCopyFile(*this, repository, item->itemURI(), destination, folder->itemURI()),
         delegate, info);
     request->destinationFolder = folder;
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestReplaceItem(const RVRepositoryAddress& repository,
+                                                      const pf::Ref<RVRepositoryItem>& item,
+                                                      const std::string& localPath, const std::string& uti,
+                                                      const pf::Ref<RVRequestDelegate>& delegate,
+                                                      const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerReplaceRequest>(
+        self, RequestGenerationHelper::URLStringToReplaceItem(*this, repository, item->itemURI()), delegate, info,
+        localPath, item, RVServerTypes::mimeTypeForUTI(uti));
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestAddFileAtPath(const std::string& localPath,
+                                                        const RVRepositoryAddress& repository,
+                                                        const pf::Ref<RVRepositoryItem>& directory,
+                                                        const std::u16string& name, const std::string& uti,
+                                                        const pf::Ref<RVRequestDelegate>& delegate,
+                                                        const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerAddRequest>(
+        self, RequestGenerationHelper::URLStringToUploadFileIntoRepository(*this, repository, directory->itemURI(), name),
+        delegate, info, localPath, name, directory, RVServerTypes::mimeTypeForUTI(uti));
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestSearchFilesInRepository(const RVRepositoryAddress& repository,
+                                                                  const std::u16string& keywords,
+                                                                  const std::string& next,
+                                                                  const pf::Ref<RVRequestDelegate>& delegate,
+                                                                  const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVSearchFilesRequest>(
+        self, RequestGenerationHelper::URLStringToSearchFilesInRepository(*this, repository, keywords, next), delegate,
+        info);
+    return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestPublisherShareForService(const pf::Ref<RVStorageService>& service,
+                                                                   const RVCredentials& credentials,
+                                                                   const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                                                   const pf::Ref<RVShareInfo>& sharingInfo,
+                                                                   const pf::Ref<RVRequestDelegate>& delegate,
+                                                                   const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVPublisherShareRequest>(self, RequestGenerationHelper::URLStringToShareItems(*this),
+                                                     delegate, info, service, credentials, items, sharingInfo);
+    // The local files are checked before anything is sent (a sign-in too).
+    ZVError error;
+    if (!request->checkLocalItems(&error))
+    {
+        pf::RunLoop::main().performAfter(0, [request, error] {
+            if (!request->isCanceled() && !request->hasEnded())
+                request->notifyDelegateThatRequestFailedWithError(error);
+        });
+        return request;
+    }
     return send(request, true);
 }
 

@@ -17,6 +17,8 @@ class RVServerRequest;
 class RVRepository;
 class RVRepositoryItem;
 class RVRemoteRepositoryItem;
+class RVStorageService;
+class RVShareInfo;
 
 // Where the server gets the account's sign-in and keeps the session token
 // (the account registration implements it). The password is the form the
@@ -161,6 +163,33 @@ public:
                                              const pf::Ref<RVRepositoryItem>& folder,
                                              const pf::Ref<RVRequestDelegate>& delegate,
                                              const pf::Ref<pf::Object>& info);
+    // Uploads: the file's bytes in place of the item's (the item's name
+    // sent), or as a new file of the folder under the name; the type
+    // identifier gives the MIME type.
+    pf::Ref<RVServerRequest> requestReplaceItem(const RVRepositoryAddress& repository,
+                                                const pf::Ref<RVRepositoryItem>& item, const std::string& localPath,
+                                                const std::string& uti, const pf::Ref<RVRequestDelegate>& delegate,
+                                                const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestAddFileAtPath(const std::string& localPath, const RVRepositoryAddress& repository,
+                                                  const pf::Ref<RVRepositoryItem>& directory,
+                                                  const std::u16string& name, const std::string& uti,
+                                                  const pf::Ref<RVRequestDelegate>& delegate,
+                                                  const pf::Ref<pf::Object>& info);
+    // One page of a search below the repository's root (next: the previous
+    // page's continuation, empty for the first).
+    pf::Ref<RVServerRequest> requestSearchFilesInRepository(const RVRepositoryAddress& repository,
+                                                            const std::u16string& keywords, const std::string& next,
+                                                            const pf::Ref<RVRequestDelegate>& delegate,
+                                                            const pf::Ref<pf::Object>& info);
+    // Publishes the items through a service that shares: local items are
+    // uploaded, remote ones named. A local file that cannot be read fails
+    // it on the next turn without a request sent.
+    pf::Ref<RVServerRequest> requestPublisherShareForService(const pf::Ref<RVStorageService>& service,
+                                                             const RVCredentials& credentials,
+                                                             const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                                             const pf::Ref<RVShareInfo>& sharingInfo,
+                                                             const pf::Ref<RVRequestDelegate>& delegate,
+                                                             const pf::Ref<pf::Object>& info);
     pf::Ref<RVServerRequest> requestImageAtPath(const std::string& path, const pf::Ref<RVRequestDelegate>& delegate,
                                                 const pf::Ref<pf::Object>& info);
     // Any request made by the caller, sent as the table's methods send theirs.

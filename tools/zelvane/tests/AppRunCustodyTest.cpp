@@ -5,6 +5,7 @@
 // with cmp and the bundle zip read by Python's zipfile.
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/network/tests/RvStandIn.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/time.h>
 
 namespace app_run_custody_test {
@@ -395,6 +397,43 @@ TEST(AppRunCustody, WardenRebuiltFromRestoreInformation)
     EXPECT_NE(std::string::npos, out.find("warden: rebuilt /Copy.xls com.microsoft.excel.xls, lock none, download "
                                           "needed, state none\nwarden will-begin-download\n"))
         << out;
+}
+
+TEST(AppRunCustody, DownloadsFromAStandInAccount)
+{
+    CustodyRun app;
+    std::filesystem::create_directories(app.dir.path + "/acct");
+    std::ofstream(app.dir.path + "/acct/Sales.xls", std::ios::binary) << std::string(40000, 's');
+    std::ofstream(app.home + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((app.home + "/account").c_str(), 0600);
+    std::ofstream(app.home + "/open") << "service=files\n";
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--files",
+                       "me@files.example=" + app.dir.path + "/acct"});
+    const std::string out = app.run("remote box " + standIn.base() + " account\n"
+                                    "download box /Sales.xls\n"
+                                    "download box /Missing.xls\n"
+                                    "kill\n");
+    EXPECT_EQ(0u, out.find("remote: box is the account of files at " + standIn.base() + "\n"
+                           "download: operation 1 DownloadFileOperation\n"
+                           "download: will begin\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("download: downloaded /Sales.xls to " + std::string(kCache) +
+                                          "/Sales.XXXXXX.xls\n"))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("download: no item /Missing.xls RVServerConnectErrorDomain 19\n")) << out;
+    EXPECT_EQ(std::string::npos, out.find("me@files.example"));
+    bool copied = false;
+    for (const auto& e : std::filesystem::directory_iterator(app.home + "/" + kCache))
+        copied = copied || zvtest::runCommand({"/usr/bin/cmp", e.path().string(), app.dir.path + "/acct/Sales.xls"}) == 0;
+    EXPECT_TRUE(copied);
+
+    // An account file others may read is refused.
+    ::chmod((app.home + "/open").c_str(), 0644);
+    const std::string path = app.dir.path + "/s2.txt";
+    std::ofstream(path) << "set-system-version 6.1\nlaunch\nremote box " + standIn.base() + " open\n";
+    const HostResult r = runHost({"app-run", path, "--home", app.home, "--stand-in-viewers"});
+    EXPECT_NE(0, r.status);
+    EXPECT_NE(std::string::npos, (r.out + r.err).find("open: the account file must have mode 0600")) << r.out << r.err;
 }
 
 } // namespace app_run_custody_test

@@ -55,7 +55,9 @@ TEST(RemoteVerb, SignsInWithoutShowingTheToken)
          "",
          "zelvane: usage: zelvane remote [--server URL] [--config FILE] [--account FILE] (signin EMAIL --password-file "
          "F | url ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir "
-         "PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER)\n"},
+         "PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER | put LOCALFILE FOLDER NAME | replace "
+         "URI LOCALFILE | search TEXT | share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO] [--comment "
+         "TEXT])\n"},
         {{"--server", "nowhere", "url", "service/list"}, 2, "", "zelvane: remote: --server nowhere: not SCHEME://HOST[:PORT]\n"},
     };
     for (const auto& c : cases)
@@ -230,6 +232,105 @@ TEST(RemoteVerb, PrintsBuiltURLsWithCredentialsMasked)
     const HostResult bad = runHostProgram({"remote", "url", "explorer/nothing"});
     EXPECT_EQ(2, bad.status);
     EXPECT_EQ("zelvane: remote: unknown action explorer/nothing\n", bad.err);
+}
+
+// The lines of an output without its progress lines, and the last of those.
+std::string withoutProgress(const std::string& out, std::string* lastProgress = nullptr)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < out.size())
+    {
+        const size_t end = out.find('\n', start);
+        const std::string line = out.substr(start, end - start + 1);
+        if (line.compare(0, 9, "progress ") == 0)
+        {
+            if (lastProgress)
+                *lastProgress = line;
+        }
+        else
+            kept += line;
+        start = end == std::string::npos ? out.size() : end + 1;
+    }
+    return kept;
+}
+
+TEST(RemoteVerb, PutsReplacesSearchesAndShares)
+{
+    const std::string dir = zvtest::makeTempDir("remoteverbput");
+    std::filesystem::create_directories(dir + "/acct/docs");
+    std::filesystem::create_directories(dir + "/shares");
+    std::ofstream(dir + "/acct/a.txt") << "alpha";
+    pythonOutput("import random; random.seed(5); open('" + dir + "/R\u00e9sum\u00e9.doc','wb').write(random.randbytes(200000))");
+    pythonOutput("open('" + dir + "/new.doc','wb').write(b'replacement\\r\\n--\\r\\n')");
+    std::ofstream(dir + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((dir + "/account").c_str(), 0600);
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--files",
+                       "me@files.example=" + dir + "/acct", "--shares", dir + "/shares", "--page-size", "1"});
+    auto remote = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                        dir + "/account"};
+        all.insert(all.end(), args.begin(), args.end());
+        return runHostProgram(all);
+    };
+    const std::string resume = "R\xc3\xa9sum\xc3\xa9.doc";
+    std::string last;
+    HostResult r = remote({"put", dir + "/" + resume, "/docs", resume});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("began\ncompleted item /docs/" + resume + " file 200000 \"" + resume + "\" com.microsoft.word.doc\n",
+              withoutProgress(r.out, &last));
+    EXPECT_EQ("progress 1.00\n", last);
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/" + resume, dir + "/acct/docs/" + resume}).status);
+
+    r = remote({"replace", "/docs/" + resume, dir + "/new.doc"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("began\ncompleted item /docs/" + resume + " file 17 \"" + resume + "\" com.microsoft.word.doc\n",
+              withoutProgress(r.out));
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/new.doc", dir + "/acct/docs/" + resume}).status);
+
+    // One page per item: a batch each, then everything found.
+    r = remote({"search", "SUM  r\xc3\xa9"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("batch 1 items\ncompleted 1 items\nitem /docs/" + resume + " file 17 \"" + resume +
+                  "\" com.microsoft.word.doc\n",
+              r.out);
+    r = remote({"search", "."});
+    EXPECT_EQ("batch 1 items\nbatch 1 items\ncompleted 2 items\nitem /a.txt file 5 \"a.txt\" public.plain-text\nitem /docs/" +
+                  resume + " file 17 \"" + resume + "\" com.microsoft.word.doc\n",
+              r.out);
+
+    r = remote({"share", "--service", "shares", dir + "/" + resume, "remote:/a.txt", "--to", "x@y.example",
+                "z@y.example", "--start", "2011-05-20T14:30:59Z", "--end", "2011-05-21T00:00:00Z", "--comment",
+                "For you"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("began\ncompleted message \"Shared 2 documents\"\n", withoutProgress(r.out));
+    EXPECT_EQ(0, runProgram("/usr/bin/cmp", {dir + "/" + resume, dir + "/shares/share-1/file1"}).status);
+    EXPECT_EQ("{'end': '2011-05-21T00:00Z', 'start': '2011-05-20T14:30Z'} ['x@y.example', 'z@y.example'] "
+              "['For you', 'For you'] {'file1': 'R\u00e9sum\u00e9.doc'}\n",
+              pythonOutput("import json\nr = json.load(open('" + dir + "/shares/share-1/request.json'))\n"
+                           "m = [x['comment'] for e in r['content']['mediaset'] for x in e['media']]\n"
+                           "print(r['invite'], r['to'], m, json.load(open('" + dir + "/shares/share-1/names.json')))"));
+    EXPECT_EQ(std::string::npos, r.out.find("me@files.example"));
+
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string out, err;
+    } failures[] = {
+        {{"put", dir + "/missing.doc", "/docs", "m.doc"}, "failed NSPOSIXErrorDomain 2 \"No such file or directory\"\n", ""},
+        {{"share", dir + "/new.doc"}, "", "zelvane: remote: share needs --service ID and at least one file\n"},
+        {{"share", "--service", "files", dir + "/new.doc"}, "", "zelvane: remote: the service list has no sharing service files\n"},
+        {{"share", "--service", "shares", dir + "/new.doc", "--start", "May"},
+         "",
+         "zelvane: remote: --start May: not an ISO 8601 time (2011-05-20T14:30:00Z)\n"},
+    };
+    for (const auto& f : failures)
+    {
+        r = remote(f.args);
+        EXPECT_EQ(2, r.status);
+        EXPECT_EQ(f.out, r.out) << f.args[0];
+        EXPECT_EQ(f.err, r.err.substr(0, f.err.size())) << f.args[0];
+    }
 }
 
 } // namespace remote_verb_test

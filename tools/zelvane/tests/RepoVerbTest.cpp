@@ -126,7 +126,7 @@ TEST(RepoVerb, MalformedNamesAndAddresses)
         {{"mv", "/a.txt", "/.."}, "failed RVServerConnectErrorDomain -1 \"Invalid File Name\"\n", ""},
         {{"ls", "/", "extra"}, "", "zelvane: usage: zelvane repo --root DIR (ls URI | info URI | mkdir PARENT NAME | "
                                    "rename URI NAME | rm URI | add FILE FOLDER NAME | replace URI FILE | named FOLDER "
-                                   "NAME | mv URI FOLDER)\n"},
+                                   "NAME | mv URI FOLDER | search TEXT)\n"},
     };
     for (const Case& c : cases)
     {
@@ -145,6 +145,46 @@ TEST(RepoVerb, MalformedNamesAndAddresses)
     const HostResult noRoot = runHost({"repo", "--root", dir + "/none", "ls", "/"});
     EXPECT_EQ(2, noRoot.status);
     EXPECT_EQ(0u, noRoot.err.find("zelvane: repo: " + dir + "/none: RVServerConnectErrorDomain -1")) << noRoot.err;
+}
+
+TEST(RepoVerb, SearchMatchesPythonsWalk)
+{
+    const std::string dir = zvtest::makeTempDir("reposearch");
+    const std::string root = dir + "/root";
+    for (const char* f : {"/Quarterly Report.xls", "/notes/report quarterly.doc", "/notes/.old/quarterly report.doc",
+                          "/notes/deep/QUARTERLY-REPORT.txt", "/report.txt", "/quarterly report/inside.doc"})
+    {
+        std::filesystem::create_directories(std::filesystem::path(root + f).parent_path());
+        std::ofstream(root + f) << "x";
+    }
+    std::filesystem::create_directory_symlink("..", root + "/notes/up");
+    std::filesystem::create_symlink("../report.txt", root + "/notes/quarterly report link.txt");
+    const HostResult r = runHost({"repo", "--root", root, "search", "report  Quarterly"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("batch 1 items\nbatch 1 items\nbatch 1 items\ncompleted 3 items\n"
+              "item /Quarterly Report.xls file 1 \"Quarterly Report.xls\" com.microsoft.excel.xls\n"
+              "item /notes/report quarterly.doc file 1 \"report quarterly.doc\" com.microsoft.word.doc\n"
+              "item /notes/deep/QUARTERLY-REPORT.txt file 1 \"QUARTERLY-REPORT.txt\" public.plain-text\n",
+              r.out);
+    // The same rule walked by Python.
+    const HostResult walked = runProgram(
+        ZV_PYTHON, {"-c",
+                    "import os, sys\nroot = sys.argv[1]\nfor d, ds, fs in os.walk(root):\n"
+                    "    ds[:] = sorted(x for x in ds if not x.startswith('.'))\n"
+                    "    for f in sorted(fs):\n"
+                    "        p = os.path.join(d, f)\n"
+                    "        if not os.path.islink(p) and all(w in f.lower() for w in ['report', 'quarterly']):\n"
+                    "            print('item /' + os.path.relpath(p, root))\n",
+                    root});
+    std::string ours;
+    for (size_t at = r.out.find("item /"); at != std::string::npos; at = r.out.find("item /", at + 1))
+        if (at == 0 || r.out[at - 1] == '\n')
+            ours += r.out.substr(at, r.out.find(" file ", at) - at) + "\n";
+    EXPECT_EQ(walked.out, ours);
+
+    const HostResult missing = runHost({"repo", "--root", root + "/notes", "search", ""});
+    EXPECT_EQ(0, missing.status);
+    EXPECT_EQ(0u, missing.out.find("batch 1 items\n"));
 }
 
 } // namespace repo_verb_test

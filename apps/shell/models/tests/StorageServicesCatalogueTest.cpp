@@ -281,7 +281,7 @@ TEST(RVStorageServicesCatalogue, FirstStartOfflineThenRefreshes)
     // Each icon downloaded, written as PNG in the image folder, named in
     // its record; the rows as sqlite3 reads them; the attributes as
     // plistlib decodes them.
-    ASSERT_TRUE(catalogue.storageServiceForID("alpha")->icon);
+    ASSERT_TRUE(catalogue.storageServiceForID("alpha")->icon());
     const CachedStorageService* alpha = catalogue.managedObjectContext()->cachedStorageServiceForServiceID(u"alpha");
     ASSERT_TRUE(alpha && alpha->cachedIconFilename);
     EXPECT_EQ(alpha->cachedIconFilename->rfind("alpha-icon.", 0), 0u);
@@ -404,7 +404,7 @@ TEST(RVStorageServicesCatalogue, EveryStartFetchesTheIconsAgain)
     run.stop();
     RVStorageServicesCatalogue& again = run.start();
     EXPECT_EQ(idsOf(again.storageServices()), (std::vector<std::string>{"a", "nopath"}));
-    EXPECT_TRUE(again.storageServiceForID("a")->icon);
+    EXPECT_TRUE(again.storageServiceForID("a")->icon());
     ASSERT_TRUE(again.asyncUpdateIsRunning());
     run.answer({makeService("a", 0), makeService("nopath", 1, true, false)});
     EXPECT_EQ(run.asked("image /icons/a.png"), 2u);
