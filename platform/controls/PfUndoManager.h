@@ -55,6 +55,9 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    // How many groups can be undone and redone.
+    size_t undoCount() const { return m_undo.size(); }
+    size_t redoCount() const { return m_redo.size(); }
     bool isUndoing() const { return m_undoing; }
     bool isRedoing() const { return m_redoing; }
     // Closes the group made by the event if one is open, then undoes the

@@ -11,6 +11,7 @@
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/shell/viewers/WebBasedPreviewController.h"
+#include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/controllers/PfViewController.h"
@@ -70,6 +71,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
     }
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
+        rOza_PrezmoViewController::defineViewerClass();
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });

@@ -43,7 +43,9 @@
 #include "apps/shell/viewers/WebBasedPreviewController.h"
 #include "tools/zelvane/AppRunSheet.h"
 #include "apps/shell/types/ZVTypeConstants.h"
+#include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "tools/zelvane/AppRunPresentation.h"
 #include "tools/zelvane/AppRunScreens.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -110,6 +112,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunViewers> viewers;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
+    std::unique_ptr<AppRunPresentation> prez;
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
     std::unique_ptr<AppRunAccounts> accounts;
@@ -169,7 +172,10 @@ struct AppRunScript::Impl : ScriptLine
         // A viewer's load, save or edit on its own thread ends before the
         // next line, so that every run prints the same log.
         if (running())
+        {
             AppRunSheet::settle();
+            AppRunPresentation::settle();
+        }
         if (crashRequested)
         {
             crashRequested = endRequested = false;
@@ -572,6 +578,7 @@ struct AppRunScript::Impl : ScriptLine
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
+                 !prez->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
                  !accounts->command(cmd, *this, running()) && !previews->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
@@ -609,6 +616,11 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
             if (const ViewerClass* cls = ViewerClassRegistry::classNamed("TabulorViewController"))
                 for (const char* type : {kZVMSExcelSpreadsheetType, kZVMSExcel2007SpreadsheetType})
                     registry.registerViewerClass(cls, type);
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("PrezmoViewController"))
+                for (const char* type :
+                     {kZVMSPowerpointPresentationType, kZVMSPowerpointPresentationType1,
+                      kZVMSPowerpoint2007PresentationType, kZVMSPowerpoint2007SlideshowType})
+                    registry.registerViewerClass(cls, type);
         });
     // The spreadsheet types open in the spreadsheet screen, unless the run
     // keeps the shell's stand-in viewer for every editor.
@@ -618,6 +630,8 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
         ZelvaneMain::setViewerClassDefinitions([] {
             rOza_TabulorViewController::defineViewerClass();
             TabulorViewController::defineViewerClass();
+            rOza_PrezmoViewController::defineViewerClass();
+            PrezmoViewController::defineViewerClass();
             ImageViewerController::defineViewerClass();
             WebBasedPreviewController::defineViewerClass();
         });
@@ -632,6 +646,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
+    m_impl->prez = std::make_unique<AppRunPresentation>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });

@@ -1,0 +1,305 @@
+#include "apps/presentation/gui/point/PointView.h"
+
+#include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/slide/SlideView.h"
+#include "platform/controls/PfScrollView.h"
+#include "platform/store/PfCoder.h"
+#include "platform/ui/PfApplication.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+const char* const ChangeScaleFactorNotification = "ChangeScaleFactorNotification";
+const char* const BeginScrollDragingNotification = "BeginScrollDragingNotification";
+
+using ORX::PZ_App::PrezmoDocumentController;
+using ORX::PZ_App::PzSize;
+
+PointView::PointView() = default;
+
+PointView::~PointView()
+{
+    m_controller = nullptr;
+}
+
+void PointView::initWithFrame(const pg::Rect& frame)
+{
+    setFrame(frame);
+    m_realMaxZoomCoef = getMaxZoomScaleFactor();
+    setClipsToBounds(true);
+    enterToEditMode();
+}
+
+pf::Ref<SlideView> PointView::createSlideViewWithRect(const pg::Rect& r)
+{
+    pf::Ref<SlideView> view = pf::make<SlideView>();
+    view->initWithFrame(r);
+    return view;
+}
+
+void PointView::enterToEditMode()
+{
+    m_firstLayoutDidOccur = false;
+    const pg::Rect f = frame();
+    m_slideView = createSlideViewWithRect(pg::Rect{f.w / 2, f.h / 2, 0, 0});
+    m_slideView->setViewController(m_viewControllerOutlet);
+    m_zoomScale = 1.0f;
+    m_slideScrollView = pf::make<pf::ScrollView>();
+    m_slideScrollView->setFrame(pg::Rect{0, 0, f.w, f.h});
+    m_slideScrollView->setShowsHorizontalScrollIndicator(false);
+    m_slideScrollView->setShowsVerticalScrollIndicator(false);
+    m_slideScrollView->setBackgroundColor(pf::Color::clear());
+    m_lastScrollFrame = static_cast<pf::View&>(*m_slideScrollView).frame();
+    addSubview(m_slideScrollView);
+    m_slideScrollView->addSubview(m_slideView);
+    m_slideView->setMainScrollView(m_slideScrollView.get());
+    setBackgroundColor(pf::Color::clear());
+}
+
+void PointView::setViewControllerOutlet(PrezmoViewController* screen)
+{
+    m_viewControllerOutlet = screen;
+    if (m_slideView)
+        m_slideView->setViewController(screen);
+}
+
+void PointView::viewDidLoad()
+{
+    // The filmstrip is made here once it exists on this screen.
+}
+
+void PointView::reloadDocument(PrezmoViewController& screen)
+{
+    m_controller = screen.controller();
+    if (m_slideView)
+        m_slideView->reloadDocument(m_controller);
+    if (m_controller)
+        m_controller->SetState(screen.fileCanBeEdited() ? PrezmoDocumentController::Editable
+                                                        : PrezmoDocumentController::ViewOnly);
+    // A new document is laid out afresh.
+    m_firstLayoutDidOccur = false;
+    applySlideArea(true);
+    setNeedsLayout();
+    redraw();
+}
+
+pg::Rect PointView::slideArea() const
+{
+    if (!m_slideView)
+        return pg::Rect{};
+    return m_slideView->convertRectToView(m_slideView->slideArea(), this);
+}
+
+void PointView::redraw()
+{
+    setNeedsDisplay();
+    if (m_slideView)
+        m_slideView->redraw();
+}
+
+// -- Layout ---------------------------------------------------------------------------------
+
+bool PointView::landscape() const
+{
+    const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
+    return o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight;
+}
+
+pg::Rect PointView::calcScrollViewRect(const pg::Rect& r, bool forceFilmstripVisible) const
+{
+    double left = 0, bottom = 0;
+    if (!m_filmstripHidden || forceFilmstripVisible)
+        (landscape() ? left : bottom) = filmstripSize();
+    return pg::Rect{left, 0, std::max(0.0, r.w - left), std::max(0.0, r.h - bottom)};
+}
+
+pg::Rect PointView::calcFilmstripRect() const
+{
+    const pg::Rect b = bounds();
+    const double s = filmstripSize();
+    if (landscape())
+        return pg::Rect{b.x, b.y, s, b.h};
+    return pg::Rect{b.x, b.h - s, b.w, s};
+}
+
+bool PointView::filmstripContainsPoint(pg::Point p) const
+{
+    const pg::Rect r = calcFilmstripRect();
+    return r.w > 0 && r.h > 0 && p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
+pg::Rect PointView::calcSlideAreaFrame(const pg::Rect& f, double keyboardHeight) const
+{
+    if (!m_controller)
+        return pg::Rect{};
+    const PzSize fit = m_controller->GetActualSize(
+        PzSize{float(std::max(0.0, f.w - kSlideMargin)), float(std::max(0.0, f.h + keyboardHeight - kSlideMargin))});
+    const PzSize slide = m_controller->GetSlideSize();
+    // Whole points: the slide's pixels then fall on the screen's, and its
+    // height is the one a picture of that width has (rounded as ppt-render
+    // rounds it).
+    double w = std::floor(double(fit.width) * m_zoomScale + 1e-3);
+    double h = 0;
+    if (slide.width > 0 && slide.height > 0)
+    {
+        const double limit = std::floor(double(fit.height) * m_zoomScale + 1e-3);
+        for (; w >= 1; --w)
+        {
+            const int64_t sw = int64_t(slide.width), sh = int64_t(slide.height);
+            h = double((int64_t(w) * sh + sw / 2) / std::max<int64_t>(sw, 1));
+            if (h <= limit + 1e-9)
+                break;
+        }
+    }
+    if (w < 1 || h < 1)
+        return pg::Rect{};
+    return pg::Rect{std::floor((std::max(f.w, w) - w) / 2), std::floor((std::max(f.h, h) - h) / 2), w, h};
+}
+
+void PointView::setSlideViewAreaRatioWithAreaFrame(const pg::Rect& r)
+{
+    if (!m_slideView || !m_slideScrollView)
+        return;
+    // The slide view spans the slide and an even margin of whole points on
+    // each side, so that the slide lands on whole pixels.
+    const double w = r.w + 2 * r.x, h = r.h + 2 * r.y;
+    if (w <= 0 || h <= 0)
+        return;
+    m_slideView->setSlideAreaRatio(pf::Size{std::min(r.w / w, 1.0), std::min(r.h / h, 1.0)});
+}
+
+void PointView::applySlideArea(bool firstLayout)
+{
+    if (!m_controller || !m_slideScrollView || !m_slideView)
+        return;
+    const pg::Rect f = static_cast<pf::View&>(*m_slideScrollView).frame();
+    const double keyboard = m_viewControllerOutlet ? m_viewControllerOutlet->keyboardHeight() : 0;
+    const pg::Rect a = calcSlideAreaFrame(f, keyboard);
+    if (a.w < 1 || a.h < 1)
+        return;
+    m_slideScrollView->setContentSize(pf::Size{std::max(f.w, a.w + 2 * a.x), std::max(f.h, a.h + 2 * a.y)});
+    if (firstLayout || !m_firstLayoutDidOccur)
+    {
+        setSlideViewAreaRatioWithAreaFrame(a);
+        m_firstLayoutDidOccur = true;
+    }
+    m_slideView->setSlideArea(a);
+}
+
+void PointView::layoutSubviews()
+{
+    pf::View::layoutSubviews();
+    if (m_controller && m_slideScrollView)
+        layoutScrollView();
+}
+
+void PointView::layoutScrollView()
+{
+    const pg::Rect old = static_cast<pf::View&>(*m_slideScrollView).frame();
+    const pg::Rect now = calcScrollViewRect(frame());
+    m_slideScrollView->setFrame(now);
+    scrollViewFrameChanged(old, now);
+}
+
+void PointView::scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now)
+{
+    const bool same = old.x == now.x && old.y == now.y && old.w == now.w && old.h == now.h;
+    m_lastScrollFrame = now;
+    if (same)
+        return;
+    // A change that keeps the width (the keyboard shortening the view)
+    // keeps the slide's size.
+    if (old.w == now.w && m_slideView && m_slideView->bounds().w > 0)
+    {
+        redraw();
+        return;
+    }
+    applySlideArea(false);
+    redraw();
+}
+
+// -- Zoom -----------------------------------------------------------------------------------
+
+void PointView::setZoom(float zoom)
+{
+    if (!std::isfinite(zoom))
+        return;
+    m_zoomScale = std::max(float(kMinZoom), std::min(zoom, m_realMaxZoomCoef));
+    if (!m_inRestoringState)
+        applySlideArea(true);
+    else
+    {
+        // Applied without a new slide area ratio (the first layout's stays).
+        applySlideArea(false);
+    }
+    redraw();
+}
+
+// -- Rotation -------------------------------------------------------------------------------
+
+void PointView::willRotateToInterfaceOrientation()
+{
+    if (m_slideView)
+        m_slideView->willRotateToInterfaceOrientation();
+}
+
+void PointView::didRotateFromInterfaceOrientation()
+{
+    if (m_slideScrollView)
+        layoutScrollView();
+    applySlideArea(true);
+    if (m_slideView)
+        m_slideView->didRotateFromInterfaceOrientation();
+}
+
+// -- State ----------------------------------------------------------------------------------
+
+void PointView::saveStateWithCoder(pf::Coder& coder)
+{
+    coder.encodeDouble("ZoomFactor", double(m_zoomScale));
+    const int shape = m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeIndex() : -1;
+    coder.encodeInt32("SelectedShapeIndexKey", shape);
+    if (m_slideView)
+        m_slideView->saveStateWithCoder(coder);
+}
+
+void PointView::loadStateWithCoder(pf::Coder& coder)
+{
+    if (coder.containsValueForKey("ZoomFactor"))
+    {
+        const double zoom = coder.decodeDouble("ZoomFactor");
+        if (std::isfinite(zoom) && zoom > 0)
+            setZoom(float(zoom));
+    }
+    if (coder.containsValueForKey("SelectedShapeIndexKey"))
+    {
+        const int shape = coder.decodeInt32("SelectedShapeIndexKey");
+        // An index outside the slide selects nothing (the controller checks).
+        if (m_controller && shape != -1)
+            m_controller->SelectObjectByShapeInd(shape, false);
+    }
+    if (m_slideView)
+        m_slideView->loadStateWithCoder(coder);
+}
+
+// -- Forwarding -----------------------------------------------------------------------------
+
+void PointView::finishTextEditing()
+{
+    if (m_slideView)
+        m_slideView->finishTextEditing();
+}
+
+void PointView::hideClipboardUI()
+{
+    if (m_slideView)
+        m_slideView->hideClipboardUI();
+}
+
+void PointView::showClipboardUIIfNeeded()
+{
+    if (m_slideView)
+        m_slideView->showClipboardUIIfNeeded();
+}

@@ -1,0 +1,299 @@
+#pragma once
+// The presentation editor's document screen: the viewer the shell hands a
+// presentation to. It owns the document and the document controller, opens
+// the file on a work thread with the shell's progress dialog and its
+// cancel, shows the selected slide in the point view, keeps the selected
+// slide, zoom and shape in the viewer's restore archive, registers the
+// editor's commands, runs structural edits, undo and redo one at a time on
+// its serial operation queue behind a busy overlay, mirrors the model's undo
+// steps into the screen's undo manager, and saves when the shell asks.
+//
+// One rule for the model and the threads: the main thread only ever tries
+// workThreadLock and never waits for it; the queue and the save thread hold
+// it while they use the model.
+//
+// Its implementation is split: PrezmoViewController.cpp (creation, views,
+// opening, restore, saving, tear-down) and PrezmoViewControllerCommands.cpp
+// (the command list, the queue, undo, slide and shape commands, the
+// filmstrip's questions, drag and drop).
+#include "apps/kit/document/ZVViewController.h"
+#include "apps/kit/dragdrop/DragAndDropProtocols.h"
+#include "apps/kit/feedback/OverlayView.h"
+#include "apps/presentation/core/UndoObserver.h"
+#include "apps/shell/neighbours/Placeholders.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf {
+class AlertView;
+class AlertViewDelegate;
+class Image;
+class NavigationBar;
+class OperationQueue;
+class RecursiveLock;
+class Thread;
+class Timer;
+class UndoManager;
+} // namespace pf
+
+namespace ORX {
+namespace PZ_App {
+class PrezmoDocument;
+class PrezmoDocumentController;
+class ProgressObject;
+} // namespace PZ_App
+} // namespace ORX
+
+class CommandList;
+class DragAndDropSystem;
+class PointView;
+class PrezmoOperation;
+class Toolbar;
+
+extern const char* const ChangeUserInteractionStateNotification; // its name
+
+class PrezmoViewController : public ZVViewController,
+                             public ZVDocumentViewerOptionalOperations,
+                             public ORX::PZ_App::PrezmoUndoReceiver,
+                             public OverlayViewDelegate,
+                             public DragAndDropManagerObserver
+{
+public:
+    enum SaveStatus
+    {
+        kSaved = 0,
+        kSaveFailed = 1,
+        kSaveCancelled = 2,
+    };
+    static constexpr double kAutoSaveInterval = 300;
+    static constexpr size_t kUndoLevels = 15;
+    static constexpr double kOverlayDelay = 0.5;
+
+    PrezmoViewController();
+    ~PrezmoViewController() override;
+    const char* className() const override { return "PrezmoViewController"; }
+    // What creation does once the object is whole: the autosave timer.
+    void initScreen();
+    // Defines "PrezmoViewController" in the shell's viewer table.
+    static void defineViewerClass();
+
+    // Loads, saves and queued edits of all screens still running, and how
+    // many of them wait at a script's hold.
+    static int pendingWork();
+    static void settle();
+    // Lines that tell a script what the screen did (overlay, alert, save,
+    // command).
+    static void setEditListener(std::function<void(const std::string&)> listener);
+    static void tellEdit(const std::string& line);
+    // A test's hold: queued edits that start while it is on wait, holding
+    // the work lock, until it is released.
+    static void setOperationHold(bool hold);
+    static int heldOperations();
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void didReceiveMemoryWarning() override;
+    bool canBecomeFirstResponder() const override { return true; }
+    void motionEnded(pf::MotionType motion, pf::Event* event) override;
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+
+    // -- The viewer protocol --------------------------------------------------------------
+    int viewerType() const override { return 1; }
+    int viewerApp() const override { return 3; }
+    bool hasAutoSaveFile() const override { return false; }
+    bool isReadOnly() const override;
+    // Ends text editing first, so that the answer includes the typing.
+    bool isDirty() const override;
+    bool resetDirty() override;
+    void enableAutoSave() override;
+    void disableAutoSave() override;
+    void autoSaveIfNeeded(bool force) override;
+    bool cancelFileProcessingOperation() override;
+    void saveStateOnAppWillTerminate() override;
+    void saveStateWithCoder(pf::Coder& coder) override;
+    void loadStateWithCoder(pf::Coder& coder) override;
+    void restoreState() override;
+    void teardownViewer() override;
+    void loadDocument(ZVDocument* document) override;
+    void openFileFinished(ZVDocument* document) override;
+    void progressDialogWantsCancel();
+    // The back button: asks the shell to close the screen; answers false.
+    bool navigationBarShouldPopItem();
+
+    // The view-only notice's defaults key.
+    static bool isNeedShowCantEdit2007FormatAlert();
+    static void setIsNeedShowCantEdit2007FormatAlertToValue(bool value);
+
+    // -- Accessors --------------------------------------------------------------------------
+    ORX::PZ_App::PrezmoDocumentController* controller() const { return m_controller.get(); }
+    ORX::PZ_App::PrezmoDocument* document() const { return m_document; }
+    pf::RecursiveLock& workThreadLock() const { return *m_workThreadLock; }
+    bool fileCanBeEdited() const { return m_fileCanBeEdited; }
+    bool isInSavingState() const { return m_isInSavingState; }
+    bool documentLoaded() const { return m_loaded; }
+    bool fileHasChanged() const { return m_fileHasChanged; }
+    double keyboardHeight() const { return m_keyboardHeight; }
+    PointView* pointViewOutlet() const { return m_pointView.get(); }
+    Toolbar* toolbarOutlet() const { return m_toolbar.get(); }
+    pf::NavigationBar* navigationBarOutlet() const { return m_navigationBar.get(); }
+    DragAndDropSystem* dragAndDropSystem() const { return m_dragAndDropSystem.get(); }
+    OverlayView* operationProgressView() const { return m_operationProgressView.get(); }
+    pf::UndoManager* screenUndoManager() const { return m_undoManager.get(); }
+    std::string localDocumentFilePath() const;
+    std::string saveDocumentPath() const;
+    std::u16string originalFilename() const;
+    bool creatingNewDocument() const;
+    bool documentAutosaveDisabled() const;
+    std::string pathToNewPresentation() const;
+    pf::AlertView* openFileAlertView() const { return m_openFileAlertView.get(); }
+
+    // -- Commands and the queue (PrezmoViewControllerCommands.cpp) ------------------------
+    // Registers the editor's commands in the shared list (the phone screen
+    // calls it while its view loads).
+    virtual void initCommandList();
+    void startOperation(const pf::Ref<PrezmoOperation>& operation);
+    void withSenderStartOperationByName(const std::string& name);
+    void stopOperation(PrezmoOperation& operation);
+    void showProgressView();
+    void hideProgressView();
+    bool responds(const char* selector) const override;
+    void overlayViewDidDismissFinished(OverlayView& overlay, bool finished) override;
+    PrezmoOperation* currentOperation() const { return m_currentOperation; }
+    size_t queuedOperations() const { return m_queuedOperations; }
+
+    // Undo bridge (the controller's undo observer calls the first two).
+    void registerUndoOperation() override;
+    void resetUndoOperationStack() override;
+    void undoOperation();
+    void redoOperation();
+    void undo();
+    void redo();
+    void simulateShakeGesture();
+
+    // Slide commands.
+    void onInsertNewSlide();
+    void deleteSlide(int slideId);
+    void applyDeleteSlide(int slideId);
+    void reorderSlides(const std::vector<int>& slideIds, int newSlideId);
+    void applyReorderSlides(const std::vector<int>& slideIds, int newSlideId);
+    void selectSlide(int index);
+    void selectSlideById(int slideId);
+    void onNextSlide();
+    void onPrevSlide();
+    void selectedSlideDidChange();
+    bool isCurrentSlideCanBeEdited() const;
+
+    // Shape commands.
+    void deleteSelectedShape(int slideIndex, int shapeIndex);
+    void applyDeleteShape(int slideIndex, int shapeIndex);
+    void setZOrder(int zOrder);
+    void applySetShapeZOrder(int slideIndex, int shapeIndex, int zOrder);
+    bool arrangingZOrderNow() const { return m_arrangingZOrderNow; }
+    void applyAddImageInPoint(const std::shared_ptr<const pf::Image>& image, pg::Point centre);
+    void decreaseParagraphIndent();
+    void decreaseFirstLineIndent();
+    void increaseFirstLineIndent();
+    void increaseParagraphIndent();
+    void bulletAction();
+    bool selectShapeInPoint(pg::Point p);
+    bool canSelectAndEditShapeInPoint(pg::Point p);
+
+    // Text input (no shape text is edited on this screen yet).
+    bool textInputActive() const;
+    void onShowKeyboard();
+
+    // Commands not implemented here.
+    void onShowSearch();
+    virtual void showShapesToolbox();
+    virtual void showToolbox() {}
+    void startSlideShow() {}
+
+    // The filmstrip's questions.
+    bool isUserInteractionInProgress() const;
+    void updateUIState();
+    // The slide's picture at size (points), rendered on the main thread
+    // under the work lock tried without waiting; null while it is busy.
+    pf::ImageRef createPreviewForSlideIdWithSize(int slideId, pf::Size size);
+    int getSlideIndexById(int slideId) const;
+    int getSlideIdByIndex(int index) const;
+    pf::Size nativeSlideSize() const;
+    int slidesCount() const;
+    int selectedSlideIndex() const;
+    bool isItemSelected(int index) const { return index == selectedSlideIndex(); }
+
+    // Drag and drop.
+    void dragStarted() override;
+    void dragFinished() override;
+    bool dragAnyObjectInProgress() const { return m_dragAnyObjectInProgress; }
+
+protected:
+    virtual void buildViews();
+    pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
+                                       const std::u16string& button, bool withDelegate);
+    bool parameterBool(const char16_t* key, bool absent) const;
+    std::u16string parameterText(const char16_t* key) const;
+
+    std::unique_ptr<ORX::PZ_App::PrezmoDocumentController> m_controller;
+    pf::Ref<PointView> m_pointView;
+    pf::Ref<Toolbar> m_toolbar;
+    pf::Ref<pf::NavigationBar> m_navigationBar;
+
+private:
+    class AlertDelegate;
+    class ToolbarHost;
+    class NavigationBarHost;
+    class DialogReceiver;
+    friend class AlertDelegate;
+
+    void openFileThreadBody(ORX::PZ_App::PrezmoDocument* document, pf::Thread& thread);
+    void openFileFinishedWith(ORX::PZ_App::PrezmoDocument* document, bool incorrectFileFormat);
+    void showOpenFailure();
+    void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
+    void showProgressDialog(const std::u16string& status);
+    void dismissProgressDialog();
+    void saveDocument(const std::string& path);
+    int saveFileToPath(const std::string& path);
+    void saveFileFinished(int code);
+    void queueByName(const std::string& name);
+
+    std::unique_ptr<ORX::PZ_App::PrezmoDocument> m_emptyDocument;
+    ORX::PZ_App::PrezmoDocument* m_document = nullptr;
+    std::unique_ptr<pf::RecursiveLock> m_workThreadLock;
+    std::unique_ptr<pf::OperationQueue> m_queue;
+    std::unique_ptr<DialogReceiver> m_dialogReceiver;
+    std::shared_ptr<ORX::PZ_App::ProgressObject> m_progressObject;
+    pf::Ref<pf::Thread> m_workThread;
+    pf::Ref<pf::Timer> m_autoSaveTimer;
+    pf::Ref<OverlayView> m_operationProgressView;
+    PrezmoOperation* m_currentOperation = nullptr;
+    size_t m_queuedOperations = 0;
+    pf::Ref<pf::UndoManager> m_undoManager;
+    pf::Ref<pf::AlertView> m_openFileAlertView;
+    pf::Ref<pf::AlertView> m_saveFileAlertView;
+    pf::Ref<pf::AlertView> m_shownAlert;
+    pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
+    std::shared_ptr<pf::AlertViewDelegate> m_alertDelegateKeep;
+    pf::Ref<DragAndDropSystem> m_dragAndDropSystem;
+    std::unique_ptr<ToolbarHost> m_toolbarHost;
+    std::shared_ptr<NavigationBarHost> m_navigationBarHost;
+    std::string m_saveDocumentType;
+    double m_keyboardHeight = 0;
+    bool m_fileCanBeEdited = true;
+    bool m_fileHasChanged = false;
+    bool m_loaded = false;
+    bool m_restorePending = false;
+    bool m_canDisableIdleTimer = false;
+    bool m_saveWasStartedByApplication = false;
+    bool m_arrangingZOrderNow = false;
+    bool m_dragAnyObjectInProgress = false;
+    bool m_ignoringInteraction = false;
+    bool m_screenInitialised = false;
+    std::atomic<bool> m_isInSavingState{false};
+};

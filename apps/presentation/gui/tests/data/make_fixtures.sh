@@ -1,0 +1,15 @@
+#!/bin/sh
+# Makes the presentation screen's fixtures from their .fodp sources with
+# LibreOffice (each .ppt beside its .fodp), and the screen's template for new
+# presentations in the bundle.
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+profile=$(mktemp -d)
+trap 'rm -rf "$profile"' EXIT
+convert() {
+    soffice -env:UserInstallation=file://$profile --headless --convert-to ppt --outdir "$2" "$1"
+}
+convert "$here/shapes.fodp" "$here"
+convert "$here/wide.fodp" "$here"
+res="$here/../../../resources"
+convert "$res/NewPresentation.fodp" "$res/PrezmoViewerRes"

@@ -1,0 +1,190 @@
+#include "tools/zelvane/AppRunPresentation.h"
+
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/gui/point/PointView.h"
+#include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "foundation/engine/SaveBeside.h"
+#include "platform/controls/PfUndoManager.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/ui/PfImagePng.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace zelvane {
+
+namespace {
+
+PrezmoViewController& prezScreen(ScriptLine& line, bool running)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    if (!nav)
+        line.error("prez needs a running application (launch first)");
+    auto* screen = dynamic_cast<PrezmoViewController*>(nav->viewer());
+    if (!screen || !screen->pointViewOutlet())
+        line.error("no presentation is open");
+    if (!screen->documentLoaded())
+        line.error("the presentation has not loaded");
+    return *screen;
+}
+
+bool isListCommand(int id)
+{
+    return id == 1015 || id == 1038 || (id >= 1050 && id <= 1053) || id == 1060 || id == 1066 || id == 1067 ||
+           id == 1076 || id == 1078;
+}
+
+std::string number(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+} // namespace
+
+AppRunPresentation::AppRunPresentation(std::string out, std::function<void(const std::string&)> say)
+    : m_out(std::move(out)), m_say(std::move(say))
+{
+    PrezmoViewController::setEditListener(m_say);
+}
+
+AppRunPresentation::~AppRunPresentation()
+{
+    PrezmoViewController::setEditListener(nullptr);
+    PrezmoViewController::setOperationHold(false);
+}
+
+void AppRunPresentation::settle()
+{
+    PrezmoViewController::settle();
+    pf::Driver::runUntilIdle();
+}
+
+bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool running)
+{
+    if (cmd != "prez")
+        return false;
+    const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
+                                                  "slide-png", "hold", "release"});
+    if (what == 8 || what == 9)
+    {
+        PrezmoViewController::setOperationHold(what == 8);
+        m_say(what == 8 ? "prez: hold" : "prez: released");
+        if (what == 9)
+            settle();
+        return true;
+    }
+    PrezmoViewController& screen = prezScreen(line, running);
+    ORX::PZ_App::PrezmoDocumentController& c = *screen.controller();
+    switch (what)
+    {
+    case 0:
+    {
+        const pg::Rect a = screen.pointViewOutlet()->slideArea();
+        const pg::Rect w = screen.pointViewOutlet()->convertRectToView(a, nullptr);
+        pf::UndoManager* undo = screen.screenUndoManager();
+        m_say("prez: slide " + std::to_string(c.GetSelectedSlideIndex() + 1) + " of " +
+              std::to_string(c.GetSlidesCount()) + ", shape " +
+              (c.IsShapeSelected() ? std::to_string(c.GetSelectedShapeIndex()) : std::string("none")) + ", state " +
+              std::to_string(int(c.GetState())) + ", dirty " + (c.IsDirty() ? "yes" : "no") + ", changed " +
+              (screen.fileHasChanged() ? "yes" : "no") + ", undo " +
+              std::to_string(undo ? undo->undoCount() : 0) + " redo " + std::to_string(undo ? undo->redoCount() : 0) +
+              ", zoom " + number(screen.pointViewOutlet()->getZoom()) + ", area " + number(w.x) + "," + number(w.y) +
+              " " + number(w.w) + "x" + number(w.h));
+        return true;
+    }
+    case 1:
+    {
+        const int n = line.integer("slide number", 1, 100000);
+        if (n > c.GetSlidesCount())
+            line.error("the presentation has " + std::to_string(c.GetSlidesCount()) + " slides");
+        screen.selectSlide(n - 1);
+        settle();
+        m_say("prez: slide " + std::to_string(c.GetSelectedSlideIndex() + 1));
+        return true;
+    }
+    case 2:
+    {
+        const int n = line.integer("shape index", 0, 100000);
+        const bool hit = c.SelectObjectByShapeInd(n, true);
+        settle();
+        m_say(hit ? "prez: shape " + std::to_string(c.GetSelectedShapeIndex()) : std::string("prez: no shape"));
+        return true;
+    }
+    case 3:
+    {
+        const double z = line.number("zoom");
+        screen.pointViewOutlet()->setZoom(float(z));
+        settle();
+        m_say("prez: zoom " + number(screen.pointViewOutlet()->getZoom()));
+        return true;
+    }
+    case 4:
+    {
+        const int id = line.integer("command id", 1000, 1100);
+        if (!isListCommand(id))
+            line.error("command " + std::to_string(id) + " is not a command of the presentation screen");
+        pf::Ref<CommandList> list = CommandList::sharedCommandList();
+        pf::Ref<CommandController> command = list ? list->getCommandByCommandId(uint32_t(id)) : nullptr;
+        if (!command)
+            line.error("command " + std::to_string(id) + " is not registered");
+        m_say("command " + std::to_string(id) + " state=" + std::to_string(command->state()));
+        command->fireWithSender(nullptr);
+        settle();
+        m_say("command: " + std::to_string(id));
+        return true;
+    }
+    case 5:
+    case 6:
+    {
+        pf::UndoManager* undo = screen.screenUndoManager();
+        const bool can = undo && (what == 5 ? undo->canUndo() : undo->canRedo());
+        if (can)
+            what == 5 ? undo->undo() : undo->redo();
+        settle();
+        m_say(std::string("prez: ") + (what == 5 ? "undo" : "redo") + (can ? "" : " (nothing)"));
+        return true;
+    }
+    case 7:
+    {
+        const std::string name = line.name("picture name");
+        if (m_out.empty())
+            line.error("prez slide-png needs --out DIR");
+        for (char ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+                line.error("picture names are letters, digits, '-' and '_'");
+        settle();
+        const double scale = pf::Screen::main().scale();
+        const pg::Rect a = screen.pointViewOutlet()->slideArea();
+        const pg::Rect w = screen.pointViewOutlet()->convertRectToView(a, nullptr);
+        pg::ImageRef shot = pf::Driver::snapshot(scale);
+        const pg::Rect pixels{std::round(w.x * scale), std::round(w.y * scale), std::round(w.w * scale),
+                              std::round(w.h * scale)};
+        pg::ImageRef part = shot ? shot->subImage(pixels) : nullptr;
+        if (!part)
+            line.error("the slide area is off the screen");
+        const std::vector<uint8_t> png = pf::UIImagePNGRepresentation(pf::Image::withBitmap(part));
+        const std::string path = m_out + "/" + name + ".png";
+        if (png.empty() || !ORX::saveBeside(path, [&](FILE* f) {
+                return std::fwrite(png.data(), 1, png.size(), f) == png.size();
+            }))
+            line.error("cannot write " + path);
+        m_say("prez: slide-png " + name + " " + std::to_string(part->width()) + "x" + std::to_string(part->height()));
+        return true;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace zelvane

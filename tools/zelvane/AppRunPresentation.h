@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace zelvane {
+
+struct ScriptLine;
+
+// The presentation screen's commands of app-run (the open viewer must be
+// the presentation screen):
+//   prez state            prints the selected slide and shape, the
+//                         interaction state, the dirty flags, the undo
+//                         manager's entries and the slide area
+//   prez slide N          selects slide N (from 1)
+//   prez shape N          selects shape N (from 0) of the selected slide
+//   prez zoom Z           sets the point view's zoom
+//   prez command ID       fires a command of the screen's list (1015, 1038,
+//                         1050-1053, 1060, 1066, 1067, 1076, 1078)
+//   prez undo|redo        the screen's undo manager's undo or redo (what the
+//                         shake's alert offers)
+//   prez slide-png NAME   the slide area cropped from the screen's picture
+//                         at its pixel size, into --out DIR as NAME.png
+//   prez hold|release     queued edits that start while the hold is on wait,
+//                         holding the screen's work lock, until the release
+// While it lives, the screen prints queued NAME, done NAME, overlay on|off,
+// save PATH status=S and alert "TITLE" "MESSAGE". Loads, saves and queued
+// edits end before the next line runs (settle); an edit at the hold counts
+// as ended.
+class AppRunPresentation
+{
+public:
+    AppRunPresentation(std::string out, std::function<void(const std::string&)> say);
+    ~AppRunPresentation();
+    AppRunPresentation(const AppRunPresentation&) = delete;
+    AppRunPresentation& operator=(const AppRunPresentation&) = delete;
+    bool command(const std::string& cmd, ScriptLine& line, bool running);
+    // Runs the main loop until the presentation screens' work has ended.
+    static void settle();
+
+private:
+    std::string m_out;
+    std::function<void(const std::string&)> m_say;
+};
+
+} // namespace zelvane
