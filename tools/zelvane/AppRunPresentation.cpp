@@ -11,6 +11,7 @@
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -80,7 +81,12 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         PrezmoViewController::setOperationHold(what == 8);
         m_say(what == 8 ? "prez: hold" : "prez: released");
         if (what == 9)
+        {
+            // The held work leaves its hold before the loop settles.
+            while (PrezmoViewController::heldOperations() > 0)
+                pf::Thread::sleepFor(0.001);
             settle();
+        }
         return true;
     }
     PrezmoViewController& screen = prezScreen(line, running);

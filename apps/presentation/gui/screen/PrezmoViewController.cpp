@@ -19,6 +19,7 @@
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ShellScope.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ScreensText.h"
@@ -197,13 +198,13 @@ int PrezmoViewController::heldOperations()
 
 bool PrezmoViewController::isNeedShowCantEdit2007FormatAlert()
 {
-    const pf::Value v = pf::UserDefaults::standard().objectForKey(u"ShouldNotShowMessagePowerpoint2007FormatRestriction");
+    const pf::Value v = ShellScope::defaults().objectForKey(u"ShouldNotShowMessagePowerpoint2007FormatRestriction");
     return !(v.kind() == pf::Value::Kind::Bool && v.toBool());
 }
 
 void PrezmoViewController::setIsNeedShowCantEdit2007FormatAlertToValue(bool value)
 {
-    pf::UserDefaults& d = pf::UserDefaults::standard();
+    pf::UserDefaults& d = ShellScope::defaults();
     d.setObject(pf::Value(!value), u"ShouldNotShowMessagePowerpoint2007FormatRestriction");
     d.synchronize();
 }
@@ -596,6 +597,15 @@ void PrezmoViewController::openFileThreadBody(PrezmoDocument* document, pf::Thre
 {
     bool incorrect = false;
     std::shared_ptr<ORX::PZ_App::ProgressObject> progress = m_progressObject;
+    if (g_operationHold)
+    {
+        // A test's hold: the load waits at its start until the release or
+        // its cancel (then runs and is dropped, as a cancelled load is).
+        ++g_heldOperations;
+        while (g_operationHold && !thread.isCancelled())
+            pf::Thread::sleepFor(0.001);
+        --g_heldOperations;
+    }
     try
     {
         if (!progress)

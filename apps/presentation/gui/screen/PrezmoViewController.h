@@ -90,7 +90,8 @@ public:
     static void setEditListener(std::function<void(const std::string&)> listener);
     static void tellEdit(const std::string& line);
     // A test's hold: queued edits that start while it is on wait, holding
-    // the work lock, until it is released.
+    // the work lock, until it is released; a load waits at its start until
+    // the release or its cancel.
     static void setOperationHold(bool hold);
     static int heldOperations();
 

@@ -254,7 +254,9 @@ void SlideView::redraw()
     setNeedsDisplay();
     if (m_topShapesView)
         m_topShapesView->setNeedsDisplay();
-    if (m_editView && m_controller && m_controller->IsShapeSelected())
+    // The edit view also when no shape is selected any more: it then draws
+    // nothing, instead of keeping the shape it showed last.
+    if (m_editView)
         m_editView->setNeedsDisplay();
 }
 
@@ -277,7 +279,15 @@ void SlideView::drawRect(const pg::Rect&)
                     self->drawRectTimerFired();
             });
             if (m_lastPicture)
-                c->drawImage(bounds(), m_lastPicture.get());
+            {
+                // Pictures are drawn upright in the context's unflipped
+                // space: turned back for this y-down one.
+                SavedState state(*c);
+                const pg::Rect b = bounds();
+                c->translateCTM(b.x, b.y + b.h);
+                c->scaleCTM(1, -1);
+                c->drawImage(pg::Rect{0, 0, b.w, b.h}, m_lastPicture.get());
+            }
         }
         return;
     }

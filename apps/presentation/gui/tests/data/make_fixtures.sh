@@ -13,3 +13,6 @@ convert "$here/shapes.fodp" "$here"
 convert "$here/wide.fodp" "$here"
 res="$here/../../../resources"
 convert "$res/NewPresentation.fodp" "$res/PrezmoViewerRes"
+soffice -env:UserInstallation=file://$profile --headless --convert-to pptx --outdir "$here" "$here/shapes.fodp"
+# A presentation cut after its first 20000 bytes.
+head -c 20000 "$here/shapes.ppt" > "$here/truncated.ppt"
