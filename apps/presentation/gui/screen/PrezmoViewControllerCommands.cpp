@@ -251,7 +251,12 @@ void PrezmoViewController::overlayViewDidDismissFinished(OverlayView& overlay, b
 void PrezmoViewController::registerUndoOperation()
 {
     if (!m_undoManager)
+    {
+        // As viewDidAppear sets it up, also for a step recorded before.
         m_undoManager = pf::make<pf::UndoManager>();
+        m_undoManager->setLevelsOfUndo(kUndoLevels);
+        m_undoManager->setGroupsByEvent(false);
+    }
     m_undoManager->beginUndoGrouping();
     m_undoManager->registerUndoWithTarget(shared_from_this(),
                                           [](pf::Object& t) { static_cast<PrezmoViewController&>(t).undoOperation(); });

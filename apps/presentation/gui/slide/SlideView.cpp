@@ -269,8 +269,8 @@ void SlideView::drawRect(const pg::Rect&)
     if (!held)
     {
         ++g_busyPasses;
-        // The previous picture stays up, and one redraw is asked for; a
-        // second busy pass before it draws nothing.
+        // The previous picture stays up, and one redraw is asked for (a
+        // second busy pass before it asks for none).
         if (!m_defferedDrawTimer)
         {
             pf::Weak<SlideView> weak = std::static_pointer_cast<SlideView>(shared_from_this());
@@ -278,16 +278,16 @@ void SlideView::drawRect(const pg::Rect&)
                 if (pf::Ref<SlideView> self = weak.lock())
                     self->drawRectTimerFired();
             });
-            if (m_lastPicture)
-            {
-                // Pictures are drawn upright in the context's unflipped
-                // space: turned back for this y-down one.
-                SavedState state(*c);
-                const pg::Rect b = bounds();
-                c->translateCTM(b.x, b.y + b.h);
-                c->scaleCTM(1, -1);
-                c->drawImage(pg::Rect{0, 0, b.w, b.h}, m_lastPicture.get());
-            }
+        }
+        if (m_lastPicture)
+        {
+            // Pictures are drawn upright in the context's unflipped space:
+            // turned back for this y-down one.
+            SavedState state(*c);
+            const pg::Rect b = bounds();
+            c->translateCTM(b.x, b.y + b.h);
+            c->scaleCTM(1, -1);
+            c->drawImage(pg::Rect{0, 0, b.w, b.h}, m_lastPicture.get());
         }
         return;
     }

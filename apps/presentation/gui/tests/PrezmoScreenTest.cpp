@@ -1,0 +1,332 @@
+// The tablet's presentation screen under a recording shell, on the virtual
+// clock: the work lock held by a queued edit never makes the main thread
+// wait (the slide view keeps its picture and redraws once the edit has
+// run, a preview answers none), the restore archive (an index outside the
+// presentation changes nothing), the slide commands' edges, the z-order
+// queue and the undo manager's entries.
+#include "apps/kit/commands/CommandList.h"
+#include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoViewerRes.h"
+#include "apps/presentation/gui/point/PointView.h"
+#include "apps/presentation/gui/screen/PrezmoOperation.h"
+#include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/shell/app/ShellScope.h"
+#include "platform/controls/PfUndoManager.h"
+#include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfSecretStore.h"
+#include "platform/store/PfUserDefaults.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace prezmo_screen_test {
+
+using ORX::PZ_App::PrezmoDocumentController;
+
+const std::string kShapes = ZV_SOURCE_DIR "/apps/presentation/gui/tests/data/shapes.ppt";
+
+struct Shell : ZVApplicationInterfaceProtocol
+{
+    std::vector<std::string> log;
+    pf::Ref<pf::Object> progressDialog() override { return nullptr; }
+    bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    void documentViewerWantsCancelSaving(ZVViewController&) override { log.push_back("cancel saving"); }
+    void documentViewerSaveDidFinish(ZVViewController&) override { log.push_back("saved"); }
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& d) override
+    {
+        log.push_back(d ? "restore data" : "no restore data");
+    }
+    void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+};
+
+// The slide area's pixels on the screen now.
+std::vector<uint32_t> slidePixels(PrezmoViewController& screen)
+{
+    pf::Driver::runUntilIdle();
+    PointView& point = *screen.pointViewOutlet();
+    const pg::Rect a = point.convertRectToView(point.slideArea(), nullptr);
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    std::vector<uint32_t> out;
+    if (!shot)
+        return out;
+    for (int y = int(a.y); y < int(a.y + a.h); ++y)
+        for (int x = int(a.x); x < int(a.x + a.w); ++x)
+            out.push_back(shot->pixel(x, y));
+    return out;
+}
+
+class PrezmoScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{768, 1024}, 1);
+        pf::Application::shared().reset();
+        char tmpl[] = "/tmp/zvprezscreenXXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        defaults = std::make_unique<pf::UserDefaults>(dir + "/defaults.zva");
+        secrets = std::make_unique<pf::SecretStore>(dir + "/items.zvk", dir + "/store.key");
+        scope = std::make_unique<ShellScope>(*defaults, *secrets);
+        ASSERT_TRUE(
+            ZVLoadPrezmoViewerBundle(std::string(ZV_SOURCE_DIR) + "/apps/presentation/resources/PrezmoViewerRes"));
+        CommandList::create();
+        window = pf::Window::create(pg::Rect{0, 0, 768, 1024});
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        PrezmoViewController::setOperationHold(false);
+        close();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        scope.reset();
+        secrets.reset();
+        defaults.reset();
+        pf::Clock::install(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    void open(const std::string& local, std::optional<std::vector<uint8_t>> state = {})
+    {
+        close();
+        pf::Value::Dictionary p;
+        p[u"DocumentViewerLocalFilePathKey"] = pf::Value(std::u16string(local.begin(), local.end()));
+        const std::string save = dir + "/save.ppt";
+        p[u"DocumentViewerSaveDocumentPathKey"] = pf::Value(std::u16string(save.begin(), save.end()));
+        p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(std::u16string(u"shapes.ppt"));
+        if (state)
+            p[kDocumentViewerRestoreDataKey] = pf::Value::data(*state);
+        screen = pf::make<PrezmoViewController>();
+        screen->initScreen();
+        screen->setApplicationInterfaceObject(&shell);
+        screen->setViewerParametersDict(pf::Value(std::move(p)));
+        screen->view().setFrame(pg::Rect{0, 20, 768, 1004});
+        window->addSubview(std::static_pointer_cast<pf::View>(screen->view().shared_from_this()));
+        screen->restoreState();
+        settle();
+    }
+    void close()
+    {
+        if (!screen)
+            return;
+        screen->teardownViewer();
+        settle();
+        screen->view().removeFromSuperview();
+        screen.reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    void settle()
+    {
+        PrezmoViewController::settle();
+        pf::Driver::runUntilIdle();
+    }
+    void release()
+    {
+        PrezmoViewController::setOperationHold(false);
+        while (PrezmoViewController::heldOperations() > 0)
+            pf::Thread::sleepFor(0.001);
+        settle();
+    }
+    void queueInsert() { screen->withSenderStartOperationByName("onInsertNewSlide"); }
+
+    pf::VirtualClock clock;
+    std::string dir;
+    std::unique_ptr<pf::UserDefaults> defaults;
+    std::unique_ptr<pf::SecretStore> secrets;
+    std::unique_ptr<ShellScope> scope;
+    pf::Ref<pf::Window> window;
+    Shell shell;
+    pf::Ref<PrezmoViewController> screen;
+};
+
+TEST_F(PrezmoScreen, AHeldEditKeepsThePictureWithoutWaitingAndOneRetryRedraws)
+{
+    open(kShapes);
+    ASSERT_TRUE(screen->documentLoaded());
+    PrezmoDocumentController& c = *screen->controller();
+    ASSERT_EQ(c.GetSlidesCount(), 2);
+    const std::vector<uint32_t> first = slidePixels(*screen);
+    ASSERT_FALSE(first.empty());
+    SlideView& slide = *screen->pointViewOutlet()->slideView();
+
+    // The edit waits at the hold with the work lock held.
+    PrezmoViewController::setOperationHold(true);
+    queueInsert();
+    settle();
+    ASSERT_EQ(PrezmoViewController::heldOperations(), 1);
+    EXPECT_FALSE(screen->workThreadLock().tryLock());
+
+    // None of these waits for the lock (a wait would hang the test): the
+    // selection moves, the slide view keeps its picture and asks for one
+    // retry, a preview answers none.
+    const int busy = SlideView::busyPasses();
+    screen->selectSlide(1);
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 1);
+    EXPECT_EQ(slidePixels(*screen), first);
+    EXPECT_EQ(SlideView::busyPasses(), busy + 1);
+    EXPECT_TRUE(slide.deferredDrawPending());
+    EXPECT_EQ(screen->createPreviewForSlideIdWithSize(c.GetSlideIdBySlideIndex(0), pf::Size{96, 72}), nullptr);
+    EXPECT_FALSE(screen->isDirty());
+
+    // A second busy pass before the retry keeps the picture and asks for no
+    // second retry; the retry finds the lock still busy and asks again.
+    slide.redraw();
+    EXPECT_EQ(slidePixels(*screen), first);
+    EXPECT_EQ(SlideView::busyPasses(), busy + 2);
+    pf::Driver::advance(SlideView::kDeferredDrawInterval);
+    pf::Driver::runUntilIdle();
+    EXPECT_EQ(slidePixels(*screen), first);
+    EXPECT_TRUE(slide.deferredDrawPending());
+
+    // Released: the edit runs, and within one 0.1 s retry the slide shown is
+    // the selected one, drawn as a fresh screen draws it.
+    release();
+    pf::Driver::advance(SlideView::kDeferredDrawInterval);
+    settle();
+    EXPECT_FALSE(slide.deferredDrawPending());
+    EXPECT_EQ(c.GetSlidesCount(), 3);
+    const int selected = c.GetSelectedSlideIndex();
+    const std::vector<uint32_t> shown = slidePixels(*screen);
+    EXPECT_NE(shown, first);
+    EXPECT_EQ(SlideView::busyPasses(), busy + 3);
+    pf::ImageRef preview = screen->createPreviewForSlideIdWithSize(c.GetSlideIdBySlideIndex(0), pf::Size{96, 72});
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->size().w, 96);
+    screen->selectSlide(0);
+    screen->selectSlide(selected);
+    EXPECT_EQ(slidePixels(*screen), shown);
+}
+
+TEST_F(PrezmoScreen, RestoreTakesSlideZoomAndShapeAndIgnoresIndicesOutside)
+{
+    auto archive = [](int slide, double zoom, int shape) {
+        pf::KeyedArchiver a;
+        a.encodeInt32("SelectedSlideIndexKey", slide);
+        a.encodeDouble("ZoomFactor", zoom);
+        a.encodeInt32("SelectedShapeIndexKey", shape);
+        a.encodeInt32("TextEditCursorPosKey", -1);
+        a.encodeInt32("TextEditSelectionLengtKey", -1);
+        return a.finishEncoding();
+    };
+    open(kShapes, archive(1, 1.25, 1));
+    PrezmoDocumentController& c = *screen->controller();
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 1);
+    EXPECT_FLOAT_EQ(screen->pointViewOutlet()->getZoom(), 1.25f);
+    ASSERT_TRUE(c.IsShapeSelected());
+    EXPECT_EQ(c.GetSelectedShapeIndex(), 1);
+    // What the screen writes reads back the same.
+    pf::KeyedArchiver out;
+    screen->saveStateWithCoder(out);
+    const std::vector<uint8_t> saved = out.finishEncoding();
+    open(kShapes, saved);
+    EXPECT_EQ(screen->controller()->GetSelectedSlideIndex(), 1);
+    EXPECT_EQ(screen->controller()->GetSelectedShapeIndex(), 1);
+
+    // A slide past the end keeps slide 0; a zoom beyond the largest is the
+    // largest; a shape past the slide's selects nothing.
+    open(kShapes, archive(7, 9.0, 99));
+    EXPECT_EQ(screen->controller()->GetSelectedSlideIndex(), 0);
+    EXPECT_FLOAT_EQ(screen->pointViewOutlet()->getZoom(), 2.0f);
+    EXPECT_FALSE(screen->controller()->IsShapeSelected());
+    open(kShapes, archive(-3, std::nan(""), -1));
+    EXPECT_EQ(screen->controller()->GetSelectedSlideIndex(), 0);
+    EXPECT_FLOAT_EQ(screen->pointViewOutlet()->getZoom(), 1.0f);
+}
+
+TEST_F(PrezmoScreen, SlideCommandsStayInsideThePresentation)
+{
+    // Without a document: none selected, no slides.
+    {
+        pf::Ref<PrezmoViewController> empty = pf::make<PrezmoViewController>();
+        EXPECT_EQ(empty->slidesCount(), 0);
+        EXPECT_EQ(empty->selectedSlideIndex(), -1);
+        EXPECT_EQ(empty->viewerApp(), 3);
+        EXPECT_FALSE(empty->hasAutoSaveFile());
+    }
+    open(kShapes);
+    PrezmoDocumentController& c = *screen->controller();
+    struct Step
+    {
+        int index;
+        int expected;
+    };
+    for (const Step& s : {Step{-1, 0}, Step{2, 0}, Step{1, 1}, Step{5, 1}})
+    {
+        screen->selectSlide(s.index);
+        EXPECT_EQ(c.GetSelectedSlideIndex(), s.expected) << s.index;
+    }
+    screen->onNextSlide();
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 1);
+    screen->onPrevSlide();
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 0);
+    screen->onPrevSlide();
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 0);
+    EXPECT_TRUE(screen->isItemSelected(0));
+    screen->selectSlideById(c.GetSlideIdBySlideIndex(1));
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 1);
+}
+
+TEST_F(PrezmoScreen, ZOrderRequestsQueueOnceAndUndoKeepsFifteenActions)
+{
+    open(kShapes);
+    PrezmoDocumentController& c = *screen->controller();
+    ASSERT_TRUE(c.SelectObjectByShapeInd(1, true));
+    // The current place queues nothing.
+    screen->setZOrder(1);
+    EXPECT_EQ(screen->queuedOperations(), 0u);
+    PrezmoViewController::setOperationHold(true);
+    screen->setZOrder(3);
+    settle();
+    EXPECT_TRUE(screen->arrangingZOrderNow());
+    EXPECT_EQ(screen->queuedOperations(), 1u);
+    // A second request while the first is queued is ignored.
+    screen->setZOrder(0);
+    EXPECT_EQ(screen->queuedOperations(), 1u);
+    release();
+    EXPECT_FALSE(screen->arrangingZOrderNow());
+    ASSERT_NE(screen->screenUndoManager(), nullptr);
+    EXPECT_EQ(screen->screenUndoManager()->undoCount(), 1u);
+    EXPECT_TRUE(c.IsDirty());
+
+    // Sixteen insertions queued at once run in order behind one overlay;
+    // the undo manager keeps fifteen "Action" entries.
+    PrezmoViewController::setOperationHold(true);
+    for (int i = 0; i < 16; ++i)
+        queueInsert();
+    settle();
+    EXPECT_NE(screen->operationProgressView(), nullptr);
+    release();
+    pf::Driver::advance(1);
+    settle();
+    EXPECT_EQ(c.GetSlidesCount(), 18);
+    EXPECT_EQ(screen->queuedOperations(), 0u);
+    EXPECT_EQ(screen->operationProgressView(), nullptr);
+    EXPECT_EQ(screen->screenUndoManager()->undoCount(), 15u);
+    EXPECT_EQ(screen->screenUndoManager()->undoActionName(), "Action");
+    // Undoing through the manager queues the undo and offers the redo.
+    screen->screenUndoManager()->undo();
+    settle();
+    EXPECT_EQ(c.GetSlidesCount(), 17);
+    EXPECT_EQ(screen->screenUndoManager()->redoCount(), 1u);
+}
+
+} // namespace prezmo_screen_test
