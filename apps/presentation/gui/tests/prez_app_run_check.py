@@ -35,6 +35,8 @@ import zvtools  # noqa: E402
 DATA = [os.path.join(HERE, "data"), os.path.join(HERE, "..", "..", "core", "tests", "data")]
 DROPPED = re.compile(r"^(launch: |storage services|repositories|window: shown|process: start|wifi server: |toolbar: |"
                      r"touch: single tap|viewer: \S+ for |progress \"[A-Za-z.]+\" [1-9][0-9]? )")
+# The autosave copies' names end in a random part.
+AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=pptx?\b)")
 
 
 def fixture(name):
@@ -121,7 +123,8 @@ def main():
             if run.returncode != 0:
                 failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
                 continue
-            lines = [l.replace(home, "HOME") for l in run.stdout.splitlines() if not DROPPED.search(l)]
+            lines = [AUTOSAVE_NAME.sub(r"\1.XXXXXX.", l.replace(home, "HOME")) for l in run.stdout.splitlines()
+                     if not DROPPED.search(l)]
             log = "\n".join(lines) + "\n"
             reference = os.path.join(HERE, "apprun", name + ".log")
             shots = sorted(glob.glob(os.path.join(out, "*.png")))
