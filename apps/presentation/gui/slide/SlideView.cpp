@@ -28,22 +28,24 @@ namespace {
 std::atomic<int> g_busyPasses{0};
 
 // Takes the screen's work lock without waiting and gives it back on every
-// way out.
+// way out; without a screen there is no lock to take (a view drawing a
+// document nobody else uses).
 class TryLock
 {
 public:
-    explicit TryLock(pf::RecursiveLock* lock) : m_lock(lock && lock->tryLock() ? lock : nullptr) {}
+    explicit TryLock(pf::RecursiveLock* lock) : m_lock(lock), m_held(!lock || lock->tryLock()) {}
     ~TryLock()
     {
-        if (m_lock)
+        if (m_lock && m_held)
             m_lock->unlock();
     }
     TryLock(const TryLock&) = delete;
     TryLock& operator=(const TryLock&) = delete;
-    explicit operator bool() const { return m_lock != nullptr; }
+    explicit operator bool() const { return m_held; }
 
 private:
     pf::RecursiveLock* m_lock;
+    bool m_held;
 };
 
 // The graphics state saved for one drawing and put back on every way out.
