@@ -864,7 +864,9 @@ void PrezmoViewController::saveDocument(const std::string& path)
 int PrezmoViewController::saveFileToPath(const std::string& path)
 {
     std::shared_ptr<ORX::PZ_App::ProgressObject> progress = m_progressObject;
-    const std::string source = utf8(parameterText(u"DocumentViewerLocalFilePathKey"));
+    // The file opened (the template for a new presentation) gives what the
+    // model does not hold, and the type when none is asked for.
+    const std::string source = localDocumentFilePath();
     int code = kSaved;
     std::u16string message;
     {

@@ -14,7 +14,9 @@ tests/data, or the document controller's tests/data), and requires:
     (tools/imgdiff --exact: the slide shown is the slide the engine draws);
   - for each line "# same: A B", the pictures A and B to be equal;
   - for a line "# saved: FILE T1|T2|...", Documents/FILE as LibreOffice
-    (python3-uno) reads it to have those slides, in that order, by title.
+    (python3-uno) reads it to have those slides, in that order, by title;
+  - for a line "# template unchanged", the host's copy of the bundle's
+    NewPresentation.ppt to equal the committed one byte for byte.
 
   prez_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
 
@@ -155,6 +157,16 @@ def main():
                         failures.append("%s: %s and %s differ: %s" % (name, a, b, text))
                     else:
                         print("%s: %s equals %s" % (name, a, b))
+                elif line.startswith("# template unchanged"):
+                    name_ = "NewPresentation.ppt"
+                    ours = os.path.join(os.path.dirname(os.path.abspath(args.zelvane)), "resources", "PrezmoViewerRes",
+                                        name_)
+                    committed = os.path.join(HERE, "..", "..", "resources", "PrezmoViewerRes", name_)
+                    with open(ours, "rb") as a, open(committed, "rb") as b:
+                        if a.read() != b.read():
+                            failures.append("%s: the template %s was changed" % (name, ours))
+                        else:
+                            print("%s: the template is unchanged" % name)
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
                     saved = os.path.join(work, name + "-" + path)
