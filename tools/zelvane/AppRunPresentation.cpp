@@ -75,7 +75,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     if (cmd != "prez")
         return false;
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
-                                                  "slide-png", "hold", "release"});
+                                                  "slide-png", "hold", "release", "redraw"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -187,6 +187,15 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         m_say("prez: slide-png " + name + " " + std::to_string(part->width()) + "x" + std::to_string(part->height()));
         return true;
     }
+    case 10:
+        screen.pointViewOutlet()->redraw();
+        settle();
+        // The screen's picture is composed: the views draw.
+        pf::Driver::snapshot(0);
+        m_say(std::string("prez: redrawn") + (screen.pointViewOutlet()->slideView()->deferredDrawPending()
+                                                   ? ", the work lock busy: a retry in 0.1 s"
+                                                   : ""));
+        return true;
     default:
         break;
     }

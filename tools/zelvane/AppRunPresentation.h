@@ -20,6 +20,7 @@ struct ScriptLine;
 //                         shake's alert offers)
 //   prez slide-png NAME   the slide area cropped from the screen's picture
 //                         at its pixel size, into --out DIR as NAME.png
+//   prez redraw           marks the slide view for drawing (and draws it)
 //   prez hold|release     queued edits that start while the hold is on wait,
 //                         holding the screen's work lock, until the release
 // While it lives, the screen prints queued NAME, done NAME, overlay on|off,

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ class UndoManager;
 
 namespace ORX {
 namespace PZ_App {
+class CommonShapeInfo;
 class PrezmoDocument;
 class PrezmoDocumentController;
 class ProgressObject;
@@ -198,6 +200,12 @@ public:
     void applySetShapeZOrder(int slideIndex, int shapeIndex, int zOrder);
     bool arrangingZOrderNow() const { return m_arrangingZOrderNow; }
     void applyAddImageInPoint(const std::shared_ptr<const pf::Image>& image, pg::Point centre);
+    // The insert picker's shape in rect (screen points), filled with the
+    // colour (none: no fill given), queued; addCommonShapeFinished runs
+    // after it on the main thread.
+    void addCommonShape(const std::shared_ptr<const ORX::PZ_App::CommonShapeInfo>& info, pg::Rect rect,
+                        const std::optional<pf::Color>& colour);
+    void addCommonShapeFinished(const ORX::PZ_App::CommonShapeInfo& info);
     void decreaseParagraphIndent();
     void decreaseFirstLineIndent();
     void increaseFirstLineIndent();

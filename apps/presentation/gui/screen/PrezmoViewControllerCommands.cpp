@@ -10,7 +10,9 @@
 #include "apps/kit/commands/CommandList.h"
 #include "apps/kit/commands/ImageTable.h"
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/PrezmoDocument.h"
+#include "foundation/geometry/CsColour.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/PfImage.h"
 #include "platform/ui/PfWindow.h"
 
+#include <algorithm>
 #include <mutex>
 
 using ORX::PZ_App::PrezmoDocumentController;
@@ -156,9 +159,13 @@ void PrezmoViewController::startOperation(const pf::Ref<PrezmoOperation>& operat
     ++m_queuedOperations;
     tellEdit("queued " + operation->name());
     std::shared_ptr<void> work = countWork();
-    pf::Weak<PrezmoViewController> weak = std::static_pointer_cast<PrezmoViewController>(shared_from_this());
+    // The queued edit keeps the screen alive and lets it go on the main
+    // thread.
+    auto keep = std::make_shared<pf::Ref<PrezmoViewController>>(
+        std::static_pointer_cast<PrezmoViewController>(shared_from_this()));
     pf::RecursiveLock* lock = m_workThreadLock.get();
-    m_queue->addOperation([operation, work, weak, lock](pf::Operation&) mutable {
+    m_queue->addOperation([operation, work, keep, lock](pf::Operation&) mutable {
+        pf::Ref<PrezmoViewController> self = std::move(*keep);
         // runPendingOperation: the edit runs with the work lock held, so it
         // never overlaps a save, another edit or a drawing of the model.
         {
@@ -173,11 +180,8 @@ void PrezmoViewController::startOperation(const pf::Ref<PrezmoOperation>& operat
             }
             operation->start();
         }
-        pf::RunLoop::main().performAndWait([&] {
-            if (pf::Ref<PrezmoViewController> self = weak.lock())
-                self->stopOperation(*operation);
-        });
-        pf::RunLoop::main().perform([work = std::move(work)] {});
+        pf::RunLoop::main().performAndWait([&] { self->stopOperation(*operation); });
+        pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
     });
 }
 
@@ -387,6 +391,15 @@ void PrezmoViewController::applyReorderSlides(const std::vector<int>& slideIds, 
 
 void PrezmoViewController::selectSlide(int index)
 {
+    // The model is read only with the work lock, tried without waiting: a
+    // selection while an edit or a save holds it is not made.
+    if (!m_workThreadLock->tryLock())
+        return;
+    struct Unlock
+    {
+        pf::RecursiveLock& lock;
+        ~Unlock() { lock.unlock(); }
+    } unlock{*m_workThreadLock};
     if (index < 0 || index >= m_controller->GetSlidesCount())
         return;
     m_controller->SetSelectedSlideIndex(index, true);
@@ -495,6 +508,41 @@ void PrezmoViewController::applyAddImageInPoint(const std::shared_ptr<const pf::
     startOperation(PrezmoOperation::createWithName("applyAddImageInPoint", [this, image, centre] {
         m_controller->addImageInPoint(image, PzPoint{float(centre.x), float(centre.y)});
     }));
+}
+
+void PrezmoViewController::addCommonShape(const std::shared_ptr<const ORX::PZ_App::CommonShapeInfo>& info,
+                                          pg::Rect rect, const std::optional<pf::Color>& colour)
+{
+    if (!info)
+        return;
+    startOperation(PrezmoOperation::createWithName(
+        "addCommonShape",
+        [this, info, rect, colour] {
+            if (m_controller->GetSelectedSlideIndex() < 0)
+                return;
+            // Each component times 255, truncated.
+            auto channel = [](double v) { return uint16_t(std::min(255.0, std::max(0.0, v * 255.0))); };
+            CsColour fill;
+            if (colour)
+            {
+                fill.red = channel(colour->r);
+                fill.green = channel(colour->g);
+                fill.blue = channel(colour->b);
+                fill.alpha = channel(colour->a);
+            }
+            m_controller->addCommonShape(
+                *info, ORX::PZ_App::PzRect{float(rect.x), float(rect.y), float(rect.w), float(rect.h)},
+                colour ? &fill : nullptr);
+        },
+        [this, info] { addCommonShapeFinished(*info); }));
+}
+
+void PrezmoViewController::addCommonShapeFinished(const ORX::PZ_App::CommonShapeInfo& info)
+{
+    // A text box would start its editing with the whole text selected; shape
+    // text is not edited on this screen yet.
+    if (info.textShape && m_controller->IsShapeSelected())
+        tellEdit("text box selected");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // presentation changes nothing), the slide commands' edges, the z-order
 // queue and the undo manager's entries.
 #include "apps/kit/commands/CommandList.h"
+#include "apps/presentation/core/CommonShapeInfo.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/gui/point/PointView.h"
@@ -175,12 +176,13 @@ TEST_F(PrezmoScreen, AHeldEditKeepsThePictureWithoutWaitingAndOneRetryRedraws)
     ASSERT_EQ(PrezmoViewController::heldOperations(), 1);
     EXPECT_FALSE(screen->workThreadLock().tryLock());
 
-    // None of these waits for the lock (a wait would hang the test): the
-    // selection moves, the slide view keeps its picture and asks for one
-    // retry, a preview answers none.
+    // None of these waits for the lock (a wait would hang the test): a
+    // selection is not made, the slide view keeps its picture and asks for
+    // one retry, a preview answers none.
     const int busy = SlideView::busyPasses();
     screen->selectSlide(1);
-    EXPECT_EQ(c.GetSelectedSlideIndex(), 1);
+    EXPECT_EQ(c.GetSelectedSlideIndex(), 0);
+    slide.redraw();
     EXPECT_EQ(slidePixels(*screen), first);
     EXPECT_EQ(SlideView::busyPasses(), busy + 1);
     EXPECT_TRUE(slide.deferredDrawPending());
@@ -211,7 +213,9 @@ TEST_F(PrezmoScreen, AHeldEditKeepsThePictureWithoutWaitingAndOneRetryRedraws)
     pf::ImageRef preview = screen->createPreviewForSlideIdWithSize(c.GetSlideIdBySlideIndex(0), pf::Size{96, 72});
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->size().w, 96);
+    EXPECT_EQ(selected, 1);
     screen->selectSlide(0);
+    EXPECT_EQ(slidePixels(*screen), first);
     screen->selectSlide(selected);
     EXPECT_EQ(slidePixels(*screen), shown);
 }
@@ -327,6 +331,31 @@ TEST_F(PrezmoScreen, ZOrderRequestsQueueOnceAndUndoKeepsFifteenActions)
     settle();
     EXPECT_EQ(c.GetSlidesCount(), 17);
     EXPECT_EQ(screen->screenUndoManager()->redoCount(), 1u);
+}
+
+TEST_F(PrezmoScreen, InsertedShapesAndDeletionsRunOnTheQueue)
+{
+    open(kShapes);
+    PrezmoDocumentController& c = *screen->controller();
+    const int shapes = c.GetShapesCount();
+    auto rectangle = std::make_shared<ORX::PZ_App::CommonShapeInfo>(1, false);
+    screen->addCommonShape(rectangle, pg::Rect{100, 100, 200, 120}, pf::Color{1, 0, 0, 1});
+    settle();
+    EXPECT_EQ(c.GetShapesCount(), shapes + 1);
+    ASSERT_TRUE(c.IsShapeSelected());
+    EXPECT_EQ(c.GetSelectedShapeIndex(), shapes);
+    EXPECT_EQ(screen->screenUndoManager()->undoCount(), 1u);
+    // The selected shape deleted through the queue; a slide deleted by id.
+    screen->deleteSelectedShape(c.GetSelectedSlideIndex(), c.GetSelectedShapeIndex());
+    settle();
+    EXPECT_EQ(c.GetShapesCount(), shapes);
+    screen->deleteSlide(c.GetSlideIdBySlideIndex(1));
+    settle();
+    EXPECT_EQ(c.GetSlidesCount(), 1);
+    EXPECT_EQ(screen->screenUndoManager()->undoCount(), 3u);
+    EXPECT_TRUE(screen->isDirty());
+    EXPECT_TRUE(screen->resetDirty());
+    EXPECT_FALSE(screen->isDirty());
 }
 
 } // namespace prezmo_screen_test
