@@ -22,7 +22,8 @@ struct ScriptLine;
 //                         at its pixel size, into --out DIR as NAME.png
 //   prez redraw           marks the slide view for drawing (and draws it)
 //   prez hold|release     queued edits that start while the hold is on wait,
-//                         holding the screen's work lock, until the release
+//                         holding the screen's work lock, and loads at their
+//                         start, until the release
 // While it lives, the screen prints queued NAME, done NAME, overlay on|off,
 // save PATH status=S and alert "TITLE" "MESSAGE". Loads, saves and queued
 // edits end before the next line runs (settle); an edit at the hold counts

@@ -599,10 +599,11 @@ void PrezmoViewController::openFileThreadBody(PrezmoDocument* document, pf::Thre
     std::shared_ptr<ORX::PZ_App::ProgressObject> progress = m_progressObject;
     if (g_operationHold)
     {
-        // A test's hold: the load waits at its start until the release or
-        // its cancel (then runs and is dropped, as a cancelled load is).
+        // A test's hold: the load waits at its start until the release (a
+        // load cancelled meanwhile then runs and is dropped, as a cancelled
+        // load is).
         ++g_heldOperations;
-        while (g_operationHold && !thread.isCancelled())
+        while (g_operationHold)
             pf::Thread::sleepFor(0.001);
         --g_heldOperations;
     }

@@ -93,7 +93,7 @@ public:
     static void tellEdit(const std::string& line);
     // A test's hold: queued edits that start while it is on wait, holding
     // the work lock, until it is released; a load waits at its start until
-    // the release or its cancel.
+    // the release.
     static void setOperationHold(bool hold);
     static int heldOperations();
 
