@@ -12,6 +12,7 @@
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -178,13 +179,25 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         pg::ImageRef part = shot ? shot->subImage(pixels) : nullptr;
         if (!part)
             line.error("the slide area is off the screen");
-        const std::vector<uint8_t> png = pf::UIImagePNGRepresentation(pf::Image::withBitmap(part));
+        // The screen's picture keeps the device's portrait; a turned interface
+        // shows the slide turned in it: the crop is turned back upright.
+        pf::Image::Orientation turn = pf::Image::Orientation::Up;
+        switch (pf::Application::shared().statusBarOrientation())
+        {
+        case pf::InterfaceOrientation::LandscapeLeft: turn = pf::Image::Orientation::Left; break;
+        case pf::InterfaceOrientation::LandscapeRight: turn = pf::Image::Orientation::Right; break;
+        case pf::InterfaceOrientation::PortraitUpsideDown: turn = pf::Image::Orientation::Down; break;
+        default: break;
+        }
+        pf::ImageRef upright = pf::Image::withBitmap(part, 1, turn);
+        const std::vector<uint8_t> png = pf::UIImagePNGRepresentation(upright);
         const std::string path = m_out + "/" + name + ".png";
         if (png.empty() || !ORX::saveBeside(path, [&](FILE* f) {
                 return std::fwrite(png.data(), 1, png.size(), f) == png.size();
             }))
             line.error("cannot write " + path);
-        m_say("prez: slide-png " + name + " " + std::to_string(part->width()) + "x" + std::to_string(part->height()));
+        const pf::Size shown = upright->size();
+        m_say("prez: slide-png " + name + " " + number(shown.w) + "x" + number(shown.h));
         return true;
     }
     case 10:

@@ -20,6 +20,7 @@ struct ScriptLine;
 //                         shake's alert offers)
 //   prez slide-png NAME   the slide area cropped from the screen's picture
 //                         at its pixel size, into --out DIR as NAME.png
+//                         (turned upright when the interface is turned)
 //   prez redraw           marks the slide view for drawing (and draws it)
 //   prez hold|release     queued edits that start while the hold is on wait,
 //                         holding the screen's work lock, and loads at their

@@ -2,7 +2,8 @@
 """The presentation screen in zelvane app-run, against committed references.
 
 For each script NAME.apprun of the apprun folder beside this file, runs
-`zelvane app-run --device tablet` in a fresh application folder whose
+`zelvane app-run --device tablet` (`--device phone` for a script with a line
+"# device: phone") in a fresh application folder whose
 Documents hold the presentations its "# file: NAME" lines name (from
 tests/data, or the document controller's tests/data), and requires:
   - the log to equal NAME.log (the folder's path written HOME; the launch's
@@ -120,7 +121,8 @@ def main():
             os.makedirs(out)
             for f in files:
                 shutil.copyfile(fixture(f), os.path.join(home, "Documents", f))
-            run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out, "--device", "tablet"],
+            device = "phone" if "# device: phone" in head else "tablet"
+            run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out, "--device", device],
                                  capture_output=True, text=True, timeout=1200)
             if run.returncode != 0:
                 failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
