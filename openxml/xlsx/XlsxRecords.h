@@ -204,6 +204,15 @@ public:
         bool block = false;     // array or data-table anchor
     };
     std::map<int32_t, KeptFormula> formulas;
+    // The array formulas of more than one cell among them: their anchor's
+    // key and the block's last row and column, so that each cell of the
+    // block shows the anchor's formula.
+    struct ArrayRange
+    {
+        int32_t anchor;
+        int lastRow, lastColumn;
+    };
+    std::vector<ArrayRange> arrays;
     // Attributes of a cell the engine has no field for, and a value text it
     // could not take (a number that is not one, an unknown error text).
     enum : uint32_t

@@ -7,6 +7,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
+#include "engines/spreadsheet/xls/XlsSheetData.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -910,6 +911,25 @@ private:
         return nullptr;
     }
 
+    // The range of an array formula anchored here ("ref" from this cell to
+    // its last cell), when it holds more than this cell.
+    void keepArrayRange()
+    {
+        const zvstring* type = Attribute(*m_formula, u"t");
+        const zvstring* ref = Attribute(*m_formula, u"ref");
+        if (!type || *type != zvstring(L"array") || !ref)
+            return;
+        const size_t colon = ref->find(':');
+        if (colon == zvstring::npos)
+            return;
+        const TCellRef first = CellRefFromText(ref->substr(0, colon));
+        const TCellRef last = CellRefFromText(ref->substr(colon + 1));
+        if (first.row != m_cell.Row() || first.col != m_cell.Col() || last.row < first.row || last.col < first.col ||
+            last.row > ORX::TB_Engine::kMaxRow || last.col > ORX::TB_Engine::kMaxCol || last == first)
+            return;
+        m_load.record.arrays.push_back(SheetOpaqueFilterData::ArrayRange{m_cell.key, last.row, last.col});
+    }
+
     static bool TrueWord(const zvstring& text)
     {
         return text == zvstring(L"1") || text == zvstring(L"true") || text == zvstring(L"on");
@@ -917,6 +937,8 @@ private:
 
     void keep(bool block)
     {
+        if (block)
+            keepArrayRange();
         SheetOpaqueFilterData::KeptFormula& kept = m_load.record.formulas[m_cell.key];
         kept.f = std::move(*m_formula);
         kept.block = block;
@@ -2114,8 +2136,27 @@ struct AsciiRun
 class FormulaWriter : public iCT_CellFormula_Generator
 {
 public:
-    FormulaWriter(zvstring text, uint32_t flags) : m_text(std::move(text)), m_flags(flags) {}
+    // arrayRef: the range of an array formula anchored at the cell, empty
+    // for a formula of one cell.
+    FormulaWriter(zvstring text, uint32_t flags, zvstring arrayRef = zvstring())
+        : m_text(std::move(text)), m_ref(std::move(arrayRef)), m_flags(flags)
+    {
+    }
     ORX::ObjectOrNothing<zvstring> Get_ST_Formula_CharData() override { return Some(m_text); }
+    ORX::ObjectOrNothing<ST_CellFormulaType::Values> Get_t_Attribute() override
+    {
+        ORX::ObjectOrNothing<ST_CellFormulaType::Values> v;
+        if (!m_ref.empty())
+            v.set(ST_CellFormulaType::array);
+        return v;
+    }
+    ORX::ObjectOrNothing<zvstring> Get_ref_Attribute() override
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!m_ref.empty())
+            v.set(m_ref);
+        return v;
+    }
     ORX::ObjectOrNothing<bool> Get_aca_Attribute() override
     {
         ORX::ObjectOrNothing<bool> v;
@@ -2133,11 +2174,16 @@ public:
 
     // The f element of a formula text and flags: its attributes in the
     // writer's order, then its text.
-    static void AppendElement(std::string& out, const unsigned short* text, size_t count, uint32_t flags)
+    static void AppendElement(std::string& out, const unsigned short* text, size_t count, uint32_t flags,
+                              const zvstring& arrayRef = zvstring())
     {
         FormulaWriter attributes(zvstring(), flags);
         AppendLiteral(out, "\n<f");
+        if (!arrayRef.empty())
+            AppendLiteral(out, " t=\"array\"");
         AppendAttribute(out, "aca", attributes.Get_aca_Attribute());
+        if (!arrayRef.empty())
+            AppendAttribute(out, "ref", arrayRef);
         AppendAttribute(out, "ca", attributes.Get_ca_Attribute());
         out.push_back('>');
         AppendEscaped(out, text, count);
@@ -2145,7 +2191,7 @@ public:
     }
 
 private:
-    zvstring m_text;
+    zvstring m_text, m_ref;
     uint32_t m_flags;
 };
 
@@ -2222,6 +2268,33 @@ struct CellTexts
         return texts;
     }
 };
+
+// The engine's text of an array constant starts "{ ": the blank is left
+// out of the formula text a package stores, as other writers store it.
+// Texts in quotes (strings, sheet names) are left as they are; returns the
+// new length.
+size_t DropArrayConstantBlanks(unsigned short* units, size_t count)
+{
+    if (!units || std::find(units, units + count, '{') == units + count)
+        return count;
+    size_t to = 0;
+    unsigned short quote = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned short c = units[i];
+        if (quote)
+        {
+            if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == ' ' && to > 0 && units[to - 1] == '{')
+            continue;
+        units[to++] = c;
+    }
+    return to;
+}
 
 // The text the engine gives a formula it cannot put into words (empty when
 // the workbook has no strings for it).
@@ -2350,7 +2423,14 @@ public:
         run.Put(">");
         const unsigned short* formula = nullptr;
         size_t length = 0;
-        if (FormulaBody(formula, length))
+        zvstring arrayText, arrayRef;
+        if (ArrayAnchor(arrayText, arrayRef))
+        {
+            run.Flush(out);
+            FormulaWriter::AppendElement(out, arrayText.data(), arrayText.size(), m_extra ? m_extra->flags : 0,
+                                         arrayRef);
+        }
+        else if (FormulaBody(formula, length))
         {
             // Written from the text where the engine left it.
             run.Flush(out);
@@ -2422,7 +2502,7 @@ public:
         CsString& text = m_texts.formula;
         formula->BuildStringForDisplayPurposes(m_sheet, m_cell.Ref(), text, &m_texts.buffers);
         units = text.m_pBuffer;
-        count = units ? text.m_ulCount : 0;
+        count = units ? DropArrayConstantBlanks(text.m_pBuffer, text.m_ulCount) : 0;
         if (count && units[0] == '=')
         {
             ++units;
@@ -2440,9 +2520,35 @@ public:
         return std::find(units, units + count, '[') == units + count ||
                !formula->ReadsOtherWorkbooks(m_sheet.Workbook());
     }
+    // The text and range of the array formula anchored at this cell, as an
+    // .xls keeps it (its ARRAY record; the other cells of the block hold
+    // their values only); false for any other cell.
+    bool ArrayAnchor(zvstring& text, zvstring& ref) const
+    {
+        if (!m_cell.HasFormula())
+            return false;
+        const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
+        ORX::XlsFilter::ArrayBlock block;
+        if (!formula || formula->TokenByteLen() < 5 || formula->TokenData()[0] != 0x01 ||
+            !ORX::XlsFilter::GetArrayBlock(m_sheet, formula->TokenData(), formula->TokenByteLen(), block) ||
+            block.anchorRow != m_cell.Row() || block.anchorColumn != m_cell.Col())
+            return false;
+        text = EngineText(*block.text);
+        text.resize(DropArrayConstantBlanks(&text[0], text.size()));
+        ref = CellRefToString(TCellRef(block.firstRow, block.firstColumn));
+        if (block.lastRow != block.firstRow || block.lastColumn != block.firstColumn)
+        {
+            ref.push_back(':');
+            ref += CellRefToString(TCellRef(block.lastRow, block.lastColumn));
+        }
+        return !text.empty();
+    }
     // The generated formula of the cell (null without one).
     FormulaWriter* NewFormulaWriter() const
     {
+        zvstring arrayText, arrayRef;
+        if (ArrayAnchor(arrayText, arrayRef))
+            return new FormulaWriter(std::move(arrayText), m_extra ? m_extra->flags : 0, std::move(arrayRef));
         const unsigned short* units = nullptr;
         size_t count = 0;
         if (!FormulaBody(units, count))
@@ -3239,9 +3345,22 @@ bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& t
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     if (!record || record->formulas.empty())
         return false;
-    const auto found = record->formulas.find(TCell::MakeKey(row, column));
+    auto found = record->formulas.find(TCell::MakeKey(row, column));
     if (found == record->formulas.end())
-        return false;
+    {
+        // A cell of an array formula shows the formula of its block.
+        for (const SheetOpaqueFilterData::ArrayRange& a : record->arrays)
+        {
+            const int top = a.anchor >> 8, left = a.anchor & 0xFF;
+            if (row >= top && row <= a.lastRow && column >= left && column <= a.lastColumn)
+            {
+                found = record->formulas.find(a.anchor);
+                break;
+            }
+        }
+        if (found == record->formulas.end())
+            return false;
+    }
     const XmlNode& f = found->second.f;
     text.clear();
     if (found->second.block)

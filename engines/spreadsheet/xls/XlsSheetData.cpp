@@ -4,6 +4,7 @@
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "formats/excel/XlFormula.h"
+#include "formats/excel/XlRef.h"
 #include "formats/excel/XlRecord.h"
 #include "foundation/base/CsString.h"
 
@@ -98,6 +99,41 @@ CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, cons
         return text.release();
     }
     return nullptr;
+}
+
+bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   ArrayBlock& block)
+{
+    if (!tokens || length < 5 || tokens[0] != 0x01)
+        return false;
+    const int row = tokens[1] | tokens[2] << 8;
+    const int column = tokens[3] | tokens[4] << 8;
+    const XlsSheetData* data =
+        static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
+    const XlArray* array = data ? dynamic_cast<const XlArray*>(data->block(row, column)) : nullptr;
+    if (!array || !array->range || !array->tokens || array->cce <= 0 ||
+        static_cast<uint32_t>(array->cce) > array->tokenLength)
+        return false;
+    const XlRef& range = *array->range;
+    // The record's range holds its anchor in its first cell.
+    if (range.firstRow != row || range.firstColumn != column || range.lastRow < range.firstRow ||
+        range.lastColumn < range.firstColumn)
+        return false;
+    ORX::TB_Engine::Formula formula;
+    formula.Initialize(array->tokens, static_cast<unsigned>(array->cce), array->tokenLength);
+    std::unique_ptr<CsString> text(
+        formula.BuildStringForDisplayPurposes(sheet, ORX::TB_Engine::TCellRef(row, column)));
+    if (!text || !text->m_pBuffer || text->m_ulCount < 2 || text->m_pBuffer[0] != '=')
+        return false;
+    block.anchorRow = row;
+    block.anchorColumn = column;
+    block.firstRow = range.firstRow;
+    block.lastRow = range.lastRow;
+    block.firstColumn = range.firstColumn;
+    block.lastColumn = range.lastColumn;
+    block.text.reset(new CsString);
+    block.text->append(text->m_pBuffer + 1, text->m_ulCount - 1);
+    return true;
 }
 
 } // namespace XlsFilter

@@ -47,6 +47,18 @@ private:
 CsString* CreateBlockFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens,
                                  unsigned length);
 
+// The array formula of a cell formula whose tokens are a tExp naming a kept
+// ARRAY: the block's anchor and range, and its formula text without "{="
+// and "}". False for any other formula or when nothing is kept for it.
+struct ArrayBlock
+{
+    int anchorRow = 0, anchorColumn = 0;
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    std::unique_ptr<CsString> text;
+};
+bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   ArrayBlock& block);
+
 // The pane numbers of the engine and of the file's PANE record: the same
 // swap of first and last both ways.
 inline int mapPaneType(int type)

@@ -36,6 +36,16 @@ LibreOffice read from the same files.
       as "fact NAME: ..." lines; a REFERENCE without names is an error
       (nothing would be compared).
 
+  compare_others.py cells SOURCE SAVED [SOURCE SAVED ...]
+      SAVED is SOURCE (an .xls or .xlsx) saved as .xlsx by the filter.
+      LibreOffice reads the same sheets and, in every cell, the same
+      formula, the same array range of an array formula (its anchor and
+      size) and the same value from both; openpyxl reads from SAVED each
+      array formula of LibreOffice's at its anchor alone, with LibreOffice's
+      range as its "ref" and the same formula text, the other cells of the
+      block as values, and every other formula as LibreOffice reads it.
+      Prints LibreOffice's cells of each SAVED as "cell SHEET!A1 ..." lines.
+
 Prints each difference and "checked N" at the end; exit 1 on a difference,
 77 when a tool is missing outside CI.
 """
@@ -91,6 +101,95 @@ def column_name(index):
     return name
 
 
+def lo_cells(paths):
+    """{path: [(sheet, {"A1": (formula, array range or "", value)})]} as
+    LibreOffice reads each workbook: every cell of each sheet's used area
+    that holds anything."""
+    import uno  # noqa: F401 - sets up the bridge
+    from com.sun.star.table.CellContentType import EMPTY, TEXT, FORMULA
+    from com.sun.star.sheet.FormulaResult import STRING
+
+    out = {}
+    for path, doc in zvtools.each_document(paths, "zvtest-xlsx-cells-"):
+        sheets = []
+        for sheet in doc.Sheets:
+            cursor = sheet.createCursor()
+            cursor.gotoEndOfUsedArea(False)
+            end = cursor.getRangeAddress()
+            cells = {}
+            for r in range(end.EndRow + 1):
+                for c in range(end.EndColumn + 1):
+                    cell = sheet.getCellByPosition(c, r)
+                    kind = cell.getType()
+                    if kind == EMPTY:
+                        continue
+                    block = ""
+                    area = sheet.createCursorByRange(cell)
+                    try:
+                        area.collapseToCurrentArray()
+                        if area.getArrayFormula():
+                            a = area.getRangeAddress()
+                            block = "%s%d:%s%d" % (column_name(a.StartColumn), a.StartRow + 1,
+                                                   column_name(a.EndColumn), a.EndRow + 1)
+                    except Exception:
+                        pass  # not in an array
+                    formula = cell.getFormula() if kind == FORMULA else ""
+                    if kind == TEXT or (kind == FORMULA and cell.FormulaResultType2 == STRING):
+                        value = cell.getString()
+                    else:
+                        value = cell.getValue()
+                    cells[column_name(c) + str(r + 1)] = (formula, block, value)
+            sheets.append((sheet.Name, cells))
+        out[path] = sheets
+    return out
+
+
+def cells(pairs):
+    """The cells mode: LibreOffice's cells of each SOURCE and SAVED, and
+    openpyxl's formulas of SAVED against LibreOffice's."""
+    import openpyxl
+    read = lo_cells([p for pair in pairs for p in pair])
+    checked = 0
+    for source, saved in pairs:
+        theirs, ours = read[source], read[saved]
+        name = os.path.basename(saved)
+        if [n for n, _ in theirs] != [n for n, _ in ours]:
+            problem("%s: sheets %r, source %r" % (name, [n for n, _ in ours], [n for n, _ in theirs]))
+            continue
+        book = openpyxl.load_workbook(saved)
+        for (sheet, a), (_, b) in zip(theirs, ours):
+            if not a:
+                problem("%s: %s: LibreOffice reads no cells from the source" % (name, sheet))
+            for address in sorted(set(a) | set(b)):
+                checked += 1
+                where = "%s: %s!%s" % (name, sheet, address)
+                if a.get(address) != b.get(address):
+                    problem("%s: LibreOffice reads %r, from the source %r" % (where, b.get(address), a.get(address)))
+                    continue
+                formula, block, value = b[address]
+                print("cell %s!%s\t%s\t%s\t%r" % (sheet, address, formula, block, value))
+                # LibreOffice names another sheet "$Sheet.A1", a package "Sheet!A1".
+                formula = re.sub(r"\$([A-Za-z_][A-Za-z0-9_]*)\.", r"\1!", formula)
+                cell = book[sheet][address]
+                attrs = book[sheet].formula_attributes.get(address, {})
+                text = cell.value if isinstance(cell.value, str) and cell.value.startswith("=") else ""
+                anchor = block and block.split(":")[0] == address
+                if anchor:
+                    first, last = block.split(":")
+                    ref = first if first == last else block
+                    if attrs.get("t") != "array" or attrs.get("ref") not in (ref, block):
+                        problem("%s: openpyxl reads the array attributes %r, LibreOffice the block %s"
+                                % (where, attrs, block))
+                    if "{" + text + "}" != formula:
+                        problem("%s: openpyxl reads the formula %r, LibreOffice %r" % (where, text, formula))
+                elif block:
+                    if text or attrs:
+                        problem("%s: a cell of the block %s holds %r %r in the package" % (where, block, text, attrs))
+                elif text != formula:
+                    problem("%s: openpyxl reads the formula %r, LibreOffice %r" % (where, text, formula))
+    return checked
+
+
 # ---- the listing ----
 
 def unescape(text):
@@ -119,8 +218,16 @@ def read_listing(path):
 
 
 def formula_of(cell):
-    """The formula text openpyxl gives a cell, in the listing's form."""
+    """The formula text openpyxl gives a cell, in the listing's form: a cell
+    of an array formula's block shows the formula of its anchor."""
+    from openpyxl.utils.cell import range_boundaries
     value = cell.value
+    if getattr(value, "text", None) is None and not (isinstance(value, str) and value.startswith("=")):
+        for anchor, attrs in cell.parent.formula_attributes.items():
+            if attrs.get("t") == "array" and ":" in attrs.get("ref", ""):
+                left, top, right, bottom = range_boundaries(attrs["ref"])
+                if left <= cell.column <= right and top <= cell.row <= bottom:
+                    return formula_of(cell.parent[anchor])
     text = getattr(value, "text", None)  # an array formula object (newer openpyxl)
     if text is not None:
         return "{" + text + "}"
@@ -405,6 +512,8 @@ def main(argv):
         checked = listing(list(zip(argv[2::2], argv[3::2])))
     elif len(argv) >= 5 and argv[1] == "roundtrip" and (len(argv) - 2) % 3 == 0:
         checked = roundtrip(list(zip(argv[2::3], argv[3::3], argv[4::3])))
+    elif len(argv) >= 4 and argv[1] == "cells" and len(argv) % 2 == 0:
+        checked = cells(list(zip(argv[2::2], argv[3::2])))
     elif len(argv) >= 5 and argv[1:3] == ["names", "--as-read"] and len(argv) % 2 == 1:
         checked = names(list(zip(argv[3::2], argv[4::2])), True)
     elif len(argv) >= 4 and argv[1] == "names" and len(argv) % 2 == 0:

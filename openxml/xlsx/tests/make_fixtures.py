@@ -65,6 +65,12 @@ By LibreOffice from cells-lo.fods (written by hand):
                   every result type, an array formula, merged cells, hidden
                   and sized rows and columns, a named range, a hyperlink,
                   and a sheet with cells at row 70000 and column IW
+By LibreOffice from arrays-lo.fods (written by hand):
+  arrays-lo.xlsx, .xls  sheet "Arrays": array formulas of one cell (C1),
+                  of a column (D1:D3), of a block (E1:F2, TRANSPOSE) and
+                  of texts (H1:H2) beside a formula filled down G1:G4 (a
+                  shared formula); sheet "Other": array formulas reading
+                  "Arrays" (A1:A2 and the one cell B1)
 By LibreOffice from names-lo.fods (written by hand):
   names-lo.xlsx, .xls  sheets "First" and "Second Sheet" with a workbook
                   range ("Rates"), a workbook constant ("Tax"), a range of
@@ -584,6 +590,11 @@ def cells_by_libreoffice():
         ("xltx", "xltx:Calc MS Excel 2007 XML Template"), ("xls", "xls:MS Excel 97")))
 
 
+def arrays_by_libreoffice():
+    convert_with_libreoffice("arrays-lo.fods", "arrays-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
+                                                             ("xls", "xls:MS Excel 97")))
+
+
 def names_by_libreoffice():
     convert_with_libreoffice("names-lo.fods", "names-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
                                                            ("xls", "xls:MS Excel 97")))
@@ -710,6 +721,7 @@ if __name__ == "__main__":
         by_libreoffice()
         cells_by_libreoffice()
         names_by_libreoffice()
+        arrays_by_libreoffice()
         objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
     encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

@@ -45,25 +45,24 @@ std::string FormulaColumn(const std::string& line)
     return line.find('!') == std::string::npos || last == std::string::npos ? std::string() : line.substr(last + 1);
 }
 
+// A listing's line with the engine's blank after the "{" of an array
+// constant left out, as a package stores the formula ("{ 1,2}" read from an
+// .xls, "{1,2}" from an .xlsx).
+std::string WithoutArrayConstantBlanks(std::string line)
+{
+    for (size_t at = line.find("{ "); at != std::string::npos; at = line.find("{ ", at))
+        line.erase(at + 1, 1);
+    return line;
+}
+
 // A listing of an .xls beside one of an .xlsx of the same workbook: the same
-// lines, except the formula column of array formulas of functions the
-// engine does not calculate (TRANSPOSE), which the .xls reader shows on
-// every cell of the array and the .xlsx reader keeps as text at its anchor
-// only (and the .xlsx writer, which writes no array formulas, leaves out).
+// lines, array formulas on every cell of their block included.
 void ExpectSameCells(const std::string& xls, const std::string& xlsx, const std::string& what)
 {
     const std::vector<std::string> a = ListingLines(xls), b = ListingLines(xlsx);
     ASSERT_EQ(a.size(), b.size()) << what << "\n" << xls << "\n----\n" << xlsx;
     for (size_t i = 0; i < a.size(); ++i)
-    {
-        const std::string fa = FormulaColumn(a[i]), fb = FormulaColumn(b[i]);
-        if (fa.compare(0, 2, "{=") == 0 && fb != fa)
-        {
-            EXPECT_EQ(a[i].substr(0, a[i].size() - fa.size()), b[i].substr(0, b[i].size() - fb.size())) << what;
-            continue;
-        }
-        EXPECT_EQ(a[i], b[i]) << what;
-    }
+        EXPECT_EQ(WithoutArrayConstantBlanks(a[i]), WithoutArrayConstantBlanks(b[i])) << what;
 }
 
 TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
@@ -86,6 +85,46 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
     const HostResult again = runHost({"xlsx-open", out});
     ASSERT_EQ(0, again.status) << again.err;
     ExpectSameCells(xls.out, again.out, "cells-lo.xls saved as .xlsx");
+}
+
+// Array formulas of one cell, of a column and of a block, beside a shared
+// formula, read from LibreOffice's .xls and .xlsx of one workbook and saved
+// as .xlsx: the saved package lists as the source, LibreOffice reads the
+// same formulas, array ranges and values from source and save, and
+// openpyxl each array formula at its anchor with its range.
+TEST(XlsxSaveVerb, ArrayFormulasComeBackAsRead)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxarrays");
+    std::vector<std::string> argv = {ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "cells"};
+    for (const char* source : {"arrays-lo.xls", "arrays-lo.xlsx"})
+    {
+        const std::string in = kXlsxData + source, out = dir + "/" + source + ".xlsx";
+        const HostResult saved = runHost({"xlsx-save", in, out});
+        ASSERT_EQ(0, saved.status) << source << ": " << saved.err;
+        const HostResult before = runHost({std::string(source).back() == 's' ? "xls-open" : "xlsx-open", in});
+        ASSERT_EQ(0, before.status) << before.err;
+        const HostResult after = runHost({"xlsx-open", out});
+        ASSERT_EQ(0, after.status) << after.err;
+        ExpectSameCells(before.out, after.out, source);
+        EXPECT_NE(std::string::npos, after.out.find("Arrays!F2\tnumber\t20\t{=TRANSPOSE(A1:B2)}\n")) << after.out;
+        // The .xls's anchors are written from its ARRAY records, the
+        // .xlsx's come back as they were read.
+        const std::string sheet = dir + "/" + source + ".sheet1.xml";
+        ASSERT_EQ(0, zvtest::runCommand({"unzip", "-p", out, "xl/worksheets/sheet1.xml"}, sheet));
+        const bool fromXls = std::string(source).back() == 's';
+        for (const char* f : {fromXls ? "<f t=\"array\" ref=\"C1\">SUM(A1:A3*B1:B3)</f>"
+                                      : "<f aca=\"false\" t=\"array\" ref=\"C1:C1\">SUM(A1:A3*B1:B3)</f>",
+                              fromXls ? "<f t=\"array\" ref=\"E1:F2\">TRANSPOSE(A1:B2)</f>"
+                                      : "<f aca=\"false\" t=\"array\" ref=\"E1:F2\">TRANSPOSE(A1:B2)</f>"})
+            EXPECT_NE(std::string::npos, zvtest::readFile(sheet).find(f)) << source << ": " << f;
+        argv.insert(argv.end(), {in, out});
+    }
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string report = dir + "/compare.txt";
+    const int status = zvtest::runCommand(argv, report);
+    EXPECT_EQ(0, status) << zvtest::readFile(report);
 }
 
 TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
