@@ -209,8 +209,8 @@ void MoveFormulaVisitor::visit(const tRef& token)
     }
     catch (const CsException&)
     {
-        const tErr error(kErrRef);
-        m_rewriter.replace(token, &error);
+        const std::unique_ptr<FormulaToken> lost(NewReferenceError(token));
+        m_rewriter.replace(token, lost.get());
         return;
     }
     m_rewriter.replace(token, &moved);
@@ -225,8 +225,8 @@ void MoveFormulaVisitor::visit(const tRef3d& token)
     }
     catch (const CsException&)
     {
-        const tErr error(kErrRef);
-        m_rewriter.replace(token, &error);
+        const std::unique_ptr<FormulaToken> lost(NewReferenceError(token));
+        m_rewriter.replace(token, lost.get());
         return;
     }
     m_rewriter.replace(token, &moved);
@@ -245,8 +245,8 @@ void MoveFormulaVisitor::moveArea(const Area& token)
     }
     catch (const CsException&)
     {
-        const tErr error(kErrRef);
-        m_rewriter.replace(token, &error);
+        const std::unique_ptr<FormulaToken> lost(NewReferenceError(token));
+        m_rewriter.replace(token, lost.get());
         return;
     }
     m_rewriter.replace(token, &moved);

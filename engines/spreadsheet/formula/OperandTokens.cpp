@@ -640,6 +640,39 @@ void tAreaErr3d::emitByteCode(ByteVector& tokens, ByteVector&) const
     tokens.insert(tokens.end(), m_data, m_data + sizeof m_data);
 }
 
+FormulaToken* NewReferenceError(const FormulaToken& reference, bool asArea)
+{
+    // The payload of an error form is unused: zeros, as Excel writes it.
+    static const unsigned char kZeros[8] = {};
+    unsigned position = 0;
+    int type = 0;
+    bool area = asArea;
+    if (const tRef* ref = dynamic_cast<const tRef*>(&reference))
+        type = ref->type();
+    else if (const tArea* a = dynamic_cast<const tArea*>(&reference))
+    {
+        type = a->type();
+        area = true;
+    }
+    else
+    {
+        const tRef3d* ref3d = dynamic_cast<const tRef3d*>(&reference);
+        const tArea3d* area3d = dynamic_cast<const tArea3d*>(&reference);
+        if (!ref3d && !area3d)
+            return nullptr;
+        const uint16_t xti = ref3d ? ref3d->getExternalLinkRef() : area3d->getExternalLinkRef();
+        const int kind = (ref3d ? ref3d->type() : area3d->type()) & 0x60;
+        const unsigned char bytes[10] = {static_cast<unsigned char>(xti & 0xFF), static_cast<unsigned char>(xti >> 8)};
+        if (area3d || asArea)
+            return new tAreaErr3d(kind | 0x1D, ByteSpan(bytes, 10), position);
+        return new tRefErr3d(kind | 0x1C, ByteSpan(bytes, 6), position);
+    }
+    const int kind = type & 0x60;
+    if (area)
+        return new tAreaErr(kind | 0x0B, ByteSpan(kZeros, 8), position);
+    return new tRefErr(kind | 0x0A, ByteSpan(kZeros, 4), position);
+}
+
 } // namespace FormulaEvaluation
 } // namespace TB_Engine
 } // namespace ORX

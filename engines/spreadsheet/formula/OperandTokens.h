@@ -556,6 +556,14 @@ private:
     unsigned char m_data[8];
 };
 
+// The #REF! form of a reference that names no cells any more (its cells
+// were deleted or it moved off the sheet): tRefErr or tAreaErr of the same
+// operand class, tRefErr3d or tAreaErr3d of the same class and sheets, so
+// that a saved file still holds a reference there; asArea gives the area
+// form of one corner of an area typed as two references. Null for a token
+// that is no tRef, tArea, tRef3d or tArea3d.
+FormulaToken* NewReferenceError(const FormulaToken& reference, bool asArea = false);
+
 } // namespace FormulaEvaluation
 } // namespace TB_Engine
 } // namespace ORX

@@ -35,11 +35,21 @@ ByteVector areaBytes(const Words& w)
 
 } // namespace
 
-void ShiftBase::emitErrorOrThrow(const FormulaToken& original, int code) const
+void ShiftBase::emitErrorOrThrow(const FormulaToken& original, int code, bool asArea) const
 {
     static const int kErrors[] = {kErrNull, kErrDiv0, kErrValue, kErrRef, kErrName, kErrNum, kErrNA};
     if (code < kNullError || code > kNAError)
         throw CsException(code);
+    if (code == kRefError)
+    {
+        // A reference into deleted cells stays a reference, in its #REF! form.
+        std::unique_ptr<FormulaToken> lost(NewReferenceError(original, asArea));
+        if (lost)
+        {
+            m_rewriter.replace(original, lost.get());
+            return;
+        }
+    }
     const tErr error(kErrors[code - kNullError]);
     m_rewriter.replace(original, &error);
 }
@@ -265,7 +275,7 @@ void ReferenceShifter::emitPair(const Pending& pa, const Pending& pb, const Form
     {
         // The whole area goes: one error in place of the two references and
         // the operator.
-        emitErrorOrThrow(a, e.m_code);
+        emitErrorOrThrow(a, e.m_code, true);
         m_rewriter.replace(b, nullptr);
         m_rewriter.replace(range, nullptr);
     }

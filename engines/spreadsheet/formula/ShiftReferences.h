@@ -36,8 +36,9 @@ protected:
     virtual void finish() const {}
 
     // Puts the error value of an error exception code (22530-22536) in place
-    // of the token; any other code is thrown again.
-    void emitErrorOrThrow(const FormulaToken& original, int code) const;
+    // of the token, for #REF! of a reference its #REF! form (of an area
+    // with asArea); any other code is thrown again.
+    void emitErrorOrThrow(const FormulaToken& original, int code, bool asArea = false) const;
 
     mutable FormulaRewriter m_rewriter;
 };

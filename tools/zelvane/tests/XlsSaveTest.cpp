@@ -276,4 +276,55 @@ TEST(XlsSaveVerb, ArrayFormulaAtTheStartOfARowBlockKeepsItsArray)
     }
 }
 
+// References into deleted cells, one cell and an area, on the formula's
+// own sheet and on another: LibreOffice's .xls of them saved again, and
+// deletions made by the engine (rows and a column) saved as .xls, hold the
+// references' #REF! forms; they list back as the edit left them, and
+// LibreOffice and xlrd read #REF! from them (LibreOffice read an empty
+// operand where the save wrote the error value, "=*2" and Err:520).
+TEST(XlsSaveVerb, DeletedReferencesKeepTheirErrorForms)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-deleted");
+    const std::string source = kTests + "data/deleted_refs.xls", resaved = dir + "/resaved.xls";
+    ASSERT_EQ(0, runHost({"xls-save", source, resaved}).status);
+    const HostResult before = runHost({"xls-open", source}), after = runHost({"xls-open", resaved});
+    ASSERT_EQ(0, after.status) << after.err;
+    EXPECT_EQ(before.out, after.out);
+    for (const char* line : {"Refs!A1\terror\t#REF!\t=#REF!*2\n", "Refs!A2\terror\t#REF!\t=SUM(#REF!)+1\n",
+                             "Refs!A3\terror\t#REF!\t=Data!#REF!*2\n", "Refs!A4\terror\t#REF!\t=SUM(Data!#REF!)+1\n",
+                             "Refs!B2\tnumber\t6\t=Data!A3+1\n"})
+        EXPECT_NE(std::string::npos, after.out.find(line)) << line << after.out;
+
+    // Rows 5-6 and column D of Sheet1 deleted under formulas of both sheets.
+    const std::string script = dir + "/delete.txt", edited = dir + "/edited.xls";
+    std::ofstream(script) << "active A5\ntype 5\nactive A6\ntype 6\nactive D1\ntype 4\n"
+                             "active A2\ntype =A5*2\nactive A3\ntype =SUM(A5:A6)\nactive B1\ntype =D1+A1\n"
+                             "active B2\ntype =SUM(C1:D1)\nactive B3\ntype =A1+1\n"
+                             "sheet add Other\nsheet activate 1\nactive A1\ntype =Sheet1!A5*2\n"
+                             "active A2\ntype =SUM(Sheet1!A5:A6)\nactive A3\ntype =Sheet1!D1\n"
+                             "sheet activate 0\nselect 5:6\ndelete-rows\nselect D:D\ndelete-cols\n";
+    const HostResult edit = runHost({"sheet-edit", "new", edited, script});
+    ASSERT_EQ(0, edit.status) << edit.out << edit.err;
+    const HostResult listed = runHost({"xls-open", edited});
+    ASSERT_EQ(0, listed.status) << listed.err;
+    for (const char* line : {"Sheet1!A2\terror\t#REF!\t=#REF!*2\n", "Sheet1!A3\terror\t#REF!\t=SUM(#REF!)\n",
+                             "Sheet1!B1\terror\t#REF!\t=#REF!+A1\n", "Sheet1!B2\tnumber\t0\t=SUM(C1:C1)\n",
+                             "Sheet1!B3\tnumber\t1\t=A1+1\n", "Other!A1\terror\t#REF!\t=Sheet1!#REF!*2\n",
+                             "Other!A2\terror\t#REF!\t=SUM(Sheet1!#REF!)\n", "Other!A3\terror\t#REF!\t=Sheet1!#REF!\n"})
+        EXPECT_NE(std::string::npos, listed.out.find(line)) << line << listed.out;
+
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("python3-xlrd");
+    ZV_REQUIRE_TOOL("python3-olefile");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string resavedListing = dir + "/resaved.txt", editedListing = dir + "/edited.txt";
+    std::ofstream(resavedListing) << after.out;
+    std::ofstream(editedListing) << listed.out;
+    const std::string report = dir + "/report.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "deleted_refs_check.py", resaved, resavedListing, source,
+                                     edited, editedListing, "-"},
+                                    report))
+        << zvtest::readFile(report);
+}
+
 }  // namespace xls_save_test

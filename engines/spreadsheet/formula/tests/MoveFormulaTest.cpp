@@ -76,7 +76,9 @@ Bytes moved(const Bytes& tokens, TCellRef from, TCellRef to, const Bytes& extra 
 }
 
 const Bytes kAdd = {0x03};
-const Bytes kRefError = {0x1C, 0x17};
+// A reference or area moved off the sheet becomes its #REF! form.
+const Bytes kRefError = {0x2A, 0, 0, 0, 0};
+const Bytes kAreaError = {0x2B, 0, 0, 0, 0, 0, 0, 0, 0};
 
 } // namespace
 
@@ -101,9 +103,11 @@ TEST(MoveFormula, RelativePartsFollowAndLeavingTheSheetGivesRef)
         {"=SUM(1:1) from A1 to B3", join({area(0, 0, 0, kMaxCol), {0x41, 0x04, 0x00}}), TCellRef(0, 0),
          TCellRef(2, 1), join({area(2, 0, 2, kMaxCol), {0x41, 0x04, 0x00}})},
         {"=SUM(A1:B2) one row up", join({area(0, 0, 1, 1), {0x41, 0x04, 0x00}}), TCellRef(1, 0), TCellRef(0, 0),
-         join({kRefError, {0x41, 0x04, 0x00}})},
+         join({kAreaError, {0x41, 0x04, 0x00}})},
         {"3-D keeps its link", {0x3A, 0x02, 0x00, 0x00, 0x00, 0x00, 0xC0}, TCellRef(0, 0), TCellRef(1, 1),
          {0x3A, 0x02, 0x00, 0x01, 0x00, 0x01, 0xC0}},
+        {"3-D off the sheet keeps its link and class", {0x5A, 0x02, 0x00, 0x00, 0x00, 0x00, 0xC0}, TCellRef(1, 1),
+         TCellRef(0, 0), {0x5C, 0x02, 0x00, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hexOf(c.expected), hexOf(moved(c.tokens, c.from, c.to))) << c.name;
@@ -116,9 +120,9 @@ TEST(MoveFormula, JumpsAndLengthsStillSpanTheirTokens)
     const Bytes call = {0x42, 0x03, 0x01, 0x00};
     const Bytes ifTokens = join({ref(0, 0), {0x19, 0x02, 0x09, 0x00}, ref(0, 1), {0x19, 0x08, 0x0C, 0x00},
                                  ref(0, 2), {0x19, 0x08, 0x03, 0x00}, call});
-    // One row up every reference leaves the sheet and shrinks from 5 bytes
-    // to 2.
-    const Bytes expected = join({kRefError, {0x19, 0x02, 0x06, 0x00}, kRefError, {0x19, 0x08, 0x09, 0x00},
+    // One row up every reference leaves the sheet: its #REF! form is as
+    // long, so the jumps stay.
+    const Bytes expected = join({kRefError, {0x19, 0x02, 0x09, 0x00}, kRefError, {0x19, 0x08, 0x0C, 0x00},
                                  kRefError, {0x19, 0x08, 0x03, 0x00}, call});
     EXPECT_EQ(hexOf(expected), hexOf(moved(ifTokens, TCellRef(1, 0), TCellRef(0, 0))));
 

@@ -206,7 +206,7 @@ TEST(InsertDelete, RowsOfTheTable)
     // Deleting three rows, one of them read from another sheet.
     Table u;
     u.deleteRows(5, 3);
-    EXPECT_EQ("=#REF!", formulaText(u, "Sheet2!A1"));
+    EXPECT_EQ("=Sheet1!#REF!", formulaText(u, "Sheet2!A1"));
     EXPECT_EQ("=SUM(A1:A7)", formulaText(u, "B1"));
     EXPECT_EQ(34, u.num("B1"));
 }

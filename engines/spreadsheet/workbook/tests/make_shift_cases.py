@@ -58,9 +58,16 @@ def to_lo(text):
 
 def from_lo(text, own):
     """The UNO API's spelling back to ours, for a formula on sheet own. A reference with a
-    deleted part (A#REF!, $#REF!.#REF!#REF!) is #REF! as a whole."""
+    deleted part (A#REF!, $#REF!.#REF!#REF!) is #REF! as a whole, naming the sheet of a
+    reference to another sheet ($Sheet1.A#REF! is Sheet1!#REF!)."""
     part = r"(?:\$?(?:Sheet\d|#REF!)\.)?\$?(?:[A-Z]+|#REF!)\$?(?:\d+|#REF!)"
-    text = re.sub(r"%s(?::%s)?" % (part, part), lambda m: "#REF!" if "#REF!" in m.group(0) else m.group(0), text)
+
+    def lost(m):
+        if "#REF!" not in m.group(0):
+            return m.group(0)
+        sheet = re.match(r"\$?(Sheet\d)\.", m.group(0))
+        return "%s!#REF!" % sheet.group(1) if sheet else "#REF!"
+    text = re.sub(r"%s(?::%s)?" % (part, part), lost, text)
     text = re.sub(r"\$?(Sheet\d)\.(\$?[A-Z]+\$?\d+):\$?(Sheet\d)\.(\$?[A-Z]+\$?\d+)",
                   lambda m: ("%s!%s:%s" % (m.group(1), m.group(2), m.group(4)) if m.group(1) == m.group(3)
                              else "%s:%s!%s:%s" % (m.group(1), m.group(3), m.group(2), m.group(4))), text)
