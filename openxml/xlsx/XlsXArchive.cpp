@@ -1,4 +1,5 @@
 #include "openxml/xlsx/XlsXArchive.h"
+#include "openxml/xlsx/XlsxStrict.h"
 
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
@@ -99,6 +100,20 @@ bool IsInternalOfType(const MsoxRelationship* r, const wchar_t* type)
 {
     return r && r->getTargetMode() == MsoxRelationship::Internal && r->getType() && r->getTarget() &&
            *r->getType() == zvstring(type);
+}
+
+// Whether a relationship type is one of a sheet of the transitional names:
+// a worksheet, chart sheet, dialog sheet or macro sheet.
+bool IsTransitionalSheetType(const zvstring& type)
+{
+    static const wchar_t* const kSheets[] = {
+        kWorksheetRel, kChartsheetRel, L"http://schemas.openxmlformats.org/officeDocument/2006/relationships/dialogsheet",
+        L"http://schemas.microsoft.com/office/2006/relationships/xlMacrosheet",
+        L"http://schemas.microsoft.com/office/2006/relationships/xlIntlMacrosheet"};
+    for (const wchar_t* t : kSheets)
+        if (type == zvstring(t))
+            return true;
+    return false;
 }
 
 // Fractions of a load or save, reported to the sink in order.
@@ -731,6 +746,9 @@ void XlsXArchive::Read(FILE* file)
 {
     Progress progress(m_progress);
     const double step = 1.0 / 28;
+    m_transitional = TransitionalPackage::Of(file);
+    if (m_transitional)
+        file = m_transitional->file();
     InitReading(file);
     progress.report(step);
 
@@ -868,6 +886,19 @@ void XlsXArchive::Read(FILE* file)
             ++index;
         }
 
+        // A workbook that names no sheet of a kind the filter reads (a
+        // package of names it does not know) is refused, never shown empty.
+        if (loaded.empty())
+        {
+            bool anySheet = false;
+            for (const SheetInfo& info : sheets)
+            {
+                const MsoxRelationship* r = FindById(relationships, info.relationshipId);
+                anySheet = anySheet || (r && r->getType() && IsTransitionalSheetType(*r->getType()));
+            }
+            if (!anySheet)
+                throw CsException(-6);
+        }
         const double share = loaded.empty() ? 0 : 0.75 / static_cast<double>(loaded.size());
         // Formula text in the file is in the en_US form whatever the locale.
         FileFormulaSyntax syntax;
@@ -962,6 +993,9 @@ void XlsXArchive::Write(FILE* destination, FILE* existing, XlsxKind kind)
     {
         // The members kept are copied from the existing package itself when
         // the new one is written: it needs no working copy.
+        m_transitional = TransitionalPackage::Of(existing);
+        if (m_transitional)
+            existing = m_transitional->file();
         InitReading(existing);
     }
     else

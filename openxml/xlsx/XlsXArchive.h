@@ -9,12 +9,15 @@
 
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace ORX {
 class ProgressUpdater;
 namespace TB_Engine { class CWorkbook; }
 namespace XlsXFilter {
+
+class TransitionalPackage;
 
 // What a package holds, by the content type of its workbook part.
 enum class XlsxKind
@@ -37,7 +40,9 @@ public:
     ~XlsXArchive() override;
 
     // Loads the package, positioned at its start, into the workbook (new,
-    // with one sheet). CsException -6 when no workbook part is found, 1 for
+    // with one sheet); a strict package is read as its transitional copy.
+    // CsException -6 when no workbook part is found or it names no sheet
+    // the filter can read, 1 for
     // a malformed part or a path that leaves the package. Two worksheets or
     // more are read on threads of their own (at most one per usable core),
     // each on the file opened once more, when the file has a descriptor; the
@@ -46,8 +51,9 @@ public:
     void Read(FILE* file);
     // Writes the workbook as a package appended to destination: over a copy
     // of existing when given (the package the workbook came from), else
-    // over the blank package. Nothing reaches destination before the whole
-    // package is made.
+    // over the blank package; over a strict package's transitional copy,
+    // so that the package written is transitional. Nothing reaches
+    // destination before the whole package is made.
     void Write(FILE* destination, FILE* existing, XlsxKind kind);
 
     // Where the load's warnings go (one message each); none when not set.
@@ -72,6 +78,8 @@ private:
     ORX::TB_Engine::CWorkbook& m_workbook;
     ORX::ProgressUpdater& m_progress;
     std::vector<ORX::zvstring>* m_warnings = nullptr;
+    // The transitional copy of a strict package read or saved over.
+    std::unique_ptr<TransitionalPackage> m_transitional;
 };
 
 } // namespace XlsXFilter

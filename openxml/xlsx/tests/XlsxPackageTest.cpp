@@ -27,6 +27,7 @@
 #include "openxml/xlsx/XlsXArchive.h"
 #include "openxml/xlsx/XlsxOpen.h"
 #include "openxml/xlsx/XlsxRecords.h"
+#include "openxml/xlsx/XlsxStrict.h"
 
 #include <gtest/gtest.h>
 
@@ -393,11 +394,68 @@ TEST(XlsxLoad, MalformedPackages)
         {"malformed-dotdot.xlsx", 1},
         {"malformed-notzip.xlsx", -20},
         {"malformed-truncated.xlsx", -20},
+        // Relationship types of neither the transitional nor the strict
+        // names: no sheet is found, and the workbook is not shown empty.
+        {"unknown-names.xlsx", -6},
     };
     for (const Case& c : cases)
     {
         PackageBook book;
         EXPECT_EQ(c.code, LoadPackage(kData + c.file, *book.workbook)) << c.file;
+    }
+}
+
+// The strict names of attribute values in their transitional forms, and
+// nothing else changed.
+TEST(XlsxStrict, TransitionalNames)
+{
+    const struct
+    {
+        const char* strict;
+        const char* transitional;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<workbook conformance=\"strict\" xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\" "
+         "xmlns:r='http://purl.oclc.org/ooxml/officeDocument/relationships'/>",
+         "<?xml version=\"1.0\"?>\n<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r='http://schemas.openxmlformats.org/officeDocument/2006/relationships'/>"},
+        {"<Relationship Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/worksheet\"/><Relationship "
+         "Type=\"http://purl.oclc.org/ooxml/officeDocument/relationships/extendedProperties\"/>",
+         "<Relationship Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\"/>"
+         "<Relationship Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\"/>"},
+        {"<a:t xmlns:a=\"http://purl.oclc.org/ooxml/drawingml/main\" xmlns:c=\"http://purl.oclc.org/ooxml/drawingml/chart\"/>",
+         "<a:t xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+         "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"/>"},
+        // A cell's text, a name the table lacks, a longer name and a
+        // conformance on a child stay as they are.
+        {"<t>http://purl.oclc.org/ooxml/spreadsheetml/main</t><x v=\"http://purl.oclc.org/ooxml/other/main\" "
+         "w=\"http://purl.oclc.org/ooxml/spreadsheetml/mainly\" conformance=\"strict\"/>",
+         "<t>http://purl.oclc.org/ooxml/spreadsheetml/main</t><x v=\"http://purl.oclc.org/ooxml/other/main\" "
+         "w=\"http://purl.oclc.org/ooxml/spreadsheetml/mainly\" conformance=\"strict\"/>"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.transitional, TransitionalNames(c.strict)) << c.strict;
+}
+
+// A strict package made from LibreOffice's transitional one reads as that
+// one; a transitional package has no copy made.
+TEST(XlsxStrict, StrictPackageReadAsItsTransitionalForm)
+{
+    FILE* plain = std::fopen((kData + "strict-lo.xlsx").c_str(), "rb");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(TransitionalPackage::Of(plain));
+    std::fclose(plain);
+    PackageBook strict, transitional;
+    ASSERT_EQ(0, LoadPackage(kData + "strict.xlsx", *strict.workbook));
+    ASSERT_EQ(0, LoadPackage(kData + "strict-lo.xlsx", *transitional.workbook));
+    ASSERT_EQ(3, strict.workbook->SheetCount());
+    for (int s = 0; s < 3; ++s)
+    {
+        const ISpreadSheet& a = *strict.workbook->Sheet(s);
+        const ISpreadSheet& b = *transitional.workbook->Sheet(s);
+        EXPECT_EQ(std::string(ORX::ToUtf8(b.Name().m_pBuffer, b.Name().m_ulCount)),
+                  ORX::ToUtf8(a.Name().m_pBuffer, a.Name().m_ulCount));
+        EXPECT_EQ(b.GetCellCount(), a.GetCellCount()) << s;
     }
 }
 

@@ -71,6 +71,16 @@ By LibreOffice from arrays-lo.fods (written by hand):
                   of texts (H1:H2) beside a formula filled down G1:G4 (a
                   shared formula); sheet "Other": array formulas reading
                   "Arrays" (A1:A2 and the one cell B1)
+By LibreOffice from strict-lo.fods (written by hand), then by script:
+  strict-lo.xlsx  sheets "First" (texts, a bold red cell, a number, a
+                  formula reading "Second" in a fixed two-place format, a
+                  wide column), "Second" (a number, a boolean) and "Third"
+  strict.xlsx     strict-lo.xlsx made an ISO/IEC 29500 strict package: the
+                  namespaces, relationship types and the workbook's
+                  conformance are strict ones (STRICT_NAMES), everything
+                  else as LibreOffice wrote it
+  unknown-names.xlsx  strict-lo.xlsx with its relationship types in a
+                  namespace of neither form (no sheet can be found)
 By LibreOffice from names-lo.fods (written by hand):
   names-lo.xlsx, .xls  sheets "First" and "Second Sheet" with a workbook
                   range ("Rates"), a workbook constant ("Tax"), a range of
@@ -595,6 +605,52 @@ def arrays_by_libreoffice():
                                                              ("xls", "xls:MS Excel 97")))
 
 
+# The transitional names and their strict forms (ECMA-376 Part 1, strict
+# conformance); the package's own namespaces (relationships, content types,
+# core properties) are the same in both.
+STRICT_NAMES = [
+    ("http://schemas.openxmlformats.org/spreadsheetml/2006/main", "http://purl.oclc.org/ooxml/spreadsheetml/main"),
+    ("http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties",
+     "http://purl.oclc.org/ooxml/officeDocument/relationships/extendedProperties"),
+    ("http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+     "http://purl.oclc.org/ooxml/officeDocument/relationships"),
+    ("http://schemas.openxmlformats.org/officeDocument/2006/extended-properties",
+     "http://purl.oclc.org/ooxml/officeDocument/extendedProperties"),
+    ("http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes",
+     "http://purl.oclc.org/ooxml/officeDocument/docPropsVTypes"),
+    ("http://schemas.openxmlformats.org/drawingml/2006/main", "http://purl.oclc.org/ooxml/drawingml/main"),
+    ("http://schemas.openxmlformats.org/drawingml/2006/chart", "http://purl.oclc.org/ooxml/drawingml/chart"),
+    ("http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing",
+     "http://purl.oclc.org/ooxml/drawingml/spreadsheetDrawing"),
+]
+
+
+def strict_package(source, name, names=None):
+    """data/NAME: the package data/SOURCE with the strict names of
+    STRICT_NAMES (or the pairs of names) in its XML members and the
+    workbook's conformance strict."""
+    with zipfile.ZipFile(os.path.join(DATA, source)) as src, \
+            zipfile.ZipFile(os.path.join(DATA, name), "w", zipfile.ZIP_DEFLATED) as out:
+        for info in src.infolist():
+            data = src.read(info.filename)
+            if info.filename.endswith((".xml", ".rels")):
+                text = data.decode("utf-8")
+                for transitional, strict in names or STRICT_NAMES:
+                    text = text.replace(transitional, strict)
+                if info.filename == "xl/workbook.xml":
+                    text = text.replace("<workbook ", '<workbook conformance="strict" ', 1)
+                data = text.encode("utf-8")
+            out.writestr(zipfile.ZipInfo(info.filename, info.date_time), data, zipfile.ZIP_DEFLATED)
+
+
+def strict_by_libreoffice():
+    convert_with_libreoffice("strict-lo.fods", "strict-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),))
+    strict_package("strict-lo.xlsx", "strict.xlsx")
+    strict_package("strict-lo.xlsx", "unknown-names.xlsx",
+                   [("http://schemas.openxmlformats.org/officeDocument/2006/relationships/",
+                     "http://example.org/unknown/relationships/")])
+
+
 def names_by_libreoffice():
     convert_with_libreoffice("names-lo.fods", "names-lo", (("xlsx", "xlsx:Calc MS Excel 2007 XML"),
                                                            ("xls", "xls:MS Excel 97")))
@@ -722,6 +778,7 @@ if __name__ == "__main__":
         cells_by_libreoffice()
         names_by_libreoffice()
         arrays_by_libreoffice()
+        strict_by_libreoffice()
         objects_by_libreoffice()
     encrypt("lo.xlsx", "encrypted-default.xlsx", "VelvetSweatshop")
     encrypt("lo.xlsx", "encrypted.xlsx", "Zelvane-XLSX")

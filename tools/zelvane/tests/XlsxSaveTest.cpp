@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace xlsx_save_test {
@@ -125,6 +126,74 @@ TEST(XlsxSaveVerb, ArrayFormulasComeBackAsRead)
     const std::string report = dir + "/compare.txt";
     const int status = zvtest::runCommand(argv, report);
     EXPECT_EQ(0, status) << zvtest::readFile(report);
+}
+
+// A strict package (made by make_fixtures.py from LibreOffice's
+// transitional strict-lo.xlsx) lists as the transitional one; saved, it is
+// the transitional package the save of strict-lo.xlsx makes, member for
+// member, with no strict name left; LibreOffice reads the same cells from
+// the strict package, the transitional one and the save, openpyxl the same
+// values, formats and display texts from the transitional one and the save.
+// A package of names neither form has is refused with one line.
+TEST(XlsxSaveVerb, StrictPackagesReadAndSavedTransitional)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlsxstrict");
+    const std::string strict = kXlsxData + "strict.xlsx", plain = kXlsxData + "strict-lo.xlsx";
+    const HostResult a = runHost({"xlsx-open", strict}), b = runHost({"xlsx-open", plain});
+    ASSERT_EQ(0, a.status) << a.err;
+    EXPECT_EQ(b.out, a.out);
+    EXPECT_EQ("", a.err);
+    for (const char* line : {"First!A1\ttext\tTest spreadsheet\t\n", "First!A2\ttext\t2nd row\t\n",
+                             "First!B2\tnumber\t10.00\t=B1*2+Second!A1\n", "Third!A1\ttext\tthird sheet\t\n"})
+        EXPECT_NE(std::string::npos, a.out.find(line)) << line << a.out;
+    const std::string saved = dir + "/strict-saved.xlsx", again = dir + "/strict-again.xlsx",
+                      plainSaved = dir + "/plain-saved.xlsx";
+    for (const auto& io : {std::make_pair(strict, saved), std::make_pair(plain, plainSaved),
+                           std::make_pair(saved, again)})
+    {
+        const HostResult r = runHost({"xlsx-save", io.first, io.second});
+        ASSERT_EQ(0, r.status) << io.first << ": " << r.err;
+    }
+    const std::string compare = dir + "/members.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, "-c",
+                                     "import sys, zipfile\n"
+                                     "a, b = zipfile.ZipFile(sys.argv[1]), zipfile.ZipFile(sys.argv[2])\n"
+                                     "bad = [n for n in a.namelist() if b'purl.oclc.org/ooxml' in a.read(n)]\n"
+                                     "bad += [n for n in set(a.namelist()) ^ set(b.namelist())]\n"
+                                     "bad += [n for n in a.namelist() if n in b.namelist() and a.read(n) != b.read(n)]\n"
+                                     "print(bad)\n"
+                                     "sys.exit(1 if bad else 0)\n",
+                                     saved, plainSaved},
+                                    compare))
+        << zvtest::readFile(compare);
+    const HostResult listed = runHost({"xlsx-open", saved});
+    EXPECT_EQ(b.out, listed.out);
+
+    const std::string unknown = kXlsxData + "unknown-names.xlsx", out = dir + "/unknown.xlsx";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"xlsx-open", unknown},
+                                                 std::vector<std::string>{"xlsx-save", unknown, out}})
+    {
+        const HostResult r = runHost(args);
+        EXPECT_EQ(2, r.status) << r.out;
+        EXPECT_EQ("zelvane: " + unknown + ": not an .xlsx, .xltx, .xlsm, .xltm or .xlam file\n", r.err) << args[0];
+        EXPECT_EQ("", r.out);
+    }
+    struct stat st;
+    EXPECT_NE(0, ::stat(out.c_str(), &st));
+
+    ZV_REQUIRE_TOOL("python3-openpyxl");
+    ZV_REQUIRE_TOOL("python3-uno");
+    ZV_REQUIRE_TOOL("soffice");
+    const std::string report = dir + "/compare.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "cells", strict,
+                                     saved, plain, saved},
+                                    report))
+        << zvtest::readFile(report);
+    const std::string roundtrip = dir + "/roundtrip.txt";
+    EXPECT_EQ(0, zvtest::runCommand({ZV_PYTHON, ZV_SOURCE_DIR "/openxml/xlsx/tests/compare_others.py", "roundtrip",
+                                     plain, saved, again},
+                                    roundtrip))
+        << zvtest::readFile(roundtrip);
 }
 
 TEST(XlsxSaveVerb, ListingAgreesWithOpenpyxlAndLibreOffice)
