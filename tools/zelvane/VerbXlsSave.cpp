@@ -53,8 +53,6 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     using namespace ORX::TB_Engine;
     static DefaultWorkbookStrings strings;
     static FunctionRegistry functions;
-    SetDefaultLocale("en_US");
-    SetDefaultTimeZone("Etc/UTC");
     workbook.reset(WorkbookFactory::CreateL(strings, functions));
     ORX::XlsXFilter::XlsxOpenResult opened;
     TB_DependencyRecalcEngine recalculation;
@@ -74,6 +72,11 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
 int runXlsSave(const std::vector<std::string>& args)
 {
     static const char usage[] = "usage: zelvane xls-save IN OUT [--password P] [--recalc]";
+    // Both roads load, recalculate and write as xls-open and the package
+    // saves do, whatever the environment's locale and time zone: number
+    // texts read and written in en_US, dates in UTC.
+    ORX::TB_Engine::SetDefaultLocale("en_US");
+    ORX::TB_Engine::SetDefaultTimeZone("Etc/UTC");
     std::vector<std::string> files;
     zelvane::VerbPassword password;
     bool recalc = false;

@@ -276,6 +276,44 @@ TEST(XlsSaveVerb, ArrayFormulaAtTheStartOfARowBlockKeepsItsArray)
     }
 }
 
+// The same workbook saved under a German locale in Tokyo and under the C
+// locale in UTC gives the same bytes, recalculated or not: both roads pin
+// the locale and the time zone as xls-open does (the .xls road read the
+// number texts of a recalculation in the environment's locale, so that
+// VALUE("0.5") and the like became #VALUE! under de_DE).
+TEST(XlsSaveVerb, SameBytesWhateverTheLocaleAndTimeZone)
+{
+    const std::string dir = zvtest::makeTempDir("zv-xlssave-locale");
+    const std::string functions = ZV_SOURCE_DIR "/engines/spreadsheet/functions/tests/data/";
+    const struct
+    {
+        std::string in;
+        bool recalc;
+    } cases[] = {
+        {functions + "edge_cases.xls", true},      {functions + "edge_cases.xls", false},
+        {kTests + "data/recalc_stress.xls", true}, {kTests + "data/stored_values.xls", true},
+        {functions + "calls.xls", false},          {ZV_SOURCE_DIR "/openxml/xlsx/tests/data/cells-lo.xlsx", true},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        std::string saved[2];
+        const char* const environments[2][3] = {{"TZ=Asia/Tokyo", "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"},
+                                                {"TZ=UTC", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}};
+        for (int e = 0; e < 2; ++e)
+        {
+            saved[e] = dir + "/" + std::to_string(n++) + ".xls";
+            std::vector<std::string> args(environments[e], environments[e] + 3);
+            args.insert(args.end(), {hostProgram(), "xls-save", c.in, saved[e]});
+            if (c.recalc)
+                args.push_back("--recalc");
+            const HostResult r = runProgram("/usr/bin/env", args);
+            ASSERT_EQ(0, r.status) << c.in << ": " << r.err;
+        }
+        EXPECT_TRUE(zvtest::readFile(saved[0]) == zvtest::readFile(saved[1])) << c.in << (c.recalc ? " --recalc" : "");
+    }
+}
+
 // References into deleted cells, one cell and an area, on the formula's
 // own sheet and on another: LibreOffice's .xls of them saved again, and
 // deletions made by the engine (rows and a column) saved as .xls, hold the
