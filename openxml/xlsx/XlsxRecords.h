@@ -204,9 +204,9 @@ public:
         bool block = false;     // array or data-table anchor
     };
     std::map<int32_t, KeptFormula> formulas;
-    // The array formulas of more than one cell among them: their anchor's
-    // key and the block's last row and column, so that each cell of the
-    // block shows the anchor's formula.
+    // The array formulas and data tables of more than one cell among them:
+    // their anchor's key and the block's last row and column, so that each
+    // cell of the block shows the anchor's formula.
     struct ArrayRange
     {
         int32_t anchor;

@@ -911,13 +911,13 @@ private:
         return nullptr;
     }
 
-    // The range of an array formula anchored here ("ref" from this cell to
-    // its last cell), when it holds more than this cell.
+    // The range of an array formula or data table anchored here ("ref"
+    // from this cell to its last cell), when it holds more than this cell.
     void keepArrayRange()
     {
         const zvstring* type = Attribute(*m_formula, u"t");
         const zvstring* ref = Attribute(*m_formula, u"ref");
-        if (!type || *type != zvstring(L"array") || !ref)
+        if (!type || (*type != zvstring(L"array") && *type != zvstring(L"dataTable")) || !ref)
             return;
         const size_t colon = ref->find(':');
         if (colon == zvstring::npos)
@@ -2133,30 +2133,39 @@ struct AsciiRun
     }
 };
 
+// The block an .xls cell formula anchors: an array formula (its range and
+// text) or a data table (its range, kind and input cells, no text).
+struct BlockFormula
+{
+    ST_CellFormulaType::Values type = ST_CellFormulaType::normal;
+    zvstring text, ref, r1, r2;
+    bool dt2D = false, dtr = false;
+};
+
 class FormulaWriter : public iCT_CellFormula_Generator
 {
 public:
-    // arrayRef: the range of an array formula anchored at the cell, empty
-    // for a formula of one cell.
-    FormulaWriter(zvstring text, uint32_t flags, zvstring arrayRef = zvstring())
-        : m_text(std::move(text)), m_ref(std::move(arrayRef)), m_flags(flags)
+    // block: the array formula or data table anchored at the cell, null for
+    // a formula of one cell.
+    FormulaWriter(zvstring text, uint32_t flags, const BlockFormula* block = nullptr)
+        : m_text(std::move(text)), m_flags(flags)
     {
+        if (block)
+            m_block = *block;
     }
     ORX::ObjectOrNothing<zvstring> Get_ST_Formula_CharData() override { return Some(m_text); }
     ORX::ObjectOrNothing<ST_CellFormulaType::Values> Get_t_Attribute() override
     {
         ORX::ObjectOrNothing<ST_CellFormulaType::Values> v;
-        if (!m_ref.empty())
-            v.set(ST_CellFormulaType::array);
+        if (m_block.type != ST_CellFormulaType::normal)
+            v.set(m_block.type);
         return v;
     }
-    ORX::ObjectOrNothing<zvstring> Get_ref_Attribute() override
-    {
-        ORX::ObjectOrNothing<zvstring> v;
-        if (!m_ref.empty())
-            v.set(m_ref);
-        return v;
-    }
+    ORX::ObjectOrNothing<zvstring> Get_ref_Attribute() override { return text(m_block.ref); }
+    ORX::ObjectOrNothing<bool> Get_dt2D_Attribute() override { return table(m_block.dt2D); }
+    ORX::ObjectOrNothing<bool> Get_dtr_Attribute() override { return table(m_block.dtr); }
+    ORX::ObjectOrNothing<zvstring> Get_r1_Attribute() override { return text(m_block.r1); }
+    ORX::ObjectOrNothing<zvstring> Get_r2_Attribute() override { return text(m_block.r2); }
     ORX::ObjectOrNothing<bool> Get_aca_Attribute() override
     {
         ORX::ObjectOrNothing<bool> v;
@@ -2172,18 +2181,23 @@ public:
         return v;
     }
 
-    // The f element of a formula text and flags: its attributes in the
-    // writer's order, then its text.
+    // The f element of a formula text and flags (and block): its
+    // attributes in the writer's order, then its text.
     static void AppendElement(std::string& out, const unsigned short* text, size_t count, uint32_t flags,
-                              const zvstring& arrayRef = zvstring())
+                              const BlockFormula* block = nullptr)
     {
-        FormulaWriter attributes(zvstring(), flags);
+        FormulaWriter attributes(zvstring(), flags, block);
         AppendLiteral(out, "\n<f");
-        if (!arrayRef.empty())
+        if (block && block->type == ST_CellFormulaType::array)
             AppendLiteral(out, " t=\"array\"");
+        else if (block && block->type == ST_CellFormulaType::dataTable)
+            AppendLiteral(out, " t=\"dataTable\"");
         AppendAttribute(out, "aca", attributes.Get_aca_Attribute());
-        if (!arrayRef.empty())
-            AppendAttribute(out, "ref", arrayRef);
+        AppendAttribute(out, "ref", attributes.Get_ref_Attribute());
+        AppendAttribute(out, "dt2D", attributes.Get_dt2D_Attribute());
+        AppendAttribute(out, "dtr", attributes.Get_dtr_Attribute());
+        AppendAttribute(out, "r1", attributes.Get_r1_Attribute());
+        AppendAttribute(out, "r2", attributes.Get_r2_Attribute());
         AppendAttribute(out, "ca", attributes.Get_ca_Attribute());
         out.push_back('>');
         AppendEscaped(out, text, count);
@@ -2191,8 +2205,24 @@ public:
     }
 
 private:
-    zvstring m_text, m_ref;
+    static ORX::ObjectOrNothing<zvstring> text(const zvstring& value)
+    {
+        ORX::ObjectOrNothing<zvstring> v;
+        if (!value.empty())
+            v.set(value);
+        return v;
+    }
+    ORX::ObjectOrNothing<bool> table(bool value) const
+    {
+        ORX::ObjectOrNothing<bool> v;
+        if (m_block.type == ST_CellFormulaType::dataTable)
+            v.set(value);
+        return v;
+    }
+
+    zvstring m_text;
     uint32_t m_flags;
+    BlockFormula m_block;
 };
 
 // The cell references of a sheet in ASCII, as WriteCellRefAscii writes
@@ -2423,12 +2453,12 @@ public:
         run.Put(">");
         const unsigned short* formula = nullptr;
         size_t length = 0;
-        zvstring arrayText, arrayRef;
-        if (ArrayAnchor(arrayText, arrayRef))
+        BlockFormula block;
+        if (BlockAnchor(block))
         {
             run.Flush(out);
-            FormulaWriter::AppendElement(out, arrayText.data(), arrayText.size(), m_extra ? m_extra->flags : 0,
-                                         arrayRef);
+            FormulaWriter::AppendElement(out, block.text.data(), block.text.size(), m_extra ? m_extra->flags : 0,
+                                         &block);
         }
         else if (FormulaBody(formula, length))
         {
@@ -2520,35 +2550,58 @@ public:
         return std::find(units, units + count, '[') == units + count ||
                !formula->ReadsOtherWorkbooks(m_sheet.Workbook());
     }
-    // The text and range of the array formula anchored at this cell, as an
-    // .xls keeps it (its ARRAY record; the other cells of the block hold
-    // their values only); false for any other cell.
-    bool ArrayAnchor(zvstring& text, zvstring& ref) const
+    // The array formula or data table anchored at this cell, as an .xls
+    // keeps it (its ARRAY or TABLE record; the other cells of the block
+    // hold their values only); false for any other cell.
+    bool BlockAnchor(BlockFormula& block) const
     {
         if (!m_cell.HasFormula())
             return false;
         const Formula* formula = m_sheet.Workbook().FormulaTable().GetL(m_cell.formulaIndex);
-        ORX::XlsFilter::ArrayBlock block;
-        if (!formula || formula->TokenByteLen() < 5 || formula->TokenData()[0] != 0x01 ||
-            !ORX::XlsFilter::GetArrayBlock(m_sheet, formula->TokenData(), formula->TokenByteLen(), block) ||
-            block.anchorRow != m_cell.Row() || block.anchorColumn != m_cell.Col())
+        if (!formula || formula->TokenByteLen() < 5 || (formula->TokenData()[0] != 0x01 && formula->TokenData()[0] != 0x02))
             return false;
-        text = EngineText(*block.text);
-        text.resize(DropArrayConstantBlanks(&text[0], text.size()));
-        ref = CellRefToString(TCellRef(block.firstRow, block.firstColumn));
-        if (block.lastRow != block.firstRow || block.lastColumn != block.firstColumn)
+        int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
+        ORX::XlsFilter::ArrayBlock array;
+        ORX::XlsFilter::TableBlock table;
+        if (ORX::XlsFilter::GetArrayBlock(m_sheet, formula->TokenData(), formula->TokenByteLen(), array))
         {
-            ref.push_back(':');
-            ref += CellRefToString(TCellRef(block.lastRow, block.lastColumn));
+            block.type = ST_CellFormulaType::array;
+            block.text = EngineText(*array.text);
+            block.text.resize(DropArrayConstantBlanks(&block.text[0], block.text.size()));
+            if (block.text.empty())
+                return false;
+            firstRow = array.firstRow, firstColumn = array.firstColumn;
+            lastRow = array.lastRow, lastColumn = array.lastColumn;
         }
-        return !text.empty();
+        else if (ORX::XlsFilter::GetTableBlock(m_sheet, formula->TokenData(), formula->TokenByteLen(), table))
+        {
+            block.type = ST_CellFormulaType::dataTable;
+            block.dt2D = table.twoInputs;
+            block.dtr = !table.twoInputs && table.rowInput;
+            block.r1 = CellRefToString(TCellRef(table.inputRow, table.inputColumn));
+            if (table.twoInputs)
+                block.r2 = CellRefToString(TCellRef(table.secondRow, table.secondColumn));
+            firstRow = table.firstRow, firstColumn = table.firstColumn;
+            lastRow = table.lastRow, lastColumn = table.lastColumn;
+        }
+        else
+            return false;
+        if (firstRow != m_cell.Row() || firstColumn != m_cell.Col())
+            return false;
+        block.ref = CellRefToString(TCellRef(firstRow, firstColumn));
+        if (lastRow != firstRow || lastColumn != firstColumn)
+        {
+            block.ref.push_back(':');
+            block.ref += CellRefToString(TCellRef(lastRow, lastColumn));
+        }
+        return true;
     }
     // The generated formula of the cell (null without one).
     FormulaWriter* NewFormulaWriter() const
     {
-        zvstring arrayText, arrayRef;
-        if (ArrayAnchor(arrayText, arrayRef))
-            return new FormulaWriter(std::move(arrayText), m_extra ? m_extra->flags : 0, std::move(arrayRef));
+        BlockFormula block;
+        if (BlockAnchor(block))
+            return new FormulaWriter(block.text, m_extra ? m_extra->flags : 0, &block);
         const unsigned short* units = nullptr;
         size_t count = 0;
         if (!FormulaBody(units, count))
@@ -3340,6 +3393,12 @@ bool KeepsFormulaText(const ISpreadSheet& sheet)
     return record && !record->formulas.empty();
 }
 
+size_t KeptFormulaCount(const ISpreadSheet& sheet)
+{
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    return record ? record->formulas.size() : 0;
+}
+
 bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)
 {
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
@@ -3348,7 +3407,7 @@ bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& t
     auto found = record->formulas.find(TCell::MakeKey(row, column));
     if (found == record->formulas.end())
     {
-        // A cell of an array formula shows the formula of its block.
+        // A cell of an array formula or data table shows its block's formula.
         for (const SheetOpaqueFilterData::ArrayRange& a : record->arrays)
         {
             const int top = a.anchor >> 8, left = a.anchor & 0xFF;

@@ -6,6 +6,7 @@
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/engine/zvstring.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -80,6 +81,10 @@ bool KeptFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet, int row, int col
 // Whether the sheet's record keeps any formula text at all (when it keeps
 // none, KeptFormulaText is false for every cell).
 bool KeepsFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet);
+// How many formulas the sheet keeps as text (array formulas, data tables,
+// formulas the engine does not compile): a save into another format holds
+// their values only.
+size_t KeptFormulaCount(const ORX::TB_Engine::ISpreadSheet& sheet);
 
 // Formula text in files is always in the en_US form ("." decimals, ","
 // separators): while one of these lives, the engine's number text uses it.

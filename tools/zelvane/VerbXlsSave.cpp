@@ -21,6 +21,7 @@
 #include "foundation/engine/SaveBeside.h"
 #include "openxml/xlsx/TblXFilter.h"
 #include "openxml/xlsx/XlsxOpen.h"
+#include "openxml/xlsx/XlsxWorksheet.h"
 #include "tools/zelvane/Verb.h"
 #include "tools/zelvane/WorkbookFailure.h"
 #include "tools/zelvane/VerbPassword.h"
@@ -67,6 +68,14 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     CollectWarnings progress(result.warnings);
     ORX::XlsFilter::TblFilter filter;
     filter.WriteFile(out, *workbook, progress);
+    // What the package kept as formula text has no engine formula to write:
+    // the .xls holds those cells' values, and says so.
+    size_t kept = 0;
+    for (int s = 0; s < workbook->SheetCount(); ++s)
+        kept += ORX::XlsXFilter::KeptFormulaCount(*workbook->Sheet(s));
+    if (kept)
+        result.warnings.push_back(
+            ORX::FromUtf8(std::to_string(kept) + " formulas kept as text written as their values only"));
 }
 
 int runXlsSave(const std::vector<std::string>& args)

@@ -136,5 +136,39 @@ bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned cha
     return true;
 }
 
+bool GetTableBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   TableBlock& block)
+{
+    if (!tokens || length < 5 || tokens[0] != 0x02)
+        return false;
+    const int row = tokens[1] | tokens[2] << 8;
+    const int column = tokens[3] | tokens[4] << 8;
+    const XlsSheetData* data =
+        static_cast<const XlsSheetData*>(sheet.GetOpaqueFilterData(XlsSheetData::kFilterId));
+    const XlTable* table = data ? dynamic_cast<const XlTable*>(data->block(row, column)) : nullptr;
+    if (!table || !table->range)
+        return false;
+    const XlRef& range = *table->range;
+    if (range.firstRow != row || range.firstColumn != column || range.lastRow < range.firstRow ||
+        range.lastColumn < range.firstColumn)
+        return false;
+    // The input cells as CreateBlockFormulaText reads them.
+    const int inputs[4] = {table->rowInputRow, table->columnInputRow, table->rowInputColumn, table->columnInputColumn};
+    for (int i = 0; i < (table->twoInputs ? 4 : 2); ++i)
+        if (inputs[i] < 0 || inputs[i] > (i % 2 ? ORX::TB_Engine::kMaxCol : ORX::TB_Engine::kMaxRow))
+            return false;
+    block.firstRow = range.firstRow;
+    block.lastRow = range.lastRow;
+    block.firstColumn = range.firstColumn;
+    block.lastColumn = range.lastColumn;
+    block.twoInputs = table->twoInputs != 0;
+    block.rowInput = table->rowInput != 0;
+    block.inputRow = table->rowInputRow;
+    block.inputColumn = table->columnInputRow;
+    block.secondRow = table->rowInputColumn;
+    block.secondColumn = table->columnInputColumn;
+    return true;
+}
+
 } // namespace XlsFilter
 } // namespace ORX

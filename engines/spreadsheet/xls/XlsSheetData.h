@@ -59,6 +59,20 @@ struct ArrayBlock
 bool GetArrayBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
                    ArrayBlock& block);
 
+// The data table of a cell formula whose tokens are a tTbl naming a kept
+// TABLE: its range (the result cells) and its input cells, the row input
+// first for a table of two inputs; a table of one input has `rowInput` set
+// when its input is a row input. False for any other formula.
+struct TableBlock
+{
+    int firstRow = 0, lastRow = 0, firstColumn = 0, lastColumn = 0;
+    bool twoInputs = false, rowInput = false;
+    int inputRow = 0, inputColumn = 0;   // the (first) input cell
+    int secondRow = 0, secondColumn = 0; // the column input of a table of two
+};
+bool GetTableBlock(const ORX::TB_Engine::ISpreadSheet& sheet, const unsigned char* tokens, unsigned length,
+                   TableBlock& block);
+
 // The pane numbers of the engine and of the file's PANE record: the same
 // swap of first and last both ways.
 inline int mapPaneType(int type)

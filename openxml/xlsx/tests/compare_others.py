@@ -43,7 +43,8 @@ LibreOffice read from the same files.
       size) and the same value from both; openpyxl reads from SAVED each
       array formula of LibreOffice's at its anchor alone, with LibreOffice's
       range as its "ref" and the same formula text, the other cells of the
-      block as values, and every other formula as LibreOffice reads it.
+      block as values, and every other formula as LibreOffice reads it (but
+      in the cells of a data table, whose formulas openpyxl does not keep).
       Prints LibreOffice's cells of each SAVED as "cell SHEET!A1 ..." lines.
 
 Prints each difference and "checked N" at the end; exit 1 on a difference,
@@ -157,6 +158,9 @@ def cells(pairs):
             problem("%s: sheets %r, source %r" % (name, [n for n, _ in ours], [n for n, _ in theirs]))
             continue
         book = openpyxl.load_workbook(saved)
+        tables = {}
+        for sheet, address in data_table_cells(saved):
+            tables.setdefault(sheet, set()).add(address)
         for (sheet, a), (_, b) in zip(theirs, ours):
             if not a:
                 problem("%s: %s: LibreOffice reads no cells from the source" % (name, sheet))
@@ -168,8 +172,9 @@ def cells(pairs):
                     continue
                 formula, block, value = b[address]
                 print("cell %s!%s\t%s\t%s\t%r" % (sheet, address, formula, block, value))
-                # LibreOffice names another sheet "$Sheet.A1", a package "Sheet!A1".
-                formula = re.sub(r"\$([A-Za-z_][A-Za-z0-9_]*)\.", r"\1!", formula)
+                # LibreOffice names another sheet "$Sheet.A1", a package
+                # "Sheet!A1", and separates arguments by ";".
+                formula = re.sub(r"\$([A-Za-z_][A-Za-z0-9_]*)\.", r"\1!", formula).replace(";", ",")
                 cell = book[sheet][address]
                 attrs = book[sheet].formula_attributes.get(address, {})
                 text = cell.value if isinstance(cell.value, str) and cell.value.startswith("=") else ""
@@ -185,6 +190,8 @@ def cells(pairs):
                 elif block:
                     if text or attrs:
                         problem("%s: a cell of the block %s holds %r %r in the package" % (where, block, text, attrs))
+                elif formula.startswith("=TABLE(") and (address in tables.get(sheet, ())):
+                    pass  # a data table's cell: openpyxl keeps no formula there
                 elif text != formula:
                     problem("%s: openpyxl reads the formula %r, LibreOffice %r" % (where, text, formula))
     return checked
@@ -219,12 +226,12 @@ def read_listing(path):
 
 def formula_of(cell):
     """The formula text openpyxl gives a cell, in the listing's form: a cell
-    of an array formula's block shows the formula of its anchor."""
+    of an array formula's or data table's block shows its anchor's."""
     from openpyxl.utils.cell import range_boundaries
     value = cell.value
     if getattr(value, "text", None) is None and not (isinstance(value, str) and value.startswith("=")):
         for anchor, attrs in cell.parent.formula_attributes.items():
-            if attrs.get("t") == "array" and ":" in attrs.get("ref", ""):
+            if attrs.get("t") in ("array", "dataTable") and ":" in attrs.get("ref", ""):
                 left, top, right, bottom = range_boundaries(attrs["ref"])
                 if left <= cell.column <= right and top <= cell.row <= bottom:
                     return formula_of(cell.parent[anchor])
@@ -239,6 +246,28 @@ def formula_of(cell):
     return ""
 
 
+def data_table_cells(path):
+    """{(sheet, "A1")} of the cells of every data table of more than one cell
+    in the package (openpyxl keeps no attributes of data tables)."""
+    from openpyxl.utils.cell import range_boundaries, get_column_letter
+    out = set()
+    with zipfile.ZipFile(path) as z:
+        book = z.read("xl/workbook.xml").decode("utf-8")
+        rels = z.read("xl/_rels/workbook.xml.rels").decode("utf-8")
+        targets = dict(re.findall(r'<Relationship[^>]*?Id="([^"]+)"[^>]*?Target="([^"]+)"', rels))
+        targets.update((i, t) for t, i in re.findall(r'<Relationship[^>]*?Target="([^"]+)"[^>]*?Id="([^"]+)"', rels))
+        for name, rid in re.findall(r'<sheet [^>]*?name="([^"]+)"[^>]*?r:id="([^"]+)"', book):
+            target = targets.get(rid, "")
+            part = target.lstrip("/") if target.startswith("/") else "xl/" + target
+            if part not in z.namelist():
+                continue
+            for ref in re.findall(r'<f t="dataTable" ref="([A-Z]+[0-9]+:[A-Z]+[0-9]+)"', z.read(part).decode("utf-8")):
+                left, top, right, bottom = range_boundaries(ref)
+                out.update((name, get_column_letter(c) + str(r))
+                           for r in range(top, bottom + 1) for c in range(left, right + 1))
+    return out
+
+
 def listing(pairs, calculated=False):
     import openpyxl
     from openpyxl.utils.datetime import to_excel
@@ -247,14 +276,16 @@ def listing(pairs, calculated=False):
     for path, listed in pairs:
         formulas = openpyxl.load_workbook(path)
         values = openpyxl.load_workbook(path, data_only=True)
+        tables = data_table_cells(path)
         for sheet, address, kind, display, formula in read_listing(listed):
             checked += 1
             where = "%s: %s!%s" % (os.path.basename(path), sheet, address)
             f_cell = formulas[sheet][address]
             v_cell = values[sheet][address]
             theirs = formula_of(f_cell)
-            # openpyxl reads a data table's formula as a bare "=".
-            if theirs == "=" and formula.startswith("{=TABLE("):
+            # openpyxl reads a data table's formula as a bare "=", and
+            # nothing in its other cells.
+            if formula.startswith("{=TABLE(") and (theirs == "=" or (sheet, address) in tables):
                 theirs = formula
             if formula != theirs and not (formula.startswith("{=") and theirs == formula[1:-1]):
                 problem("%s: formula %r, openpyxl %r" % (where, formula, theirs))

@@ -92,7 +92,8 @@ TEST(XlsxSaveVerb, XlsAndXlsxOfOneWorkbookListTheSameCells)
 // formula, read from LibreOffice's .xls and .xlsx of one workbook and saved
 // as .xlsx: the saved package lists as the source, LibreOffice reads the
 // same formulas, array ranges and values from source and save, and
-// openpyxl each array formula at its anchor with its range.
+// openpyxl each array formula at its anchor with its range. A data table
+// of an .xls is saved as one too.
 TEST(XlsxSaveVerb, ArrayFormulasComeBackAsRead)
 {
     const std::string dir = zvtest::makeTempDir("zv-xlsxarrays");
@@ -120,6 +121,28 @@ TEST(XlsxSaveVerb, ArrayFormulasComeBackAsRead)
             EXPECT_NE(std::string::npos, zvtest::readFile(sheet).find(f)) << source << ": " << f;
         argv.insert(argv.end(), {in, out});
     }
+    // An .xlsx's array formulas saved as .xls keep their values only, and
+    // the save says so.
+    const HostResult asXls = runHost({"xls-save", kXlsxData + "arrays-lo.xlsx", dir + "/arrays.xls"});
+    ASSERT_EQ(0, asXls.status) << asXls.err;
+    EXPECT_NE(std::string::npos, asXls.err.find("zelvane: 6 formulas kept as text written as their values only\n"))
+        << asXls.err;
+
+    // A data table of an .xls (and its array formula beside it) comes back
+    // as one: the anchor's f element names its kind, range and input cell.
+    const std::string tables = ZV_SOURCE_DIR "/formats/excel/tests/data/kept_formulas.xls",
+                      tablesOut = dir + "/kept_formulas.xlsx";
+    ASSERT_EQ(0, runHost({"xlsx-save", tables, tablesOut}).status);
+    const HostResult tablesBefore = runHost({"xls-open", tables}), tablesAfter = runHost({"xlsx-open", tablesOut});
+    ASSERT_EQ(0, tablesAfter.status) << tablesAfter.err;
+    ExpectSameCells(tablesBefore.out, tablesAfter.out, "kept_formulas.xls");
+    EXPECT_NE(std::string::npos, tablesAfter.out.find("Sheet1!G4\tnumber\t62\t{=TABLE(,A1)}\n")) << tablesAfter.out;
+    const std::string tableSheet = dir + "/kept_formulas.sheet1.xml";
+    ASSERT_EQ(0, zvtest::runCommand({"unzip", "-p", tablesOut, "xl/worksheets/sheet1.xml"}, tableSheet));
+    EXPECT_NE(std::string::npos, zvtest::readFile(tableSheet).find(
+                                     "<f t=\"dataTable\" ref=\"G2:G4\" dt2D=\"0\" dtr=\"0\" r1=\"A1\"></f>"))
+        << zvtest::readFile(tableSheet);
+
     ZV_REQUIRE_TOOL("python3-openpyxl");
     ZV_REQUIRE_TOOL("python3-uno");
     ZV_REQUIRE_TOOL("soffice");
