@@ -36,9 +36,13 @@ ENGINE = {
     '=RAND()': 'a new random number',
     '=NOW()': 'the clock',
     '=TODAY()': 'the clock',
+    # Serial 1 of the 1900 date system is 1 January 1900, as the file format
+    # defines it and Gnumeric 1.12 computes (1, 1, 1900); LibreOffice stores
+    # 31, 12 and 1899 from its own null date.
     '=DAY(1)': 'serial 1 is 31 December 1899 to LibreOffice, 1 January 1900 here',
     '=MONTH(1)': 'as DAY(1)',
     '=YEAR(1)': 'as DAY(1)',
+    # Gnumeric 1.12 computes #NUM! too; LibreOffice's Err:523 is stored as #N/A.
     '=IRR(A1:A2)': 'cash flows of one sign: #NUM! here, #N/A in LibreOffice',
 }
 # Money functions whose iterations end a few bits from LibreOffice's.
