@@ -8,6 +8,9 @@
 #include "engines/spreadsheet/workbook/IWorkbookStrings.h"
 #include "engines/spreadsheet/workbook/TB_StringTable.h"
 #include "engines/spreadsheet/xls/XlsSheetData.h"
+#include "formats/excel/XlFormula.h"
+#include "formats/excel/XlRecord.h"
+#include "formats/excel/XlRef.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
@@ -3397,6 +3400,85 @@ size_t KeptFormulaCount(const ISpreadSheet& sheet)
 {
     const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
     return record ? record->formulas.size() : 0;
+}
+
+size_t KeptArraysForXls(ISpreadSheet& sheet)
+{
+    const SheetOpaqueFilterData* record = dynamic_cast<const SheetOpaqueFilterData*>(sheet.GetOpaqueFilterData(0));
+    if (!record || record->formulas.empty())
+        return 0;
+    std::unique_ptr<ORX::XlsFilter::XlsSheetData> data(new ORX::XlsFilter::XlsSheetData);
+    struct Block
+    {
+        TCellRef first, last;
+        std::vector<unsigned char> tokens;
+        unsigned cce;
+    };
+    std::vector<Block> blocks;
+    FileFormulaSyntax syntax;
+    FormulaShapes shapes;
+    for (const auto& kept : record->formulas)
+    {
+        const XmlNode& f = kept.second.f;
+        const zvstring* type = FindAttribute(f, u"t");
+        const zvstring* ref = FindAttribute(f, u"ref");
+        if (!kept.second.block || !type || *type != zvstring(L"array") || !ref || f.Text().empty())
+            continue;
+        const size_t colon = ref->find(':');
+        const TCellRef first = CellRefFromText(ref->substr(0, colon));
+        const TCellRef last = colon == zvstring::npos ? first : CellRefFromText(ref->substr(colon + 1));
+        const int row = kept.first >> 8, column = kept.first & 0xFF;
+        if (first.row != row || first.col != column || last.row < first.row || last.col < first.col ||
+            last.row > ORX::TB_Engine::kMaxRow || last.col > ORX::TB_Engine::kMaxCol)
+            continue;
+        Formula formula;
+        try
+        {
+            shapes.Parse(f.Text(), sheet, formula);
+        }
+        catch (const CsException&)
+        {
+            continue;
+        }
+        const unsigned total = formula.TotalByteStreamLen();
+        if (total == 0 || formula.TokenByteLen() > 0x7FFF)
+            continue;
+        Block block{first, last, std::vector<unsigned char>(total), formula.TokenByteLen()};
+        formula.CopyFormulaBytes(block.tokens.data(), total);
+        blocks.push_back(std::move(block));
+    }
+    if (blocks.empty())
+        return 0;
+    for (Block& block : blocks)
+    {
+        XlHeader header(0x0221, 0, 0);
+        XlArray* array = new XlArray(header);
+        data->keep(block.first.row, block.first.col, array);
+        unsigned char* bytes = new unsigned char[block.tokens.size()];
+        std::copy(block.tokens.begin(), block.tokens.end(), bytes);
+        array->setFormula(bytes, block.tokens.size());
+        array->cce = static_cast<int16_t>(block.cce);
+        XlRef* range = new XlRef(true);
+        range->firstRow = static_cast<int16_t>(block.first.row);
+        range->lastRow = static_cast<int16_t>(block.last.row);
+        range->firstColumn = static_cast<int16_t>(block.first.col);
+        range->lastColumn = static_cast<int16_t>(block.last.col);
+        array->setCellRange(range);
+        // Each cell of the block refers to the anchor by a tExp.
+        const std::vector<unsigned char> exp = {
+            0x01, static_cast<unsigned char>(block.first.row & 0xFF), static_cast<unsigned char>(block.first.row >> 8),
+            static_cast<unsigned char>(block.first.col & 0xFF), static_cast<unsigned char>(block.first.col >> 8)};
+        for (int r = block.first.row; r <= block.last.row; ++r)
+            for (int c = block.first.col; c <= block.last.col; ++c)
+            {
+                TCell cell(r, c);
+                sheet.GetCellCopy(cell);
+                cell.formulaIndex = sheet.Workbook().FormulaTable().AddL(Formula(exp, std::vector<unsigned char>()));
+                sheet.SetCellL(cell);
+            }
+    }
+    sheet.SetOpaqueFilterData(data.release());
+    return blocks.size();
 }
 
 bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& text)

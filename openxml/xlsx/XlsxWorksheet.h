@@ -85,6 +85,11 @@ bool KeepsFormulaText(const ORX::TB_Engine::ISpreadSheet& sheet);
 // formulas the engine does not compile): a save into another format holds
 // their values only.
 size_t KeptFormulaCount(const ORX::TB_Engine::ISpreadSheet& sheet);
+// Before a save as .xls: every array formula the sheet keeps as text whose
+// text the engine compiles takes the form the .xls filter keeps (a tExp in
+// each cell of its block, the ARRAY record held for its anchor), in place
+// of the package's record of the sheet. Returns how many were made so.
+size_t KeptArraysForXls(ORX::TB_Engine::ISpreadSheet& sheet);
 
 // Formula text in files is always in the en_US form ("." decimals, ","
 // separators): while one of these lives, the engine's number text uses it.

@@ -66,13 +66,18 @@ void SavePackageAsXls(FILE*& file, const ORX::zvstring& password, FILE* out, boo
     if (file != given)
         result.warnings.push_back(ORX::zvstring(L"saved without password protection"));
     CollectWarnings progress(result.warnings);
-    ORX::XlsFilter::TblFilter filter;
-    filter.WriteFile(out, *workbook, progress);
-    // What the package kept as formula text has no engine formula to write:
-    // the .xls holds those cells' values, and says so.
+    // The package's array formulas become the .xls's; what else it kept as
+    // formula text has no engine formula to write: the .xls holds those
+    // cells' values, and says so.
     size_t kept = 0;
     for (int s = 0; s < workbook->SheetCount(); ++s)
-        kept += ORX::XlsXFilter::KeptFormulaCount(*workbook->Sheet(s));
+    {
+        ORX::TB_Engine::ISpreadSheet& sheet = *workbook->Sheet(s);
+        const size_t all = ORX::XlsXFilter::KeptFormulaCount(sheet);
+        kept += all - ORX::XlsXFilter::KeptArraysForXls(sheet);
+    }
+    ORX::XlsFilter::TblFilter filter;
+    filter.WriteFile(out, *workbook, progress);
     if (kept)
         result.warnings.push_back(
             ORX::FromUtf8(std::to_string(kept) + " formulas kept as text written as their values only"));

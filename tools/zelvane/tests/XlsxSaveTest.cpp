@@ -121,12 +121,35 @@ TEST(XlsxSaveVerb, ArrayFormulasComeBackAsRead)
             EXPECT_NE(std::string::npos, zvtest::readFile(sheet).find(f)) << source << ": " << f;
         argv.insert(argv.end(), {in, out});
     }
-    // An .xlsx's array formulas saved as .xls keep their values only, and
-    // the save says so.
-    const HostResult asXls = runHost({"xls-save", kXlsxData + "arrays-lo.xlsx", dir + "/arrays.xls"});
+    // An .xlsx's array formulas saved as .xls become ARRAY records with
+    // their members' tExp and list as before; the one the engine cannot
+    // compile (TRANSPOSE) keeps its values only, and the save says so.
+    const std::string asXlsOut = dir + "/arrays.xls";
+    const HostResult asXls = runHost({"xls-save", kXlsxData + "arrays-lo.xlsx", asXlsOut});
     ASSERT_EQ(0, asXls.status) << asXls.err;
-    EXPECT_NE(std::string::npos, asXls.err.find("zelvane: 6 formulas kept as text written as their values only\n"))
+    EXPECT_NE(std::string::npos, asXls.err.find("zelvane: 1 formulas kept as text written as their values only\n"))
         << asXls.err;
+    {
+        const HostResult source = runHost({"xlsx-open", kXlsxData + "arrays-lo.xlsx"});
+        const HostResult saved = runHost({"xls-open", asXlsOut});
+        ASSERT_EQ(0, saved.status) << saved.err;
+        const std::vector<std::string> a = ListingLines(source.out), b = ListingLines(saved.out);
+        ASSERT_EQ(a.size(), b.size()) << saved.out;
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            if (a[i].find("TRANSPOSE") != std::string::npos)
+                EXPECT_EQ(a[i].substr(0, a[i].rfind('\t') + 1), b[i]);
+            else
+                EXPECT_EQ(a[i], b[i]);
+        }
+        const HostResult records = runHost({"xls-records", asXlsOut});
+        ASSERT_EQ(0, records.status) << records.err;
+        int arrays = 0;
+        for (size_t at = records.out.find("\t0x0221\t"); at != std::string::npos;
+             at = records.out.find("\t0x0221\t", at + 1))
+            ++arrays;
+        EXPECT_EQ(5, arrays) << records.out;
+    }
 
     // A data table of an .xls (and its array formula beside it) comes back
     // as one: the anchor's f element names its kind, range and input cell.
