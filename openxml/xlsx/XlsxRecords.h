@@ -212,7 +212,8 @@ public:
         int32_t anchor;
         int lastRow, lastColumn;
     };
-    std::vector<ArrayRange> arrays;
+    std::vector<ArrayRange> arrays; // by anchor key
+    int tallestArray = 0;           // the most rows of one of them, less one
     // Attributes of a cell the engine has no field for, and a value text it
     // could not take (a number that is not one, an unknown error text).
     enum : uint32_t

@@ -930,7 +930,15 @@ private:
         if (first.row != m_cell.Row() || first.col != m_cell.Col() || last.row < first.row || last.col < first.col ||
             last.row > ORX::TB_Engine::kMaxRow || last.col > ORX::TB_Engine::kMaxCol || last == first)
             return;
-        m_load.record.arrays.push_back(SheetOpaqueFilterData::ArrayRange{m_cell.key, last.row, last.col});
+        // Anchors come in reading order; a file's rows out of order are put
+        // in their place.
+        std::vector<SheetOpaqueFilterData::ArrayRange>& arrays = m_load.record.arrays;
+        const SheetOpaqueFilterData::ArrayRange range{m_cell.key, last.row, last.col};
+        arrays.insert(std::upper_bound(arrays.begin(), arrays.end(), range,
+                                       [](const SheetOpaqueFilterData::ArrayRange& a,
+                                          const SheetOpaqueFilterData::ArrayRange& b) { return a.anchor < b.anchor; }),
+                      range);
+        m_load.record.tallestArray = std::max(m_load.record.tallestArray, last.row - first.row);
     }
 
     static bool TrueWord(const zvstring& text)
@@ -3489,13 +3497,18 @@ bool KeptFormulaText(const ISpreadSheet& sheet, int row, int column, zvstring& t
     auto found = record->formulas.find(TCell::MakeKey(row, column));
     if (found == record->formulas.end())
     {
-        // A cell of an array formula or data table shows its block's formula.
-        for (const SheetOpaqueFilterData::ArrayRange& a : record->arrays)
+        // A cell of an array formula or data table shows its block's
+        // formula: the blocks anchored up to the tallest one's height above.
+        const std::vector<SheetOpaqueFilterData::ArrayRange>& arrays = record->arrays;
+        const int32_t from = TCell::MakeKey(std::max(0, row - record->tallestArray), 0);
+        auto a = std::lower_bound(arrays.begin(), arrays.end(), from,
+                                  [](const SheetOpaqueFilterData::ArrayRange& r, int32_t key) { return r.anchor < key; });
+        for (; a != arrays.end() && (a->anchor >> 8) <= row; ++a)
         {
-            const int top = a.anchor >> 8, left = a.anchor & 0xFF;
-            if (row >= top && row <= a.lastRow && column >= left && column <= a.lastColumn)
+            const int left = a->anchor & 0xFF;
+            if (row <= a->lastRow && column >= left && column <= a->lastColumn)
             {
-                found = record->formulas.find(a.anchor);
+                found = record->formulas.find(a->anchor);
                 break;
             }
         }

@@ -254,6 +254,29 @@ TEST(XlsxWorksheetRead, Formulas)
     EXPECT_EQ("", b.formula("G2"));
     EXPECT_FALSE(KeptFormulaText(b.sheet(), 1, 6, text));
 
+    // Every cell of an array block or data table shows its formula: a tall
+    // block, blocks side by side, a block anchored on a row the file gives
+    // after a later one; cells beside and below the blocks show none.
+    SheetBook blocks;
+    blocks.read("<sheetData><row r=\"5\"><c r=\"B5\"><f t=\"array\" ref=\"B5:C6\">A1:B2</f><v>1</v></c></row>"
+                "<row r=\"1\"><c r=\"A1\"><f t=\"array\" ref=\"A1:A40\">X1:X40</f><v>1</v></c>"
+                "<c r=\"B1\"><f t=\"dataTable\" ref=\"B1:B3\" dt2D=\"0\" dtr=\"0\" r1=\"Z1\"/><v>2</v></c>"
+                "<c r=\"C1\"><f t=\"array\" ref=\"C1\">7</f><v>7</v></c></row></sheetData>");
+    const struct
+    {
+        int row, column;
+        const char* text; // null: none
+    } shown[] = {{0, 0, "{=X1:X40}"},  {39, 0, "{=X1:X40}"}, {40, 0, nullptr},       {2, 1, "{=TABLE(,Z1)}"},
+                 {3, 1, nullptr},      {4, 1, "{=A1:B2}"},   {5, 2, "{=A1:B2}"},      {6, 2, nullptr},
+                 {0, 2, "{=7}"},       {1, 2, nullptr},      {4, 3, nullptr}};
+    for (const auto& c : shown)
+    {
+        zvstring t;
+        EXPECT_EQ(c.text != nullptr, KeptFormulaText(blocks.sheet(), c.row, c.column, t)) << c.row << "," << c.column;
+        if (c.text)
+            EXPECT_EQ(Z(c.text), t) << c.row << "," << c.column;
+    }
+
     // "si" numbers are local to a worksheet.
     SheetBook other;
     other.read("<sheetData><row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row></sheetData>");
