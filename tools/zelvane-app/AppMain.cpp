@@ -13,6 +13,7 @@
 #include "apps/shell/viewers/WebBasedPreviewController.h"
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
+#include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/foundation/Utf.h"
@@ -72,6 +73,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
         rOza_PrezmoViewController::defineViewerClass();
+        rOza_ScribentViewController::defineViewerClass();
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
     });

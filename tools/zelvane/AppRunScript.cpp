@@ -42,10 +42,12 @@
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/shell/viewers/WebBasedPreviewController.h"
 #include "tools/zelvane/AppRunSheet.h"
+#include "tools/zelvane/AppRunWordProcessor.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "tools/zelvane/AppRunPresentation.h"
+#include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "tools/zelvane/AppRunScreens.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -113,6 +115,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
     std::unique_ptr<AppRunPresentation> prez;
+    std::unique_ptr<AppRunWordProcessor> wp;
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
     std::unique_ptr<AppRunAccounts> accounts;
@@ -175,6 +178,7 @@ struct AppRunScript::Impl : ScriptLine
         {
             AppRunSheet::settle();
             AppRunPresentation::settle();
+            AppRunWordProcessor::settle();
         }
         if (crashRequested)
         {
@@ -579,6 +583,7 @@ struct AppRunScript::Impl : ScriptLine
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !prez->command(cmd, *this, running()) &&
+                 !wp->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
                  !accounts->command(cmd, *this, running()) && !previews->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
@@ -621,6 +626,9 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
                      {kZVMSPowerpointPresentationType, kZVMSPowerpointPresentationType1,
                       kZVMSPowerpoint2007PresentationType, kZVMSPowerpoint2007SlideshowType})
                     registry.registerViewerClass(cls, type);
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("ScribentViewController"))
+                for (const char* type : {kZVMSWordDocType, kZVMSWord2007DocType, kZVPlainTextType})
+                    registry.registerViewerClass(cls, type);
         });
     // The spreadsheet types open in the spreadsheet screen, unless the run
     // keeps the shell's stand-in viewer for every editor.
@@ -632,6 +640,8 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
             TabulorViewController::defineViewerClass();
             rOza_PrezmoViewController::defineViewerClass();
             PrezmoViewController::defineViewerClass();
+            rOza_ScribentViewController::defineViewerClass();
+            ScribentViewController::defineViewerClass();
             ImageViewerController::defineViewerClass();
             WebBasedPreviewController::defineViewerClass();
         });
@@ -647,6 +657,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->prez = std::make_unique<AppRunPresentation>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
+    m_impl->wp = std::make_unique<AppRunWordProcessor>([impl](const std::string& line) { impl->say(line); });
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });

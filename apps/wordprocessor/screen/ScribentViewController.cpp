@@ -1,0 +1,225 @@
+// The word-processor screen's views (the tablet's layout: navigation bar
+// over the rich-text view), the edit the view hands over, and what the
+// screen's files share: the script's listener, the count of running work,
+// the parameters and the alerts.
+#include "apps/wordprocessor/screen/ScribentViewController.h"
+
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/screen/ScribentScreenInternal.h"
+#include "foundation/engine/Utf8.h"
+#include "platform/controls/PfBars.h"
+#include "platform/foundation/Utf.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfKeyboard.h"
+
+using ORX::SC_App::ScribentController;
+using ORX::SC_App::ScribentWorkLock;
+
+namespace scribent_screen {
+
+std::atomic<int> g_pendingWork{0};
+
+std::function<void(const std::string&)>& listener()
+{
+    static std::function<void(const std::string&)> l;
+    return l;
+}
+
+std::string utf8(const std::u16string& s)
+{
+    return ORX::ToUtf8(reinterpret_cast<const unsigned short*>(s.data()), s.size());
+}
+
+std::shared_ptr<void> countWork()
+{
+    ++g_pendingWork;
+    return std::shared_ptr<void>(nullptr, [](void*) { --g_pendingWork; });
+}
+
+} // namespace scribent_screen
+
+using namespace scribent_screen;
+
+void ScribentViewController::defineViewerClass()
+{
+    ViewerClassRegistry::defineClass("ScribentViewController", [] {
+        pf::Ref<ScribentViewController> screen = pf::make<ScribentViewController>();
+        screen->initScreen();
+        return screen;
+    });
+}
+
+int ScribentViewController::pendingWork()
+{
+    return g_pendingWork;
+}
+
+void ScribentViewController::settle()
+{
+    pf::RunLoop& loop = pf::RunLoop::main();
+    loop.runUntilIdle();
+    while (g_pendingWork > 0)
+    {
+        if (!loop.runOnce(0))
+            pf::Thread::sleepFor(0.001);
+        loop.runUntilIdle();
+    }
+}
+
+void ScribentViewController::setEditListener(std::function<void(const std::string&)> l)
+{
+    listener() = std::move(l);
+}
+
+void ScribentViewController::tellEdit(const std::string& line)
+{
+    if (listener())
+        listener()(line);
+}
+
+std::string ScribentViewController::parameterPath(const char16_t* key) const
+{
+    return zvplatform::utf::Utf16ToUtf8(parameterText(key));
+}
+
+std::u16string ScribentViewController::parameterText(const char16_t* key) const
+{
+    const pf::Value& p = viewerParametersDict();
+    if (p.kind() != pf::Value::Kind::Dictionary)
+        return std::u16string();
+    const pf::Value& v = p[key];
+    return v.kind() == pf::Value::Kind::String ? v.string() : std::u16string();
+}
+
+bool ScribentViewController::parameterBool(const char16_t* key, bool absent) const
+{
+    const pf::Value& p = viewerParametersDict();
+    if (p.kind() != pf::Value::Kind::Dictionary)
+        return absent;
+    const pf::Value& v = p[key];
+    if (v.kind() == pf::Value::Kind::Bool)
+        return v.toBool();
+    if (v.kind() == pf::Value::Kind::Integer)
+        return v.toInt() != 0;
+    return absent;
+}
+
+// -- Views ------------------------------------------------------------------------------------
+
+void ScribentViewController::loadView()
+{
+    // The tablet's application area below the status bar.
+    pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 768, 1004});
+    view->setAutoresizesSubviews(true);
+    setView(view);
+}
+
+// The navigation bar's back button asks the screen.
+class ScribentViewController::NavigationBarHost : public pf::NavigationBarDelegate
+{
+public:
+    explicit NavigationBarHost(ScribentViewController& screen) : m_screen(screen) {}
+    bool navigationBarShouldPopItem(pf::NavigationBar&, pf::NavigationItem&) override
+    {
+        return m_screen.navigationBarShouldPopItem();
+    }
+
+private:
+    ScribentViewController& m_screen;
+};
+
+void ScribentViewController::buildViews()
+{
+    const pg::Rect b = view().bounds();
+    const double bar = pf::NavigationBar::kHeight;
+    // The screen's own navigation bar, titled with the document's name.
+    m_navigationBar = pf::make<pf::NavigationBar>();
+    m_navigationBar->setFrame(pg::Rect{0, 0, b.w, bar});
+    m_navigationBar->setAutoresizingMask(pf::FlexibleWidth);
+    pf::Ref<pf::NavigationItem> back = pf::make<pf::NavigationItem>(ScribentLocalizedString(u"Documents"));
+    pf::Ref<pf::NavigationItem> item = pf::make<pf::NavigationItem>(parameterText(u"DocumentViewerOriginalFilenameKey"));
+    m_navigationBar->setItems({back, item});
+    m_navigationBarHost = std::make_shared<NavigationBarHost>(*this);
+    m_navigationBar->setDelegate(pf::Weak<pf::NavigationBarDelegate>(m_navigationBarHost));
+    view().addSubview(m_navigationBar);
+    // The text below it.
+    m_textView = pf::View::create<ORX::SC_App::RichTextView>(pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar)});
+    m_textView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+    m_textView->doInit();
+    m_textView->setViewController(this);
+    view().addSubview(m_textView);
+}
+
+void ScribentViewController::viewDidAppear(bool animated)
+{
+    ZVViewController::viewDidAppear(animated);
+    if (m_textView && m_loaded)
+        m_textView->becomeFirstResponder();
+}
+
+bool ScribentViewController::isKeyboardShown()
+{
+    return pf::Keyboard::shared().isVisible();
+}
+
+// -- The view's edit --------------------------------------------------------------------------
+
+void ScribentViewController::changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text)
+{
+    // The view calls with the lock tried and held on the main thread.
+    if (!m_loaded || !m_textView || !m_textView->isBound())
+        return;
+    ScribentWorkLock held(m_workThreadLock);
+    if (location != ORX::SC_App::EditRequest::kNotFound)
+    {
+        m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(location, location + length));
+        m_textView->updateUIState();
+    }
+    if (text.empty())
+        m_controller->Backspace();
+    else if (text == u"\n")
+        m_controller->InsertParagraph();
+    else
+        m_controller->ReplaceOrInsertText(text, m_textView->GetSelectionForReplacement());
+    m_textView->updateCursor();
+    m_textView->setNeedsDisplayToCursor();
+}
+
+// -- Alerts -----------------------------------------------------------------------------------
+
+class ScribentViewController::AlertDelegate : public pf::AlertViewDelegate
+{
+public:
+    explicit AlertDelegate(pf::Weak<ScribentViewController> screen) : m_screen(std::move(screen)) {}
+    void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index) override
+    {
+        if (pf::Ref<ScribentViewController> screen = m_screen.lock())
+            screen->alertViewClickedButtonAtIndex(alert, index);
+    }
+
+private:
+    pf::Weak<ScribentViewController> m_screen;
+};
+
+pf::Ref<pf::AlertView> ScribentViewController::screenAlert(const std::u16string& title, const std::u16string& message,
+                                                           const std::u16string& button, bool withDelegate)
+{
+    if (withDelegate && !m_alertDelegate)
+        m_alertDelegate = pf::make<AlertDelegate>(std::static_pointer_cast<ScribentViewController>(shared_from_this()));
+    pf::Weak<pf::AlertViewDelegate> delegate;
+    if (withDelegate)
+        delegate = m_alertDelegate;
+    auto alert = pf::make<ZVAlertView>(title, message, delegate, button, std::vector<std::u16string>());
+    tellEdit("alert \"" + utf8(title) + "\" \"" + utf8(message) + "\"");
+    return alert;
+}
+
+void ScribentViewController::showAlert(const std::u16string& title, const std::u16string& message)
+{
+    pf::Ref<pf::AlertView> alert = screenAlert(title, message, ScribentLocalizedString(u"OK"), false);
+    static_cast<ZVAlertView&>(*alert).show();
+}

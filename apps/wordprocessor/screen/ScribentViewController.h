@@ -1,0 +1,208 @@
+#pragma once
+// The word processor's document screen: the viewer the shell hands a
+// word-processing document to. It owns the controller, the document's
+// recursive work-thread lock and the rich-text view; it loads the file on a
+// load thread with the shell's progress dialog, binds the loaded document
+// on the main thread, saves, autosaves and exports on the save thread (every
+// write through ScribentDocument::SaveFile, made beside the target and
+// renamed).
+//
+// Its implementation is split by topic: ScribentViewControllerLoad.cpp
+// (creation, load, back button, tear-down),
+// ScribentViewControllerSave.cpp (save, autosave, export, leaving).
+// ScribentViewController.cpp holds the views and what the files share.
+//
+// This class lays the tablet screen out; the phone screen
+// rOza_ScribentViewController is its subclass.
+#include "apps/kit/document/ZVViewController.h"
+#include "apps/shell/neighbours/Placeholders.h"
+#include "apps/wordprocessor/core/Controller/ScribentWordView.h"
+#include "apps/wordprocessor/view/RichTextView.h"
+#include "platform/runtime/PfThread.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pf {
+class AlertView;
+class AlertViewDelegate;
+class NavigationBar;
+class Timer;
+} // namespace pf
+
+namespace ORX {
+namespace SC_App {
+class ScribentController;
+class ScribentDocument;
+} // namespace SC_App
+} // namespace ORX
+
+class ProgressDialogProtocol;
+
+class ScribentViewController : public ZVViewController,
+                               public ZVDocumentViewerOptionalOperations,
+                               public ORX::SC_App::RichTextViewController,
+                               public ORX::SC_App::ScribentControllerContainer
+{
+public:
+    // Save results: also the code of the "SCApplication" error.
+    enum SaveStatus
+    {
+        kSaved = 0,
+        kSaveFailed = 1,
+        kSaveCancelled = 2,
+    };
+    static constexpr double kAutoSaveInterval = 300;
+    static constexpr double kAutoSaveRetryInterval = 3;
+    // A new plain-text document's font: Courier at 10 points.
+    static constexpr uint32_t kPlainTextFontTwips = 200;
+
+    ScribentViewController();
+    ~ScribentViewController() override;
+    const char* className() const override { return "ScribentViewController"; }
+    // What creation does once the object is whole (the factories call it):
+    // the autosave timer.
+    void initScreen();
+
+    // Defines "ScribentViewController" in the shell's viewer table.
+    static void defineViewerClass();
+    // How many loads, saves and exports of all screens still
+    // run; settle runs the main loop until none does.
+    static int pendingWork();
+    static void settle();
+    // Lines that tell a script what the screen did (save, export, alert,
+    // overlay, command).
+    static void setEditListener(std::function<void(const std::string&)> listener);
+    static void tellEdit(const std::string& line);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void didReceiveMemoryWarning() override;
+    bool canBecomeFirstResponder() const override { return true; }
+
+    // -- The viewer protocol ------------------------------------------------
+    int viewerType() const override { return 1; }
+    int viewerApp() const override { return 1; }
+    bool isDirty() const override;
+    bool isReadOnly() const override;
+    bool hasAutoSaveFile() const override { return m_hasAutoSaveFile; }
+    void autoSaveIfNeeded(bool force) override;
+    void enableAutoSave() override;
+    void disableAutoSave() override;
+    void teardownViewer() override;
+    void saveStateOnAppWillTerminate() override;
+    void loadDocument(ZVDocument* document) override;
+    bool resetDirty() override;
+    bool cancelFileProcessingOperation() override;
+
+    // -- Load ---------------------------------------------------------------
+    void progressDialogWantsCancel();
+    // The back button: asks the shell to close the screen; answers false
+    // (the shell pops the screen).
+    virtual bool navigationBarShouldPopItem();
+
+    // -- Save, autosave, export ---------------------------------------------
+    // Saves to the path on the save thread (inThread) or the calling one.
+    void saveDocumentInThread(const std::string& path, bool inThread);
+    // Answers the status (0, 1, 2); run on the saving thread.
+    int saveFileToPath(const std::string& path);
+    void safeSaveFile();
+    void exportDocumentToPathWithUti(const std::string& path, const std::string& uti);
+    // Writes the document in the type (doc, docx, txt) to the path; the
+    // status (0 written, 1 failed or another type).
+    int exportFileToPathUType(const std::string& path, const std::string& uti);
+    void startAutoSaveTimer(double seconds);
+    void stopAutoSaveTimer();
+    // fromTimer: the timer fired; else the shell's autoSaveIfNeeded.
+    void autoSaveTimerFired(bool fromTimer);
+    const pf::Ref<pf::Timer>& autoSaveTimer() const { return m_autoSaveTimer; }
+    bool isInSavingState() const { return m_isInSavingState; }
+    bool isInExportingState() const { return m_isInExportingState; }
+
+    // -- The work-thread lock ---------------------------------------------
+    pf::RecursiveLock& workThreadLock() override { return m_workThreadLock; }
+    bool bgOperationIsRunning() const { return m_bgOperationIsRunning; }
+
+    // -- The view's calls ---------------------------------------------------
+    ORX::SC_App::ScribentController* controller() override { return m_controller.get(); }
+    void changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text) override;
+    bool isKeyboardShown() override;
+
+    // -- The controller's calls ---------------------------------------------
+    ORX::SC_App::ScribentWordView* wordView() override { return m_textView.get(); }
+    void registerUndoOperation() override {}
+    void resetUndoOperationStack() override {}
+
+    ORX::SC_App::ScribentDocument* document() const { return m_document; }
+    ORX::SC_App::RichTextView* textView() const { return m_textView.get(); }
+    bool documentLoaded() const { return m_loaded; }
+    bool fileHasChanged() const { return m_fileHasChanged; }
+    pf::AlertView* openFileAlertView() const { return m_openFileAlertView.get(); }
+    pf::AlertView* saveFileAlertView() const { return m_saveFileAlertView.get(); }
+
+protected:
+    // The views of the screen: the tablet's here, the phone's in its class.
+    virtual void buildViews();
+    pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
+                                       const std::u16string& button, bool withDelegate);
+    void showAlert(const std::u16string& title, const std::u16string& message);
+    std::string parameterPath(const char16_t* key) const;
+    std::u16string parameterText(const char16_t* key) const;
+    bool parameterBool(const char16_t* key, bool absent) const;
+    // Binds the document to the controller and the view (main thread).
+    void bindDocument(ORX::SC_App::ScribentDocument* document);
+
+    pf::RecursiveLock m_workThreadLock;
+    std::unique_ptr<ORX::SC_App::ScribentController> m_controller;
+    // The empty document shown until a file is loaded (and for a new
+    // document); a loaded document is owned by the base.
+    std::unique_ptr<ORX::SC_App::ScribentDocument> m_emptyDocument;
+    ORX::SC_App::ScribentDocument* m_document = nullptr;
+    pf::Ref<ORX::SC_App::RichTextView> m_textView;
+    pf::Ref<pf::NavigationBar> m_navigationBar;
+    bool m_loaded = false;
+    bool m_fileHasChanged = false;
+
+private:
+    class AlertDelegate;
+    class NavigationBarHost;
+    friend class AlertDelegate;
+
+    // Load (ScribentViewControllerLoad.cpp).
+    void openFileThreadBody(ORX::SC_App::ScribentDocument* document, ProgressDialogProtocol* dialog, pf::Thread& thread);
+    void openFileFinishedWith(ORX::SC_App::ScribentDocument* document, int failure);
+    void showOpenFailure(const std::u16string& message);
+    void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
+    void showProgressDialog(const std::u16string& status);
+    void dismissProgressDialog();
+    ProgressDialogProtocol* progressDialogObject() const;
+
+    // Save (ScribentViewControllerSave.cpp).
+    void saveFileFinished(int code);
+    void saveOperationFinished();
+    // The answer to "Confirmation" after a failed save the shell asked for.
+    void restoreAlertAnswered(bool yes);
+
+    pf::Ref<pf::Thread> m_workThread;
+    pf::Ref<pf::Thread> m_exportThread;
+    pf::Ref<pf::Timer> m_autoSaveTimer;
+    pf::Ref<pf::AlertView> m_openFileAlertView;
+    pf::Ref<pf::AlertView> m_saveFileAlertView;
+    pf::Ref<pf::AlertView> m_restoreAlertView;
+    pf::Ref<pf::AlertViewDelegate> m_alertDelegate;
+    std::shared_ptr<NavigationBarHost> m_navigationBarHost;
+    std::string m_saveDocumentType;
+    std::string m_exportDocumentUTI;
+    bool m_hasAutoSaveFile = true;
+    bool m_autoSaveTimerWasFired = false;
+    bool m_bgOperationIsRunning = false;
+    bool m_fileIsTooBig = false;
+    bool m_canDisableIdleTimer = false;
+    bool m_saveWasStartedByApplication = false;
+    bool m_screenInitialised = false;
+    std::atomic<bool> m_isInSavingState{false};
+    std::atomic<bool> m_isInExportingState{false};
+};

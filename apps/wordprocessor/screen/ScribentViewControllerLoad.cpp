@@ -1,0 +1,373 @@
+// The word-processor screen's life: creation with an empty document, the
+// view's set-up (the save path preferred when a file is there), the
+// password step, the load on the load thread with the shell's progress
+// dialog and its cancel, the binding on the main thread, the alerts of a
+// failed load, the back button and the tear-down.
+#include "apps/wordprocessor/screen/ScribentViewController.h"
+
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/app/ShellLog.h"
+#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/shell/screens/ScreensText.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ProgressObject.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/screen/ScribentScreenInternal.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/CsException.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/runtime/PfThread.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfApplication.h"
+
+#include <sys/stat.h>
+
+using ORX::SC_App::ScribentController;
+using ORX::SC_App::ScribentDocument;
+using ORX::SC_App::ScribentWorkLock;
+using namespace scribent_screen;
+
+namespace {
+
+bool scribentFileExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+// -- Creation ---------------------------------------------------------------------------------
+
+ScribentViewController::ScribentViewController() : m_controller(std::make_unique<ScribentController>())
+{
+    if (!gScribentViewerBundle)
+        ZVLoadScribentViewerBundle();
+    m_controller->SetContainer(this);
+    m_controller->SetWorkThreadLock(&m_workThreadLock);
+    // An empty document until a file is loaded.
+    m_emptyDocument = std::make_unique<ScribentDocument>();
+    m_emptyDocument->CreateEmptyDOM();
+    m_canDisableIdleTimer = !pf::Application::shared().isIdleTimerDisabled();
+}
+
+void ScribentViewController::initScreen()
+{
+    if (m_screenInitialised)
+        return;
+    m_screenInitialised = true;
+    m_autoSaveTimer.reset();
+    m_autoSaveTimerWasFired = false;
+    enableAutoSave();
+    m_fileHasChanged = false;
+    m_isInSavingState = false;
+    m_saveWasStartedByApplication = false;
+}
+
+ScribentViewController::~ScribentViewController()
+{
+    if (m_autoSaveTimer)
+        m_autoSaveTimer->invalidate();
+    {
+        ScribentWorkLock held(m_workThreadLock);
+        if (m_textView)
+        {
+            m_textView->setViewController(nullptr);
+            m_textView->reset();
+        }
+        m_controller->Reset();
+    }
+    m_controller->SetContainer(nullptr);
+}
+
+void ScribentViewController::bindDocument(ScribentDocument* document)
+{
+    ScribentWorkLock held(m_workThreadLock);
+    if (m_textView)
+        m_textView->reset();
+    m_controller->Reset();
+    m_document = document;
+    m_controller->SetDocument(document);
+    if (m_textView)
+    {
+        m_textView->reloadDocument(document);
+        m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(0, 0));
+        m_textView->updateUIState();
+        m_textView->setNeedsDisplay();
+    }
+}
+
+// -- View set-up ------------------------------------------------------------------------------
+
+void ScribentViewController::viewDidLoad()
+{
+    ZVViewController::viewDidLoad();
+    // A screen made without its factory finishes its creation here.
+    initScreen();
+    buildViews();
+    m_fileHasChanged = parameterBool(u"DocumentHasChanged", false);
+    // An earlier autosave at the save path is what the user saw last.
+    std::string path = parameterPath(u"DocumentViewerSaveDocumentPathKey");
+    if (!scribentFileExists(path))
+        path = parameterPath(u"DocumentViewerLocalFilePathKey");
+    if (scribentFileExists(path))
+    {
+        std::unique_ptr<ScribentDocument> document;
+        try
+        {
+            document = std::make_unique<ScribentDocument>(path);
+        }
+        catch (const CsException&)
+        {
+            document.reset();
+        }
+        catch (const std::exception&)
+        {
+            document.reset();
+        }
+        if (!document || !document->fileOpened())
+        {
+            showOpenFailure(ScribentLocalizedString(u"CantOpenFile"));
+            return;
+        }
+        startDocumentPasswordValidation(std::move(document));
+        return;
+    }
+    // A new document: the empty one is shown.
+    bindDocument(m_emptyDocument.get());
+    m_loaded = true;
+    ShellLog::line(std::string("viewer: ") + className() + " new document");
+}
+
+void ScribentViewController::showOpenFailure(const std::u16string& message)
+{
+    m_openFileAlertView = screenAlert(ScribentLocalizedString(u"Error"), message,
+                                      ScribentLocalizedString(u"CantOpenFileDoneDoneButton"), true);
+    ZVAlertView& alert = static_cast<ZVAlertView&>(*m_openFileAlertView);
+    screens::logPanel(alert, alert.title(), alert.message(), false);
+    alert.show();
+}
+
+void ScribentViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int index)
+{
+    if (&alert == m_restoreAlertView.get())
+    {
+        m_restoreAlertView.reset();
+        restoreAlertAnswered(index == alert.firstOtherButtonIndex());
+        return;
+    }
+    if (&alert == m_openFileAlertView.get())
+    {
+        m_openFileAlertView.reset();
+        if (viewerDestroyed())
+            return;
+        if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+            shell->documentViewerWantsClose(*this);
+    }
+    else if (&alert == m_saveFileAlertView.get())
+        m_saveFileAlertView.reset();
+}
+
+// -- The progress dialog ----------------------------------------------------------------------
+
+ProgressDialogProtocol* ScribentViewController::progressDialogObject() const
+{
+    ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
+    pf::Ref<pf::Object> dialog = shell ? shell->progressDialog() : nullptr;
+    // The shell keeps its dialog for as long as it lives.
+    return dynamic_cast<ProgressDialogProtocol*>(dialog.get());
+}
+
+void ScribentViewController::showProgressDialog(const std::u16string& status)
+{
+    if (ProgressDialogProtocol* d = progressDialogObject())
+    {
+        d->setIsIndeterminate(false);
+        d->setPercentComplete(0);
+        d->setStatusMessage(status);
+        d->setCancelDelegate(shared_from_this());
+        d->setCancelSelector([](pf::Object& screen) {
+            static_cast<ScribentViewController&>(screen).progressDialogWantsCancel();
+        });
+        d->show();
+    }
+}
+
+void ScribentViewController::dismissProgressDialog()
+{
+    if (ProgressDialogProtocol* d = progressDialogObject())
+        d->dismiss();
+}
+
+void ScribentViewController::progressDialogWantsCancel()
+{
+    if (m_workThread)
+    {
+        if (ProgressDialogProtocol* d = progressDialogObject())
+        {
+            d->setStatusMessage(ScribentLocalizedString(u"Cancelling..."));
+            d->setIsIndeterminate(true);
+            d->setCancelDelegate(nullptr);
+        }
+        m_workThread->cancel();
+    }
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerWantsCancelSaving(*this);
+}
+
+void ScribentViewController::didReceiveMemoryWarning()
+{
+    ZVViewController::didReceiveMemoryWarning();
+    // Only a running load is given up; a save goes on.
+    if (!m_workThread || m_isInSavingState)
+        return;
+    m_fileIsTooBig = true;
+    progressDialogWantsCancel();
+}
+
+// -- Load -------------------------------------------------------------------------------------
+
+void ScribentViewController::loadDocument(ZVDocument* document)
+{
+    auto* scribent = dynamic_cast<ScribentDocument*>(document);
+    if (!scribent)
+        return;
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerFileProcessingWillStart(*this);
+    if (m_canDisableIdleTimer)
+        pf::Application::shared().setIdleTimerDisabled(true);
+    showProgressDialog(ScribentLocalizedString(u"Loading..."));
+    // The thread keeps the screen alive and lets it go on the main thread.
+    auto keep = std::make_shared<pf::Ref<ScribentViewController>>(
+        std::static_pointer_cast<ScribentViewController>(shared_from_this()));
+    std::shared_ptr<void> work = countWork();
+    ProgressDialogProtocol* dialog = progressDialogObject();
+    m_workThread = pf::Thread::create([keep, scribent, dialog, work](pf::Thread& thread) mutable {
+        pf::Ref<ScribentViewController> self = std::move(*keep);
+        self->openFileThreadBody(scribent, dialog, thread);
+        pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
+    });
+    m_workThread->start();
+}
+
+void ScribentViewController::openFileThreadBody(ScribentDocument* document, ProgressDialogProtocol* dialog,
+                                                pf::Thread& thread)
+{
+    // The load takes no lock: the new document is nobody else's until it is
+    // bound on the main thread. The failure's code (-1: not a CsException);
+    // code 0 is a cancel.
+    int failure = 0;
+    ORX::SC_App::ProgressObject progress(dialog);
+    try
+    {
+        document->LoadFile(progress);
+    }
+    catch (const CsException& e)
+    {
+        failure = e.m_code;
+    }
+    catch (...)
+    {
+        failure = -1;
+    }
+    const bool loaded = failure == 0 && !thread.isCancelled();
+    ORX::SC_App::ScribentPerformOnMainThread([&] { openFileFinishedWith(loaded ? document : nullptr, failure); });
+}
+
+void ScribentViewController::openFileFinishedWith(ScribentDocument* document, int failure)
+{
+    ZVViewController::openFileFinished(document);
+    m_workThread.reset();
+    if (viewerDestroyed())
+    {
+        dismissProgressDialog();
+        return;
+    }
+    if (document)
+    {
+        bindDocument(document);
+        m_emptyDocument.reset();
+        m_loaded = true;
+    }
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerFileProcessingDidFinish(*this);
+    dismissProgressDialog();
+    if (m_canDisableIdleTimer)
+        pf::Application::shared().setIdleTimerDisabled(false);
+    if (!document)
+    {
+        if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+            shell->setDocumentViewerRestoreData(std::nullopt);
+        if (failure != 0)
+        {
+            ShellLog::line("viewer: " + std::string(className()) + " not loaded, " +
+                           (failure > 0 ? "error " + std::to_string(failure) : std::string("failed")));
+            showOpenFailure(ScribentLocalizedString(u"CantOpenFile"));
+        }
+        else if (m_fileIsTooBig)
+            showOpenFailure(ScribentLocalizedString(u"There was a problem opening this file"));
+        else
+        {
+            resetDirty();
+            if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+                shell->documentViewerWantsClose(*this);
+        }
+        return;
+    }
+    ShellLog::line(std::string("viewer: ") + className() + " loaded " +
+                   std::to_string(document->GetDom()->MainTextStory().GetDocText().GetNumChars()) + " characters");
+    if (m_textView && isViewLoaded() && view().window())
+        m_textView->becomeFirstResponder();
+}
+
+// -- Viewer answers ---------------------------------------------------------------------------
+
+bool ScribentViewController::isDirty() const
+{
+    return m_controller->IsDirty() || m_fileHasChanged;
+}
+
+bool ScribentViewController::isReadOnly() const
+{
+    return false;
+}
+
+bool ScribentViewController::resetDirty()
+{
+    m_fileHasChanged = false;
+    ScribentWorkLock held(m_workThreadLock);
+    m_controller->SetDirty(false);
+    return true;
+}
+
+bool ScribentViewController::cancelFileProcessingOperation()
+{
+    if (m_workThread)
+        m_workThread->cancel();
+    if (m_exportThread)
+        m_exportThread->cancel();
+    return true;
+}
+
+// -- Back button and tear-down ----------------------------------------------------------------
+
+bool ScribentViewController::navigationBarShouldPopItem()
+{
+    if (m_textView && m_textView->isFirstResponder())
+        m_textView->resignFirstResponder();
+    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+        shell->documentViewerWantsClose(*this);
+    return false;
+}
+
+void ScribentViewController::teardownViewer()
+{
+    ZVViewController::teardownViewer();
+    if (modalViewController())
+        dismissModalViewController(false);
+    disableAutoSave();
+    cancelFileProcessingOperation();
+    if (m_textView && m_textView->isFirstResponder())
+        m_textView->resignFirstResponder();
+}

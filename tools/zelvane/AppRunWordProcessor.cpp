@@ -1,0 +1,132 @@
+#include "tools/zelvane/AppRunWordProcessor.h"
+
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/screen/ScribentViewController.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "platform/foundation/Utf.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace zelvane {
+
+namespace {
+
+ScribentViewController& wpScreen(ScriptLine& line, bool running)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    if (!nav)
+        line.error("wp needs a running application (launch first)");
+    auto* screen = dynamic_cast<ScribentViewController*>(nav->viewer());
+    if (!screen || !screen->textView())
+        line.error("no word-processing document is open");
+    if (!screen->documentLoaded())
+        line.error("the document has not loaded");
+    return *screen;
+}
+
+} // namespace
+
+AppRunWordProcessor::AppRunWordProcessor(std::function<void(const std::string&)> say) : m_say(std::move(say))
+{
+    ScribentViewController::setEditListener(m_say);
+}
+
+AppRunWordProcessor::~AppRunWordProcessor()
+{
+    ScribentViewController::setEditListener(nullptr);
+}
+
+void AppRunWordProcessor::settle()
+{
+    ScribentViewController::settle();
+    pf::Driver::runUntilIdle();
+}
+
+bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool running)
+{
+    if (cmd != "wp")
+        return false;
+    const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back"});
+    ScribentViewController& screen = wpScreen(line, running);
+    using ORX::SC_App::ScribentWorkLock;
+    if (what == 0 || what == 1)
+    {
+        ScribentWorkLock held(screen.workThreadLock());
+        ORX::SC_App::ScribentController& wp = *screen.controller();
+        ORX::SCEngine::SC_DocumentText& text = screen.document()->GetDom()->MainTextStory().GetDocText();
+        const uint32_t length = text.GetNumChars();
+        if (what == 0)
+        {
+            const ORX::SCEngine::SC_CursorRange s = wp.GetSelectedRange();
+            m_say("wp: dirty " + std::string(screen.isDirty() ? "1" : "0") + ", selection " +
+                  std::to_string(s.First()) + " " + std::to_string(s.Second()) + ", zoom " +
+                  scriptNumber(std::round(screen.textView()->zoom() * 100) / 100) + ", " + std::to_string(length) +
+                  " characters");
+        }
+        else
+        {
+            const std::u16string all =
+                wp.GetTextForRange(ORX::SCEngine::SC_CursorRange(0, length ? length - 1 : 0));
+            size_t start = 0;
+            while (start <= all.size())
+            {
+                size_t end = all.find(u'\n', start);
+                if (end == std::u16string::npos)
+                    end = all.size();
+                m_say("wp: text " + scriptQuoted(all.substr(start, end - start)));
+                start = end + 1;
+            }
+        }
+        return true;
+    }
+    if (what == 2)
+    {
+        m_say("wp: save");
+        screen.safeSaveFile();
+        settle();
+        return true;
+    }
+    if (what == 3)
+    {
+        // The clock to the autosave timer's fire date.
+        pf::Ref<pf::Timer> timer = screen.autoSaveTimer();
+        if (!timer || !timer->isValid())
+        {
+            m_say("wp: no autosave timer");
+            return true;
+        }
+        const double wait = std::max(0.0, timer->fireDate() - pf::Clock::current().now());
+        m_say("wp: autosave after " + scriptNumber(std::round(wait * 1000) / 1000) + " s");
+        pf::Driver::advance(wait);
+        settle();
+        return true;
+    }
+    if (what == 4)
+    {
+        // What the shell's export asks: the document in the type at the
+        // path (inside the application root).
+        const std::string relative = line.next("export path");
+        const std::string uti = line.next("type identifier");
+        if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos)
+            line.error("'" + relative + "': give a path inside the application root");
+        const char* home = std::getenv("ZELVANE_HOME");
+        screen.exportDocumentToPathWithUti(std::string(home ? home : ".") + "/" + relative, uti);
+        settle();
+        return true;
+    }
+    m_say("wp: back");
+    screen.navigationBarShouldPopItem();
+    settle();
+    return true;
+}
+
+} // namespace zelvane
