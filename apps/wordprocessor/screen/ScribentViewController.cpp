@@ -205,14 +205,19 @@ private:
     pf::Weak<ScribentViewController> m_screen;
 };
 
+const pf::Ref<pf::AlertViewDelegate>& ScribentViewController::alertDelegate()
+{
+    if (!m_alertDelegate)
+        m_alertDelegate = pf::make<AlertDelegate>(std::static_pointer_cast<ScribentViewController>(shared_from_this()));
+    return m_alertDelegate;
+}
+
 pf::Ref<pf::AlertView> ScribentViewController::screenAlert(const std::u16string& title, const std::u16string& message,
                                                            const std::u16string& button, bool withDelegate)
 {
-    if (withDelegate && !m_alertDelegate)
-        m_alertDelegate = pf::make<AlertDelegate>(std::static_pointer_cast<ScribentViewController>(shared_from_this()));
     pf::Weak<pf::AlertViewDelegate> delegate;
     if (withDelegate)
-        delegate = m_alertDelegate;
+        delegate = alertDelegate();
     auto alert = pf::make<ZVAlertView>(title, message, delegate, button, std::vector<std::u16string>());
     tellEdit("alert \"" + utf8(title) + "\" \"" + utf8(message) + "\"");
     return alert;

@@ -149,6 +149,8 @@ protected:
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate);
     void showAlert(const std::u16string& title, const std::u16string& message);
+    // The screen's alerts' delegate (made on first use).
+    const pf::Ref<pf::AlertViewDelegate>& alertDelegate();
     std::string parameterPath(const char16_t* key) const;
     std::u16string parameterText(const char16_t* key) const;
     bool parameterBool(const char16_t* key, bool absent) const;

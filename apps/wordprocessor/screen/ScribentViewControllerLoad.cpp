@@ -69,15 +69,15 @@ ScribentViewController::~ScribentViewController()
 {
     if (m_autoSaveTimer)
         m_autoSaveTimer->invalidate();
+    // No thread works on the document any more (the threads keep the
+    // screen alive), and the end of the process may come after this
+    // thread's lock records went: the binding is undone without the lock.
+    if (m_textView)
     {
-        ScribentWorkLock held(m_workThreadLock);
-        if (m_textView)
-        {
-            m_textView->setViewController(nullptr);
-            m_textView->reset();
-        }
-        m_controller->Reset();
+        m_textView->setViewController(nullptr);
+        m_textView->reset();
     }
+    m_controller->Reset();
     m_controller->SetContainer(nullptr);
 }
 

@@ -188,11 +188,9 @@ void ScribentViewController::saveFileFinished(int code)
             // The shell asked: offer to keep the last saved copy.
             const char16_t* key =
                 scribentSaveTargetExists(savePath) ? u"RestoreFileConfirmation" : u"CantRestoreFileConfirmation";
-            if (!m_alertDelegate)
-                screenAlert(std::u16string(), std::u16string(), std::u16string(), true);
             const std::u16string title = ScribentLocalizedString(u"Confirmation");
             const std::u16string message = ScribentLocalizedString(key);
-            m_restoreAlertView = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(m_alertDelegate),
+            m_restoreAlertView = pf::make<ZVAlertView>(title, message, pf::Weak<pf::AlertViewDelegate>(alertDelegate()),
                                                        ScribentLocalizedString(u"NO"),
                                                        std::vector<std::u16string>{ScribentLocalizedString(u"YES")});
             tellEdit("alert \"" + utf8(title) + "\" \"" + utf8(message) + "\"");
@@ -217,8 +215,10 @@ void ScribentViewController::restoreAlertAnswered(bool yes)
         return;
     if (!yes)
     {
-        // The screen and its edits stay.
+        // The screen and its edits stay: the shell does not close it once
+        // its save has ended.
         shell->documentViewerWantsCancelSaving(*this);
+        shell->documentViewerSaveDidFinish(*this);
         return;
     }
     const std::string savePath = parameterPath(u"DocumentViewerSaveDocumentPathKey");

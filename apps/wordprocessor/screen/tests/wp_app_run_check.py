@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The word-processor screen in zelvane app-run, against committed references.
+
+For each script NAME.apprun of the apprun folder beside this file, runs
+`zelvane app-run` in a fresh application folder whose Documents hold the
+LibreOffice-made wpedit.docx (core/tests/data, made from wpedit.fodt), and
+requires:
+  - the log to equal NAME.log (the folder's path written HOME, the autosave
+    copies' random parts XXXXXX; the launch's lines left out as the
+    spreadsheet's check leaves them out);
+  - for a script whose first line is "# check: saved-document", the saved
+    Documents/wpedit.docx as python-docx and LibreOffice (python3-uno) read
+    it: the first paragraph the typed text before the original's, every
+    other paragraph as in the original;
+  - for one whose first line is "# check: autosaved-document", the autosaved
+    copy read the same way with its typed text, the original in Documents
+    byte for byte the fixture, and the exported Exports/wpedit.doc read by
+    LibreOffice and antiword with the autosaved copy's paragraph texts.
+A line "# lock-folder: DIR" splits a script into parts run in the same
+home, the folder made read-only between them (the spreadsheet check's
+run_script); the folder must keep its files byte for byte.
+
+  wp_app_run_check.py --zelvane ZELVANE [--update] [--only NAME]
+
+--update writes the logs as the new references instead."""
+import argparse
+import glob
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..", "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+sys.path.insert(0, os.path.join(ROOT, "apps", "spreadsheet", "gui", "tests"))
+import zvtools  # noqa: E402
+import sheet_app_run_check as sheet  # noqa: E402
+
+FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wpedit.docx")
+AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=(?:docx?|txt)\b)")
+SAVED_TYPED = "Typed first. "
+AUTOSAVED_TYPED = "Autosaved words. "
+
+
+def docx_paragraphs(path):
+    import docx
+    return [p.text for p in docx.Document(path).paragraphs]
+
+
+def office_paragraphs(paths):
+    """Each document's paragraph texts as LibreOffice reads them, by path."""
+    out = {}
+    for path, doc in zvtools.each_document(paths):
+        texts = []
+        items = doc.Text.createEnumeration()
+        while items.hasMoreElements():
+            item = items.nextElement()
+            if item.supportsService("com.sun.star.text.Paragraph"):
+                texts.append(item.getString())
+        out[path] = texts
+    return out
+
+
+def expect_typed(name, paragraphs, original, typed, failures):
+    want = [typed + original[0]] + original[1:]
+    if paragraphs != want:
+        failures.append("%s: paragraphs %r, not %r" % (name, paragraphs[:4], want[:4]))
+        return False
+    return True
+
+
+def check_saved(home, failures):
+    saved = os.path.join(home, "Documents", "wpedit.docx")
+    original = docx_paragraphs(FIXTURE)
+    ok = expect_typed("python-docx, saved wpedit.docx", docx_paragraphs(saved), original, SAVED_TYPED, failures)
+    office = office_paragraphs([FIXTURE, saved])
+    ok = expect_typed("LibreOffice, saved wpedit.docx", office[saved], office[FIXTURE], SAVED_TYPED, failures) and ok
+    if ok:
+        print("saved wpedit.docx: %d paragraphs, the first %r (python-docx and LibreOffice)" %
+              (len(office[saved]), office[saved][0]))
+
+
+def sha(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def check_autosaved(home, failures):
+    autosaved = glob.glob(os.path.join(home, "Library", "Application Support", "Zelvane", "AutoSave",
+                                       "wpedit.*.docx"))
+    if len(autosaved) != 1:
+        failures.append("no single autosaved copy of wpedit.docx: %r" % autosaved)
+        return
+    original = os.path.join(home, "Documents", "wpedit.docx")
+    if sha(original) != sha(FIXTURE):
+        failures.append("the original in Documents changed")
+    exported = os.path.join(home, "Exports", "wpedit.doc")
+    if os.path.exists(os.path.join(home, "Exports", "wpedit.pdf")):
+        failures.append("the refused export wrote Exports/wpedit.pdf")
+    fixture = docx_paragraphs(FIXTURE)
+    ok = expect_typed("python-docx, autosaved copy", docx_paragraphs(autosaved[0]), fixture, AUTOSAVED_TYPED,
+                      failures)
+    if not os.path.exists(exported):
+        failures.append("no Exports/wpedit.doc")
+        return
+    office = office_paragraphs([FIXTURE, autosaved[0], exported])
+    ok = expect_typed("LibreOffice, autosaved copy", office[autosaved[0]], office[FIXTURE], AUTOSAVED_TYPED,
+                      failures) and ok
+    if office[exported] != office[autosaved[0]]:
+        failures.append("LibreOffice reads the exported .doc as %r, not %r" %
+                        (office[exported][:4], office[autosaved[0]][:4]))
+        ok = False
+    text = subprocess.run(["antiword", "-w", "0", exported], capture_output=True, text=True).stdout
+    if AUTOSAVED_TYPED + fixture[0] not in " ".join(text.split()):
+        failures.append("antiword does not read %r in the exported .doc: %r" % (AUTOSAVED_TYPED, text[:200]))
+        ok = False
+    if ok:
+        print("autosaved wpedit.docx and exported wpedit.doc: %d paragraphs each, the first %r; the original "
+              "unchanged (%s)" % (len(office[exported]), office[exported][0], sha(original)[:12]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--update", action="store_true")
+    parser.add_argument("--only", help="runs only the script of this name")
+    args = parser.parse_args()
+    try:
+        zvtools.require_tool("soffice")
+        zvtools.require_tool("python3-uno")
+        zvtools.require_tool("python3-docx")
+        zvtools.require_tool("antiword")
+    except zvtools.ToolMissing as e:
+        print("skipped: %s" % e)
+        return 77
+    failures = []
+    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", (args.only or "*") + ".apprun")))
+    if not scripts:
+        raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
+    for script in scripts:
+        name = os.path.splitext(os.path.basename(script))[0]
+        with open(script) as f:
+            head = f.read().splitlines()
+        first = head[0] if head else ""
+        with tempfile.TemporaryDirectory(prefix="zvwpapprun-") as work:
+            home = os.path.join(work, "home")
+            out = os.path.join(work, "out")
+            os.makedirs(os.path.join(home, "Documents"))
+            os.makedirs(os.path.join(home, "Exports"))
+            shutil.copyfile(FIXTURE, os.path.join(home, "Documents", "wpedit.docx"))
+            device = ["--device", "tablet"] if "# device: tablet" in head else []
+            run = sheet.run_script(args.zelvane, script, home, out, device, head, name, failures)
+            if run is None:
+                continue
+            lines = [AUTOSAVE_NAME.sub(r"\1.XXXXXX.", l.replace(home, "HOME")) for l in run.stdout.splitlines()
+                     if not sheet.DROPPED.search(l)]
+            log = "\n".join(lines) + "\n"
+            reference = os.path.join(HERE, "apprun", name + ".log")
+            if args.update:
+                with open(reference, "w") as f:
+                    f.write(log)
+            else:
+                with open(reference) as f:
+                    expected = f.read()
+                if log != expected:
+                    failures.append("%s: the log differs\n--- got\n%s--- expected\n%s" % (name, log, expected))
+            if first.startswith("# check: saved-document"):
+                check_saved(home, failures)
+            if first.startswith("# check: autosaved-document"):
+                check_autosaved(home, failures)
+        print("%s: %d log lines" % (name, len(lines)))
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    zvtools.run_main(main)
