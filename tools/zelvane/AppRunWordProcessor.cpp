@@ -55,7 +55,7 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
 {
     if (cmd != "wp")
         return false;
-    const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back"});
+    const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back", "bold"});
     ScribentViewController& screen = wpScreen(line, running);
     using ORX::SC_App::ScribentWorkLock;
     if (what == 0 || what == 1)
@@ -120,6 +120,31 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
             line.error("'" + relative + "': give a path inside the application root");
         const char* home = std::getenv("ZELVANE_HOME");
         screen.exportDocumentToPathWithUti(std::string(home ? home : ".") + "/" + relative, uti);
+        settle();
+        return true;
+    }
+    if (what == 6)
+    {
+        // The characters A up to B made bold (or not) as one operation of
+        // the screen, behind its overlay.
+        const int from = line.integer("first character", 0, 0x7FFFFFFE);
+        const int to = line.integer("end character", from, 0x7FFFFFFE);
+        ORX::SC_App::ScribentController* wp = screen.controller();
+        ORX::SC_App::RichTextView* view = screen.textView();
+        pf::RecursiveLock* lock = &screen.workThreadLock();
+        {
+            // The selection first, as a drag of the markers leaves it.
+            ScribentWorkLock held(*lock);
+            wp->SetSelectedRange(ORX::SCEngine::SC_CursorRange(uint32_t(from), uint32_t(to)));
+            view->updateUIState();
+        }
+        const bool started = screen.startOperation([wp] { wp->ToggleBold(); }, [view, lock] {
+            ScribentWorkLock held(*lock);
+            view->updateUIState();
+            view->setNeedsDisplay();
+        });
+        m_say(std::string("wp: bold ") + std::to_string(from) + " " + std::to_string(to) +
+              (started ? "" : " refused"));
         settle();
         return true;
     }

@@ -16,7 +16,9 @@ struct ScriptLine;
 //   wp export PATH UTI      exports the document in the type to the path
 //                           (inside the application root)
 //   wp back                 the back button of the screen
-// While it lives, the screen prints save PATH status=0|1|2 type=UTI,
+//   wp bold A B             characters A up to B made bold (or not again),
+//                           one operation of the screen behind its overlay
+// While it lives, the screen prints overlay on|off, command failed, save PATH status=0|1|2 type=UTI,
 // export PATH status=S type=UTI and alert "TITLE" "MESSAGE". Loads, saves
 // and exports of the screen end before the next line runs (settle).
 class AppRunWordProcessor

@@ -5,7 +5,7 @@
 // load thread with the shell's progress dialog, binds the loaded document
 // on the main thread, saves, autosaves and exports on the save thread (every
 // write through ScribentDocument::SaveFile, made beside the target and
-// renamed).
+// renamed), and runs commands one at a time behind the busy overlay.
 //
 // Its implementation is split by topic: ScribentViewControllerLoad.cpp
 // (creation, load, back button, tear-down),
@@ -15,6 +15,7 @@
 // This class lays the tablet screen out; the phone screen
 // rOza_ScribentViewController is its subclass.
 #include "apps/kit/document/ZVViewController.h"
+#include "apps/kit/feedback/OverlayView.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/RichTextView.h"
@@ -44,7 +45,8 @@ class ProgressDialogProtocol;
 class ScribentViewController : public ZVViewController,
                                public ZVDocumentViewerOptionalOperations,
                                public ORX::SC_App::RichTextViewController,
-                               public ORX::SC_App::ScribentControllerContainer
+                               public ORX::SC_App::ScribentControllerContainer,
+                               public OverlayViewDelegate
 {
 public:
     // Save results: also the code of the "SCApplication" error.
@@ -122,8 +124,16 @@ public:
     bool isInSavingState() const { return m_isInSavingState; }
     bool isInExportingState() const { return m_isInExportingState; }
 
-    // -- The work-thread lock ---------------------------------------------
+    // -- The work-thread lock and operations -------------------------------
     pf::RecursiveLock& workThreadLock() override { return m_workThreadLock; }
+    // Runs body on the operation thread behind the busy overlay with the
+    // lock held; finish runs on the main thread after it. Any exception of
+    // the body rolls back an open transaction, and once the lock is given
+    // back and the overlay gone "CommandFailed" is shown. One operation at
+    // a time: false (nothing run) while one runs or nothing is loaded.
+    bool startOperation(std::function<void()> body, std::function<void()> finish = nullptr);
+    void overlayViewDidDismissFinished(OverlayView& overlay, bool finished) override;
+    bool responds(const char* selector) const override;
     bool bgOperationIsRunning() const { return m_bgOperationIsRunning; }
 
     // -- The view's calls ---------------------------------------------------
@@ -190,6 +200,9 @@ private:
 
     pf::Ref<pf::Thread> m_workThread;
     pf::Ref<pf::Thread> m_exportThread;
+    pf::Ref<pf::Thread> m_operationThread;
+    pf::Ref<OverlayView> m_operationProgressView;
+    bool m_ignoringInteraction = false;
     pf::Ref<pf::Timer> m_autoSaveTimer;
     pf::Ref<pf::AlertView> m_openFileAlertView;
     pf::Ref<pf::AlertView> m_saveFileAlertView;

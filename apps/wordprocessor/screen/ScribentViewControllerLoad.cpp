@@ -16,6 +16,7 @@
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
+#include "platform/controls/PfSwitch.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
@@ -370,4 +371,91 @@ void ScribentViewController::teardownViewer()
     cancelFileProcessingOperation();
     if (m_textView && m_textView->isFirstResponder())
         m_textView->resignFirstResponder();
+    if (m_operationProgressView)
+    {
+        m_operationProgressView->setDelegate(pf::Weak<OverlayViewDelegate>());
+        m_operationProgressView->dismiss(false);
+        overlayViewDidDismissFinished(*m_operationProgressView, true);
+    }
+}
+
+// -- Operations -------------------------------------------------------------------------------
+
+bool ScribentViewController::startOperation(std::function<void()> body, std::function<void()> finish)
+{
+    if (!m_loaded || !m_document || m_operationThread || m_bgOperationIsRunning)
+        return false;
+    m_bgOperationIsRunning = true;
+    if (!m_operationProgressView)
+    {
+        pf::Application& app = pf::Application::shared();
+        // Counted, so that only the screen's own begin is ended.
+        app.beginIgnoringInteractionEvents();
+        m_ignoringInteraction = true;
+        pf::Ref<pf::ActivityIndicatorView> indicator =
+            pf::ActivityIndicatorView::createWithStyle(pf::ActivityIndicatorView::Style::WhiteLarge);
+        m_operationProgressView = OverlayView::create(view().bounds(), pf::Color{0, 0, 0, 0.45f}, &view());
+        m_operationProgressView->setDelegate(
+            pf::Weak<OverlayViewDelegate>(std::static_pointer_cast<ScribentViewController>(shared_from_this())));
+        m_operationProgressView->setActivityIndicator(indicator);
+        tellEdit("overlay on");
+    }
+    m_operationProgressView->present(true);
+    ORX::SCEngine::Scribent_DOM* dom = m_document->GetDom();
+    auto keep = std::make_shared<pf::Ref<ScribentViewController>>(
+        std::static_pointer_cast<ScribentViewController>(shared_from_this()));
+    std::shared_ptr<void> work = countWork();
+    m_operationThread = pf::Thread::create([keep, body, finish, dom, work](pf::Thread&) mutable {
+        pf::Ref<ScribentViewController> self = std::move(*keep);
+        bool failed = false;
+        {
+            ScribentWorkLock held(self->m_workThreadLock);
+            try
+            {
+                body();
+            }
+            catch (...)
+            {
+                failed = true;
+                // What the command began is undone.
+                if (dom && dom->GetTransactionManager().HasOpenTransaction())
+                    dom->GetTransactionManager().RollbackTransaction();
+            }
+        }
+        ORX::SC_App::ScribentPerformOnMainThread([&] {
+            self->m_operationThread.reset();
+            if (finish && !failed)
+                finish();
+            if (self->m_operationProgressView)
+                self->m_operationProgressView->dismiss(true);
+            else
+                self->m_bgOperationIsRunning = false;
+            if (failed)
+            {
+                self->tellEdit("command failed");
+                self->showAlert(std::u16string(), ScribentLocalizedString(u"CommandFailed"));
+            }
+        });
+        pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
+    });
+    m_operationThread->start();
+    return true;
+}
+
+bool ScribentViewController::responds(const char* selector) const
+{
+    return std::string(selector) == "overlayViewDidDismiss:finished:";
+}
+
+void ScribentViewController::overlayViewDidDismissFinished(OverlayView& overlay, bool)
+{
+    if (&overlay != m_operationProgressView.get() || overlay.shouldBeShown())
+        return;
+    pf::Ref<OverlayView> keep = std::move(m_operationProgressView);
+    pf::Application& app = pf::Application::shared();
+    if (m_ignoringInteraction && app.isIgnoringInteractionEvents())
+        app.endIgnoringInteractionEvents();
+    m_ignoringInteraction = false;
+    m_bgOperationIsRunning = false;
+    tellEdit("overlay off");
 }

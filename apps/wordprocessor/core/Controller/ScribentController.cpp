@@ -69,9 +69,24 @@ uint8_t componentByte(double component)
 void ScribentPerformOnMainThread(const std::function<void()>& fn)
 {
     if (pf::RunLoop::isMainThread())
+    {
         fn();
-    else
-        pf::RunLoop::main().performAndWait(fn);
+        return;
+    }
+    // The caller waits for fn with its work locks held: fn works for it (the
+    // change observer's view updates during an edit on a work thread), so
+    // the main thread counts as holding them while fn runs.
+    const std::vector<const pf::RecursiveLock*> held = t_heldWorkLocks;
+    pf::RunLoop::main().performAndWait([&fn, &held] {
+        const size_t before = t_heldWorkLocks.size();
+        t_heldWorkLocks.insert(t_heldWorkLocks.end(), held.begin(), held.end());
+        struct Restore
+        {
+            size_t size;
+            ~Restore() { t_heldWorkLocks.resize(size); }
+        } restore{before};
+        fn();
+    });
 }
 
 ScribentWorkLock::ScribentWorkLock(pf::RecursiveLock& lock) : m_lock(lock)

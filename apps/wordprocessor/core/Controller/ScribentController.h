@@ -212,7 +212,9 @@ private:
     pf::RecursiveLock* m_workLock = nullptr;
 };
 
-// Runs fn on the main thread and waits for it (at once on the main thread).
+// Runs fn on the main thread and waits for it (at once on the main thread);
+// while fn runs, the main thread counts as holding the work locks the
+// waiting caller holds (checkCaller), which it never takes or gives back.
 void ScribentPerformOnMainThread(const std::function<void()>& fn);
 
 } // namespace SC_App

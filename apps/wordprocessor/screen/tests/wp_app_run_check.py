@@ -13,7 +13,7 @@ requires:
     it: the first paragraph the typed text before the original's, every
     other paragraph as in the original;
   - for one whose first line is "# check: autosaved-document", the autosaved
-    copy read the same way with its typed text, the original in Documents
+    copy read the same way with its typed text and its bold word, the original in Documents
     byte for byte the fixture, and the exported Exports/wpedit.doc read by
     LibreOffice and antiword with the autosaved copy's paragraph texts.
 A line "# lock-folder: DIR" splits a script into parts run in the same
@@ -44,6 +44,8 @@ FIXTURE = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "
 AUTOSAVE_NAME = re.compile(r"((?:AutoSave/|^  )[^/ ]+?)\.[A-Za-z0-9]{6}\.(?=(?:docx?|txt)\b)")
 SAVED_TYPED = "Typed first. "
 AUTOSAVED_TYPED = "Autosaved words. "
+# The word the autosave script makes bold.
+AUTOSAVED_BOLD = "Autosaved"
 
 
 def docx_paragraphs(path):
@@ -51,8 +53,16 @@ def docx_paragraphs(path):
     return [p.text for p in docx.Document(path).paragraphs]
 
 
-def office_paragraphs(paths):
-    """Each document's paragraph texts as LibreOffice reads them, by path."""
+def docx_bold(path):
+    """The bold text of the first paragraph, as python-docx reads its runs."""
+    import docx
+    return "".join(r.text for r in docx.Document(path).paragraphs[0].runs if r.bold)
+
+
+def office_paragraphs(paths, bold=None):
+    """Each document's paragraph texts as LibreOffice reads them, by path; with bold a dict, the bold text of
+    each first paragraph too."""
+    from com.sun.star.awt.FontWeight import BOLD
     out = {}
     for path, doc in zvtools.each_document(paths):
         texts = []
@@ -60,6 +70,14 @@ def office_paragraphs(paths):
         while items.hasMoreElements():
             item = items.nextElement()
             if item.supportsService("com.sun.star.text.Paragraph"):
+                if bold is not None and not texts:
+                    portions = item.createEnumeration()
+                    found = ""
+                    while portions.hasMoreElements():
+                        portion = portions.nextElement()
+                        if portion.CharWeight >= BOLD:
+                            found += portion.getString()
+                    bold[path] = found
                 texts.append(item.getString())
         out[path] = texts
     return out
@@ -107,7 +125,17 @@ def check_autosaved(home, failures):
     if not os.path.exists(exported):
         failures.append("no Exports/wpedit.doc")
         return
-    office = office_paragraphs([FIXTURE, autosaved[0], exported])
+    if docx_bold(autosaved[0]) != AUTOSAVED_BOLD:
+        failures.append("python-docx reads the bold text %r in the autosaved copy, not %r" %
+                        (docx_bold(autosaved[0]), AUTOSAVED_BOLD))
+        ok = False
+    bold = {}
+    office = office_paragraphs([FIXTURE, autosaved[0], exported], bold)
+    for path in (autosaved[0], exported):
+        if bold.get(path) != AUTOSAVED_BOLD:
+            failures.append("LibreOffice reads the bold text %r in %s, not %r" %
+                            (bold.get(path), os.path.basename(path), AUTOSAVED_BOLD))
+            ok = False
     ok = expect_typed("LibreOffice, autosaved copy", office[autosaved[0]], office[FIXTURE], AUTOSAVED_TYPED,
                       failures) and ok
     if office[exported] != office[autosaved[0]]:
@@ -119,8 +147,9 @@ def check_autosaved(home, failures):
         failures.append("antiword does not read %r in the exported .doc: %r" % (AUTOSAVED_TYPED, text[:200]))
         ok = False
     if ok:
-        print("autosaved wpedit.docx and exported wpedit.doc: %d paragraphs each, the first %r; the original "
-              "unchanged (%s)" % (len(office[exported]), office[exported][0], sha(original)[:12]))
+        print("autosaved wpedit.docx and exported wpedit.doc: %d paragraphs each, the first %r with %r bold; the "
+              "original unchanged (%s)" % (len(office[exported]), office[exported][0], AUTOSAVED_BOLD,
+                                          sha(original)[:12]))
 
 
 def main():
