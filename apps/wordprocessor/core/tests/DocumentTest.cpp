@@ -7,6 +7,7 @@
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/wordprocessor/core/Document/ProgressObject.h"
 #include "apps/wordprocessor/core/Document/SC_PictureDataiPhoneFile.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "engines/wordprocessing/filters/SCRFilter.h"
@@ -542,6 +543,29 @@ void onWorkThread(bool cancelled, const std::function<void()>& body)
         pf::RunLoop::main().runOnce(0.01);
     thread->join();
     pf::RunLoop::main().runUntilIdle();
+}
+
+// A work thread that holds the work lock and waits for main-thread work
+// (the change observer's view updates during an operation) lends its hold
+// for that work only; a thread without it lends nothing.
+TEST(WpWorkLock, MainThreadWorkForAWaitingHolderCountsAsHeld)
+{
+    using ORX::SC_App::ScribentWorkLock;
+    pf::RecursiveLock lock;
+    const bool before = ScribentWorkLock::HeldByThisThread(lock);
+    bool during = false, lent = true;
+    onWorkThread(false, [&] {
+        ScribentWorkLock held(lock);
+        ORX::SC_App::ScribentPerformOnMainThread([&] { during = ScribentWorkLock::HeldByThisThread(lock); });
+    });
+    const bool after = ScribentWorkLock::HeldByThisThread(lock);
+    onWorkThread(false, [&] {
+        ORX::SC_App::ScribentPerformOnMainThread([&] { lent = ScribentWorkLock::HeldByThisThread(lock); });
+    });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(during);
+    EXPECT_FALSE(after);
+    EXPECT_FALSE(lent);
 }
 
 TEST(WpProgress, ShowsOnTheMainThreadAndStopsACancelledThread)
