@@ -70,7 +70,7 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
             m_say("wp: dirty " + std::string(screen.isDirty() ? "1" : "0") + ", selection " +
                   std::to_string(s.First()) + " " + std::to_string(s.Second()) + ", zoom " +
                   scriptNumber(std::round(screen.textView()->zoom() * 100) / 100) + ", " + std::to_string(length) +
-                  " characters");
+                  " characters, font " + scriptQuoted(wp.GetFontName()) + " " + std::to_string(wp.GetFontHeight()));
         }
         else
         {

@@ -8,8 +8,9 @@ struct ScriptLine;
 
 // The word-processor screen's commands of app-run (the open viewer must be
 // the word-processor screen):
-//   wp state                prints dirty 0|1, the selection, the zoom and the
-//                           number of characters
+//   wp state                prints dirty 0|1, the selection, the zoom, the
+//                           number of characters and the font at the
+//                           selection (its name and twentieths of a point)
 //   wp text                 prints the main text (paragraphs as lines)
 //   wp save                 saves to the save path as the shell's save does
 //   wp autosave-tick        the clock to the autosave timer's fire date

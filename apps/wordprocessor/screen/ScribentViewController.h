@@ -95,6 +95,12 @@ public:
     void enableAutoSave() override;
     void disableAutoSave() override;
     void teardownViewer() override;
+    // The screen state in the restore archive: the selection, the zoom, the
+    // scroll offset and the changed flag; values from the archive are
+    // clamped to the document (zoom 0.5 to 2.0), a damaged archive ignored.
+    void restoreState() override;
+    void saveStateWithCoder(pf::Coder& coder) override;
+    void loadStateWithCoder(pf::Coder& coder) override;
     void saveStateOnAppWillTerminate() override;
     void loadDocument(ZVDocument* document) override;
     bool resetDirty() override;
@@ -218,6 +224,8 @@ private:
     bool m_canDisableIdleTimer = false;
     bool m_saveWasStartedByApplication = false;
     bool m_screenInitialised = false;
+    bool m_restorePending = false;
+    pf::Ref<pf::Timer> m_newDocumentRestoreTimer;
     std::atomic<bool> m_isInSavingState{false};
     std::atomic<bool> m_isInExportingState{false};
 };

@@ -20,9 +20,15 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/store/PfCoder.h"
+#include "platform/store/PfKeyedUnarchiver.h"
+#include "apps/shell/helpers/ZVPathExtension.h"
 #include "platform/ui/PfApplication.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
 
 using ORX::SC_App::ScribentController;
 using ORX::SC_App::ScribentDocument;
@@ -50,6 +56,8 @@ ScribentViewController::ScribentViewController() : m_controller(std::make_unique
     // An empty document until a file is loaded.
     m_emptyDocument = std::make_unique<ScribentDocument>();
     m_emptyDocument->CreateEmptyDOM();
+    // Its one empty paragraph and the default styles and fonts.
+    m_emptyDocument->GetDom()->CreateNewDocument();
     m_canDisableIdleTimer = !pf::Application::shared().isIdleTimerDisabled();
 }
 
@@ -135,10 +143,48 @@ void ScribentViewController::viewDidLoad()
         startDocumentPasswordValidation(std::move(document));
         return;
     }
-    // A new document: the empty one is shown.
+    // A new document: the empty one is shown; a plain-text one is typed
+    // in Courier at 10 points, which leaves it unchanged.
     bindDocument(m_emptyDocument.get());
     m_loaded = true;
+    std::string name = parameterPath(u"DocumentViewerSaveDocumentPathKey");
+    if (name.empty())
+        name = parameterPath(u"DocumentViewerOriginalFilenameKey");
+    if (ZVLowerPathExtension(name) == "txt")
+    {
+        ScribentWorkLock held(m_workThreadLock);
+        m_controller->SetFont(u"Courier", kPlainTextFontTwips);
+        m_controller->SetDirty(false);
+    }
     ShellLog::line(std::string("viewer: ") + className() + " new document");
+    // Its saved state comes once the screen is up.
+    const pf::Value& p = viewerParametersDict();
+    if (p.kind() == pf::Value::Kind::Dictionary && p[kDocumentViewerRestoreDataKey].kind() == pf::Value::Kind::Data)
+    {
+        pf::Weak<ScribentViewController> weak = std::static_pointer_cast<ScribentViewController>(shared_from_this());
+        m_newDocumentRestoreTimer = pf::Timer::scheduled(0.1, false, [weak](pf::Timer&) {
+            pf::Ref<ScribentViewController> self = weak.lock();
+            if (!self || self->viewerDestroyed())
+                return;
+            self->m_newDocumentRestoreTimer.reset();
+            const pf::Value& params = self->viewerParametersDict();
+            const pf::Value data = params[kDocumentViewerRestoreDataKey];
+            if (data.kind() != pf::Value::Kind::Data)
+                return;
+            try
+            {
+                pf::KeyedUnarchiver unarchiver(data.bytes());
+                self->loadStateWithCoder(unarchiver);
+                unarchiver.finishDecoding();
+            }
+            catch (const CsException&)
+            {
+                ShellLog::line("viewer: restore data ignored (the archive does not decode)");
+            }
+            if (ZVApplicationInterfaceProtocol* shell = self->applicationInterfaceObject())
+                shell->setDocumentViewerRestoreData(std::nullopt);
+        });
+    }
 }
 
 void ScribentViewController::showOpenFailure(const std::u16string& message)
@@ -320,6 +366,83 @@ void ScribentViewController::openFileFinishedWith(ScribentDocument* document, in
                    std::to_string(document->GetDom()->MainTextStory().GetDocText().GetNumChars()) + " characters");
     if (m_textView && isViewLoaded() && view().window())
         m_textView->becomeFirstResponder();
+    if (m_restorePending)
+    {
+        m_restorePending = false;
+        restoreState();
+    }
+}
+
+// -- Screen state -----------------------------------------------------------------------------
+
+void ScribentViewController::restoreState()
+{
+    // The shell asks right after showing the screen; the state applies to
+    // the loaded document.
+    if (!m_loaded)
+    {
+        m_restorePending = true;
+        return;
+    }
+    try
+    {
+        ZVViewController::restoreState();
+    }
+    catch (const CsException&)
+    {
+        ShellLog::line("viewer: restore data ignored (the archive does not decode)");
+        if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
+            shell->setDocumentViewerRestoreData(std::nullopt);
+    }
+}
+
+void ScribentViewController::saveStateWithCoder(pf::Coder& coder)
+{
+    if (m_textView && m_textView->isBound() && ScribentWorkLock::TryHold(m_workThreadLock))
+    {
+        const ORX::SCEngine::SC_CursorRange s = m_controller->GetSelectedRange();
+        ScribentWorkLock::Release(m_workThreadLock);
+        coder.encodeInt32("SelectionStartKey", int32_t(s.First()));
+        coder.encodeInt32("SelectionEndKey", int32_t(s.Second()));
+        coder.encodeDouble("ZoomKey", m_textView->zoom());
+        coder.encodeDouble("ScrollOffsetYKey", m_textView->transparentScroll()
+                                                   ? m_textView->transparentScroll()->contentOffset().y
+                                                   : 0);
+    }
+    coder.encodeBool("IsDirtyKey", isDirty());
+    ZVViewController::saveStateWithCoder(coder);
+}
+
+void ScribentViewController::loadStateWithCoder(pf::Coder& coder)
+{
+    if (coder.containsValueForKey("IsDirtyKey"))
+        m_fileHasChanged = coder.decodeBool("IsDirtyKey") || m_fileHasChanged;
+    if (m_textView && m_textView->isBound() && m_document && m_document->GetDom())
+    {
+        // Values from an archive another run wrote: kept to the document.
+        const uint32_t length = m_document->GetDom()->MainTextStory().GetDocText().GetNumChars();
+        const uint32_t last = length ? length - 1 : 0;
+        auto position = [&](const char* key) {
+            const int32_t v = coder.containsValueForKey(key) ? coder.decodeInt32(key) : 0;
+            return uint32_t(std::min<int64_t>(std::max<int64_t>(v, 0), last));
+        };
+        const uint32_t first = position("SelectionStartKey"), second = position("SelectionEndKey");
+        double zoom = coder.containsValueForKey("ZoomKey") ? coder.decodeDouble("ZoomKey") : m_textView->zoom();
+        zoom = std::isfinite(zoom) ? std::min(2.0, std::max(0.5, zoom)) : m_textView->zoom();
+        double y = coder.containsValueForKey("ScrollOffsetYKey") ? coder.decodeDouble("ScrollOffsetYKey") : 0;
+        y = std::isfinite(y) ? std::max(0.0, y) : 0;
+        if (ScribentWorkLock::TryHold(m_workThreadLock))
+        {
+            if (std::fabs(zoom - m_textView->zoom()) > 1e-6)
+                m_textView->setZoom(float(zoom));
+            m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(first, second));
+            m_textView->updateUIState();
+            ScribentWorkLock::Release(m_workThreadLock);
+            if (CustomScrollView* scroll = m_textView->transparentScroll().get())
+                scroll->setContentOffset(pg::Point{scroll->contentOffset().x, y});
+        }
+    }
+    ZVViewController::loadStateWithCoder(coder);
 }
 
 // -- Viewer answers ---------------------------------------------------------------------------
@@ -369,6 +492,11 @@ void ScribentViewController::teardownViewer()
         dismissModalViewController(false);
     disableAutoSave();
     cancelFileProcessingOperation();
+    if (m_newDocumentRestoreTimer)
+    {
+        m_newDocumentRestoreTimer->invalidate();
+        m_newDocumentRestoreTimer.reset();
+    }
     if (m_textView && m_textView->isFirstResponder())
         m_textView->resignFirstResponder();
     if (m_operationProgressView)

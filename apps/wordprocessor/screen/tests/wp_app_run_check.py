@@ -16,6 +16,9 @@ requires:
     copy read the same way with its typed text and its bold word, the original in Documents
     byte for byte the fixture, and the exported Exports/wpedit.doc read by
     LibreOffice and antiword with the autosaved copy's paragraph texts.
+  - for one whose first line is "# check: new-text", Documents/Notes.txt
+    holding the typed line (and at most a line end; UTF-16 after a byte-order
+    mark, as the text writer writes).
 A line "# lock-folder: DIR" splits a script into parts run in the same
 home, the folder made read-only between them (the spreadsheet check's
 run_script); the folder must keep its files byte for byte.
@@ -199,6 +202,18 @@ def main():
                     failures.append("%s: the log differs\n--- got\n%s--- expected\n%s" % (name, log, expected))
             if first.startswith("# check: saved-document"):
                 check_saved(home, failures)
+            if first.startswith("# check: new-text"):
+                notes = os.path.join(home, "Documents", "Notes.txt")
+                text = open(notes, "rb").read() if os.path.exists(notes) else None
+                # The text writer's form: UTF-16 after its byte-order mark.
+                if text is not None and text.startswith(b"\xff\xfe"):
+                    text = text[2:].decode("utf-16-le")
+                elif text is not None:
+                    text = text.decode("utf-8", "replace")
+                if text is None or text.rstrip("\r\n") != "Plain words":
+                    failures.append("%s: Documents/Notes.txt holds %r, not the typed line" % (name, text))
+                else:
+                    print("new Notes.txt: %r" % text)
             if first.startswith("# check: autosaved-document"):
                 check_autosaved(home, failures)
         print("%s: %d log lines" % (name, len(lines)))
