@@ -4,6 +4,8 @@
 #include "apps/shell/models/CachedStorageService.h"
 #include "apps/shell/models/RVStorageServicesCatalogue.h"
 #include "apps/shell/models/RegistrationManager.h"
+#include "apps/shell/models/RemoteRepositoriesManager.h"
+#include "apps/shell/models/RepositoriesManager.h"
 #include "apps/shell/neighbours/RVServerAnswers.h"
 #include "apps/shell/utils/KeychainUtils.h"
 #include "apps/storage-client/model/RVStorageService.h"
@@ -12,9 +14,12 @@
 #include "platform/ui/PfImage.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 namespace zelvane {
 
@@ -41,12 +46,29 @@ std::string accountsKind(const pf::Value& v)
 
 } // namespace
 
-struct AppRunAccounts::Impl : ZVKeyValueObserver, RVStorageServicesUpdateObserver, RegistrationManagerDelegate
+struct AppRunAccounts::Impl : ZVKeyValueObserver,
+                              RVStorageServicesUpdateObserver,
+                              RegistrationManagerDelegate,
+                              RepositoriesArrayObserver
 {
     std::string home;
     std::function<void(const std::string&)> say;
     std::shared_ptr<RVServerAnswers> answers = std::make_shared<RVServerAnswers>();
     RVStorageServicesCatalogue* watched = nullptr;
+    RepositoriesManager* watchedRepositories = nullptr;
+
+    void repositoriesArrayAddedRepository(RepositoriesArray&, RVRepository& r, size_t index) override
+    {
+        say("repo added " + std::to_string(index) + " " + r.repositoryID());
+    }
+    void repositoriesArrayRemovedRepository(RepositoriesArray&, RVRepository& r, size_t index) override
+    {
+        say("repo removed " + std::to_string(index) + " " + r.repositoryID());
+    }
+    void repositoriesArrayMovedRepository(RepositoriesArray&, RVRepository&, size_t from, size_t to) override
+    {
+        say("repo moved " + std::to_string(from) + " " + std::to_string(to));
+    }
 
     void observeValueForKeyPath(const char* keyPath, const void*, bool prior) override
     {
@@ -81,9 +103,21 @@ struct AppRunAccounts::Impl : ZVKeyValueObserver, RVStorageServicesUpdateObserve
             c->addUpdateObserver(this);
         }
         watched = c;
+        RepositoriesManager* r = RepositoriesManager::sharedIfMade();
+        if (r != watchedRepositories)
+        {
+            if (watchedRepositories)
+                watchedRepositories->removeRepositoryObserver(this);
+            if (r)
+                r->addRepositoryObserver(this);
+            watchedRepositories = r;
+        }
     }
     void unwatch()
     {
+        if (watchedRepositories && watchedRepositories == RepositoriesManager::sharedIfMade())
+            watchedRepositories->removeRepositoryObserver(this);
+        watchedRepositories = nullptr;
         if (watched && watched == RVStorageServicesCatalogue::sharedIfMade())
         {
             watched->removeKeyValueObserver(this);
@@ -210,6 +244,166 @@ struct AppRunAccounts::Impl : ZVKeyValueObserver, RVStorageServicesUpdateObserve
         }
     }
 
+    // The account at an index of the repositories array (1 is the first).
+    RVRemoteRepository& accountAt(ScriptLine& line, RepositoriesManager& repositories)
+    {
+        RemoteRepositoriesManager& remote = repositories.remoteRepositoriesManager();
+        if (remote.repositoryCount() == 0)
+            line.error("there is no account");
+        const int index = line.integer("account index", 1, int(remote.repositoryCount()));
+        return remote.repositoryAtIndex(size_t(index - 1));
+    }
+
+    // KEY=VALUE words: credentials, and "name" for the account's name.
+    void readSettings(ScriptLine& line, RVCredentials& credentials, std::optional<std::u16string>& name)
+    {
+        while (line.more())
+        {
+            std::string word = line.next("KEY=VALUE");
+            const size_t at = word.find('=');
+            if (at == std::string::npos || at == 0)
+                line.error("'" + word.substr(0, at) + "': give KEY=VALUE");
+            const std::string key = word.substr(0, at);
+            std::string value = word.substr(at + 1);
+            // KEY="TEXT" comes as KEY= and the quoted text.
+            if (value.empty() && line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"')
+            {
+                std::u16string text = line.text();
+                value = shell_text::utf8(text);
+                shell_text::wipe(text);
+            }
+            std::fill(word.begin(), word.end(), '\0');
+            if (key == "RVAccountOrderingIndexKey" || key == "RVAccountStorageServiceKey" ||
+                key == "RVAccountDescriptionKey")
+                line.error("'" + key + "' is no credential");
+            if (key == "name")
+                name = shell_text::utf16(value);
+            else
+            {
+                std::u16string& slot = credentials[key];
+                shell_text::wipe(slot);
+                slot = shell_text::utf16(value);
+            }
+            std::fill(value.begin(), value.end(), '\0');
+        }
+    }
+
+    static std::string shown(const RVCredentials& credentials)
+    {
+        std::string out;
+        for (const auto& c : credentials)
+            out += " " + c.first + "=" +
+                   (RemoteRepositoriesManager::credentialsKeyIsSecure(c.first) ? std::string("***")
+                                                                               : shell_text::utf8(c.second));
+        return out;
+    }
+
+    static void wipeAll(RVCredentials& credentials)
+    {
+        for (auto& c : credentials)
+            shell_text::wipe(c.second);
+        credentials.clear();
+    }
+
+    void account(ScriptLine& line)
+    {
+        RepositoriesManager& repositories = RepositoriesManager::sharedRepositoriesManager();
+        watch();
+        RemoteRepositoriesManager& remote = repositories.remoteRepositoriesManager();
+        const int what = line.choice("account command", {"add", "edit", "move", "delete", "validate"});
+        if (what == 0)
+        {
+            const std::string service = line.next("storage service");
+            RVStorageServicesCatalogue* c = RVStorageServicesCatalogue::sharedIfMade();
+            if (!c || !c->storageServiceForID(service))
+                line.error("no service '" + service + "' in the catalogue");
+            const std::u16string name = word(line, "account name");
+            RVCredentials credentials;
+            std::optional<std::u16string> renamed;
+            readSettings(line, credentials, renamed);
+            std::unique_ptr<RVRemoteRepositoryAccount> account = remote.createAccountForStorageService(service);
+            if (!account)
+                line.error("no random bytes for the account's ID");
+            account->setDisplayName(renamed ? *renamed : name);
+            account->setCredentials(credentials);
+            const std::string listed = shown(credentials);
+            wipeAll(credentials);
+            RVRemoteRepository& added = remote.createRepositoryForAccount(*account);
+            RVCredentials copy = *account->credentials();
+            account->setCredentials(std::nullopt);
+            wipeAll(copy);
+            say("account " + std::to_string(remote.indexOfRepository(&added) + 1) + " " + added.repositoryID() + " " +
+                service + listed);
+        }
+        else if (what == 1)
+        {
+            RVRemoteRepository& r = accountAt(line, repositories);
+            RVCredentials credentials = r.credentials();
+            std::optional<std::u16string> name;
+            readSettings(line, credentials, name);
+            if (name)
+                r.setDisplayName(*name);
+            r.setCredentials(credentials);
+            say("account " + std::to_string(remote.indexOfRepository(&r) + 1) + " " + r.repositoryID() + " \"" +
+                shell_text::utf8(r.displayName()) + "\"" + shown(credentials));
+            wipeAll(credentials);
+        }
+        else if (what == 2)
+        {
+            const int count = int(remote.repositoryCount());
+            if (count == 0)
+                line.error("there is no account");
+            const int from = line.integer("from index", 1, count);
+            const int to = line.integer("to index", 1, count);
+            remote.moveRepositoryFromIndex(size_t(from - 1), size_t(to - 1));
+        }
+        else if (what == 3)
+            remote.removeRepository(&accountAt(line, repositories));
+        else
+        {
+            RVRemoteRepository& r = accountAt(line, repositories);
+            RVRemoteRepositoryAccount account = r.account();
+            // As the account editor does: on a thread of its own.
+            ZVError error;
+            bool valid = false;
+            std::thread worker([&] { valid = remote.validateAccount(account, &error); });
+            worker.join();
+            if (account.credentials())
+            {
+                RVCredentials copy = *account.credentials();
+                account.setCredentials(std::nullopt);
+                wipeAll(copy);
+            }
+            say(valid ? "account valid " + r.repositoryID()
+                      : "account invalid " + r.repositoryID() + " " + error.domain + " " + std::to_string(error.code));
+        }
+    }
+
+    void listRepositories(ScriptLine& line, bool byID)
+    {
+        RepositoriesManager& repositories = RepositoriesManager::sharedRepositoriesManager();
+        watch();
+        if (byID)
+        {
+            const std::string id = line.next("repository ID");
+            RVRepository* r = repositories.repositoryForID(id);
+            if (!r)
+            {
+                say("repo-id " + id + ": none");
+                return;
+            }
+            const size_t index = repositories.indexOfRepository(r);
+            say("repo-id " + id + ": " + (index == RepositoriesArray::kNotFound ? std::string("-") : std::to_string(index)) +
+                " \"" + shell_text::utf8(r->displayName()) + "\"");
+            return;
+        }
+        const std::vector<RVRepository*> all = repositories.allRepositories();
+        say("repos " + std::to_string(all.size()));
+        for (size_t i = 0; i < all.size(); ++i)
+            say("  " + std::to_string(i) + " " + RepositoriesManager::shortNameOf(*all[i]) + " \"" +
+                shell_text::utf8(all[i]->displayName()) + "\"");
+    }
+
     void catalogue(ScriptLine& line)
     {
         RVStorageServicesCatalogue& c = RVStorageServicesCatalogue::sharedStorageServices();
@@ -278,7 +472,8 @@ void AppRunAccounts::processEnded()
 
 bool AppRunAccounts::command(const std::string& cmd, ScriptLine& line, bool running)
 {
-    static const char* const kCommands[] = {"keychain", "signin", "signout", "guest", "server", "catalogue"};
+    static const char* const kCommands[] = {"keychain", "signin",  "signout", "guest",
+                                            "server",   "catalogue", "account", "repos", "repo-id"};
     if (std::find(std::begin(kCommands), std::end(kCommands), cmd) == std::end(kCommands))
         return false;
     if (cmd != "server" && !running)
@@ -290,6 +485,10 @@ bool AppRunAccounts::command(const std::string& cmd, ScriptLine& line, bool runn
         m_impl->server(line);
     else if (cmd == "catalogue")
         m_impl->catalogue(line);
+    else if (cmd == "account")
+        m_impl->account(line);
+    else if (cmd == "repos" || cmd == "repo-id")
+        m_impl->listRepositories(line, cmd == "repo-id");
     else if (cmd == "signin")
     {
         const std::u16string login = m_impl->word(line, "login");

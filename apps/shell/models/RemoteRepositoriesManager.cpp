@@ -11,6 +11,7 @@
 #include "apps/shell/models/FileSystemDirectoryViewItem.h"
 #include "apps/shell/models/NSErrorPresentation.h"
 #include "apps/shell/models/RVStorageServicesCatalogue.h"
+#include "apps/shell/neighbours/RVServerAnswers.h"
 #include "apps/shell/screens/ScreensText.h"
 #include "apps/shell/utils/KeychainUtils.h"
 #include "apps/storage-client/model/RVStorageService.h"
@@ -203,6 +204,9 @@ bool RemoteRepositoriesManager::validateAccount(const RVRemoteRepositoryAccount&
         }
         return false;
     }
+    // The scripted stand-in of the service answers in place of the server.
+    if (RVServerAnswers* answers = RVServerAnswers::installed())
+        return answers->validateSync(account.storageServiceID(), error);
     RVRemoteRepository temporary(m_server, service, account);
     const bool valid = temporary.validateReturningError(error);
     RVCredentials c = temporary.credentials();

@@ -97,6 +97,11 @@ RepositoriesManager& RepositoriesManager::sharedRepositoriesManager()
     return *managerSlot();
 }
 
+RepositoriesManager* RepositoriesManager::sharedIfMade()
+{
+    return managerSlot().get();
+}
+
 void RepositoriesManager::resetShared()
 {
     managerSlot().reset();

@@ -24,6 +24,8 @@ public:
     // the launch has made it (without one no account is loaded).
     static RepositoriesManager& sharedRepositoriesManager();
     static void resetShared();
+    // The shared manager when it has been made, else null.
+    static RepositoriesManager* sharedIfMade();
     static const char* const kLocalDocumentsRepositoryID; // "LocalDocumentsRepositoryApplicationID"
     static const char* const kAttachmentsRepositoryID;    // "EmailAttachmentsRepositoryID"
 

@@ -207,6 +207,28 @@ void RVServerAnswers::answerFailure(const std::string& domain, int64_t code)
     match();
 }
 
+bool RVServerAnswers::validateSync(const std::string& serviceID, ZVError* error)
+{
+    m_asked.push_back("validate " + serviceID);
+    auto a = std::find_if(m_answers.begin(), m_answers.end(),
+                          [](const Answer& answer) { return answer.kind != Answer::Services; });
+    if (a == m_answers.end())
+    {
+        if (error)
+            *error = ZVError{"RVServerAnswers", -1, std::nullopt};
+        return false;
+    }
+    const Answer answer = *a;
+    m_answers.erase(a);
+    if (answer.kind == Answer::Failure)
+    {
+        if (error)
+            *error = answer.error;
+        return false;
+    }
+    return true;
+}
+
 void RVServerAnswers::answerImage(const std::string& path, pf::ImageRef image)
 {
     m_images[path.empty() || path[0] != '/' ? "/" + path : path] = std::move(image);

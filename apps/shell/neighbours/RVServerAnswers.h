@@ -47,6 +47,12 @@ public:
     void answerSignIn(const std::u16string& token, const std::u16string& message = std::u16string());
     void answerFailure(const std::string& domain, int64_t code);
     void answerImage(const std::string& path, pf::ImageRef image);
+    // The check of an account's credentials, at once on the calling thread
+    // (a worker's, while the main thread waits for it): the next sign-in
+    // answer validates, the next failure is the error; with none given the
+    // account is not valid ("RVServerAnswers" -1). Asked as "validate
+    // SERVICE".
+    bool validateSync(const std::string& serviceID, ZVError* error);
     // Requests waiting for an answer.
     size_t waitingRequests() const { return m_waiting.size(); }
     // What the requests asked for, in order ("services", "signin LOGIN",

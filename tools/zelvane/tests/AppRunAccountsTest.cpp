@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app_run_accounts_test {
 
@@ -218,6 +220,144 @@ TEST(AppRunAccounts, BadLines)
                           Case{"server answer image /x missing.png", "not a picture"},
                           Case{"catalogue retain nobody", "no service 'nobody' in the catalogue"},
                           Case{"server ask", "server answer services"}})
+    {
+        run.run(std::string(c.line) + "\n", 2);
+        EXPECT_NE(run.lastErr.find(c.message), std::string::npos) << c.line << ": " << run.lastErr;
+    }
+}
+
+// The accounts: added, listed, moved, edited, validated against the
+// stand-in and deleted; the records in the defaults file without their
+// passwords, the secret items by key, and no password anywhere in the clear.
+TEST(AppRunAccounts, AccountsAndTheRepositoriesArray)
+{
+    AccountsRun run;
+    ASSERT_EQ(run.python("import plistlib\n"
+                         "def svc(i, p, c): return dict(serviceID=i, name='Svc ' + i, desiredPosition=p, "
+                         "serviceActions=['addFolder'], requiredCredentials=c)\n"
+                         "plistlib.dump([svc('box', 0, ['member', 'password']), svc('drive', 1, ['email', "
+                         "'password.optional'])], open('" + run.home + "/list.plist', 'wb'))\n"),
+              "");
+    std::string log = run.run("network wifi 10.0.0.5\n"
+                              "server answer services list.plist\n"
+                              "account add box \"My Box\" member=kim password=S3cr3t\n"
+                              "account add box \"Second\" member=lee password=Pw-Two-44\n"
+                              "account add drive Drive email=kim@example.invalid password.optional=\n"
+                              "repos\n"
+                              "account move 1 3\n"
+                              "account edit 3 password=N3w-Pass-55 name=\"Re named\"\n"
+                              "account validate 3\n"
+                              "server answer signin T\n"
+                              "account validate 3\n"
+                              "server answer fail RVServerConnectErrorDomain 41\n"
+                              "account validate 3\n"
+                              "repo-id EmailAttachmentsRepositoryID\n"
+                              "repo-id NO-SUCH-ID\n"
+                              "account delete 1\n"
+                              "kill\n"
+                              "launch\n"
+                              "repos\n");
+    // The IDs are version-4 UUIDs: named by their first appearance.
+    std::vector<std::string> ids;
+    const std::regex uuid("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+    std::string masked;
+    std::string rest = log;
+    for (std::smatch m; std::regex_search(rest, m, uuid); rest = m.suffix())
+    {
+        auto at = std::find(ids.begin(), ids.end(), m.str());
+        if (at == ids.end())
+            ids.push_back(m.str()), at = ids.end() - 1;
+        masked += m.prefix().str() + "ID" + std::to_string(at - ids.begin() + 1);
+    }
+    masked += rest;
+    masked = std::regex_replace(masked, std::regex("local \"On [^\"\n]*\""), "local \"On DEVICE\"");
+    EXPECT_EQ(masked, "network: status 2\n"
+                      "server answer: 2 services\n"
+                      "catalogue changed\n"
+                      "catalogue update succeeded\n"
+                      "repo added 1 ID1\n"
+                      "account 1 ID1 box member=kim password=***\n"
+                      "repo added 2 ID2\n"
+                      "account 2 ID2 box member=lee password=***\n"
+                      "repo added 3 ID3\n"
+                      "account 3 ID3 drive email=kim@example.invalid password.optional=***\n"
+                      "repos 4\n"
+                      "  0 local \"On DEVICE\"\n"
+                      "  1 ID1 \"My Box\"\n"
+                      "  2 ID2 \"Second\"\n"
+                      "  3 ID3 \"Drive\"\n"
+                      "repo moved 1 3\n"
+                      "account 3 ID1 \"Re named\" member=kim password=***\n"
+                      "account invalid ID1 RVServerAnswers -1\n"
+                      "server answer: signin\n"
+                      "account valid ID1\n"
+                      "server answer: fail RVServerConnectErrorDomain 41\n"
+                      "account invalid ID1 RVServerConnectErrorDomain 41\n"
+                      "repo-id EmailAttachmentsRepositoryID: - \"E-mail Attachments\"\n"
+                      "repo-id NO-SUCH-ID: none\n"
+                      "repo removed 1 ID2\n"
+                      "storage services: catalogue of 2 services\n"
+                      "repositories: local, 2 accounts\n"
+                      "repos 3\n"
+                      "  0 local \"On DEVICE\"\n"
+                      "  1 ID3 \"Drive\"\n"
+                      "  2 ID1 \"Re named\"\n")
+        << log;
+    ASSERT_EQ(ids.size(), 3u);
+    // The defaults file: the records with members and names, no password.
+    const HostResult dump = runHost({"archive-dump", run.home + "/Library/Preferences/defaults.zva"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("RVServerAccounts"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("kim@example.invalid"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Re named"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find(ids[0]), std::string::npos);
+    EXPECT_EQ(dump.out.find(ids[1]), std::string::npos) << "deleted account's record";
+    EXPECT_EQ(dump.out.find("password"), std::string::npos) << dump.out;
+    // The secret items: the two accounts left.
+    log = run.run("keychain keys RVServerAccounts-org.zelvane.Zelvane\n");
+    EXPECT_NE(log.find(ids[0]), std::string::npos) << log;
+    EXPECT_NE(log.find(ids[2]), std::string::npos) << log;
+    EXPECT_EQ(log.find(ids[1]), std::string::npos) << log;
+    for (const char* secret : {"S3cr3t", "Pw-Two-44", "N3w-Pass-55"})
+        EXPECT_EQ(run.shell("grep -rc '" + std::string(secret) + "' '" + run.home + "' | grep -v ':0$' | wc -l"),
+                  "0\n")
+            << secret;
+}
+
+// 100 accounts added by a script: distinct IDs, each a version-4 UUID as
+// Python's uuid module reads it.
+TEST(AppRunAccounts, HundredAccountIDs)
+{
+    AccountsRun run;
+    ASSERT_EQ(run.python("import plistlib\n"
+                         "plistlib.dump([dict(serviceID='box', name='Box', desiredPosition=0, "
+                         "serviceActions=['addFolder'], requiredCredentials=['member'])], open('" +
+                         run.home + "/list.plist', 'wb'))\n"),
+              "");
+    std::string script = "network wifi 10.0.0.5\nserver answer services list.plist\n";
+    for (int i = 0; i < 100; ++i)
+        script += "account add box A" + std::to_string(i) + " member=m" + std::to_string(i) + "\n";
+    const std::string log = run.run(script);
+    std::ofstream(run.dir.path + "/ids.txt") << log;
+    EXPECT_EQ(run.python("import uuid\n"
+                         "ids = [l.split()[2] for l in open('" + run.dir.path + "/ids.txt') if l.startswith('account ')]\n"
+                         "assert all(uuid.UUID(i).version == 4 and str(uuid.UUID(i)).upper() == i for i in ids)\n"
+                         "print(len(ids), len(set(ids)))\n"),
+              "100 100\n");
+}
+
+TEST(AppRunAccounts, BadAccountLines)
+{
+    AccountsRun run;
+    struct Case
+    {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {Case{"account add nowhere X member=a", "no service 'nowhere' in the catalogue"},
+                          Case{"account edit 1 password=x", "there is no account"},
+                          Case{"account move 1 2", "there is no account"},
+                          Case{"account frob", "account command"}})
     {
         run.run(std::string(c.line) + "\n", 2);
         EXPECT_NE(run.lastErr.find(c.message), std::string::npos) << c.line << ": " << run.lastErr;

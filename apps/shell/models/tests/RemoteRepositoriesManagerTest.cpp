@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <regex>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -438,10 +439,24 @@ TEST(RemoteRepositoriesManager, EditsSaveAndValidation)
     EXPECT_EQ(error.code, -1);
     EXPECT_EQ((*error.userInfo)[ZVError::kLocalizedDescriptionKey].string(), u"Storage service is not supported");
     EXPECT_EQ((*error.userInfo)[ZVError::kLocalizedFailureReasonKey].string(), u"Storage service is not supported");
-    // A known one without a network: the repository's own answer.
+    // A known one: the stand-in's scripted answers, asked from a worker
+    // thread as the account editor does.
+    auto validate = [&](ZVError* e) {
+        bool valid = false;
+        std::thread worker([&] { valid = manager.validateAccount(box.account(), e); });
+        worker.join();
+        return valid;
+    };
     error = ZVError();
-    EXPECT_FALSE(manager.validateAccount(box.account(), &error));
-    EXPECT_FALSE(error.domain.empty());
+    EXPECT_FALSE(validate(&error));
+    EXPECT_EQ(error.domain, "RVServerAnswers");
+    run.answers->answerSignIn(u"token");
+    EXPECT_TRUE(validate(nullptr));
+    run.answers->answerFailure("RVServerConnectErrorDomain", 41);
+    EXPECT_FALSE(validate(&error));
+    EXPECT_EQ(error.domain, "RVServerConnectErrorDomain");
+    EXPECT_EQ(error.code, 41);
+    EXPECT_EQ(std::count(run.answers->asked().begin(), run.answers->asked().end(), "validate box"), 3);
     // A credential named as an attribute breaks the store's rule.
     EXPECT_THROW(box.setCredentials(RVCredentials{{"RVAccountDescriptionKey", u"x"}}), CsException);
     box.setCredentials(RVCredentials{{"member", u"kim"}});
