@@ -28,7 +28,13 @@ struct ScriptLine;
 //                                    "services ID..." and a line per service;
 //                                    refresh starts one ("catalogue refresh
 //                                    started|not started")
-// The catalogue's observers print "catalogue changed", "catalogue sharing
+//   account add SERVICE "NAME" KEY=VALUE... | edit N KEY=VALUE... |
+//           move I J | delete N | validate N
+//                                    the storage accounts (indexes of the
+//                                    repositories array; secrets shown as ***)
+//   repos | repo-id ID               the repositories array, one repository
+// The repositories array prints "repo added I ID", "repo moved I J" and
+// "repo removed I ID". The catalogue's observers print "catalogue changed", "catalogue sharing
 // changed" and "catalogue update started|succeeded|failed DOMAIN
 // CODE|cancelled"; each icon written prints "icon ID FILE".
 class AppRunAccounts
