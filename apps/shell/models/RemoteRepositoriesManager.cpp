@@ -513,9 +513,13 @@ void RemoteRepositoriesManager::migrateNonRVAccounts()
         }
         wipeAccountCredentials(*account);
     }
-    if (!saveRepositories())
-        return;
-    older.deleteAllAccounts();
+    // With nothing to move, neither store is rewritten; the flag is set.
+    if (!older.accounts().empty())
+    {
+        if (!saveRepositories())
+            return;
+        older.deleteAllAccounts();
+    }
     defaults.setBool(true, kMigratedKey);
     defaults.synchronize();
 }

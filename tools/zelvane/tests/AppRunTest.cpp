@@ -91,7 +91,12 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
                          "ls Documents: 2 entries\n"
                          "  Budget.xls 5632\n"
                          "  Welcome.txt 134\n"
-                         "defaults: 8 keys\n"
+                         "defaults: 12 keys\n"
+                         // The older account store read once (its two
+                         // defaults registered) and the accounts' flags.
+                         "  AccountPreferencesHaveBeenMigrated = YES\n"
+                         "  Accounts = <array of 0>\n"
+                         "  Accounts_NextSerialNumber = 1001\n"
                          // Transfers off from the first launch on, written
                          // to the file; the user name's default registered.
                          "  FileTransfers_Enabled = NO\n"
@@ -101,6 +106,7 @@ TEST(AppRun, FirstLaunchSamplesAndRelaunch)
                          "  NewWordFileFormatPreferencesKey = \"com.microsoft.word.doc\"\n"
                          "  NewXlsFileFormatPreferencesKey = \"com.microsoft.excel.xls\"\n"
                          "  PerformFirstRunOps = NO\n"
+                         "  RemoteRepositoriesManager.StorageServicesPersistentRetainCountInitialized = YES\n"
                          "  ZVLastAppVersionKey = \"1.0\"\n"
                          "process: killed\n"
                          "bundle version: 1.1\n" +

@@ -9,6 +9,9 @@
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/models/AccountsPreferences.h"
 #include "apps/shell/models/CachedStorageService.h"
+#include "apps/shell/models/FileListItem.h"
+#include "apps/shell/models/FileSystemDirectoryViewItem.h"
+#include "apps/storage-client/model/RVRemoteRepositoryItem.h"
 #include "apps/shell/models/RVStorageServicesCatalogue.h"
 #include "apps/shell/models/RemoteRepositoriesManager.h"
 #include "apps/shell/models/RepositoriesManager.h"
@@ -429,7 +432,19 @@ TEST(RemoteRepositoriesManager, EditsSaveAndValidation)
     box.setCredentials(RVCredentials{{"member", u"kim"}, {"password", u"N3wPass"}});
     EXPECT_EQ(run.secretOf(box.repositoryID()),
               pf::Value(pf::Value::Dictionary{{u"password", pf::Value(u"N3wPass")}}));
+    // A credentials change retires the open listing of the account's root;
+    // a rename does not.
+    pf::Value::Dictionary rootAttributes{{u"uri", pf::Value(u"/")}, {u"isDirectory", pf::Value(true)}};
+    auto rootItem = pf::make<RVRemoteRepositoryItem>(&box, pf::Value(rootAttributes));
+    pf::Ref<FileSystemDirectoryViewItem> root =
+        FileSystemDirectoryViewItem::createDirectoryForFileListItem(FileListItem::fileListItemForRepositoryItem(rootItem));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(FileSystemDirectoryViewItem::rootDirectoryForRepository(&box), root);
     box.setDisplayName(u"Renamed");
+    EXPECT_TRUE(root->exists());
+    box.setCredentials(RVCredentials{{"member", u"kim"}, {"password", u"N3wPass2"}});
+    EXPECT_FALSE(root->exists());
+    box.setCredentials(RVCredentials{{"member", u"kim"}, {"password", u"N3wPass"}});
     EXPECT_EQ(run.records()[shell_text::utf16(box.repositoryID())][u"RVAccountDescriptionKey"].string(), u"Renamed");
     // A service the catalogue lacks.
     RVRemoteRepositoryAccount unknown("X", "nowhere");
