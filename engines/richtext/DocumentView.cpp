@@ -218,9 +218,11 @@ bool DocumentView::DrawPage(ZV_iDevice& device, int index, bool layoutIt)
     if (!DrawPageDesign(device, *page))
         return false;
     DrawPageBorder(device, *page, true);
-    main.DrawPageMainText(device, *page, layoutIt);
+    // The header and footer lie below the main text: their shapes and
+    // pictures, wherever on the page they are placed, never hide it.
     DrawHeader(device, *page);
     DrawFooter(device, *page);
+    main.DrawPageMainText(device, *page, layoutIt);
     DrawPageBorder(device, *page, false);
     return true;
 }

@@ -19,6 +19,8 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
                       text, one placed from a character and its line, one
                       cropped, and one in the header placed on the page
 page-frame.fodt       a page border at a distance from the text
+page-header-behind.fodt  a header's picture placed on the page behind the
+                      main text, which runs across it
 """
 import base64
 import os
@@ -257,8 +259,22 @@ def page_frame():
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
 
 
+def header_behind():
+    auto = (PAGE % "" + '<style:style style:name="FBACK" style:family="graphic"><style:graphic-properties'
+            ' style:wrap="run-through" style:run-through="background" style:vertical-pos="from-top"'
+            ' style:vertical-rel="page" style:horizontal-pos="from-left" style:horizontal-rel="page"/></style:style>\n')
+    picture = frame("HeaderBehind", "FBACK", "paragraph", "1.5in", "2.5in", "5in", "3.5in",
+                    ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30)))
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:header>'
+              '<text:p text:style-name="Standard">%sHeader</text:p></style:header></style:master-page>' % picture)
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 40 + 7 * i))
+                     for i in range(5))
+    return document(styles("Liberation Serif", "13pt"), auto, master, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
-            "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame}
+            "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
+            "page-header-behind": header_behind}
 
 
 def main():

@@ -171,7 +171,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-justify.fodt",
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
-                               dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt"});
+                               dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
+                               dir + "/page-header-behind.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -181,7 +182,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         const size_t from = begin == std::string::npos ? 0 : begin + 1;
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
-    for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame"})
+    for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
+                             "page-header-behind"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
@@ -265,16 +267,27 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     // The picture behind the text (at 5.9 x 3.2 inches on the page): the
     // text's dark pixels show over it as over LibreOffice's (767 against
     // 854 on the first run; a picture drawn over the text leaves none).
+    // Arguments: top, bottom, left, right of the part compared, then the
+    // two pictures.
     const char* const kBehind = "import sys\n"
                                 "import numpy as np\n"
                                 "from PIL import Image\n"
+                                "t, b, l, r = (int(v) for v in sys.argv[1:5])\n"
                                 "n = []\n"
-                                "for path in sys.argv[1:]:\n"
-                                "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)[228:298, 423:520]\n"
+                                "for path in sys.argv[5:]:\n"
+                                "    a = np.asarray(Image.open(path).convert('RGB')).astype(int)[t:b, l:r]\n"
                                 "    n.append(int(((a < 90).all(axis=2) & ~(np.abs(a - 40) < 12).all(axis=2)).sum()))\n"
                                 "print(n, 'shown' if n[0] * 2 >= n[1] > 200 else 'hidden')\n";
-    r = runProgram(ZV_PYTHON, {"-c", kBehind, dir + "/work/page-anchors-ours/page-1.png",
+    r = runProgram(ZV_PYTHON, {"-c", kBehind, "228", "298", "423", "520", dir + "/work/page-anchors-ours/page-1.png",
                                dir + "/work/page-anchors-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
+    // A header's picture behind the text, across the main text (1.5 x 2.5
+    // inches on the page, 5 x 3.5 inches): the main text shows over it
+    // (the header was once drawn after the main text, hiding it).
+    r = runProgram(ZV_PYTHON, {"-c", kBehind, "190", "420", "115", "460",
+                               dir + "/work/page-header-behind-ours/page-1.png",
+                               dir + "/work/page-header-behind-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
