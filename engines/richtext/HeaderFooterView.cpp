@@ -127,6 +127,8 @@ void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, b
     const bool rtl = leaf.isRightToLeft();
     device.DrawTab(rtl, *format, rtl ? r.right : r.left, r.Width(), baseline, lineRect.bottom, lineRect.Height(),
                    false);
+    if (leaf.leader() != 0 && !format->hidden)
+        device.DrawTabLeader(leaf.leader(), *format, r.left, r.Width(), baseline, lineRect.bottom);
 }
 
 void HeaderFooterView::Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool)

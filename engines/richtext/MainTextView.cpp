@@ -765,6 +765,8 @@ void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextTabRectangle& leaf, bool 
     const bool rtl = leaf.isRightToLeft();
     device.DrawTab(rtl, *format, rtl ? r.right : r.left, r.Width(), baseline, lineRect.bottom, lineRect.Height(),
                    isSelected(leaf.GetAbsBegCharPos()));
+    if (leaf.leader() != 0 && !format->hidden)
+        device.DrawTabLeader(leaf.leader(), *format, r.left, r.Width(), baseline, lineRect.bottom);
 }
 
 void MainTextView::Draw(ZV_iDevice& device, ZV_RichTextPictureRectangle& leaf, bool inTable)

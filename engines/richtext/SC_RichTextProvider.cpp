@@ -599,7 +599,14 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                         return true;
                 return false;
             };
-            std::vector<std::pair<int16_t, int32_t>> stops;
+            // Each stop: its place, alignment and leader.
+            struct Stop
+            {
+                int16_t at;
+                int32_t alignment;
+                int32_t leader;
+            };
+            std::vector<Stop> stops;
             for (int16_t i = 0; i < count; ++i)
             {
                 const int16_t at = p.GetTabPositionAdded(i);
@@ -609,18 +616,20 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 for (int16_t k = 0; k < std::min<int16_t>(mine.getNumberOfTabStopsAdded(), 64) && !own; ++k)
                     own = mine.getTabPositionAdded(k) == at;
                 if (own || !(deletes(tabs, at) || deletes(mine, at)))
-                    stops.emplace_back(at, tabs.getTabDescriptorAdded(i).alignment);
+                {
+                    const WrdTabDescriptor& kind = tabs.getTabDescriptorAdded(i);
+                    stops.push_back(Stop{at, kind.alignment, kind.leader});
+                }
             }
-            std::stable_sort(stops.begin(), stops.end(),
-                             [](const std::pair<int16_t, int32_t>& a, const std::pair<int16_t, int32_t>& b) {
-                                 return a.first < b.first;
-                             });
+            std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.at < b.at; });
             format.tabStops.clear();
             format.tabAlignments.clear();
-            for (const std::pair<int16_t, int32_t>& stop : stops)
+            format.tabLeaders.clear();
+            for (const Stop& stop : stops)
             {
-                format.tabStops.push_back(stop.first);
-                format.tabAlignments.push_back(stop.second);
+                format.tabStops.push_back(stop.at);
+                format.tabAlignments.push_back(stop.alignment);
+                format.tabLeaders.push_back(stop.leader);
             }
         }
     }

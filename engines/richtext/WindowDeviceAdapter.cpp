@@ -41,6 +41,13 @@ void WindowDeviceAdapter::DrawTab(bool rightToLeft, const ZV_CharFormat& format,
                           height, selected);
 }
 
+void WindowDeviceAdapter::DrawTabLeader(int leader, const ZV_CharFormat& format, int left, int width, int baseline,
+                                        int bottom)
+{
+    if (m_target)
+        m_target->DrawTabLeader(leader, format, left + m_area.left, width, baseline + m_area.top, bottom + m_area.top);
+}
+
 void WindowDeviceAdapter::DisplayCursor(int x, int y, unsigned height)
 {
     if (m_target)

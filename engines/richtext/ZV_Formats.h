@@ -105,6 +105,8 @@ public:
     int16_t getNextTabStop(int16_t position) const;
     // The alignment of the stop at index (0 left when not known).
     int32_t tabAlignment(size_t index) const { return index < tabAlignments.size() ? tabAlignments[index] : 0; }
+    // The leader of the stop at index (0 none when not known).
+    int32_t tabLeader(size_t index) const { return index < tabLeaders.size() ? tabLeaders[index] : 0; }
 
     // Carried, set by no provider.
     int32_t reserved;
@@ -148,6 +150,9 @@ public:
     // The alignment of each stop (as the file codes it: 0 left, 1 centred,
     // 2 right, 3 decimal, 4 bar); a stop without one aligns left.
     std::vector<int32_t> tabAlignments;
+    // What fills the room before each stop (as the file codes it: 0 none,
+    // 1 dots, 2 hyphens, 3 a line, 4 a heavy line, 5 middle dots).
+    std::vector<int32_t> tabLeaders;
     // Whether a justified line ended by a manual line break is spread too.
     bool justifyLinesEndingInBreak = false;
     // A paragraph placed in a frame beside the text (its own position, the

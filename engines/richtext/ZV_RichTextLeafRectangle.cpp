@@ -288,6 +288,13 @@ int ZV_RichTextTabRectangle::getDefaultTabWidth() const
 
 int ZV_RichTextTabRectangle::getCurrentTabWidth() const
 {
+    int leader = 0;
+    return tabWidth(leader);
+}
+
+int ZV_RichTextTabRectangle::tabWidth(int& leader) const
+{
+    leader = 0;
     const ZV_RichTextLine* owner = line();
     const int x = owner ? static_cast<int>(owner->pen()) : 0;
     const int start = owner ? owner->GetAbsBegCharPos() : GetAbsBegCharPos();
@@ -296,8 +303,9 @@ int ZV_RichTextTabRectangle::getCurrentTabWidth() const
     if (stop >= 0)
     {
         const std::vector<int16_t>& stops = format->tabStops;
-        const int32_t alignment =
-            format->tabAlignment(static_cast<size_t>(std::find(stops.begin(), stops.end(), stop) - stops.begin()));
+        const size_t index = static_cast<size_t>(std::find(stops.begin(), stops.end(), stop) - stops.begin());
+        const int32_t alignment = format->tabAlignment(index);
+        leader = format->tabLeader(index);
         // 1 centred, 2 right; a decimal stop is taken as a right one.
         if (alignment == 1 || alignment == 2 || alignment == 3)
         {
@@ -352,7 +360,7 @@ unsigned ZV_RichTextTabRectangle::Layout(unsigned, unsigned, bool)
     {
         if (font)
             setTextMetrics(*font);
-        m_width = static_cast<unsigned>(std::max(0, getCurrentTabWidth()));
+        m_width = static_cast<unsigned>(std::max(0, tabWidth(m_leader)));
     }
     else if (font)
         setTextMetrics(*font, spaces, 2);

@@ -89,11 +89,17 @@ public:
     // of the default width. Before a right or centred stop the text after the
     // tab (up to the next tab or break) ends at the stop or is centred on it.
     int getCurrentTabWidth() const;
+    // The leader of the stop the tab reached when laid out (0 none).
+    int leader() const { return m_leader; }
 
 private:
+    int m_leader = 0;
+
     // The width in twips of the text after this tab up to the next tab, line
     // break or paragraph end (at most 300 characters).
     int followingWidth() const;
+    // getCurrentTabWidth, telling the leader of the stop reached too.
+    int tabWidth(int& leader) const;
 };
 
 // The bullet or number of a list paragraph; covers no characters.

@@ -50,6 +50,9 @@ public:
                          bool highlighted) = 0;
     virtual void DrawTab(bool rightToLeft, const ZV_CharFormat& format, int left, int width, int baseline, int bottom,
                          int height, bool selected) = 0;
+    // The leader that fills a tab's room (codes as ZV_ParagraphFormat's
+    // tabLeaders), in the tab's format; none drawn by default.
+    virtual void DrawTabLeader(int, const ZV_CharFormat&, int, int, int, int) {}
     virtual void DisplayCursor(int x, int y, unsigned height) = 0;
     virtual void CancelCursor() = 0;
     virtual void SetDrawMode(DRAW_MODE_ENUM mode) = 0;

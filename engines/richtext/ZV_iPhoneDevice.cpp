@@ -164,6 +164,54 @@ void ZV_iPhoneDevice::DrawTab(bool rightToLeft, const ZV_CharFormat& format, int
     DrawText(spaces, 4, rightToLeft, format, left, left + width, baseline, bottom, height, false, selected, false);
 }
 
+void ZV_iPhoneDevice::DrawTabLeader(int leader, const ZV_CharFormat& format, int left, int width, int baseline,
+                                    int bottom)
+{
+    if (!m_context || width <= 0 || leader <= 0 || leader > 5)
+        return;
+    if (leader == 3 || leader == 4)
+    {
+        // A line where an underline of the tab's text would lie; the heavy
+        // one twice as thick.
+        const int thickness = UnderlineThickness(format.fontSpec.size, format.fontSpec.style.StrokeWeight() == 1) *
+                              (leader == 4 ? 2 : 1);
+        const int y = baseline + (bottom - baseline) / 2;
+        pg::pushContext(m_context);
+        begin();
+        m_context->setStrokeColor(rgba(format.appearance.textColor));
+        m_context->setLineWidth(thickness);
+        m_context->setLineCap(pg::LineCap::Butt);
+        m_context->setShouldAntialias(false);
+        m_context->beginPath();
+        m_context->moveTo(left, y);
+        m_context->lineTo(left + width, y);
+        m_context->strokePath();
+        end();
+        pg::popContext();
+        return;
+    }
+    // Dots, hyphens or middle dots: as many as fit, ending at the stop.
+    if (!m_fonts)
+        return;
+    ORX::Smart_ptr<ZV_iPhoneFont> font = m_fonts->getiPhoneFont(format.fontSpec);
+    if (!font || !font->platformFont())
+        return;
+    const unsigned short mark = leader == 1 ? 0x2E : leader == 2 ? 0x2D : 0xB7;
+    const double each = font->platformFont()->measure(&mark, 1);
+    if (each < 1)
+        return;
+    const unsigned count = static_cast<unsigned>(std::min(4096.0, std::floor(width / each)));
+    if (count == 0)
+        return;
+    const std::vector<unsigned short> marks(count, mark);
+    pg::pushContext(m_context);
+    begin();
+    m_context->drawText(*font->platformFont(), marks.data(), count,
+                        static_cast<int>(left + width - each * count), baseline, rgba(format.appearance.textColor));
+    end();
+    pg::popContext();
+}
+
 void ZV_iPhoneDevice::DisplayCursor(int x, int y, unsigned height)
 {
     if (m_cursor)

@@ -29,6 +29,8 @@ public:
                  bool highlighted) override;
     void DrawTab(bool rightToLeft, const ZV_CharFormat& format, int left, int width, int baseline, int bottom, int height,
                  bool selected) override;
+    void DrawTabLeader(int leader, const ZV_CharFormat& format, int left, int width, int baseline,
+                       int bottom) override;
     void DisplayCursor(int x, int y, unsigned height) override;
     void CancelCursor() override;
     void SetDrawMode(DRAW_MODE_ENUM) override {}

@@ -21,6 +21,8 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
 page-frame.fodt       a page border at a distance from the text
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
+page-leaders.fodt     the blanks of a form: tabs to stops with a line of
+                      underscores, dots or hyphens before them
 """
 import base64
 import os
@@ -272,9 +274,30 @@ def header_behind():
     return document(styles("Liberation Serif", "13pt"), auto, master, body)
 
 
+def leaders():
+    def stops(name, marks):
+        return ('<style:style style:name="%s" style:family="paragraph" style:parent-style-name="Standard">'
+                '<style:paragraph-properties><style:tab-stops>%s</style:tab-stops></style:paragraph-properties>'
+                '</style:style>\n' % (name, "".join(
+                    '<style:tab-stop style:position="%s"%s style:leader-style="%s" style:leader-text="%s"/>'
+                    % (at, ' style:type="right"' if right else "", "dotted" if mark == "." else "solid", mark)
+                    for at, mark, right in marks)))
+    auto = (PAGE % "" + stops("LINE", [("6.5in", "_", True)]) +
+            stops("TWO", [("3.5in", "_", False), ("6.5in", "_", True)]) +
+            stops("DOTS", [("6.5in", ".", True)]) + stops("DASH", [("6.5in", "-", True)]))
+    body = []
+    for i, label in enumerate(("Name of School", "Contact", "Board", "Address", "E-mail address")):
+        body.append('<text:p text:style-name="LINE">%s: <text:tab/></text:p>' % label)
+        body.append('<text:p text:style-name="TWO">City %d: <text:tab/> Code: <text:tab/></text:p>' % i)
+    for i in range(4):
+        body.append('<text:p text:style-name="DOTS">Chapter %d %s<text:tab/>%d</text:p>' % (i, words(i, 3), 10 * i + 3))
+        body.append('<text:p text:style-name="DASH">Part %d %s<text:tab/>%d</text:p>' % (i, words(i + 5, 2), 7 * i))
+    return document(styles("Liberation Serif", "14pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
-            "page-header-behind": header_behind}
+            "page-header-behind": header_behind, "page-leaders": leaders}
 
 
 def main():

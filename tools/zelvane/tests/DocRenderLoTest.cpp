@@ -172,7 +172,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-justify.fodt",
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
-                               dir + "/page-header-behind.fodt"});
+                               dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -183,7 +183,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
-                             "page-header-behind"})
+                             "page-header-behind", "page-leaders"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
@@ -217,6 +217,13 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // The blanks of a form, tabs with a line before their stops: every
+    // line where LibreOffice draws one (none was drawn before; mean 6.7,
+    // 95.6 % on the first run that drew them).
+    r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-leaders-ours/page-1.png",
+                               dir + "/work/page-leaders-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     for (const char* axis : {"rows", "columns"})
