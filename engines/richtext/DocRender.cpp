@@ -41,7 +41,11 @@ public:
                  int right, int baseline, int bottom, int height, bool lastPiece, bool selected,
                  bool highlighted) override
     {
-        if (m_options.textSink)
+        // A check box tells itself as the ballot box, empty or crossed.
+        static const unsigned short kBoxes[2] = {0x2610, 0x2612};
+        if (m_options.textSink && format.checkBox != 0)
+            m_options.textSink(m_picture, ORX::ToUtf8(&kBoxes[format.checkBox == 2 ? 1 : 0], 1), left, baseline);
+        else if (m_options.textSink)
             m_options.textSink(m_picture, ORX::ToUtf8(text, length), left, baseline);
         return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,
                                          lastPiece, selected, highlighted);

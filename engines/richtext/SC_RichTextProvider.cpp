@@ -49,6 +49,9 @@ const unsigned short kFieldBegin = 0x13;
 const unsigned short kShapeAnchor = 0x08;
 const unsigned short kFieldSeparator = 0x14;
 const unsigned short kFieldEnd = 0x15;
+// Where a field without a result stands in the main text: a form field's
+// check box among them.
+const unsigned short kNoResult = 0x8709;
 
 enum ScriptClass
 {
@@ -343,7 +346,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // The face by the script of the run's text: East Asian and complex
         // script text take their own fonts; a font the run does not name is
         // the style sheet's default for that script.
-        const ScriptClass script = text && run > 0 ? scriptClassRun(text, run) : kWestern;
+        // (A field's placeholder goes with western text.)
+        const ScriptClass script = text && run > 0 && text[0] != kNoResult ? scriptClassRun(text, run) : kWestern;
         uint32_t fontIndex = 0;
         bool named = false;
         if (script == kEastAsian)
@@ -433,6 +437,20 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // in headers and footers field marks and codes too.
         bool hidden = false;
         run = std::min(run, hiddenSpan(offset, start, windowLength, hidden));
+        // A field's placeholder is a run of its own: a check box draws there.
+        if (text && run > 0)
+        {
+            if (text[0] == kNoResult)
+            {
+                run = 1;
+                uint16_t halfPoints = 0;
+                format.checkBox = checkBoxAt(offset, halfPoints);
+                if (format.checkBox && halfPoints > 0)
+                    format.fontSpec.size = static_cast<uint32_t>(halfPoints) * 10;
+            }
+            else
+                run = std::max<uint32_t>(1, ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult));
+        }
         if (hidden || concealed || HidesFieldCodes())
             format.hidden = hidden || concealed;
         return static_cast<int>(std::max<uint32_t>(run, 1));
@@ -441,6 +459,23 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
     {
         return 1;
     }
+}
+
+int SC_RichTextProvider::checkBoxAt(uint32_t offset, uint16_t& halfPoints) const
+{
+    halfPoints = 0;
+    SC_OpaqueRunList& runs = m_document.GetStory(m_story).OpaqueList();
+    for (SC_BaseRunList::iterator it = runs.GetRunIterNearTextOffset(offset);
+         it != runs.end() && (*it)->Anchor() <= offset; ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() != eOpaqueDocField || run.Anchor() != offset || run.NumChars() != 1)
+            continue;
+        if (const SC_OpaqueData* data = run.Data())
+            if (const int box = data->CheckBox(halfPoints))
+                return box;
+    }
+    return 0;
 }
 
 void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format) const

@@ -106,6 +106,9 @@ private:
     // and how many characters from offset share that state within the
     // window [start, start + length).
     uint32_t hiddenSpan(uint32_t offset, uint32_t start, uint32_t length, bool& hidden) const;
+    // The check box of a form field whose placeholder is at offset: 1
+    // unchecked, 2 checked, 0 none; its own size in half-points (0 none).
+    int checkBoxAt(uint32_t offset, uint16_t& halfPoints) const;
     // The bullet of a list paragraph from its list level: the level's text
     // (for a bullet) and the font and size its number or bullet is drawn in.
     void listBullet(const ORX::SCEngine::SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const;

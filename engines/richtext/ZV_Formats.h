@@ -70,6 +70,9 @@ struct ZV_CharFormat
     // Characters kept in the text but not shown: the marks and codes of
     // fields in headers and footers.
     bool hidden;
+    // A check box of a form field, drawn in place of its one character:
+    // 0 none, 1 unchecked, 2 checked; as wide as the font's size.
+    int checkBox = 0;
 };
 
 // The format of a paragraph. Lengths in twips; each overridden flag tells

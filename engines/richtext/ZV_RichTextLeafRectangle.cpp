@@ -265,6 +265,10 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
         return 0;
     if (ORX::Smart_ptr<ZV_Font> font = fontFor(text, length))
         setTextMetrics(*font, text, length);
+    // A form field's check box: a square somewhat larger than the font's
+    // size, with a little room on either side.
+    if (GetFormat()->checkBox != 0)
+        m_width = GetFormat()->fontSpec.size * 13 / 10;
     // Characters kept in the text but not shown (field codes of headers):
     // the leaf covers them with no width and takes no part in the line.
     if (GetFormat()->hidden)

@@ -119,6 +119,11 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
             c = FontStyle::Capital(c);
         text = capitals.data();
     }
+    if (format.checkBox != 0)
+    {
+        drawCheckBox(format, left, right, baseline, selected);
+        return right - left;
+    }
     const int top = baseline - font->Ascent();
     const double width = platform.measure(text, length);
     const ZV_FontIndependentSpec& look = format.appearance;
@@ -155,6 +160,42 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
     end();
     pg::popContext();
     return static_cast<int>(width);
+}
+
+void ZV_iPhoneDevice::drawCheckBox(const ZV_CharFormat& format, int left, int right, int baseline, bool selected)
+{
+    // A square 1.15 times the font's size, reaching a tenth of its side
+    // below the baseline, centred across the room; a cross inside when
+    // checked (LibreOffice's box glyph).
+    const int room = std::max(1, right - left);
+    const int em = m_fonts && m_fonts->mapper()
+                       ? m_fonts->mapper()->VerticalTwipsToPixels(static_cast<int>(format.fontSpec.size), false)
+                       : room;
+    const int side = std::max(3, std::min(room, static_cast<int>(std::lround(em * 1.15))));
+    const double x = std::floor(left + (room - side) / 2.0) + 0.5;
+    const double y = std::floor(baseline + side / 10.0 - side) + 0.5;
+    pg::pushContext(m_context);
+    begin();
+    m_context->setStrokeColor(rgba(tinted(format.appearance.textColor, selected)));
+    m_context->setLineWidth(1);
+    m_context->setShouldAntialias(false);
+    pg::Rect box;
+    box.x = x;
+    box.y = y;
+    box.w = side - 1;
+    box.h = side - 1;
+    m_context->strokeRect(box);
+    if (format.checkBox == 2)
+    {
+        m_context->beginPath();
+        m_context->moveTo(x, y);
+        m_context->lineTo(x + side - 1, y + side - 1);
+        m_context->moveTo(x + side - 1, y);
+        m_context->lineTo(x, y + side - 1);
+        m_context->strokePath();
+    }
+    end();
+    pg::popContext();
 }
 
 void ZV_iPhoneDevice::DrawTab(bool rightToLeft, const ZV_CharFormat& format, int left, int width, int baseline,

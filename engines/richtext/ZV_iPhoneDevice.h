@@ -31,6 +31,8 @@ public:
                  bool selected) override;
     void DrawTabLeader(int leader, const ZV_CharFormat& format, int left, int width, int baseline,
                        int bottom) override;
+    // A form field's check box across left to right, standing on baseline.
+    void drawCheckBox(const ZV_CharFormat& format, int left, int right, int baseline, bool selected);
     void DisplayCursor(int x, int y, unsigned height) override;
     void CancelCursor() override;
     void SetDrawMode(DRAW_MODE_ENUM) override {}

@@ -18,6 +18,12 @@ public:
     ~WrdFormFieldBinaryData() override;
     virtual WrdFormFieldBinaryData* clone() const;
 
+    // For the raw block of a check-box form field: whether it is checked
+    // (its result, else its default) and its size in half-points when it has
+    // one of its own (0: the size of the text around it). False when the
+    // block is no check box's description, or is cut short.
+    bool checkBox(bool& checked, uint16_t& halfPoints) const;
+
     // The class ids of the hyperlink object and of the monikers it holds, as
     // they are stored.
     static const unsigned char s_hyperlinkClassId[16];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/filters/WordFootnoteData.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
@@ -282,9 +283,18 @@ std::string storyText(const ORX::SCEngine::SC_Story& story)
     const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
     std::vector<unsigned short> units;
     units.reserve(text.GetNumChars());
-    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
+    // The placeholders of fields without a result are no text.
+    const std::vector<uint32_t> fields = ORX::SCEngine::FieldPlaceholders(story);
+    size_t nextField = 0;
+    uint32_t at = 0;
+    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it, ++at)
     {
         unsigned short u = **it;
+        if (nextField < fields.size() && fields[nextField] == at)
+        {
+            ++nextField;
+            continue;
+        }
         switch (u)
         {
         case 0x2029:

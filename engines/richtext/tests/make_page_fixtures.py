@@ -23,6 +23,8 @@ page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
 page-leaders.fodt     the blanks of a form: tabs to stops with a line of
                       underscores, dots or hyphens before them
+page-checkboxes.fodt  check-box form fields, checked and not, in text of two
+                      sizes
 """
 import base64
 import os
@@ -295,9 +297,30 @@ def leaders():
     return document(styles("Liberation Serif", "14pt"), auto, PLAIN_MASTER, "\n".join(body))
 
 
+def checkboxes():
+    def box(n, checked):
+        return ('<field:fieldmark text:name="Check%d" field:type="vnd.oasis.opendocument.field.FORMCHECKBOX">'
+                '<field:param field:name="Checkbox_Checked" field:value="%s"/></field:fieldmark>'
+                % (n, "true" if checked else "false"))
+    auto = PAGE % "" + """ <style:style style:name="BIG" style:family="text">
+  <style:text-properties fo:font-size="18pt"/></style:style>
+"""
+    body = []
+    for i in range(8):
+        line = " ".join("%s %s" % (box(i * 3 + k, (i + k) % 3 == 0), words(i + k, 2)) for k in range(3))
+        body.append('<text:p text:style-name="Standard">%d %s %s.</text:p>' % (i, line, words(i, 4)))
+    for i in range(3):
+        body.append('<text:p text:style-name="Standard"><text:span text:style-name="BIG">%s Big %d %s</text:span>'
+                    '</text:p>' % (box(40 + i, i == 1), i, words(i, 3)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        ' office:version="1.3"', ' xmlns:field="urn:openoffice:names:experimental:ooo-ms-interop:xmlns:field:1.0"'
+        ' office:version="1.3"', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
-            "page-header-behind": header_behind, "page-leaders": leaders}
+            "page-header-behind": header_behind, "page-leaders": leaders,
+            "page-checkboxes": checkboxes}
 
 
 def main():

@@ -297,7 +297,7 @@ void SCRFilter::LoadFile(FILE* file, Scribent_DOM& document, iSCRFilterProgress&
     bridge.ReadAnnotations(document, *reader);
     bridge.ReadXmlElementRanges(document, *reader);
     progress.Update(25);
-    bridge.RemoveFieldText(document);
+    bridge.RemoveFieldText(document, reader.get());
     progress.Update(30);
     {
         Progress step(progress, 30, 98);

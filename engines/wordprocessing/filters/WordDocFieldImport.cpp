@@ -7,12 +7,16 @@
 #include <algorithm>
 
 #include "engines/wordprocessing/filters/WordFieldData.h"
+#include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
+#include "engines/wordprocessing/model/SC_RunResolver.h"
 #include "engines/wordprocessing/operations/SC_RangeDeleterCore.h"
 #include "engines/wordprocessing/operations/SC_SingleCharReplacer.h"
 #include "formats/word/WrdBookmarkTable.h"
 #include "formats/word/WrdFieldDescriptor.h"
 #include "formats/word/WrdFieldPositionTable.h"
+#include "formats/word/WrdFormFieldBinaryData.h"
+#include "formats/word/WrdReader.h"
 #include "foundation/base/CsException.h"
 
 namespace ORX {
@@ -60,9 +64,75 @@ void keepRuns(SC_Story& story, uint32_t from, uint32_t to, std::vector<WordField
     }
 }
 
+// A code naming FORMCHECKBOX: the state and size of the box from the data
+// block of the form-field character in the code; a block that is missing or
+// damaged leaves an unchecked box. A box without a size of its own takes its
+// begin mark's font size, as LibreOffice draws it.
+void readCheckBox(Scribent_DOM& document, WrdReader& reader, uint32_t begin, WordFieldData& field)
+{
+    static const char kName[] = "FORMCHECKBOX";
+    const std::vector<unsigned short>& code = field.code;
+    const size_t length = sizeof kName - 1;
+    auto named = std::search(code.begin(), code.end(), kName, kName + length,
+                             [](unsigned short a, char b) { return a == static_cast<unsigned char>(b); });
+    if (named == code.end())
+        return;
+    field.checkBox = 1;
+    try
+    {
+        ORX::Smart_ptr<SC_CharacterProperties> properties;
+        uint32_t length = 0;
+        bool inserted = false;
+        bool deleted = false;
+        SC_RunResolver::ResolveChars(document, 0, begin, properties, length, inserted, deleted);
+        if (properties)
+            field.checkBoxHalfPoints = static_cast<uint16_t>(std::min<uint32_t>(properties->GetFontHeight() / 10, 3276));
+    }
+    catch (const CsException&)
+    {
+    }
+    const auto data = std::find(named, code.end(), static_cast<unsigned short>(0x01));
+    if (data == code.end())
+        return;
+    try
+    {
+        WrdFormFieldBinaryData block;
+        block.textType = eMainText;
+        block.cp = begin + static_cast<uint32_t>(data - code.begin());
+        reader.read(block);
+        bool checked = false;
+        uint16_t halfPoints = 0;
+        if (block.checkBox(checked, halfPoints))
+        {
+            field.checkBox = checked ? 2 : 1;
+            if (halfPoints > 0)
+                field.checkBoxHalfPoints = halfPoints;
+        }
+    }
+    catch (const CsException&)
+    {
+    }
+}
+
 } // namespace
 
-void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document)
+std::vector<uint32_t> FieldPlaceholders(const SC_Story& story)
+{
+    std::vector<uint32_t> out;
+    const SC_DocumentText& text = story.GetDocText();
+    for (SC_BaseRunList::const_iterator it = story.OpaqueList().begin(); it != story.OpaqueList().end(); ++it)
+    {
+        const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
+        if (run.DataTypeId() == eOpaqueDocField && run.NumChars() == 1 && run.Anchor() < text.GetNumChars() &&
+            text.GetChar(run.Anchor()) == kNoResult && dynamic_cast<const WordFieldData*>(run.Data()))
+            out.push_back(run.Anchor());
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document, WrdReader* reader)
 {
     if (!m_mainFields)
         return;
@@ -151,6 +221,13 @@ void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document)
         keepRuns(story, field.end, field.end + 1, end);
         if (!end.empty())
             kept->endRun = end.front();
+        // A check box shows no result (an empty one where LibreOffice wrote
+        // it): it keeps its end mark as the placeholder the box draws on.
+        const bool emptyResult = field.separator >= 0 && field.end == codeEnd;
+        if (reader && (!kept->hasResult || emptyResult))
+            readCheckBox(document, *reader, field.begin, *kept);
+        if (kept->checkBox != 0)
+            kept->hasResult = false;
         kept->codeDescriptors = std::move(field.descriptors);
         kept->endDescriptor = std::move(field.endDescriptor);
         for (SC_BaseRunList::iterator it = story.BookmarkList().begin(); it != story.BookmarkList().end(); ++it)
@@ -202,9 +279,9 @@ void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document)
     }
 
     // A field without result shows the placeholder where its end mark was.
-    for (const FoundField& field : found)
-        if (field.separator < 0)
-            SC_SingleCharReplacer()(document, 0, field.end, kNoResult);
+    for (size_t i = 0; i < found.size(); ++i)
+        if (!data[i]->hasResult)
+            SC_SingleCharReplacer()(document, 0, found[i].end, kNoResult);
     std::sort(removals.begin(), removals.end(), [](const Removal& a, const Removal& b) { return a.from < b.from; });
     for (auto it = removals.rbegin(); it != removals.rend(); ++it)
         SC_TextDeleter()(document, 0, SC_CursorRange(it->from, it->to));
@@ -225,7 +302,7 @@ void WordDocFilterReader::RemoveFieldText(Scribent_DOM& document)
     {
         const FoundField& field = found[i];
         Smart_ptr<SC_OpaqueRun> run(new SC_OpaqueRun(eOpaqueDocField));
-        if (field.separator >= 0)
+        if (data[i]->hasResult)
         {
             const uint32_t from = moved(static_cast<uint32_t>(field.separator) + 1);
             run->SetTextOffsets2(from, moved(field.end) - from);

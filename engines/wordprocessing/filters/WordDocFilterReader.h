@@ -96,7 +96,9 @@ public:
     // does not name, and fields still open at its end, stay plain
     // characters. CsException(21506) for a separator or end before its
     // field's begin.
-    void RemoveFieldText(Scribent_DOM& document);
+    // With a reader, the check boxes of form fields learn their state and
+    // size from their data blocks.
+    void RemoveFieldText(Scribent_DOM& document, WrdReader* reader = nullptr);
     void ImportTableRuns(Scribent_DOM& document, WordDocFilterReaderProgress* progress)
     {
         importTableRuns(document, 0, progress);

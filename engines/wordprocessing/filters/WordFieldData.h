@@ -56,7 +56,23 @@ public:
     std::vector<ORX::Smart_ptr<SC_BaseRun>> startAtBegin;
     std::vector<ORX::Smart_ptr<SC_BaseRun>> startAfterEnd;
     std::vector<ORX::Smart_ptr<SC_BaseRun>> endAfterEnd;
+    // A check-box form field (no result: its placeholder shows the box):
+    // 0 none, 1 unchecked, 2 checked; its size in half-points (its own, else
+    // its begin mark's font size; 0 when not known: its text's).
+    int checkBox = 0;
+    uint16_t checkBoxHalfPoints = 0;
+    int CheckBox(uint16_t& halfPoints) const override
+    {
+        halfPoints = checkBoxHalfPoints;
+        return checkBox;
+    }
 };
+
+class SC_Story;
+
+// The offsets, in order, of the placeholders that stand for fields without
+// a result in the story: no text of the document (plain text leaves them out).
+std::vector<uint32_t> FieldPlaceholders(const SC_Story& story);
 
 } // namespace SCEngine
 } // namespace ORX

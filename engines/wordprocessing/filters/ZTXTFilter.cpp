@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engines/wordprocessing/filters/TxtConverters.h"
+#include "engines/wordprocessing/filters/WordFieldData.h"
 #include "engines/wordprocessing/model/SC_CharUpdateProps.h"
 #include "engines/wordprocessing/model/SC_CursorRange.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
@@ -254,7 +255,12 @@ void ZTXTFilter::removeChars(Scribent_DOM& document, unsigned short c)
 
 void ZTXTFilter::removeSpecialChars(Scribent_DOM& document)
 {
-    // Plain text has no place for the object placeholder.
+    // Plain text has no place for the object placeholder, nor for the
+    // placeholders of fields without a result (last first).
+    const std::vector<uint32_t> fields = SCEngine::FieldPlaceholders(document.MainTextStory());
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        document.GetTransactionManager().AddCommand(ORX::Smart_ptr<SCEngine::SC_Command>(
+            new SCEngine::SC_RemoveCharactersCommand(0, SCEngine::SC_CursorRange(*it, *it + 1))));
     static const unsigned short kRemoved[] = {0x0001};
     for (unsigned short c : kRemoved)
         removeChars(document, c);

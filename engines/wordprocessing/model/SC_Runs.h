@@ -245,6 +245,14 @@ private:
 // an opaque run and its clones: it dies with the last run holding it.
 class SC_OpaqueData : public ChAutoPointable, public ORX::RefCount
 {
+public:
+    // A form field's check box shown where the data's run stands: 0 none,
+    // 1 unchecked, 2 checked; its size in half-points (0: its text's).
+    virtual int CheckBox(uint16_t& halfPoints) const
+    {
+        halfPoints = 0;
+        return 0;
+    }
 };
 
 // The position of a floating shape read from a .doc file.

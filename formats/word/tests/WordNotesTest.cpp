@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace word_notes_test {
 
@@ -1353,6 +1354,78 @@ TEST(WordXmlWriter, ThroughTheDocumentWriter)
     ASSERT_EQ(elementsBack.elements.m_count, 2u);
     EXPECT_EQ(elementsBack.elements[1]->startCP, 5u);
     EXPECT_EQ(elementsBack.elements[1]->endCP, 6u);
+}
+
+// The check-box description inside a form field's raw block: the state from
+// the result (0, 1, or 25 for the default that follows the name), the size
+// only when the box has one of its own; anything else is no check box.
+TEST(WordFormFieldReader, CheckBoxOfABlock)
+{
+    // The block: its length, a header of 0x44 bytes, then the description.
+    auto block = [](uint16_t bits, uint16_t halfPoints, const std::string& name, int defaultState, size_t cut) {
+        std::vector<unsigned char> b(0x44, 0);
+        b[4] = 0x44;
+        for (int i = 0; i < 4; ++i)
+            b.push_back(0xFF);
+        auto u16 = [&b](uint16_t v) {
+            b.push_back(static_cast<unsigned char>(v & 0xFF));
+            b.push_back(static_cast<unsigned char>(v >> 8));
+        };
+        u16(bits);
+        u16(0);
+        u16(halfPoints);
+        u16(static_cast<uint16_t>(name.size()));
+        for (char c : name)
+            u16(static_cast<unsigned char>(c));
+        u16(0);
+        if (defaultState >= 0)
+            u16(static_cast<uint16_t>(defaultState));
+        for (int i = 0; i < 12; ++i)
+            b.push_back(0);
+        b[0] = static_cast<unsigned char>(b.size());
+        if (cut)
+            b.resize(cut);
+        return b;
+    };
+    struct Case
+    {
+        uint16_t bits;
+        uint16_t halfPoints;
+        int defaultState;
+        size_t cut;
+        bool isBox;
+        bool checked;
+        uint16_t size;
+    } cases[] = {
+        {0x0001, 20, 0, 0, true, false, 0},          // unchecked, its text's size
+        {0x0005, 20, 0, 0, true, true, 0},           // checked
+        {0x0065, 20, 1, 0, true, true, 0},           // the default, checked
+        {0x0065, 20, 0, 0, true, false, 0},          // the default, unchecked
+        {0x0065 | 0x0400, 28, 1, 0, true, true, 28}, // a size of its own
+        {0x0000, 20, -1, 0, false, false, 0},        // a text field
+        {0x0065, 20, 1, 0x44 + 8, false, false, 0},  // cut inside the description
+        {0x0065, 20, 1, 0x44 + 14 + 6, true, false, 0}, // cut before the default: unchecked
+    };
+    for (const Case& c : cases)
+    {
+        WrdFormFieldBinaryData data;
+        data.isRaw = true;
+        const std::vector<unsigned char> bytes = block(c.bits, c.halfPoints, "Check1", c.defaultState, c.cut);
+        data.rawData.copyBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        bool checked = true;
+        uint16_t size = 99;
+        EXPECT_EQ(c.isBox, data.checkBox(checked, size)) << std::hex << c.bits << " " << c.cut;
+        if (c.isBox)
+        {
+            EXPECT_EQ(c.checked, checked) << std::hex << c.bits;
+            EXPECT_EQ(c.size, size) << std::hex << c.bits;
+        }
+    }
+    // A hyperlink's block (not raw) is no check box.
+    WrdFormFieldBinaryData link;
+    bool checked = false;
+    uint16_t size = 0;
+    EXPECT_FALSE(link.checkBox(checked, size));
 }
 
 }  // namespace word_notes_test

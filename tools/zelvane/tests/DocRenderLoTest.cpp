@@ -172,7 +172,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-justify.fodt",
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
-                               dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt"});
+                               dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
+                               dir + "/page-checkboxes.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -183,8 +184,20 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
-                             "page-header-behind", "page-leaders"})
+                             "page-header-behind", "page-leaders", "page-checkboxes"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
+    // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
+    // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
+    // 95.9 % on the first run).
+    const std::string boxes = line("page-checkboxes");
+    auto count = [&boxes](const std::string& what) {
+        int n = 0;
+        for (size_t at = boxes.find(what); at != std::string::npos; at = boxes.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(9, count("\\u2612")) << boxes;
+    EXPECT_EQ(18, count("\\u2610")) << boxes;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
     EXPECT_EQ(std::string::npos, revisions.find("DELETED")) << revisions;
