@@ -55,23 +55,22 @@ boost::shared_ptr<PZX_Theme> PptXThemeBuilder::Build(const MsoxRelationshipList&
 
 boost::shared_ptr<PZX_Theme> PptXThemeBuilder::AppendTheme(const zvstring& part, ProgressDivisor& divisor)
 {
-    minizip::ZipInputStream* stream = m_archive.getReaderStream(part, false);
-    if (!stream)
+    minizip::ZipInputStream* probe = m_archive.getReaderStream(part, false);
+    delete probe;
+    if (!probe)
     {
         // The owner keeps its default theme; the slides still read.
         m_archive.Warnings().push_back("theme /" + ToUtf8(part) + " is missing: default theme");
         return boost::shared_ptr<PZX_Theme>();
     }
+    // The relationships are read before the theme's stream opens: both use
+    // the archive's one shared handle, and opening the relationships part
+    // would leave the theme's stream reading from the wrong member.
     MsoxRelationshipList relationships;
-    try
-    {
-        m_archive.ReadRelsFileByXMLFileName(part, relationships);
-    }
-    catch (...)
-    {
-        delete stream;
-        throw;
-    }
+    m_archive.ReadRelsFileByXMLFileName(part, relationships);
+    minizip::ZipInputStream* stream = m_archive.getReaderStream(part, false);
+    if (!stream)
+        throw CsException(27649);
     boost::shared_ptr<PZX_Theme> theme(new PZX_Theme);
     const TopLevelParameter parameter = {&m_archive, &relationships, &divisor, &part};
     ++m_parses;

@@ -236,4 +236,28 @@ TEST(PptxThemeBuilders, SharedThemeParsedOnce)
     EXPECT_TRUE(warnings.empty());
 }
 
+// A theme with a relationships part (a picture fill's picture) reads whole:
+// its relationships are read before its own stream, which shares the
+// package's handle, so neither reads the other's member.
+TEST(PptxThemeBuilders, ThemeWithRelationshipsReads)
+{
+    ZV_REQUIRE_TOOL("python3-lxml");
+    const std::string dir = zvtest::makeTempDir("pptxthemerels");
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_theme_decks.py", kTests + "data/masters-4x3.pptx", dir}));
+    FILE* file = std::fopen((dir + "/theme-with-rels.pptx").c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    PZX_Presentation presentation;
+    std::vector<std::string> warnings;
+    PptXArchive archive(presentation, ProgressDivisor{nullptr, 1, 0, 1}, warnings);
+    EXPECT_NO_THROW(archive.Read(file));
+    std::fclose(file);
+    ASSERT_EQ(2u, presentation.slideMasters.GetCount());
+    ASSERT_TRUE(presentation.slideMasters.Get(0).theme);
+    ASSERT_TRUE(presentation.slideMasters.Get(1).theme);
+    EXPECT_NE(presentation.slideMasters.Get(0).theme, presentation.slideMasters.Get(1).theme);
+    EXPECT_TRUE(presentation.slideMasters.Get(1).theme->fmtScheme);
+    EXPECT_EQ(3u, archive.GetThemeBuilder()->Parses());
+    EXPECT_TRUE(warnings.empty());
+}
+
 } // namespace pptx_theme_test

@@ -25,6 +25,8 @@ edited with python3-lxml; every other member is copied unchanged. The cases:
   clrmap-overrides    the second slide overrides its colour map (bg and tx inverted), the third slide's
                       layout overrides its (tx1 to dk2), the second slide's notes override theirs (bg1
                       to dk2)
+  theme-with-rels     theme1.xml and theme2.xml each with a relationships part (a picture of the
+                      package), as a theme with a picture fill carries it
 """
 import os
 import sys
@@ -156,6 +158,15 @@ def edit(case, members):
     elif case == 'theme-two-fills':
         fills = theme1.find('a:themeElements/a:fmtScheme/a:fillStyleLst', NS)
         fills.remove(fills[-1])
+    elif case == 'theme-with-rels':
+        media = sorted(m for m in members if m.startswith('ppt/media/'))
+        picture = '../media/' + media[0].split('/')[-1] if media else '../media/image1.png'
+        for n in (1, 2):
+            members['ppt/theme/_rels/theme%d.xml.rels' % n] = (
+                '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+                '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+                'relationships/image" Target="%s"/></Relationships>' % picture).encode()
     members['ppt/theme/theme1.xml'] = xml(theme1)
     if case == 'theme-truncated':
         data = members['ppt/theme/theme1.xml']
@@ -198,7 +209,7 @@ def edit_maps(members):
 
 CASES = ['theme-shared', 'theme-missing', 'theme-foreign', 'theme-many-fonts', 'theme-no-accent6',
          'theme-two-colours', 'theme-no-colour', 'theme-bg1-xx', 'theme-two-fills', 'theme-truncated',
-         'clrmap-overrides']
+         'clrmap-overrides', 'theme-with-rels']
 
 
 def main():
@@ -216,6 +227,8 @@ def main():
         with zipfile.ZipFile(os.path.join(outdir, case + '.pptx'), 'w', zipfile.ZIP_DEFLATED) as out:
             for i in infos:
                 out.writestr(i.filename, members[i.filename])
+            for name in sorted(set(members) - {i.filename for i in infos}):
+                out.writestr(name, members[name])
 
 
 if __name__ == '__main__':
