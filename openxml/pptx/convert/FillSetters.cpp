@@ -1,6 +1,8 @@
 #include "openxml/pptx/convert/FillSetters.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshFill.h"
@@ -54,7 +56,24 @@ void DefPptFillSetter<EshStroke>::SetColor(const EshColor& color)
 
 void DefPptFillSetter<EshStroke>::SetColors(EshTablePropVal<EshGradientStop>* colors)
 {
-    delete colors;
+    // A line draws no gradient: it takes one solid colour of it, as
+    // LibreOffice does, the second stop by position when there are more than
+    // two, else the first.
+    std::unique_ptr<EshTablePropVal<EshGradientStop>> held(colors);
+    if (!held || held->size() == 0)
+        return;
+    std::vector<EshGradientStop> stops;
+    for (uint32_t i = 0; i < held->size(); ++i)
+        stops.push_back((*held)[i]);
+    std::stable_sort(stops.begin(), stops.end(), [](const EshGradientStop& a, const EshGradientStop& b) {
+        return a.m_position < b.m_position;
+    });
+    const CsColour& colour = stops[stops.size() > 2 ? 1 : 0].m_colour;
+    EshColor rgb;
+    EshColor::rgb(static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
+                  static_cast<unsigned char>(colour.blue), rgb);
+    m_stroke.setFillType(0);
+    m_stroke.setColor(rgb);
 }
 
 void DefPptFillSetter<EshStroke>::SetFillType(int32_t type)

@@ -77,8 +77,8 @@ protected:
     EshFill& m_fill;
 };
 
-// A line's on state, colour, fill type, blip and opacity; a stroke carries
-// no gradient colours, angle or crops.
+// A line's on state, colour, fill type, blip and opacity; a gradient gives
+// the line one solid colour of its stops; no angle or crops.
 template <>
 class DefPptFillSetter<EshStroke> : public PptFillSetter
 {

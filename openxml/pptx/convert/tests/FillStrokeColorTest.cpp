@@ -417,31 +417,37 @@ TEST(FillConversion, KindsIntoEachTarget)
          "type=0 colour=4472C4 opacity=32896"},
         {"solid without colour", Solid(Spec()), "type=0 colour=000000", "type=0 colour=000000",
          "type=0 colour=000000"},
-        // Gradients: stops with all four components; a line takes the type.
+        // Gradients: stops with all four components; a line takes one solid
+        // colour of them as LibreOffice does: the second stop by position
+        // when there are more than two, else the first.
         {"gradient 90", Gradient(90, {{0, Rgb(0xFF0000)}, {50000, With(Rgb(0x0000FF), new PZX_ColorTransformAlpha(25000))},
                                        {100000, Scheme(PZX_SchemeColor::accent1)}}),
          "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4",
-         "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4", "type=7"},
+         "type=7 angle=-180 focus=100 stops 0:FFFF0000 0.5:400000FF 1:FF4472C4", "type=0 colour=0000FF"},
+        {"gradient stops out of order", Gradient(0, {{100000, Rgb(0x00FF00)}, {0, Rgb(0xFF0000)}, {40000, Rgb(0x0000FF)}}),
+         "type=7 angle=-90 focus=100 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF",
+         "type=7 angle=-90 focus=100 stops 1:FF00FF00 0:FFFF0000 0.4:FF0000FF", "type=0 colour=0000FF"},
         // Path gradients shade from the box toward their focus (type 6 to
         // a centred one, 5 to any other) as LibreOffice saves them into a
         // .ppt: edge colour, centre colour, focus as fractions of the box;
         // the stops turned to run from the edge (0) to the focus (1). A
-        // line takes them as linear.
+        // line takes its colour from them as from a linear one.
         {"gradient path centred",
          Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}, {50000, 50000, 50000, 50000}),
          "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=32768,32768,32768,32768 stops 0:FF00FF00 1:FFFF0000",
          "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=32768,32768,32768,32768 stops 0:FF00FF00 1:FFFF0000",
-         "type=7"},
+         "type=0 colour=FF0000"},
         {"gradient path to the top right corner",
          Gradient(-2, {{0, Rgb(0xFF0000)}, {30000, Rgb(0x0000FF)}, {100000, Rgb(0x00FF00)}}, {100000, 0, 0, 100000}),
          "type=5 colour=00FF00 angle=0 focus=0 back=FF0000 to=65536,0,65536,0 stops 0:FF00FF00 0.7:FF0000FF 1:FFFF0000",
          "type=5 colour=00FF00 angle=0 focus=0 back=FF0000 to=65536,0,65536,0 stops 0:FF00FF00 0.7:FF0000FF 1:FFFF0000",
-         "type=7"},
+         "type=0 colour=0000FF"},
         // Without a focus rectangle (or beyond the box) the insets are 0 (and
         // 100 %): the whole box, centred.
         {"gradient path without focus", Gradient(-2, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}),
          "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=0,0,65536,65536 stops 0:FF00FF00 1:FFFF0000",
-         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=0,0,65536,65536 stops 0:FF00FF00 1:FFFF0000", "type=7"},
+         "type=6 colour=00FF00 angle=0 focus=0 back=FF0000 to=0,0,65536,65536 stops 0:FF00FF00 1:FFFF0000",
+         "type=0 colour=FF0000"},
         {"gradient path beyond the box", Gradient(-2, {}, {-20000, 150000, 0, 0}),
          "type=5 angle=0 focus=0 to=0,65536,65536,65536", "type=5 angle=0 focus=0 to=0,65536,65536,65536", "type=7"},
         {"gradient without stops", Gradient(-1, {}), "type=7 angle=-90 focus=100", "type=7 angle=-90 focus=100",
