@@ -2,9 +2,14 @@
 // Graphic frames of shape trees: nvGraphicFramePr, xfrm and graphic are
 // required (1003 at the end, and the frame is then not added); the frame
 // joins its group at its end. Of the graphic data only tables are read
-// (under any uri; several give several tables); pictures, charts, diagrams
-// and embedded objects leave the frame with its uri and no object.
+// (under any uri; several give several tables), and an embedded object's
+// picture, which turns the frame into a picture; charts and diagrams leave
+// the frame with its uri and no object.
+#include <memory>
+
 #include <boost/shared_ptr.hpp>
+
+#include "foundation/xml/XmlNode.h"
 
 #include "openxml/drawingml/DmlBuilders.h"
 #include "openxml/pptx/filter/NonVisualBuilders.h"
@@ -81,10 +86,14 @@ public:
     void set_uri_Attribute(const zvstring& value) override { m_data.uri = value; }
     DML::Picture::iCT_Picture_Builder* GetpicBuilder() override { return nullptr; }
     DML::DrawMain::iCT_Table_Builder* GettblBuilder() override;
+    // A p:oleObj is recorded, to find the picture it shows.
+    OfficeOpenXML::XmlNode* GetUnknownChildNode(const OfficeOpenXML::XmlName& name) override;
+    void FinishChildren(const OfficeOpenXML::XmlName&) override;
 
 private:
     PZX_Engine::PZX_GraphicalObjectData& m_data;
     const TopLevelParameter& m_parameter;
+    std::unique_ptr<OfficeOpenXML::XmlNode> m_object;
 };
 
 } // namespace PZX_Filter

@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/PptXArchive.h"
 
+#include <cctype>
 #include <cstring>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/package/PackageParts.h"
 #include "foundation/xml/BindingTableState.h"
 #include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/XmlName.h"
@@ -326,6 +328,113 @@ boost::shared_ptr<PptXThemeBuilder> PptXArchive::GetThemeBuilder()
 boost::shared_ptr<PptXTableStyleHelper> PptXArchive::GetTableStyleHelper()
 {
     return m_tableStyles;
+}
+
+namespace {
+
+// The value of the attribute in the start tag (quoted either way); empty
+// when the tag lacks it.
+std::string TagAttribute(const std::string& tag, const char* name)
+{
+    const std::string key = std::string(name) + "=";
+    for (std::size_t at = tag.find(key); at != std::string::npos; at = tag.find(key, at + 1))
+    {
+        // Only a whole name: "id" must not match the end of "spid".
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])))
+            continue;
+        const std::size_t open = at + key.size();
+        if (open >= tag.size() || (tag[open] != '"' && tag[open] != '\''))
+            continue;
+        const std::size_t close = tag.find(tag[open], open + 1);
+        if (close == std::string::npos)
+            return std::string();
+        return tag.substr(open + 1, close - open - 1);
+    }
+    return std::string();
+}
+
+// The start tag at the offset, up to its closing ">"; empty when unclosed.
+std::string StartTag(const std::string& text, std::size_t at)
+{
+    const std::size_t end = text.find('>', at);
+    return end == std::string::npos ? std::string() : text.substr(at, end - at + 1);
+}
+
+} // namespace
+
+zvstring PptXArchive::LegacyShapePicture(const zvstring& drawingPart, const zvstring& shapeId)
+{
+    // Legacy drawings are often not well-formed XML, so the drawing is
+    // scanned as text: the v:shape whose id or o:spid is the id, its
+    // v:imagedata's o:relid (or r:id), through the drawing's relationships.
+    // Both parts are read on handles of their own: the part being parsed
+    // keeps the shared one.
+    if (shapeId.empty())
+        return zvstring();
+    std::string text;
+    try
+    {
+        std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(drawingPart, true));
+        if (!stream)
+            return zvstring();
+        const uint64_t limit = ZipLimits::maxInMemoryMemberSize();
+        unsigned char chunk[65536];
+        for (;;)
+        {
+            const int32_t n = stream->ReadBytes(chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            if (text.size() + uint64_t(n) > limit)
+                return zvstring();
+            text.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
+        }
+    }
+    catch (const CsException&)
+    {
+        m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " cannot be read: its pictures left out");
+        return zvstring();
+    }
+    const std::string id = ToUtf8(shapeId);
+    std::string relationship;
+    for (std::size_t at = text.find("<v:shape"); at != std::string::npos && relationship.empty();
+         at = text.find("<v:shape", at + 1))
+    {
+        const std::size_t after = at + 8;
+        if (after >= text.size() || !(std::isspace(static_cast<unsigned char>(text[after])) || text[after] == '>'))
+            continue; // v:shapetype
+        const std::string tag = StartTag(text, at);
+        if (TagAttribute(tag, "id") != id && TagAttribute(tag, "o:spid") != id)
+            continue;
+        const std::size_t end = text.find("</v:shape>", at);
+        const std::size_t image = text.find("<v:imagedata", at);
+        if (image == std::string::npos || (end != std::string::npos && image > end))
+            break;
+        const std::string imageTag = StartTag(text, image);
+        relationship = TagAttribute(imageTag, "o:relid");
+        if (relationship.empty())
+            relationship = TagAttribute(imageTag, "r:id");
+        break;
+    }
+    if (relationship.empty())
+        return zvstring();
+    MsoxRelationshipList list;
+    try
+    {
+        minizip::ZipInputStream* stream = getReaderStream(RelationshipsPartOf(drawingPart), true);
+        if (!stream)
+            return zvstring();
+        ReadRelationshipsPart(new XmlZipMemberSource(stream), list);
+        for (const MsoxRelationshipPtr& r : list)
+            if (r->getId() && ToUtf8(*r->getId()) == relationship &&
+                r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                return ResolvePptxTarget(drawingPart, *r->getTarget());
+    }
+    catch (const CsException&)
+    {
+        m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " has relationships that cannot be read: its "
+                             "pictures left out");
+    }
+    return zvstring();
 }
 
 PZX_SlideLayout* PptXArchive::GetSlideLayoutPtrByFileName(const zvstring& part) const

@@ -46,6 +46,13 @@ public:
     virtual boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() = 0;
     virtual boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() = 0;
     virtual boost::shared_ptr<PptXTableStyleHelper> GetTableStyleHelper() = 0;
+    // The picture part a legacy drawing (VML) of the package shows for its
+    // shape of the id (an embedded object's picture), as a part name; empty
+    // when the drawing, the shape or its picture is not there.
+    virtual zvstring LegacyShapePicture(const zvstring& /*drawingPart*/, const zvstring& /*shapeId*/)
+    {
+        return zvstring();
+    }
 };
 
 // The context the root builder of a part hands down to every builder below
@@ -130,6 +137,7 @@ public:
     boost::shared_ptr<PptXImageNameProviderBuilder> GetImageNameProviderBuilder() override;
     boost::shared_ptr<PptXThemeBuilder> GetThemeBuilder() override;
     boost::shared_ptr<PptXTableStyleHelper> GetTableStyleHelper() override;
+    zvstring LegacyShapePicture(const zvstring& drawingPart, const zvstring& shapeId) override;
 
     // The layout read from the part, or null.
     PZX_Engine::PZX_SlideLayout* GetSlideLayoutPtrByFileName(const zvstring& part) const;

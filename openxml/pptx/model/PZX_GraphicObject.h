@@ -7,6 +7,7 @@
 
 #include "foundation/engine/zvstring.h"
 #include "openxml/pptx/model/PZX_Base.h"
+#include "openxml/pptx/model/PZX_Blip.h"
 #include "openxml/pptx/model/PZ_UtilsCollection.h"
 
 namespace ORX {
@@ -50,6 +51,9 @@ class PZX_GraphicalObjectData : public PZX_Base
 public:
     PZ_Utils::StlCollectionWrapper<std::vector, PZX_GraphicObjectBase> objects;
     zvstring uri;
+    // The picture an embedded object shows in its place (its own p:pic, or
+    // the legacy drawing's picture of its shape); empty when none.
+    boost::shared_ptr<PZX_Blip> objectPicture;
 };
 
 } // namespace PZX_Engine

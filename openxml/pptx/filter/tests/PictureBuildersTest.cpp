@@ -18,6 +18,7 @@
 #include "formats/officeart/EshBSE.h"
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/Utf8.h"
@@ -427,6 +428,57 @@ TEST(PictureBuilders, LibreOfficeDeckPicturesReachThePictureList)
         EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(picture->getBuffer()), picture->getSize()));
         EXPECT_EQ(bytes.size() + 25, image->getBSE()->getSize());
     }
+}
+
+// Embedded objects are shown by their pictures: a legacy object's through the
+// slide's VML drawing (the v:shape of its spid), a later one's own p:pic;
+// each becomes a stretched picture at the frame's place, and the slide draws
+// as LibreOffice draws it.
+TEST(PictureBuilders, EmbeddedObjectsShowTheirPictures)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    const std::string dir = zvtest::makeTempDir("pptxobjects");
+    const std::string deck = dir + "/objects.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_object_decks.py", kTests + "data/masters-4x3.pptx",
+                                     deck}));
+    FILE* file = std::fopen(deck.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    PZX_Presentation presentation;
+    std::vector<std::string> warnings;
+    PptXArchive archive(presentation, ProgressDivisor{nullptr, 1, 0, 1}, warnings);
+    archive.Read(file);
+    std::fclose(file);
+    EXPECT_TRUE(warnings.empty());
+    ASSERT_LE(1u, presentation.slides.GetCount());
+    std::map<std::string, std::pair<int64_t, uint32_t>> pictures; // name: x, picture index
+    for (uint32_t i = 0; i < presentation.slides.Get(0).spTree->children.GetCount(); ++i)
+        if (const PZX_Picture* picture =
+                dynamic_cast<const PZX_Picture*>(&presentation.slides.Get(0).spTree->children.Get(i)))
+        {
+            ASSERT_TRUE(picture->blipFill && picture->blipFill->blip && picture->spPr.xfrm);
+            ASSERT_TRUE(picture->blipFill->blip->pictureIndex.IsSet());
+            EXPECT_TRUE(picture->blipFill->fillMode);
+            EXPECT_EQ(40, picture->blipFill->blip->pixelWidth);
+            pictures[ToUtf8(picture->nvProps.cNvPr.name)] = {picture->spPr.xfrm->off.x,
+                                                             picture->blipFill->blip->pictureIndex.Get()};
+        }
+    ASSERT_EQ(2u, pictures.size());
+    EXPECT_EQ(720000, pictures["Legacy object"].first);
+    EXPECT_EQ(5040000, pictures["Object"].first);
+    EXPECT_NE(pictures["Legacy object"].second, pictures["Object"].second);
+
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const std::string lo = dir + "/lo", ours = dir + "/ours";
+    ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", lo}));
+    const PythonOutput exported =
+        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + deck + " " + lo + " 480 --slides 1");
+    ASSERT_EQ(0, exported.status) << exported.out;
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", deck, ours, "--width",
+                                     "480"}));
+    const PythonOutput diff = runPythonScript("tools/imgdiff", lo + "/1.png " + ours +
+                                                                   "/slide-001.png --mad 12 --within 48 --share 0.90");
+    EXPECT_EQ(0, diff.status) << diff.out;
 }
 
 } // namespace picture_builders_test
