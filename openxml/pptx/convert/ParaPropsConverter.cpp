@@ -48,12 +48,61 @@ void setBulletFlag(PptParaProperty& props, uint16_t flag, bool on)
     props.m_bulletFlags = static_cast<uint16_t>(on ? (props.m_bulletFlags | flag) : (props.m_bulletFlags & ~flag));
 }
 
+// The .ppt numbering scheme drawing the automatic numbering: the sixteen
+// Latin schemes it has; any other (double-byte, Thai, Hindi, circled, ...)
+// numbers in Arabic digits with the same punctuation where it has one.
+int32_t PptNumberingScheme(PZX_Engine::PZX_TextAutonumberBullet::TextAutonumberScheme type)
+{
+    typedef PZX_Engine::PZX_TextAutonumberBullet B;
+    switch (type)
+    {
+    case B::alphaLcPeriod: return 0;
+    case B::alphaUcPeriod: return 1;
+    case B::arabicParenR: return 2;
+    case B::arabicPeriod: return 3;
+    case B::romanLcParenBoth: return 4;
+    case B::romanLcParenR: return 5;
+    case B::romanLcPeriod: return 6;
+    case B::romanUcPeriod: return 7;
+    case B::alphaLcParenBoth: return 8;
+    case B::alphaLcParenR: return 9;
+    case B::alphaUcParenBoth: return 10;
+    case B::alphaUcParenR: return 11;
+    case B::arabicParenBoth: return 12;
+    case B::arabicPlain: return 13;
+    case B::romanUcParenBoth: return 14;
+    case B::romanUcParenR: return 15;
+    case B::thaiNumParenBoth:
+    case B::thaiAlphaParenBoth: return 12;
+    case B::thaiNumParenR:
+    case B::thaiAlphaParenR:
+    case B::hindiNumParenR: return 2;
+    case B::arabicDbPlain:
+    case B::circleNumDbPlain:
+    case B::circleNumWdWhitePlain:
+    case B::circleNumWdBlackPlain:
+    case B::ea1JpnKorPlain:
+    case B::ea1ChtPlain:
+    case B::ea1ChsPlain:
+    case B::hebrew2Minus:
+    case B::arabic1Minus:
+    case B::arabic2Minus:
+    case B::hindiAlpha1Period: return 13;
+    default: return 3;
+    }
+}
+
 class BulletCharVisitor : public PZX_Engine::PZX_TextBulletChoiceVisitor
 {
 public:
     explicit BulletCharVisitor(PptParaPropsProviderImpl& p) : provider(p) {}
     void visit(const PZX_Engine::PZX_TextNoBullet&) override { provider.hasBullet.Set(false); }
-    void visit(const PZX_Engine::PZX_TextAutonumberBullet&) override { show(ParaDefaultBullet); }
+    void visit(const PZX_Engine::PZX_TextAutonumberBullet& bullet) override
+    {
+        show(ParaDefaultBullet);
+        provider.autoNumberScheme.Set(PptNumberingScheme(bullet.type));
+        provider.autoNumberStart = bullet.startAt.IsSet() ? int32_t(bullet.startAt.Get()) : 1;
+    }
     void visit(const PZX_Engine::PZX_TextCharBullet& bullet) override
     {
         // A character bullet keeps its own character (its first code unit),
@@ -67,6 +116,8 @@ private:
     {
         provider.hasBullet.Set(true);
         provider.bulletChar.Set(ch);
+        provider.autoNumberScheme.Set(-1);
+        provider.autoNumberStart = 1;
     }
     PptParaPropsProviderImpl& provider;
 };
@@ -95,6 +146,8 @@ PptParaPropsProviderImpl& PptParaPropsProviderImpl::operator=(const PptParaProps
         return *this;
     hasBullet = other.hasBullet;
     bulletChar = other.bulletChar;
+    autoNumberScheme = other.autoNumberScheme;
+    autoNumberStart = other.autoNumberStart;
     bulletFont = other.bulletFont;
     bulletSize = other.bulletSize;
     bulletColor = copyBulletColor(other.bulletColor);
@@ -203,6 +256,11 @@ void PptParaPropsProviderImpl::Merge(const PptParaPropsProviderImpl& other, bool
 {
     mergeParaValue(hasBullet, other.hasBullet, override);
     mergeParaValue(bulletChar, other.bulletChar, override);
+    if (other.autoNumberScheme.IsSet() && (override || !autoNumberScheme.IsSet()))
+    {
+        autoNumberScheme = other.autoNumberScheme;
+        autoNumberStart = other.autoNumberStart;
+    }
     mergeParaValue(bulletFont, other.bulletFont, override);
     mergeParaValue(bulletSize, other.bulletSize, override);
     if (other.bulletColor && (override || !bulletColor))

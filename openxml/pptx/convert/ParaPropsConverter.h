@@ -64,6 +64,10 @@ public:
 
     PZ_Utils::OptionalImpl<bool> hasBullet;
     PZ_Utils::OptionalImpl<uint32_t> bulletChar;
+    // Automatic numbering: the .ppt numbering scheme (0 to 15), -1 for a
+    // bullet of another kind, and the first number; set with bulletChar.
+    PZ_Utils::OptionalImpl<int32_t> autoNumberScheme;
+    int32_t autoNumberStart = 1;
     PZ_Utils::OptionalImpl<BulletFontIndex> bulletFont;
     PZ_Utils::OptionalImpl<short> bulletSize;
     boost::shared_ptr<BulletColor> bulletColor;

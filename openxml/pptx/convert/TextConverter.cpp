@@ -3,11 +3,18 @@
 #include "engines/presentation/objects/GenericObject.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "engines/presentation/model/PZ_RecordTypes.h"
+#include "formats/powerpoint/PptBulletStyle.h"
+#include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCharRun.h"
+#include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptProgBinaryTag.h"
 #include "formats/powerpoint/PptTextAtoms.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
+#include "openxml/pptx/convert/PptSlideInitializer.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
 
@@ -153,10 +160,61 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
     // The record's length is 16 bits: a longer text keeps the most it can.
     records.style->m_textLength = static_cast<uint16_t>(plain.size() < 0xFFFF ? plain.size() : 0xFFFF);
     const PptTextStyleInfoProvider& runs = text.GetTextStyleInfo();
-    for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i)
-        records.style->addParaRun(*runs.GetParaRun(i).CreatePptParaRun());
+    std::vector<uint32_t> paraLengths;
+    for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i) {
+        std::unique_ptr<PptParaRun> run = runs.GetParaRun(i).CreatePptParaRun();
+        paraLengths.push_back(run->m_length);
+        records.style->addParaRun(*run);
+    }
     for (unsigned i = 0; i < runs.GetCharRunsCount(); ++i)
         records.style->addCharRun(*runs.GetCharRun(i).CreatePptCharRun());
+
+    // Numbered paragraphs name a numbering style through the style bits of
+    // their character runs (bits 10 to 13: at most 15 styles, a later
+    // scheme beyond them taking the last), as a .ppt's shapes do.
+    std::vector<std::pair<int32_t, int32_t>> numberings;
+    std::vector<uint16_t> styleOfPara;
+    for (unsigned i = 0; i < runs.GetParaRunsCount(); ++i) {
+        int32_t start = 1;
+        const int32_t scheme = runs.GetParaRun(i).GetAutoNumber(start);
+        uint16_t index = 0;
+        if (scheme >= 0) {
+            const std::pair<int32_t, int32_t> key(scheme, start);
+            size_t k = 0;
+            while (k < numberings.size() && numberings[k] != key)
+                ++k;
+            if (k == numberings.size() && numberings.size() < 15)
+                numberings.push_back(key);
+            index = static_cast<uint16_t>(k < numberings.size() ? k + 1 : numberings.size());
+        }
+        styleOfPara.push_back(index);
+    }
+    if (!numberings.empty()) {
+        records.bulletStyles.reset(new PptTxBulletStyleAtom);
+        records.bulletStyles->addBulletStyle(PptBulletStyle());
+        for (const std::pair<int32_t, int32_t>& numbering : numberings) {
+            PptBulletStyle style;
+            style.m_mask = PptBulletStyle::NumberedDefined | PptBulletStyle::SchemeDefined;
+            style.m_numberedFlag = 1;
+            style.m_scheme = numbering.first;
+            style.m_startNumber = static_cast<int16_t>(numbering.second);
+            records.bulletStyles->addBulletStyle(style);
+        }
+        // Paragraph and character runs walked together by their lengths.
+        uint64_t paraEnd = 0, charStart = 0;
+        uint32_t p = 0;
+        for (uint32_t c = 0; c < records.style->getCharRunCount(); ++c) {
+            PptCharRun& run = records.style->getCharRun(c);
+            while (p < styleOfPara.size() && charStart >= paraEnd + paraLengths[p]) {
+                paraEnd += paraLengths[p];
+                ++p;
+            }
+            if (p < styleOfPara.size() && styleOfPara[p] != 0)
+                run.m_properties.m_style =
+                    static_cast<uint16_t>((run.m_properties.m_style & 0x03FFu) | (styleOfPara[p] << 10));
+            charStart += run.m_length;
+        }
+    }
 
     for (const MetaChar& meta : text.GetMetaText()) {
         if (meta.kind == 0) {
@@ -187,10 +245,51 @@ void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const P
     adoptTextRecord(*box, records.style.release());
     for (std::unique_ptr<EshObject>& field : records.fields)
         adoptTextRecord(*box, field.release());
+    if (records.bulletStyles)
+        AppendBulletStyles(shape, std::move(records.bulletStyles));
     // As the engine's own new text shapes do, the box is a child object of
     // the shape, not a record of the shape's own container.
     shape.AppendChild(*box);
     box.release();
+}
+
+void PptTextInitializer::AppendBulletStyles(PZEngine::PZ_Object& shape, std::unique_ptr<PptTxBulletStyleAtom> styles)
+{
+    // In the shape's client data (made when the shape has none), under a
+    // "___PPT9" programmable tag, where the renderer looks for a shape's
+    // numbering styles.
+    PZEngine::PZ_Object* data = shape.GetChildByType(PptEshClientData::RecordType);
+    std::unique_ptr<PZEngine::PZ_Object> made;
+    if (!data) {
+        std::unique_ptr<PptEshClientData> record(new PptEshClientData);
+        made.reset(new PZEngine::GenericObject(*record));
+        record.release();
+        data = made.get();
+    }
+    std::unique_ptr<PptContainer> tagsRecord(new PptContainer(Utils::GetTypedEshHeader(PZRecordType::ProgTagsType)));
+    std::unique_ptr<PZEngine::PZ_Object> tags(new PZEngine::GenericObject(*tagsRecord));
+    tagsRecord.release();
+    std::unique_ptr<PptContainer> tagRecord(new PptContainer(Utils::GetTypedEshHeader(PZRecordType::ProgBinaryTagType)));
+    std::unique_ptr<PZEngine::PZ_Object> tag(new PZEngine::GenericObject(*tagRecord));
+    tagRecord.release();
+    std::unique_ptr<PptCString> name(new PptCString);
+    for (const unsigned short* c = PptProgBinaryTag::getPPT_97(); *c; ++c)
+        name->m_text.append(*c);
+    adoptTextRecord(*tag, name.release());
+    std::unique_ptr<PptContainer> bytesRecord(new PptContainer(Utils::GetTypedEshHeader(PZRecordType::BinaryTagDataType)));
+    std::unique_ptr<PZEngine::PZ_Object> bytes(new PZEngine::GenericObject(*bytesRecord));
+    bytesRecord.release();
+    adoptTextRecord(*bytes, styles.release());
+    tag->AppendChild(*bytes);
+    bytes.release();
+    tags->AppendChild(*tag);
+    tag.release();
+    data->AppendChild(*tags);
+    tags.release();
+    if (made) {
+        shape.AppendChild(*made);
+        made.release();
+    }
 }
 
 std::unique_ptr<PptCharRun> PptCharRunInfoProviderImpl::CreatePptCharRun() const
@@ -199,6 +298,15 @@ std::unique_ptr<PptCharRun> PptCharRunInfoProviderImpl::CreatePptCharRun() const
     run->m_length = length;
     props.FillPptCharProps(run->m_properties);
     return run;
+}
+
+int32_t PptParaRunInfoProviderImpl::GetAutoNumber(int32_t& start) const
+{
+    if (!props.autoNumberScheme.IsSet() || props.autoNumberScheme.Get() < 0 ||
+        (props.hasBullet.IsSet() && !props.hasBullet.Get()))
+        return -1;
+    start = props.autoNumberStart;
+    return props.autoNumberScheme.Get();
 }
 
 std::unique_ptr<PptParaRun> PptParaRunInfoProviderImpl::CreatePptParaRun() const

@@ -22,6 +22,7 @@ class PptParaRun;
 class PptStyleTextPropertyAtom;
 class PptTextCharsAtom;
 class PptTextHeaderAtom;
+class PptTxBulletStyleAtom;
 
 namespace ORX {
 namespace PZEngine { class PZ_Object; }
@@ -57,12 +58,16 @@ class PptParaRunInfoProvider : public PZX_Base
 {
 public:
     virtual std::unique_ptr<PptParaRun> CreatePptParaRun() const = 0;
+    // The paragraph's automatic numbering: its .ppt scheme (0 to 15) with
+    // the first number in start, or -1 when it is not numbered.
+    virtual int32_t GetAutoNumber(int32_t& /*start*/) const { return -1; }
 };
 
 class PptParaRunInfoProviderImpl : public PptParaRunInfoProvider
 {
 public:
     std::unique_ptr<PptParaRun> CreatePptParaRun() const override;
+    int32_t GetAutoNumber(int32_t& start) const override;
     uint32_t length = 0;
     uint8_t level = 0;
     PptParaPropsProviderImpl props;
@@ -171,12 +176,16 @@ struct PptTextRecords
     std::unique_ptr<PptStyleTextPropertyAtom> style;
     // A slide-number or date-time record per meta character, in text order.
     std::vector<std::unique_ptr<EshObject>> fields;
+    // The numbering styles the character runs name (style bits 10 to 13),
+    // style 0 plain; null when no paragraph is numbered.
+    std::unique_ptr<PptTxBulletStyleAtom> bulletStyles;
 };
 
 // Writes a converted text into a shape object as its client text box: the
 // text header of the text type, the characters, the style record with the
 // paragraph and character runs, then a slide-number or date-time record
-// per meta character. An empty text writes nothing.
+// per meta character; numbering styles go into the shape's client data.
+// An empty text writes nothing.
 class PptTextInitializer
 {
 public:
@@ -184,6 +193,9 @@ public:
     // The records AppendClientTextBox writes (for a text kept elsewhere,
     // such as a slide's outline).
     static PptTextRecords CreateTextRecords(const PptTextInfoProvider& text, int32_t textType);
+
+private:
+    static void AppendBulletStyles(PZEngine::PZ_Object& shape, std::unique_ptr<PptTxBulletStyleAtom> styles);
 };
 
 } // namespace PZX_Engine_Conv

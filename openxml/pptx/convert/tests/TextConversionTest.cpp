@@ -10,12 +10,15 @@
 #include "engines/presentation/objects/GenericObject.h"
 #include "foundation/base/CsException.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "formats/powerpoint/PptBulletStyle.h"
+#include "formats/powerpoint/PptCString.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptEshShape.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
+#include "formats/powerpoint/PptTxStyleAtoms.h"
 #include "openxml/pptx/convert/CharPropsConverter.h"
 #include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/MasterTextStyles.h"
@@ -887,6 +890,94 @@ TEST(TextConversion, ClientTextBoxRecords)
     PZEngine::GenericObject empty(*new PptEshShape);
     PptTextInitializer::AppendClientTextBox(empty, PptTextInfoProviderImpl(), 4);
     EXPECT_EQ(0u, empty.NumChildren());
+}
+
+// Automatic numbering reaches the records as a .ppt shape carries it: each
+// numbered paragraph's character runs name a numbering style (style bits 10
+// to 13) of the shape's client data, under a "___PPT9" tag; style 0 is
+// plain, equal schemes with equal first numbers share one style, and a
+// numbering the master's level gives is taken unless the paragraph names
+// another bullet.
+TEST(TextConversion, AutomaticNumberingStyles)
+{
+    typedef PZX_TextAutonumberBullet A;
+    auto ascii = [](const CsString& text) {
+        std::string out;
+        for (uint32_t i = 0; i < text.m_ulCount; ++i)
+            out += static_cast<char>(text.m_pBuffer[i]);
+        return out;
+    };
+    auto numbered = [](Para para, A::TextAutonumberScheme type, unsigned start) {
+        boost::shared_ptr<A> bullet(new A);
+        bullet->type = type;
+        if (start)
+            bullet->startAt.Set(PZ_Utils::TextBulletStartAt(start));
+        if (!para.p->pPr)
+            para.p->pPr.reset(new PZX_TextParaProps);
+        para.p->pPr->members.Put<11>(boost::shared_ptr<PZX_TextBulletChoice>(bullet));
+        return para.p;
+    };
+    Fonts fonts;
+    PZX_TextBody body;
+    body.paragraphs.Append(numbered(Para().Run("one ").Run("x", true), A::arabicPeriod, 0));
+    body.paragraphs.Append(numbered(Para().Run("two"), A::arabicPeriod, 0));
+    Para plain;
+    plain.Run("none");
+    plain.p->pPr.reset(new PZX_TextParaProps);
+    plain.p->pPr->members.Put<11>(boost::shared_ptr<PZX_TextBulletChoice>(new PZX_TextNoBullet));
+    body.paragraphs.Append(plain.p);
+    body.paragraphs.Append(numbered(Para().Run("sub").Level(1), A::romanLcParenR, 3));
+    body.paragraphs.Append(numbered(Para().Run("thai"), A::thaiNumPeriod, 0));
+    PptTextInfoConverter converter(fonts.builder);
+    const boost::shared_ptr<PptTextInfoProviderImpl> text = converter.Convert(body);
+    const PptMasterTextStyleInfoProviderImpl levels(*ParaPropsConverterUtils::CreateDefStylePair(fonts.builder));
+    text->Postprocess(levels, nullptr);
+
+    PZEngine::GenericObject shape(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(shape, *text, 1);
+    ASSERT_EQ(2u, shape.NumChildren());
+    const auto* style =
+        dynamic_cast<const PptStyleTextPropertyAtom*>(shape.GetChild(1)->GetChild(2)->getEshObject());
+    ASSERT_TRUE(style);
+    std::string bits;
+    for (uint32_t i = 0; i < style->getCharRunCount(); ++i)
+        bits += std::to_string(style->getCharRun(i).m_properties.m_style >> 10);
+    EXPECT_EQ("111021", bits); // "one ", "x", "two", "none", "sub", "thai" (Arabic, as the first)
+    EXPECT_EQ(PptCharProperty::Bold, style->getCharRun(1).m_properties.m_style & PptCharProperty::Bold);
+
+    // The client data stands before the text box, as in a .ppt shape.
+    const PZEngine::PZ_Object& data = *shape.GetChild(0);
+    ASSERT_TRUE(dynamic_cast<const PptEshClientData*>(data.getEshObject()));
+    ASSERT_EQ(1u, data.NumChildren());
+    const PZEngine::PZ_Object& tag = *data.GetChild(0)->GetChild(0);
+    ASSERT_EQ(2u, tag.NumChildren());
+    const auto* name = dynamic_cast<const PptCString*>(tag.GetChild(0)->getEshObject());
+    ASSERT_TRUE(name);
+    EXPECT_EQ("___PPT9", ascii(name->m_text));
+    const auto* styles = dynamic_cast<const PptTxBulletStyleAtom*>(tag.GetChild(1)->GetChild(0)->getEshObject());
+    ASSERT_TRUE(styles);
+    ASSERT_EQ(3u, styles->getBulletStyleCount());
+    EXPECT_EQ(0, styles->getBulletStyle(0)->m_mask);
+    const std::vector<std::string> numbers = {"1.", "2.", "iii)", "1."};
+    const int indices[] = {1, 1, 2, 1};
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        CsString out;
+        styles->getBulletStyle(uint32_t(indices[i]))->getListBulletString(int16_t(i == 1 ? 1 : 0), out);
+        EXPECT_EQ(numbers[i], ascii(out)) << i;
+    }
+
+    // A shape's placeholder client data takes the tag beside its atoms; text
+    // without numbering adds none.
+    PZEngine::GenericObject placeholder(*new PptEshShape);
+    placeholder.AppendChild(*new PZEngine::GenericObject(*new PptEshClientData));
+    PptTextInitializer::AppendClientTextBox(placeholder, *text, 1);
+    ASSERT_EQ(2u, placeholder.NumChildren());
+    EXPECT_EQ(1u, placeholder.GetChild(0)->NumChildren());
+    PZX_TextBody unnumbered;
+    unnumbered.paragraphs.Append(Para().Run("a").p);
+    PZEngine::GenericObject bare(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(bare, *converter.Convert(unnumbered), 1);
+    EXPECT_EQ(1u, bare.NumChildren());
 }
 
 } // namespace text_conversion_test
