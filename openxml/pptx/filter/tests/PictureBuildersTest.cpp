@@ -18,7 +18,6 @@
 #include "formats/officeart/EshBSE.h"
 #include "foundation/base/ChAutoPtr.h"
 #include "foundation/base/CsException.h"
-#include "foundation/base/tests/PythonOutput.h"
 #include "foundation/base/tests/TestTools.h"
 #include "foundation/engine/ProgressDivisor.h"
 #include "foundation/engine/Utf8.h"
@@ -432,8 +431,8 @@ TEST(PictureBuilders, LibreOfficeDeckPicturesReachThePictureList)
 
 // Embedded objects are shown by their pictures: a legacy object's through the
 // slide's VML drawing (the v:shape of its spid), a later one's own p:pic;
-// each becomes a stretched picture at the frame's place, and the slide draws
-// as LibreOffice draws it.
+// each becomes a stretched picture at the frame's place (PptxLookTest
+// compares the slide with LibreOffice's).
 TEST(PictureBuilders, EmbeddedObjectsShowTheirPictures)
 {
     ZV_REQUIRE_TOOL("python3-PIL");
@@ -467,18 +466,6 @@ TEST(PictureBuilders, EmbeddedObjectsShowTheirPictures)
     EXPECT_EQ(5040000, pictures["Object"].first);
     EXPECT_NE(pictures["Legacy object"].second, pictures["Object"].second);
 
-    ZV_REQUIRE_TOOL("soffice");
-    ZV_REQUIRE_TOOL("python3-uno");
-    const std::string lo = dir + "/lo", ours = dir + "/ours";
-    ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", lo}));
-    const PythonOutput exported =
-        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + deck + " " + lo + " 480 --slides 1");
-    ASSERT_EQ(0, exported.status) << exported.out;
-    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", deck, ours, "--width",
-                                     "480"}));
-    const PythonOutput diff = runPythonScript("tools/imgdiff", lo + "/1.png " + ours +
-                                                                   "/slide-001.png --mad 12 --within 48 --share 0.90");
-    EXPECT_EQ(0, diff.status) << diff.out;
 }
 
 } // namespace picture_builders_test

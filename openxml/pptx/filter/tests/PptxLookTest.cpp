@@ -1,0 +1,67 @@
+// Slides of decks made by the tests' scripts drawn by zelvane ppt-render
+// against LibreOffice's PNG export of the same slides, at the project's
+// bounds (mean difference at most 12 per channel, at least 90 % of pixels
+// within 48): embedded objects shown by their pictures, automatic
+// numbering, lines coloured from a gradient and from a style reference.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TestTools.h"
+
+namespace pptx_look_test {
+
+const std::string kTests = std::string(ZV_SOURCE_DIR) + "/openxml/pptx/filter/tests/";
+
+struct Deck
+{
+    const char* script;
+    const char* name;
+    std::vector<int> slides;
+};
+
+class PptxLook : public ::testing::TestWithParam<Deck>
+{
+};
+
+TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
+{
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("python3-uno");
+    const Deck& d = GetParam();
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-look");
+    const std::string deck = dir + "/" + d.name + ".pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + d.script, kTests + "data/masters-4x3.pptx", deck}));
+    std::string list;
+    for (int n : d.slides)
+        list += (list.empty() ? "" : ",") + std::to_string(n);
+    const std::string lo = dir + "/lo", ours = dir + "/ours";
+    ASSERT_EQ(0, zvtest::runCommand({"mkdir", "-p", lo}));
+    const PythonOutput exported =
+        runPythonScript("engines/presentation/ppt/tests/lo_presentation.py", "png " + deck + " " + lo + " 480 --slides " + list);
+    ASSERT_EQ(0, exported.status) << exported.out;
+    ASSERT_EQ(0, zvtest::runCommand({ZV_BINARY_DIR "/tools/zelvane/zelvane", "ppt-render", deck, ours, "--width",
+                                     "480"}));
+    for (int n : d.slides)
+    {
+        char ourName[32];
+        std::snprintf(ourName, sizeof ourName, "/slide-%03d.png", n);
+        const PythonOutput diff = runPythonScript("tools/imgdiff", lo + "/" + std::to_string(n) + ".png " + ours +
+                                                                       ourName + " --mad 12 --within 48 --share 0.90");
+        EXPECT_EQ(0, diff.status) << d.name << " slide " << n << ": " << diff.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
+                         ::testing::Values(Deck{"make_object_decks.py", "objects", {1}},
+                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}}),
+                         [](const ::testing::TestParamInfo<Deck>& info) {
+                             return std::string(info.param.name) == "objects" ? std::string("Objects")
+                                                                              : std::string("ListsAndLines");
+                         });
+
+} // namespace pptx_look_test

@@ -1,0 +1,72 @@
+#!/usr/bin/python3
+"""Writes a copy of a .pptx whose first two slides show automatic numbering and lines coloured from a
+gradient or a style reference.
+
+usage: make_list_line_decks.py IN.pptx OUT.pptx
+
+IN is a deck whose slides 1 and 2 are ppt/slides/slide1.xml and slide2.xml. Each gains one shape:
+  slide 1  a text box of numbered paragraphs: "1." and "2." (arabicPeriod), two level-1 paragraphs
+           numbered "i." and "ii." (romanLcPeriod), a third level-0 paragraph that goes on at "3.", a
+           paragraph without bullet, then "D)" and "E)" (alphaUcParenR starting at 4)
+  slide 2  a rectangle without fill whose thick line is a three-stop gradient (LibreOffice draws its
+           middle stop) and one whose line colour comes from its style reference (lnRef idx 2 with a
+           scheme colour and a shade)
+Every other member is copied unchanged."""
+import sys
+import zipfile
+
+RUN = ('<a:r><a:rPr lang="en-US" sz="2000"><a:solidFill><a:srgbClr val="000000"/></a:solidFill>'
+       '<a:latin typeface="Liberation Sans"/></a:rPr><a:t>%s</a:t></a:r>')
+
+
+def para(text, bullet='', level=0):
+    indent = 342900 + 342900 * level
+    return ('<a:p><a:pPr marL="%d" lvl="%d" indent="-342900">%s</a:pPr>' % (indent, level, bullet) +
+            RUN % text + '</a:p>')
+
+
+def auto(kind, start=None):
+    return '<a:buFont typeface="Liberation Sans"/><a:buAutoNum type="%s"%s/>' % (
+        kind, ' startAt="%d"' % start if start else '')
+
+
+LIST = ('<p:sp><p:nvSpPr><p:cNvPr id="90" name="List"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr><p:spPr>'
+        '<a:xfrm><a:off x="720000" y="1620000"/><a:ext cx="6480000" cy="4680000"/></a:xfrm>'
+        '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/></p:spPr><p:txBody>'
+        '<a:bodyPr wrap="square" lIns="90000" rIns="90000" tIns="45000" bIns="45000" anchor="t"><a:noAutofit/>'
+        '</a:bodyPr><a:lstStyle/>' +
+        para('First', auto('arabicPeriod')) + para('Second', auto('arabicPeriod')) +
+        para('Inner one', auto('romanLcPeriod'), 1) + para('Inner two', auto('romanLcPeriod'), 1) +
+        para('Third', auto('arabicPeriod')) + para('Plain', '<a:buNone/>') +
+        para('Fourth letter', auto('alphaUcParenR', 4)) + para('Fifth letter', auto('alphaUcParenR', 4)) +
+        '</p:txBody></p:sp>')
+
+LINES = ('<p:sp><p:nvSpPr><p:cNvPr id="91" name="Gradient line"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+         '<a:xfrm><a:off x="720000" y="2160000"/><a:ext cx="3240000" cy="2160000"/></a:xfrm>'
+         '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/><a:ln w="152400"><a:gradFill><a:gsLst>'
+         '<a:gs pos="0"><a:srgbClr val="00B050"/></a:gs><a:gs pos="50000"><a:srgbClr val="C00000"/></a:gs>'
+         '<a:gs pos="100000"><a:srgbClr val="0070C0"/></a:gs></a:gsLst><a:lin ang="5400000" scaled="0"/>'
+         '</a:gradFill><a:miter lim="800000"/></a:ln></p:spPr></p:sp>'
+         '<p:sp><p:nvSpPr><p:cNvPr id="92" name="Referenced line"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+         '<a:xfrm><a:off x="5040000" y="2160000"/><a:ext cx="3240000" cy="2160000"/></a:xfrm>'
+         '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/><a:ln w="152400"><a:miter lim="800000"/>'
+         '</a:ln></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent2"><a:shade val="50000"/>'
+         '</a:schemeClr></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>'
+         '<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor">'
+         '<a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>')
+
+
+def main():
+    source, target = sys.argv[1], sys.argv[2]
+    with zipfile.ZipFile(source) as z:
+        infos = z.infolist()
+        members = {i.filename: z.read(i.filename) for i in infos}
+    for name, shapes in (('ppt/slides/slide1.xml', LIST), ('ppt/slides/slide2.xml', LINES)):
+        members[name] = members[name].decode().replace('</p:spTree>', shapes + '</p:spTree>', 1).encode()
+    with zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
+        for i in infos:
+            out.writestr(i.filename, members[i.filename])
+
+
+if __name__ == '__main__':
+    main()
