@@ -322,8 +322,8 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     m_flow.setDefault(defaultPara);
 
     // The characters of the text's interactive actions (hyperlinks): they
-    // are drawn in the scheme's hyperlink colour, as LibreOffice shows a
-    // link's text.
+    // are drawn underlined in the scheme's hyperlink colour, as LibreOffice
+    // shows a link's text.
     std::vector<std::pair<uint64_t, uint64_t>> links;
     for (uint32_t i = headerIndex + 1; i < records.m_count; ++i)
     {
@@ -361,6 +361,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
                 linked = properties;
                 linked.m_colour.setColor(uint32_t(kHyperlinkSchemeColour) << 24);
                 linked.m_attributeMask |= PptCharProperty::ColourDefined;
+                linked.setUnderline(true);
                 m_flow.appendRun(linked, static_cast<uint32_t>(next - at), scheme);
             }
             else

@@ -461,8 +461,9 @@ TEST(PptRendererText, BodyTextsShrinkAndEndAtTheirLastBreak)
 // One run of three paragraphs spaced 20 % before: each paragraph is
 // spaced by its own first size (20, 40 and 10 points: the first takes none,
 // then 80 and 20 units), as LibreOffice spaces them. The characters of a
-// link ("Two two") take the scheme's hyperlink colour (index 6) and keep
-// together (their space does not break); the rest keeps the text colour.
+// link ("Two two") are underlined in the scheme's hyperlink colour (index
+// 6) and keep together (their space does not break); the rest keeps the
+// text colour and no underline.
 TEST(PptRendererText, ParagraphsSpacedByTheirOwnSizeAndLinksInTheirColour)
 {
     class RunsDriver : public RecordingDriver
@@ -478,10 +479,12 @@ TEST(PptRendererText, ParagraphsSpacedByTheirOwnSizeAndLinksInTheirColour)
                 before.push_back(paragraphRuns.m_vector[i]->GetParagraphFormat().m_spaceBefore);
             for (uint32_t i = 0; i < characterRuns.m_count; ++i)
                 runs.emplace_back(characterRuns.m_vector[i]->m_count,
-                                  characterRuns.m_vector[i]->m_format.m_textColour.blue & 0xFF);
+                                  (characterRuns.m_vector[i]->m_format.m_textColour.blue & 0xFF) |
+                                      ((characterRuns.m_vector[i]->m_format.m_styleFlags &
+                                        MfGdiCharacterRun::STYLE_UNDERLINE) ? 0x100u : 0u));
         }
         std::vector<int32_t> before;
-        std::vector<std::pair<uint32_t, uint32_t>> runs; // length, blue
+        std::vector<std::pair<uint32_t, uint32_t>> runs; // length, blue (+ 0x100 underlined)
     };
     OneSlide b;
     PptRenderer renderer(b.pictures, b.factory, b.presentation);
@@ -526,7 +529,7 @@ TEST(PptRendererText, ParagraphsSpacedByTheirOwnSizeAndLinksInTheirColour)
     renderer.renderTextbox(children, anchor, dc, 0, 0, 0, 0, 0, 0, false);
     const std::string log = driver.joined();
     EXPECT_EQ((std::vector<int32_t>{0, 80, 20}), driver.before) << log;
-    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{4, 0}, {7, 0xCC}, {1, 0}, {6, 0}}), driver.runs) << log;
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{4, 0}, {7, 0x1CC}, {1, 0}, {6, 0}}), driver.runs) << log;
     EXPECT_NE(std::string::npos, log.find("Flow \"One\\u000DTwo\\u00A0two\\u000DThree")) << log;
 }
 
