@@ -42,6 +42,13 @@ const Outline kOutlines[] = {
      "x6 +- x8 0 aw2; x7 +- x6 dh2 0; x4 +- x9 0 bd; x5 +- x7 0 bd2; cx +/ th x7 2",
      "M l b L l bd A bd bd cd2 cd4 L x4 t A bd bd 3cd4 cd4 L x9 y4 L r y4 L x8 y5 L x6 y4 L x7 y4 L x7 x3 "
      "A bd2 bd2 0 -5400000 L x3 th A bd2 bd2 3cd4 -5400000 L th b Z"},
+    // The pie of DrawingML: the ellipse's sector from angle adj1 to adj2
+    // (clockwise), closed through the centre. OfficeArt has no pie shape.
+    {153, "adj1 val 0; adj2 val 16200000",
+     "stAng pin 0 adj1 21599999; enAng pin 0 adj2 21599999; sw1 +- enAng 0 stAng; sw2 +- sw1 21600000 0;"
+     "swAng ?: sw1 sw1 sw2; wt1 sin wd2 stAng; ht1 cos hd2 stAng; dx1 cat2 wd2 ht1 wt1; dy1 sat2 hd2 ht1 wt1;"
+     "x1 +- hc dx1 0; y1 +- vc dy1 0",
+     "M x1 y1 A wd2 hd2 stAng swAng L hc vc Z"},
 };
 
 PZ_VarArgument<int> Argument(const std::string& token)

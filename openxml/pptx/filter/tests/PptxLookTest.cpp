@@ -2,7 +2,8 @@
 // against LibreOffice's PNG export of the same slides, at the project's
 // bounds (mean difference at most 12 per channel, at least 90 % of pixels
 // within 48): embedded objects shown by their pictures, automatic
-// numbering, lines coloured from a gradient and from a style reference.
+// numbering, lines coloured from a gradient and from a style reference, a
+// pie (a preset OfficeArt has no shape type for).
 #include <cstdio>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Writes a copy of a .pptx whose first two slides show automatic numbering and lines coloured from a
-gradient or a style reference.
+"""Writes a copy of a .pptx whose first two slides show automatic numbering, lines coloured from a
+gradient or a style reference, and a pie.
 
 usage: make_list_line_decks.py IN.pptx OUT.pptx
 
@@ -10,7 +10,8 @@ IN is a deck whose slides 1 and 2 are ppt/slides/slide1.xml and slide2.xml. Each
            paragraph without bullet, then "D)" and "E)" (alphaUcParenR starting at 4)
   slide 2  a rectangle without fill whose thick line is a three-stop gradient (LibreOffice draws its
            middle stop) and one whose line colour comes from its style reference (lnRef idx 2 with a
-           scheme colour and a shade)
+           scheme colour and a shade); below them a pie (prstGeom "pie", from 270 to 30 degrees), which
+           OfficeArt has no shape type for
 Every other member is copied unchanged."""
 import sys
 import zipfile
@@ -53,7 +54,12 @@ LINES = ('<p:sp><p:nvSpPr><p:cNvPr id="91" name="Gradient line"/><p:cNvSpPr/><p:
          '</a:ln></p:spPr><p:style><a:lnRef idx="2"><a:schemeClr val="accent2"><a:shade val="50000"/>'
          '</a:schemeClr></a:lnRef><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef>'
          '<a:effectRef idx="0"><a:schemeClr val="accent1"/></a:effectRef><a:fontRef idx="minor">'
-         '<a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>')
+         '<a:schemeClr val="lt1"/></a:fontRef></p:style></p:sp>'
+         '<p:sp><p:nvSpPr><p:cNvPr id="93" name="Pie"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>'
+         '<a:xfrm><a:off x="3240000" y="4500000"/><a:ext cx="2520000" cy="2160000"/></a:xfrm>'
+         '<a:prstGeom prst="pie"><a:avLst><a:gd name="adj1" fmla="val 16200000"/><a:gd name="adj2" '
+         'fmla="val 1800000"/></a:avLst></a:prstGeom><a:solidFill><a:srgbClr val="4F81BD"/></a:solidFill>'
+         '<a:ln w="12700"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></p:spPr></p:sp>')
 
 
 def main():
