@@ -371,38 +371,51 @@ zvstring PptXArchive::LegacyShapePicture(const zvstring& drawingPart, const zvst
     // keeps the shared one.
     if (shapeId.empty())
         return zvstring();
-    std::string text;
-    try
+    const auto known = m_legacyDrawings.find(drawingPart);
+    if (known == m_legacyDrawings.end())
     {
-        std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(drawingPart, true));
-        if (!stream)
-            return zvstring();
-        const uint64_t limit = ZipLimits::maxInMemoryMemberSize();
-        unsigned char chunk[65536];
-        for (;;)
+        std::string read;
+        try
         {
-            const int32_t n = stream->ReadBytes(chunk, sizeof chunk);
-            if (n <= 0)
-                break;
-            if (text.size() + uint64_t(n) > limit)
-                return zvstring();
-            text.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
+            std::unique_ptr<minizip::ZipInputStream> stream(getReaderStream(drawingPart, true));
+            const uint64_t limit = ZipLimits::maxInMemoryMemberSize();
+            unsigned char chunk[65536];
+            for (;;)
+            {
+                const int32_t n = stream ? stream->ReadBytes(chunk, sizeof chunk) : 0;
+                if (n <= 0)
+                    break;
+                if (read.size() + uint64_t(n) > limit)
+                    throw CsException(27648);
+                read.append(reinterpret_cast<const char*>(chunk), static_cast<std::size_t>(n));
+            }
         }
+        catch (const CsException&)
+        {
+            m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " cannot be read: its pictures left out");
+            read.clear();
+        }
+        m_legacyDrawings[drawingPart] = read;
     }
-    catch (const CsException&)
-    {
-        m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " cannot be read: its pictures left out");
+    const std::string& text = m_legacyDrawings[drawingPart];
+    if (text.empty())
         return zvstring();
-    }
     const std::string id = ToUtf8(shapeId);
     std::string relationship;
-    for (std::size_t at = text.find("<v:shape"); at != std::string::npos && relationship.empty();
-         at = text.find("<v:shape", at + 1))
+    // Each search goes on after the tag it found, so the scan stays linear.
+    for (std::size_t from = 0;;)
     {
+        const std::size_t at = text.find("<v:shape", from);
+        if (at == std::string::npos)
+            break;
+        const std::size_t close = text.find('>', at);
+        if (close == std::string::npos)
+            break;
+        from = close + 1;
         const std::size_t after = at + 8;
-        if (after >= text.size() || !(std::isspace(static_cast<unsigned char>(text[after])) || text[after] == '>'))
+        if (!(std::isspace(static_cast<unsigned char>(text[after])) || text[after] == '>'))
             continue; // v:shapetype
-        const std::string tag = StartTag(text, at);
+        const std::string tag = text.substr(at, close - at + 1);
         if (TagAttribute(tag, "id") != id && TagAttribute(tag, "o:spid") != id)
             continue;
         const std::size_t end = text.find("</v:shape>", at);
@@ -417,23 +430,31 @@ zvstring PptXArchive::LegacyShapePicture(const zvstring& drawingPart, const zvst
     }
     if (relationship.empty())
         return zvstring();
-    MsoxRelationshipList list;
-    try
+    // The drawing's internal picture targets by relationship id, read once.
+    auto targets = m_legacyTargets.find(drawingPart);
+    if (targets == m_legacyTargets.end())
     {
-        minizip::ZipInputStream* stream = getReaderStream(RelationshipsPartOf(drawingPart), true);
-        if (!stream)
-            return zvstring();
-        ReadRelationshipsPart(new XmlZipMemberSource(stream), list);
-        for (const MsoxRelationshipPtr& r : list)
-            if (r->getId() && ToUtf8(*r->getId()) == relationship &&
-                r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
-                return ResolvePptxTarget(drawingPart, *r->getTarget());
+        std::map<std::string, zvstring> read;
+        try
+        {
+            MsoxRelationshipList list;
+            if (minizip::ZipInputStream* stream = getReaderStream(RelationshipsPartOf(drawingPart), true))
+                ReadRelationshipsPart(new XmlZipMemberSource(stream), list);
+            for (const MsoxRelationshipPtr& r : list)
+                if (r->getId() && r->getTargetMode() == MsoxRelationship::Internal && r->getTarget())
+                    read.emplace(ToUtf8(*r->getId()), ResolvePptxTarget(drawingPart, *r->getTarget()));
+        }
+        catch (const CsException&)
+        {
+            m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " has relationships that cannot be read: its "
+                                 "pictures left out");
+            read.clear();
+        }
+        targets = m_legacyTargets.emplace(drawingPart, std::move(read)).first;
     }
-    catch (const CsException&)
-    {
-        m_warnings.push_back("drawing /" + ToUtf8(drawingPart) + " has relationships that cannot be read: its "
-                             "pictures left out");
-    }
+    const auto target = targets->second.find(relationship);
+    if (target != targets->second.end())
+        return target->second;
     return zvstring();
 }
 

@@ -180,6 +180,10 @@ private:
     boost::shared_ptr<PptXTableStyleHelper> m_tableStyles;
     boost::shared_ptr<PptXTableStyleListBuilder> m_tableStyleLists;
     std::map<zvstring, PZX_Engine::PZX_SlideLayout*> m_layouts;
+    // Legacy drawings read so far, by part name (empty: unreadable), so that
+    // many objects of one drawing read it once.
+    std::map<zvstring, std::string> m_legacyDrawings;
+    std::map<zvstring, std::map<std::string, zvstring>> m_legacyTargets;
     std::map<zvstring, boost::shared_ptr<PZX_Engine::PZX_NotesMaster>> m_notesMasters;
 };
 
