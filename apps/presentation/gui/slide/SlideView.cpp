@@ -131,10 +131,10 @@ void SlideView::initWithFrame(const pg::Rect& frame)
     m_editView->setSlideDrawArea(a);
     m_editView->setBackgroundColor(pf::Color::clear());
     m_topShapesView = pf::View::create<TopShapesView>(inside);
-    m_topShapesView->setSlideDrawArea(a);
-    m_topShapesView->setBackgroundColor(pf::Color::clear());
     // The top layer takes no touches: they land on the edit view.
-    m_topShapesView->setUserInteractionEnabled(false);
+    m_topShapesView->doInit();
+    m_topShapesView->setSlideDrawArea(a);
+    m_topShapesView->setViewController(m_viewController);
     addSubview(m_editView);
     addSubview(m_topShapesView);
     pf::Weak<SlideView> weak = std::static_pointer_cast<SlideView>(shared_from_this());
@@ -344,6 +344,11 @@ void SlideView::selectedShapeDidChange()
 
 void SlideView::willRotateToInterfaceOrientation()
 {
+    // A gesture under way is recorded, and later moves of its touch are
+    // ignored until it ends.
+    if (shapeEditing())
+        m_ignoreTouchesMovedBeforeCancel = true;
+    finishShapeEditingAndShowSelection(false);
     m_rotationInProgress = true;
     if (m_editView)
         m_editView->setHidden(true);

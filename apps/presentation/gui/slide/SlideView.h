@@ -8,12 +8,16 @@
 // taken without waiting; otherwise the last picture stays and one redraw
 // follows after 0.1 s.
 #include "platform/runtime/PfObject.h"
+#include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "platform/ui/PfView.h"
+
+#include "platform/ui/PfResponder.h"
 
 #include <functional>
 
 namespace pf {
 class Coder;
+class Event;
 class RecursiveLock;
 class ScrollView;
 class Timer;
@@ -81,8 +85,27 @@ public:
     void didRotateFromInterfaceOrientation();
     bool rotationInProgress() const { return m_rotationInProgress; }
 
-    // No gesture of the shape runs here yet; no text is edited.
-    bool shapeEditing() const { return false; }
+    // -- Touches and gestures (SlideViewTouches.cpp) --
+    static constexpr double kShortTouchInterval = 0.4;
+    static constexpr double kSelectionTouchInterval = 0.5;
+    void touchesBegan(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesMoved(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesEnded(const pf::TouchSet& touches, pf::Event* event) override;
+    void touchesCancelled(const pf::TouchSet& touches, pf::Event* event) override;
+    void shortTouchTimerFired();
+    void shapeSelectionTouchTimerFired();
+    // Ends every gesture under way, recording each as one undo step.
+    void finishShapeEditingAndShowSelection(bool show);
+    void touchToMoveMarker(pg::Point p);
+    void touchToRotateObject(pg::Point p, bool rotationFinished);
+    // The angle in degrees a finger at t gives a shape centred at c on
+    // screen: 0 straight above, growing clockwise, snapped to multiples of
+    // 45 within 3; at the centre itself, current (the angle is undefined).
+    static float rotationAngleForTouch(pg::Point t, pg::Point c, float current);
+    bool shapeMoveMode() const { return m_shapeMoveMode; }
+    bool shapeResizeMode() const { return m_shapeResizeMode; }
+    bool shapeRotateMode() const { return m_shapeRotateMode; }
+    bool shapeEditing() const { return m_shapeMoveMode || m_shapeResizeMode || m_shapeRotateMode; }
     bool textEditing() const { return false; }
     bool textInputActive() const { return false; }
     bool isTextSelecting() const { return false; }
@@ -128,6 +151,17 @@ private:
     pf::Size m_slideShadowSize{0, 0};
     pf::Ref<pf::Timer> m_defferedDrawTimer;
     bool m_rotationInProgress = false;
+    // Gestures.
+    void resetTimer(pf::Ref<pf::Timer>& timer);
+    void postInteractionState();
+    pf::Ref<pf::Timer> m_shortTouchTimer;
+    pf::Ref<pf::Timer> m_shapeSelectionTouchTimer;
+    int m_touchedMarker = -1;
+    bool m_shapeMoveMode = false;
+    bool m_shapeResizeMode = false;
+    bool m_shapeRotateMode = false;
+    bool m_ignoreTouchesMovedBeforeCancel = false;
+    pg::Point m_shapeMoveStartPoint;
     // The last picture drawn, shown again while the lock is busy.
     pg::ImageRef m_lastPicture;
     const int m_observer = 0;
@@ -149,18 +183,39 @@ private:
     pg::Rect m_slideDrawArea;
 };
 
-// The layer above the selected shape: draws the objects over it.
+// The layer above the selected shape: draws the objects over it and hosts
+// the selection's markers. It takes no touches; the slide view asks it for
+// hit tests.
 class TopShapesView : public pf::View
 {
 public:
+    TopShapesView() = default;
+    ~TopShapesView() override;
     const char* className() const override { return "TopShapesView"; }
-    void setController(ORX::PZ_App::PrezmoDocumentController* c) { m_controller = c; }
+    // Clear, without touches, observing the selected shape and its content.
+    void doInit();
+    void setController(ORX::PZ_App::PrezmoDocumentController* c);
+    ORX::PZ_App::PrezmoDocumentController* controller() const { return m_controller; }
     void setViewController(PrezmoViewController* s) { m_viewController = s; }
     void setSlideDrawArea(const pg::Rect& r) { m_slideDrawArea = r; }
+    pg::Rect slideDrawArea() const { return m_slideDrawArea; }
+    ShapeSelection* selection() const { return m_selection.get(); }
+
+    // Creates the selection for a selected shape, lays it out, or drops it
+    // when nothing is selected.
+    void invalidateSelection();
+    void layoutSubviews() override;
+    void applySelectionTransform(const pg::Affine& t);
+    void resetMarkers();
+    void showSelection(bool show, bool animated);
+    int markerAtPoint(pg::Point p) const;
+    int selectMarkerAtPoint(pg::Point p);
     void drawRect(const pg::Rect& r) override;
 
 private:
     ORX::PZ_App::PrezmoDocumentController* m_controller = nullptr;
     PrezmoViewController* m_viewController = nullptr;
     pg::Rect m_slideDrawArea;
+    pf::Ref<ShapeSelection> m_selection;
+    const int m_observer = 0;
 };
