@@ -1,0 +1,280 @@
+// Shapes by touch on the tablet's presentation screen: the selection's
+// markers where the shape lies, hit tests of the pins and the centre box,
+// a drag moved by transforms alone until the finger lifts, a pin resize
+// keeping the proportions, the 25-point floor and the hand-over at the
+// opposite side, the rotation angle's snapping, and one undo step per
+// gesture.
+#include "apps/presentation/core/PrezmoShapeController.h"
+#include "apps/presentation/gui/slide/ShapeSelection.h"
+#include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+
+namespace prezmo_screen_test {
+
+using ORX::PZ_App::PrezmoShapeController;
+using ORX::PZ_App::PzPoint;
+using ORX::PZ_App::PzSize;
+
+class ShapeGestures : public PrezmoScreen
+{
+protected:
+    void openShapes()
+    {
+        open(kShapes);
+        ASSERT_TRUE(screen->documentLoaded());
+        slide = screen->pointViewOutlet()->slideView();
+        ASSERT_TRUE(slide);
+        c = screen->controller();
+    }
+    // The point of the slide view in the window.
+    pg::Point win(pg::Point p) const { return slide->convertPointToView(p, nullptr); }
+    // The centre of shape i (stacking index) in the slide view.
+    pg::Point shapeCentre(int i)
+    {
+        EXPECT_TRUE(c->SelectObjectByShapeInd(i, true));
+        const PzPoint p = c->MapSlideToScreen(c->GetSelectedShapeController()->GetCenter());
+        c->SelectObjectByShapeInd(-1, true);
+        settle();
+        return pg::Point{p.x, p.y};
+    }
+    // A finger put down and resting long enough for the scroll view to hand
+    // the touch to the slide (it holds new touches 0.15 s).
+    void press(pg::Point p)
+    {
+        pf::Driver::touchDown(0, win(p));
+        clock.advance(0.2);
+        settle();
+    }
+    void tap(pg::Point p)
+    {
+        pf::Driver::touchDown(0, win(p));
+        pf::Driver::touchUp(0, win(p));
+        settle();
+        // Past the double-tap interval.
+        clock.advance(1);
+        settle();
+    }
+    size_t undoCount() const
+    {
+        return screen->screenUndoManager() ? screen->screenUndoManager()->undoCount() : 0;
+    }
+    PrezmoShapeController& shape() { return *c->GetSelectedShapeController(); }
+    ShapeSelection* selection() { return slide->topShapesView()->selection(); }
+
+    SlideView* slide = nullptr;
+    PrezmoDocumentController* c = nullptr;
+};
+
+struct Geometry
+{
+    PzPoint centre;
+    PzSize size;
+    float rotation;
+};
+
+Geometry geometryOf(PrezmoShapeController& s)
+{
+    return Geometry{s.GetCenter(), s.GetSize(), s.GetRotation()};
+}
+
+void expectSame(const Geometry& a, const Geometry& b)
+{
+    EXPECT_FLOAT_EQ(a.centre.x, b.centre.x);
+    EXPECT_FLOAT_EQ(a.centre.y, b.centre.y);
+    EXPECT_FLOAT_EQ(a.size.width, b.size.width);
+    EXPECT_FLOAT_EQ(a.size.height, b.size.height);
+    EXPECT_FLOAT_EQ(a.rotation, b.rotation);
+}
+
+TEST_F(ShapeGestures, ATapSelectsAndTheMarkersLieAroundTheShape)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3); // the blue square
+    EXPECT_EQ(slide->topShapesView()->selection(), nullptr);
+    tap(centre);
+    ASSERT_TRUE(c->IsShapeSelected());
+    ShapeSelection* sel = selection();
+    ASSERT_TRUE(sel);
+    const pg::Rect r = sel->getSelectedShapeRectScrNormalized();
+    ASSERT_GT(r.w, 30);
+    ASSERT_GT(r.h, 30);
+    // Pin i is centred at (x - 2 + (w + 2) fx, y - 2 + (h + 2) fy).
+    const double fx[8] = {0, 0.5, 1, 1, 1, 0.5, 0, 0};
+    const double fy[8] = {0, 0, 0, 0.5, 1, 1, 1, 0.5};
+    for (int i = 0; i < 8; ++i)
+    {
+        const pg::Point p = sel->markerCentreInView(i);
+        EXPECT_NEAR(p.x, r.x - 2 + (r.w + 2) * fx[i], 1e-6) << i;
+        EXPECT_NEAR(p.y, r.y - 2 + (r.h + 2) * fy[i], 1e-6) << i;
+        EXPECT_EQ(sel->markerAtPoint(p), i) << i;
+        EXPECT_FALSE(sel->pinLayer(i)->isHidden());
+    }
+    // The centre box belongs to dragging; the rotation marker is above.
+    EXPECT_EQ(sel->markerAtPoint(pg::Point{r.x + r.w / 2 + 12, r.y + r.h / 2 + 12}), -1);
+    EXPECT_EQ(sel->markerAtPoint(pg::Point{r.x + r.w / 2, r.y + r.h / 2}), -1);
+    if (shape().IsStyledRotatable())
+    {
+        const pg::Point m = sel->markerCentreInView(ShapeSelection::kRotationMarker);
+        EXPECT_NEAR(m.y, r.y - 26 - 30 + 12.5, 1e-6);
+        EXPECT_EQ(sel->markerAtPoint(m), ShapeSelection::kRotationMarker);
+    }
+    // Far away: nothing; a tap beside the shapes drops the selection.
+    EXPECT_EQ(sel->markerAtPoint(pg::Point{r.x - 60, r.y - 60}), -1);
+    // While text is edited the markers are neither hit nor drawn.
+    sel->setMarkersVisible(false);
+    EXPECT_EQ(sel->markerAtPoint(sel->markerCentreInView(4)), -1);
+    sel->setMarkersVisible(true);
+    // A captured pin shows alone.
+    sel->setCapturedMarker(2);
+    sel->invalidate();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(sel->pinLayer(i)->isHidden(), i != 2) << i;
+    sel->resetMarkers();
+}
+
+TEST_F(ShapeGestures, ADragMovesByTransformsAndLiftingRecordsOneUndoStep)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_TRUE(c->IsShapeSelected());
+    const Geometry start = geometryOf(shape());
+    // Touching the selected shape again, then dragging by (40, 30).
+    press(centre);
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchedAgain);
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 5, centre.y + 5})); // arms the drag
+    settle();
+    EXPECT_TRUE(slide->shapeMoveMode());
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 25, centre.y + 20}));
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 45, centre.y + 35}));
+    settle();
+    // Shown moved, the model unchanged.
+    expectSame(geometryOf(shape()), start);
+    EXPECT_DOUBLE_EQ(slide->editView()->transform().tx, 40);
+    EXPECT_DOUBLE_EQ(slide->editView()->transform().ty, 30);
+    EXPECT_DOUBLE_EQ(selection()->transform().tx, 40);
+    const size_t undoBefore = undoCount();
+    pf::Driver::touchUp(0, win(pg::Point{centre.x + 45, centre.y + 35}));
+    settle();
+    EXPECT_FALSE(slide->shapeMoveMode());
+    const PzSize d = c->MapScreenSizeToSlide(PzSize{40, 30});
+    const Geometry end = geometryOf(shape());
+    // The model keeps whole master units.
+    EXPECT_NEAR(end.centre.x, start.centre.x + d.width, 1);
+    EXPECT_NEAR(end.centre.y, start.centre.y + d.height, 1);
+    EXPECT_TRUE(pf::isIdentity(slide->editView()->transform()));
+    EXPECT_EQ(undoCount(), undoBefore + 1);
+
+    screen->undo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    expectSame(geometryOf(shape()), start);
+    screen->redo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    expectSame(geometryOf(shape()), end);
+}
+
+TEST_F(ShapeGestures, ADragLeavingNoPinInsideTheViewIsRefused)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_TRUE(selection());
+    const pg::Rect b = slide->bounds();
+    EXPECT_TRUE(selection()->isMoveAllowed(10, 10));
+    EXPECT_FALSE(selection()->isMoveAllowed(b.w + 100, 0));
+    EXPECT_FALSE(selection()->isMoveAllowed(0, -(b.h + 100)));
+}
+
+TEST_F(ShapeGestures, APinResizeKeepsProportionsAndIsOneUndoStep)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_TRUE(selection());
+    const Geometry start = geometryOf(shape());
+    const pg::Point pin = selection()->markerCentreInView(4);
+    press(pin);
+    // Moving sooner than 0.5 s starts the resize at once; the finger goes
+    // 30 right and 10 down: the smaller proportional size wins.
+    pf::Driver::touchMove(0, win(pg::Point{pin.x + 30, pin.y + 10}));
+    settle();
+    EXPECT_TRUE(slide->shapeResizeMode());
+    EXPECT_EQ(selection()->capturedMarker(), 4);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(selection()->pinLayer(i)->isHidden(), i != 4) << i;
+    pf::Driver::touchUp(0, win(pg::Point{pin.x + 30, pin.y + 10}));
+    settle();
+    EXPECT_FALSE(slide->shapeResizeMode());
+    const Geometry end = geometryOf(shape());
+    EXPECT_GT(end.size.width, start.size.width);
+    EXPECT_NEAR(end.size.width / end.size.height, start.size.width / start.size.height, 1e-3);
+    // The top-left corner stays put, within the half point by which the
+    // markers' rectangle is aligned to whole points.
+    const PzSize point = c->MapScreenSizeToSlide(PzSize{1, 1});
+    EXPECT_NEAR(end.centre.x - end.size.width / 2, start.centre.x - start.size.width / 2, point.width / 2);
+    EXPECT_NEAR(end.centre.y - end.size.height / 2, start.centre.y - start.size.height / 2, point.height / 2);
+    screen->undo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    expectSame(geometryOf(shape()), start);
+}
+
+TEST_F(ShapeGestures, ResizeStepsUnderTheFloorAreIgnoredAndCrossingHandsOver)
+{
+    openShapes();
+    tap(shapeCentre(3));
+    ShapeSelection* sel = selection();
+    ASSERT_TRUE(sel);
+    shape().StartResizing();
+    const PzSize s0 = c->MapSlideSizeToScreen(shape().GetSize());
+    // Edge pin 3 (right): only the width changes.
+    sel->setCapturedMarker(3);
+    pg::Point p = sel->markerCentreInView(3);
+    sel->moveMarker(pg::Point{p.x + 20, p.y + 15});
+    PzSize s1 = c->MapSlideSizeToScreen(shape().GetSize());
+    EXPECT_NEAR(s1.width, s0.width + 20 - 0, 1.5);
+    EXPECT_NEAR(s1.height, s0.height, 0.01);
+    sel->invalidate();
+    // A step that would leave the width under 25 points is ignored whole.
+    p = sel->markerCentreInView(3);
+    sel->moveMarker(pg::Point{p.x - (s1.width - 20), p.y});
+    PzSize s2 = c->MapSlideSizeToScreen(shape().GetSize());
+    EXPECT_NEAR(s2.width, s1.width, 0.01);
+    // Crossing the opposite side resizes nothing and hands over to pin 7.
+    sel->moveMarker(pg::Point{p.x - s1.width - 40, p.y});
+    EXPECT_EQ(sel->capturedMarker(), 7);
+    EXPECT_NEAR(c->MapSlideSizeToScreen(shape().GetSize()).width, s1.width, 0.01);
+    shape().CancelResizing();
+    sel->resetMarkers();
+}
+
+TEST(SlideViewRotation, AnglesFromTheCentreSnapWithinThreeDegrees)
+{
+    const pg::Point c{100, 100};
+    struct Case
+    {
+        pg::Point t;
+        float angle;
+    } cases[] = {
+        {{100, 50}, 0},     // straight above
+        {{150, 100}, 90},   // right
+        {{100, 150}, 180},  // straight below
+        {{50, 100}, 270},   // left
+        {{150, 50}, 45},    // above right
+        {{150, 52}, 45},    // within 3 degrees of 45: snapped
+        {{150, 60}, 0},     // 51.34 degrees, kept (checked below)
+    };
+    for (const Case& k : cases)
+    {
+        const float a = SlideView::rotationAngleForTouch(k.t, c, 7);
+        if (k.t.y == 60)
+            EXPECT_NEAR(a, 90 - std::atan(40.0 / 50.0) * 180 / M_PI, 1e-3);
+        else
+            EXPECT_NEAR(a, k.angle, 1e-4) << k.t.x << "," << k.t.y;
+    }
+    // At the centre the angle is undefined: the current one stays.
+    EXPECT_FLOAT_EQ(SlideView::rotationAngleForTouch(c, c, 7), 7);
+}
+
+} // namespace prezmo_screen_test
