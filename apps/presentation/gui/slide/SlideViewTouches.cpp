@@ -173,18 +173,16 @@ void SlideView::shapeSelectionTouchTimerFired()
         m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
     if (!shape || m_touchedMarker == -1)
         return;
-    ShapeSelection* selection = m_topShapesView ? m_topShapesView->selection() : nullptr;
+    // The selection learns a pin only at the first movement
+    // (touchToMoveMarker); a rotation gives it none, so its frame and
+    // markers stay shown and turn with the shape.
     if (m_touchedMarker == ShapeSelection::kRotationMarker)
     {
-        if (selection)
-            selection->setCapturedMarker(ShapeSelection::kRotationMarker);
         m_shapeRotateMode = true;
         shape->StartRotation();
     }
     else
     {
-        if (selection)
-            selection->setCapturedMarker(m_touchedMarker);
         m_shapeResizeMode = true;
         shape->StartResizing();
     }

@@ -249,6 +249,105 @@ TEST_F(ShapeGestures, ResizeStepsUnderTheFloorAreIgnoredAndCrossingHandsOver)
     sel->resetMarkers();
 }
 
+TEST_F(ShapeGestures, DragResizeAndRotationAreThreeUndoStepsEachRestoringItsStart)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(1); // the red rectangle
+    tap(centre);
+    ASSERT_TRUE(c->IsShapeSelected());
+    ASSERT_TRUE(shape().IsStyledRotatable());
+    const Geometry g0 = geometryOf(shape());
+    // Drag by (30, 20).
+    press(centre);
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 3, centre.y + 3}));
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 33, centre.y + 23}));
+    pf::Driver::touchUp(0, win(pg::Point{centre.x + 33, centre.y + 23}));
+    settle();
+    clock.advance(1);
+    settle();
+    const Geometry g1 = geometryOf(shape());
+    EXPECT_GT(g1.centre.x, g0.centre.x);
+    // Resize by the right edge pin, resting 0.5 s on it first.
+    const pg::Point pin = selection()->markerCentreInView(3);
+    pf::Driver::touchDown(0, win(pin));
+    clock.advance(0.8);
+    settle();
+    EXPECT_TRUE(slide->shapeResizeMode());
+    pf::Driver::touchMove(0, win(pg::Point{pin.x + 20, pin.y}));
+    pf::Driver::touchUp(0, win(pg::Point{pin.x + 20, pin.y}));
+    settle();
+    clock.advance(1);
+    settle();
+    const Geometry g2 = geometryOf(shape());
+    EXPECT_GT(g2.size.width, g1.size.width);
+    EXPECT_FLOAT_EQ(g2.size.height, g1.size.height);
+    // Rotation: the finger goes from the marker to the right of the centre,
+    // 2 degrees below the horizontal: snapped to 90.
+    const pg::Point marker = selection()->markerCentreInView(ShapeSelection::kRotationMarker);
+    const PzPoint sc = c->MapSlideToScreen(shape().GetCenter());
+    press(marker);
+    pf::Driver::touchMove(0, win(pg::Point{marker.x + 2, marker.y}));
+    settle();
+    EXPECT_TRUE(slide->shapeRotateMode());
+    const pg::Point right{sc.x + 100, sc.y + 100 * std::tan(2 * M_PI / 180)};
+    pf::Driver::touchMove(0, win(right));
+    settle();
+    // Frame and markers stay visible while turning.
+    EXPECT_EQ(selection()->capturedMarker(), -1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(selection()->pinLayer(i)->isHidden()) << i;
+    pf::Driver::touchUp(0, win(right));
+    settle();
+    const Geometry g3 = geometryOf(shape());
+    EXPECT_NEAR(g3.rotation, M_PI / 2, 1e-4);
+
+    const Geometry steps[] = {g2, g1, g0};
+    for (const Geometry& g : steps)
+    {
+        screen->undo();
+        settle();
+        ASSERT_TRUE(c->GetSelectedShapeController());
+        expectSame(geometryOf(shape()), g);
+    }
+    const Geometry again[] = {g1, g2, g3};
+    for (const Geometry& g : again)
+    {
+        screen->redo();
+        settle();
+        ASSERT_TRUE(c->GetSelectedShapeController());
+        expectSame(geometryOf(shape()), g);
+    }
+}
+
+TEST_F(ShapeGestures, ASecondShortTapOnTheSelectedShapeLeadsToTheMenuState)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_EQ(c->GetState(), PrezmoDocumentController::ShapeSelectionChanged);
+    // Held longer than 0.4 s: state 4 stays.
+    press(centre);
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchedAgain);
+    clock.advance(0.5);
+    settle();
+    pf::Driver::touchUp(0, win(centre));
+    settle();
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchEnded);
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchEnded);
+    // The next tap returns to 2, the one after reaches 5 0.4 s after its touch.
+    tap(centre);
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeSelectionChanged);
+    pf::Driver::touchDown(0, win(centre));
+    pf::Driver::touchUp(0, win(centre));
+    settle();
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchEnded);
+    clock.advance(0.5);
+    settle();
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeMenuShown);
+}
+
 TEST(SlideViewRotation, AnglesFromTheCentreSnapWithinThreeDegrees)
 {
     const pg::Point c{100, 100};
