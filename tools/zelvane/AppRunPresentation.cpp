@@ -3,11 +3,14 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
+#include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
@@ -76,7 +79,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     if (cmd != "prez")
         return false;
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
-                                                  "slide-png", "hold", "release", "redraw"});
+                                                  "slide-png", "hold", "release", "redraw", "selection", "markers"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -121,6 +124,23 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     }
     case 2:
     {
+        if (!line.more())
+        {
+            // The selected shape's geometry in slide units, as the shape
+            // controller answers it.
+            ORX::PZ_App::PrezmoShapeController* sc = c.IsShapeSelected() ? c.GetSelectedShapeController() : nullptr;
+            if (!sc)
+            {
+                m_say("prez: shape none");
+                return true;
+            }
+            const ORX::PZ_App::PzPoint centre = sc->GetCenter();
+            const ORX::PZ_App::PzSize size = sc->GetSize();
+            m_say("prez: shape " + std::to_string(c.GetSelectedShapeIndex()) + " centre " + number(centre.x) + "," +
+                  number(centre.y) + " size " + number(size.width) + "x" + number(size.height) + " rotation " +
+                  number(CsMath::radToDeg(sc->GetRotation())));
+            return true;
+        }
         const int n = line.integer("shape index", 0, 100000);
         const bool hit = c.SelectObjectByShapeInd(n, true);
         settle();
@@ -159,6 +179,50 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
             what == 5 ? undo->undo() : undo->redo();
         settle();
         m_say(std::string("prez: ") + (what == 5 ? "undo" : "redo") + (can ? "" : " (nothing)"));
+        return true;
+    }
+    case 12:
+    {
+        // Pictures of the slide's content alone: the selection's layers
+        // hidden (off) or shown again (on).
+        const bool on = line.choice("markers on|off", {"off", "on"}) == 1;
+        ShapeSelection::setHiddenForPictures(!on);
+        SlideView* shown = screen.pointViewOutlet()->slideView();
+        if (shown && shown->topShapesView())
+            shown->topShapesView()->invalidateSelection();
+        settle();
+        m_say(std::string("prez: markers ") + (on ? "on" : "off"));
+        return true;
+    }
+    case 11:
+    {
+        // The selection's markers in window points: the frame, the pins'
+        // centres, the rotation marker's head (or none) and the captured
+        // marker.
+        settle();
+        SlideView* slideView = screen.pointViewOutlet()->slideView();
+        ShapeSelection* sel = slideView && slideView->topShapesView() ? slideView->topShapesView()->selection()
+                                                                       : nullptr;
+        if (!sel)
+        {
+            m_say("prez: selection none");
+            return true;
+        }
+        auto at = [&](pg::Point p) {
+            const pg::Point w = slideView->convertPointToView(p, nullptr);
+            return number(w.x) + "," + number(w.y);
+        };
+        const pg::Rect r = slideView->convertRectToView(sel->getSelectedShapeRectScrNormalized(), nullptr);
+        std::string text = "prez: selection frame " + number(r.x) + "," + number(r.y) + " " + number(r.w) + "x" +
+                           number(r.h) + " pins";
+        for (int i = 0; i < 8; ++i)
+            text += " " + at(sel->markerCentreInView(i)) + (sel->pinLayer(i)->isHidden() ? "(hidden)" : "");
+        text += " marker " + (sel->rotationMarkerLayer()->isHidden()
+                                  ? std::string("none")
+                                  : at(sel->markerCentreInView(ShapeSelection::kRotationMarker)));
+        text += " captured " + std::to_string(sel->capturedMarker()) + " visible " +
+                (sel->markersVisible() ? "yes" : "no");
+        m_say(text);
         return true;
     }
     case 7:

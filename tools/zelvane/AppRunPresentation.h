@@ -13,6 +13,11 @@ struct ScriptLine;
 //                         manager's entries and the slide area
 //   prez slide N          selects slide N (from 1)
 //   prez shape N          selects shape N (from 0) of the selected slide
+//   prez shape            the selected shape's centre, size (slide units)
+//                         and rotation (degrees)
+//   prez selection        the selection's frame, pin centres, rotation
+//                         marker, captured marker and markers' visibility
+//                         (window points)
 //   prez zoom Z           sets the point view's zoom
 //   prez command ID       fires a command of the screen's list (1015, 1038,
 //                         1050-1053, 1060, 1066, 1067, 1076, 1078)

@@ -21,6 +21,8 @@ namespace {
 // x fraction of marker i at entry i + 2, y fraction at entry i.
 const float kPinPositions[10] = {0, 0, 0, 0.5f, 1, 1, 1, 0.5f, 0, 0};
 
+bool g_hiddenForPictures = false;
+
 // The box around a marker's centre that catches a touch.
 constexpr double kHitBox = 53;
 
@@ -42,6 +44,11 @@ pg::Point layerCentre(const pf::Layer& layer)
 }
 
 } // namespace
+
+void ShapeSelection::setHiddenForPictures(bool hidden)
+{
+    g_hiddenForPictures = hidden;
+}
 
 ShapeSelection::~ShapeSelection()
 {
@@ -337,6 +344,7 @@ void ShapeSelection::invalidate()
         m_mainLayer->setFrame(pg::Rect{});
         return;
     }
+    m_mainLayer->setHidden(g_hiddenForPictures);
     const pg::Rect r = getSelectedShapeRectScrNormalized();
     const pg::Rect big{r.x - kMargin, r.y - kMargin, r.w + 2 * kMargin, r.h + 2 * kMargin};
     m_mainLayer->setTransform(pg::Affine{});

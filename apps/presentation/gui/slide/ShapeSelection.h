@@ -70,6 +70,10 @@ public:
     bool drawLayer(pf::Layer& layer, pg::Context& context) override;
     bool actionForLayer(pf::Layer& layer, const std::string& key, pf::Ref<pf::Animation>& action) override;
 
+    // Pictures of the slide's content alone (app-run): every selection's
+    // layers hidden while set.
+    static void setHiddenForPictures(bool hidden);
+
     // For the tests and app-run: the layers as laid out.
     pf::Layer* mainLayer() const { return m_mainLayer.get(); }
     pf::Layer* rotationMarkerLayer() const { return m_rotationMarkerLayer.get(); }
