@@ -43,9 +43,15 @@ bool withLiveLock(PrezmoViewController* screen, const std::function<void()>& ste
 }
 
 // Runs the undoable end of a gesture now when the lock is free, else on the
-// screen's queue (which runs under the lock).
-void recordStep(PrezmoViewController* screen, const char* name, const std::function<void()>& step)
+// screen's queue (which runs under the lock). The step never takes in the
+// next gesture: each gesture stays one undo step of its own.
+void recordStep(PrezmoViewController* screen, PrezmoDocumentController* controller, const char* name,
+                const std::function<void()>& gesture)
 {
+    const std::function<void()> step = [controller, gesture] {
+        gesture();
+        controller->setMergeAllowed(false);
+    };
     if (!screen)
     {
         step();
@@ -331,7 +337,7 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
             const PzSize d = controller->MapScreenSizeToSlide(PzSize{float(tx), float(ty)});
             const PzPoint c = shape->GetCenter();
             const PzPoint to{c.x + d.width, c.y + d.height};
-            recordStep(m_viewController, "applyMoveShape", [controller, to] {
+            recordStep(m_viewController, controller, "applyMoveShape", [controller, to] {
                 if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
                     sc->SetCenter(to, true);
             });
@@ -352,7 +358,7 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
         if (shape)
         {
             PrezmoDocumentController* controller = m_controller;
-            recordStep(m_viewController, "applyResizing", [controller] {
+            recordStep(m_viewController, controller, "applyResizing", [controller] {
                 if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
                     sc->ApplyResizing();
             });
@@ -369,7 +375,7 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
         {
             PrezmoDocumentController* controller = m_controller;
             const float degrees = float(CsMath::radToDeg(shape->GetRotation()));
-            recordStep(m_viewController, "applyRotation", [controller, degrees] {
+            recordStep(m_viewController, controller, "applyRotation", [controller, degrees] {
                 if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
                     sc->SetRotation(degrees, true);
             });

@@ -129,6 +129,11 @@ TEST_F(ShapeGestures, ATapSelectsAndTheMarkersLieAroundTheShape)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(sel->pinLayer(i)->isHidden(), i != 2) << i;
     sel->resetMarkers();
+    // A tap beside every shape ends the selection, and its layers go.
+    ASSERT_TRUE(sel->mainLayer()->superlayer());
+    tap(pg::Point{slide->slideArea().x + 3, slide->slideArea().y + slide->slideArea().h - 3});
+    EXPECT_FALSE(c->IsShapeSelected());
+    EXPECT_EQ(selection(), nullptr);
 }
 
 TEST_F(ShapeGestures, ADragMovesByTransformsAndLiftingRecordsOneUndoStep)
@@ -346,6 +351,58 @@ TEST_F(ShapeGestures, ASecondShortTapOnTheSelectedShapeLeadsToTheMenuState)
     clock.advance(0.5);
     settle();
     EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeMenuShown);
+}
+
+TEST_F(ShapeGestures, AShapeOverTheEdgeIsMovedInTheModelUntilInsideAndOnlyTheRestIsRecorded)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_TRUE(selection());
+    const pg::Rect b = slide->bounds();
+    const pg::Rect r = selection()->getSelectedShapeRectScrNormalized();
+    // First drag: half the square past the right edge.
+    const double push = b.x + b.w - (r.x + r.w) + r.w / 2;
+    auto drag = [&](pg::Point from, const std::vector<double>& xs) {
+        press(from);
+        pf::Driver::touchMove(0, win(pg::Point{from.x + 2, from.y}));
+        for (double x : xs)
+            pf::Driver::touchMove(0, win(pg::Point{x, from.y}));
+        settle();
+    };
+    drag(centre, {centre.x + push / 2, centre.x + push + 2});
+    pf::Driver::touchUp(0, win(pg::Point{centre.x + push + 2, centre.y}));
+    settle();
+    clock.advance(1);
+    settle();
+    ASSERT_FALSE(selection()->isSelectedShapeFullyVisible());
+    const size_t undoAfterFirst = undoCount();
+    const Geometry over = geometryOf(shape());
+    // Second drag back to the left: the steps while the shape hangs over
+    // the edge go into the model without undo records.
+    const PzPoint now = c->MapSlideToScreen(shape().GetCenter());
+    const pg::Point from{now.x, now.y};
+    drag(from, {from.x - 20, from.x - r.w, from.x - r.w - 30});
+    const float inside = shape().GetCenter().x;
+    EXPECT_LT(inside, over.centre.x);
+    EXPECT_EQ(undoCount(), undoAfterFirst);
+    EXPECT_TRUE(selection()->isSelectedShapeFullyVisible());
+    // Inside now: the rest of the drag moves by transforms alone.
+    pf::Driver::touchMove(0, win(pg::Point{from.x - r.w - 70, from.y}));
+    settle();
+    EXPECT_FLOAT_EQ(shape().GetCenter().x, inside);
+    pf::Driver::touchUp(0, win(pg::Point{from.x - r.w - 70, from.y}));
+    settle();
+    EXPECT_EQ(undoCount(), undoAfterFirst + 1);
+    // The whole way from where the drag was armed (2 points right of the
+    // touch), within a master unit per written step.
+    const PzSize d = c->MapScreenSizeToSlide(PzSize{float(r.w + 70 + 2), 0});
+    EXPECT_NEAR(shape().GetCenter().x, over.centre.x - d.width, 3);
+    // Undo takes back only the recorded rest.
+    screen->undo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    EXPECT_FLOAT_EQ(shape().GetCenter().x, inside);
 }
 
 TEST(SlideViewRotation, AnglesFromTheCentreSnapWithinThreeDegrees)
