@@ -4,12 +4,14 @@
 // taken without waiting (skipped otherwise); the one undoable step at the
 // end of a gesture is queued on the screen's operation queue when the lock
 // is busy, never dropped.
+#include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "engines/presentation/model/Prezmo_DOM.h"
 #include "foundation/base/CsMath.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfThread.h"
@@ -65,6 +67,40 @@ void recordStep(PrezmoViewController* screen, PrezmoDocumentController* controll
         return;
     }
     screen->startOperation(PrezmoOperation::createWithName(name, step));
+}
+
+// The recorded end of a drag: the shape moved as one undo step, through a
+// temporary shape controller when an edit queued before it changed the
+// selection; nothing when the shape is gone.
+void moveShapeOfSlide(PrezmoDocumentController& controller, int slideId, const ORX::PZEngine::PZ_Object* object,
+                      PzPoint to)
+{
+    PrezmoShapeController* selected = controller.IsShapeSelected() ? controller.GetSelectedShapeController() : nullptr;
+    if (selected && &selected->GetShape() == object)
+    {
+        selected->SetCenter(to, true);
+        return;
+    }
+    ORX::PZ_App::PrezmoDocument* document = controller.GetDocument();
+    ORX::PZEngine::Prezmo_DOM* dom = document ? document->GetDom() : nullptr;
+    if (!dom)
+        return;
+    for (int i = 0; i < dom->GetDocSlideCount(); ++i)
+    {
+        if (controller.GetSlideIdBySlideIndex(i) != slideId)
+            continue;
+        ORX::Smart_ptr<ORX::PZEngine::PZ_Slide> slide = dom->GetPresentation().Slide(uint32_t(i));
+        if (!slide)
+            return;
+        for (uint32_t k = 0; k < slide->NumChildren(); ++k)
+            if (ORX::PZEngine::PZ_Object* child = slide->GetChild(k); child && child == object)
+            {
+                PrezmoShapeController temporary(controller, *slide, *child);
+                temporary.SetCenter(to, true);
+                return;
+            }
+        return;
+    }
 }
 
 pg::Point touchPoint(const pf::TouchSet& touches, const pf::View* view)
@@ -337,9 +373,10 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
             const PzSize d = controller->MapScreenSizeToSlide(PzSize{float(tx), float(ty)});
             const PzPoint c = shape->GetCenter();
             const PzPoint to{c.x + d.width, c.y + d.height};
-            recordStep(m_viewController, controller, "applyMoveShape", [controller, to] {
-                if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
-                    sc->SetCenter(to, true);
+            const ORX::PZEngine::PZ_Object* object = &shape->GetShape();
+            const int slideId = controller->GetSlideIdBySlideIndex(controller->GetSelectedSlideIndex());
+            recordStep(m_viewController, controller, "applyMoveShape", [controller, to, object, slideId] {
+                moveShapeOfSlide(*controller, slideId, object, to);
             });
         }
         m_shapeMoveMode = false;

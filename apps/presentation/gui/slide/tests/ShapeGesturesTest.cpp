@@ -405,6 +405,38 @@ TEST_F(ShapeGestures, AShapeOverTheEdgeIsMovedInTheModelUntilInsideAndOnlyTheRes
     EXPECT_FLOAT_EQ(shape().GetCenter().x, inside);
 }
 
+TEST_F(ShapeGestures, ADragEndingWhileTheWorkLockIsBusyIsQueuedNotDropped)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    ASSERT_TRUE(selection());
+    const Geometry start = geometryOf(shape());
+    press(centre);
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 2, centre.y}));
+    pf::Driver::touchMove(0, win(pg::Point{centre.x + 42, centre.y}));
+    settle();
+    // A queued edit holds the lock when the finger lifts: the move waits on
+    // the queue behind it.
+    PrezmoViewController::setOperationHold(true);
+    queueInsert();
+    settle();
+    ASSERT_EQ(PrezmoViewController::heldOperations(), 1);
+    pf::Driver::touchUp(0, win(pg::Point{centre.x + 42, centre.y}));
+    settle();
+    EXPECT_FALSE(slide->shapeMoveMode());
+    EXPECT_GE(screen->queuedOperations(), 1u);
+    release();
+    // The new slide went in after slide 1 and left it selected; back on
+    // slide 1 the square has moved by the drag.
+    screen->selectSlide(0);
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(3, true));
+    const PzSize d = c->MapScreenSizeToSlide(PzSize{40, 0});
+    EXPECT_NEAR(shape().GetCenter().x, start.centre.x + d.width, 1);
+    EXPECT_FLOAT_EQ(shape().GetCenter().y, start.centre.y);
+}
+
 TEST(SlideViewRotation, AnglesFromTheCentreSnapWithinThreeDegrees)
 {
     const pg::Point c{100, 100};
