@@ -14,15 +14,19 @@
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace zelvane {
 
@@ -79,7 +83,9 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     if (cmd != "prez")
         return false;
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
-                                                  "slide-png", "hold", "release", "redraw", "selection", "markers"});
+                                                  "slide-png", "hold", "release", "redraw", "selection", "markers",
+                                                  "save", "autosave-tick", "export", "alerts", "drag-begin",
+                                                  "drag-end"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -272,6 +278,58 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         m_say(std::string("prez: redrawn") + (screen.pointViewOutlet()->slideView()->deferredDrawPending()
                                                    ? ", the work lock busy: a retry in 0.1 s"
                                                    : ""));
+        return true;
+    case 13:
+        // The save the application's leaving makes: the save path in the type
+        // of its extension.
+        screen.safeSaveFile();
+        settle();
+        m_say("prez: saved");
+        return true;
+    case 14:
+    {
+        // The clock to the autosave timer's fire date.
+        pf::Timer* timer = screen.autoSaveTimer();
+        if (!timer || !timer->isValid())
+        {
+            m_say("prez: no autosave timer");
+            return true;
+        }
+        const double wait = std::max(0.0, timer->fireDate() - pf::Clock::current().now());
+        m_say("prez: autosave after " + number(std::round(wait * 1000) / 1000) + " s");
+        pf::Driver::advance(wait);
+        settle();
+        return true;
+    }
+    case 15:
+    {
+        // What the shell's export asks: the document in the type at the path
+        // (inside the application root), then the shell's end of the export.
+        const std::string relative = line.next("export path");
+        const std::string uti = line.next("type identifier");
+        if (relative.empty() || relative[0] == '/' || relative.find("..") != std::string::npos)
+            line.error("'" + relative + "': give a path inside the application root");
+        const char* home = std::getenv("ZELVANE_HOME");
+        screen.exportDocumentToPathWithUti(std::string(home ? home : ".") + "/" + relative, uti);
+        settle();
+        screen.exportDidFinish();
+        settle();
+        return true;
+    }
+    case 16:
+    {
+        pf::AlertView* alert = screen.saveFileAlertView();
+        m_say(alert ? "prez: save alert shown" : "prez: no save alert");
+        if (screen.shellSaveRequestPending())
+            m_say("prez: the shell's save request is kept");
+        return true;
+    }
+    case 17:
+    case 18:
+        // A drag of a shape starting or ending, as the drag system reports it.
+        what == 17 ? screen.dragStarted() : screen.dragFinished();
+        settle();
+        m_say(what == 17 ? "prez: dragging" : "prez: drag ended");
         return true;
     default:
         break;

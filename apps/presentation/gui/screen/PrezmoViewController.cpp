@@ -485,14 +485,15 @@ void PrezmoViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrient
 // -- Alerts ---------------------------------------------------------------------------------
 
 pf::Ref<pf::AlertView> PrezmoViewController::screenAlert(const std::u16string& title, const std::u16string& message,
-                                                         const std::u16string& button, bool withDelegate)
+                                                         const std::u16string& button, bool withDelegate,
+                                                         const std::vector<std::u16string>& others)
 {
     if (withDelegate && !m_alertDelegate)
         m_alertDelegate = pf::make<AlertDelegate>(std::static_pointer_cast<PrezmoViewController>(shared_from_this()));
     pf::Weak<pf::AlertViewDelegate> delegate;
     if (withDelegate)
         delegate = m_alertDelegate;
-    auto alert = pf::make<ZVAlertView>(title, message, delegate, button, std::vector<std::u16string>());
+    auto alert = pf::make<ZVAlertView>(title, message, delegate, button, others);
     tellEdit("alert \"" + utf8(title) + "\" \"" + utf8(message) + "\"");
     return alert;
 }
@@ -504,8 +505,13 @@ void PrezmoViewController::showOpenFailure()
     static_cast<ZVAlertView&>(*m_openFileAlertView).show();
 }
 
-void PrezmoViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int)
+void PrezmoViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int index)
 {
+    if (&alert == m_saveFileAlertView.get())
+    {
+        saveFailureAlertClicked(index);
+        return;
+    }
     if (&alert != m_openFileAlertView.get())
         return;
     m_openFileAlertView.reset();
@@ -799,138 +805,3 @@ void PrezmoViewController::teardownViewer()
         m_toolbar->Reset();
 }
 
-// -- Saving ---------------------------------------------------------------------------------
-
-void PrezmoViewController::enableAutoSave()
-{
-    if (documentAutosaveDisabled() || m_autoSaveTimer)
-        return;
-    pf::Weak<PrezmoViewController> weak = std::static_pointer_cast<PrezmoViewController>(shared_from_this());
-    m_autoSaveTimer = pf::Timer::scheduled(kAutoSaveInterval, false, [weak](pf::Timer&) {
-        pf::Ref<PrezmoViewController> self = weak.lock();
-        if (!self)
-            return;
-        self->m_autoSaveTimer.reset();
-        if (self->m_loaded && self->m_controller->IsDirty() && !self->m_workThread && !self->m_isInSavingState)
-            self->saveDocument(self->saveDocumentPath());
-        else
-            self->enableAutoSave();
-    });
-}
-
-void PrezmoViewController::disableAutoSave()
-{
-    if (m_autoSaveTimer)
-        m_autoSaveTimer->invalidate();
-    m_autoSaveTimer.reset();
-}
-
-void PrezmoViewController::autoSaveIfNeeded(bool)
-{
-    m_saveDocumentType = utf8(parameterText(u"DocumentViewerDocumentUTIKey"));
-    m_saveWasStartedByApplication = true;
-    if (m_workThread || m_isInSavingState || !m_loaded)
-        return;
-    saveDocument(saveDocumentPath());
-}
-
-void PrezmoViewController::saveStateOnAppWillTerminate()
-{
-    if (isDirty() && m_loaded && !m_workThread && !m_isInSavingState)
-        saveDocument(saveDocumentPath());
-    else
-        saveState();
-}
-
-void PrezmoViewController::saveDocument(const std::string& path)
-{
-    m_isInSavingState = true;
-    if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
-        shell->documentViewerFileProcessingWillStart(*this);
-    if (m_canDisableIdleTimer)
-        pf::Application::shared().setIdleTimerDisabled(true);
-    showProgressDialog(PrezmoLocalizedString(u"Saving..."));
-    auto keep = std::make_shared<pf::Ref<PrezmoViewController>>(
-        std::static_pointer_cast<PrezmoViewController>(shared_from_this()));
-    std::shared_ptr<void> work = countWork();
-    m_workThread = pf::Thread::create([keep, path, work](pf::Thread&) mutable {
-        pf::Ref<PrezmoViewController> self = std::move(*keep);
-        const int code = self->saveFileToPath(path);
-        pf::RunLoop::main().performAndWait([&] { self->saveFileFinished(code); });
-        pf::RunLoop::main().perform([self = std::move(self), work = std::move(work)] {});
-    });
-    m_workThread->start();
-}
-
-int PrezmoViewController::saveFileToPath(const std::string& path)
-{
-    std::shared_ptr<ORX::PZ_App::ProgressObject> progress = m_progressObject;
-    // The file opened (the template for a new presentation) gives what the
-    // model does not hold, and the type when none is asked for.
-    const std::string source = localDocumentFilePath();
-    int code = kSaved;
-    std::u16string message;
-    {
-        // Queued edits wait while the presentation is written.
-        std::lock_guard<pf::RecursiveLock> held(*m_workThreadLock);
-        try
-        {
-            int32_t filterCode = -1;
-            if (path.empty() || !progress ||
-                !m_document->SaveFile(path, source, *progress, &message, m_saveDocumentType, nullptr, &filterCode))
-                code = filterCode == 0 ? kSaveCancelled : kSaveFailed;
-        }
-        catch (const CsException& e)
-        {
-            code = e.m_code == 0 ? kSaveCancelled : kSaveFailed;
-        }
-        catch (...)
-        {
-            code = kSaveFailed;
-        }
-    }
-    return code;
-}
-
-void PrezmoViewController::saveFileFinished(int code)
-{
-    m_workThread.reset();
-    dismissProgressDialog();
-    if (code == kSaved)
-    {
-        if (m_controller->IsDirty())
-            m_fileHasChanged = true;
-        m_controller->SetDirty(false);
-    }
-    tellEdit("save " + saveDocumentPath() + " status=" + std::to_string(code));
-    ShellLog::line(std::string("viewer: ") + className() + " saved, " +
-                   (code == kSaved ? "done" : code == kSaveFailed ? "failed" : "cancelled"));
-    const bool byShell = m_saveWasStartedByApplication;
-    m_saveWasStartedByApplication = false;
-    m_isInSavingState = false;
-    if (m_canDisableIdleTimer)
-        pf::Application::shared().setIdleTimerDisabled(false);
-    pf::NotificationCenter::defaultCenter().post(ChangeUserInteractionStateNotification);
-    ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
-    if (code == kSaved)
-    {
-        if (byShell && shell)
-            shell->documentViewerSaveDidFinish(*this);
-        if (appWillTerminate())
-            saveState();
-    }
-    else if (code == kSaveFailed && byShell)
-    {
-        m_saveFileAlertView = screenAlert(PrezmoLocalizedString(u"Error"), PrezmoLocalizedString(u"Can't save file"),
-                                          PrezmoLocalizedString(u"OK"), true);
-        static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
-    }
-    if (shell && shell->documentViewerFileProcessingDidFinish(*this))
-    {
-        resetDirty();
-        shell->documentViewerWantsCancelSaving(*this);
-        shell->documentViewerWantsClose(*this);
-        return;
-    }
-    enableAutoSave();
-}

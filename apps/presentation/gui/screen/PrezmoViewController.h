@@ -72,6 +72,7 @@ public:
         kSaveCancelled = 2,
     };
     static constexpr double kAutoSaveInterval = 300;
+    static constexpr double kAutoSaveRetryInterval = 3;
     static constexpr size_t kUndoLevels = 15;
     static constexpr double kOverlayDelay = 0.5;
 
@@ -156,6 +157,20 @@ public:
     bool documentAutosaveDisabled() const;
     std::string pathToNewPresentation() const;
     pf::AlertView* openFileAlertView() const { return m_openFileAlertView.get(); }
+
+    // -- Saving, autosave, export (PrezmoViewControllerSaving.cpp) ----------------------
+    // A save to the save path in the type of its extension (leaving, after
+    // an export); nothing while a save or an export runs.
+    void safeSaveFile();
+    void exportDocumentToPathWithUti(const std::string& path, const std::string& uti);
+    // The shell's end of an export: a save skipped meanwhile is made now.
+    void exportDidFinish();
+    bool isInExportingState() const { return m_isInExportingState; }
+    bool isAutosaveEnabled() const;
+    pf::Timer* autoSaveTimer() const { return m_autoSaveTimer.get(); }
+    pf::AlertView* saveFileAlertView() const { return m_saveFileAlertView.get(); }
+    // The shell's request kept while it could not be made yet.
+    bool shellSaveRequestPending() const { return m_shellSaveRequestPending; }
 
     // -- Commands and the queue (PrezmoViewControllerCommands.cpp) ------------------------
     // Registers the editor's commands in the shared list (the phone screen
@@ -245,7 +260,8 @@ public:
 protected:
     virtual void buildViews();
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
-                                       const std::u16string& button, bool withDelegate);
+                                       const std::u16string& button, bool withDelegate,
+                                       const std::vector<std::u16string>& others = {});
     bool parameterBool(const char16_t* key, bool absent) const;
     std::u16string parameterText(const char16_t* key) const;
 
@@ -267,9 +283,19 @@ private:
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index);
     void showProgressDialog(const std::u16string& status);
     void dismissProgressDialog();
-    void saveDocument(const std::string& path);
+    void saveDocument(const std::string& path, bool inThread = true);
+    bool saveOperationShouldStart(bool inThread);
     int saveFileToPath(const std::string& path);
     void saveFileFinished(int code);
+    void saveOperationFinished(int code);
+    void startAutoSaveTimer(double seconds);
+    void stopAutoSaveTimer();
+    void autoSaveTimerFired(bool fromTimer);
+    // Makes the shell's kept request once nothing postpones it.
+    void retryShellSaveRequest();
+    int exportFileToPathUType(const std::string& path, const std::string& uti);
+    void exportOperationFinished(int code);
+    void saveFailureAlertClicked(int index);
     void queueByName(const std::string& name);
 
     std::unique_ptr<ORX::PZ_App::PrezmoDocument> m_emptyDocument;
@@ -280,6 +306,12 @@ private:
     std::shared_ptr<ORX::PZ_App::ProgressObject> m_progressObject;
     pf::Ref<pf::Thread> m_workThread;
     pf::Ref<pf::Timer> m_autoSaveTimer;
+    pf::Ref<pf::Thread> m_exportThread;
+    std::string m_exportDocumentUTI;
+    bool m_autoSaveTimerWasFired = false;
+    bool m_shellSaveRequestPending = false;
+    bool m_saveFailureAskedShell = false;
+    std::atomic<bool> m_isInExportingState{false};
     pf::Ref<OverlayView> m_operationProgressView;
     PrezmoOperation* m_currentOperation = nullptr;
     size_t m_queuedOperations = 0;

@@ -199,6 +199,7 @@ void PrezmoViewController::stopOperation(PrezmoOperation& operation)
     tellEdit("done " + operation.name() + (operation.failed() ? " failed" : ""));
     if (m_pointView)
         m_pointView->redraw();
+    retryShellSaveRequest();
 }
 
 void PrezmoViewController::showProgressView()
@@ -727,4 +728,5 @@ void PrezmoViewController::dragFinished()
 {
     m_dragAnyObjectInProgress = false;
     pf::NotificationCenter::defaultCenter().post(ChangeUserInteractionStateNotification);
+    retryShellSaveRequest();
 }

@@ -171,7 +171,7 @@ def main():
                             print("%s: the template is unchanged" % name)
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
-                    saved = os.path.join(work, name + "-" + path)
+                    saved = os.path.join(work, name + "-" + os.path.basename(path))
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     saved_checks.append((saved, titles.split("|"), name))
             print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
