@@ -50,6 +50,7 @@ struct Shell : ZVApplicationInterfaceProtocol
         log.push_back(d ? "restore data" : "no restore data");
     }
     void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
+    void documentViewerWantsCancelExporting(ZVViewController&) override { log.push_back("cancel exporting"); }
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
 };
 
@@ -104,12 +105,13 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    void open(const std::string& local, std::optional<std::vector<uint8_t>> state = {})
+    void open(const std::string& local, std::optional<std::vector<uint8_t>> state = {},
+              const std::string& savePath = std::string())
     {
         close();
         pf::Value::Dictionary p;
         p[u"DocumentViewerLocalFilePathKey"] = pf::Value(std::u16string(local.begin(), local.end()));
-        const std::string save = dir + "/save.ppt";
+        const std::string save = savePath.empty() ? dir + "/save.ppt" : savePath;
         p[u"DocumentViewerSaveDocumentPathKey"] = pf::Value(std::u16string(save.begin(), save.end()));
         p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(std::u16string(u"shapes.ppt"));
         if (state)

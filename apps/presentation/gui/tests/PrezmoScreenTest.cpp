@@ -5,6 +5,15 @@
 // presentation changes nothing), the slide commands' edges, the z-order
 // queue and the undo manager's entries.
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfButton.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 
 namespace prezmo_screen_test {
 
@@ -205,6 +214,165 @@ TEST_F(PrezmoScreen, InsertedShapesAndDeletionsRunOnTheQueue)
     EXPECT_TRUE(screen->isDirty());
     EXPECT_TRUE(screen->resetDirty());
     EXPECT_FALSE(screen->isDirty());
+}
+
+// Writes past the size fail (EFBIG) while it is set, as a full disk would.
+struct FileSizeLimit
+{
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit lower = saved;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    rlimit saved{};
+};
+
+// Saves by origin: the autosave timer, the shell's request, the leaving's
+// save; each ending in success or failure, with the alerts and the shell's
+// calls of each, and no temporary file left beside a failed target.
+TEST_F(PrezmoScreen, SavesAnswerByOriginWithTheirAlerts)
+{
+    auto dirty = [&] {
+        queueInsert();
+        settle();
+        ASSERT_TRUE(screen->controller()->IsDirty());
+    };
+    auto press = [&](const std::u16string& title) {
+        pf::AlertView* alert = screen->saveFileAlertView();
+        ASSERT_NE(alert, nullptr);
+        for (int i = 0; i < alert->numberOfButtons() && i < int(alert->buttons().size()); ++i)
+            if (alert->buttonTitleAtIndex(i) == title)
+            {
+                alert->buttons()[size_t(i)]->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+                // The alert's animated dismissal ends.
+                clock.advance(1);
+                settle();
+                return;
+            }
+        ADD_FAILURE() << "no such button";
+    };
+    auto entries = [](const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+
+    // A clean document: the shell's request is answered at once, nothing written.
+    open(kShapes);
+    ASSERT_TRUE(screen->documentLoaded());
+    shell.log.clear();
+    screen->autoSaveIfNeeded(false);
+    settle();
+    EXPECT_EQ(shell.log, std::vector<std::string>{"saved"});
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save.ppt"));
+
+    // The timer's save: the timer starts again, the shell hears nothing; the
+    // document stays "changed" until the shell resets it.
+    dirty();
+    shell.log.clear();
+    clock.advance(PrezmoViewController::kAutoSaveInterval);
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/save.ppt"));
+    EXPECT_TRUE(shell.log.empty());
+    ASSERT_NE(screen->autoSaveTimer(), nullptr);
+    EXPECT_FALSE(screen->controller()->IsDirty());
+    EXPECT_TRUE(screen->isDirty());
+    screen->resetDirty();
+    EXPECT_FALSE(screen->isDirty());
+
+    // The timer's save fails: "Error", autosave off, the folder unchanged.
+    const std::string target = dir + "/target.ppt";
+    std::filesystem::create_directory(target);
+    open(kShapes, {}, target);
+    dirty();
+    clock.advance(PrezmoViewController::kAutoSaveInterval);
+    settle();
+    ASSERT_NE(screen->saveFileAlertView(), nullptr);
+    EXPECT_EQ(screen->saveFileAlertView()->title(), u"Error");
+    EXPECT_EQ(screen->saveFileAlertView()->message(), u"Can't save the file. We recommend you exit file editor.");
+    EXPECT_EQ(screen->autoSaveTimer(), nullptr);
+    press(u"OK");
+    EXPECT_EQ(screen->saveFileAlertView(), nullptr);
+    EXPECT_TRUE(screen->controller()->IsDirty());
+
+    // The shell's save fails: "Confirmation"; "NO" keeps the editor open.
+    shell.log.clear();
+    screen->autoSaveIfNeeded(false);
+    settle();
+    ASSERT_NE(screen->saveFileAlertView(), nullptr);
+    EXPECT_EQ(screen->saveFileAlertView()->title(), u"Confirmation");
+    EXPECT_EQ(screen->saveFileAlertView()->message(),
+              u"File cannot be saved and modified data will be lost. Would you like to exit?");
+    press(u"NO");
+    EXPECT_EQ(shell.log, std::vector<std::string>{"cancel saving"});
+
+    // The leaving's save fails: no alert; the document keeps its changes.
+    shell.log.clear();
+    screen->safeSaveFile();
+    settle();
+    EXPECT_EQ(screen->saveFileAlertView(), nullptr);
+    EXPECT_TRUE(shell.log.empty());
+    EXPECT_TRUE(screen->controller()->IsDirty());
+    std::vector<std::string> saves;
+    for (const std::string& name : entries(dir))
+        if (name.rfind("save", 0) == 0 || name.rfind("target", 0) == 0)
+            saves.push_back(name);
+    EXPECT_EQ(saves, (std::vector<std::string>{"save.ppt", "target.ppt"}));
+    EXPECT_TRUE(entries(target).empty());
+
+    // With a saved copy at the save path, the shell's failed save offers it:
+    // "YES" keeps that file byte for byte and the shell closes as after a save.
+    const std::string folder = dir + "/kept";
+    std::filesystem::create_directory(folder);
+    const std::string kept = folder + "/kept.ppt";
+    std::filesystem::copy_file(kShapes, kept);
+    open(kShapes, {}, kept);
+    dirty();
+    shell.log.clear();
+    std::ifstream before(kept, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    {
+        // A write error partway: files may not grow past 64 KB meanwhile.
+        FileSizeLimit limit(64 * 1024);
+        screen->autoSaveIfNeeded(false);
+        settle();
+    }
+    ASSERT_NE(screen->saveFileAlertView(), nullptr);
+    EXPECT_EQ(screen->saveFileAlertView()->message(),
+              u"File cannot be saved. Would you like to replace it with last automatically saved copy?");
+    press(u"YES");
+    EXPECT_EQ(shell.log, std::vector<std::string>{"saved"});
+    std::ifstream after(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"kept.ppt"});
+}
+
+// Export: the .ppt type writes a copy and leaves the document dirty; any
+// other type writes nothing and the shell hears of the cancel.
+TEST_F(PrezmoScreen, ExportWritesOnlyThePresentationType)
+{
+    open(kShapes);
+    queueInsert();
+    settle();
+    shell.log.clear();
+    screen->exportDocumentToPathWithUti(dir + "/copy.ppt", "com.microsoft.powerpoint.ppt");
+    settle();
+    screen->exportDidFinish();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/copy.ppt"));
+    EXPECT_TRUE(screen->controller()->IsDirty());
+    EXPECT_FALSE(screen->isInExportingState());
+    screen->exportDocumentToPathWithUti(dir + "/copy.pptx", "org.openxmlformats.presentationml.presentation");
+    settle();
+    screen->exportDidFinish();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/copy.pptx"));
+    EXPECT_EQ(shell.log, std::vector<std::string>{"cancel exporting"});
 }
 
 } // namespace prezmo_screen_test
