@@ -293,6 +293,8 @@ private:
     void autoSaveTimerFired(bool fromTimer);
     // Makes the shell's kept request once nothing postpones it.
     void retryShellSaveRequest();
+    // The leaving's save kept until the queued edits have run.
+    void queueRanEmpty();
     int exportFileToPathUType(const std::string& path, const std::string& uti);
     void exportOperationFinished(int code);
     void saveFailureAlertClicked(int index);
@@ -310,6 +312,7 @@ private:
     std::string m_exportDocumentUTI;
     bool m_autoSaveTimerWasFired = false;
     bool m_shellSaveRequestPending = false;
+    bool m_saveWhenQueueEmpty = false;
     bool m_saveFailureAskedShell = false;
     std::atomic<bool> m_isInExportingState{false};
     pf::Ref<OverlayView> m_operationProgressView;

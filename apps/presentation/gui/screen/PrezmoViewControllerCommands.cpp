@@ -199,6 +199,7 @@ void PrezmoViewController::stopOperation(PrezmoOperation& operation)
     tellEdit("done " + operation.name() + (operation.failed() ? " failed" : ""));
     if (m_pointView)
         m_pointView->redraw();
+    queueRanEmpty();
     retryShellSaveRequest();
 }
 

@@ -400,10 +400,26 @@ void PrezmoViewController::autoSaveIfNeeded(bool)
 
 void PrezmoViewController::saveStateOnAppWillTerminate()
 {
+    // A queued edit not yet done would make the document dirty after this
+    // check: the save is made when the queue has run empty.
+    if (m_loaded && m_queuedOperations > 0)
+    {
+        m_saveWhenQueueEmpty = true;
+        return;
+    }
     if (m_loaded && isDirty() && !m_workThread)
         safeSaveFile();
     else
         saveState();
+}
+
+void PrezmoViewController::queueRanEmpty()
+{
+    if (!m_saveWhenQueueEmpty || m_queuedOperations > 0)
+        return;
+    m_saveWhenQueueEmpty = false;
+    if (appWillTerminate() && !viewerDestroyed())
+        saveStateOnAppWillTerminate();
 }
 
 // -- Export -------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfButton.h"
+#include "platform/runtime/PfNotificationCenter.h"
 
 #include <sys/resource.h>
 
@@ -352,6 +353,30 @@ TEST_F(PrezmoScreen, SavesAnswerByOriginWithTheirAlerts)
     std::ifstream after(kept, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
     EXPECT_EQ(entries(folder), std::vector<std::string>{"kept.ppt"});
+}
+
+// Going to the background while a queued edit runs: the edit finishes
+// first, then the save writes the document with it.
+TEST_F(PrezmoScreen, BackgroundDuringAQueuedEditSavesAfterTheEdit)
+{
+    open(kShapes);
+    ASSERT_EQ(screen->controller()->GetSlidesCount(), 2);
+    PrezmoViewController::setOperationHold(true);
+    queueInsert();
+    settle();
+    pf::NotificationCenter::defaultCenter().post(pf::ApplicationDidEnterBackgroundNotification);
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/save.ppt"));
+    release();
+    settle();
+    ASSERT_TRUE(std::filesystem::exists(dir + "/save.ppt"));
+    EXPECT_EQ(screen->controller()->GetSlidesCount(), 3);
+    EXPECT_FALSE(screen->controller()->IsDirty());
+    // The saved file holds the third slide.
+    close();
+    open(dir + "/save.ppt");
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(screen->controller()->GetSlidesCount(), 3);
 }
 
 // Export: the .ppt type writes a copy and leaves the document dirty; any
