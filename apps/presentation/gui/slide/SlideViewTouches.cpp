@@ -11,6 +11,7 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "foundation/base/CsMath.h"
 #include "platform/runtime/PfNotificationCenter.h"
