@@ -13,6 +13,7 @@
 #include "apps/shell/app/SettingsManager.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
+#include "apps/shell/custody/CacheManager.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/app/ZelvaneApplication.h"
@@ -38,6 +39,7 @@
 #include "platform/store/PfUserDefaults.h"
 #include "platform/ui/PfWindow.h"
 
+#include <optional>
 #include <cstdlib>
 #include <locale.h>
 
@@ -101,6 +103,13 @@ public:
     void logLine(const std::string& line) const override { ShellLog::line(line); }
     std::u16string fileManagerString(const std::u16string& english) const override { return shellText(english); }
     std::u16string applicationFullName() const override { return m_applicationFullName; }
+    pf::SecretStore& secretStore() const override { return ShellScope::secrets(); }
+    pf::UserDefaults& userDefaults() const override { return ShellScope::defaults(); }
+    std::string packDocumentBundle(const std::string& bundlePath) const override
+    {
+        std::optional<std::string> packed = CacheManager::makePreviewableDocumentForBundleAtPath(bundlePath, nullptr);
+        return packed ? *packed : std::string();
+    }
     std::u16string externalInfoWebsiteURL() const override
     {
         return ShellScope::infoValue(u"ZVAppExternalInfoWebsiteURL");

@@ -1,4 +1,6 @@
 #include "apps/shell/helpers/ShellServices.h"
+#include "platform/store/PfSecretStore.h"
+#include "platform/store/PfUserDefaults.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -89,4 +91,14 @@ std::u16string ShellServices::stringFromDate(double secondsSince1970) const
     std::snprintf(text, sizeof text, "%s %d, %d %d:%02d:%02d %s", months[tm.tm_mon], tm.tm_mday, tm.tm_year + 1900,
                   hour, tm.tm_min, tm.tm_sec, tm.tm_hour < 12 ? "AM" : "PM");
     return ascii(text);
+}
+
+pf::SecretStore& ShellServices::secretStore() const
+{
+    return pf::SecretStore::shared();
+}
+
+pf::UserDefaults& ShellServices::userDefaults() const
+{
+    return pf::UserDefaults::standard();
 }

@@ -3,6 +3,11 @@
 #include <memory>
 #include <string>
 
+namespace pf {
+class SecretStore;
+class UserDefaults;
+}
+
 // The Wi-Fi transfer settings as the Wi-Fi front end reads and changes them
 // (the shell's FileTransferSettings in the application; a plain record in
 // tests and zelvane wifi-serve).
@@ -91,6 +96,18 @@ public:
     virtual std::string iconFileNameForUTI(const std::string& uti) const;
     virtual std::u16string stringWithFileSize(uint64_t bytes) const;
     virtual std::u16string stringFromDate(double secondsSince1970) const;
+
+    // The scope's secret store and user defaults (the shared ones unless the
+    // launch or a test gives others).
+    virtual pf::SecretStore& secretStore() const;
+    virtual pf::UserDefaults& userDefaults() const;
+    // The cache manager's one packed file of a document bundle (a zip
+    // beside the cached copies); empty when it cannot be packed.
+    virtual std::string packDocumentBundle(const std::string& bundlePath) const
+    {
+        (void)bundlePath;
+        return std::string();
+    }
 
     // storageClientString through the current services, or the key.
     static std::u16string clientString(const std::u16string& english);
