@@ -42,6 +42,19 @@ break of the client's closing delimiter); the JSON part must read
 with json.loads and carry the request's token, and every "file" medium of
 its mediaset must have its part.
 
+Mail relay and attachments mailbox (see mail_get and mail_post):
+
+  --mail-dir DIR       the relay keeps each posted body as DIR/mail-N.body and
+                       its fields (unescaped, with "keyok") as DIR/mail-N.json;
+                       every relay and mailbox request line goes to
+                       DIR/requests.log
+  --mail-secret HEX    the relay's 8-byte secret (default "MailRly1")
+  --mail-reply STATUS FILE  the relay answers with that status and the bytes
+                       of FILE (default 200 {"status":"ok"})
+  --mailbox DIR        the mailbox's attachments are the files of DIR
+  --mailbox-signin N   the first N mailbox requests without "/login/" are
+                       answered with code 1017 (sign in)
+
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/big?mib=N a reply of N MiB, /test/slow?seconds=S waits first,
 /test/echo answers the request line and the header fields, /test/upload
@@ -179,6 +192,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(body)
 
     def do_POST(self):
+        if mail_post(self):
+            return
         length = int(self.headers.get("Content-Length", "0"))
         remaining = length
         pieces = []
@@ -196,6 +211,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         fields = dict(urllib.parse.parse_qsl(url.query, keep_blank_values=True))
         path = url.path
+        if mail_get(self, path, fields):
+            return
         if path.startswith("/test/"):
             return self.test_path(path, fields)
         if path in SERVICE.empty:
@@ -482,6 +499,158 @@ class Server(http.server.ThreadingHTTPServer):
         pass  # a client that went away (a cancelled or refused exchange)
 
 
+# The mail relay and the attachments mailbox.
+class MailService:
+    def __init__(self):
+        self.dir = None
+        self.secret = b"MailRly1"
+        self.reply = (200, b'{"status":"ok"}')
+        self.mailbox = None
+        self.signin = 0
+        self.count = 0
+        self.lock = threading.Lock()
+
+    def log(self, line):
+        if self.dir:
+            with self.lock, open(os.path.join(self.dir, "requests.log"), "a", encoding="utf-8") as f:
+                f.write(line + "\n")
+
+
+MAIL = MailService()
+MAIL_OPTIONS = ("--mail-dir", "--mail-secret", "--mail-reply", "--mailbox", "--mailbox-signin")
+
+
+def mail_option(args, i):
+    a = args[i]
+    if a == "--mail-dir":
+        MAIL.dir = args[i + 1]
+    elif a == "--mail-secret":
+        MAIL.secret = bytes.fromhex(args[i + 1])
+    elif a == "--mail-reply":
+        with open(args[i + 2], "rb") as f:
+            MAIL.reply = (int(args[i + 1]), f.read())
+        return i + 3
+    elif a == "--mailbox":
+        MAIL.mailbox = args[i + 1]
+    elif a == "--mailbox-signin":
+        MAIL.signin = int(args[i + 1])
+    return i + 2
+
+
+def mail_fields(handler):
+    """The relay's fields from the path and the query, unescaped."""
+    url = urllib.parse.urlsplit(handler.path)
+    parts = url.path.split("/")
+    fields = {"login": [], "zvcopy": False}
+    i = 3  # "", "mailer", "send"
+    while i < len(parts):
+        name = parts[i]
+        value = urllib.parse.unquote(parts[i + 1]) if i + 1 < len(parts) else ""
+        if name == "login":
+            fields["login"].append(value)
+        elif name == "zvcopy":
+            fields["zvcopy"] = value == "on"
+        elif name in ("to", "from", "uncompress"):
+            fields[name] = value
+        i += 2
+    query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+    for name in ("subject", "msg", "cc", "bcc", "key", "uri"):
+        if name in query:
+            fields[name] = query[name][0]
+    text = (fields.get("from", "") + fields.get("to", "") + fields.get("cc", "") + fields.get("bcc", "") +
+            fields.get("subject", "") + fields.get("msg", ""))
+    fields["keyok"] = fields.get("key") == hashlib.md5(text.encode("utf-8") + MAIL.secret).hexdigest().upper()
+    return fields
+
+
+def mail_answer(handler, fields, body):
+    with MAIL.lock:
+        MAIL.count += 1
+        n = MAIL.count
+    if MAIL.dir:
+        if body is not None:
+            with open(os.path.join(MAIL.dir, "mail-%d.body" % n), "wb") as f:
+                f.write(body)
+        fields = dict(fields, method=handler.command, contenttype=handler.headers.get("Content-Type", ""))
+        with open(os.path.join(MAIL.dir, "mail-%d.json" % n), "w", encoding="utf-8") as f:
+            json.dump(fields, f)
+    if not fields["keyok"]:
+        return handler.reply(200, lines(err(1, "Wrong key")))
+    handler.reply(MAIL.reply[0], MAIL.reply[1], "application/json")
+
+
+def mail_post(handler):
+    if not handler.path.startswith("/mailer/send"):
+        return False
+    MAIL.log("POST " + urllib.parse.urlsplit(handler.path).path)
+    length = int(handler.headers.get("Content-Length", "0"))
+    body = handler.rfile.read(length) if length > 0 else b""
+    mail_answer(handler, mail_fields(handler), body)
+    return True
+
+
+def mailbox_file(uri):
+    """The file of an attachment URI "mbox://host/NAME"; None when outside."""
+    if not MAIL.mailbox or not uri.startswith("mbox://"):
+        return None
+    name = uri[len("mbox://"):].split("/", 1)[-1]
+    if not plain_name(name):
+        return None
+    return os.path.join(MAIL.mailbox, name)
+
+
+def mail_get(handler, path, fields):
+    if path.startswith("/mailer/send"):
+        MAIL.log("GET " + path)
+        mail_answer(handler, mail_fields(handler), None)
+        return True
+    uri = fields.get("uri", "")
+    base, _, login = path.partition("/login/")
+    mailbox = path == "/" or path.startswith("/account/") or (path.startswith("/explorer/") and uri.startswith("mbox://"))
+    if not mailbox or "version" in fields:
+        return False
+    MAIL.log("GET " + handler.path)
+    mailbox_reply(handler, path, uri, base)
+    return True
+
+
+def mailbox_reply(handler, path, uri, base):
+    if "/login/" not in path or base.startswith("/account/"):
+        with MAIL.lock:
+            signin = MAIL.signin > 0 and not base.startswith("/account/") and path != "/"
+            if signin:
+                MAIL.signin -= 1
+        if signin:
+            return handler.reply(200, lines({"status": "err", "code": 1017, "ctext": "Sign in"}))
+    if path == "/":
+        return handler.reply(200, lines({"Preview Server Status": "OK"}))
+    if path.startswith("/account/create/"):
+        return handler.reply(200, lines({"account.creation": "done"}))
+    if path.startswith("/account/block/"):
+        return handler.reply(200, lines({"account.blocked": "done"}))
+    if base == "/explorer/list":
+        entries = []
+        for name in sorted(os.listdir(MAIL.mailbox)) if MAIL.mailbox else []:
+            full = os.path.join(MAIL.mailbox, name)
+            entries.append({"name": name, "uri": "mbox://mail/" + name, "size": os.path.getsize(full),
+                            "type": "application/octet-stream", "part": 7, "description": "Subject " + name,
+                            "created": "2011-05-01T10:00:00Z", "author": "a@example.org", "owner": "me"})
+        return handler.reply(200, lines({"list": "start"}, *entries, {"list": "end"}))
+    local = mailbox_file(uri)
+    if base == "/explorer/get":
+        if not local or not os.path.isfile(local):
+            return handler.reply(200, lines({"status": "err", "code": 5, "ctext": "No such attachment"}))
+        with open(local, "rb") as f:
+            data = f.read()
+        return handler.reply(200, data, "application/octet-stream")
+    if base == "/explorer/delete":
+        if not local or not os.path.isfile(local):
+            return handler.reply(200, lines({"status": "err", "code": 5, "ctext": "No such attachment"}))
+        os.remove(local)
+        return handler.reply(200, lines({"delete.status": "done"}))
+    handler.reply(404, lines(err(19, "No such action")))
+
+
 def main(args):
     tls = None
     i = 0
@@ -528,6 +697,8 @@ def main(args):
         elif a == "--shares":
             SERVICE.shares = args[i + 1]
             i += 2
+        elif a in MAIL_OPTIONS:
+            i = mail_option(args, i)
         elif a == "--tls":
             tls = (args[i + 1], args[i + 2])
             i += 3

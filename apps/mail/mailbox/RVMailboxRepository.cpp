@@ -445,11 +445,7 @@ void RVMailboxRepository::connectionDidFailWithError(const pf::UrlError& error)
 void RVMailboxRepository::connectionDidFinishLoading()
 {
     pf::Ref<pf::Object> keep = weak_from_this().lock();
-    if (m_relay)
-        m_relay->forget();
-    m_relay.reset();
-    m_connection.reset();
-    ZVNetworkIndicator::endNetworkActivity();
+    endConnection();
     processReceivedData();
 }
 

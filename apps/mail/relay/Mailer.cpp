@@ -709,8 +709,7 @@ void Mailer::connectionDidSendBodyData(int64_t totalWritten)
 void Mailer::connectionDidFinishLoading()
 {
     pf::Ref<pf::Object> keep = weak_from_this().lock();
-    m_relay.reset();
-    m_connection.reset();
+    dropConnection();
     std::vector<uint8_t> data = std::move(m_receivedData);
     m_receivedData.clear();
     m_receiving = false;
@@ -770,8 +769,7 @@ void Mailer::connectionDidFailWithError(const pf::UrlError& failure)
     pf::Ref<pf::Object> keep = weak_from_this().lock();
     m_receivedData.clear();
     m_receiving = false;
-    m_relay.reset();
-    m_connection.reset();
+    dropConnection();
     const bool retryable = (failure.domain == pf::kUrlErrorDomain && failure.code == -1021) ||
                            (failure.domain == pf::kPosixErrorDomain && failure.code == 12);
     if (retryable && m_hasLocalRequest && !m_remoteServerSend && m_retryCount <= 1)
