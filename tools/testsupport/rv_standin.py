@@ -52,7 +52,7 @@ Mail relay and attachments mailbox (see mail_get and mail_post):
   --mail-reply STATUS FILE  the relay answers with that status and the bytes
                        of FILE (default 200 {"status":"ok"})
   --mailbox DIR        the mailbox's attachments are the files of DIR
-  --mailbox-signin N   the first N mailbox requests without "/login/" are
+  --mailbox-signin N   the first N list, get and delete requests are
                        answered with code 1017 (sign in)
 
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
@@ -615,13 +615,12 @@ def mail_get(handler, path, fields):
 
 
 def mailbox_reply(handler, path, uri, base):
-    if "/login/" not in path or base.startswith("/account/"):
-        with MAIL.lock:
-            signin = MAIL.signin > 0 and not base.startswith("/account/") and path != "/"
-            if signin:
-                MAIL.signin -= 1
+    with MAIL.lock:
+        signin = MAIL.signin > 0 and base.startswith("/explorer/")
         if signin:
-            return handler.reply(200, lines({"status": "err", "code": 1017, "ctext": "Sign in"}))
+            MAIL.signin -= 1
+    if signin:
+        return handler.reply(200, lines({"status": "err", "code": 1017, "ctext": "Sign in"}))
     if path == "/":
         return handler.reply(200, lines({"Preview Server Status": "OK"}))
     if path.startswith("/account/create/"):
