@@ -6,7 +6,7 @@
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/FileManagerScreens.h"
-#include "apps/shell/neighbours/Mailer.h"
+#include "apps/mail/relay/Mailer.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -182,9 +182,22 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
     {
         RootNavigationController& nav = navigation(line, running, "mail");
         const int how = line.choice("mail result", {"ok", "fail", "cancel"});
-        auto mailer = pf::make<Mailer>(&nav);
-        mailer->finishSending(how == 0 ? Mailer::Outcome::Sent
-                                       : how == 1 ? Mailer::Outcome::Failed : Mailer::Outcome::Cancelled);
+        // The mailer's reports to the navigation, as a mailing that was
+        // sent, refused by the relay or cancelled gives them.
+        auto mailer = pf::make<Mailer>();
+        mailer->setDelegate(&nav);
+        nav.mailerStartedSending(*mailer);
+        nav.mailerSendingProgress(*mailer, 50);
+        if (how == 0)
+            nav.mailerFinishedSendingWithStatus(*mailer, nullptr);
+        else if (how == 1)
+        {
+            const MailError refused = MailError::relayError(1, std::nullopt);
+            nav.mailerFinishedSendingWithStatus(*mailer, &refused);
+        }
+        else
+            nav.mailerUserCancelled(*mailer);
+        nav.mailerCloseDialog(*mailer);
     }
     else
         return false;

@@ -8,7 +8,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/neighbours/FileManagerScreens.h"
-#include "apps/shell/neighbours/Mailer.h"
+#include "apps/mail/relay/Mailer.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/ui/PfApplication.h"
@@ -36,7 +36,7 @@ class RootNavigationController : public pf::NavigationController,
                                  public RVRequestDelegate,
                                  public DocumentWardenDelegate,
                                  public SaveAsViewDelegate,
-                                 public MailerDelegate,
+                                 public ZVMailSenderDelegate,
                                  public ProgressCancelDelegate,
                                  public pf::AlertViewDelegate,
                                  public pf::ActionSheetDelegate
@@ -212,7 +212,7 @@ public:
     // -- Mail. ---------------------------------------------------------------------
     void mailerStartedSending(Mailer& sender) override;
     void mailerSendingProgress(Mailer& sender, int percent) override;
-    void mailerFinishedSendingWithStatus(Mailer& sender, const ZVError* error) override;
+    void mailerFinishedSendingWithStatus(Mailer& sender, const MailError* error) override;
     void mailerUserCancelled(Mailer& sender) override;
 
     // -- Sheets and alerts. -------------------------------------------------------

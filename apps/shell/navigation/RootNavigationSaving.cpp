@@ -642,12 +642,12 @@ void RootNavigationController::mailerSendingProgress(Mailer&, int percent)
     ProgressAlertController::sharedProgressController().setPercentComplete(percent / 100.0);
 }
 
-void RootNavigationController::mailerFinishedSendingWithStatus(Mailer&, const ZVError* error)
+void RootNavigationController::mailerFinishedSendingWithStatus(Mailer&, const MailError* error)
 {
     ProgressAlertController::sharedProgressController().dismiss();
     if (error)
     {
-        showAlert(navText(u"Error while mailing attachment"), navErrorText(*error, ZVError::kLocalizedDescriptionKey),
+        showAlert(navText(u"Error while mailing attachment"), error->localizedDescription(),
                   navText(u"OK"), {}, u"");
         return;
     }

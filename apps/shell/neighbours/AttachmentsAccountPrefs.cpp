@@ -91,9 +91,3 @@ void EditAttachmentsAccountController::cancel()
         m_delegate->editAttachmentsAccountButtonClicked(*this, false);
 }
 
-void RVMailboxRepository::blockMailAddresses(const std::vector<std::u16string>& addresses)
-{
-    // Nothing is sent: the relay's client is not part of the suite yet.
-    m_blocked.insert(m_blocked.end(), addresses.begin(), addresses.end());
-    ShellLog::line("mailbox: block " + std::to_string(addresses.size()) + " addresses (not sent)");
-}

@@ -4,6 +4,7 @@
 
 #include "platform/controllers/PfViewController.h"
 #include "platform/runtime/PfObject.h"
+#include "apps/mail/mailbox/RVMailboxRepository.h"
 
 class RVServer;
 
@@ -72,31 +73,3 @@ private:
     bool m_editAttachments = false;
 };
 
-// What the relay's attachment mailbox tells its delegate (nothing the file
-// list uses).
-class RVMailboxRepositoryDelegate
-{
-public:
-    virtual ~RVMailboxRepositoryDelegate() = default;
-};
-
-// The client of the mail relay's attachment mailbox (a stand-in: it sends
-// nothing; it logs what it would ask).
-class RVMailboxRepository : public pf::Object
-{
-public:
-    RVMailboxRepository(RVServer* server, RVMailboxRepositoryDelegate* delegate)
-        : m_server(server), m_delegate(delegate)
-    {
-    }
-    RVServer* server() const { return m_server; }
-    RVMailboxRepositoryDelegate* delegate() const { return m_delegate; }
-    // Asks the relay to stop accepting mail for the addresses.
-    void blockMailAddresses(const std::vector<std::u16string>& addresses);
-    const std::vector<std::u16string>& blockedAddresses() const { return m_blocked; }
-
-private:
-    RVServer* m_server;
-    RVMailboxRepositoryDelegate* m_delegate;
-    std::vector<std::u16string> m_blocked;
-};

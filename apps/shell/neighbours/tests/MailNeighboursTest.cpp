@@ -1,14 +1,10 @@
-// The mail subsystem's stand-ins the file list needs: the mailer's calls in
-// their order (the close always last), its refusal of a file a Wi-Fi client
-// has locked and its own locks while the form is open; the attachments
-// account's settings in the user defaults; the account editor's outcome;
-// the mailbox client that sends nothing.
+// The mail subsystem's stand-ins the file list needs: the attachments
+// account's settings in the user defaults and the account editor's outcome.
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
-#include "apps/shell/neighbours/Mailer.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -19,17 +15,9 @@
 
 namespace {
 
-class MailLog : public MailerDelegate, public EditAttachmentsAccountDelegate
+class MailLog : public EditAttachmentsAccountDelegate
 {
 public:
-    void mailerStartedSending(Mailer&) override { log += "started;"; }
-    void mailerSendingProgress(Mailer&, int percent) override { log += "progress " + std::to_string(percent) + ";"; }
-    void mailerFinishedSendingWithStatus(Mailer&, const ZVError* error) override
-    {
-        log += error ? "failed;" : "sent;";
-    }
-    void mailerUserCancelled(Mailer&) override { log += "cancelled;"; }
-    void mailerCloseDialog(Mailer& m) override { log += std::string("closed") + (m.isFormOpen() ? " open" : "") + ";"; }
     void editAttachmentsAccountButtonClicked(EditAttachmentsAccountController&, bool completed) override
     {
         log += completed ? "completed;" : "cancelled;";
@@ -67,41 +55,6 @@ public:
     MailLog delegate;
 };
 
-TEST_F(MailNeighboursTest, MailerLocksSendsAndClosesLast)
-{
-    HTTPWebDavServerReceptionist& server = HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist();
-    const std::string path = file->repositoryItem()->absolutePath();
-    // A Wi-Fi client's lock: refused.
-    const std::string clientLock = server.addResourceLockItemForAbsolutePath(path);
-    auto mailer = pf::make<Mailer>();
-    EXPECT_FALSE(mailer->sendAttachmentsFormLoadsOnToDelegate({file}, nullptr, &delegate));
-    EXPECT_FALSE(mailer->isFormOpen());
-    ASSERT_TRUE(server.removeResourceLockItemForAbsolutePath(path, clientLock));
-
-    // Open: the file is locked for the sending, and let go at the end.
-    ASSERT_TRUE(mailer->sendAttachmentsFormLoadsOnToDelegate({file}, nullptr, &delegate));
-    EXPECT_TRUE(mailer->isFormOpen());
-    EXPECT_TRUE(server.isItemLockedAtAbsolutePath(path, ""));
-    mailer->finishSending(Mailer::Outcome::Sent);
-    EXPECT_EQ(delegate.log, "started;progress 50;sent;closed;");
-    EXPECT_FALSE(server.isItemLockedAtAbsolutePath(path, ""));
-
-    delegate.log.clear();
-    ASSERT_TRUE(mailer->sendRemoteAttachments({file}, u"", u"", nullptr, &delegate, u"user", u"secret"));
-    mailer->finishSending(Mailer::Outcome::Failed);
-    EXPECT_EQ(delegate.log, "started;progress 50;failed;closed;");
-    delegate.log.clear();
-    ASSERT_TRUE(mailer->sendAttachmentsFormLoadsOnToDelegate({file}, nullptr, &delegate));
-    mailer->cancel();
-    mailer->finishSending(Mailer::Outcome::Sent);
-    EXPECT_EQ(delegate.log, "started;progress 50;cancelled;closed;");
-    delegate.log.clear();
-    ASSERT_TRUE(mailer->sendAttachmentsFormLoadsOnToDelegate({file}, nullptr, &delegate));
-    mailer->mailCancelled();
-    EXPECT_EQ(delegate.log, "closed;");
-    EXPECT_FALSE(server.isItemLockedAtAbsolutePath(path, ""));
-}
-
 TEST_F(MailNeighboursTest, AttachmentsAccountSettingsAndEditor)
 {
     EXPECT_FALSE(AttachmentsAccountPrefs::isAvailable());
@@ -136,10 +89,6 @@ TEST_F(MailNeighboursTest, AttachmentsAccountSettingsAndEditor)
     AttachmentsAccountPrefs::deleteAllAttachments();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-
-    RVMailboxRepository mailbox(nullptr, nullptr);
-    mailbox.blockMailAddresses({u"a@example.org"});
-    EXPECT_EQ(mailbox.blockedAddresses().size(), 1u);
 }
 
 } // namespace
