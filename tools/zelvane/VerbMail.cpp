@@ -192,7 +192,7 @@ int runMailSend(const std::vector<std::string>& args)
         else if (!runMainLoopUntil([&] { return report.ended; }))
             status = zelvane::fail("mail-send: no answer from the relay");
         else
-            status = report.failed ? 1 : 0;
+            status = report.failed ? zelvane::kExitFailure : 0;
     }
     mailer.reset();
     EmailComposerFactory::setCurrent(nullptr);
@@ -318,7 +318,7 @@ int runMailbox(const std::vector<std::string>& args)
         return zelvane::fail(usage);
     if (!runMainLoopUntil([&] { return report.ended; }))
         report.failed = true;
-    int status = report.failed ? 1 : 0;
+    int status = report.failed ? zelvane::kExitFailure : 0;
     if (report.out)
     {
         bool ok = !report.failed && !report.writeFailed && std::fflush(report.out) == 0 && !std::ferror(report.out);
