@@ -443,7 +443,7 @@ sound MailSentSound
 progress "Mailing Sums.xls" 0 cancel=1
 progress "Mailing Sums.xls" 50 cancel=1
 progress-hide
-alert: "Error while mailing attachment" "The mail server refused the message." buttons "OK"
+alert: "Error while mailing attachment" "An unknown error occurred while trying to send an email attachment." buttons "OK"
 press: "OK"
 alert answered: 0
 progress "Mailing Sums.xls" 0 cancel=1
