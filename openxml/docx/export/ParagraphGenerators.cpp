@@ -534,10 +534,34 @@ public:
     EG_PContent_Choice* Next()
     {
         const NestedContent* nested = nestedAt(m_at);
+        // Elements kept from inside a tracked change, with the number of the
+        // change's runs before each.
+        std::vector<std::pair<size_t, const NamedNode*>> kept;
         if (const InlineEntry* entry = entryAt(m_at, nested))
         {
-            entry->done = true;
-            return new KeptContentChoice(*entry->node);
+            if (!entry->change || nested || m_at >= m_end || !changeStartsHere(entry->changeKind, entry->change))
+            {
+                entry->done = true;
+                return new KeptContentChoice(*entry->node);
+            }
+            // Read inside the change before its first run: the change's
+            // element opens here, unless something else stands here too.
+            std::vector<const InlineEntry*> taken;
+            const InlineEntry* e = entry;
+            for (; e && e->change == entry->change && e->changeKind == entry->changeKind; e = entryAt(m_at, nullptr))
+            {
+                e->done = true;
+                taken.push_back(e);
+            }
+            if (e)
+            {
+                for (const InlineEntry* t : taken)
+                    t->done = false;
+                entry->done = true;
+                return new KeptContentChoice(*entry->node);
+            }
+            for (const InlineEntry* t : taken)
+                kept.emplace_back(0, t->node);
         }
         if (nested)
         {
@@ -556,7 +580,6 @@ public:
         const int mark = span.mark;
         const uint16_t group = span.group;
         std::vector<Span> spans{span};
-        std::vector<std::pair<size_t, const NamedNode*>> kept;
         for (;;)
         {
             // Elements kept from inside this change go into it again.
@@ -587,6 +610,16 @@ public:
 
 private:
     EG_PContent_Choice* nestedChoice(const NestedContent& nested);
+
+    // Whether the text at the current offset begins with a run of the
+    // tracked change (kind 1 insertion, 2 deletion; its number).
+    bool changeStartsHere(int kind, uint16_t change)
+    {
+        const uint32_t at = m_at;
+        const Span next = NextSpan();
+        m_at = at;
+        return next.mark == kind && next.group == change;
+    }
 
     // Whether the entry was read inside the nested run (or one inside it).
     static bool within(const InlineEntry& e, const NestedContent& n)

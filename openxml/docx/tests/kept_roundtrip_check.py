@@ -123,8 +123,9 @@ ROWS = [
           '<w:ins w:id="9" w:author="A" w:date="2024-01-01T00:00:00Z">'
           '<w:r><w:t>inserted</w:t></w:r><x:note xmlns:x="urn:zelvane-test:extension" x:n="3"/></w:ins></w:p>'),
      "//w:ins[w:r]|//w:pPrChange", ("echo", "save")),
-    ("extension between the runs of a tracked deletion",
+    ("extensions before and between the runs of a tracked deletion",
      body('<w:p><w:r><w:t>kept </w:t></w:r><w:del w:id="10" w:author="B" w:date="2024-01-02T00:00:00Z">'
+          '<x:lead xmlns:x="urn:zelvane-test:extension" x:n="6"/>'
           '<w:r><w:delText>one</w:delText></w:r><x:mid xmlns:x="urn:zelvane-test:extension" x:n="5"/>'
           '<w:r><w:delText>two</w:delText></w:r></w:del><w:r><w:t> after</w:t></w:r></w:p>'),
      "//w:del", ("echo", "save")),
