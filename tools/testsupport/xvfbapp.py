@@ -199,3 +199,70 @@ class App:
         while self._next(deadline, "the end of its output") is not None:
             pass
         return status
+
+
+def document_shows_as_app_run(name, fixture, viewer, what, argv=None):
+    """The check of a document handed to the suite's window by URL: app-run opens FIXTURE (copied into a
+    new application folder's Documents) and takes a snapshot once VIEWER logs its load; zelvane-app
+    (--url, --log) opens a copy the same way under Xvfb; the window's picture must equal the snapshot
+    and the viewer's lines from the URL's arrival to the load must equal app-run's (the folder written
+    HOME; the progress dialog's steps and the end of the slide, which the wall clock places among them,
+    left out). NAME names the check, WHAT the document in messages ("workbook"). Parses --app,
+    --zelvane and --imgdiff from ARGV and ends the process with the check's status."""
+    import argparse
+    import re
+    import tempfile
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--imgdiff", required=True)
+    args = parser.parse_args(argv)
+    start(name + "_xvfb_check", ["xvfb-run", "xdotool", "import", "xauth"])
+    loaded = "viewer: %s loaded" % viewer
+    file_name = os.path.basename(fixture)
+
+    def home_with_document(path):
+        os.makedirs(os.path.join(path, "Documents"))
+        shutil.copyfile(fixture, os.path.join(path, "Documents", file_name))
+        return "file://" + os.path.join(path, "Documents", file_name)
+
+    def viewer_lines(lines, home):
+        first = next(i for i, l in enumerate(lines) if l.startswith("url: "))
+        last = next(i for i, l in enumerate(lines) if l.startswith(loaded))
+        return [l.replace(home, "HOME") for l in lines[first:last + 1]
+                if not re.match(r'progress "Loading\.\.\." [1-9][0-9]? |viewer: slid in$', l)]
+
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="zvxvfb%s-" % name) as work:
+        headless = os.path.join(work, "headless")
+        url = home_with_document(headless)
+        script = os.path.join(work, "open.txt")
+        with open(script, "w") as f:
+            f.write('launch "%s"\ntick 1\nsnapshot %s\n' % (url, name))
+        out = os.path.join(work, "out")
+        expected = run([args.zelvane, "app-run", script, "--home", headless, "--out", out])
+        reference = os.path.join(out, name + ".png")
+
+        windowed = os.path.join(work, "windowed")
+        url = home_with_document(windowed)
+        env = dict(os.environ, ZELVANE_HOME=windowed)
+        title = "zelvane-xvfb-%s-%d" % (name, os.getpid())
+        app = App([args.app, "--url", url, "--title", title, "--log"], title, env)
+        app.wait_until(lambda line: line.startswith(loaded), "the %s's load" % what)
+        window = app.window()
+        same = same_picture(args.imgdiff, window, os.path.join(work, "shot.png"), reference)
+        status = app.stop()
+        if status != 0:
+            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
+        if same.returncode != 0:
+            failures.append("the window's picture differs from app-run's snapshot: %s%s" % (same.stdout, same.stderr))
+        ours = viewer_lines(app.lines, windowed)
+        theirs = viewer_lines(expected.splitlines(), headless)
+        if ours != theirs:
+            failures.append("the viewer's logs differ\n--- zelvane-app\n%s\n--- app-run\n%s" % ("\n".join(ours),
+                                                                                           "\n".join(theirs)))
+        if not failures:
+            print("the open %s's window and %d viewer lines equal app-run's" % (what, len(ours)))
+    for f in failures:
+        print(f)
+    sys.exit(1 if failures else 0)

@@ -16,80 +16,13 @@ with SIGTERM.
 
 It runs itself again under xvfb-run. A missing tool skips the check (exit
 77) on a developer's machine and fails it under CI=true."""
-import argparse
+
 import os
-import re
-import shutil
 import sys
-import tempfile
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
 import xvfbapp  # noqa: E402
-from xvfbapp import run  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GRID = os.path.join(HERE, "data", "grid.xls")
-TOOLS = ["xvfb-run", "xdotool", "import", "xauth"]
-LOADED = "viewer: rOza_TabulorViewController loaded"
-
-
-def home_with_grid(path):
-    os.makedirs(os.path.join(path, "Documents"))
-    shutil.copyfile(GRID, os.path.join(path, "Documents", "grid.xls"))
-    return "file://" + os.path.join(path, "Documents", "grid.xls")
-
-
-def viewer_lines(lines, home):
-    """The lines from the URL's arrival to the workbook's load, the folder written HOME; the progress
-    dialog's steps and the end of the slide, which the wall clock places among them, left out."""
-    start = next(i for i, l in enumerate(lines) if l.startswith("url: "))
-    end = next(i for i, l in enumerate(lines) if l.startswith(LOADED))
-    return [l.replace(home, "HOME") for l in lines[start:end + 1]
-            if not re.match(r'progress "Loading\.\.\." [1-9][0-9]? |viewer: slid in$', l)]
-
-
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--zelvane", required=True)
-    parser.add_argument("--imgdiff", required=True)
-    args = parser.parse_args()
-    xvfbapp.start("sheet_xvfb_check", TOOLS)
-    failures = []
-    with tempfile.TemporaryDirectory(prefix="zvxvfbsheet-") as work:
-        headless = os.path.join(work, "headless")
-        url = home_with_grid(headless)
-        script = os.path.join(work, "open.txt")
-        with open(script, "w") as f:
-            f.write('launch "%s"\ntick 1\nsnapshot sheet\n' % url)
-        out = os.path.join(work, "out")
-        expected = run([args.zelvane, "app-run", script, "--home", headless, "--out", out])
-        reference = os.path.join(out, "sheet.png")
-
-        windowed = os.path.join(work, "windowed")
-        url = home_with_grid(windowed)
-        env = dict(os.environ, ZELVANE_HOME=windowed)
-        title = "zelvane-xvfb-sheet-%d" % os.getpid()
-        app = xvfbapp.App([args.app, "--url", url, "--title", title, "--log"], title, env)
-        app.wait_until(lambda line: line.startswith(LOADED), "the workbook's load")
-        window = app.window()
-        same = xvfbapp.same_picture(args.imgdiff, window, os.path.join(work, "shot.png"), reference)
-        status = app.stop()
-        if status != 0:
-            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
-        if same.returncode != 0:
-            failures.append("the window's picture differs from app-run's snapshot: %s%s" % (same.stdout, same.stderr))
-        ours = viewer_lines(app.lines, windowed)
-        theirs = viewer_lines(expected.splitlines(), headless)
-        if ours != theirs:
-            failures.append("the viewer's logs differ\n--- zelvane-app\n%s\n--- app-run\n%s" % ("\n".join(ours),
-                                                                                           "\n".join(theirs)))
-        if not failures:
-            print("the open workbook's window and %d viewer lines equal app-run's" % len(ours))
-    for f in failures:
-        print(f)
-    sys.exit(1 if failures else 0)
-
-
-main()
+xvfbapp.document_shows_as_app_run("sheet", os.path.join(HERE, "data", "grid.xls"), "rOza_TabulorViewController", "workbook")
