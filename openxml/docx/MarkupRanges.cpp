@@ -203,18 +203,38 @@ void CT_MarkupRange_BuilderHelperContainer::FieldRun(NamedNode&& run)
 uint32_t CT_MarkupRange_BuilderHelperContainer::keptAtEnd() const
 {
     const uint32_t at = m_story.GetDocText().GetNumChars();
-    uint32_t count = 0;
     const SC_OpaqueRunList& list = m_story.OpaqueList();
-    for (SC_BaseRunList::const_iterator it = list.end(); it != list.begin();)
+    const size_t size = list.size();
+    // Only the runs appended since the last count when the story has not
+    // grown; a run among them before the end means the list changed another
+    // way, and everything at the end is counted again.
+    const bool since = m_keptEndKnown && at == m_keptEndAt && size >= m_keptEndListSize;
+    size_t fresh = since ? size - m_keptEndListSize : size;
+    uint32_t count = since ? m_keptEndCount : 0;
+    bool whole = !since;
+    for (SC_BaseRunList::const_iterator it = list.end(); it != list.begin() && (whole || fresh > 0);)
     {
         --it;
+        if (!whole)
+            --fresh;
         const SC_OpaqueRun& run = static_cast<const SC_OpaqueRun&>(**it);
         if (run.Anchor() < at)
+        {
+            if (!whole)
+            {
+                m_keptEndKnown = false;
+                return keptAtEnd();
+            }
             break;
+        }
         const KeptElement* e = run.DataTypeId() == eOpaqueDocxKept ? KeptElementOf(run) : nullptr;
         if (e && e->inParagraph)
             ++count;
     }
+    m_keptEndAt = at;
+    m_keptEndListSize = size;
+    m_keptEndCount = count;
+    m_keptEndKnown = true;
     return count;
 }
 

@@ -137,6 +137,14 @@ private:
     };
     // The number of elements kept in the paragraph at the story's end.
     uint32_t keptAtEnd() const;
+    // keptAtEnd's last answer: the story's length and the opaque list's size
+    // it was counted at. Runs at the story's end are only ever appended
+    // while a part is read, so a later call at the same length counts only
+    // the runs added since (many kept elements at one position stay linear).
+    mutable uint32_t m_keptEndAt = 0;
+    mutable size_t m_keptEndListSize = 0;
+    mutable uint32_t m_keptEndCount = 0;
+    mutable bool m_keptEndKnown = false;
     SCEngine::SC_Story& m_story;
     // Open starts by id, the latest last; [0] comment ranges, [1] bookmarks.
     std::map<ORX::zvstring, std::vector<Open>> m_open[2];

@@ -342,6 +342,14 @@ TEST(DocxMarks, MalformedMarks)
         nested += "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>I</w:instrText></w:r>"
                   "<w:r><w:t>y</w:t></w:r>";
     nested += "</w:p>";
+    // Kept elements (permission starts) between empty bookmarks, all at one
+    // position: each bookmark counts the kept elements before it.
+    std::string crowded = "<w:p>";
+    for (int i = 0; i < 20000; ++i)
+        crowded += "<w:bookmarkStart w:id=\"" + std::to_string(i) + "\" w:name=\"c" + std::to_string(i) +
+                   "\"/><w:permStart w:id=\"" + std::to_string(i) + "\" w:edGrp=\"everyone\"/><w:bookmarkEnd w:id=\"" +
+                   std::to_string(i) + "\"/>";
+    crowded += "<w:r><w:t>x</w:t></w:r></w:p>";
     struct Case
     {
         std::string body;
@@ -350,6 +358,7 @@ TEST(DocxMarks, MalformedMarks)
     const Case cases[] = {
         {unclosed, 10001},
         {nested, 1001},
+        {crowded, 2},
         {"<w:p><w:bookmarkEnd w:id=\"1\"/><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
          "<w:r><w:instrText>X</w:instrText></w:r><w:bookmarkStart w:id=\"1\" w:name=\"a\"/><w:r><w:t>z</w:t></w:r></w:p>",
          2},
@@ -372,6 +381,24 @@ TEST(DocxMarks, MalformedMarks)
         EXPECT_EQ("", zvwp::CheckInvariants(*document)) << c.body.substr(0, 80);
         EXPECT_EQ(Text(*document), Text(*again)) << c.body.substr(0, 80);
         EXPECT_EQ(Marks(*document), Marks(*again)) << c.body.substr(0, 80);
+        if (&c.body == &crowded)
+        {
+            // Every element comes back in the order read.
+            const std::string part = Member(out, "word/document.xml", dir);
+            size_t from = 0;
+            int found = 0;
+            for (int i = 0; i < 20000; ++i, ++found)
+            {
+                const std::string id = "\"" + std::to_string(i) + "\"";
+                const size_t bookmark = part.find("<w:bookmarkStart w:id=" + id, from);
+                const size_t perm = part.find("<w:permStart w:id=" + id, bookmark);
+                const size_t end = part.find("<w:bookmarkEnd w:id=" + id, perm);
+                if (bookmark == std::string::npos || perm == std::string::npos || end == std::string::npos)
+                    break;
+                from = end;
+            }
+            EXPECT_EQ(20000, found);
+        }
     }
 }
 
