@@ -5,6 +5,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/point/PointView.h"
+#include "apps/presentation/gui/point/ZoomStatusBubble.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -85,7 +86,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
-                                                  "drag-end"});
+                                                  "drag-end", "bubble"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -331,6 +332,28 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         settle();
         m_say(what == 17 ? "prez: dragging" : "prez: drag ended");
         return true;
+    case 19:
+    {
+        // The zoom bubble: its text, size and centre in window points, and
+        // whether it shows; the slide view's scale while a pinch lasts.
+        PointView& point = *screen.pointViewOutlet();
+        ZoomStatusBubble* bubble = point.zoomBubble();
+        if (!bubble)
+        {
+            m_say("prez: no bubble");
+            return true;
+        }
+        const pg::Rect f = bubble->frame();
+        const pg::Point c = point.convertPointToView(bubble->center(), nullptr);
+        const std::u16string& text = bubble->messageString();
+        const double scale = point.slideView() ? point.slideView()->transform().a : 1;
+        m_say("prez: bubble \"" + std::string(text.begin(), text.end()) + "\" " + number(f.w) + "x" + number(f.h) +
+              " at " + number(c.x) + "," + number(c.y) + " " +
+              (bubble->isHidden() ? std::string("hidden") : "alpha " + number(bubble->alpha())) + ", zoom " +
+              number(point.getZoom()) + " shown at " + number(scale) + (point.zoomingStarted() ? ", pinching" : "") +
+              (point.zoomDelayRunning() ? ", cooling down" : ""));
+        return true;
+    }
     default:
         break;
     }

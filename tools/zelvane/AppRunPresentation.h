@@ -19,6 +19,9 @@ struct ScriptLine;
 //                         marker, captured marker and markers' visibility
 //                         (window points)
 //   prez zoom Z           sets the point view's zoom
+//   prez bubble           the zoom bubble's text, size, centre (window
+//                         points) and visibility, the zoom and the slide
+//                         view's scale while a pinch shows it
 //   prez command ID       fires a command of the screen's list (1015, 1038,
 //                         1050-1053, 1060, 1066, 1067, 1076, 1078)
 //   prez undo|redo        the screen's undo manager's undo or redo (what the

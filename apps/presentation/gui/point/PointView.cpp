@@ -1,11 +1,15 @@
 #include "apps/presentation/gui/point/PointView.h"
 
+#include "apps/presentation/gui/point/ZoomStatusBubble.h"
+
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "platform/controls/PfScrollView.h"
+#include "platform/runtime/PfTimer.h"
 #include "platform/store/PfCoder.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +26,8 @@ PointView::PointView() = default;
 PointView::~PointView()
 {
     m_controller = nullptr;
+    if (m_zoomDelayTimer)
+        m_zoomDelayTimer->invalidate();
 }
 
 void PointView::initWithFrame(const pg::Rect& frame)
@@ -42,9 +48,11 @@ pf::Ref<SlideView> PointView::createSlideViewWithRect(const pg::Rect& r)
 void PointView::enterToEditMode()
 {
     m_firstLayoutDidOccur = false;
+    m_animationEnabled = true;
     const pg::Rect f = frame();
     m_slideView = createSlideViewWithRect(pg::Rect{f.w / 2, f.h / 2, 0, 0});
     m_slideView->setViewController(m_viewControllerOutlet);
+    m_zoomingWasOccured = false;
     m_zoomScale = 1.0f;
     m_slideScrollView = pf::make<pf::ScrollView>();
     m_slideScrollView->setFrame(pg::Rect{0, 0, f.w, f.h});
@@ -52,9 +60,19 @@ void PointView::enterToEditMode()
     m_slideScrollView->setShowsVerticalScrollIndicator(false);
     m_slideScrollView->setBackgroundColor(pf::Color::clear());
     m_lastScrollFrame = static_cast<pf::View&>(*m_slideScrollView).frame();
+    m_zoomBubble = pf::make<ZoomStatusBubble>();
+    m_zoomBubble->setHidden(true);
     addSubview(m_slideScrollView);
     m_slideScrollView->addSubview(m_slideView);
+    addSubview(m_zoomBubble);
     m_slideView->setMainScrollView(m_slideScrollView.get());
+    m_pinch = pf::make<pf::PinchGestureRecognizer>();
+    m_pinch->addTarget(pf::Action(shared_from_this(), [](pf::Object& target, pf::Object* sender) {
+        if (auto* g = dynamic_cast<pf::PinchGestureRecognizer*>(sender))
+            static_cast<PointView&>(target).handlePinchGesture(*g);
+    }));
+    m_pinch->setCancelsTouchesInView(true);
+    m_slideScrollView->addGestureRecognizer(m_pinch);
     setBackgroundColor(pf::Color::clear());
 }
 
@@ -207,7 +225,8 @@ void PointView::scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now)
 {
     const bool same = old.x == now.x && old.y == now.y && old.w == now.w && old.h == now.h;
     m_lastScrollFrame = now;
-    if (same)
+    // A pinch under way keeps its own geometry until it ends.
+    if (same || m_zoomingStarted)
         return;
     // A change that keeps the width (the keyboard shortening the view)
     // keeps the slide's size.
@@ -217,23 +236,6 @@ void PointView::scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now)
         return;
     }
     applySlideArea(false);
-    redraw();
-}
-
-// -- Zoom -----------------------------------------------------------------------------------
-
-void PointView::setZoom(float zoom)
-{
-    if (!std::isfinite(zoom))
-        return;
-    m_zoomScale = std::max(float(kMinZoom), std::min(zoom, m_realMaxZoomCoef));
-    if (!m_inRestoringState)
-        applySlideArea(true);
-    else
-    {
-        // Applied without a new slide area ratio (the first layout's stays).
-        applySlideArea(false);
-    }
     redraw();
 }
 
@@ -249,7 +251,8 @@ void PointView::didRotateFromInterfaceOrientation()
 {
     if (m_slideScrollView)
         layoutScrollView();
-    applySlideArea(true);
+    if (!m_zoomingStarted)
+        applySlideArea(true);
     if (m_slideView)
         m_slideView->didRotateFromInterfaceOrientation();
 }

@@ -9,7 +9,9 @@
 
 namespace pf {
 class Coder;
+class PinchGestureRecognizer;
 class ScrollView;
+class Timer;
 } // namespace pf
 
 namespace ORX {
@@ -20,6 +22,7 @@ class PrezmoDocumentController;
 
 class PrezmoViewController;
 class SlideView;
+class ZoomStatusBubble;
 
 extern const char* const ChangeScaleFactorNotification;   // "ChangeScaleFactorNotification"
 extern const char* const BeginScrollDragingNotification;  // "BeginScrollDragingNotification"
@@ -70,13 +73,64 @@ public:
     // Called when the scroll view's frame changes from old to now.
     void scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now);
 
-    // Zoom: 1 is the slide fitted; from kMinZoom to the largest zoom.
+    // -- Zoom (PointViewZoom.cpp) --
+    // 1 is the slide fitted; from kMinZoom to the largest zoom. A pinch
+    // scales the slide view's picture by its transform and the slide is
+    // drawn anew at the new zoom once the gesture and its animation end.
+    static constexpr float kFitBandLow = 0.8f;
+    static constexpr float kFitBandHigh = 1.2f;
+    static constexpr float kSoftBand = 0.25f;
+    static constexpr float kSoftSlope = 4.0f;
+    static constexpr double kZoomDelay = 0.3;
+    static constexpr double kBubbleFadeDuration = 0.3;
     float getZoom() const { return m_zoomScale; }
     void setZoom(float zoom);
-    float getMaxZoomScaleFactor() const { return 2.0f; }
-    bool zoomingStarted() const { return false; }
+    void multiplyZoom(float multiplier);
+    // The multiplier the limits (and with fit the band around the fitted
+    // size) allow.
+    float getLimitedZoomMultiplier(float multiplier, bool fitToScreen) const;
+    void handlePinchGesture(pf::PinchGestureRecognizer& g);
+    void zoomingDidBounce();
+    void restoreEditModeState(float zoom);
+    void restoreEditModeStateIfNeeded();
+    void zoomToSelectedShape();
+    bool isSlideViewTransforming() const;
+    void zoomDelayTimerFired();
+    void showZoomStatusBubble(const std::u16string& text);
+    void hideZoomStatusBubbleAnimated(bool animated);
+    void hideZoomStatusBubbleAnimationEnded(bool finished);
+    // The bubble's text for zoom z: "Fit" in the band, else the percentage.
+    std::u16string zoomBubbleText(float z) const;
+    virtual float getMaxZoomScaleFactor() const { return 2.0f; }
+    float realMaxZoomCoef() const { return m_realMaxZoomCoef; }
+    bool zoomingStarted() const { return m_zoomingStarted; }
+    bool zoomingWasOccured() const { return m_zoomingWasOccured; }
+    bool zoomDelayRunning() const { return m_zoomDelayTimer != nullptr; }
+    bool animationEnabled() const { return m_animationEnabled; }
+    void setAnimationEnabled(bool enabled) { m_animationEnabled = enabled; }
+    bool editModeZoomWasChanged() const { return m_editModeZoomWasChanged; }
+    void setEditModeZoomWasChanged(bool changed) { m_editModeZoomWasChanged = changed; }
     bool inRestoringState() const { return m_inRestoringState; }
     void setInRestoringState(bool restoring) { m_inRestoringState = restoring; }
+    ZoomStatusBubble* zoomBubble() const { return m_zoomBubble.get(); }
+    pf::PinchGestureRecognizer* pinchRecognizer() const { return m_pinch.get(); }
+    // What the phone screen keeps when shape text editing starts; only the
+    // zoom is read back.
+    struct EditModeState
+    {
+        float scrollViewRect[4] = {0, 0, 0, 0};
+        float slideCenter[2] = {0, 0};
+        float contentSize[2] = {0, 0};
+        float zoomScale = 1;
+        float contentOffset[2] = {0, 0};
+    };
+    void saveEditModeState();
+    const EditModeState& editModeState() const { return m_editModeState; }
+
+    // Hooks of the phone variant.
+    virtual bool canShowFilmstrip() const { return true; }
+    virtual void hideOrShowFilmstripIfNeeded(float scale) { (void)scale; }
+    virtual bool shouldAutoscrollSlideContent() const { return true; }
 
     void willRotateToInterfaceOrientation();
     void didRotateFromInterfaceOrientation();
@@ -100,6 +154,10 @@ private:
     // The slide area for the scroll view's current frame given to the slide
     // view, the content size set.
     void applySlideArea(bool firstLayout);
+    // The slide view's slide area in the scroll view's content coordinates
+    // (with any transform on the slide view).
+    pg::Rect slideAreaInScrollView() const;
+    pf::Size slideContentSize(const pg::Rect& area) const;
 
     PrezmoViewController* m_viewControllerOutlet = nullptr;
     ORX::PZ_App::PrezmoDocumentController* m_controller = nullptr;
@@ -111,4 +169,16 @@ private:
     bool m_firstLayoutDidOccur = false;
     bool m_inRestoringState = false;
     bool m_filmstripHidden = false;
+    // Zoom.
+    pf::Ref<ZoomStatusBubble> m_zoomBubble;
+    pf::Ref<pf::PinchGestureRecognizer> m_pinch;
+    pf::Ref<pf::Timer> m_zoomDelayTimer;
+    pg::Point m_recognizerPrevLocation;
+    pg::Point m_recognizerStartLocation;
+    float m_recognizerPrevScale = 1.0f;
+    bool m_zoomingStarted = false;
+    bool m_zoomingWasOccured = false;
+    bool m_animationEnabled = true;
+    bool m_editModeZoomWasChanged = false;
+    EditModeState m_editModeState;
 };
