@@ -87,6 +87,10 @@ public:
     void RuntimeResize(const PzPoint& centre, const PzSize& size);
     void CancelResizing();
     bool ApplyResizing();
+    // Where the running resize or rotation started (degrees).
+    PzPoint GetStartCenter() const { return m_startCenter; }
+    PzSize GetStartSize() const { return m_startSize; }
+    float GetStartRotation() const { return m_startRotation; }
     // One step holding the move and the size change.
     bool SetCenterAndSize(const PzPoint& centre, const PzSize& size);
 

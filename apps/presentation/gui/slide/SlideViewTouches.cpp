@@ -70,16 +70,18 @@ void recordStep(PrezmoViewController* screen, PrezmoDocumentController* controll
     screen->startOperation(PrezmoOperation::createWithName(name, step));
 }
 
-// The recorded end of a drag: the shape moved as one undo step, through a
-// temporary shape controller when an edit queued before it changed the
-// selection; nothing when the shape is gone.
-void moveShapeOfSlide(PrezmoDocumentController& controller, int slideId, const ORX::PZEngine::PZ_Object* object,
-                      PzPoint to)
+// Runs the recorded end of a gesture on its own shape: through the selected
+// shape's controller when that is still the shape, else through a
+// temporary one (an edit queued before the step changed the selection);
+// nothing when the shape is gone. The selected controller answers whether
+// it was used.
+void withShapeOfSlide(PrezmoDocumentController& controller, int slideId, const ORX::PZEngine::PZ_Object* object,
+                      const std::function<void(PrezmoShapeController& shape, bool selected)>& step)
 {
     PrezmoShapeController* selected = controller.IsShapeSelected() ? controller.GetSelectedShapeController() : nullptr;
     if (selected && &selected->GetShape() == object)
     {
-        selected->SetCenter(to, true);
+        step(*selected, true);
         return;
     }
     ORX::PZ_App::PrezmoDocument* document = controller.GetDocument();
@@ -97,7 +99,7 @@ void moveShapeOfSlide(PrezmoDocumentController& controller, int slideId, const O
             if (ORX::PZEngine::PZ_Object* child = slide->GetChild(k); child && child == object)
             {
                 PrezmoShapeController temporary(controller, *slide, *child);
-                temporary.SetCenter(to, true);
+                step(temporary, false);
                 return;
             }
         return;
@@ -377,7 +379,8 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
             const ORX::PZEngine::PZ_Object* object = &shape->GetShape();
             const int slideId = controller->GetSlideIdBySlideIndex(controller->GetSelectedSlideIndex());
             recordStep(m_viewController, controller, "applyMoveShape", [controller, to, object, slideId] {
-                moveShapeOfSlide(*controller, slideId, object, to);
+                withShapeOfSlide(*controller, slideId, object,
+                                 [&](PrezmoShapeController& sc, bool) { sc.SetCenter(to, true); });
             });
         }
         m_shapeMoveMode = false;
@@ -395,11 +398,23 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
         m_shapeResizeMode = false;
         if (shape)
         {
+            // The shape, its start and its end are taken now: an edit queued
+            // before the step may change the selection.
             PrezmoDocumentController* controller = m_controller;
-            recordStep(m_viewController, controller, "applyResizing", [controller] {
-                if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
-                    sc->ApplyResizing();
-            });
+            const ORX::PZEngine::PZ_Object* object = &shape->GetShape();
+            const int slideId = controller->GetSlideIdBySlideIndex(controller->GetSelectedSlideIndex());
+            const PzPoint startCentre = shape->GetStartCenter(), endCentre = shape->GetCenter();
+            const PzSize startSize = shape->GetStartSize(), endSize = shape->GetSize();
+            recordStep(m_viewController, controller, "applyResizing",
+                       [controller, object, slideId, startCentre, startSize, endCentre, endSize] {
+                           withShapeOfSlide(*controller, slideId, object, [&](PrezmoShapeController& sc, bool) {
+                               // From the start, so that undo goes back there.
+                               sc.SetCenter(startCentre, false);
+                               sc.SetSize(startSize);
+                               if (!sc.SetCenterAndSize(endCentre, endSize))
+                                   sc.RuntimeResize(endCentre, endSize);
+                           });
+                       });
         }
         redraw();
         ended();
@@ -412,10 +427,21 @@ void SlideView::finishShapeEditingAndShowSelection(bool show)
         if (shape)
         {
             PrezmoDocumentController* controller = m_controller;
+            const ORX::PZEngine::PZ_Object* object = &shape->GetShape();
+            const int slideId = controller->GetSlideIdBySlideIndex(controller->GetSelectedSlideIndex());
+            const float start = shape->GetStartRotation();
             const float degrees = float(CsMath::radToDeg(shape->GetRotation()));
-            recordStep(m_viewController, controller, "applyRotation", [controller, degrees] {
-                if (PrezmoShapeController* sc = controller->GetSelectedShapeController())
-                    sc->SetRotation(degrees, true);
+            recordStep(m_viewController, controller, "applyRotation", [controller, object, slideId, start, degrees] {
+                withShapeOfSlide(*controller, slideId, object, [&](PrezmoShapeController& sc, bool selected) {
+                    if (!selected)
+                    {
+                        // A controller of its own knows no start: it is
+                        // given the gesture's.
+                        sc.SetRotation(start, false);
+                        sc.StartRotation();
+                    }
+                    sc.SetRotation(degrees, true);
+                });
             });
         }
         redraw();

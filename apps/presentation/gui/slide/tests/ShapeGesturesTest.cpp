@@ -465,4 +465,76 @@ TEST(SlideViewRotation, AnglesFromTheCentreSnapWithinThreeDegrees)
     EXPECT_FLOAT_EQ(SlideView::rotationAngleForTouch(c, c, 7), 7);
 }
 
+TEST_F(ShapeGestures, AResizeAndARotationEndingWhileTheWorkLockIsBusyRecordTheirOwnShape)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(1); // the red rectangle
+    tap(centre);
+    ASSERT_TRUE(shape().IsStyledRotatable());
+    const Geometry start = geometryOf(shape());
+    const size_t before = undoCount();
+    // Lifts the finger at p while a queued new slide holds the lock and
+    // selects a slide of its own; back on slide 1 with shape 1 selected.
+    auto liftBehindABusyEdit = [&](pg::Point p) {
+        PrezmoViewController::setOperationHold(true);
+        queueInsert();
+        settle();
+        ASSERT_EQ(PrezmoViewController::heldOperations(), 1);
+        pf::Driver::touchUp(0, win(p));
+        settle();
+        EXPECT_FALSE(slide->shapeEditing());
+        release();
+        ASSERT_NE(c->GetSelectedSlideIndex(), 0);
+        screen->selectSlide(0);
+        settle();
+        ASSERT_TRUE(c->SelectObjectByShapeInd(1, true));
+        settle();
+    };
+
+    // Resize by the right edge pin; the live steps reach the model before
+    // the edit is queued.
+    const pg::Point pin = selection()->markerCentreInView(3);
+    pf::Driver::touchDown(0, win(pin));
+    clock.advance(0.8);
+    settle();
+    pf::Driver::touchMove(0, win(pg::Point{pin.x + 20, pin.y}));
+    settle();
+    const Geometry resized = geometryOf(shape());
+    ASSERT_GT(resized.size.width, start.size.width);
+    liftBehindABusyEdit(pg::Point{pin.x + 20, pin.y});
+    expectSame(geometryOf(shape()), resized);
+    // The insert and the resize: two steps, the resize undone first.
+    EXPECT_EQ(undoCount(), before + 2);
+
+    // A rotation snapped to 90.
+    clock.advance(1);
+    settle();
+    const pg::Point marker = selection()->markerCentreInView(ShapeSelection::kRotationMarker);
+    const PzPoint sc = c->MapSlideToScreen(shape().GetCenter());
+    press(marker);
+    pf::Driver::touchMove(0, win(pg::Point{marker.x + 2, marker.y}));
+    const pg::Point right{sc.x + 100, sc.y};
+    pf::Driver::touchMove(0, win(right));
+    settle();
+    ASSERT_TRUE(slide->shapeRotateMode());
+    liftBehindABusyEdit(right);
+    const Geometry turned = geometryOf(shape());
+    EXPECT_NEAR(turned.rotation, M_PI / 2, 1e-4);
+    EXPECT_EQ(undoCount(), before + 4);
+
+    // Undo: the rotation back to 0, the second insert, then the resize back
+    // to the start.
+    screen->undo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    expectSame(geometryOf(shape()), resized);
+    screen->undo();
+    settle();
+    screen->undo();
+    settle();
+    ASSERT_TRUE(c->GetSelectedShapeController());
+    EXPECT_EQ(c->GetSelectedShapeIndex(), 1);
+    expectSame(geometryOf(shape()), start);
+}
+
 } // namespace prezmo_screen_test
