@@ -27,6 +27,11 @@ public:
         : m_item(item), m_key(std::move(key))
     {
     }
+    void animationDidStart(pf::Animation&) override
+    {
+        if (pf::Ref<DragAndDropViewItem> item = m_item.lock())
+            item->animationStarted(m_key);
+    }
     void animationDidStopFinished(pf::Animation&, bool finished) override
     {
         if (pf::Ref<DragAndDropViewItem> item = m_item.lock())
@@ -71,14 +76,20 @@ pf::Ref<DragAndDropViewItem> DragAndDropViewItem::create(const pf::ImageRef& ima
                                                          pf::View* parentView)
 {
     pf::Ref<DragAndDropViewItem> item = pf::make<DragAndDropViewItem>();
-    const pf::Size s = image ? image->size() : pf::Size{};
-    item->setFrame(pg::Rect{0, 0, s.w, s.h});
-    item->setImage(image);
-    item->setOpaque(false);
-    item->setAlpha(1.0);
-    const pg::Point centre{sourceFrame.x + sourceFrame.w / 2, sourceFrame.y + sourceFrame.h / 2};
-    item->m_initialCenter = parentView ? parentView->convertPointFromView(centre, nullptr) : centre;
+    item->initWithSourceImage(image, sourceFrame, parentView);
     return item;
+}
+
+void DragAndDropViewItem::initWithSourceImage(const pf::ImageRef& image, const pg::Rect& sourceFrame,
+                                              pf::View* parentView)
+{
+    const pf::Size s = image ? image->size() : pf::Size{};
+    setFrame(pg::Rect{0, 0, s.w, s.h});
+    setImage(image);
+    setOpaque(false);
+    setAlpha(1.0);
+    const pg::Point centre{sourceFrame.x + sourceFrame.w / 2, sourceFrame.y + sourceFrame.h / 2};
+    m_initialCenter = parentView ? parentView->convertPointFromView(centre, nullptr) : centre;
 }
 
 DragAndDropViewItem::~DragAndDropViewItem() = default;

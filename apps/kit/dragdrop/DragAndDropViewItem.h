@@ -33,6 +33,8 @@ public:
     static pf::Ref<DragAndDropViewItem> create(const pf::ImageRef& image, const pg::Rect& sourceFrame,
                                                pf::View* parentView);
     ~DragAndDropViewItem() override;
+    // What create does, for subclasses made with pf::make.
+    void initWithSourceImage(const pf::ImageRef& image, const pg::Rect& sourceFrame, pf::View* parentView);
     const char* className() const override { return "DragAndDropViewItem"; }
 
     // The view's picture in a frame: (w + 4) x (h + 4) pixels, the frame at
@@ -45,12 +47,15 @@ public:
     void startMovementAnimationTo(pg::Point point, double duration);
     void setMasterView(bool master);
     bool masterView() const { return m_master; }
-    void startOutgoingAnimationFromPointToPoint(pg::Point from, pg::Point to);
+    virtual void startOutgoingAnimationFromPointToPoint(pg::Point from, pg::Point to);
     // To the frame's centre (window coordinates), or back to the source's
     // centre for the zero rectangle.
     void startOutgoingAnimationFromPointToFrame(pg::Point from, const pg::Rect& frame);
     void launchAnimation(const pf::Ref<pf::Animation>& animation, const std::string& key);
-    void animationStopped(const std::string& key, bool finished);
+    // An animation launched under key started or stopped (an item whose
+    // outgoing animation stopped leaves the screen).
+    virtual void animationStarted(const std::string& key) { (void)key; }
+    virtual void animationStopped(const std::string& key, bool finished);
 
     double delay() const { return m_delay; }
     void setDelay(double d) { m_delay = d; }
