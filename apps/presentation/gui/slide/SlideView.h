@@ -11,11 +11,14 @@
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "platform/ui/PfView.h"
 
+#include "platform/controls/PfMenuController.h"
 #include "platform/ui/PfResponder.h"
 
 #include <functional>
 
 namespace pf {
+class AlertView;
+class AlertViewDelegate;
 class Coder;
 class Event;
 class RecursiveLock;
@@ -42,7 +45,7 @@ extern const char* const TextEditSelectionLengthKey; // "TextEditSelectionLengtK
 extern const char* const SlideIdForShapeDeletion;    // "slideIdForShapeDeletion"
 extern const char* const ShapeIdForDeletion;         // "shapeIdForDeletion"
 
-class SlideView : public pf::View
+class SlideView : public pf::View, public pf::ActionResponder
 {
 public:
     static constexpr double kDeferredDrawInterval = 0.1;
@@ -112,8 +115,27 @@ public:
     bool isMagnifierOn() const { return false; }
     int cursorPos() const { return -1; }
     void finishTextEditing() {}
-    void showClipboardUIIfNeeded() {}
-    void hideClipboardUI() {}
+
+    // -- The shape menu (SlideViewMenu.cpp) --
+    // In state 5 the selected shape's menu: its delete item, which asks for
+    // confirmation and then has the screen queue the deletion.
+    static constexpr double kShowClipboardUIRetry = 0.3;
+    static constexpr double kDeleteDelay = 0.2;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool canPerformAction(const std::string& action, pf::Object* sender) const override;
+    bool performAction(const std::string& action, pf::Object* sender) override;
+    void showClipboardUIIfNeeded();
+    void showClipboardUI();
+    void hideClipboardUI();
+    // The delete item: after 0.2 s, the confirmation.
+    void deleteShape();
+    void confirmShapeDeletion();
+    // The answer: with OK, the shape the confirmation was asked for is
+    // deleted when it is still the selected one.
+    void shapeDeletionConfirmed(bool ok, int slideIndex, int shapeIndex);
+    pf::AlertView* deleteShapeAlert() const { return m_deleteShapeAlert.get(); }
+    // The axis-aligned box of r turned by theta radians about its centre.
+    static pg::Rect getBoundingForRect(const pg::Rect& r, double theta);
 
     void saveStateWithCoder(pf::Coder& coder);
     void loadStateWithCoder(pf::Coder& coder);
@@ -162,6 +184,11 @@ private:
     bool m_shapeRotateMode = false;
     bool m_ignoreTouchesMovedBeforeCancel = false;
     pg::Point m_shapeMoveStartPoint;
+    // The shape menu.
+    pf::Ref<pf::Timer> m_showClipboardUITimer;
+    pf::Ref<pf::Timer> m_deleteTimer;
+    pf::Ref<pf::AlertView> m_deleteShapeAlert;
+    std::shared_ptr<pf::AlertViewDelegate> m_deleteShapeAlertDelegate;
     // The last picture drawn, shown again while the lock is busy.
     pg::ImageRef m_lastPicture;
     const int m_observer = 0;
