@@ -173,6 +173,10 @@ void SlideView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
             m_touchedMarker = m_topShapesView ? m_topShapesView->markerAtPoint(p) : -1;
             if (m_touchedMarker != -1)
             {
+                // A finger on a pin or the rotation marker is not a second
+                // tap on the shape: resting there opens no shape menu (which
+                // would cover the markers).
+                resetTimer(m_shortTouchTimer);
                 resetTimer(m_shapeSelectionTouchTimer);
                 m_shapeSelectionTouchTimer =
                     pf::Timer::scheduled(kSelectionTouchInterval, false, [weak](pf::Timer&) {

@@ -13,9 +13,16 @@ tests/data, or the document controller's tests/data), and requires:
   - for each line "# render: SNAP FILE N", the picture SNAP to equal
     `zelvane ppt-render FILE --width W` of slide N, W the picture's width
     (tools/imgdiff --exact: the slide shown is the slide the engine draws);
+  - for each line "# render-saved: SNAP FILE N", the picture SNAP to equal
+    ppt-render of slide N of Documents/FILE as the script left it;
   - for each line "# same: A B", the pictures A and B to be equal;
   - for a line "# saved: FILE T1|T2|...", Documents/FILE as LibreOffice
     (python3-uno) reads it to have those slides, in that order, by title;
+  - for a line "# lo-geometry: FILE N K", shape K of slide N of
+    Documents/FILE, as LibreOffice converts it to .odp (content.xml: svg:x,
+    svg:y, svg:width, svg:height or draw:transform), to have the centre and
+    size of the script's last "prez: shape K" line within one master unit
+    (1/576 inch) and its rotation within 0.1 degree;
   - for a line "# template unchanged", the host's copy of the bundle's
     NewPresentation.ppt to equal the committed one byte for byte.
 
@@ -55,10 +62,12 @@ def same(imgdiff, a, b):
     return run.returncode == 0, (run.stdout + run.stderr).strip()
 
 
-def check_rendered(zelvane, imgdiff, shot, path, slide, work, failures, name):
+def check_rendered(zelvane, imgdiff, shot, path, slide, work, failures, name, saved=False):
     from PIL import Image
     width = Image.open(shot).size[0]
-    out = os.path.join(work, "render-%s-%d" % (os.path.basename(path), width))
+    # A file a script saved is rendered apart from the fixture of its name.
+    tag = (name + "-saved-") if saved else ""
+    out = os.path.join(work, "render-%s%s-%d" % (tag, os.path.basename(path), width))
     if not os.path.isdir(out):
         run = subprocess.run([zelvane, "ppt-render", path, out, "--width", str(width)], capture_output=True, text=True)
         if run.returncode != 0:
@@ -71,6 +80,89 @@ def check_rendered(zelvane, imgdiff, shot, path, slide, work, failures, name):
     else:
         print("%s: %s equals ppt-render --width %d of %s slide %d (%s)" %
               (name, os.path.basename(shot), width, os.path.basename(path), slide, text.splitlines()[-1]))
+
+
+CM_PER_MASTER = 2.54 / 576
+SHAPE_LINE = re.compile(r"^prez: shape (\d+) centre (-?[\d.]+),(-?[\d.]+) size ([\d.]+)x([\d.]+) rotation (-?[\d.e+-]+)$")
+DRAWN = ("custom-shape", "frame", "rect", "ellipse", "polygon", "polyline", "path", "line", "g", "connector",
+         "caption", "measure", "regular-polygon")
+
+
+def cm(length):
+    units = {"cm": 1.0, "mm": 0.1, "in": 2.54, "pt": 2.54 / 72, "pc": 2.54 / 6}
+    for unit, factor in units.items():
+        if length.endswith(unit):
+            return float(length[:-len(unit)]) * factor
+    return float(length)
+
+
+def odf_transform(text):
+    """The affine (a, b, c, d, e, f) of a draw:transform, its steps applied in the written order."""
+    m = (1.0, 0.0, 0.0, 1.0, 0.0, 0.0)
+
+    def then(m, n):
+        a, b, c, d, e, f = m
+        p, q, r, s, t, u = n
+        return (a * p + b * r, a * q + b * s, c * p + d * r, c * q + d * s, e * p + f * r + t, e * q + f * s + u)
+
+    import math
+    for name, args in re.findall(r"(\w+)\s*\(([^)]*)\)", text):
+        values = args.replace(",", " ").split()
+        if name == "rotate":
+            # Counter-clockwise on the page, whose y axis points down.
+            a = float(values[0])
+            m = then(m, (math.cos(a), -math.sin(a), math.sin(a), math.cos(a), 0, 0))
+        elif name == "translate":
+            m = then(m, (1, 0, 0, 1, cm(values[0]), cm(values[1]) if len(values) > 1 else 0))
+        elif name == "scale":
+            sx = float(values[0])
+            m = then(m, (sx, 0, 0, float(values[1]) if len(values) > 1 else sx, 0, 0))
+        elif name == "skewX":
+            m = then(m, (1, 0, math.tan(float(values[0])), 1, 0, 0))
+        elif name == "skewY":
+            m = then(m, (1, math.tan(float(values[0])), 0, 1, 0, 0))
+    return m
+
+
+def odp_shape(content, slide, index):
+    """Centre (cm), size (cm) and clockwise rotation (degrees) of the index-th drawn element of a page."""
+    import math
+    import xml.etree.ElementTree as ET
+    draw = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+    svg = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+    pages = ET.fromstring(content).iter("{%s}page" % draw)
+    page = [p for p in pages][slide - 1]
+    shapes = [e for e in page if e.tag.startswith("{%s}" % draw) and e.tag.split("}")[1] in DRAWN]
+    e = shapes[index]
+    w, h = cm(e.get("{%s}width" % svg)), cm(e.get("{%s}height" % svg))
+    transform = e.get("{%s}transform" % draw)
+    if transform:
+        a, b, c, d, tx, ty = odf_transform(transform)
+        centre = (a * w / 2 + c * h / 2 + tx, b * w / 2 + d * h / 2 + ty)
+        rotation = math.degrees(math.atan2(b, a)) % 360
+    else:
+        x, y = cm(e.get("{%s}x" % svg)), cm(e.get("{%s}y" % svg))
+        centre, rotation = (x + w / 2, y + h / 2), 0.0
+    return centre, (w, h), rotation
+
+
+def check_geometry(saved, slide, index, expected, work, failures, name):
+    import zipfile
+    out = os.path.join(work, name + "-odp")
+    odp = zvtools.convert(saved, "odp", out)
+    with zipfile.ZipFile(odp) as z:
+        content = z.read("content.xml")
+    centre, size, rotation = odp_shape(content, slide, index)
+    cx, cy, w, h, r = expected
+    got = (centre[0] / CM_PER_MASTER, centre[1] / CM_PER_MASTER, size[0] / CM_PER_MASTER, size[1] / CM_PER_MASTER)
+    turn = abs((rotation - r + 180) % 360 - 180)
+    text = "centre %.2f,%.2f size %.2fx%.2f rotation %.3f" % (got + (rotation,))
+    if max(abs(got[0] - cx), abs(got[1] - cy), abs(got[2] - w), abs(got[3] - h)) > 1 or turn > 0.1:
+        failures.append("%s: LibreOffice reads shape %d of slide %d of %s at %s, not centre %g,%g size %gx%g "
+                        "rotation %g" % (name, index, slide, os.path.basename(saved), text, cx, cy, w, h, r))
+    else:
+        print("%s: LibreOffice reads shape %d of slide %d of %s at %s (master units, degrees)" %
+              (name, index, slide, os.path.basename(saved), text))
 
 
 def slide_titles(doc):
@@ -109,6 +201,7 @@ def main():
     if not scripts:
         raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
     saved_checks = []
+    geometry_checks = []
     with tempfile.TemporaryDirectory(prefix="zvprezapprun-") as work:
         for script in scripts:
             name = os.path.splitext(os.path.basename(script))[0]
@@ -148,7 +241,24 @@ def main():
                     if not ok:
                         failures.append("%s: %s differs from its reference: %s" % (name, os.path.basename(shot), text))
             for line in head:
-                if line.startswith("# render: "):
+                if line.startswith("# render-saved: "):
+                    snap, path, slide = line[len("# render-saved: "):].split()
+                    check_rendered(args.zelvane, args.imgdiff, os.path.join(out, snap + ".png"),
+                                   os.path.join(home, "Documents", path), int(slide), work, failures, name,
+                                   saved=True)
+                elif line.startswith("# lo-geometry: "):
+                    path, slide, index = line[len("# lo-geometry: "):].split()
+                    shown = [SHAPE_LINE.match(l) for l in lines]
+                    shown = [m for m in shown if m and m.group(1) == index]
+                    if not shown:
+                        failures.append("%s: no line prez: shape %s to compare LibreOffice's reading with" %
+                                        (name, index))
+                        continue
+                    saved = os.path.join(work, name + "-geometry-" + os.path.basename(path))
+                    shutil.copyfile(os.path.join(home, "Documents", path), saved)
+                    geometry_checks.append((saved, int(slide), int(index),
+                                            tuple(float(v) for v in shown[-1].groups()[1:]), name))
+                elif line.startswith("# render: "):
                     snap, path, slide = line[len("# render: "):].split()
                     check_rendered(args.zelvane, args.imgdiff, os.path.join(out, snap + ".png"), fixture(path),
                                    int(slide), work, failures, name)
@@ -175,7 +285,7 @@ def main():
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     saved_checks.append((saved, titles.split("|"), name))
             print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
-        if saved_checks:
+        if saved_checks or geometry_checks:
             try:
                 zvtools.require_tool("soffice")
             except zvtools.ToolMissing as e:
@@ -183,6 +293,8 @@ def main():
                 return 77
             for saved, titles, name in saved_checks:
                 check_saved(saved, titles, failures, name)
+            for saved, slide, index, expected, name in geometry_checks:
+                check_geometry(saved, slide, index, expected, work, failures, name)
     for f in failures:
         print(f)
     return 1 if failures else 0

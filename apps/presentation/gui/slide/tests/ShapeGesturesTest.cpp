@@ -7,6 +7,9 @@
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "platform/controls/PfAlertView.h"
+#include "platform/controls/PfButton.h"
+#include "platform/controls/PfMenuController.h"
 
 namespace prezmo_screen_test {
 
@@ -535,6 +538,106 @@ TEST_F(ShapeGestures, AResizeAndARotationEndingWhileTheWorkLockIsBusyRecordTheir
     ASSERT_TRUE(c->GetSelectedShapeController());
     EXPECT_EQ(c->GetSelectedShapeIndex(), 1);
     expectSame(geometryOf(shape()), start);
+}
+
+// Taps the shown alert's button of that title.
+void pressAlertButton(pf::AlertView& alert, const std::u16string& title)
+{
+    for (int i = 0; i < alert.numberOfButtons() && i < int(alert.buttons().size()); ++i)
+        if (alert.buttonTitleAtIndex(i) == title)
+        {
+            pf::Button& b = *alert.buttons()[size_t(i)];
+            const pg::Rect r = b.bounds();
+            pg::Point p = b.convertPointToView(pg::Point{r.x + r.w / 2, r.y + r.h / 2}, nullptr);
+            if (pf::Window* w = b.window())
+                p = pg::Point{p.x + w->frame().x, p.y + w->frame().y};
+            pf::Driver::tap(p, 1);
+            return;
+        }
+    ADD_FAILURE() << "no button";
+}
+
+TEST_F(ShapeGestures, TheShapeMenuDeletesAfterConfirmationAndARestingPinOpensNoMenu)
+{
+    openShapes();
+    const pg::Point centre = shapeCentre(3);
+    tap(centre);
+    pf::MenuController& menu = pf::MenuController::shared();
+    // A second short tap: 0.4 s later the menu is up; a tap on the shape
+    // takes it away (state 2).
+    pf::Driver::touchDown(0, win(centre));
+    pf::Driver::touchUp(0, win(centre));
+    settle();
+    ASSERT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchEnded);
+    const pg::Point pin = selection()->markerCentreInView(4);
+    clock.advance(1);
+    settle();
+    EXPECT_TRUE(menu.isMenuVisible());
+    tap(centre);
+    EXPECT_FALSE(menu.isMenuVisible());
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::ShapeSelectionChanged);
+    // A second tap held too long leaves state 4; a finger then resting on a
+    // pin opens no menu over the markers.
+    pf::Driver::touchDown(0, win(centre));
+    clock.advance(0.7);
+    settle();
+    pf::Driver::touchUp(0, win(centre));
+    settle();
+    ASSERT_EQ(c->GetState(), PrezmoDocumentController::ShapeTouchEnded);
+    pf::Driver::touchDown(0, win(pin));
+    clock.advance(0.8);
+    settle();
+    EXPECT_TRUE(slide->shapeResizeMode());
+    EXPECT_FALSE(menu.isMenuVisible());
+    pf::Driver::touchUp(0, win(pin));
+    settle();
+    EXPECT_NE(c->GetState(), PrezmoDocumentController::ShapeMenuShown);
+
+    // The way to the menu: 2, a short second tap, 5 with Delete alone.
+    tap(centre);
+    pf::Driver::touchDown(0, win(centre));
+    pf::Driver::touchUp(0, win(centre));
+    settle();
+    clock.advance(0.5);
+    settle();
+    ASSERT_EQ(c->GetState(), PrezmoDocumentController::ShapeMenuShown);
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_EQ(menu.visibleTitles(), (std::vector<std::u16string>{u"Delete"}));
+    const size_t before = undoCount();
+    // Cancel keeps the shape.
+    menu.performItem(0);
+    clock.advance(0.3);
+    settle();
+    ASSERT_TRUE(slide->deleteShapeAlert());
+    pressAlertButton(*slide->deleteShapeAlert(), u"Cancel");
+    settle();
+    EXPECT_FALSE(slide->deleteShapeAlert());
+    EXPECT_EQ(c->GetSelectedShapeIndex(), 3);
+    EXPECT_EQ(undoCount(), before);
+    // OK after the selection moved deletes nothing.
+    slide->performAction("delete", nullptr);
+    clock.advance(0.3);
+    settle();
+    ASSERT_TRUE(slide->deleteShapeAlert());
+    c->SelectObjectByShapeInd(1, true);
+    settle();
+    pressAlertButton(*slide->deleteShapeAlert(), u"OK");
+    settle();
+    EXPECT_EQ(undoCount(), before);
+    // OK deletes the shape asked about, as one queued undo step.
+    ASSERT_TRUE(c->SelectObjectByShapeInd(3, true));
+    c->SetState(PrezmoDocumentController::ShapeMenuShown);
+    ASSERT_TRUE(slide->performAction("delete", nullptr));
+    clock.advance(0.3);
+    settle();
+    ASSERT_TRUE(slide->deleteShapeAlert());
+    pressAlertButton(*slide->deleteShapeAlert(), u"OK");
+    settle();
+    EXPECT_EQ(undoCount(), before + 1);
+    EXPECT_FALSE(c->IsShapeSelected());
+    EXPECT_FALSE(c->SelectObjectByShapeInd(3, true));
+    // The delete item is offered only in state 5.
+    EXPECT_FALSE(slide->canPerformAction("delete", nullptr));
 }
 
 } // namespace prezmo_screen_test
