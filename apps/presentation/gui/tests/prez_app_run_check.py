@@ -23,6 +23,15 @@ tests/data, or the document controller's tests/data), and requires:
     svg:y, svg:width, svg:height or draw:transform), to have the centre and
     size of the script's last "prez: shape K" line within one master unit
     (1/576 inch) and its rotation within 0.1 degree;
+  - for a line "# frame-probe: ON OFF", the screen pictures ON (the
+    selection shown) and OFF (its layers hidden) against the selection of the
+    script's last "prez: selection" and "prez: shape" lines: the frame's
+    path (the shape's rectangle 2.5 points out at the left and top, 1.5 at
+    the right and bottom, turned with the shape) redrawn by python3-cairo is
+    blue in ON where it covers a pixel, ON equals OFF away from the frame,
+    pins and marker, and the eight pins' centres and the marker's head, as
+    the selection's geometry places them, show the pins' blue and the
+    marker's green;
   - for a line "# template unchanged", the host's copy of the bundle's
     NewPresentation.ppt to equal the committed one byte for byte.
 
@@ -165,6 +174,81 @@ def check_geometry(saved, slide, index, expected, work, failures, name):
               (name, index, slide, os.path.basename(saved), text))
 
 
+SELECTION_LINE = re.compile(r"^prez: selection frame (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+) pins (.*) marker ")
+FRACTIONS = [(0, 0), (0.5, 0), (1, 0), (1, 0.5), (1, 1), (0.5, 1), (0, 1), (0, 0.5)]
+
+
+def check_frame(on_path, off_path, frame, rotation, logged_pins, failures, name):
+    import math
+    import cairo
+    import numpy as np
+    from PIL import Image
+    on = np.asarray(Image.open(on_path).convert("RGB")).astype(int)
+    off = np.asarray(Image.open(off_path).convert("RGB")).astype(int)
+    height, width = on.shape[:2]
+    x, y, w, h = frame
+    cx, cy = x + w / 2, y + h / 2
+    theta = math.radians(rotation)
+
+    def turned(px, py):
+        dx, dy = px - cx, py - cy
+        return (cx + dx * math.cos(theta) - dy * math.sin(theta), cy + dx * math.sin(theta) + dy * math.cos(theta))
+
+    pins = [turned(x - 2 + (w + 2) * fx, y - 2 + (h + 2) * fy) for fx, fy in FRACTIONS]
+    head = turned(cx, y - 43.5)
+    for i, ((px, py), (lx, ly)) in enumerate(zip(pins, logged_pins)):
+        if abs(px - lx) > 0.01 or abs(py - ly) > 0.01:
+            failures.append("%s: pin %d lies at %g,%g, not %.3f,%.3f" % (name, i, lx, ly, px, py))
+
+    def mask(line_width):
+        surface = cairo.ImageSurface(cairo.FORMAT_A8, width, height)
+        c = cairo.Context(surface)
+        c.translate(cx, cy)
+        c.rotate(theta)
+        c.rectangle(-w / 2 - 2.5, -h / 2 - 2.5, w + 4, h + 4)
+        c.set_line_width(line_width)
+        c.stroke()
+        surface.flush()
+        stride = surface.get_stride()
+        return np.frombuffer(surface.get_data(), np.uint8).reshape(height, stride)[:, :width] / 255.0
+
+    yy, xx = np.mgrid[0:height, 0:width]
+    keep = np.ones((height, width), bool)
+    for px, py in pins + [head]:
+        keep &= (xx + 0.5 - px) ** 2 + (yy + 0.5 - py) ** 2 > 15 ** 2
+    # The marker's stem, from the top pin to the head.
+    (ax, ay), (bx, by) = pins[1], head
+    t = np.clip(((xx + 0.5 - ax) * (bx - ax) + (yy + 0.5 - ay) * (by - ay)) / ((bx - ax) ** 2 + (by - ay) ** 2), 0, 1)
+    keep &= (xx + 0.5 - ax - t * (bx - ax)) ** 2 + (yy + 0.5 - ay - t * (by - ay)) ** 2 > 3 ** 2
+    covered = (mask(1) >= 0.6) & keep
+    blue = on[..., 2] - np.maximum(on[..., 0], on[..., 1])
+    stroke_ok = (blue[covered] >= 40).mean() if covered.any() else 0
+    away = (mask(6) == 0) & keep
+    same = (np.abs(on - off).max(axis=2)[away] <= 2).mean()
+    probes = []
+    for i, (px, py) in enumerate(pins):
+        r, g, b = on[int(py), int(px)]
+        probes.append((r, g, b))
+        if not (b >= 150 and b - r >= 60) or (on[int(py), int(px)] == off[int(py), int(px)]).all():
+            failures.append("%s: the centre of pin %d (%d,%d) is %d,%d,%d, not a pin's blue" %
+                            (name, i, int(px), int(py), r, g, b))
+    spread = max(max(abs(a[k] - probes[0][k]) for k in range(3)) for a in probes)
+    if spread > 24:
+        failures.append("%s: the pins' centres differ by %d levels: %r" % (name, spread, probes))
+    r, g, b = on[int(head[1]), int(head[0])]
+    if not (g >= 150 and g - r >= 60 and g - b >= 40):
+        failures.append("%s: the marker's head at %d,%d is %d,%d,%d, not green" % (name, int(head[0]), int(head[1]),
+                                                                                   r, g, b))
+    if stroke_ok < 0.98 or same < 0.999:
+        failures.append("%s: the frame redrawn by cairo: %.1f %% of its %d covered pixels blue in %s, %.2f %% of the "
+                        "pixels away from it unchanged" % (name, 100 * stroke_ok, covered.sum(),
+                                                             os.path.basename(on_path), 100 * same))
+    else:
+        print("%s: the frame redrawn by cairo at %.2f degrees: %d covered pixels, %.1f %% blue; %.2f %% of the rest "
+              "unchanged; pin centres blue within %d levels, the marker's head green" %
+              (name, rotation, covered.sum(), 100 * stroke_ok, 100 * same, spread))
+
+
 def slide_titles(doc):
     titles = []
     pages = doc.DrawPages
@@ -258,6 +342,21 @@ def main():
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     geometry_checks.append((saved, int(slide), int(index),
                                             tuple(float(v) for v in shown[-1].groups()[1:]), name))
+                elif line.startswith("# frame-probe: "):
+                    a, b = line[len("# frame-probe: "):].split()
+                    sel = [SELECTION_LINE.match(l) for l in lines]
+                    sel = [m for m in sel if m]
+                    shapes = [SHAPE_LINE.match(l) for l in lines]
+                    shapes = [m for m in shapes if m]
+                    if not sel or not shapes:
+                        failures.append("%s: no prez selection and prez shape lines for the frame probe" % name)
+                        continue
+                    m = sel[-1]
+                    pins = [tuple(float(v) for v in p.replace("(hidden)", "").split(","))
+                            for p in m.group(5).split()]
+                    check_frame(os.path.join(out, a + ".png"), os.path.join(out, b + ".png"),
+                                tuple(float(v) for v in m.groups()[:4]), float(shapes[-1].group(6)), pins,
+                                failures, name)
                 elif line.startswith("# render: "):
                     snap, path, slide = line[len("# render: "):].split()
                     check_rendered(args.zelvane, args.imgdiff, os.path.join(out, snap + ".png"), fixture(path),
