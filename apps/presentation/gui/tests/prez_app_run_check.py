@@ -14,7 +14,8 @@ tests/data, or the document controller's tests/data), and requires:
     `zelvane ppt-render FILE --width W` of slide N, W the picture's width
     (tools/imgdiff --exact: the slide shown is the slide the engine draws);
   - for each line "# render-saved: SNAP FILE N", the picture SNAP to equal
-    ppt-render of slide N of Documents/FILE as the script left it;
+    ppt-render of slide N of Documents/FILE (FILE may start with ../) as the
+    script left it;
   - for each line "# same: A B", the pictures A and B to be equal;
   - for a line "# saved: FILE T1|T2|...", Documents/FILE as LibreOffice
     (python3-uno) reads it to have those slides, in that order, by title;
