@@ -4,6 +4,10 @@
 #include "apps/kit/commands/CommandList.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
+#include "apps/kit/dragdrop/DragAndDropViewItem.h"
+#include "apps/presentation/gui/filmstrip/DragAndDropView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripDragAndDropViewItem.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemsSelection.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
@@ -14,6 +18,7 @@
 #include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controls/PfUndoManager.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfThread.h"
@@ -59,7 +64,136 @@ std::string number(double v)
     return text;
 }
 
+// Thumbnails of a stand-in strip along the bottom of a view: item k at
+// (10 + 70 k, bottom - 55, 60, 45); a slide of id 100 + k stands, after a
+// drop, at position count + k.
+struct StandInStrip : pf::Object, DragAndDropViewDelegate, FilmstripDragAndDropViewItemObserver
+{
+    pf::View* view = nullptr;
+    int count = 0;
+    std::function<void(const std::string&)> say;
+    pg::Rect slot(int k) const
+    {
+        const double bottom = view ? view->bounds().h : 0;
+        return pg::Rect{10.0 + 70 * k, bottom - 55, 60, 45};
+    }
+    pg::Rect getItemRectByID(int slideId) override { return slot(count + slideId - 100); }
+    pg::Rect getItemRectByIndexOrByFirstIndex(int index) override { return slot(index); }
+    pf::View* getParentViewOfItems() override { return view; }
+    void incomingEnded() override { say("prez: icons: the first icon came in"); }
+    void outgoingEnded() override { say("prez: icons: the first icon arrived"); }
+};
+
+struct StandInThumb : FilmstripSelectableItem
+{
+    int index;
+    explicit StandInThumb(int k) : index(k) {}
+    int itemIndex() const override { return index; }
+    int getItemID() const override { return 100 + index; }
+};
+
 } // namespace
+
+struct AppRunPresentation::IconDrag
+{
+    pf::Ref<StandInStrip> strip;
+    pf::Ref<DragAndDropView> view;
+    std::vector<std::unique_ptr<StandInThumb>> thumbs;
+};
+
+void AppRunPresentation::icons(ScriptLine& line, PrezmoViewController& screen)
+{
+    PointView& point = *screen.pointViewOutlet();
+    int what = -1;
+    if (line.accept("move"))
+        what = 0;
+    else if (line.accept("drop"))
+        what = 1;
+    else if (line.accept("cancel"))
+        what = 2;
+    else if (line.accept("count"))
+        what = 3;
+    if (what == 3)
+    {
+        m_say("prez: icons on the screen " + std::to_string(DragAndDropViewItem::instanceCount()));
+        return;
+    }
+    if (what == -1)
+    {
+        const int n = line.integer("icons", 1, 50);
+        if (m_icons && m_icons->view)
+            line.error("a drag of icons is under way");
+        m_icons = std::make_shared<IconDrag>();
+        m_icons->strip = pf::make<StandInStrip>();
+        m_icons->strip->view = &point;
+        m_icons->strip->count = n;
+        m_icons->strip->say = m_say;
+        m_icons->view = DragAndDropView::create(pf::make<FilmstripItemsSelection>(), m_icons->strip, m_icons->strip);
+        // The kit puts the drag view at the finger, over the first item.
+        m_icons->view->startDraggingOnView(point);
+        const pg::Rect first = m_icons->strip->slot(0);
+        m_icons->view->setPositionInWindow(
+            point.convertPointToView(pg::Point{first.x + first.w / 2, first.y + first.h / 2}, nullptr));
+        std::unique_ptr<pg::Context> c = pg::Context::createBitmap(60, 45);
+        c->setFillColor(pg::Rgba{0.5, 0.5, 0.5, 1});
+        c->fillRect(pg::Rect{0, 0, 60, 45});
+        const pf::ImageRef picture = pf::Image::withBitmap(c->snapshot());
+        for (int k = 0; k < n; ++k)
+        {
+            m_icons->thumbs.push_back(std::make_unique<StandInThumb>(k));
+            m_icons->view->selectItem(*m_icons->thumbs.back(), picture,
+                                      point.convertRectToView(m_icons->strip->slot(k), nullptr));
+        }
+        std::string delays, order = "yes";
+        const auto& icons = m_icons->view->dragIcons();
+        const auto& views = point.subviews();
+        auto at = [&](const pf::View* v) {
+            return size_t(std::find_if(views.begin(), views.end(), [v](const pf::Ref<pf::View>& x) {
+                              return x.get() == v;
+                          }) - views.begin());
+        };
+        for (size_t i = 0; i < icons.size(); ++i)
+        {
+            delays += (i ? "," : "") + number(std::round(icons[i]->delay() * 10000) / 10000);
+            if (i > 0 && !(at(icons[i].get()) < at(icons[i - 1].get()) && at(icons[i].get()) > at(m_icons->view.get())))
+                order = "no";
+        }
+        m_say("prez: icons " + std::to_string(n) + " delays " + delays + ", each under the one before " + order +
+              ", the first the master " + (icons[0]->masterView() ? "yes" : "no"));
+        settle();
+        return;
+    }
+    if (!m_icons || !m_icons->view)
+        line.error("no drag of icons is under way (prez icons N)");
+    if (what == 0)
+    {
+        const double x = line.number("x"), y = line.number("y");
+        m_icons->view->setPositionInWindow(pg::Point{x, y});
+        settle();
+        m_say("prez: icons at " + number(x) + "," + number(y));
+        return;
+    }
+    const std::vector<pf::Ref<DragAndDropViewItem>> icons = m_icons->view->dragIcons();
+    m_icons->view->finishDragging(what == 1);
+    std::string text;
+    for (size_t i = 0; i < icons.size(); ++i)
+    {
+        text += " " + std::to_string(i) + ":";
+        if (!icons[i]->superview())
+        {
+            text += "removed";
+            continue;
+        }
+        const pg::Affine t = icons[i]->layer().transform();
+        const pg::Point c = icons[i]->center();
+        const pg::Point w = point.convertPointToView(pg::Point{c.x + t.tx, c.y + t.ty}, nullptr);
+        text += "to " + number(std::round(w.x * 100) / 100) + "," + number(std::round(w.y * 100) / 100);
+    }
+    m_say(std::string("prez: icons ") + (what == 1 ? "dropped" : "cancelled") + text);
+    // The strip stays to hear the flights end.
+    m_icons->view.reset();
+    settle();
+}
 
 AppRunPresentation::AppRunPresentation(std::string out, std::function<void(const std::string&)> say)
     : m_out(std::move(out)), m_say(std::move(say))
@@ -86,7 +220,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
-                                                  "drag-end", "bubble"});
+                                                  "drag-end", "bubble", "icons"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -331,6 +465,9 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         what == 17 ? screen.dragStarted() : screen.dragFinished();
         settle();
         m_say(what == 17 ? "prez: dragging" : "prez: drag ended");
+        return true;
+    case 20:
+        icons(line, screen);
         return true;
     case 19:
     {

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
+
+class PrezmoViewController;
 
 namespace zelvane {
 
@@ -22,6 +25,13 @@ struct ScriptLine;
 //   prez bubble           the zoom bubble's text, size, centre (window
 //                         points) and visibility, the zoom and the slide
 //                         view's scale while a pinch shows it
+//   prez icons N|move X Y|drop|cancel|count
+//                         a filmstrip drag of N thumbnails from a stand-in
+//                         strip along the point view's bottom: the icons'
+//                         delays and stacking, the finger moved, the drag
+//                         dropped (the slides then stand at the strip's
+//                         end) or cancelled with where each icon flies, and
+//                         the icons still on the screen
 //   prez command ID       fires a command of the screen's list (1015, 1038,
 //                         1050-1053, 1060, 1066, 1067, 1076, 1078)
 //   prez undo|redo        the screen's undo manager's undo or redo (what the
@@ -49,6 +59,9 @@ public:
     static void settle();
 
 private:
+    struct IconDrag;
+    void icons(ScriptLine& line, ::PrezmoViewController& screen);
+    std::shared_ptr<IconDrag> m_icons;
     std::string m_out;
     std::function<void(const std::string&)> m_say;
 };
