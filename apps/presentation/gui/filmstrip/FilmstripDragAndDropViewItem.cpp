@@ -14,12 +14,8 @@ void FilmstripDragAndDropViewItem::animationStarted(const std::string& key)
 {
     DragAndDropViewItem::animationStarted(key);
     pf::Ref<FilmstripDragAndDropViewItemObserver> o = m_observer.lock();
-    if (!o)
-        return;
-    if (key == kIncomingKey)
-        o->incomingBegan();
-    else if (key == kOutgoingKey)
-        o->outgoingBegan();
+    if (o)
+        reportItemFlight(*o, key, true);
 }
 
 void FilmstripDragAndDropViewItem::animationStopped(const std::string& key, bool finished)
@@ -30,10 +26,6 @@ void FilmstripDragAndDropViewItem::animationStopped(const std::string& key, bool
         shared_from_this());
     DragAndDropViewItem::animationStopped(key, finished);
     pf::Ref<FilmstripDragAndDropViewItemObserver> o = m_observer.lock();
-    if (!o)
-        return;
-    if (key == kIncomingKey)
-        o->incomingEnded();
-    else if (key == kOutgoingKey)
-        o->outgoingEnded();
+    if (o)
+        reportItemFlight(*o, key, false);
 }

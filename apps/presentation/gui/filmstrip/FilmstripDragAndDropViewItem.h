@@ -3,6 +3,8 @@
 // the filmstrip when its incoming and outgoing flights begin and end.
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
 
+#include <string>
+
 // Told of an icon's flights (the filmstrip's scroll view).
 class FilmstripDragAndDropViewItemObserver
 {
@@ -13,6 +15,17 @@ public:
     virtual void outgoingBegan() {}
     virtual void outgoingEnded() {}
 };
+
+// Tells an observer of an icon's flights (one with incomingBegan,
+// incomingEnded, outgoingBegan and outgoingEnded) which flight under key
+// began or ended.
+template <class Observer> void reportItemFlight(Observer& observer, const std::string& key, bool began)
+{
+    if (key == DragAndDropViewItem::kIncomingKey)
+        began ? observer.incomingBegan() : observer.incomingEnded();
+    else if (key == DragAndDropViewItem::kOutgoingKey)
+        began ? observer.outgoingBegan() : observer.outgoingEnded();
+}
 
 class FilmstripDragAndDropViewItem : public DragAndDropViewItem
 {

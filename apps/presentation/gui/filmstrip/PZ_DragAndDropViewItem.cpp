@@ -1,5 +1,7 @@
 #include "apps/presentation/gui/filmstrip/PZ_DragAndDropViewItem.h"
 
+#include "apps/presentation/gui/filmstrip/FilmstripDragAndDropViewItem.h"
+
 #include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfLayer.h"
 
@@ -56,12 +58,8 @@ void PZ_DragAndDropViewItem::animationStarted(const std::string& key)
 {
     DragAndDropViewItem::animationStarted(key);
     pf::Ref<DragAndDropViewItemAnimationObserver> o = m_animationObserver.lock();
-    if (!o)
-        return;
-    if (key == kIncomingKey)
-        o->incomingBegan();
-    else if (key == kOutgoingKey)
-        o->outgoingBegan();
+    if (o)
+        reportItemFlight(*o, key, true);
 }
 
 void PZ_DragAndDropViewItem::animationStopped(const std::string& key, bool finished)
@@ -69,10 +67,6 @@ void PZ_DragAndDropViewItem::animationStopped(const std::string& key, bool finis
     pf::Ref<PZ_DragAndDropViewItem> keep = std::static_pointer_cast<PZ_DragAndDropViewItem>(shared_from_this());
     DragAndDropViewItem::animationStopped(key, finished);
     pf::Ref<DragAndDropViewItemAnimationObserver> o = m_animationObserver.lock();
-    if (!o)
-        return;
-    if (key == kIncomingKey)
-        o->incomingEnded();
-    else if (key == kOutgoingKey)
-        o->outgoingEnded();
+    if (o)
+        reportItemFlight(*o, key, false);
 }
