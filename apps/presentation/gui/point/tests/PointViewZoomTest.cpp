@@ -208,6 +208,44 @@ TEST_F(PointViewZoom, SetZoomAnimatesUnlessAnimationIsOffOrTheStateIsRestored)
     EXPECT_FLOAT_EQ(float(point->slideArea().w), float(zoomed.w));
 }
 
+TEST_F(PointViewZoom, ZoomToTheSelectedShapeAndBackToTheSavedZoom)
+{
+    openShapes();
+    // Nothing without a selected shape.
+    point->zoomToSelectedShape();
+    EXPECT_FLOAT_EQ(point->getZoom(), 1.0f);
+    // The blue square, a quarter of the slide's width: zoomed in as far as
+    // the limit allows, drawn anew at that zoom.
+    point->saveEditModeState();
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(3, true));
+    settle();
+    point->zoomToSelectedShape();
+    settle();
+    EXPECT_FLOAT_EQ(point->getZoom(), 2.0f);
+    EXPECT_FALSE(point->isSlideViewTransforming());
+    // At 1.5 the title is wider than the view: the zoom stays.
+    point->setAnimationEnabled(false);
+    point->setZoom(1.5f);
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(0, true));
+    settle();
+    point->zoomToSelectedShape();
+    EXPECT_FLOAT_EQ(point->getZoom(), 1.5f);
+    // Back to the zoom saved when editing began, unless a pinch ended since.
+    point->restoreEditModeStateIfNeeded();
+    EXPECT_FLOAT_EQ(point->getZoom(), 1.0f);
+    point->setAnimationEnabled(true);
+    fingersDown(100);
+    spreadTo(150);
+    fingersUp();
+    clock.advance(1);
+    settle();
+    ASSERT_TRUE(point->zoomingWasOccured());
+    point->restoreEditModeStateIfNeeded();
+    EXPECT_FLOAT_EQ(point->getZoom(), 1.5f);
+    point->zoomToSelectedShape();
+    EXPECT_FLOAT_EQ(point->getZoom(), 1.5f);
+}
+
 TEST(ZoomStatusBubble, StartsWithFitAndGrowsAroundItsCentre)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
