@@ -5,6 +5,7 @@
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/screen/ScribentViewController.h"
+#include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfClock.h"
@@ -55,7 +56,8 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
 {
     if (cmd != "wp")
         return false;
-    const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back", "bold"});
+    const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back", "bold",
+                                                "input", "type-hidden", "correct-hidden", "keyboard", "hidden"});
     ScribentViewController& screen = wpScreen(line, running);
     using ORX::SC_App::ScribentWorkLock;
     if (what == 0 || what == 1)
@@ -146,6 +148,78 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
         m_say(std::string("wp: bold ") + std::to_string(from) + " " + std::to_string(to) +
               (started ? "" : " refused"));
         settle();
+        return true;
+    }
+    if (what == 7)
+    {
+        // Which view the keyboard types into: the hidden text view, or the
+        // rich-text view's own text input.
+        const bool hidden = line.choice("input path", {"view", "hidden"}) == 1;
+        screen.setUsesHiddenTextView(hidden);
+        m_say(std::string("wp: input ") + (hidden ? "hidden" : "view"));
+        settle();
+        return true;
+    }
+    if (what == 8 || what == 9)
+    {
+        ORX::SC_App::CustomTextView* hidden = screen.txtViewHidden();
+        if (!hidden || !hidden->isFirstResponder())
+            line.error("the hidden text view is not taking the keyboard (wp input hidden, then the keyboard)");
+        if (what == 8)
+        {
+            // Typed a unit at a time (a surrogate pair together).
+            const std::u16string t = line.text();
+            for (size_t i = 0; i < t.size();)
+            {
+                const size_t n = t[i] >= 0xD800 && t[i] < 0xDC00 && i + 1 < t.size() ? 2 : 1;
+                pf::Driver::text(t.substr(i, n));
+                i += n;
+            }
+        }
+        else
+        {
+            // What the keyboard's autocorrection does: the last OLD before
+            // the caret replaced by NEW through the view's text input.
+            const std::u16string from = line.text();
+            const std::u16string to = line.text();
+            const std::u16string& now = hidden->text();
+            const size_t caret = hidden->selectedRange().location;
+            const size_t at =
+                from.empty() || caret < from.size() ? std::u16string::npos : now.rfind(from, caret - from.size());
+            if (at == std::u16string::npos)
+                line.error("'" + zvplatform::utf::Utf16ToUtf8(from) + "' is not before the hidden view's caret");
+            pf::Ref<pf::TextPosition> a = hidden->positionFromPosition(*hidden->beginningOfDocument(), long(at));
+            pf::Ref<pf::TextPosition> b = hidden->positionFromPosition(*a, long(from.size()));
+            hidden->replaceRange(*hidden->textRangeFromPosition(*a, *b), to);
+            pf::Driver::runUntilIdle();
+        }
+        settle();
+        return true;
+    }
+    if (what == 10)
+    {
+        const int how = line.choice("keyboard step", {"show", "hide", "done"});
+        m_say(std::string("wp: keyboard ") + (how == 0 ? "show" : how == 1 ? "hide" : "done"));
+        if (how == 0)
+            screen.showKeyboard();
+        else if (how == 1)
+            screen.hideKeyboard();
+        else
+            screen.onActionDone();
+        settle();
+        return true;
+    }
+    if (what == 11)
+    {
+        // The hidden view and the keyboard as the screen sees them.
+        ORX::SC_App::CustomTextView* hidden = screen.txtViewHidden();
+        const std::u16string text = hidden ? hidden->text() : std::u16string();
+        m_say("wp: hidden " + scriptQuoted(text) + ", caret " +
+              std::to_string(hidden ? hidden->selectedRange().location : 0) + ", start " +
+              std::to_string(screen.startInputPos()) + ", first responder " +
+              (hidden && hidden->isFirstResponder() ? "1" : "0") + ", keyboard " +
+              (screen.isKeyboardShown() ? "shown" : "not shown") + " " +
+              std::to_string(int(std::lround(screen.currentKeyboardHeight()))));
         return true;
     }
     m_say("wp: back");

@@ -152,6 +152,7 @@ void ScribentViewController::buildViews()
     m_textView->doInit();
     m_textView->setViewController(this);
     view().addSubview(m_textView);
+    buildHiddenTextView();
 }
 
 void ScribentViewController::viewDidAppear(bool animated)
@@ -159,34 +160,6 @@ void ScribentViewController::viewDidAppear(bool animated)
     ZVViewController::viewDidAppear(animated);
     if (m_textView && m_loaded)
         m_textView->becomeFirstResponder();
-}
-
-bool ScribentViewController::isKeyboardShown()
-{
-    return pf::Keyboard::shared().isVisible();
-}
-
-// -- The view's edit --------------------------------------------------------------------------
-
-void ScribentViewController::changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text)
-{
-    // The view calls with the lock tried and held on the main thread.
-    if (!m_loaded || !m_textView || !m_textView->isBound())
-        return;
-    ScribentWorkLock held(m_workThreadLock);
-    if (location != ORX::SC_App::EditRequest::kNotFound)
-    {
-        m_controller->SetSelectedRange(ORX::SCEngine::SC_CursorRange(location, location + length));
-        m_textView->updateUIState();
-    }
-    if (text.empty())
-        m_controller->Backspace();
-    else if (text == u"\n")
-        m_controller->InsertParagraph();
-    else
-        m_controller->ReplaceOrInsertText(text, m_textView->GetSelectionForReplacement());
-    m_textView->updateCursor();
-    m_textView->setNeedsDisplayToCursor();
 }
 
 // -- Alerts -----------------------------------------------------------------------------------

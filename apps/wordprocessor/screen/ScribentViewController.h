@@ -9,7 +9,9 @@
 //
 // Its implementation is split by topic: ScribentViewControllerLoad.cpp
 // (creation, load, back button, tear-down),
-// ScribentViewControllerSave.cpp (save, autosave, export, leaving).
+// ScribentViewControllerSave.cpp (save, autosave, export, leaving),
+// ScribentViewControllerKeyboard.cpp (the keyboard and the hidden text
+// view, the text view's frame around them, Done, rotation).
 // ScribentViewController.cpp holds the views and what the files share.
 //
 // This class lays the tablet screen out; the phone screen
@@ -29,12 +31,18 @@
 namespace pf {
 class AlertView;
 class AlertViewDelegate;
+class BarButtonItem;
+class Button;
 class NavigationBar;
+class TextView;
+class TextViewDelegate;
 class Timer;
+struct Notification;
 } // namespace pf
 
 namespace ORX {
 namespace SC_App {
+class CustomTextView;
 class ScribentController;
 class ScribentDocument;
 } // namespace SC_App
@@ -144,8 +152,75 @@ public:
 
     // -- The view's calls ---------------------------------------------------
     ORX::SC_App::ScribentController* controller() override { return m_controller.get(); }
+    // One edit of the main text under the work-thread lock (its callers
+    // hold it): an empty text deletes backwards, "\n" starts a paragraph,
+    // a tab at the start of a list item indents the item; any other text
+    // replaces the selection when there is one (or location is
+    // EditRequest::kNotFound), else the range at startInputPos + location.
     void changeTextInRangeWithText(uint32_t location, uint32_t length, const std::u16string& text) override;
-    bool isKeyboardShown() override;
+
+    // -- Keyboard and the hidden text view (ScribentViewControllerKeyboard.cpp)
+    // Asks for the keyboard: the rich-text view's own text input, or the
+    // hidden text view when the view does not take text input itself.
+    // Interaction is ignored until the keyboard has arrived.
+    void showKeyboard() override;
+    void hideKeyboard();
+    void keyboardWillBeShown(const pf::Notification& n) override;
+    void keyboardWasShown(const pf::Notification& n) override;
+    // Gives the text view its frame without the keyboard back, clears
+    // keyboardShown and the "showKeyboard" state entry, hides Done.
+    void keyboardWillBeHidden(const pf::Notification& n) override;
+    void keyboardDidHidden(const pf::Notification& n) override;
+    bool isKeyboardShown() override { return m_keyboardShown; }
+    bool isKeyboardAppears() override { return m_keyboardWillShow; }
+    void setShouldIgnoreKeyboardEvents(bool ignore) override { m_shouldIgnoreKeyboardEvents = ignore; }
+    bool shouldIgnoreKeyboardEvents() const { return m_shouldIgnoreKeyboardEvents; }
+    double currentKeyboardHeight() const { return m_currentKeyboardHeight; }
+    // The input path: the hidden text view types into the document (true),
+    // or the rich-text view's own text input does (the default). A shown
+    // keyboard moves to the new responder.
+    void setUsesHiddenTextView(bool hidden);
+    bool usesHiddenTextView() const;
+    ORX::SC_App::CustomTextView* txtViewHidden() const { return m_txtViewHidden.get(); }
+    // The hidden view's delegate: the difference between its text before
+    // and after a keystroke becomes one document edit.
+    bool textViewShouldChangeTextInRangeReplacementText(pf::TextView& v, size_t location, size_t length,
+                                                        const std::u16string& text);
+    void textViewDidChange(pf::TextView& v);
+    // The hidden view holds the word at the caret (and, at a word's start,
+    // the separators back to the previous word), its caret where the
+    // document's is.
+    void updateHiddenView() override;
+    void refreshHiddenView();
+    void cancelCorrection();
+    uint32_t startInputPos() const { return m_startInputPos; }
+    const std::u16string& previousInputText() const { return m_previousInputText; }
+    // The rich-text view's frame above a keyboard of the height: below the
+    // navigation bar and the find bar, above the toolbar (without a
+    // keyboard) and the open panel.
+    pg::Rect calcWordViewFrame(double keyboardHeight);
+    void showDoneButton();
+    void hideDoneButton();
+    void onActionDone();
+    bool isDoneButtonShown() const { return m_doneShown; }
+    // The landscape Done button while shown.
+    pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
+    // The tab at the start of a list item: the item indented, as an
+    // operation.
+    void increaseParagraphIndent();
+
+    // -- Rotation (ScribentViewControllerKeyboard.cpp) ------------------------
+    // Refused upside down, to the orientation the view has, and while a
+    // panel, a dialog, a magnifier, a zoom, a save, a command or another
+    // rotation is under way (each refusal told to the script).
+    bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    void rotationFinished();
+    void rotateRTE();
+    bool isRotation() override { return m_isRotation; }
+    bool rotateWithKeyboard() override { return m_rotateWithKeyboard; }
 
     // -- The controller's calls ---------------------------------------------
     ORX::SC_App::ScribentWordView* wordView() override { return m_textView.get(); }
@@ -162,6 +237,24 @@ public:
 protected:
     // The views of the screen: the tablet's here, the phone's in its class.
     virtual void buildViews();
+    // The hidden text view, made with the views.
+    void buildHiddenTextView();
+    // The panels the keyboard layout and rotation know of (none here; the
+    // screen's commands bring them): the find bar, the bottom toolbar, the
+    // font picker, the alignment panel, the colour picker.
+    virtual pf::View* finderBar() const { return nullptr; }
+    virtual pf::View* bottomToolbar() const { return nullptr; }
+    virtual pf::View* fontPicker() const { return nullptr; }
+    virtual pf::View* alignmentPanel() const { return nullptr; }
+    virtual pf::View* colorPicker() const { return nullptr; }
+    virtual void onFontFormatDone() {}
+    virtual void onAlignmentDone() {}
+    virtual void hideFinderBar() {}
+    // The find bar waiting for the keyboard to go before it shows.
+    virtual bool finderBarPending() const { return false; }
+    virtual void continueShowFinderView() {}
+    bool isFinderShown() override;
+    const pf::SelectorTable<ZVViewController>& stateMethods() const override;
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate);
     void showAlert(const std::u16string& title, const std::u16string& message);
@@ -226,6 +319,28 @@ private:
     bool m_screenInitialised = false;
     bool m_restorePending = false;
     pf::Ref<pf::Timer> m_newDocumentRestoreTimer;
+
+    // Keyboard (ScribentViewControllerKeyboard.cpp).
+    class HiddenTextDelegate;
+    void endKeyboardWait();
+    pf::Ref<ORX::SC_App::CustomTextView> m_txtViewHidden;
+    std::shared_ptr<pf::TextViewDelegate> m_hiddenTextDelegate;
+    std::u16string m_previousInputText;
+    uint32_t m_startInputPos = 0;
+    bool m_shouldUpdateInputText = false;
+    bool m_backspacePressed = false;
+    bool m_keyboardShown = false;
+    bool m_keyboardWillShow = false;
+    bool m_keyboardSlideSeen = false;
+    bool m_ignoringForKeyboard = false;
+    double m_currentKeyboardHeight = 0;
+    bool m_shouldIgnoreKeyboardEvents = false;
+    bool m_isRotation = false;
+    bool m_rotateWithKeyboard = false;
+    bool m_doneShown = false;
+    pf::Ref<pf::BarButtonItem> m_doneBarItem;
+    pf::Ref<pf::BarButtonItem> m_rightItemBeforeDone;
+    pf::Ref<pf::Button> m_keyboardDoneButton;
     std::atomic<bool> m_isInSavingState{false};
     std::atomic<bool> m_isInExportingState{false};
 };

@@ -14,6 +14,7 @@
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
+#include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfSwitch.h"
@@ -499,12 +500,17 @@ void ScribentViewController::teardownViewer()
     }
     if (m_textView && m_textView->isFirstResponder())
         m_textView->resignFirstResponder();
+    if (m_txtViewHidden && m_txtViewHidden->isFirstResponder())
+        m_txtViewHidden->resignFirstResponder();
     if (m_operationProgressView)
     {
         m_operationProgressView->setDelegate(pf::Weak<OverlayViewDelegate>());
         m_operationProgressView->dismiss(false);
         overlayViewDidDismissFinished(*m_operationProgressView, true);
     }
+    // A keyboard still awaited no longer holds the touches.
+    m_keyboardWillShow = false;
+    endKeyboardWait();
 }
 
 // -- Operations -------------------------------------------------------------------------------
