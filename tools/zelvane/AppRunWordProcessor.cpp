@@ -44,6 +44,7 @@ AppRunWordProcessor::AppRunWordProcessor(std::function<void(const std::string&)>
 AppRunWordProcessor::~AppRunWordProcessor()
 {
     ScribentViewController::setEditListener(nullptr);
+    ScribentViewController::setHold(false, false);
 }
 
 void AppRunWordProcessor::settle()
@@ -57,7 +58,21 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
     if (cmd != "wp")
         return false;
     const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back", "bold",
-                                                "input", "type-hidden", "correct-hidden", "keyboard", "hidden"});
+                                                "input", "type-hidden", "correct-hidden", "keyboard", "hidden",
+                                                "select", "hold", "release"});
+    if (what == 13 || what == 14)
+    {
+        // Loads and saves that start while the hold is on wait before their
+        // first step; with "written", saves wait once their file is written
+        // (a cancel then comes after the write); until the release or their
+        // cancel.
+        const bool written = what == 13 && line.accept("written");
+        ScribentViewController::setHold(what == 13 && !written, written);
+        m_say(what == 13 ? (written ? "wp: hold written" : "wp: hold") : "wp: released");
+        if (what == 14)
+            settle();
+        return true;
+    }
     ScribentViewController& screen = wpScreen(line, running);
     using ORX::SC_App::ScribentWorkLock;
     if (what == 0 || what == 1)
@@ -220,6 +235,22 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
               (hidden && hidden->isFirstResponder() ? "1" : "0") + ", keyboard " +
               (screen.isKeyboardShown() ? "shown" : "not shown") + " " +
               std::to_string(int(std::lround(screen.currentKeyboardHeight()))));
+        return true;
+    }
+    if (what == 12)
+    {
+        // The selection set as a tap or a drag of the markers leaves it
+        // (the hidden view follows the caret).
+        const int from = line.integer("first character", 0, 0x7FFFFFFE);
+        const int to = line.integer("end character", from, 0x7FFFFFFE);
+        {
+            ScribentWorkLock held(screen.workThreadLock());
+            screen.controller()->SetSelectedRange(ORX::SCEngine::SC_CursorRange(uint32_t(from), uint32_t(to)));
+            screen.textView()->updateUIState();
+        }
+        screen.updateHiddenView();
+        m_say("wp: select " + std::to_string(from) + " " + std::to_string(to));
+        settle();
         return true;
     }
     m_say("wp: back");

@@ -12,6 +12,13 @@ extern std::atomic<int> g_pendingWork;
 // Counts one piece of work while the answer (or a copy of it) lives: from
 // its start on the main thread to the end of its last main-thread step.
 std::shared_ptr<void> countWork();
+// A script's hold: work that reaches a hold point while its flag is on
+// waits there (counted as held) until the flag goes off or its thread is
+// cancelled. Only threads other than the main one wait.
+extern std::atomic<bool> g_holdStart;
+extern std::atomic<bool> g_holdWritten;
+extern std::atomic<int> g_heldWork;
+void holdPoint(const std::atomic<bool>& flag);
 
 std::function<void(const std::string&)>& listener();
 std::string utf8(const std::u16string& s);

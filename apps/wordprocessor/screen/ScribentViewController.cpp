@@ -34,6 +34,23 @@ std::string utf8(const std::u16string& s)
     return ORX::ToUtf8(reinterpret_cast<const unsigned short*>(s.data()), s.size());
 }
 
+std::atomic<bool> g_holdStart{false};
+std::atomic<bool> g_holdWritten{false};
+std::atomic<int> g_heldWork{0};
+
+void holdPoint(const std::atomic<bool>& flag)
+{
+    pf::Thread* thread = pf::Thread::current();
+    if (!flag || !thread || pf::RunLoop::isMainThread())
+        return;
+    ++g_heldWork;
+    // The main loop hears that the work now waits.
+    pf::RunLoop::main().perform([] {});
+    while (flag && !thread->isCancelled())
+        pf::Thread::sleepFor(0.001);
+    --g_heldWork;
+}
+
 std::shared_ptr<void> countWork()
 {
     ++g_pendingWork;
@@ -62,12 +79,25 @@ void ScribentViewController::settle()
 {
     pf::RunLoop& loop = pf::RunLoop::main();
     loop.runUntilIdle();
-    while (g_pendingWork > 0)
+    // Held work counts as waiting only while a hold is on: released, it
+    // is about to go on.
+    while (g_pendingWork > ((g_holdStart || g_holdWritten) ? g_heldWork.load() : 0))
     {
         if (!loop.runOnce(0))
             pf::Thread::sleepFor(0.001);
         loop.runUntilIdle();
     }
+}
+
+void ScribentViewController::setHold(bool atStart, bool afterWrite)
+{
+    g_holdStart = atStart;
+    g_holdWritten = afterWrite;
+}
+
+int ScribentViewController::heldWork()
+{
+    return g_heldWork;
 }
 
 void ScribentViewController::setEditListener(std::function<void(const std::string&)> l)
@@ -160,6 +190,11 @@ void ScribentViewController::viewDidAppear(bool animated)
     ZVViewController::viewDidAppear(animated);
     if (m_textView && m_loaded)
         m_textView->becomeFirstResponder();
+    if (m_showKeyboardOnAppear)
+    {
+        m_showKeyboardOnAppear = false;
+        showKeyboard();
+    }
 }
 
 // -- Alerts -----------------------------------------------------------------------------------

@@ -79,9 +79,16 @@ public:
     // Defines "ScribentViewController" in the shell's viewer table.
     static void defineViewerClass();
     // How many loads, saves and exports of all screens still
-    // run; settle runs the main loop until none does.
+    // run; settle runs the main loop until none does (or all that run
+    // wait at a script's hold).
     static int pendingWork();
     static void settle();
+    // A script's hold (zelvane app-run's "wp hold"): loads and saves that
+    // start while atStart is on wait before their first step, saves while
+    // afterWrite is on once their file is written, until the hold ends or
+    // their thread is cancelled.
+    static void setHold(bool atStart, bool afterWrite);
+    static int heldWork();
     // Lines that tell a script what the screen did (save, export, alert,
     // overlay, command).
     static void setEditListener(std::function<void(const std::string&)> listener);
@@ -296,6 +303,10 @@ private:
     void saveOperationFinished();
     // The answer to "Confirmation" after a failed save the shell asked for.
     void restoreAlertAnswered(bool yes);
+    // Back from leaving: a save on leaving that failed is told
+    // ("CantSaveFile").
+    void applicationDidBecomeActive();
+    bool m_pendingSaveFailure = false;
 
     pf::Ref<pf::Thread> m_workThread;
     pf::Ref<pf::Thread> m_exportThread;
@@ -323,6 +334,8 @@ private:
     // Keyboard (ScribentViewControllerKeyboard.cpp).
     class HiddenTextDelegate;
     void endKeyboardWait();
+    void pushKeyboardStateEntry();
+    bool m_showKeyboardOnAppear = false;
     pf::Ref<ORX::SC_App::CustomTextView> m_txtViewHidden;
     std::shared_ptr<pf::TextViewDelegate> m_hiddenTextDelegate;
     std::u16string m_previousInputText;

@@ -62,6 +62,22 @@ const char* scribentOrientationWord(pf::InterfaceOrientation o)
     return "unknown";
 }
 
+// Text for a log line: line ends and quotes escaped.
+std::string scribentLogText(const std::u16string& text)
+{
+    std::string out;
+    for (char c : utf8(text))
+    {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string scribentRectText(const pg::Rect& r)
 {
     auto n = [](double v) {
@@ -124,10 +140,8 @@ void ScribentViewController::setUsesHiddenTextView(bool hidden)
     if (!m_textView || hidden == usesHiddenTextView())
         return;
     const bool up = m_keyboardShown;
-    if (hidden && m_textView->isFirstResponder())
-        m_textView->resignFirstResponder();
-    if (!hidden && m_txtViewHidden && m_txtViewHidden->isFirstResponder())
-        m_txtViewHidden->resignFirstResponder();
+    // The path is set first: without its own text input the view gives up
+    // the responder without taking it back for the placeholder keyboard.
     m_textView->setProperTextInput(!hidden);
     if (!up)
         return;
@@ -149,6 +163,12 @@ void ScribentViewController::showKeyboard()
 {
     if (m_keyboardShown || m_keyboardWillShow || !m_textView || m_textView->magnificationIsOn())
         return;
+    if (!isViewLoaded() || !view().window())
+    {
+        // A restored screen asks before it is on screen: once it is.
+        m_showKeyboardOnAppear = true;
+        return;
+    }
     m_keyboardWillShow = true;
     m_keyboardSlideSeen = false;
     if (m_textView->properTextInput())
@@ -163,24 +183,39 @@ void ScribentViewController::showKeyboard()
         m_txtViewHidden->becomeFirstResponder();
         pf::Keyboard::shared().update();
     }
-    pf::Application& app = pf::Application::shared();
-    if (!m_ignoringForKeyboard)
+    pushKeyboardStateEntry();
+    if (m_keyboardSlideSeen)
     {
-        app.beginIgnoringInteractionEvents();
-        m_ignoringForKeyboard = true;
+        // Touches wait for the keyboard.
+        if (!m_ignoringForKeyboard)
+        {
+            pf::Application::shared().beginIgnoringInteractionEvents();
+            m_ignoringForKeyboard = true;
+        }
+        return;
     }
-    stateStackMethods().push_back("showKeyboard");
-    stateStackObjects().push_back(std::string());
-    // A keyboard that was up already (moving between two text responders)
-    // sends nothing: it has arrived.
-    if (!m_keyboardSlideSeen && pf::Keyboard::shared().isVisible())
+    if (pf::Keyboard::shared().isVisible())
     {
+        // A keyboard that was up already (moving between two text
+        // responders) sends nothing: it has arrived.
         pf::Notification arrived;
         arrived.name = pf::KeyboardDidShowNotification;
         arrived.userInfo = pf::Value(pf::Value::Dictionary{
             {pf::KeyboardFrameEndUserInfoKey, pf::valueWithRect(pf::Keyboard::shared().frame())}});
         keyboardWasShown(arrived);
     }
+    else
+        // No responder took the keyboard: nothing is awaited.
+        m_keyboardWillShow = false;
+}
+
+void ScribentViewController::pushKeyboardStateEntry()
+{
+    std::vector<std::string>& methods = stateStackMethods();
+    if (std::find(methods.begin(), methods.end(), "showKeyboard") != methods.end())
+        return;
+    methods.push_back("showKeyboard");
+    stateStackObjects().push_back(std::string());
 }
 
 void ScribentViewController::hideKeyboard()
@@ -248,6 +283,8 @@ void ScribentViewController::keyboardWasShown(const pf::Notification& n)
         if (h > kScribentPlaceholderKeyboardHeight)
         {
             m_keyboardShown = true;
+            // A restored screen brings the keyboard back.
+            pushKeyboardStateEntry();
             tellEdit("keyboard shown " + std::to_string(int(std::lround(h))) + ", text view " +
                      scribentRectText(m_textView->frame()));
         }
@@ -484,10 +521,10 @@ void ScribentViewController::textViewDidChange(pf::TextView& v)
                 tb_additions::commonSuffixWithString(old, now, unsigned(prefix)).size();
             const size_t oldMiddle = old.size() - suffix - prefix;
             const std::u16string inserted = now.substr(prefix, now.size() - suffix - prefix);
-            tellEdit("hidden: \"" + utf8(old) + "\" -> \"" + utf8(now) + "\", prefix " + std::to_string(prefix) +
-                     " suffix " + std::to_string(suffix) + ", edit " +
+            tellEdit("hidden: \"" + scribentLogText(old) + "\" -> \"" + scribentLogText(now) + "\", prefix " +
+                     std::to_string(prefix) + " suffix " + std::to_string(suffix) + ", edit " +
                      std::to_string(m_startInputPos + prefix) + " " + std::to_string(oldMiddle) + " \"" +
-                     utf8(inserted) + "\"");
+                     scribentLogText(inserted) + "\"");
             changeTextInRangeWithText(uint32_t(prefix), uint32_t(oldMiddle), inserted);
             m_shouldUpdateInputText = false;
         }

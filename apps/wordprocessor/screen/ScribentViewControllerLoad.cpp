@@ -18,6 +18,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "foundation/base/CsException.h"
 #include "platform/controls/PfSwitch.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
@@ -77,6 +78,7 @@ void ScribentViewController::initScreen()
 
 ScribentViewController::~ScribentViewController()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_pendingSaveFailure);
     if (m_autoSaveTimer)
         m_autoSaveTimer->invalidate();
     // No thread works on the document any more (the threads keep the
@@ -307,6 +309,7 @@ void ScribentViewController::openFileThreadBody(ScribentDocument* document, Prog
     // code 0 is a cancel.
     int failure = 0;
     ORX::SC_App::ProgressObject progress(dialog);
+    holdPoint(g_holdStart);
     try
     {
         document->LoadFile(progress);
@@ -542,6 +545,7 @@ bool ScribentViewController::startOperation(std::function<void()> body, std::fun
     m_operationThread = pf::Thread::create([keep, body, finish, dom, work](pf::Thread&) mutable {
         pf::Ref<ScribentViewController> self = std::move(*keep);
         bool failed = false;
+        holdPoint(g_holdStart);
         {
             ScribentWorkLock held(self->m_workThreadLock);
             try

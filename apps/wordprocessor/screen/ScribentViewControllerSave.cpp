@@ -17,6 +17,7 @@
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
 #include "foundation/base/CsException.h"
 #include "foundation/engine/SaveBeside.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
@@ -116,6 +117,7 @@ int ScribentViewController::saveFileToPath(const std::string& path)
     int code = 0;
     std::u16string message;
     bool written = false;
+    holdPoint(g_holdStart);
     {
         // Edits wait while the document is written; the dirty flag goes
         // only with a save that answered success.
@@ -148,6 +150,9 @@ int ScribentViewController::saveFileToPath(const std::string& path)
             code = thread && thread->isCancelled() ? 2 : 1;
         }
     }
+    // A cancel that comes from here on changes nothing: the file is
+    // written.
+    holdPoint(g_holdWritten);
     ORX::SC_App::ScribentPerformOnMainThread([&] {
         tellEdit("save " + path + " status=" + std::to_string(code) + " type=" + type);
         if (written && !message.empty())
@@ -197,7 +202,24 @@ void ScribentViewController::saveFileFinished(int code)
             static_cast<ZVAlertView&>(*m_restoreAlertView).show();
         }
         else if (appWillTerminate())
+        {
+            // The save on leaving failed: the document stays dirty and the
+            // user hears of it when the application is active again.
             ShellLog::line("viewer: the save on leaving failed; the document keeps its changes");
+            if (!m_pendingSaveFailure)
+            {
+                m_pendingSaveFailure = true;
+                pf::Weak<ScribentViewController> weak =
+                    std::static_pointer_cast<ScribentViewController>(shared_from_this());
+                pf::NotificationCenter::defaultCenter().addObserver(
+                    pf::ApplicationDidBecomeActiveNotification, nullptr,
+                    [weak](const pf::Notification&) {
+                        if (pf::Ref<ScribentViewController> self = weak.lock())
+                            self->applicationDidBecomeActive();
+                    },
+                    &m_pendingSaveFailure);
+            }
+        }
     }
     else if (code == kSaveCancelled)
     {
@@ -206,6 +228,21 @@ void ScribentViewController::saveFileFinished(int code)
     }
     m_saveWasStartedByApplication = false;
     m_saveDocumentType.clear();
+}
+
+void ScribentViewController::applicationDidBecomeActive()
+{
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_pendingSaveFailure);
+    if (!m_pendingSaveFailure)
+        return;
+    m_pendingSaveFailure = false;
+    if (viewerDestroyed())
+        return;
+    m_saveFileAlertView = screenAlert(ScribentLocalizedString(u"Error"),
+                                      ScribentLocalizedFormat(u"CantSaveFile",
+                                                              parameterText(u"DocumentViewerOriginalFilenameKey")),
+                                      ScribentLocalizedString(u"SaveFileDoneFailureButton"), true);
+    static_cast<ZVAlertView&>(*m_saveFileAlertView).show();
 }
 
 void ScribentViewController::restoreAlertAnswered(bool yes)
@@ -230,6 +267,17 @@ void ScribentViewController::restoreAlertAnswered(bool yes)
         ORX::saveBeside(savePath, [&](FILE* f) {
             return std::fwrite(content.data(), 1, content.size(), f) == content.size();
         });
+    }
+    if (!scribentSaveTargetExists(savePath))
+    {
+        // Not even the copy could be made: the file as it was opened stays
+        // where it is, the edits go, and the screen closes without the
+        // shell storing a file that is not there.
+        ShellLog::line("viewer: nothing at the save path; the file stays as it was opened");
+        resetDirty();
+        shell->documentViewerWantsCancelSaving(*this);
+        shell->documentViewerWantsClose(*this);
+        return;
     }
     shell->documentViewerSaveDidFinish(*this);
 }

@@ -19,13 +19,16 @@ requires:
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
+  - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
+    folder (tools/imgdiff --exact).
 A line "# lock-folder: DIR" splits a script into parts run in the same
 home, the folder made read-only between them (the spreadsheet check's
-run_script); the folder must keep its files byte for byte.
+run_script); the folder must keep its files byte for byte. A line
+"# device: tablet" runs the script on the tablet.
 
-  wp_app_run_check.py --zelvane ZELVANE [--update] [--only NAME]
+  wp_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update] [--only NAME]
 
---update writes the logs as the new references instead."""
+--update writes the logs and pictures as the new references instead."""
 import argparse
 import glob
 import hashlib
@@ -158,6 +161,7 @@ def check_autosaved(home, failures):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelvane", required=True)
+    parser.add_argument("--imgdiff", default=os.path.join(ROOT, "tools", "imgdiff"))
     parser.add_argument("--update", action="store_true")
     parser.add_argument("--only", help="runs only the script of this name")
     args = parser.parse_args()
@@ -192,14 +196,24 @@ def main():
                      if not sheet.DROPPED.search(l)]
             log = "\n".join(lines) + "\n"
             reference = os.path.join(HERE, "apprun", name + ".log")
+            shots = sorted(glob.glob(os.path.join(out, "*.png")))
             if args.update:
                 with open(reference, "w") as f:
                     f.write(log)
+                for shot in shots:
+                    shutil.copyfile(shot, os.path.join(HERE, "apprun", name + "-" + os.path.basename(shot)))
             else:
                 with open(reference) as f:
                     expected = f.read()
                 if log != expected:
                     failures.append("%s: the log differs\n--- got\n%s--- expected\n%s" % (name, log, expected))
+                for shot in shots:
+                    ref = os.path.join(HERE, "apprun", name + "-" + os.path.basename(shot))
+                    same = subprocess.run([sys.executable, args.imgdiff, "--exact", shot, ref], capture_output=True,
+                                          text=True)
+                    if same.returncode != 0:
+                        failures.append("%s: %s differs from its reference: %s%s" %
+                                        (name, os.path.basename(shot), same.stdout, same.stderr))
             if first.startswith("# check: saved-document"):
                 check_saved(home, failures)
             if first.startswith("# check: new-text"):
