@@ -13,12 +13,14 @@ extern std::atomic<int> g_pendingWork;
 // its start on the main thread to the end of its last main-thread step.
 std::shared_ptr<void> countWork();
 // A script's hold: work that reaches a hold point while its flag is on
-// waits there (counted as held) until the flag goes off or its thread is
-// cancelled. Only threads other than the main one wait.
+// waits there until the flag goes off or its thread is cancelled. Only
+// threads other than the main one wait.
 extern std::atomic<bool> g_holdStart;
 extern std::atomic<bool> g_holdWritten;
-extern std::atomic<int> g_heldWork;
 void holdPoint(const std::atomic<bool>& flag);
+// The work waiting at a hold point whose flag is still on and whose thread
+// is not cancelled.
+int heldWork();
 
 std::function<void(const std::string&)>& listener();
 std::string utf8(const std::u16string& s);

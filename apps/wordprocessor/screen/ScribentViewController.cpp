@@ -16,6 +16,11 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfKeyboard.h"
 
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
+
 using ORX::SC_App::ScribentController;
 using ORX::SC_App::ScribentWorkLock;
 
@@ -36,19 +41,39 @@ std::string utf8(const std::u16string& s)
 
 std::atomic<bool> g_holdStart{false};
 std::atomic<bool> g_holdWritten{false};
-std::atomic<int> g_heldWork{0};
+
+namespace {
+// The threads waiting at a hold point, and the flag each waits on.
+std::mutex g_heldMutex;
+std::vector<std::pair<pf::Thread*, const std::atomic<bool>*>> g_heldThreads;
+} // namespace
 
 void holdPoint(const std::atomic<bool>& flag)
 {
     pf::Thread* thread = pf::Thread::current();
     if (!flag || !thread || pf::RunLoop::isMainThread())
         return;
-    ++g_heldWork;
+    {
+        std::lock_guard<std::mutex> guard(g_heldMutex);
+        g_heldThreads.emplace_back(thread, &flag);
+    }
     // The main loop hears that the work now waits.
     pf::RunLoop::main().perform([] {});
     while (flag && !thread->isCancelled())
         pf::Thread::sleepFor(0.001);
-    --g_heldWork;
+    std::lock_guard<std::mutex> guard(g_heldMutex);
+    g_heldThreads.erase(std::find(g_heldThreads.begin(), g_heldThreads.end(), std::make_pair(thread, &flag)));
+}
+
+int heldWork()
+{
+    // Released or cancelled work is about to go on: it no longer counts.
+    std::lock_guard<std::mutex> guard(g_heldMutex);
+    int n = 0;
+    for (const auto& held : g_heldThreads)
+        if (*held.second && !held.first->isCancelled())
+            ++n;
+    return n;
 }
 
 std::shared_ptr<void> countWork()
@@ -79,9 +104,7 @@ void ScribentViewController::settle()
 {
     pf::RunLoop& loop = pf::RunLoop::main();
     loop.runUntilIdle();
-    // Held work counts as waiting only while a hold is on: released, it
-    // is about to go on.
-    while (g_pendingWork > ((g_holdStart || g_holdWritten) ? g_heldWork.load() : 0))
+    while (g_pendingWork > scribent_screen::heldWork())
     {
         if (!loop.runOnce(0))
             pf::Thread::sleepFor(0.001);
@@ -97,7 +120,7 @@ void ScribentViewController::setHold(bool atStart, bool afterWrite)
 
 int ScribentViewController::heldWork()
 {
-    return g_heldWork;
+    return scribent_screen::heldWork();
 }
 
 void ScribentViewController::setEditListener(std::function<void(const std::string&)> l)

@@ -514,6 +514,11 @@ void ScribentViewController::teardownViewer()
     // A keyboard still awaited no longer holds the touches.
     m_keyboardWillShow = false;
     endKeyboardWait();
+    // The screen's own alerts go with it, without their answers.
+    for (pf::Ref<pf::AlertView>* alert : {&m_openFileAlertView, &m_saveFileAlertView, &m_restoreAlertView})
+        if (pf::Ref<pf::AlertView> shown = std::move(*alert))
+            if (shown->isVisible())
+                shown->dismissWithoutDelegateCall(false);
 }
 
 // -- Operations -------------------------------------------------------------------------------

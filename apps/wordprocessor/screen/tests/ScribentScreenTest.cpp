@@ -1,0 +1,463 @@
+// The word-processor screen as the window's root under a recording shell,
+// on the virtual clock: a new plain-text document, the save path preferred,
+// a failed shell save answered Yes, a cancel once the file is written, a
+// failing command; the keyboard on both input paths (the hidden text
+// view's differences as single edits, the placeholder keyboard, the tab at
+// a list item), the Done button and the rotation refusals.
+#include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/wordprocessor/core/Controller/ScribentController.h"
+#include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
+#include "apps/wordprocessor/view/CustomTextView.h"
+#include "engines/wordprocessing/model/SC_PropsRetrievers.h"
+#include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "platform/controls/PfButton.h"
+#include "platform/runtime/PfClock.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace scribent_screen_test {
+
+using ORX::SC_App::ScribentWorkLock;
+using ORX::SCEngine::SC_CursorRange;
+
+const std::string kWpEdit = ZV_SOURCE_DIR "/apps/wordprocessor/core/tests/data/wpedit.docx";
+
+struct Shell : ZVApplicationInterfaceProtocol
+{
+    std::vector<std::string> log;
+    pf::Ref<pf::Object> progressDialog() override { return nullptr; }
+    bool documentViewerWantsPrevFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    bool documentViewerWantsNextFileOnlyCheck(ZVViewController&, bool) override { return false; }
+    void documentViewerWantsCancelSaving(ZVViewController&) override { log.push_back("cancel saving"); }
+    void documentViewerSaveDidFinish(ZVViewController&) override { log.push_back("saved"); }
+    void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>&) override {}
+    void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+};
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void findAlerts(pf::View& view, std::vector<ZVAlertView*>& out)
+{
+    if (auto* a = dynamic_cast<ZVAlertView*>(&view))
+        out.push_back(a);
+    for (const auto& sub : view.subviews())
+        findAlerts(*sub, out);
+}
+
+// Presses the shown alert's button of the title, as a finger does.
+bool pressAlertButton(pf::View& view, const std::u16string& title)
+{
+    if (auto* b = dynamic_cast<pf::Button*>(&view))
+        if (b->currentTitle() == title && !b->isHidden())
+        {
+            b->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+            return true;
+        }
+    for (const auto& sub : view.subviews())
+        if (pressAlertButton(*sub, title))
+            return true;
+    return false;
+}
+
+class ScribentScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        clock.install();
+        pf::Screen::main().configure(pf::Size{320, 480}, 1);
+        pf::Application::shared().reset();
+        pf::Keyboard::shared().reset();
+        ASSERT_TRUE(ZVLoadScribentViewerBundle(std::string(ZV_SOURCE_DIR) +
+                                               "/apps/wordprocessor/resources/ScribentViewerRes"));
+        window = pf::Window::create(pg::Rect{0, 0, 320, 480});
+        window->makeKeyAndVisible();
+        char tmpl[] = "/tmp/zvwpscreenXXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        ScribentViewController::setEditListener([this](const std::string& line) { told.push_back(line); });
+    }
+    void TearDown() override
+    {
+        close();
+        ScribentViewController::setEditListener(nullptr);
+        pf::Keyboard::shared().reset();
+        pf::Application::shared().reset();
+        window.reset();
+        pf::RunLoop::main().runUntilIdle();
+        pf::Clock::install(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // The phone screen over the parameters as the window's root, settled.
+    void open(const std::string& local, const std::string& save, const std::u16string& name = u"wpedit.docx")
+    {
+        close();
+        pf::Value::Dictionary p;
+        p[u"DocumentViewerSaveDocumentPathKey"] = pf::Value(std::u16string(save.begin(), save.end()));
+        p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(name);
+        if (!local.empty())
+            p[u"DocumentViewerLocalFilePathKey"] = pf::Value(std::u16string(local.begin(), local.end()));
+        screen = pf::make<rOza_ScribentViewController>();
+        screen->initScreen();
+        screen->setApplicationInterfaceObject(&shell);
+        screen->setViewerParametersDict(pf::Value(std::move(p)));
+        pf::ViewController::setRootViewController(*window, screen);
+        settle();
+    }
+    void close()
+    {
+        if (!screen)
+            return;
+        screen->teardownViewer();
+        settle();
+        pf::ViewController::setRootViewController(*window, nullptr);
+        screen.reset();
+        pf::RunLoop::main().runUntilIdle();
+    }
+    void settle(double seconds = 0.5)
+    {
+        ScribentViewController::settle();
+        clock.advance(seconds);
+        ScribentViewController::settle();
+        pf::Driver::runUntilIdle();
+    }
+    std::u16string text()
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        ORX::SCEngine::SC_DocumentText& t = screen->document()->GetDom()->MainTextStory().GetDocText();
+        const uint32_t n = t.GetNumChars();
+        return screen->controller()->GetTextForRange(SC_CursorRange(0, n ? n - 1 : 0));
+    }
+    void select(uint32_t a, uint32_t b)
+    {
+        {
+            ScribentWorkLock held(screen->workThreadLock());
+            screen->controller()->SetSelectedRange(SC_CursorRange(a, b));
+            screen->textView()->updateUIState();
+        }
+        screen->updateHiddenView();
+    }
+    // A new document holding the text, typed on the hidden text view's
+    // path with the keyboard up.
+    void openHiddenPath(const std::u16string& content)
+    {
+        open(std::string(), dir + "/new.docx");
+        ASSERT_TRUE(screen->documentLoaded());
+        screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, content);
+        screen->setUsesHiddenTextView(true);
+        screen->showKeyboard();
+        settle();
+        ASSERT_TRUE(screen->isKeyboardShown());
+        ASSERT_TRUE(screen->txtViewHidden()->isFirstResponder());
+    }
+    std::string lastTold(const std::string& prefix)
+    {
+        for (auto it = told.rbegin(); it != told.rend(); ++it)
+            if (it->compare(0, prefix.size(), prefix) == 0)
+                return *it;
+        return std::string();
+    }
+    pf::InterfaceOrientation turn(pf::DeviceOrientation o)
+    {
+        pf::Driver::rotate(o);
+        settle(1);
+        return pf::Application::shared().statusBarOrientation();
+    }
+
+    pf::VirtualClock clock;
+    pf::Ref<pf::Window> window;
+    std::string dir;
+    Shell shell;
+    std::vector<std::string> told;
+    pf::Ref<rOza_ScribentViewController> screen;
+};
+
+TEST_F(ScribentScreen, NewTextDocumentAndTheSavePathPreferred)
+{
+    // A new plain-text document is typed in Courier at 10 points and stays
+    // unchanged.
+    open(std::string(), dir + "/Notes.txt", u"Notes.txt");
+    ASSERT_TRUE(screen->documentLoaded());
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        EXPECT_EQ(screen->controller()->GetFontName(), u"Courier");
+        EXPECT_EQ(screen->controller()->GetFontHeight(), ScribentViewController::kPlainTextFontTwips);
+    }
+    EXPECT_FALSE(screen->isDirty());
+
+    // A file at the save path is what the user saw last: it is opened
+    // rather than the local file.
+    const std::string save = dir + "/saved.txt";
+    std::ofstream(save) << "Saved words";
+    open(kWpEdit, save);
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(text(), u"Saved words");
+}
+
+TEST_F(ScribentScreen, FailedShellSaveAnsweredYesAndCancelAfterTheWrite)
+{
+    // The shell's save fails (its folder is not there yet): "Confirmation"
+    // offers the file as it was opened; Yes, once the folder exists, copies
+    // the local file to the save path and the shell hears the save ended.
+    const std::string save = dir + "/later/save.docx";
+    open(kWpEdit, save);
+    ASSERT_TRUE(screen->documentLoaded());
+    select(0, 0);
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"Edited ");
+    ASSERT_TRUE(screen->isDirty());
+    shell.log.clear();
+    screen->autoSaveIfNeeded(true);
+    settle();
+    EXPECT_NE(lastTold("save "), "");
+    EXPECT_NE(lastTold("save ").find("status=1"), std::string::npos);
+    EXPECT_EQ(lastTold("alert "), "alert \"Confirmation\" \"" +
+                                      std::string("The document cannot be saved. Keep the file as it was opened?") +
+                                      "\"");
+    EXPECT_TRUE(screen->isDirty());
+    std::vector<ZVAlertView*> alerts;
+    for (pf::Window* w : pf::Window::windows())
+        findAlerts(*w, alerts);
+    ASSERT_EQ(alerts.size(), 1u);
+    std::filesystem::create_directory(dir + "/later");
+    ASSERT_TRUE(pressAlertButton(*alerts[0], u"Yes"));
+    settle();
+    // (Compared by size and content, not printed.)
+    EXPECT_TRUE(readFile(save) == readFile(kWpEdit)) << readFile(save).size() << " bytes at the save path";
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"saved"}));
+
+    // A cancel that comes once the file is written changes nothing: status
+    // 0, the document clean, the shell told the save ended.
+    select(0, 0);
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"Again ");
+    ScribentViewController::setHold(false, true);
+    shell.log.clear();
+    screen->autoSaveIfNeeded(true);
+    ScribentViewController::settle();
+    ASSERT_EQ(ScribentViewController::heldWork(), 1);
+    screen->cancelFileProcessingOperation();
+    ScribentViewController::setHold(false, false);
+    settle();
+    EXPECT_NE(lastTold("save ").find("status=0"), std::string::npos);
+    EXPECT_FALSE(screen->isDirty() && screen->controller()->IsDirty());
+    EXPECT_EQ(shell.log, (std::vector<std::string>{"saved"}));
+    ORX::SC_App::ScribentDocument reread(save);
+    EXPECT_TRUE(reread.fileOpened());
+}
+
+TEST_F(ScribentScreen, FailingCommandRollsBackAndShowsCommandFailed)
+{
+    open(std::string(), dir + "/new.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    ORX::SC_App::ScribentController* wp = screen->controller();
+    ASSERT_TRUE(screen->startOperation([wp] {
+        wp->ReplaceOrInsertText(u"half", SC_CursorRange(0, 0));
+        throw std::runtime_error("stops midway");
+    }));
+    settle(1);
+    EXPECT_EQ(lastTold("alert "), "alert \"\" \"The command could not be carried out.\"");
+    std::vector<ZVAlertView*> alerts;
+    for (pf::Window* w : pf::Window::windows())
+        findAlerts(*w, alerts);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(pressAlertButton(*alerts[0], u"OK"));
+    EXPECT_FALSE(pf::Application::shared().isIgnoringInteractionEvents());
+    EXPECT_FALSE(screen->bgOperationIsRunning());
+    // The lock is free again.
+    ASSERT_TRUE(ScribentWorkLock::TryHold(screen->workThreadLock()));
+    ScribentWorkLock::Release(screen->workThreadLock());
+}
+
+TEST_F(ScribentScreen, HiddenViewDifferencesBecomeSingleEdits)
+{
+    struct Case
+    {
+        const char* what;
+        std::u16string content;
+        uint32_t caret;
+        std::u16string hidden;       // what the hidden view holds first
+        std::u16string typed;        // typed; empty: a backspace
+        std::u16string from, to;     // else an autocorrection
+        std::u16string after;        // the document's text after
+        std::string edit;            // the edit told
+    };
+    const std::vector<Case> cases = {
+        {"a letter after a four-letter word", u"Alpha beta gamma", 10, u"beta", u"s", u"", u"",
+         u"Alpha betas gamma", "edit 10 0 \"s\""},
+        {"a letter at a word's start", u"Alpha beta gamma", 11, u"a gamma", u"X", u"", u"", u"Alpha beta Xgamma",
+         "edit 11 0 \"X\""},
+        {"a backspace", u"Alpha beta gamma", 11, u"a gamma", u"", u"", u"", u"Alpha betagamma", "edit 10 1 \"\""},
+        {"punctuation before the word", u"One, two", 5, u"e, two", u"x", u"", u"", u"One, xtwo", "edit 5 0 \"x\""},
+        {"an autocorrection", u"Alpha teh gamma", 9, u"teh", u"", u"teh", u"the", u"Alpha the gamma",
+         "edit 7 2 \"he\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        openHiddenPath(c.content);
+        select(c.caret, c.caret);
+        EXPECT_EQ(screen->txtViewHidden()->text(), c.hidden);
+        if (!c.from.empty())
+        {
+            ORX::SC_App::CustomTextView& v = *screen->txtViewHidden();
+            const size_t at = c.hidden.find(c.from);
+            pf::Ref<pf::TextPosition> a = v.positionFromPosition(*v.beginningOfDocument(), long(at));
+            pf::Ref<pf::TextPosition> b = v.positionFromPosition(*a, long(c.from.size()));
+            v.replaceRange(*v.textRangeFromPosition(*a, *b), c.to);
+        }
+        else if (c.typed.empty())
+            pf::Driver::key("Backspace", 0);
+        else
+            pf::Driver::text(c.typed);
+        settle();
+        EXPECT_EQ(text(), c.after);
+        const std::string line = lastTold("hidden: ");
+        EXPECT_EQ(line.substr(line.rfind("edit ")), c.edit);
+    }
+}
+
+TEST_F(ScribentScreen, TabAtTheStartOfAListItemIndentsIt)
+{
+    open(std::string(), dir + "/new.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"item");
+    select(0, 0);
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        screen->controller()->CreateList();
+        screen->textView()->updateUIState();
+    }
+    // Not at the item's start: a tab is text.
+    select(2, 2);
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"\t");
+    settle();
+    EXPECT_EQ(text(), u"it\tem");
+    select(0, 0);
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"\t");
+    settle(1);
+    EXPECT_EQ(text(), u"it\tem");
+    ScribentWorkLock held(screen->workThreadLock());
+    ORX::SCEngine::Scribent_DOM& dom = *screen->document()->GetDom();
+    ORX::Smart_ptr<ORX::SCEngine::SC_Paragraph> para = dom.MainTextStory().ParagraphList().GetParagraphFromTextOffset(0);
+    EXPECT_EQ(1u, ORX::SCEngine::SC_ParaPropsRetriever::GetProperties(dom, 0, *para)->GetListLevel());
+}
+
+TEST_F(ScribentScreen, KeyboardLayoutAndThePlaceholderKeyboard)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    // The view's own text input took the keyboard as the screen appeared:
+    // the text view ends where the 216-point keyboard begins; Done on the
+    // navigation bar; the state entry that brings it back.
+    ASSERT_TRUE(screen->isKeyboardShown());
+    EXPECT_EQ(screen->textView()->frame().y, 44);
+    EXPECT_EQ(screen->textView()->frame().h, 460 - 44 - 216);
+    EXPECT_TRUE(screen->isDoneButtonShown());
+    EXPECT_EQ(std::count(screen->stateStackMethods().begin(), screen->stateStackMethods().end(), "showKeyboard"), 1);
+
+    // Done: the placeholder keyboard (1 point) keeps the view first
+    // responder; it never counts as shown.
+    screen->onActionDone();
+    settle();
+    EXPECT_TRUE(screen->textView()->isFirstResponder());
+    EXPECT_TRUE(pf::Keyboard::shared().isVisible());
+    EXPECT_FALSE(screen->isKeyboardShown());
+    EXPECT_EQ(screen->currentKeyboardHeight(), 0);
+    EXPECT_EQ(screen->textView()->frame().h, 460 - 44);
+    EXPECT_FALSE(screen->isDoneButtonShown());
+    EXPECT_EQ(std::count(screen->stateStackMethods().begin(), screen->stateStackMethods().end(), "showKeyboard"), 0);
+
+    // On the hidden view's path a keyboard of 10 points or less (no
+    // placeholder there) does not count either.
+    screen->setUsesHiddenTextView(true);
+    pf::Notification small;
+    small.name = pf::KeyboardDidShowNotification;
+    small.userInfo = pf::Value(pf::Value::Dictionary{
+        {pf::KeyboardFrameEndUserInfoKey, pf::valueWithRect(pg::Rect{0, 470, 320, 10})}});
+    screen->keyboardWasShown(small);
+    EXPECT_FALSE(screen->isKeyboardShown());
+    EXPECT_EQ(screen->currentKeyboardHeight(), 10);
+
+    // Asked again, the keyboard comes through the hidden view, and touches
+    // wait only until it has arrived.
+    screen->showKeyboard();
+    EXPECT_TRUE(pf::Application::shared().isIgnoringInteractionEvents());
+    settle();
+    EXPECT_TRUE(screen->isKeyboardShown());
+    EXPECT_TRUE(screen->txtViewHidden()->isFirstResponder());
+    EXPECT_FALSE(pf::Application::shared().isIgnoringInteractionEvents());
+}
+
+TEST_F(ScribentScreen, RotationRefusalsAndTheLandscapeDoneButton)
+{
+    // The open-failure alert.
+    const std::string broken = dir + "/broken.docx";
+    std::ofstream(broken) << "PK\x03\x04 cut short";
+    open(broken, dir + "/save.docx");
+    ASSERT_TRUE(screen->openFileAlertView());
+    EXPECT_EQ(turn(pf::DeviceOrientation::LandscapeLeft), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(lastTold("rotation"), "rotation to landscape right refused (open failure alert)");
+    turn(pf::DeviceOrientation::Portrait);
+
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->isKeyboardShown());
+    EXPECT_EQ(turn(pf::DeviceOrientation::PortraitUpsideDown), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(lastTold("rotation"), "rotation to upside-down portrait refused (upside down)");
+
+    // A command under way (held before it starts).
+    ScribentViewController::setHold(true, false);
+    ASSERT_TRUE(screen->startOperation([] {}));
+    EXPECT_EQ(turn(pf::DeviceOrientation::LandscapeLeft), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(lastTold("rotation"), "rotation to landscape right refused (command running)");
+    ScribentViewController::setHold(false, false);
+    settle(1);
+    turn(pf::DeviceOrientation::Portrait);
+
+    // Allowed: the bars go, the text fills the screen above the landscape
+    // keyboard, and Done sits 9 points from the view's right edge and 4
+    // below its top.
+    ASSERT_EQ(turn(pf::DeviceOrientation::LandscapeLeft), pf::InterfaceOrientation::LandscapeRight);
+    EXPECT_FALSE(screen->isRotation());
+    const pg::Rect t = screen->textView()->frame();
+    EXPECT_EQ(t.y, 0);
+    EXPECT_EQ(t.w, 480);
+    EXPECT_EQ(t.h, 320 - 20 - 162);
+    pf::Button* done = screen->keyboardDoneButton();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->frame().x + done->frame().w, t.x + t.w - 9);
+    EXPECT_EQ(done->frame().y, t.y + 4);
+    // Pressed, it puts the keyboard away; the text takes the height.
+    done->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+    settle();
+    EXPECT_FALSE(screen->isKeyboardShown());
+    EXPECT_FALSE(screen->keyboardDoneButton());
+    EXPECT_EQ(screen->textView()->frame().h, 320 - 20);
+    ASSERT_EQ(turn(pf::DeviceOrientation::Portrait), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(screen->textView()->frame().y, 44);
+}
+
+} // namespace scribent_screen_test
