@@ -407,8 +407,8 @@ void ScribentViewController::showDoneButton()
                 [](pf::Object& target, pf::BarButtonItem&) { static_cast<ScribentViewController&>(target).onActionDone(); });
         m_rightItemBeforeDone = item->rightBarButtonItem();
         item->setRightBarButtonItem(m_doneBarItem, true);
-        m_navigationBar->setNeedsLayout();
-        m_navigationBar->setNeedsDisplay();
+        // The bar shows its items' buttons as they are set.
+        m_navigationBar->setItems(m_navigationBar->items());
         m_doneShown = true;
         tellEdit("done button on the navigation bar");
         return;
@@ -457,8 +457,7 @@ void ScribentViewController::hideDoneButton()
     {
         if (item->rightBarButtonItem() == m_doneBarItem)
             item->setRightBarButtonItem(m_rightItemBeforeDone, true);
-        m_navigationBar->setNeedsLayout();
-        m_navigationBar->setNeedsDisplay();
+        m_navigationBar->setItems(m_navigationBar->items());
     }
     m_rightItemBeforeDone.reset();
     m_doneShown = false;

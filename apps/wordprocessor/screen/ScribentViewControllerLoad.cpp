@@ -262,6 +262,10 @@ void ScribentViewController::progressDialogWantsCancel()
         }
         m_workThread->cancel();
     }
+    // A save's answer tells the shell how it ended (a cancel that comes once
+    // the file is written is a finished save); a load's cancel is told now.
+    if (m_isInSavingState)
+        return;
     if (ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject())
         shell->documentViewerWantsCancelSaving(*this);
 }

@@ -225,6 +225,12 @@ void ScribentViewController::saveFileFinished(int code)
     {
         if (m_autoSaveTimerWasFired)
             enableAutoSave();
+        else if (byShell && shell)
+        {
+            // The screen and its edits stay; the shell's wait ends.
+            shell->documentViewerWantsCancelSaving(*this);
+            shell->documentViewerSaveDidFinish(*this);
+        }
     }
     m_saveWasStartedByApplication = false;
     m_saveDocumentType.clear();
