@@ -244,8 +244,10 @@ public:
 protected:
     // The views of the screen: the tablet's here, the phone's in its class.
     virtual void buildViews();
-    // The hidden text view, made with the views.
+    // The hidden text view, made with the views (the phone makes its own
+    // kind).
     void buildHiddenTextView();
+    virtual pf::Ref<ORX::SC_App::CustomTextView> makeHiddenTextView();
     // The panels the keyboard layout and rotation know of (none here; the
     // screen's commands bring them): the find bar, the bottom toolbar, the
     // font picker, the alignment panel, the colour picker.

@@ -115,11 +115,16 @@ private:
     pf::Weak<ScribentViewController> m_screen;
 };
 
+pf::Ref<CustomTextView> ScribentViewController::makeHiddenTextView()
+{
+    return pf::make<CustomTextView>();
+}
+
 void ScribentViewController::buildHiddenTextView()
 {
     // Invisible and out of the touches' way: it only holds the text around
     // the caret for the keyboard and its corrections.
-    m_txtViewHidden = pf::make<CustomTextView>();
+    m_txtViewHidden = makeHiddenTextView();
     m_txtViewHidden->setFrame(pg::Rect{0, 0, view().bounds().w, 40});
     m_txtViewHidden->setAlpha(0);
     m_txtViewHidden->setUserInteractionEnabled(false);

@@ -3,6 +3,7 @@
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 
 #include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/wordprocessor/view/rOza_CustomTextView.h"
 
 void rOza_ScribentViewController::defineViewerClass()
 {
@@ -18,4 +19,9 @@ void rOza_ScribentViewController::loadView()
     pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 460});
     view->setAutoresizesSubviews(true);
     setView(view);
+}
+
+pf::Ref<ORX::SC_App::CustomTextView> rOza_ScribentViewController::makeHiddenTextView()
+{
+    return pf::make<ORX::SC_App::rOza_CustomTextView>();
 }

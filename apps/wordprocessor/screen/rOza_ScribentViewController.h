@@ -14,4 +14,7 @@ public:
     static void defineViewerClass();
 
     void loadView() override;
+
+protected:
+    pf::Ref<ORX::SC_App::CustomTextView> makeHiddenTextView() override;
 };
