@@ -604,5 +604,9 @@ void ScribentViewController::overlayViewDidDismissFinished(OverlayView& overlay,
         app.endIgnoringInteractionEvents();
     m_ignoringInteraction = false;
     m_bgOperationIsRunning = false;
+    // A keyboard that arrived while the command ran no longer holds the
+    // touches.
+    if (!m_keyboardWillShow)
+        endKeyboardWait();
     tellEdit("overlay off");
 }
