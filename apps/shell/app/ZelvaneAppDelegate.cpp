@@ -27,6 +27,7 @@
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/settings/FileTransferSettings.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
+#include "apps/shell/browser/EmbeddedHelpController.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/models/RegistrationManager.h"
@@ -247,7 +248,9 @@ std::u16string ZelvaneAppDelegate::zelvaneWebRequestAppIdentifierWithDeviceId() 
 
 std::u16string ZelvaneAppDelegate::zelvaneWebRequestParametersString() const
 {
-    return zelvaneWebRequestAppIdentifierWithDeviceId() + u"&mac=" + escaped(DeviceIdentity::deviceMAC()) +
+    // The hardware address stays on the device: "mac" carries its salted
+    // hash, as "uid" does.
+    return zelvaneWebRequestAppIdentifierWithDeviceId() + u"&mac=" + escaped(DeviceIdentity::deviceUUID()) +
            u"&model=" + escaped("Zelvane") + u"&locale=" + localization() + u"&os=" + ShellScope::systemVersion();
 }
 
@@ -672,9 +675,9 @@ bool ZelvaneAppDelegate::shouldAutorotateToOrientation(pf::ViewController& contr
     return orientation == 1 || orientation == 3 || orientation == 4;
 }
 
-void ZelvaneAppDelegate::learnAboutZelvane(pf::ViewController& controller)
+void ZelvaneAppDelegate::learnAboutZelvane(pf::ViewController& controller, const std::u16string& topic)
 {
-    std::u16string url = EmbeddedHelpController::getZelvaneHelpURL(std::u16string(), zelvaneWebRequestParametersString());
+    std::u16string url = EmbeddedHelpController::getZelvaneHelpURL(topic, zelvaneWebRequestParametersString());
     if (NetworkAvailability::status() == NetworkAvailability::NotReachable && gStowboxResBundle)
     {
         const std::string path = gStowboxResBundle->pathForResource("about", "html", "hlp");

@@ -75,7 +75,7 @@ public:
     void completeAppDelegateInit();
     void openFileFromURL(const std::u16string& url);
     bool handleOpenURL(const std::u16string& url);
-    void learnAboutZelvane(pf::ViewController& controller);
+    void learnAboutZelvane(pf::ViewController& controller, const std::u16string& topic = std::u16string());
 
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index) override;
     bool passcodeLockShouldClose(const std::u16string& text) override;
@@ -91,6 +91,9 @@ public:
     std::u16string versionString() const;
     std::u16string zelvaneWebRequestAppIdentifier() const;
     std::u16string zelvaneWebRequestAppIdentifierWithDeviceId() const;
+    // The query of help addresses: the application, the device's salted
+    // hash ("uid", and in place of the hardware address "mac"), the model,
+    // the localization and the system version.
     std::u16string zelvaneWebRequestParametersString() const;
     std::u16string localization() const;
     bool networkActivityIndicatorVisible() const;

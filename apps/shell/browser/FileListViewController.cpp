@@ -20,6 +20,7 @@
 #include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfControl.h"
+#include "platform/controls/PfImageView.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfTimer.h"

@@ -208,8 +208,8 @@ void RVStorageServicesCatalogue::updateStorageServiceToMatchCachedRepresentation
         cached->setValueForKey(u"privacy", *options);
     }
     if (record.cachedBannerFilename && cataloguePlainName(*record.cachedBannerFilename))
-        service.bannerImage = std::const_pointer_cast<pf::Image>(
-            pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedBannerFilename));
+        service.setBannerImage(std::const_pointer_cast<pf::Image>(
+            pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedBannerFilename)));
     if (record.cachedIconFilename && cataloguePlainName(*record.cachedIconFilename))
         service.setIcon(pf::Image::fromFile(m_imageCacheDirectory + "/" + *record.cachedIconFilename));
 }
@@ -605,7 +605,7 @@ void ServerImageDownloadCustodian::requestCompleted(RVRequest& request, const pf
     if (image)
     {
         if (m_imageIsBanner)
-            m_storageService->bannerImage = std::const_pointer_cast<pf::Image>(image);
+            m_storageService->setBannerImage(std::const_pointer_cast<pf::Image>(image));
         else
             m_storageService->setIcon(image);
     }

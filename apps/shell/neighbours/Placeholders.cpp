@@ -15,8 +15,6 @@
 #include <fstream>
 #include <iterator>
 
-const char* const EmbeddedHelpController::kHelpSite = "https://help.zelvane.org/";
-
 namespace {
 
 pf::Ref<pf::Label> makeLabel(const pg::Rect& frame, const std::u16string& text, double size)
@@ -81,32 +79,6 @@ const pf::Ref<pf::BarButtonItem>& DocumentSourcesViewController::editButtonItem(
                 me.setEditing(!me.isEditing(), true);
             });
     return m_editButton;
-}
-
-void EmbeddedHelpController::loadView()
-{
-    pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 460});
-    view->setBackgroundColor(pf::Color::white(1));
-    setView(view);
-}
-
-void EmbeddedHelpController::loadURL(const std::u16string& url)
-{
-    m_url = url;
-    ShellLog::line("help: " + zvplatform::utf::Utf16ToUtf8(url));
-}
-
-std::u16string EmbeddedHelpController::getZelvaneHelpURL(const std::u16string& topic,
-                                                        const std::u16string& parameters)
-{
-    const std::string site = kHelpSite;
-    std::u16string url(site.begin(), site.end());
-    url += parameters;
-    if (!topic.empty())
-        url += u"&show=" + topic;
-    if (topic == u"wifi")
-        url += u"#transfer_files_to_and_from_device";
-    return url;
 }
 
 PlaceholderDocumentViewer::PlaceholderDocumentViewer(std::string viewerClassName, int viewerType, bool readOnly)

@@ -40,23 +40,6 @@ private:
     pf::Observable<bool> m_editing{false};
 };
 
-// The online help: a web view that records the address it loads.
-class EmbeddedHelpController : public pf::ViewController
-{
-public:
-    const char* className() const override { return "EmbeddedHelpController"; }
-    void loadView() override;
-    void loadURL(const std::u16string& url);
-    const std::u16string& loadedURL() const { return m_url; }
-    // The suite's help address with the web-request parameters, the topic
-    // and, for "wifi", the Wi-Fi transfer fragment.
-    static std::u16string getZelvaneHelpURL(const std::u16string& topic, const std::u16string& parameters);
-    static const char* const kHelpSite;
-
-private:
-    std::u16string m_url;
-};
-
 // The optional operations of a document viewer, as the shell asks them:
 // each answers whether the viewer has it.
 class ZVDocumentViewerOptionalOperations

@@ -6,6 +6,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
+#include "apps/shell/browser/EmbeddedHelpController.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/screens/ScreensText.h"
 #include "platform/controls/PfBars.h"

@@ -1,9 +1,10 @@
 #include "apps/shell/screens/ShellTableCells.h"
 
+#include "apps/shell/utils/gui/LabelWidthRule.h"
+
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfTextView.h"
-#include "platform/ui/PfTextDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,23 +174,8 @@ void LabelledTextTableCell::setSecure(bool secure) { m_textField->setSecureTextE
 
 void LabelledTextTableCell::adjustWidth()
 {
-    if (!m_adjusting)
-        return;
-    const double L = std::floor(pf::TextDrawing::width(m_labelView->text(), m_labelView->font()));
-    const double T = std::floor(pf::TextDrawing::width(m_textField->text(), m_textField->font()));
-    const double A = std::floor(contentView().frame().w - 40);
-    pg::Rect frame = m_labelView->frame();
-    if (A >= L + T + 10)
-    {
-        frame.w = L + 10;
-        m_labelView->setAdjustsFontSizeToFitWidth(false);
-    }
-    else
-    {
-        frame.w = std::max(0.0, A - T - 10);
-        m_labelView->setAdjustsFontSizeToFitWidth(true);
-    }
-    m_labelView->setFrame(frame);
+    if (m_adjusting)
+        adjustLabelWidth(*m_labelView, *m_textField, contentView().frame().w);
 }
 
 void LabelledTextTableCell::layoutSubviews()

@@ -131,6 +131,30 @@ void RVStorageService::setIcon(const std::shared_ptr<const pf::Image>& icon)
         o.second(false);
 }
 
+void RVStorageService::setBannerImage(const pf::Ref<pf::Image>& banner)
+{
+    if (banner == m_bannerImage)
+        return;
+    const std::map<int, IconObserver> observers = m_bannerObservers;
+    for (const auto& o : observers)
+        o.second(true);
+    m_bannerImage = banner;
+    for (const auto& o : observers)
+        o.second(false);
+}
+
+int RVStorageService::addBannerObserver(IconObserver observer)
+{
+    // One counter for both kinds: a token names one observer.
+    m_bannerObservers[++m_lastIconObserver] = std::move(observer);
+    return m_lastIconObserver;
+}
+
+void RVStorageService::removeBannerObserver(int token)
+{
+    m_bannerObservers.erase(token);
+}
+
 int RVStorageService::addIconObserver(IconObserver observer)
 {
     m_iconObservers[++m_lastIconObserver] = std::move(observer);

@@ -82,7 +82,6 @@ public:
     uint32_t desiredPosition = 0;
     std::optional<pf::Value::Dictionary> bannerInfo;
     std::optional<pf::Value::Dictionary> iconInfo;
-    pf::Ref<pf::Image> bannerImage;
     // The icon, observable: each observer hears (true) before and (false)
     // after a change.
     const std::shared_ptr<const pf::Image>& icon() const { return m_icon; }
@@ -91,6 +90,11 @@ public:
     // A token for removeIconObserver (never 0).
     int addIconObserver(IconObserver observer);
     void removeIconObserver(int token);
+    // The banner, observable as the icon is (set once downloaded).
+    const pf::Ref<pf::Image>& bannerImage() const { return m_bannerImage; }
+    void setBannerImage(const pf::Ref<pf::Image>& banner);
+    int addBannerObserver(IconObserver observer);
+    void removeBannerObserver(int token);
     // Type identifier (or "*") to the largest size accepted; none when
     // uploads are not restricted.
     std::optional<std::map<std::string, pf::Value>> acceptableUTIsAndSizes;
@@ -111,6 +115,8 @@ private:
     std::optional<std::vector<std::string>> m_requiredCredentials;
     std::shared_ptr<const pf::Image> m_icon;
     std::map<int, IconObserver> m_iconObservers;
+    pf::Ref<pf::Image> m_bannerImage;
+    std::map<int, IconObserver> m_bannerObservers;
     int m_lastIconObserver = 0;
 };
 
