@@ -1,6 +1,7 @@
 #include "apps/shell/browser/EditableTableCell.h"
 
 #include "platform/controls/PfImageView.h"
+#include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTextField.h"
 #include "platform/ui/PfFont.h"
 
