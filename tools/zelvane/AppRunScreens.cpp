@@ -3,6 +3,8 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
+#include "apps/shell/browser/ChooseStorageServiceViewController.h"
+#include "apps/shell/browser/EditRVAccountController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/screens/CacheSettingsDialog.h"
@@ -24,6 +26,7 @@
 #include "platform/controls/PfTextField.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunAccountScreens.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -80,6 +83,11 @@ void tapView(ScriptLine& line, pf::View& view)
 // The table of the screen on top.
 pf::TableView* tableOf(pf::ViewController* c)
 {
+    c = AppRunAccountScreens::innerController(c);
+    if (auto* s = dynamic_cast<ChooseStorageServiceViewController*>(c))
+        return &s->tableView();
+    if (auto* s = dynamic_cast<EditRVAccountController*>(c))
+        return &s->settingsTable();
     if (auto* s = dynamic_cast<SettingsDialogController*>(c))
         return &s->settingsTable();
     if (auto* s = dynamic_cast<FileTransferSettingsController*>(c))
@@ -257,6 +265,8 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
     else if (cmd == "screen")
     {
         pf::ViewController* c = topController(line, running);
+        if (AppRunAccountScreens::printScreen(*c, m_say))
+            return true;
         m_say(std::string("screen ") + c->className() + " " + quotedText(c->title()));
         if (auto* w = dynamic_cast<WelcomeScreenViewController*>(c))
         {

@@ -31,6 +31,7 @@
 #include "platform/ui/PfResponder.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunAccountScreens.h"
 #include "tools/zelvane/AppRunAccounts.h"
 #include "tools/zelvane/AppRunBrowser.h"
 #include "tools/zelvane/AppRunCopy.h"
@@ -119,6 +120,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunScreens> screens;
     std::unique_ptr<AppRunBrowser> browser;
     std::unique_ptr<AppRunAccounts> accounts;
+    std::unique_ptr<AppRunAccountScreens> accountScreens;
     std::unique_ptr<AppRunPreviews> previews;
     bool endRequested = false;
     // A preview handler ended the process as a crash would.
@@ -161,6 +163,7 @@ struct AppRunScript::Impl : ScriptLine
         copy->processEnded();
         browser->processEnded();
         accounts->processEnded();
+        accountScreens->processEnded();
         previews->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
@@ -179,6 +182,7 @@ struct AppRunScript::Impl : ScriptLine
             AppRunSheet::settle();
             AppRunPresentation::settle();
             AppRunWordProcessor::settle();
+            AppRunAccountScreens::settle();
         }
         if (crashRequested)
         {
@@ -444,12 +448,6 @@ struct AppRunScript::Impl : ScriptLine
             defaults->synchronize();
             say(code.empty() ? "passcode: removed" : "passcode: set");
         }
-        else if (cmd == "help")
-        {
-            needRunning("help");
-            delegate->learnAboutZelvane(*pf::ViewController::rootViewController(*pf::Window::keyWindow()));
-            pf::Driver::runUntilIdle();
-        }
         else if (cmd == "tap")
         {
             const pg::Point p = point();
@@ -585,7 +583,8 @@ struct AppRunScript::Impl : ScriptLine
                  !prez->command(cmd, *this, running()) &&
                  !wp->command(cmd, *this, running()) &&
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
-                 !accounts->command(cmd, *this, running()) && !previews->command(cmd, *this, running()))
+                 !accounts->command(cmd, *this, running()) && !accountScreens->command(cmd, *this, running()) &&
+                 !previews->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -661,6 +660,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->screens = std::make_unique<AppRunScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->browser = std::make_unique<AppRunBrowser>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->accounts = std::make_unique<AppRunAccounts>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
+    m_impl->accountScreens = std::make_unique<AppRunAccountScreens>([impl](const std::string& line) { impl->say(line); });
     m_impl->previews = std::make_unique<AppRunPreviews>([impl](const std::string& line) { impl->say(line); },
                                                         [impl] { impl->crashRequested = true; });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });

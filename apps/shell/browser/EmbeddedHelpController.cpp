@@ -66,6 +66,18 @@ std::string pageNameOf(const std::u16string& url)
     return dot == std::string::npos ? path : path.substr(0, dot);
 }
 
+// A page name of the same folder: letters, digits, '.', '-' and '_', ending
+// in ".html", no folder part.
+bool isSiblingPageName(const std::u16string& link)
+{
+    if (link.size() < 6 || link.size() > 128 || link.compare(link.size() - 5, 5, u".html") != 0 || link[0] == u'.')
+        return false;
+    for (char16_t c : link)
+        if (c > 0x7F || !(std::isalnum(int(c)) || c == u'.' || c == u'-' || c == u'_'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 EmbeddedHelpController::EmbeddedHelpController() : pf::ViewController("EmbeddedHelpBrowser") {}
@@ -198,8 +210,8 @@ void EmbeddedHelpController::updateToolbarButtons()
     setButtonEnabled(*m_forwardButton, m_webView->canGoForward());
 }
 
-bool EmbeddedHelpController::webViewShouldStartLoad(pf::WebView&, const std::u16string& url,
-                                                   pf::WebViewNavigationType)
+bool EmbeddedHelpController::webViewShouldStartLoad(pf::WebView& v, const std::u16string& url,
+                                                   pf::WebViewNavigationType type)
 {
     if (url.empty())
         return true;
@@ -207,6 +219,15 @@ bool EmbeddedHelpController::webViewShouldStartLoad(pf::WebView&, const std::u16
     if (schemeOf(url) == "pq-cmd")
     {
         handleCommandFromURL(url.substr(url.find(u':') + 1));
+        return false;
+    }
+    // A link of a bundle page to a page beside it ("filesharing.html")
+    // opens here; the web view itself opens only its own loads.
+    if (type == pf::WebViewNavigationType::LinkClicked && isSiblingPageName(url) &&
+        v.url().compare(0, 7, u"file://") == 0)
+    {
+        const std::u16string& current = v.url();
+        m_webView->loadRequest(current.substr(0, current.rfind(u'/') + 1) + url);
         return false;
     }
     return true;
