@@ -350,7 +350,7 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
 {
     if (cmd == "accounts")
     {
-        const int what = line.choice("accounts command", {"add", "edit", "cancel"});
+        const int what = line.choice("accounts command", {"add", "edit", "cancel", "learn-more"});
         if (what == 0)
             m_impl->openDialog(line, running, EditRVAccountDialog::initToCreateNewAccount());
         else if (what == 1)
@@ -369,6 +369,14 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
                 for (auto& e : c)
                     shell_text::wipe(e.second);
             }
+        }
+        else if (what == 3)
+        {
+            auto* editor = dynamic_cast<EditRVAccountController*>(accountScreensTop(line, running));
+            UIButtonView* footer = editor ? editor->learnMoreFooter() : nullptr;
+            if (!footer || !footer->window() || !footer->uiButton() || footer->uiButton()->isHidden())
+                line.error("no learn-more button is shown");
+            accountScreensTapMiddle(line, *footer->uiButton());
         }
         else
         {

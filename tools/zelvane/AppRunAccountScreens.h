@@ -13,10 +13,12 @@ struct ScriptLine;
 
 // The account set-up screens' commands of app-run (the landed screen, row,
 // field, type and nav-button reach them too):
-//   accounts add | edit N | cancel   opens the new-account dialog (or the
+//   accounts add | edit N | cancel | learn-more
+//                                    opens the new-account dialog (or the
 //                                    editor of account N over it); cancel
 //                                    cancels the current operation through
-//                                    the operations stack. The run stores
+//                                    the operations stack; learn-more taps
+//                                    the editor's learn-more button. The run stores
 //                                    what the dialog accepts: "accounts:
 //                                    added I ID", "accounts: saved I ID" or
 //                                    "accounts: no account"

@@ -306,6 +306,7 @@ void EditRVAccountController::setLearnMoreLinkVisible(bool visible)
 void EditRVAccountController::viewWillAppear(bool animated)
 {
     pf::ViewController::viewWillAppear(animated);
+    m_settingsTable->layoutIfNeeded();
     if (LabelledTextTableCell* first = visibleCell(0))
         if (first->textField().isEnabled())
             first->textField().becomeFirstResponder();

@@ -226,9 +226,11 @@ void EditRVAccountDialog::editRVAccountWillEndWihtAcceptance(pf::ViewController&
     m_editor.reset();
     if (!accepted)
     {
-        dismissModalViewController(true);
-        // An existing account or a known service has no chooser to go back to.
-        if (!m_currentController)
+        // An existing account or a known service has no chooser to go back
+        // to: the dialog ends with the editor.
+        const bool ends = !m_currentController;
+        dismissModalViewController(!ends);
+        if (ends)
             dismissDialogWithAcceptance(false, true);
         return;
     }
