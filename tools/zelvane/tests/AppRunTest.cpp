@@ -343,13 +343,14 @@ TEST(AppRun, TouchesStatusBarBackgroundAndHelp)
                     "navigation: height 416\n"
                     "network: status 0\n"
                     "help: LOCAL\n"
+                    "help page about\n"
                     "process: killed\n" +
                     launch(false, "same version 1.0") + "launch: system version 6.1\n" + kComplete + kServer +
                     "network: status 2\n"
-                    "help: https://help.zelvane.org/?app=zelvane_1.0&uid=" +
+                    "help: https://help.zelvane.invalid/iphone_inapp/user_guide?app=zelvane_1.0&uid=" +
                         rest.substr(rest.find("&uid=") + 5, rest.find("&mac=") - rest.find("&uid=") - 5) +
                         rest.substr(rest.find("&mac="), rest.find("\n", rest.find("&mac=")) - rest.find("&mac=")) +
-                        "\nprocess: ended with the script\n");
+                        "\nhelp page embeddedHelpLoadError\nprocess: ended with the script\n");
     EXPECT_NE(rest.find("&model=Zelvane&locale="), std::string::npos) << rest;
     EXPECT_NE(rest.find("&os=6.1\n"), std::string::npos) << rest;
 }
