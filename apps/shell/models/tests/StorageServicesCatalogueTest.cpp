@@ -61,7 +61,7 @@ std::string python(const std::string& script, const std::string& folder)
     return out;
 }
 
-void settle()
+void settleCatalogue()
 {
     pf::RunLoop::main().runUntilIdle();
 }
@@ -122,11 +122,11 @@ struct CatalogueRun
         // The alerts shown are answered and go with their windows.
         for (pf::Window* w : pf::Window::windows())
             dismissAlerts(*w);
-        settle();
+        settleCatalogue();
         pf::Application::shared().reset();
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);
-        settle();
+        settleCatalogue();
         ShellLog::setSink(nullptr);
         RVServerAnswers::uninstall();
         NetworkAvailability::clearOverride();
@@ -147,7 +147,7 @@ struct CatalogueRun
         catalogue->removeUpdateObserver(&changes);
         if (catalogue->asyncUpdateIsRunning())
             catalogue->cancelStorageServiceUpdate();
-        settle();
+        settleCatalogue();
         catalogue.reset();
     }
     size_t asked(const std::string& what) const
@@ -160,7 +160,7 @@ struct CatalogueRun
             if (s->iconInfo && s->iconInfo->count(u"path"))
                 answers->answerImage(shell_text::utf8(s->iconInfo->at(u"path").string()), picture);
         answers->answerServices(std::move(list));
-        settle();
+        settleCatalogue();
     }
     ShellHome home;
     std::shared_ptr<RVServerAnswers> answers;
@@ -301,13 +301,13 @@ TEST(RVStorageServicesCatalogue, FirstStartOfflineThenRefreshes)
     // A failed refresh keeps what there was.
     EXPECT_TRUE(catalogue.updateStorageServicesAsync());
     run.answers->answerFailure("RVServerConnectErrorDomain", 2);
-    settle();
+    settleCatalogue();
     EXPECT_EQ(run.changes.take(), "started;failed 2;");
     EXPECT_EQ(catalogue.storageServices().size(), 2u);
     // A cancelled one too.
     EXPECT_TRUE(catalogue.updateStorageServicesAsync());
     catalogue.cancelStorageServiceUpdate();
-    settle();
+    settleCatalogue();
     EXPECT_EQ(run.changes.take(), "started;cancelled;");
 }
 
@@ -447,7 +447,7 @@ TEST(RVStorageServicesCatalogue, ServerValuesAreBounded)
         many.push_back(makeService("s" + std::to_string(i), i, true, false));
     EXPECT_TRUE(catalogue.updateStorageServicesAsync());
     run.answers->answerServices(many);
-    settle();
+    settleCatalogue();
     EXPECT_EQ(catalogue.storageServices().size(), 10000u);
     EXPECT_EQ(catalogue.storageServices().front()->serviceID(), "s0");
     EXPECT_EQ(catalogue.storageServices().back()->serviceID(), "s9999");
