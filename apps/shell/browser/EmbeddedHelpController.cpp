@@ -3,7 +3,6 @@
 #include "apps/kit/feedback/ZVFeedbackViews.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
-#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/utils/KeychainUtils.h"
 #include "platform/controls/PfSwitch.h"
 #include "platform/controls/PfBars.h"
@@ -84,12 +83,10 @@ EmbeddedHelpController::EmbeddedHelpController() : pf::ViewController("EmbeddedH
 
 EmbeddedHelpController::~EmbeddedHelpController()
 {
+    // Nothing is fetched from the network here, so the browser never shows
+    // the network indicator and never takes away another user's.
     if (m_webView && m_webView->isLoading())
-    {
-        if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
-            app->setNetworkActivityIndicatorVisible(false);
         m_webView->stopLoading();
-    }
     if (m_webView)
         m_webView->setDelegate(pf::Weak<pf::WebViewDelegate>());
 }

@@ -7,6 +7,10 @@
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/browser/EditRVAccountController.h"
 #include "apps/shell/browser/EmbeddedHelpController.h"
+#include "apps/shell/browser/StorageServiceTableViewCell.h"
+#include "platform/controls/PfImageView.h"
+#include "platform/controls/PfLabel.h"
+#include "platform/ui/PfImage.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -145,6 +149,34 @@ TEST_F(AccountScreensTest, LearnMoreOnlyForWebPages)
         editor->view();
         EXPECT_EQ(editor->tableViewViewForFooterInSection(editor->settingsTable(), 0) != nullptr, c.offered);
     }
+}
+
+// A row follows its own service's banner; reused for another service it
+// shows that one's (here its name) and no longer hears the first.
+TEST_F(AccountScreensTest, ServiceRowFollowsItsBannerAndLetsGoOnReuse)
+{
+    pf::Ref<RVStorageService> a = twoFieldService();
+    pf::Ref<RVStorageService> b = pf::make<RVStorageService>("other");
+    b->name = u"Other";
+    pf::Ref<StorageServiceTableViewCell> cell =
+        StorageServiceTableViewCell::initForStorageService(a, pf::TableViewCell::Style::Default, "Row");
+    cell->setFrame(pg::Rect{0, 0, 320, 64});
+    EXPECT_FALSE(cell->bannerImageView());
+    EXPECT_EQ(cell->textLabel().text(), u"Box");
+    const pf::Ref<pf::Image> banner = std::const_pointer_cast<pf::Image>(
+        pf::Image::fromFile(ZV_SOURCE_DIR "/apps/shell/resources/StowboxRes.bundle/FolderIcon.png"));
+    ASSERT_TRUE(banner);
+    a->setBannerImage(banner);
+    ASSERT_TRUE(cell->bannerImageView());
+    EXPECT_TRUE(cell->textLabel().isHidden());
+    cell->prepareForReuse();
+    EXPECT_FALSE(cell->storageService());
+    cell->setStorageService(b);
+    EXPECT_FALSE(cell->bannerImageView());
+    EXPECT_EQ(cell->textLabel().text(), u"Other");
+    a->setBannerImage(nullptr);
+    a->setBannerImage(banner);
+    EXPECT_FALSE(cell->bannerImageView()) << "the first service is no longer heard";
 }
 
 TEST_F(AccountScreensTest, HelpAddressesAndCommandLinks)
