@@ -24,6 +24,7 @@
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunScreens.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <chrono>
@@ -49,21 +50,6 @@ pf::ViewController* accountScreensTop(ScriptLine& line, bool running)
     while (c->modalViewController())
         c = c->modalViewController();
     return c;
-}
-
-void accountScreensTap(ScriptLine& line, pf::View& view, pg::Point inView)
-{
-    if (!view.window())
-        line.error("that control is not on screen");
-    const pg::Point inWindow = view.convertPointToView(inView, nullptr);
-    const pg::Rect w = view.window()->frame();
-    pf::Driver::tap(pg::Point{inWindow.x + w.x, inWindow.y + w.y}, 1);
-}
-
-void accountScreensTapMiddle(ScriptLine& line, pf::View& view)
-{
-    const pg::Rect b = view.bounds();
-    accountScreensTap(line, view, pg::Point{b.x + b.w / 2, b.y + b.h / 2});
 }
 
 // The stand-in of the screen that keeps e-mail addresses: one row of
@@ -376,7 +362,7 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
             UIButtonView* footer = editor ? editor->learnMoreFooter() : nullptr;
             if (!footer || !footer->window() || !footer->uiButton() || footer->uiButton()->isHidden())
                 line.error("no learn-more button is shown");
-            accountScreensTapMiddle(line, *footer->uiButton());
+            AppRunScreens::tapView(line, *footer->uiButton());
         }
         else
         {
@@ -398,7 +384,7 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
                 if (run.link == url)
                 {
                     const pg::Point o = h.webView().contentOffset();
-                    accountScreensTap(line, h.webView(),
+                    AppRunScreens::tapView(line, h.webView(),
                                       pg::Point{run.rect.x + run.rect.w / 2 - o.x, run.rect.y + run.rect.h / 2 - o.y});
                     pf::Driver::runUntilIdle();
                     return true;
@@ -420,7 +406,7 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
                     v = bar->viewForItem(&item);
             if (!v)
                 line.error("the help browser's button is not shown");
-            accountScreensTapMiddle(line, *v);
+            AppRunScreens::tapView(line, *v);
         }
         else
         {
@@ -454,7 +440,7 @@ bool AppRunAccountScreens::command(const std::string& cmd, ScriptLine& line, boo
             if (cell.countButtons() == 0)
                 line.error("there is no token");
             const int n = line.integer("token", 0, int(cell.countButtons()) - 1);
-            accountScreensTapMiddle(line, *cell.uiButtonsArray()[size_t(n)]);
+            AppRunScreens::tapView(line, *cell.uiButtonsArray()[size_t(n)]);
         }
         else if (what == 2)
             pf::Driver::key("Backspace", 0);

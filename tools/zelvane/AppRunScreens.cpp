@@ -69,16 +69,6 @@ pf::ViewController* topController(ScriptLine& line, bool running)
     return c;
 }
 
-// A tap at the view's middle, as a finger gives it.
-void tapView(ScriptLine& line, pf::View& view)
-{
-    if (!view.window())
-        line.error("that control is not on screen");
-    const pg::Rect b = view.bounds();
-    const pg::Point inWindow = view.convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
-    const pg::Rect w = view.window()->frame();
-    pf::Driver::tap(pg::Point{inWindow.x + w.x, inWindow.y + w.y}, 1);
-}
 
 // The table of the screen on top.
 pf::TableView* tableOf(pf::ViewController* c)
@@ -161,6 +151,22 @@ std::string labelsIn(pf::View& view)
 }
 
 } // namespace
+
+// A tap as a finger gives it.
+void AppRunScreens::tapView(ScriptLine& line, pf::View& view, pg::Point pointInView)
+{
+    if (!view.window())
+        line.error("that control is not on screen");
+    const pg::Point inWindow = view.convertPointToView(pointInView, nullptr);
+    const pg::Rect w = view.window()->frame();
+    pf::Driver::tap(pg::Point{inWindow.x + w.x, inWindow.y + w.y}, 1);
+}
+
+void AppRunScreens::tapView(ScriptLine& line, pf::View& view)
+{
+    const pg::Rect b = view.bounds();
+    tapView(line, view, pg::Point{b.x + b.w / 2, b.y + b.h / 2});
+}
 
 bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool running)
 {

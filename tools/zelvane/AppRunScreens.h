@@ -2,6 +2,12 @@
 #include <functional>
 #include <string>
 
+#include "platform/graphics/PgTypes.h"
+
+namespace pf {
+class View;
+}
+
 namespace zelvane {
 
 struct ScriptLine;
@@ -27,6 +33,9 @@ struct ScriptLine;
 class AppRunScreens
 {
 public:
+    // A finger's tap at a point of the view (its middle without one).
+    static void tapView(ScriptLine& line, pf::View& view);
+    static void tapView(ScriptLine& line, pf::View& view, pg::Point pointInView);
     explicit AppRunScreens(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
     // Runs the command when it is one of these (true).
     bool command(const std::string& cmd, ScriptLine& line, bool running);
