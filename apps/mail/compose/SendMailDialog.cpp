@@ -135,6 +135,10 @@ void SendMailDialog::viewDidAppear(bool)
             if (pf::Ref<pf::Object> keep = weak.lock())
                 static_cast<SendMailDialog&>(*keep).keyboardWillHide(n);
         });
+    // The compose screen takes the focus once on screen (its field could not
+    // before it was in a window).
+    if (!UIViewExtensions::findFirstResponder(view()))
+        m_messageController->activateToAddressField();
     // The keyboard may have come up while the dialog slid in.
     if (pf::Keyboard::shared().isVisible())
     {

@@ -31,6 +31,7 @@
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/RVServer.h"
 #include "apps/shell/models/RegistrationManager.h"
+#include "apps/mail/compose/SendMailDialog.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "platform/foundation/Utf.h"
@@ -286,6 +287,8 @@ bool ZelvaneAppDelegate::applicationDidFinishLaunchingWithOptions(pf::Applicatio
     ZVLoadSharedResBundle();
     gRVServerConnectResBundle = loadBundle("RVServerConnectRes");
     ShellServices::setCurrent(std::make_shared<LaunchShellServices>(applicationName(), applicationFullName()));
+    // Mailings open the send-mail dialog (unless a test set its own).
+    SendMailDialogFactory::installUnlessSet();
     gCurrentAppResBundle = loadBundle(shell_text::utf8(applicationName()) + "Res");
     ShellLog::line(std::string("launch: bundles") + (gStowboxResBundle ? " StowboxRes" : "") +
                    (gSharedResBundle ? " SharedRes" : "") + (gRVServerConnectResBundle ? " RVServerConnectRes" : "") +

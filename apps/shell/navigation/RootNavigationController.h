@@ -214,6 +214,12 @@ public:
     void mailerSendingProgress(Mailer& sender, int percent) override;
     void mailerFinishedSendingWithStatus(Mailer& sender, const MailError* error) override;
     void mailerUserCancelled(Mailer& sender) override;
+    void mailerCloseDialog(Mailer& sender) override;
+    // Mails local documents: the send-mail dialog opens over the top
+    // screen; the mailer is kept until its dialog has closed. False when a
+    // document is locked (after the mailer's alert) or a mailing runs.
+    bool mailItems(const std::vector<MailerItem>& items);
+    Mailer* currentMailer() const { return m_mailer.get(); }
 
     // -- Sheets and alerts. -------------------------------------------------------
     void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;
@@ -239,6 +245,7 @@ private:
     pf::Application::BackgroundTaskIdentifier m_viewerTask = pf::Application::kInvalidBackgroundTask;
     pf::Application::BackgroundTaskIdentifier m_wardenTask = pf::Application::kInvalidBackgroundTask;
     int m_progressState = ProgressNone;
+    pf::Ref<Mailer> m_mailer;
     pf::Ref<pf::Timer> m_dismissPromptTimer;
     pf::Ref<pf::Object> m_savedActionMenu;
     FileListViewController* m_fileListWithPendingAdd = nullptr;

@@ -11,6 +11,7 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/RootNavigationController.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/types/ZVTypeConstants.h"
@@ -658,4 +659,30 @@ void RootNavigationController::mailerFinishedSendingWithStatus(Mailer&, const Ma
 void RootNavigationController::mailerUserCancelled(Mailer&)
 {
     ProgressAlertController::sharedProgressController().dismiss();
+}
+
+void RootNavigationController::mailerCloseDialog(Mailer& sender)
+{
+    // Dropped on the next turn: the mailer is still reporting.
+    if (m_mailer.get() != &sender)
+        return;
+    pf::Ref<Mailer> done = std::move(m_mailer);
+    pf::RunLoop::main().perform([done] {});
+}
+
+bool RootNavigationController::mailItems(const std::vector<MailerItem>& items)
+{
+    if (m_mailer || items.empty())
+        return false;
+    auto mailer = pf::make<Mailer>();
+    m_mailer = mailer;
+    pf::ViewController* top = this;
+    while (top->modalViewController())
+        top = top->modalViewController();
+    if (!mailer->sendAttachments(items, top, this))
+    {
+        m_mailer.reset();
+        return false;
+    }
+    return true;
 }
