@@ -34,7 +34,7 @@ public:
             return nullptr;
         Ref<TableViewCell> cell = t.dequeueReusableCellWithIdentifier("PeoplePickerPerson");
         if (!cell)
-            cell = make<TableViewCell>(TableViewCell::Style::Default, "PeoplePickerPerson");
+            cell = TableViewCell::create(TableViewCell::Style::Default, "PeoplePickerPerson");
         cell->textLabel().setText(p->addressBook()->people()[size_t(path.row)].compositeName);
         return cell;
     }
@@ -69,7 +69,7 @@ public:
             return nullptr;
         Ref<TableViewCell> cell = t.dequeueReusableCellWithIdentifier("PeoplePickerAddress");
         if (!cell)
-            cell = make<TableViewCell>(TableViewCell::Style::Value2, "PeoplePickerAddress");
+            cell = TableViewCell::create(TableViewCell::Style::Value2, "PeoplePickerAddress");
         const AddressBook::EmailValue& e = m_person.emails[size_t(path.row)];
         cell->textLabel().setText(AddressBook::labelKind(e.label));
         if (Label* detail = cell->detailTextLabel())

@@ -65,7 +65,7 @@ pf::Ref<pf::TableViewCell> AutoCompleteViewController::tableViewCellForRowAtInde
         cell->setContact(item);
         return cell;
     }
-    return pf::make<ContactCell>(item);
+    return ContactCell::create(item);
 }
 
 void AutoCompleteViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p)

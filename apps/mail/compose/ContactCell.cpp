@@ -20,6 +20,13 @@ pf::Ref<pf::Label> contactCellLabel(const pf::Font& font, const pf::Color& colou
 
 } // namespace
 
+pf::Ref<ContactCell> ContactCell::create(const pf::Ref<ContactItem>& item)
+{
+    auto cell = pf::make<ContactCell>(item);
+    cell->addParts();
+    return cell;
+}
+
 ContactCell::ContactCell(const pf::Ref<ContactItem>& item)
     : pf::TableViewCell(pf::TableViewCell::Style::Default, kReuseIdentifier)
 {

@@ -12,6 +12,8 @@ class ContactCell : public pf::TableViewCell
 {
 public:
     static const char* const kReuseIdentifier; // "AutoCompleteTableCellID"
+    // initWithContactItem: the cell with its parts in place.
+    static pf::Ref<ContactCell> create(const pf::Ref<ContactItem>& item);
     explicit ContactCell(const pf::Ref<ContactItem>& item);
     const char* className() const override { return "ContactCell"; }
     const pf::Ref<ContactItem>& contact() const { return m_contact; }

@@ -8,6 +8,14 @@
 
 #include <cmath>
 
+pf::Ref<MailTableCell> MailTableCell::create(pf::TableViewCell::Style style, const std::string& reuseIdentifier,
+                                             bool useTextView, bool addressField)
+{
+    auto cell = pf::make<MailTableCell>(style, reuseIdentifier, useTextView, addressField);
+    cell->addParts();
+    return cell;
+}
+
 MailTableCell::MailTableCell(pf::TableViewCell::Style style, const std::string& reuseIdentifier, bool useTextView,
                              bool addressField)
     : pf::TableViewCell(style, reuseIdentifier), m_isTextView(useTextView), m_isAddressField(addressField)

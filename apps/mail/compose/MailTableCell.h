@@ -18,6 +18,10 @@ class TextFieldDelegate;
 class MailTableCell : public pf::TableViewCell
 {
 public:
+    // initWithStyle:reuseIdentifier:useTextView:addressField: the cell with
+    // its parts in place.
+    static pf::Ref<MailTableCell> create(pf::TableViewCell::Style style, const std::string& reuseIdentifier,
+                                         bool useTextView = false, bool addressField = false);
     MailTableCell(pf::TableViewCell::Style style, const std::string& reuseIdentifier, bool useTextView = false,
                   bool addressField = false);
     const char* className() const override { return "MailTableCell"; }
