@@ -1,7 +1,8 @@
-// zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH]
+// zelvane-app [--script FILE] [--url URL] [--mail FILE] [--screen phone|tablet|WxH]
 //             [--scale 1|2] [--zoom Z] [--log] [--title T]: the windowed
 // host. Without a script it runs the suite's application (handed URL after
-// its launch, as another program opening a document would); with one it
+// its launch, as another program opening a document would; with --mail the
+// send-mail dialog opens for that document of Documents); with one it
 // builds the screen the UI script describes. Either shows in one window, live on the monotonic
 // clock, taking the window's input as touches, keys and the application's
 // states.
@@ -20,6 +21,7 @@
 #include "platform/frontend/PfSdlEventMap.h"
 #include "platform/frontend/PfSdlFrontEnd.h"
 #include "platform/runtime/PfLocale.h"
+#include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScript.h"
 
@@ -40,7 +42,7 @@ int fail(const std::string& message)
 }
 
 const char* const kUsage =
-    "usage: zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] "
+    "usage: zelvane-app [--script FILE] [--url URL] [--mail FILE] [--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] "
     "[--title T]";
 
 bool parseNumber(const char* text, double low, double high, double& out)
@@ -62,7 +64,8 @@ void printLine(const std::string& line)
 }
 
 // The suite's application in the window, until the window closes.
-int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log, const std::string& url)
+int runSuite(pf::Size screen, double scale, double zoom, const std::string& title, bool log, const std::string& url,
+             const std::string& mail)
 {
     pf::Screen::main().configure(screen, scale);
     if (log)
@@ -81,6 +84,18 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
     std::u16string url16;
     if (!url.empty() && zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), url16))
         pf::Driver::openURL(url16);
+    if (!mail.empty())
+    {
+        // A document of Documents mailed as the file list would.
+        RootNavigationController* nav = ZelvaneAppDelegate::rootNavController();
+        MailerItem item;
+        item.absolutePath = item.contentPath = pf::Paths::documents() + "/" + mail;
+        zvplatform::utf::Utf8ToUtf16(mail.data(), mail.size(), item.fileName);
+        item.itemURI = "/" + mail;
+        const bool opened = nav && nav->mailItems({item});
+        if (log)
+            printLine(std::string("mail compose: ") + (opened ? "YES" : "NO"));
+    }
     pf::SdlFrontEnd frontEnd;
     pf::SdlFrontEnd::Options o;
     o.zoom = zoom;
@@ -107,7 +122,7 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
 
 int main(int argc, char** argv)
 {
-    std::string scriptPath, url, title = "Zelvane";
+    std::string scriptPath, url, mail, title = "Zelvane";
     pf::Size screen{320, 480};
     double scale = 0, zoom = 1; // scale 0: from the display's density
     bool log = false;
@@ -125,6 +140,12 @@ int main(int argc, char** argv)
             std::u16string units;
             if (!zvplatform::utf::Utf8ToUtf16(url.data(), url.size(), units))
                 return fail("--url takes UTF-8 text");
+        }
+        else if (a == "--mail" && hasValue)
+        {
+            mail = argv[++i];
+            if (mail.empty() || mail[0] == '/' || mail.find("..") != std::string::npos)
+                return fail("--mail takes a document of Documents");
         }
         else if (a == "--title" && hasValue)
             title = argv[++i];
@@ -164,7 +185,7 @@ int main(int argc, char** argv)
     if (scale == 0)
         scale = pf::SdlWindowGeometry::scaleForDensity(pf::SdlFrontEnd::displayDensity());
     if (scriptPath.empty())
-        return runSuite(screen, scale, zoom, title, log, url);
+        return runSuite(screen, scale, zoom, title, log, url, mail);
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in)
         return fail(scriptPath + ": cannot read");

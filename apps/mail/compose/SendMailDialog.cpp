@@ -85,6 +85,22 @@ void SendMailDialog::viewDidLoad()
             if (pf::Ref<pf::Object> keep = weak.lock())
                 static_cast<SendMailDialog&>(*keep).partialAddressChanged();
         });
+    // Every change of a recipient list is one log line.
+    for (const char* key : {EmailMessageViewController::kToAddressesKey, EmailMessageViewController::kCcAddressesKey,
+                            EmailMessageViewController::kBccAddressesKey})
+    {
+        const std::string name = std::string(key).substr(0, std::string(key).find("Addresses"));
+        m_listObservations.emplace_back(key, m_messageController->observeAddressesForKey(key, [weak, key, name] {
+            if (pf::Ref<pf::Object> keep = weak.lock())
+            {
+                std::string line = "mail: " + name;
+                const auto list = static_cast<SendMailDialog&>(*keep).m_messageController->addressesForKey(key);
+                for (const std::u16string& a : list)
+                    line += " " + sendLogField(a);
+                compose_entry::logLine(list.empty() ? line + " none" : line);
+            }
+        }));
+    }
     m_messageController->setPreferredWidth(m_scrollView->bounds().w);
     pf::View& compose = m_messageController->view();
     m_scrollView->addSubview(m_messageController->viewRef());
@@ -123,6 +139,7 @@ void SendMailDialog::setAddressBook(std::shared_ptr<pf::AddressBook> book)
 
 void SendMailDialog::viewDidAppear(bool)
 {
+    compose_entry::logLine("mail: dialog shown");
     pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
     pf::Weak<pf::Object> weak = weak_from_this();
     if (!m_keyboardShow)
@@ -359,6 +376,10 @@ void SendMailDialog::stopObserving()
     if (m_partialObservation && m_messageController)
         m_messageController->partialAddressObservable().removeObserver(m_partialObservation);
     m_partialObservation = 0;
+    if (m_messageController)
+        for (const auto& o : m_listObservations)
+            m_messageController->removeAddressesObserver(o.first, o.second);
+    m_listObservations.clear();
     if (m_observingFrame && m_messageController)
         if (EmailMessageView* mv = m_messageController->messageView())
             mv->setFrameObserver(nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/mail/compose/AutoCompleteViewController.h"
@@ -84,6 +85,7 @@ private:
     pg::Rect m_keyboardFrame{0, 0, 0, 0};
     EmailViewControllerDelegate* m_delegate = nullptr;
     int m_partialObservation = 0;
+    std::vector<std::pair<std::string, int>> m_listObservations;
     bool m_observingFrame = false;
     pf::NotificationCenter::TokenRef m_keyboardShow, m_keyboardHide;
     pf::Ref<pf::AlertView> m_lastAlert;

@@ -101,6 +101,7 @@ contacts: added "Jane Doe" with 2 addresses
 contacts: added "Jo Smith" with 1 address
 mail: server SERVER
 mail compose: YES
+mail: dialog shown
 mail: to none
 mail: cc none
 mail: bcc none
@@ -114,6 +115,9 @@ mail: scroll view 0 44 320 30
 mail: completions 0 74 320 170
   "Jane Doe" "jane@work.example" work
   "Jane Doe" "jane@home.example" home
+mail: to "jane@home.example"
+mail: to "jane@home.example" "bob@x.example"
+mail: to "jane@home.example" "bob@x.example" "wrong@x.example"
 mail: to "jane@home.example", "bob@x.example", "wrong@x.example"
 mail: cc none
 mail: bcc none
@@ -125,6 +129,7 @@ mail: field bcc frame 0 108 320 38, summary "", tokens none, entry hidden
 mail: field from placeholder
 mail: scroll view 0 44 320 200
 mail: completions hidden
+mail: to "jane@home.example" "bob@x.example"
 mail: to "jane@home.example", "bob@x.example"
 mail: cc none
 mail: bcc none
@@ -156,7 +161,7 @@ mail wait: done
 touch: single tap on Button
 defaults kEmailViewFromAddressPreferenceKey = "me@x.example"
 process: ended with the script
-)LOG");
+)LOG") << log;
     const std::string json = app.read(app.dir.path + "/mails/mail-1.json");
     EXPECT_NE(std::string::npos, json.find("\"to\": \"jane@home.example;bob@x.example\"")) << json;
     EXPECT_NE(std::string::npos, json.find("\"from\": \"me@x.example\"")) << json;
@@ -205,12 +210,15 @@ TEST(AppRunMail, AlertsPeoplePickerAndCancel)
 contacts: added "Jane Doe" with 2 addresses
 contacts: added "Jo Smith" with 1 address
 mail compose: YES
+mail: dialog shown
 alert: "To Address Required" "A valid email address must be entered in the To field." buttons "OK"
 touch: single tap on Button
 press: "OK"
 touch: single tap on Button
 touch: single tap on Button
 touch: single tap on View
+mail: to "jane@home.example"
+mail: dialog shown
 touch: single tap on View
 alert: "From Address Required" "A valid email address must be entered in the From field." buttons "OK"
 touch: single tap on Button
@@ -228,6 +236,7 @@ mail: field from focused
 mail: scroll view 0 44 320 200
 mail: completions hidden
 touch: single tap on EmailAddressView
+mail: bcc "not-an-address"
 alert: "Invalid Address" ""not-an-address" is not a valid email address. Please correct the address and try again." buttons "OK"
 touch: single tap on Button
 press: "OK"
@@ -246,7 +255,7 @@ mail: completions hidden
 mail cancel
 touch: single tap on Button
 process: ended with the script
-)LOG");
+)LOG") << app.out;
     EXPECT_NE(std::string::npos, r.err.find("s.txt:35: no send-mail dialog is open (mail compose first)")) << r.err;
 }
 
