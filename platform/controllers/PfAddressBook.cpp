@@ -96,54 +96,30 @@ std::u16string joinedName(const std::u16string& first, const std::u16string& las
 
 } // namespace
 
-std::string AddressBook::defaultPath()
+std::vector<AddressBook::Person> AddressBook::readPeople(const uint8_t* data, size_t size, std::string* why)
 {
-    return Paths::root() + "/Library/AddressBook/contacts.plist";
-}
-
-AddressBook::AddressBook(std::string path) : m_path(std::move(path))
-{
-    load();
-}
-
-void AddressBook::load()
-{
-    std::vector<uint8_t> bytes;
-    switch (readStoreFile(m_path, bytes, kMaxFileSize))
-    {
-    case ReadResult::Missing:
-        return;
-    case ReadResult::Failed:
-        logStoreLine(m_path + ": cannot be read; the address book is empty");
-        return;
-    case ReadResult::Read:
-        break;
-    }
+    std::string reason;
     Value root;
-    std::string why;
     try
     {
-        root = PropertyList::read(bytes.data(), bytes.size(), &why);
-        if (root.kind() != Value::Kind::Dictionary)
-            why = "not a dictionary";
+        root = PropertyList::read(data, size, &reason);
     }
     catch (const CsException&)
     {
-        if (why.empty())
-            why = "not a property list";
-    }
-    catch (const std::bad_alloc&)
-    {
-        why = "out of memory";
+        if (why)
+            *why = reason.empty() ? "not a property list" : reason;
+        throw;
     }
     if (root.kind() != Value::Kind::Dictionary)
     {
-        moveDamagedAside(m_path, "damaged address book (" + why + ")");
-        return;
+        if (why)
+            *why = "not a dictionary";
+        throw CsException(1);
     }
+    std::vector<Person> found;
     const auto people = root.dictionary().find(u"People");
     if (people == root.dictionary().end())
-        return;
+        return found;
     for (const Value& entry : people->second.array())
     {
         if (entry.kind() != Value::Kind::Dictionary)
@@ -176,9 +152,51 @@ void AddressBook::load()
             }
         if (person.compositeName.empty())
             person.compositeName = joinedName(person.firstName, person.lastName);
-        person.recordID = m_nextID++;
-        m_people.push_back(std::move(person));
+        found.push_back(std::move(person));
     }
+    return found;
+}
+
+std::string AddressBook::defaultPath()
+{
+    return Paths::root() + "/Library/AddressBook/contacts.plist";
+}
+
+AddressBook::AddressBook(std::string path) : m_path(std::move(path))
+{
+    load();
+}
+
+void AddressBook::load()
+{
+    std::vector<uint8_t> bytes;
+    switch (readStoreFile(m_path, bytes, kMaxFileSize))
+    {
+    case ReadResult::Missing:
+        return;
+    case ReadResult::Failed:
+        logStoreLine(m_path + ": cannot be read; the address book is empty");
+        return;
+    case ReadResult::Read:
+        break;
+    }
+    std::string why;
+    try
+    {
+        m_people = readPeople(bytes.data(), bytes.size(), &why);
+    }
+    catch (const CsException&)
+    {
+        moveDamagedAside(m_path, "damaged address book (" + why + ")");
+        return;
+    }
+    catch (const std::bad_alloc&)
+    {
+        moveDamagedAside(m_path, "damaged address book (out of memory)");
+        return;
+    }
+    for (Person& p : m_people)
+        p.recordID = m_nextID++;
     sort();
 }
 

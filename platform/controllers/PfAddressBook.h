@@ -38,6 +38,12 @@ public:
         std::vector<EmailValue> emails;
     };
 
+    // The entry function of the reader: the people of a contacts file, in
+    // the file's order (entries of the wrong type skipped). Throws
+    // CsException 1 for a file that is not a property list with a
+    // dictionary at its root, with the reason in *why.
+    static std::vector<Person> readPeople(const uint8_t* data, size_t size, std::string* why = nullptr);
+
     // The application's book (under pf::Paths::root()).
     static std::string defaultPath();
     // Reads the book at the path.
