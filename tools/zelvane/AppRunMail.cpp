@@ -42,7 +42,7 @@ RootNavigationController& mailNavigation(ScriptLine& line, bool running)
     return *nav;
 }
 
-SendMailDialog& openDialog(ScriptLine& line, bool running)
+SendMailDialog& shownSendDialog(ScriptLine& line, bool running)
 {
     RootNavigationController& nav = mailNavigation(line, running);
     Mailer* mailer = nav.currentMailer();
@@ -53,7 +53,7 @@ SendMailDialog& openDialog(ScriptLine& line, bool running)
 }
 
 // Taps the middle of a view, as a finger would.
-void tapView(pf::View& view)
+void mailTapView(pf::View& view)
 {
     const pg::Rect b = view.bounds();
     const pg::Point inWindow = view.convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
@@ -63,7 +63,7 @@ void tapView(pf::View& view)
     pf::Driver::tap(onScreen, 1);
 }
 
-EmailAddressView& recipientField(ScriptLine& line, EmailMessageViewController& m)
+EmailAddressView& mailRecipientField(ScriptLine& line, EmailMessageViewController& m)
 {
     const int which = line.choice("field", {"to", "cc", "bcc"});
     EmailAddressView* v = which == 0 ? m.toEmailAddressView() : which == 1 ? m.ccEmailAddressView() : m.bccEmailAddressView();
@@ -72,7 +72,7 @@ EmailAddressView& recipientField(ScriptLine& line, EmailMessageViewController& m
     return *v;
 }
 
-std::string joinedForLog(const std::vector<std::u16string>& list)
+std::string mailJoinedForLog(const std::vector<std::u16string>& list)
 {
     std::string out;
     for (size_t i = 0; i < list.size(); ++i)
@@ -80,19 +80,19 @@ std::string joinedForLog(const std::vector<std::u16string>& list)
     return out.empty() ? "none" : out;
 }
 
-std::string frameText(const pg::Rect& r)
+std::string mailFrameText(const pg::Rect& r)
 {
     return scriptNumber(r.x) + " " + scriptNumber(r.y) + " " + scriptNumber(r.w) + " " + scriptNumber(r.h);
 }
 
-pf::TableView* topTable(pf::ViewController* c)
+pf::TableView* mailTopTable(pf::ViewController* c)
 {
     auto* nav = dynamic_cast<pf::NavigationController*>(c);
     auto* top = nav ? dynamic_cast<pf::TableViewController*>(nav->topViewController()) : nullptr;
     return top ? &top->tableView() : nullptr;
 }
 
-void tapRow(ScriptLine& line, pf::TableView& table, int row)
+void mailTapRow(ScriptLine& line, pf::TableView& table, int row)
 {
     if (row >= table.numberOfRowsInSection(0))
         line.error("the list has " + std::to_string(table.numberOfRowsInSection(0)) + " rows");
@@ -102,7 +102,7 @@ void tapRow(ScriptLine& line, pf::TableView& table, int row)
     pf::TableViewCell* cell = table.cellForRowAtIndexPath(path);
     if (!cell)
         line.error("row " + std::to_string(row) + " is not shown");
-    tapView(*cell);
+    mailTapView(*cell);
     pf::Driver::runUntilIdle();
 }
 
@@ -206,7 +206,7 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
               (nav.currentMailer() && nav.currentMailer()->isSending() ? "still sending" : "done"));
         return true;
     }
-    SendMailDialog& dialog = openDialog(line, running);
+    SendMailDialog& dialog = shownSendDialog(line, running);
     EmailMessageViewController& m = dialog.messageController();
     if (sub == "field")
     {
@@ -223,7 +223,7 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
         }
         if (!v || v->isHidden())
             line.error("that field is not shown");
-        tapView(*v);
+        mailTapView(*v);
     }
     else if (sub == "tap")
     {
@@ -232,22 +232,22 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
         pf::View* button = bar ? (which == 0 ? bar->rightView() : bar->leftView()) : nullptr;
         if (!button)
             line.error("the dialog's bar has no such button");
-        tapView(*button);
+        mailTapView(*button);
     }
     else if (sub == "token")
     {
-        EmailAddressView& field = recipientField(line, m);
+        EmailAddressView& field = mailRecipientField(line, m);
         const int n = line.integer("token number", 0, 1000000);
         if (size_t(n) >= field.addressTokens().size())
             line.error("the field has " + std::to_string(field.addressTokens().size()) + " tokens");
-        tapView(*field.addressTokens()[size_t(n)]);
+        mailTapView(*field.addressTokens()[size_t(n)]);
     }
     else if (sub == "contact")
     {
-        EmailAddressView& field = recipientField(line, m);
+        EmailAddressView& field = mailRecipientField(line, m);
         if (field.addContactButton().isHidden())
             line.error("the contact button shows only while the field is active");
-        tapView(field.addContactButton());
+        mailTapView(field.addContactButton());
         pf::Driver::advance(0.5);
     }
     else if (sub == "picker")
@@ -259,10 +259,10 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
             picker->cancelled();
         else
         {
-            pf::TableView* table = topTable(picker);
+            pf::TableView* table = mailTopTable(picker);
             if (!table)
                 line.error("the picker shows no list");
-            tapRow(line, *table, line.integer("row", 0, 1000000));
+            mailTapRow(line, *table, line.integer("row", 0, 1000000));
             pf::Driver::advance(0.5);
         }
     }
@@ -271,13 +271,13 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
         AutoCompleteViewController& list = dialog.autoCompleteView();
         if (!list.hasBeenPresented())
             line.error("no completion list is shown");
-        tapRow(line, list.tableView(), line.integer("row", 0, 1000000));
+        mailTapRow(line, list.tableView(), line.integer("row", 0, 1000000));
     }
     else if (sub == "show")
     {
-        m_say("mail: to " + joinedForLog(m.toAddresses()));
-        m_say("mail: cc " + joinedForLog(m.ccAddresses()));
-        m_say("mail: bcc " + joinedForLog(m.bccAddresses()));
+        m_say("mail: to " + mailJoinedForLog(m.toAddresses()));
+        m_say("mail: cc " + mailJoinedForLog(m.ccAddresses()));
+        m_say("mail: bcc " + mailJoinedForLog(m.bccAddresses()));
         m_say("mail: from " + scriptQuoted(m.fromAddress()) + ", subject " + scriptQuoted(m.subject()) +
               ", attachment " + scriptQuoted(m.attachmentName()));
         if (EmailMessageView* v = m.messageView())
@@ -288,7 +288,7 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
             for (const auto& t : f->addressTokens())
                 tokens += " " + scriptQuoted(t->displayName()) + (t->drawSelected() ? "*" : "");
             m_say("mail: field " + f->identifier() + (f->active() ? " active" : "") + " frame " +
-                  frameText(f->frame()) + ", summary " + scriptQuoted(f->inactiveLabel().text()) + ", tokens" +
+                  mailFrameText(f->frame()) + ", summary " + scriptQuoted(f->inactiveLabel().text()) + ", tokens" +
                   (tokens.empty() ? std::string(" none") : tokens) + ", entry " +
                   (f->emailEntryField().isHidden() ? "hidden" : "shown") +
                   (f->emailEntryField().isFirstResponder() ? " focused" : ""));
@@ -297,11 +297,11 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
             m_say(std::string("mail: field from") + (from->isPlaceholder() ? " placeholder" : "") +
                   (from->entryField().isFirstResponder() ? " focused" : ""));
         if (pf::ScrollView* s = dialog.scrollView())
-            m_say("mail: scroll view " + frameText(static_cast<pf::View&>(*s).frame()));
+            m_say("mail: scroll view " + mailFrameText(static_cast<pf::View&>(*s).frame()));
         AutoCompleteViewController& list = dialog.autoCompleteView();
         if (list.hasBeenPresented())
         {
-            m_say("mail: completions " + frameText(list.view().frame()));
+            m_say("mail: completions " + mailFrameText(list.view().frame()));
             for (const auto& item : list.autocompleteItems())
                 m_say("  " + scriptQuoted(item->name()) + " " + scriptQuoted(item->email()) + " " +
                       shell_text::utf8(item->emailLabel()));
