@@ -46,7 +46,12 @@ void EmailMessageView::setFields(const pf::Ref<EmailAddressView>& to, const pf::
 
 void EmailMessageView::awakeFromNib()
 {
-    setAutoresizesSubviews(false);
+    // The fields follow the view's width; their heights are their own.
+    setAutoresizesSubviews(true);
+    for (pf::View* v : std::initializer_list<pf::View*>{m_to.get(), m_cc.get(), m_bcc.get(), m_from.get(),
+                                                       m_subject.get(), m_attachments.get(), m_message.get()})
+        if (v)
+            v->setAutoresizingMask(pf::FlexibleWidth);
     collapseCCAndBCCFields(false);
     watchActivations();
     watchFrames();

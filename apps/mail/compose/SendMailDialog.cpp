@@ -137,8 +137,30 @@ void SendMailDialog::setAddressBook(std::shared_ptr<pf::AddressBook> book)
         m_autoComplete->setAddressBook(m_book);
 }
 
+void SendMailDialog::fitComposeWidth()
+{
+    if (!isViewLoaded() || !m_messageController->isViewLoaded())
+        return;
+    pf::View& compose = m_messageController->view();
+    const double width = m_scrollView->bounds().w;
+    pg::Rect f = compose.frame();
+    if (f.w == width)
+        return;
+    f.w = width;
+    compose.setFrame(f);
+    compose.layoutIfNeeded();
+    const pg::Rect now = compose.frame();
+    m_scrollView->setContentSize(pf::Size{now.w, now.h});
+}
+
+void SendMailDialog::viewWillAppear(bool)
+{
+    fitComposeWidth();
+}
+
 void SendMailDialog::viewDidAppear(bool)
 {
+    fitComposeWidth();
     compose_entry::logLine("mail: dialog shown");
     pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
     pf::Weak<pf::Object> weak = weak_from_this();

@@ -36,6 +36,7 @@ public:
     const char* className() const override { return "SendMailDialog"; }
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -76,6 +77,9 @@ private:
     void stopObserving();
     void showAlert(const std::u16string& title, const std::u16string& message, const std::u16string& context);
     double keyboardTop() const;
+    // The compose screen as wide as the scroll view (a form sheet is
+    // narrower than the screen the view was made for).
+    void fitComposeWidth();
 
     pf::Ref<pf::NavigationBar> m_navBar;
     pf::Ref<pf::ScrollView> m_scrollView;

@@ -118,6 +118,30 @@ TEST_F(SendMailDialogTest, StartsCollapsedWithFocusInToAndTheSubjectShown)
     EXPECT_DOUBLE_EQ(from.y + from.h, screen().subjectView()->frame().y);
 }
 
+// On the tablet the dialog is a form sheet: the compose screen takes the
+// sheet's width, and the scroll view ends at the keyboard's top.
+TEST_F(SendMailDialogTest, TabletFormSheet)
+{
+    pf::Screen::main().configure(pf::Size{768, 1024}, 1);
+    window->setFrame(pg::Rect{0, 0, 768, 1024});
+    pf::ViewController::setRootViewController(*window, root = pf::make<pf::ViewController>());
+    settle();
+    open();
+    EXPECT_EQ(540, dialog().view().bounds().w);
+    EXPECT_EQ(540, scroll().bounds().w);
+    for (pf::View* v : std::initializer_list<pf::View*>{screen().toEmailAddressView(), screen().fromEmailAddressView(),
+                                                       screen().subjectView()})
+        EXPECT_EQ(540, v->frame().w);
+    typeAddress(u"first.person@example.org");
+    typeAddress(u"second.person@example.org");
+    settle();
+    // Two tokens fit on the sheet's first line.
+    EXPECT_EQ(4, screen().toEmailAddressView()->addressTokens()[1]->frame().y);
+    const pg::Rect kb = pf::Keyboard::shared().frame();
+    const double top = dialog().view().convertPointToView(pg::Point{0, 0}, nullptr).y;
+    EXPECT_DOUBLE_EQ(kb.y - top - 44, scroll().frame().h);
+}
+
 TEST_F(SendMailDialogTest, CcListsAreMadeAndAppendedAndFoldingFollowsThem)
 {
     open();
