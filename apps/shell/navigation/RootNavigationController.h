@@ -246,6 +246,7 @@ private:
     pf::Application::BackgroundTaskIdentifier m_wardenTask = pf::Application::kInvalidBackgroundTask;
     int m_progressState = ProgressNone;
     pf::Ref<Mailer> m_mailer;
+    std::u16string m_mailingName;
     pf::Ref<pf::Timer> m_dismissPromptTimer;
     pf::Ref<pf::Object> m_savedActionMenu;
     FileListViewController* m_fileListWithPendingAdd = nullptr;

@@ -629,7 +629,7 @@ void RootNavigationController::mailerStartedSending(Mailer& sender)
     std::u16string status = navText(u"Mailing %@");
     const size_t at = status.find(u"%@");
     if (at != std::u16string::npos)
-        status.replace(at, 2, m_warden ? m_warden->documentName() : std::u16string());
+        status.replace(at, 2, m_warden ? m_warden->documentName() : m_mailingName);
     dialog.setStatusMessage(status);
     dialog.setIsIndeterminate(false);
     dialog.setPercentComplete(0);
@@ -667,6 +667,7 @@ void RootNavigationController::mailerCloseDialog(Mailer& sender)
     if (m_mailer.get() != &sender)
         return;
     pf::Ref<Mailer> done = std::move(m_mailer);
+    m_mailingName.clear();
     pf::RunLoop::main().perform([done] {});
 }
 
@@ -676,12 +677,15 @@ bool RootNavigationController::mailItems(const std::vector<MailerItem>& items)
         return false;
     auto mailer = pf::make<Mailer>();
     m_mailer = mailer;
+    // What the progress dialog names while no document is open.
+    m_mailingName = items.size() == 1 ? items.front().fileName : std::u16string();
     pf::ViewController* top = this;
     while (top->modalViewController())
         top = top->modalViewController();
     if (!mailer->sendAttachments(items, top, this))
     {
         m_mailer.reset();
+        m_mailingName.clear();
         return false;
     }
     return true;

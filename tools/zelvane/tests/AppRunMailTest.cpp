@@ -154,7 +154,7 @@ mail: field from placeholder
 mail: scroll view 0 44 320 200
 mail: completions hidden
 mail send to="jane@home.example;bob@x.example" cc="" bcc="" from="me@x.example" subject="File - Report.txt"
-progress "Mailing " 0 cancel=1
+progress "Mailing Report.txt" 0 cancel=1
 progress-hide
 sound MailSentSound
 mail wait: done
