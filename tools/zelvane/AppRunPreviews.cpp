@@ -1,7 +1,7 @@
 #include "tools/zelvane/AppRunPreviews.h"
 
 #include "apps/shell/app/ShellText.h"
-#include "apps/shell/neighbours/RVLocalPreviewGenerator.h"
+#include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/preview/FilePreviewProvider.h"

@@ -16,7 +16,7 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/neighbours/RVFolderRepository.h"
-#include "apps/shell/neighbours/RVLocalPreviewGenerator.h"
+#include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 #include "apps/shell/preview/FilePreviewHandlerFactory.h"
 #include "apps/shell/preview/FilePreviewProvider.h"
 #include "apps/shell/preview/PreviewCacheManager.h"

@@ -3,7 +3,7 @@
 #include "apps/shell/app/ShellScope.h"
 
 #include "apps/shell/app/InterestingDirectories.h"
-#include "apps/shell/custody/ZVMigrationManager.h"
+#include "apps/shell/helpers/ZVMigrationManager.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "foundation/engine/FileHelpers.h"
 #include "foundation/zip/MiniZipSupport.h"

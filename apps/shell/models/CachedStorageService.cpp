@@ -1,7 +1,7 @@
 #include "apps/shell/models/CachedStorageService.h"
 
 #include "apps/shell/app/ShellText.h"
-#include "apps/shell/custody/ZVMigrationManager.h"
+#include "apps/shell/helpers/ZVMigrationManager.h"
 #include "apps/storage-client/model/RVStorageService.h"
 #include "apps/storage-client/server/RVServerTypes.h"
 #include "foundation/base/CsException.h"

@@ -6,15 +6,6 @@
 
 #include "apps/shell/preview/LocalFilePreviewHandler.h"
 
-// What the local preview generator needs of a handler factory.
-class LocalFilePreviewHandlerFactory
-{
-public:
-    virtual ~LocalFilePreviewHandlerFactory() = default;
-    virtual pf::Ref<LocalFilePreviewHandler> createHandlerForFileType(const std::string& fileType) const = 0;
-    virtual bool canHandleFileType(const std::string& fileType) const = 0;
-};
-
 // A table from file type (a type identifier) to a handler class, at most
 // one class a type. Filled once at start-up on the main thread; the
 // generator's worker only reads it afterwards.

@@ -3,8 +3,6 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "platform/store/PfBundle.h"
 
-const char* const LocalFilePreviewHandlerErrorDomain = "LocalFilePreviewHandlerErrorDomain";
-
 std::u16string PreviewLocalizedString(const std::u16string& key)
 {
     return gStowboxResBundle ? gStowboxResBundle->localizedString(key, u"") : key;

@@ -2,7 +2,7 @@
 
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
-#include "apps/shell/custody/ZVMigrationManager.h"
+#include "apps/shell/helpers/ZVMigrationManager.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/storage-client/model/RVRepository.h"

@@ -1,5 +1,6 @@
 #include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVLocalSearchRequest.h"
+#include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 
 #include "apps/shell/helpers/ZVFileAttributes.h"
 #include "platform/foundation/PlatformString.h"
@@ -635,10 +636,17 @@ bool RVLocalRepository::validateReturningError(ZVError* error)
     return false;
 }
 
-bool RVLocalRepository::canGeneratePreviewForItem(const RVRepositoryItem&) const
+bool RVLocalRepository::canGeneratePreviewForItem(const RVRepositoryItem& item) const
 {
-    // Previews come from the preview generator, which is not built yet.
-    return false;
+    return m_previewGenerator && !item.isDirectory() && m_previewGenerator->canHandleFileType(item.fileUTI());
+}
+
+pf::Ref<RVRequest> RVLocalRepository::requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, float width,
+                                                            float height, const Delegate& d, const Info& info)
+{
+    if (!item || item->repository() != this || !canGeneratePreviewForItem(*item) || item->absolutePath().empty())
+        return RVRepository::requestPreviewForItem(item, width, height, d, info);
+    return m_previewGenerator->requestPreviewForItem(item, width, height, d, info);
 }
 
 // Running the records.

@@ -143,7 +143,11 @@ public:
     pf::Ref<RVRequest> requestRootURI(const Delegate& d, const Info& info) override;
     pf::Ref<RVRequest> requestRootItem(const Delegate& d, const Info& info) override;
     pf::Ref<RVRepositoryItem> requestRootItemSyncReturningError(ZVError* error) override;
+    // A file whose type the preview generator's factory serves; its
+    // preview comes from the generator (the response is the picture).
     bool canGeneratePreviewForItem(const RVRepositoryItem& item) const override;
+    pf::Ref<RVRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, float width, float height,
+                                             const Delegate& d, const Info& info) override;
     bool validateReturningError(ZVError* error) override;
     // A search of the tree by name on a thread of its own, started before
     // it is answered (RVLocalSearchRequest).

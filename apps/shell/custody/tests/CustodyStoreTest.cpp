@@ -3,7 +3,7 @@
 // cache's lookups, sizes, pruning and damaged stores, and the bundle zip
 // (read back with Python's zipfile).
 #include "apps/shell/custody/CacheManager.h"
-#include "apps/shell/custody/ZVMigrationManager.h"
+#include "apps/shell/helpers/ZVMigrationManager.h"
 #include "foundation/base/tests/TestTools.h"
 #include "platform/store/PfSqlStore.h"
 #include "platform/store/PfUserDefaults.h"

@@ -5,8 +5,8 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/neighbours/RVFolderRepository.h"
-#include "apps/shell/neighbours/RVLocalPreviewCrasherDatabase.h"
-#include "apps/shell/neighbours/RVLocalPreviewGenerator.h"
+#include "apps/storage-client/previews/RVLocalPreviewCrasherDatabase.h"
+#include "apps/storage-client/previews/RVLocalPreviewGenerator.h"
 #include "apps/shell/preview/FilePreviewHandlerFactory.h"
 #include "apps/shell/preview/FilePreviewProvider.h"
 #include "apps/shell/preview/PreviewCacheManager.h"
@@ -236,11 +236,11 @@ TEST_F(PreviewProvider, GeneratorQueueAndCrashRecord)
         EXPECT_EQ(Outcome::Cancelled, late->state);
 
         // A run that ends inside the handler of /b: its start stays.
-        crashers->recordStart("local", "/b.png", RVLocalPreviewGenerator::versionString(*b));
+        crashers->startProcessingItem("/b.png", "local", b->versionInfo());
     }
     {
         auto crashers = std::make_shared<RVLocalPreviewCrasherDatabase>(db, "Crashers", *home.defaults);
-        EXPECT_EQ(1u, crashers->crasherCount());
+        EXPECT_EQ(1u, crashers->allItems().size());
         EXPECT_TRUE(home.defaults->objectForKey(u"Crashers").isNull());
         auto generator = pf::make<RVLocalPreviewGenerator>(factory, crashers);
         RVFolderRepository repo("local", folder, generator);
@@ -264,8 +264,8 @@ TEST_F(PreviewProvider, GeneratorQueueAndCrashRecord)
         // Another version of /b is tried again.
         ShellHome::write(folder + "/b.png", "changed bytes, another size");
         auto b2 = repo.itemAtRelativePath("/b.png", nullptr);
-        EXPECT_NE(RVLocalPreviewGenerator::versionString(*b), RVLocalPreviewGenerator::versionString(*b2));
-        EXPECT_FALSE(crashers->hasCrashed("local", "/b.png", RVLocalPreviewGenerator::versionString(*b2)));
+        EXPECT_FALSE(b->versionInfo() == b2->versionInfo());
+        EXPECT_FALSE(crashers->hasRecordedCrashForItem("/b.png", "local", b2->versionInfo()));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "apps/shell/custody/ZVMigrationManager.h"
+#include "apps/shell/helpers/ZVMigrationManager.h"
 
 #include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"

@@ -1,0 +1,3 @@
+#include "apps/storage-client/previews/LocalFilePreviewHandler.h"
+
+const char* const LocalFilePreviewHandlerErrorDomain = "LocalFilePreviewHandlerErrorDomain";
