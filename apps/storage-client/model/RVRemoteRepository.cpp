@@ -269,6 +269,15 @@ bool RVRemoteRepository::canGeneratePreviewForItem(const RVRepositoryItem& item)
     return m_service && m_service->canPerformAction(ServiceAction_PreviewFiles) && !item.isDirectory();
 }
 
+pf::Ref<RVRequest> RVRemoteRepository::requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, float width,
+                                                             float height, const Delegate& d, const Info& info)
+{
+    if (!item || !m_server || !canGeneratePreviewForItem(*item) || !(width >= 1 && height >= 1) || width > 4096 ||
+        height > 4096)
+        return RVRepository::requestPreviewForItem(item, width, height, d, info);
+    return m_server->requestPreviewForItem(item, uint32_t(width), uint32_t(height), d, info);
+}
+
 template <class Make>
 pf::Ref<RVRequest> RVRemoteRepository::wrapped(const Delegate& d, const Info& info, Make make)
 {

@@ -86,6 +86,10 @@ public:
     bool canDeleteItems() const override;
     bool canAddNewFolders() const override;
     bool canGeneratePreviewForItem(const RVRepositoryItem& item) const override;
+    // Through the server's preview queue (a batch with the other previews
+    // asked meanwhile); the response is the picture.
+    pf::Ref<RVRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, float width, float height,
+                                             const Delegate& d, const Info& info) override;
 
     pf::Ref<RVRequest> requestRenameItem(const pf::Ref<RVRepositoryItem>& item, const std::u16string& newName,
                                          const Delegate& d, const Info& info) override;

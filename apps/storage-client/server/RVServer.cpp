@@ -1,4 +1,6 @@
 #include "apps/storage-client/server/RVServer.h"
+#include "apps/storage-client/previews/RVPreviewFilesRequest.h"
+#include "apps/storage-client/previews/RVRemotePreviewQueue.h"
 
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/helpers/ZVNetworkIndicator.h"
@@ -488,6 +490,53 @@ pf::Ref<RVServerRequest> RVServer::requestPublisherShareForService(const pf::Ref
         return request;
     }
     return send(request, true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestPreviewForItems(const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                                          uint32_t width, uint32_t height,
+                                                          const pf::Ref<RVRequestDelegate>& delegate,
+                                                          const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    return send(pf::make<RVPreviewFilesRequest>(self, RequestGenerationHelper::URLStringToGetPreviewForList(*this),
+                                                delegate, info, items, width, height),
+                true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestPreviewInputTypes(const pf::Ref<RVRequestDelegate>& delegate,
+                                                            const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    return send(pf::make<RVPreviewInputTypesRequest>(
+                    self, RequestGenerationHelper::URLStringToGetPreviewInputTypes(*this), delegate, info),
+                true);
+}
+
+pf::Ref<RVServerRequest> RVServer::requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, uint32_t width,
+                                                         uint32_t height, const pf::Ref<RVRequestDelegate>& delegate,
+                                                         const pf::Ref<pf::Object>& info)
+{
+    const pf::Ref<RVServer> self = std::static_pointer_cast<RVServer>(shared_from_this());
+    auto request = pf::make<RVServerRemotePreviewRequest>(self, delegate, info, item, width, height);
+    previewQueue().enqueueRequest(request);
+    return request;
+}
+
+RVRemotePreviewQueue& RVServer::previewQueue()
+{
+    if (!m_previewQueue)
+        m_previewQueue = pf::make<RVRemotePreviewQueue>(std::static_pointer_cast<RVServer>(shared_from_this()));
+    return *m_previewQueue;
+}
+
+void RVServer::pausePreviewQueue()
+{
+    previewQueue().pause();
+}
+
+void RVServer::resumePreviewQueue()
+{
+    previewQueue().resume();
 }
 
 pf::Ref<RVServerRequest> RVServer::requestImageAtPath(const std::string& path,

@@ -19,6 +19,7 @@ class RVRepositoryItem;
 class RVRemoteRepositoryItem;
 class RVStorageService;
 class RVShareInfo;
+class RVRemotePreviewQueue;
 
 // Where the server gets the account's sign-in and keeps the session token
 // (the account registration implements it). The password is the form the
@@ -192,6 +193,25 @@ public:
                                                              const pf::Ref<pf::Object>& info);
     pf::Ref<RVServerRequest> requestImageAtPath(const std::string& path, const pf::Ref<RVRequestDelegate>& delegate,
                                                 const pf::Ref<pf::Object>& info);
+    // A batch of previews of remote items at one size ("/previewer/covers",
+    // RVPreviewFilesRequest) and the types the service previews
+    // ("/previewer/inputtypes", RVPreviewInputTypesRequest).
+    pf::Ref<RVServerRequest> requestPreviewForItems(const std::vector<pf::Ref<RVRepositoryItem>>& items,
+                                                    uint32_t width, uint32_t height,
+                                                    const pf::Ref<RVRequestDelegate>& delegate,
+                                                    const pf::Ref<pf::Object>& info);
+    pf::Ref<RVServerRequest> requestPreviewInputTypes(const pf::Ref<RVRequestDelegate>& delegate,
+                                                      const pf::Ref<pf::Object>& info);
+    // One remote item's preview through the server's preview queue, which
+    // sends it in a batch (RVServerRemotePreviewRequest).
+    pf::Ref<RVServerRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item, uint32_t width,
+                                                   uint32_t height, const pf::Ref<RVRequestDelegate>& delegate,
+                                                   const pf::Ref<pf::Object>& info);
+    // The queue, made on first use.
+    RVRemotePreviewQueue& previewQueue();
+    void pausePreviewQueue();
+    void resumePreviewQueue();
+
     // Any request made by the caller, sent as the table's methods send theirs.
     pf::Ref<RVServerRequest> send(const pf::Ref<RVServerRequest>& request, bool useToken);
 
@@ -211,4 +231,5 @@ private:
     RVServerCredentialsManagerProtocol* m_credentials = nullptr;
     std::vector<pf::Ref<RVServerRequest>> m_awaiting;
     pf::Ref<RVServerRequest> m_signInRequest;
+    pf::Ref<RVRemotePreviewQueue> m_previewQueue;
 };
