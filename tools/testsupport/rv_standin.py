@@ -42,6 +42,26 @@ break of the client's closing delimiter); the JSON part must read
 with json.loads and carry the request's token, and every "file" medium of
 its mediaset must have its part.
 
+Previews (the JSON body of /previewer/covers must carry the request's
+token; its "size" is HEIGHTxWIDTH):
+
+  --preview-log FILE   each /previewer/covers request appends one JSON line,
+                       {"size": [W, H], "uris": [...]}, each input-types
+                       request {"inputtypes": true}
+  --preview-types LIST "/previewer/inputtypes" answers these MIME types
+                       (comma-separated; default application/msword,
+                       application/pdf, image/png; "" for none)
+  --preview-chunk N    the covers body goes out N bytes at a time
+
+/previewer/covers answers multipart/mixed, built with email.mime: a JSON part
+{"pages": [...]} (one page record per item: "name" p1, p2... in order,
+"status", "uri") and then a W x H PNG part per "done" page under its name
+("Content-Description"). An item URI chooses the page: "pendingN" in it is
+"pending" for its first N batches (always without N), "err" is "err",
+"badpng" is "done" with a part that is no PNG, "noimage" "done" with no
+part, "norecord" has no record; "cut" ends the body after the JSON part,
+half-way through the first picture, with no final boundary.
+
 Mail relay and attachments mailbox (see mail_get and mail_post):
 
   --mail-dir DIR       the relay keeps each posted body as DIR/mail-N.body and
@@ -60,8 +80,16 @@ Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/echo answers the request line and the header fields, /test/upload
 counts the bytes of the body.
 """
+import email.encoders
+import email.mime.application
+import email.mime.image
+import email.mime.multipart
 import email.parser
 import email.policy
+import io
+import re
+import struct
+import zlib
 import hashlib
 import html
 import os
@@ -93,6 +121,10 @@ class Service:
         self.search_reply = None
         self.shares = None
         self.share_count = 0
+        self.preview_log = None
+        self.preview_types = ["application/msword", "application/pdf", "image/png"]
+        self.preview_chunk = 0
+        self.preview_asked = {}
         self.services = {
             "files": {"name": "Files", "index": 2, "uri": "https://files.example", "login": ["Email", "password"],
                       "actions": {"explore": ["addFolder", "delete", "preview"]}},
@@ -242,6 +274,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.explorer(path, fields)
         if path == "/service/login":
             return self.reply(200, lines({"status": "info", "services": {"checked": True}}))
+        if path == "/previewer/inputtypes":
+            if SERVICE.preview_log:
+                with SERVICE.lock, open(SERVICE.preview_log, "a", encoding="utf-8") as f:
+                    f.write(json.dumps({"inputtypes": True}) + "\n")
+            return self.reply(200, lines({"status": "info", "types": SERVICE.preview_types}))
+        if path == "/previewer/covers":
+            return self.covers(fields)
         if path == "/publisher/share":
             if fields.get("key") != SERVICE.signature(fields["token"]):
                 return self.reply(500, lines(err(44, "Wrong signature")))
@@ -424,6 +463,82 @@ class Handler(http.server.BaseHTTPRequestHandler):
         media = sum(len(e.get("media", [])) for e in request.get("content", {}).get("mediaset", []))
         return self.reply(200, lines({"status": "info", "message": "Shared %d documents" % media}))
 
+    def covers(self, fields):
+        try:
+            request = json.loads(getattr(self, "body", b"").decode("utf-8"))
+        except ValueError:
+            return self.reply(500, lines(err(35, "The preview request does not read")))
+        if not isinstance(request, dict) or request.get("token") != fields.get("token") or \
+                request.get("format") != "image/png" or "uagent" not in request:
+            return self.reply(500, lines(err(36, "The preview request lacks its members")))
+        size = re.fullmatch(r"(\d+)x(\d+)", str(request.get("size", "")))
+        if not size:
+            return self.reply(500, lines(err(37, "The preview size does not read")))
+        height, width = int(size.group(1)), int(size.group(2))
+        uris = []
+        for entry in request.get("source", {}).get("mediaset", []):
+            if entry.get("type") == "uri":
+                uris += [m.get("ref") for m in entry.get("media", [])]
+        if SERVICE.preview_log:
+            with SERVICE.lock, open(SERVICE.preview_log, "a", encoding="utf-8") as f:
+                f.write(json.dumps({"size": [width, height], "uris": uris}) + "\n")
+        pages, pictures, cut = [], [], False
+        for number, uri in enumerate(uris, 1):
+            with SERVICE.lock:
+                asked = SERVICE.preview_asked.get(uri, 0)
+                SERVICE.preview_asked[uri] = asked + 1
+            name = "p%d" % number
+            pending = re.search(r"pending(\d*)", uri)
+            cut = cut or "cut" in uri
+            if "norecord" in uri:
+                continue
+            if pending and (not pending.group(1) or asked < int(pending.group(1))):
+                pages.append({"name": name, "status": "pending", "uri": uri})
+            elif "err" in uri:
+                pages.append({"name": name, "status": "err", "uri": uri})
+            else:
+                pages.append({"name": name, "status": "done", "uri": uri})
+                if "noimage" not in uri:
+                    pictures.append((name, b"not a picture" if "badpng" in uri else preview_png(width, height)))
+        message = email.mime.multipart.MIMEMultipart("mixed", boundary="zvpreview" + secrets.token_hex(8))
+        listing = email.mime.application.MIMEApplication(lines({"pages": pages}), "json", email.encoders.encode_noop)
+        message.attach(listing)
+        for name, data in pictures:
+            picture = email.mime.image.MIMEImage(data, "png", email.encoders.encode_noop)
+            picture["Content-Description"] = name
+            message.attach(picture)
+        boundary = message.get_boundary()
+        # The parts' headers as email writes them; their bodies as they are
+        # (email's generator would turn the line breaks inside a PNG into CR LF).
+        body = b""
+        for index, piece in enumerate(message.get_payload()):
+            head = piece.as_bytes(policy=email.policy.HTTP).split(b"\r\n\r\n", 1)[0]
+            payload = piece.get_payload(decode=True)
+            if cut and index == 1:
+                payload = payload[:len(payload) // 2]
+            body += b"--" + boundary.encode() + b"\r\n" + head + b"\r\n\r\n" + payload
+            if cut and index == 1:
+                break
+            body += b"\r\n"
+        if cut and len(message.get_payload()) == 1:
+            body += b"--" + boundary.encode() + b"\r\n"
+        if not cut:
+            body += b"--" + boundary.encode() + b"--\r\n"
+        self.send_response(200)
+        self.send_header("Content-Type", message["Content-Type"])
+        if cut:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        step = SERVICE.preview_chunk or len(body) or 1
+        for at in range(0, len(body), step):
+            self.wfile.write(body[at:at + step])
+            self.wfile.flush()
+            if SERVICE.preview_chunk:
+                time.sleep(0.001)
+
     def download(self, local):
         if not os.path.isfile(local):
             return self.reply(500, lines(err(19, "No such file")))
@@ -518,6 +633,16 @@ class MailService:
 
 MAIL = MailService()
 MAIL_OPTIONS = ("--mail-dir", "--mail-secret", "--mail-reply", "--mailbox", "--mailbox-signin")
+
+
+def preview_png(width, height):
+    raw = b"".join(b"\x00" + b"\x20\x80\xe0" * width for _ in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def mail_option(args, i):
@@ -695,6 +820,15 @@ def main(args):
             i += 2
         elif a == "--shares":
             SERVICE.shares = args[i + 1]
+            i += 2
+        elif a == "--preview-log":
+            SERVICE.preview_log = args[i + 1]
+            i += 2
+        elif a == "--preview-types":
+            SERVICE.preview_types = [t for t in args[i + 1].split(",") if t]
+            i += 2
+        elif a == "--preview-chunk":
+            SERVICE.preview_chunk = int(args[i + 1])
             i += 2
         elif a in MAIL_OPTIONS:
             i = mail_option(args, i)
