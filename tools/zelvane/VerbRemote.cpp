@@ -17,13 +17,18 @@
 //         [--comment TEXT]           publishes local files (paths) and
 //                                    documents of the account ("remote:URI")
 //                                    through the sharing service ID with the
-//                                    account's credentials.
+//                                    account's credentials;
+//   previews --size WxH --out DIR URI...  the documents' previews through the
+//                                    server's preview queue (batches of the
+//                                    service's previewer): "URI WxH" and
+//                                    DIR/NAME.png, or "URI failed DOMAIN CODE".
 // --server names the service (scheme://host[:port]; default the client's
 // default server), --config the file of signing constants, --account a file
 // (mode 0600, refused otherwise) of lines "service=ID", "login=EMAIL",
 // "password=PW" (the web service's sign-in) and "cred.NAME=VALUE" (the
 // storage service's credentials). No output holds a query's credentials;
 // errors name method, host and path only.
+#include "apps/kit/images/ImageOp.h"
 #include "apps/shell/models/RegistrationManager.h"
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/types/ZVUniversalTypes.h"
@@ -41,7 +46,10 @@
 #include "platform/foundation/PlatformDate.h"
 #include "platform/foundation/PlatformString.h"
 #include "platform/foundation/Utf.h"
+#include "foundation/engine/SaveBeside.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfRunLoop.h"
+#include "platform/ui/PfImage.h"
 
 #include "tools/zelvane/RemoteAccountFile.h"
 #include "tools/zelvane/RepoReport.h"
@@ -51,6 +59,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -59,7 +68,8 @@ const char* const kRemoteUsage =
     "usage: zelvane remote [--server URL] [--config FILE] [--account FILE] (signin EMAIL --password-file F | url "
     "ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir PARENT NAME | "
     "rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER | put LOCALFILE FOLDER NAME | replace URI LOCALFILE | "
-    "search TEXT | share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO] [--comment TEXT])";
+    "search TEXT | share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO] [--comment TEXT] | "
+    "previews --size WxH --out DIR URI...)";
 
 std::u16string remoteUtf16(const std::string& s, bool* ok = nullptr)
 {
@@ -413,17 +423,159 @@ bool readShareArguments(const std::vector<std::string>& args, RemoteShareArgumen
     return true;
 }
 
+struct RemotePreviewArguments
+{
+    uint32_t width = 0, height = 0;
+    std::string out;
+    std::vector<std::string> uris;
+};
+
+bool readPreviewArguments(const std::vector<std::string>& rest, RemotePreviewArguments& out)
+{
+    for (size_t i = 0; i < rest.size(); ++i)
+    {
+        if (rest[i] == "--size" && i + 1 < rest.size())
+        {
+            const std::string& t = rest[++i];
+            const size_t x = t.find('x');
+            char* end = nullptr;
+            const long w = x == std::string::npos ? 0 : std::strtol(t.c_str(), &end, 10);
+            const bool wOk = x != std::string::npos && end == t.c_str() + x;
+            const long h = wOk ? std::strtol(t.c_str() + x + 1, &end, 10) : 0;
+            if (!wOk || *end || w < 1 || h < 1 || w > 4096 || h > 4096)
+                return zelvane::fail("remote: bad size " + t + " (WxH, 1 to 4096 each)") && false;
+            out.width = uint32_t(w), out.height = uint32_t(h);
+        }
+        else if (rest[i] == "--out" && i + 1 < rest.size())
+            out.out = rest[++i];
+        else if (!rest[i].empty() && rest[i][0] == '/')
+            out.uris.push_back(rest[i]);
+        else
+            return zelvane::fail(kRemoteUsage) && false;
+    }
+    if (!out.width || out.out.empty() || out.uris.empty())
+        return zelvane::fail("remote: previews needs --size WxH, --out DIR and at least one URI") && false;
+    std::set<std::string> names;
+    for (const std::string& uri : out.uris)
+    {
+        const std::string name = uri.substr(uri.rfind('/') + 1);
+        if (name.empty() || name == "." || name == ".." || !names.insert(name).second)
+            return zelvane::fail("remote: " + uri + ": no file name of its own to write the preview under") && false;
+    }
+    return zelvane::ensureFolder(out.out);
+}
+
+// The reports of the preview requests, by URI.
+class RemotePreviewCollector : public RVRequestDelegate
+{
+public:
+    struct Outcome
+    {
+        bool ended = false, ok = false, cancelled = false;
+        ZVError error;
+        pf::ImageRef image;
+    };
+    std::map<const RVRequest*, Outcome> outcomes;
+    size_t ends = 0;
+    bool responds(const char*) const override { return true; }
+    void requestCompleted(RVRequest& r, const pf::Ref<pf::Object>&) override
+    {
+        Outcome& o = end(r);
+        o.ok = true;
+        o.image = r.imageResponse();
+    }
+    void requestFailed(RVRequest& r, const ZVError& e, const pf::Ref<pf::Object>&) override { end(r).error = e; }
+    void requestCancelled(RVRequest& r, const pf::Ref<pf::Object>&) override { end(r).cancelled = true; }
+
+private:
+    Outcome& end(RVRequest& r)
+    {
+        Outcome& o = outcomes[&r];
+        if (!o.ended)
+            ++ends;
+        o.ended = true;
+        return o;
+    }
+};
+
+int remotePreviews(RVRemoteRepository& repository, const RemotePreviewArguments& args)
+{
+    auto collector = pf::make<RemotePreviewCollector>();
+    std::vector<std::pair<std::string, pf::Ref<RVRequest>>> requests;
+    ZVUniversalTypes& types = ZVUniversalTypes::sharedTypes();
+    for (const std::string& uri : args.uris)
+    {
+        // The type from the name's extension, as the service would list it.
+        pf::Value::Dictionary d;
+        d[u"uri"] = pf::Value(remoteUtf16(uri));
+        d[u"name"] = pf::Value(remoteUtf16(uri.substr(uri.rfind('/') + 1)));
+        const size_t dot = uri.rfind('.');
+        const std::string type = dot == std::string::npos || dot < uri.rfind('/')
+                                     ? std::string()
+                                     : types.preferredTypeForTag(uri.substr(dot + 1), kUTTagClassFilenameExtension);
+        const std::string mime = type.empty() ? std::string() : types.preferredTagForType(type, kUTTagClassMIMEType);
+        if (!mime.empty())
+            d[u"type"] = pf::Value(remoteUtf16(mime));
+        auto item = pf::make<RVRemoteRepositoryItem>(&repository, pf::Value(std::move(d)));
+        requests.push_back({uri, repository.requestPreviewForItem(item, float(args.width), float(args.height),
+                                                                  collector, nullptr)});
+    }
+    for (int turn = 0; turn < 200000 && collector->ends < requests.size(); ++turn)
+        pf::RunLoop::main().runOnce(0.05);
+    int status = 0;
+    for (const auto& r : requests)
+    {
+        const auto it = collector->outcomes.find(r.second.get());
+        if (it == collector->outcomes.end())
+        {
+            std::printf("%s failed RVServerConnectErrorDomain -1\n", r.first.c_str());
+            status = zelvane::kExitFailure;
+            continue;
+        }
+        const RemotePreviewCollector::Outcome& o = it->second;
+        if (o.ok && o.image)
+        {
+            const std::string path = args.out + "/" + r.first.substr(r.first.rfind('/') + 1) + ".png";
+            ORX::SaveFailure failure;
+            if (!writeImagePng(o.image, path, &failure))
+                return failure ? zelvane::failWrite(path, failure) : zelvane::fail("remote: " + path + ": cannot write");
+            std::printf("%s %dx%d\n", r.first.c_str(), o.image->bitmap()->width(), o.image->bitmap()->height());
+        }
+        else if (o.ok)
+        {
+            std::printf("%s none\n", r.first.c_str());
+            status = zelvane::kExitFailure;
+        }
+        else if (o.cancelled)
+        {
+            std::printf("%s cancelled\n", r.first.c_str());
+            status = zelvane::kExitFailure;
+        }
+        else
+        {
+            std::printf("%s failed %s %lld\n", r.first.c_str(), o.error.domain.empty() ? "-" : o.error.domain.c_str(),
+                        static_cast<long long>(o.error.code));
+            status = zelvane::kExitFailure;
+        }
+    }
+    return status;
+}
+
 int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& accountFile, const std::string& command,
                          const std::vector<std::string>& rest)
 {
     static const std::map<std::string, size_t> arity = {
         {"validate", 0}, {"root", 0}, {"ls", 1}, {"info", 1},    {"get", 2},     {"mkdir", 2},  {"rename", 2},
-        {"rm", 1},       {"cp", 2},   {"mv", 2}, {"put", 3},     {"replace", 2}, {"search", 1}, {"share", 0}};
+        {"rm", 1},       {"cp", 2},   {"mv", 2}, {"put", 3},     {"replace", 2}, {"search", 1}, {"share", 0},
+        {"previews", 0}};
     auto known = arity.find(command);
     if (known == arity.end())
         return zelvane::fail("remote: unknown command " + command + "\n" + kRemoteUsage);
-    if (command != "share" && rest.size() != known->second)
+    if (command != "share" && command != "previews" && rest.size() != known->second)
         return zelvane::fail(kRemoteUsage);
+    RemotePreviewArguments previewArgs;
+    if (command == "previews" && !readPreviewArguments(rest, previewArgs))
+        return zelvane::kExitFailure;
     RemoteShareArguments shareArgs;
     if (command == "share" && !readShareArguments(rest, shareArgs))
         return zelvane::kExitFailure;
@@ -594,6 +746,8 @@ int remoteAccountCommand(const pf::Ref<RVServer>& server, const std::string& acc
         }
         return printer->failed ? zelvane::kExitFailure : 0;
     }
+    else if (command == "previews")
+        return remotePreviews(repository, previewArgs);
     else if (command == "cp")
         request = repository.requestCopyItem(remoteItem(repository, rest[0]), remoteItem(repository, rest[1]), printer,
                                              nullptr);

@@ -57,7 +57,7 @@ TEST(RemoteVerb, SignsInWithoutShowingTheToken)
          "F | url ACTION [NAME=VALUE...] | services | validate | root | ls URI | info URI | get URI LOCALFILE | mkdir "
          "PARENT NAME | rename URI NAME | rm URI | cp URI FOLDER | mv URI FOLDER | put LOCALFILE FOLDER NAME | replace "
          "URI LOCALFILE | search TEXT | share --service ID FILE... --to ADDRESS... [--start ISO] [--end ISO] [--comment "
-         "TEXT])\n"},
+         "TEXT] | previews --size WxH --out DIR URI...)\n"},
         {{"--server", "nowhere", "url", "service/list"}, 2, "", "zelvane: remote: --server nowhere: not SCHEME://HOST[:PORT]\n"},
     };
     for (const auto& c : cases)
@@ -253,6 +253,45 @@ std::string withoutProgress(const std::string& out, std::string* lastProgress = 
         start = end == std::string::npos ? out.size() : end + 1;
     }
     return kept;
+}
+
+// Previews through the server's queue: one batch, the pictures read back
+// with Python's zlib and struct, a failed page and a type the service does
+// not preview.
+TEST(RemoteVerb, PreviewsThroughTheQueue)
+{
+    const std::string dir = zvtest::makeTempDir("remoteverbpreviews");
+    std::ofstream(dir + "/account") << "service=files\nlogin=u@x.org\npassword=secret\ncred.email=me@files.example\n";
+    ::chmod((dir + "/account").c_str(), 0600);
+    RvStandIn standIn({"--account", "u@x.org", "5EBE2294ECD0E0F08EAB7690D2A6EE69", "--preview-log", dir + "/log"});
+    auto remote = [&](std::vector<std::string> args) {
+        std::vector<std::string> all = {"remote", "--config", kConfig, "--server", standIn.base(), "--account",
+                                        dir + "/account", "previews"};
+        all.insert(all.end(), args.begin(), args.end());
+        return runHostProgram(all);
+    };
+    HostResult r = remote({"--size", "64x48", "--out", dir + "/out", "/docs/a.doc", "/b.pdf", "/c-err.doc", "/d.txt"});
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_EQ("/docs/a.doc 64x48\n/b.pdf 64x48\n/c-err.doc failed RVServerConnectErrorDomain -1\n/d.txt failed - 0\n",
+              r.out);
+    EXPECT_EQ("(64, 48) (64, 48)\n",
+              pythonOutput("import struct, zlib\n"
+                           "def size(p):\n"
+                           "    d = open(p, 'rb').read(); assert d[:8] == b'\\x89PNG\\r\\n\\x1a\\n'\n"
+                           "    n, kind = struct.unpack('>I4s', d[8:16]); body = d[16:16 + n]\n"
+                           "    assert kind == b'IHDR' and struct.unpack('>I', d[16 + n:20 + n])[0] == "
+                           "zlib.crc32(kind + body)\n"
+                           "    return struct.unpack('>II', body[:8])\n"
+                           "print(size('" + dir + "/out/a.doc.png'), size('" + dir + "/out/b.pdf.png'))"));
+    std::ifstream log(dir + "/log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("{\"inputtypes\": true}\n{\"size\": [64, 48], \"uris\": [\"/docs/a.doc\", \"/b.pdf\", \"/c-err.doc\"]}\n",
+              logged);
+    r = remote({"--out", dir + "/out", "/a.doc"});
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("zelvane: remote: previews needs --size WxH, --out DIR and at least one URI\n", r.err);
+    r = remote({"--size", "0x5", "--out", dir + "/out", "/a.doc"});
+    EXPECT_EQ("zelvane: remote: bad size 0x5 (WxH, 1 to 4096 each)\n", r.err);
 }
 
 TEST(RemoteVerb, PutsReplacesSearchesAndShares)

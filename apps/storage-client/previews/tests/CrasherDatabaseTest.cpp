@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace crasher_database_test {
 
 RVRepositoryItemVersionInfo crashVersion(uint64_t size = 100)
 {
@@ -184,4 +184,4 @@ TEST_F(CrasherDatabase, StoreOfThePreviousModelIsMigratedAndAnUnreadableOneRemad
     EXPECT_EQ("/c", c->allItems()[0].itemURI);
 }
 
-} // namespace
+} // namespace crasher_database_test

@@ -11,9 +11,9 @@
 
 #include <future>
 
-using namespace preview_doubles;
+namespace local_preview_generator_test {
 
-namespace {
+using namespace preview_doubles;
 
 class LocalPreviewGenerator : public ::testing::Test
 {
@@ -243,4 +243,4 @@ TEST_F(LocalPreviewGenerator, MarksTheFileInProgressOnDiskWhileItsHandlerRuns)
     EXPECT_TRUE(onDisk.objectForKey(u"Marker").isNull()) << "a repository whose last item finished leaves the marker";
 }
 
-} // namespace
+} // namespace local_preview_generator_test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace preview_multipart_test {
 
 void pngChunk(std::string& out, const char* kind, const std::string& data)
 {
@@ -294,4 +294,4 @@ TEST(PreviewMultipart, EntryFunctionReadsInChunks)
     EXPECT_EQ("Incorrect response header", why);
 }
 
-} // namespace
+} // namespace preview_multipart_test
