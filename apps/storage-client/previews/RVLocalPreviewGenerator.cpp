@@ -116,10 +116,13 @@ void RVLocalPreviewGenerator::enqueueRequest(const pf::Ref<RVLocalPreviewRequest
 {
     m_workLock.lock();
     const bool accepted = !m_shutDown;
+    const bool crashed = m_crashed;
     if (accepted)
         m_requestQueue.push_back(request);
     releaseWorkLock();
-    if (!accepted)
+    // After a test's stand-in crash the process counts as dead: nothing more
+    // is reported.
+    if (!accepted && !crashed)
         deliverOnParent([request] { request->notifyDelegateThatRequestCancelled(); });
 }
 
@@ -306,6 +309,7 @@ void RVLocalPreviewGenerator::process(const pf::Ref<RVLocalPreviewRequest>& requ
             g.unlock();
             m_currentHandler.reset();
             m_shutDown = true;
+            m_crashed = true;
             crashed = true;
             // A dead process reports nothing for what it had queued either.
             m_requestQueue.clear();

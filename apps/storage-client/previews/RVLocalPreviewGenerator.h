@@ -136,4 +136,5 @@ private:
     pf::Ref<LocalFilePreviewHandler> m_currentHandler;
     bool m_pause = false;
     bool m_shutDown = false;
+    bool m_crashed = false; // the test's stand-in crash ended the worker
 };
