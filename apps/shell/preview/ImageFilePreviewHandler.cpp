@@ -32,6 +32,11 @@ pf::ImageRef readPictureFile(const std::string& path)
     std::fclose(f);
     if (got != bytes.size())
         return nullptr;
+    // Refused from the header above the pixel limit, before any decoding.
+    int w = 0, h = 0;
+    if (pg::Image::peekSize(bytes.data(), bytes.size(), w, h) &&
+        uint64_t(w > 0 ? w : 0) * uint64_t(h > 0 ? h : 0) > kLocalFilePreviewMaxPixels)
+        return nullptr;
     pg::ImageRef bitmap = pg::Image::fromData(bytes.data(), bytes.size());
     return bitmap ? pf::Image::withBitmap(bitmap) : nullptr;
 }

@@ -23,6 +23,10 @@ enum : int64_t
     LocalFilePreviewHandlerErrorCrasherDiscarded = 1004,
 };
 
+// The most pixels a preview's source picture may have: a handler refuses a
+// larger one (1001) from its header, before decoding it.
+constexpr uint64_t kLocalFilePreviewMaxPixels = 64ull * 1024 * 1024;
+
 // Turns one local file into a preview picture of a size. A fresh handler
 // serves one file; generation runs on the preview generator's worker
 // thread and touches no view (the picture is drawn in a bitmap context),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/storage-client/previews/LocalFilePreviewHandler.h"
 #include "apps/storage-client/server/RVServerRequest.h"
 #include "platform/runtime/PfValue.h"
 
@@ -62,7 +63,7 @@ public:
     static constexpr size_t kMaxJsonBytes = 1024 * 1024;
     static constexpr size_t kMaxHeaderBytes = 64 * 1024;
     static constexpr size_t kMaxParts = 1000;
-    static constexpr uint64_t kMaxPixels = 64ull * 1024 * 1024;
+    static constexpr uint64_t kMaxPixels = kLocalFilePreviewMaxPixels;
     static constexpr size_t kTruncateAfter = 10240;
 
     // The boundary value of a "Content-Type" (the first ";" piece holding

@@ -83,6 +83,21 @@ TEST_F(PreviewHandlers, PictureErrors)
     EXPECT_EQ(u"Cannot open this image. The file may be corrupt.", reasonOf(error));
     EXPECT_FALSE(ImageFilePreviewHandler().generatePreviewForFileOfSizeError(home.root + "/missing.png", 512, 512,
                                                                             nullptr));
+    // A header declaring 9000 x 8000 pixels (above 64 megapixels, each side
+    // below the decoders' limit) is refused as a file that cannot be opened.
+    const std::string small = home.root + "/small.png";
+    writePng(small, 2, 2);
+    std::string bytes = ShellHome::read(small);
+    const unsigned char declared[8] = {0, 0, 0x23, 0x28, 0, 0, 0x1F, 0x40};
+    bytes.replace(16, 8, reinterpret_cast<const char*>(declared), 8);
+    const std::string huge = home.root + "/huge.png";
+    writeFile(huge, bytes);
+    int w = 0, h = 0;
+    ASSERT_TRUE(pg::Image::peekSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), w, h));
+    EXPECT_EQ(9000, w);
+    EXPECT_EQ(8000, h);
+    EXPECT_FALSE(ImageFilePreviewHandler().generatePreviewForFileOfSizeError(huge, 512, 512, &error));
+    EXPECT_EQ(1001, error.code);
     // A side that scales to no pixel: no bitmap, no division by zero.
     const std::string strip = home.root + "/strip.png";
     writePng(strip, 6000, 2);
