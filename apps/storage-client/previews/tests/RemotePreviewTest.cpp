@@ -193,6 +193,18 @@ TEST(RemotePreview, BatchBodyFileIsPrivateAndRemovedOnFailure)
     EXPECT_TRUE(request->bodyFilePath().empty());
 }
 
+TEST(RemotePreview, SinglePreviewPostsItsJsonAndRefusesWhatIsNoPicture)
+{
+    PreviewService s;
+    auto log = pf::make<BatchLog>();
+    const std::string url = s.standIn->base() + "/test/echo";
+    auto request = pf::make<RVPreviewFileRequest>(s.server, url, log, nullptr, "{\"page\": 1}");
+    s.server->send(request, false);
+    ASSERT_TRUE(RvStandIn::runUntil([&] { return log->done; }, 120));
+    EXPECT_EQ("began;failed -1 The system could not create an image from data returned by the server;", log->log);
+    EXPECT_EQ(nullptr, request->response());
+}
+
 TEST(RemotePreview, ThirtyRequestsGoOutAsTwentyThenTenAfterTheInputTypes)
 {
     PreviewService s;
