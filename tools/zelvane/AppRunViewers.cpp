@@ -15,7 +15,7 @@ namespace zelvane {
 
 namespace {
 
-std::string number(double v)
+std::string viewerNumber(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
@@ -68,7 +68,7 @@ bool AppRunViewers::command(const std::string& cmd, ScriptLine& line, bool runni
             now = images->scrollView()->contentOffset();
         else if (auto* web = dynamic_cast<WebBasedPreviewController*>(full))
             now = WebViewScrollExt::contentOffset(*web->webView());
-        m_say("viewer: offset " + number(now.x) + " " + number(now.y));
+        m_say("viewer: offset " + viewerNumber(now.x) + " " + viewerNumber(now.y));
     }
     pf::Driver::runUntilIdle();
     settle();
