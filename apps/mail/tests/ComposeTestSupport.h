@@ -25,7 +25,7 @@ public:
     explicit ComposeServices(const std::string& folder) : MailServices(folder) {}
     std::string fileManagerBundlePath() const override
     {
-        return ZV_SOURCE_DIR "/apps/mail/resources/StowboxRes.bundle";
+        return ZV_SOURCE_DIR "/apps/shell/resources/StowboxRes.bundle";
     }
     void logLine(const std::string& line) const override { log += line + "\n"; }
     mutable std::string log;
