@@ -10,6 +10,7 @@
 #include "apps/wifi-server/http/HTTPServer.h"
 #include "apps/wifi-server/http/TCPServer.h"
 #include "platform/foundation/PlatformString.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfBundle.h"
 
@@ -41,6 +42,11 @@ const char* const kFileListItemClass = "file_list_item";
 
 std::unique_ptr<HTTPWebDavServerReceptionist>& slot()
 {
+    // The server unregisters from the notification centre when the shared
+    // receptionist goes at exit: the centre is made before the slot, so it
+    // is destroyed after it.
+    static pf::NotificationCenter& center = pf::NotificationCenter::defaultCenter();
+    (void)center;
     static std::unique_ptr<HTTPWebDavServerReceptionist> s;
     return s;
 }
