@@ -14,6 +14,7 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/neighbours/ImagePicker.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/controls/PfBars.h"
@@ -722,9 +723,11 @@ pf::Ref<pf::Object> RootNavigationController::progressDialog()
 
 pf::Ref<pf::Object> RootNavigationController::documentViewerWantsImagePicker(ZVViewController&)
 {
-    // The photo library's picker is not part of the suite yet.
-    ShellLog::line("image picker: none");
-    return nullptr;
+    // A new picker over the photo library each time; the viewer becomes its
+    // delegate.
+    pf::Ref<ImagePicker> picker = ImagePicker::create();
+    ShellLog::line("image picker: the photo library");
+    return picker;
 }
 
 // -- Restore ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "apps/presentation/gui/insert/CommonShapesMainView.h"
 
+#include "apps/presentation/gui/insert/CommonShapeView.h"
 #include "platform/controls/PfScrollView.h"
 
 #include <cmath>
@@ -44,4 +45,11 @@ void CommonShapesMainView::layoutSubviews()
             y += side + kGap;
         }
     }
+}
+
+void CommonShapesMainView::shapeSelected(CommonShapeView& thumbnail)
+{
+    pf::Ref<InsertObjectProtocol> d = m_insertDelegate.lock();
+    if (d && d->responds("insertShape:withColor:"))
+        d->insertShapeWithColor(thumbnail.shapeInfo(), thumbnail.shapeColor());
 }

@@ -1,6 +1,18 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 
+#include "apps/kit/images/UIImageExtensions.h"
+#include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/gui/insert/CommonShapeInfo.h"
+#include "apps/presentation/gui/insert/InsertObjectController.h"
+#include "apps/presentation/gui/point/PointView.h"
+#include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
+#include "platform/graphics/PgImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+rOza_PrezmoViewController::~rOza_PrezmoViewController() = default;
 
 void rOza_PrezmoViewController::defineViewerClass()
 {
@@ -17,4 +29,119 @@ void rOza_PrezmoViewController::loadView()
     pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 460});
     view->setAutoresizesSubviews(true);
     setView(view);
+}
+
+bool rOza_PrezmoViewController::responds(const char* selector) const
+{
+    static const char* const kInsertAnswers[] = {"imagePicker", "insertShapeFillColor", "insertShape:withColor:",
+                                                 "insertObjectScreenWillClose", "imagePicker:didFinishPickingImage:"};
+    for (const char* name : kInsertAnswers)
+        if (std::strcmp(name, selector) == 0)
+            return true;
+    return PrezmoViewController::responds(selector);
+}
+
+bool rOza_PrezmoViewController::shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o)
+{
+    // Not while the insert screen is open.
+    if (m_insertObjectController)
+        return o == interfaceOrientation();
+    return PrezmoViewController::shouldAutorotateToInterfaceOrientation(o);
+}
+
+void rOza_PrezmoViewController::showShapesToolbox()
+{
+    if (m_insertObjectController || !documentLoaded() || !fileCanBeEdited() || slidesCount() < 1)
+        return;
+    if (m_pointView)
+        m_pointView->finishTextEditing();
+    auto self = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    m_insertObjectController = InsertObjectController::createWithDelegate(pf::Weak<InsertObjectProtocol>(self));
+    if (!presentModalViewController(m_insertObjectController->navController(), true))
+    {
+        m_insertObjectController.reset();
+        return;
+    }
+    tellEdit("insert screen shown");
+}
+
+void rOza_PrezmoViewController::insertObjectScreenWillClose()
+{
+    m_insertObjectController.reset();
+    tellEdit("insert screen closed");
+}
+
+std::optional<pf::Color> rOza_PrezmoViewController::insertShapeFillColor()
+{
+    if (!m_controller)
+        return std::nullopt;
+    if (m_controller->IsFillColorChosen())
+        return m_controller->GetRememberedFillColor();
+    return m_controller->GetDefaultFillColor();
+}
+
+pg::Point rOza_PrezmoViewController::insertionCentre()
+{
+    if (m_insertionCentre)
+    {
+        const pg::Point p = *m_insertionCentre;
+        m_insertionCentre.reset();
+        return p;
+    }
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    return slide ? slide->getScreenCenter() : pg::Point{0, 0};
+}
+
+void rOza_PrezmoViewController::insertShapeWithColor(const std::shared_ptr<const CommonShapePickerInfo>& info,
+                                                     const std::optional<pf::Color>& colour)
+{
+    if (!info || !m_controller)
+        return;
+    // A square of half the slide's smaller side, in the middle of what is
+    // shown.
+    const pg::Point centre = insertionCentre();
+    const ORX::PZ_App::PzSize slide = m_controller->GetSlideSize();
+    const float side = std::min(slide.width, slide.height) / 2;
+    const ORX::PZ_App::PzSize screen = m_controller->MapSlideSizeToScreen(ORX::PZ_App::PzSize{side, side});
+    const pg::Rect rect{centre.x - screen.width / 2.0, centre.y - screen.height / 2.0, screen.width, screen.height};
+    tellEdit("insert shape " + std::to_string(info->shapeType));
+    addCommonShape(info, rect, colour);
+    if (m_insertObjectController)
+        m_insertObjectController->dismiss();
+}
+
+pf::Ref<pf::Object> rOza_PrezmoViewController::imagePicker()
+{
+    ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
+    pf::Ref<pf::Object> picker = shell ? shell->documentViewerWantsImagePicker(*this) : nullptr;
+    auto* protocol = dynamic_cast<ZVImagePickerProtocol*>(picker.get());
+    if (!protocol)
+        return nullptr;
+    auto self = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    protocol->setDelegate(pf::Weak<ZVImagePickerDelegate>(self));
+    return picker;
+}
+
+void rOza_PrezmoViewController::imagePickerDidFinishPickingImage(ZVImagePickerProtocol&, const pf::ImageRef& image)
+{
+    if (!image || !image->bitmap())
+        return;
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide)
+        slide->redraw();
+    const pg::Point centre = insertionCentre();
+    // The PNG the model keeps stays bounded: a large photo is scaled down
+    // first (upright, its proportions kept).
+    pf::ImageRef picture = image;
+    const pg::Image& bitmap = *image->bitmap();
+    if (bitmap.width() > kMaxInsertedImageSide || bitmap.height() > kMaxInsertedImageSide)
+        picture = UIImageExtensions::straightenAndScale(image, kMaxInsertedImageSide);
+    if (picture)
+    {
+        tellEdit("insert picture " + std::to_string(picture->bitmap()->width()) + "x" +
+                 std::to_string(picture->bitmap()->height()));
+        applyAddImageInPoint(picture, centre);
+    }
+    if (m_insertObjectController)
+        m_insertObjectController->dismiss();
 }

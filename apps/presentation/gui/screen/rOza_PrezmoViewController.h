@@ -1,15 +1,52 @@
 #pragma once
 // The phone's presentation screen: the class the shell registers for
-// presentations on the phone. For now a thin subclass of the presentation
-// screen PrezmoViewController, which does all document work, laid out on the
-// phone's 320-point screen.
+// presentations on the phone. A subclass of the presentation screen
+// PrezmoViewController, which does all document work, laid out on the
+// phone's 320-point screen; it inserts shapes and pictures through the
+// modal insert screen, whose opener it is, and is the delegate of the
+// image picker the shell gives that screen.
+#include "apps/presentation/gui/insert/InsertObjectProtocol.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/shell/neighbours/ImagePicker.h"
 
-class rOza_PrezmoViewController : public PrezmoViewController
+class InsertObjectController;
+
+class rOza_PrezmoViewController : public PrezmoViewController,
+                                  public InsertObjectProtocol,
+                                  public ZVImagePickerDelegate
 {
 public:
+    // A picked picture above this many pixels on a side is scaled down
+    // before it is inserted.
+    static constexpr int kMaxInsertedImageSide = 4096;
+
+    ~rOza_PrezmoViewController() override;
     const char* className() const override { return "rOza_PrezmoViewController"; }
     // Defines the class by its name in the shell's viewer table.
     static void defineViewerClass();
     void loadView() override;
+    bool responds(const char* selector) const override;
+    bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+
+    // Opens the insert screen (the "Common Shapes toolbox" command).
+    void showShapesToolbox() override;
+    InsertObjectController* insertObjectController() const { return m_insertObjectController.get(); }
+    // Where the next insertion is centred (slide view points) in place of
+    // the middle of the visible slide area, once; none: the middle.
+    void setInsertionCentre(const std::optional<pg::Point>& centre) { m_insertionCentre = centre; }
+
+    // The insert screen's questions.
+    pf::Ref<pf::Object> imagePicker() override;
+    std::optional<pf::Color> insertShapeFillColor() override;
+    void insertShapeWithColor(const std::shared_ptr<const CommonShapePickerInfo>& info,
+                              const std::optional<pf::Color>& colour) override;
+    void insertObjectScreenWillClose() override;
+
+    // The picker's answer.
+    void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
+
+private:
+    pg::Point insertionCentre();
+    pf::Ref<InsertObjectController> m_insertObjectController;
+    std::optional<pg::Point> m_insertionCentre;
 };
