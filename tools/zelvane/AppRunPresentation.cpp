@@ -10,13 +10,21 @@
 #include "apps/presentation/gui/filmstrip/FilmstripItemsSelection.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
+#include "apps/presentation/gui/insert/CommonShapeView.h"
+#include "apps/presentation/gui/insert/CommonShapesController.h"
+#include "apps/presentation/gui/insert/CommonShapesMainView.h"
+#include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
+#include "platform/controllers/PfImagePickerController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfTableView.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
@@ -33,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace zelvane {
 
@@ -220,7 +229,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
-                                                  "drag-end", "bubble", "icons"});
+                                                  "drag-end", "bubble", "icons", "insert"});
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
@@ -491,10 +500,105 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
               (point.zoomDelayRunning() ? ", cooling down" : ""));
         return true;
     }
+    case 21:
+        insert(screen, line);
+        return true;
     default:
         break;
     }
     return true;
+}
+
+void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)
+{
+    auto* phone = dynamic_cast<rOza_PrezmoViewController*>(&screen);
+    if (!phone)
+        line.error("prez insert needs the phone's screen (--device phone)");
+    const bool shape = line.choice("insert shape|image", {"shape", "image"}) == 0;
+    const int number = shape ? line.integer("thumbnail number", 1, 19) : 0;
+    const std::string photo = shape ? std::string() : line.name("picture file name");
+    std::optional<pg::Point> drop;
+    if (line.more())
+        drop = line.point();
+    // The drop point in the slide view's points, taken while the slide is
+    // on the screen (the insert screen covers it).
+    std::optional<pg::Point> centre;
+    SlideView* slideView = screen.pointViewOutlet()->slideView();
+    if (drop && slideView && slideView->window())
+        centre = slideView->convertPointFromView(*drop, nullptr);
+    else if (drop)
+        line.error("a drop point needs the slide on the screen (the insert screen closed)");
+    // Opened as the "Common Shapes toolbox" command opens it, with its
+    // slide-in ended.
+    if (!phone->insertObjectController())
+    {
+        phone->showShapesToolbox();
+        settle();
+        pf::Driver::advance(pf::ViewController::kModalDuration);
+        settle();
+    }
+    InsertObjectController* insert = phone->insertObjectController();
+    if (!insert)
+        line.error("the insert screen does not open");
+    if (centre)
+        phone->setInsertionCentre(centre);
+    auto centreOf = [](pf::View& v) {
+        const pg::Rect r = v.convertRectToView(v.bounds(), nullptr);
+        return pg::Point{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    if (shape)
+    {
+        CommonShapesMainView* grid = insert->shapesController() ? insert->shapesController()->mainView() : nullptr;
+        if (!grid || size_t(number) > grid->subviews().size())
+            line.error("the shapes page has no thumbnail " + std::to_string(number));
+        pf::View& thumbnail = *grid->subviews()[size_t(number - 1)];
+        m_say("prez: tap thumbnail " + std::to_string(number));
+        pf::Driver::tap(centreOf(thumbnail));
+    }
+    else
+    {
+        pf::SegmentedControl& pages = insert->pageSelectControl();
+        if (!pages.isEnabledForSegmentAtIndex(1))
+            line.error("the insert screen has no images page");
+        const std::vector<pg::Rect> segments = pages.segmentFrames();
+        if (segments.size() < 2)
+            line.error("the insert screen has no images page");
+        const pg::Rect seg = pages.convertRectToView(segments[1], nullptr);
+        pf::Driver::tap(pg::Point{seg.x + seg.w / 2, seg.y + seg.h / 2});
+        settle();
+        auto* list = dynamic_cast<pf::ImagePickerController*>(insert->imagesController());
+        if (!list || insert->navController()->topViewController() != list)
+            line.error("the images page is not shown");
+        const std::vector<std::string>& photos = list->photos();
+        size_t row = photos.size();
+        for (size_t i = 0; i < photos.size(); ++i)
+        {
+            const std::string& path = photos[i];
+            const size_t slash = path.rfind('/');
+            if (path.substr(slash == std::string::npos ? 0 : slash + 1) == photo)
+                row = i;
+        }
+        m_say("prez: photos " + std::to_string(photos.size()));
+        if (row == photos.size())
+            line.error("the photo library has no picture '" + photo + "'");
+        pf::TableView& table = list->tableView();
+        const pf::IndexPath path = pf::IndexPath::indexPathForRowInSection(int(row), 0);
+        table.scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
+        settle();
+        const pg::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(path), nullptr);
+        m_say("prez: tap photo " + photo);
+        pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+    }
+    settle();
+    // The queued insertion has run; the screen's slide-out ends.
+    pf::Driver::advance(pf::ViewController::kModalDuration);
+    settle();
+    phone->setInsertionCentre(std::nullopt);
+    ORX::PZ_App::PrezmoDocumentController& c = *screen.controller();
+    m_say(phone->insertObjectController() ? std::string("prez: the insert screen is still open")
+                                          : "prez: inserted, shape " +
+                                                (c.IsShapeSelected() ? std::to_string(c.GetSelectedShapeIndex())
+                                                                     : std::string("none")));
 }
 
 } // namespace zelvane

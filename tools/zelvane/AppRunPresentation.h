@@ -43,6 +43,14 @@ struct ScriptLine;
 //   prez hold|release     queued edits that start while the hold is on wait,
 //                         holding the screen's work lock, and loads at their
 //                         start, until the release
+//   prez insert shape N [X Y]
+//                         on the phone's screen: the insert screen opened as
+//                         its command opens it, the Nth thumbnail (from 1)
+//                         tapped, the shape centred at the window point (the
+//                         middle of the visible slide without one)
+//   prez insert image NAME [X Y]
+//                         the same with the "Images" page and the photo
+//                         library's picture of that file name
 // While it lives, the screen prints queued NAME, done NAME, overlay on|off,
 // save PATH status=S and alert "TITLE" "MESSAGE". Loads, saves and queued
 // edits end before the next line runs (settle); an edit at the hold counts
@@ -62,6 +70,7 @@ private:
     struct IconDrag;
     void icons(ScriptLine& line, ::PrezmoViewController& screen);
     std::shared_ptr<IconDrag> m_icons;
+    void insert(PrezmoViewController& screen, ScriptLine& line);
     std::string m_out;
     std::function<void(const std::string&)> m_say;
 };

@@ -10,6 +10,7 @@
 #include "platform/graphics/PgImage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 rOza_PrezmoViewController::~rOza_PrezmoViewController() = default;
@@ -104,7 +105,14 @@ void rOza_PrezmoViewController::insertShapeWithColor(const std::shared_ptr<const
     const float side = std::min(slide.width, slide.height) / 2;
     const ORX::PZ_App::PzSize screen = m_controller->MapSlideSizeToScreen(ORX::PZ_App::PzSize{side, side});
     const pg::Rect rect{centre.x - screen.width / 2.0, centre.y - screen.height / 2.0, screen.width, screen.height};
-    tellEdit("insert shape " + std::to_string(info->shapeType));
+    char fill[16] = "none";
+    if (colour)
+    {
+        // As the queued edit converts it: each component times 255, truncated.
+        auto channel = [](double v) { return unsigned(std::min(255.0, std::max(0.0, v * 255.0))); };
+        std::snprintf(fill, sizeof fill, "%02X%02X%02X", channel(colour->r), channel(colour->g), channel(colour->b));
+    }
+    tellEdit("insert shape " + std::to_string(info->shapeType) + " fill " + fill);
     addCommonShape(info, rect, colour);
     if (m_insertObjectController)
         m_insertObjectController->dismiss();

@@ -34,9 +34,21 @@ tests/data, or the document controller's tests/data), and requires:
     the selection's geometry places them, show the pins' blue and the
     marker's green;
   - for a line "# template unchanged", the host's copy of the bundle's
-    NewPresentation.ppt to equal the committed one byte for byte.
+    NewPresentation.ppt to equal the committed one byte for byte;
+  - for a line "# inserted: FILE", Documents/FILE converted by LibreOffice
+    (--convert-to odp) to end its first slide with the objects the script's
+    `prez insert` lines put there, in order: each shape of the kind of its
+    thumbnail, centred at its drop point (mapped by the slide area the log
+    printed) within 1.75 master units (the editor's truncation to whole
+    units and LibreOffice's rounding), with the width/height ratio the editor
+    gives that kind within 1 % and the fill the log's "insert shape T fill
+    RRGGBB" line named (the text box unfilled, reading "Text"); each picture
+    as wide as 40 % of the slide, or as high as 40 % of it, in its own
+    proportions.
+The pictures named by "# photo: NAME" lines (tests/data) are the photo
+library of the run (ZELVANE_PHOTOS).
 
-  prez_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update]
+  prez_app_run_check.py --zelvane ZELVANE --imgdiff IMGDIFF [--update] [--only NAME]
 
 --update writes the logs and pictures as the new references instead."""
 import argparse
@@ -47,6 +59,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "tools", "testsupport"))
@@ -275,18 +289,135 @@ def check_saved(path, titles, failures, name):
                   (name, os.path.basename(path), len(found), found))
 
 
+# LibreOffice's names of the thumbnails' OfficeArt types, in the grid's order,
+# with the width/height ratio the editor gives each.
+THUMBNAILS = [("mso-spt202", 1.0), ("diamond", 1.0), ("ring", 1.0), ("ellipse", 1.0), ("hexagon", 1.1643835),
+              ("isosceles-triangle", 1.1564626), ("left-arrow", 2.1666667), ("left-right-arrow", 2.1125),
+              ("notched-right-arrow", 1.5858586), ("parallelogram", 1.328125), ("pentagon", 1.0496894),
+              ("quad-arrow", 1.0903226), ("rectangle", 1.36), ("right-triangle", 1.0), ("round-rectangle", 1.3076923),
+              ("star5", 0.9941176), ("trapezoid", 0.7470588), ("round-callout", 1.3739837),
+              ("rectangular-callout", 1.5315316)]
+NS = {"draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
+      "svg": "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0",
+      "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+      "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
+      "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+      "presentation": "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"}
+AREA = re.compile(r"^prez: slide \d+ of \d+, .* area ([-0-9.]+),([-0-9.]+) ([0-9.]+)x([0-9.]+)$")
+FILL = re.compile(r"^insert shape (\d+) fill ([0-9A-F]{6}|none)$")
+MASTER_UNIT_CM = 2.54 / 576
+# How far a centre may lie from its drop point, in master units: the editor
+# truncates a new object's left edge and then left + width to whole units,
+# which moves the centre by up to 1.5 units toward the origin, and
+# LibreOffice rounds to 1/100 mm (0.12 units).
+CENTRE_TOLERANCE = 1.75
+
+
+def q(name):
+    prefix, local = name.split(":")
+    return "{%s}%s" % (NS[prefix], local)
+
+
+def cm(length):
+    for unit, k in (("cm", 1.0), ("mm", 0.1), ("in", 2.54), ("pt", 2.54 / 72)):
+        if length.endswith(unit):
+            return float(length[:-len(unit)]) * k
+    raise ValueError("a length without a known unit: " + length)
+
+
+def inserts_of(script_lines):
+    """The script's insertions in order: ("shape", N, point or None) or ("image", NAME, point or None)."""
+    out = []
+    for line in script_lines:
+        words = line.split()
+        if len(words) >= 4 and words[:2] == ["prez", "insert"]:
+            point = (float(words[4]), float(words[5])) if len(words) >= 6 else None
+            out.append((words[2], int(words[3]) if words[2] == "shape" else words[3], point))
+    return out
+
+
+def check_inserted(odp, inserts, area, fills, failures, name):
+    with zipfile.ZipFile(odp) as z:
+        content = ET.fromstring(z.read("content.xml"))
+        styles = ET.fromstring(z.read("styles.xml"))
+    page = content.find(".//office:presentation/draw:page", NS)
+    layouts = {}
+    for layout in styles.iter(q("style:page-layout")):
+        props = layout.find("style:page-layout-properties", NS)
+        layouts[layout.get(q("style:name"))] = (cm(props.get(q("fo:page-width"))), cm(props.get(q("fo:page-height"))))
+    master = [m for m in styles.iter(q("style:master-page")) if m.get(q("style:name")) == page.get(q("draw:master-page-name"))]
+    width, height = layouts[master[0].get(q("style:page-layout-name"))]
+    graphic = {}
+    for st in list(content.iter(q("style:style"))) + list(styles.iter(q("style:style"))):
+        props = st.find("style:graphic-properties", NS)
+        if props is not None:
+            graphic.setdefault(st.get(q("style:name")), props)
+    objects = [o for o in page if o.tag in (q("draw:custom-shape"), q("draw:frame"))]
+    if len(objects) < len(inserts):
+        failures.append("%s: LibreOffice reads %d objects on slide 1, fewer than the %d inserted" %
+                        (name, len(objects), len(inserts)))
+        return
+    ax, ay, aw, ah = area
+    shape_fills = list(fills)
+    for (kind, what, point), obj in zip(inserts, objects[len(objects) - len(inserts):]):
+        x, y = cm(obj.get(q("svg:x"))), cm(obj.get(q("svg:y")))
+        w, h = cm(obj.get(q("svg:width"))), cm(obj.get(q("svg:height")))
+        label = "%s %s" % (kind, what)
+        problems = []
+        if point is None:
+            point = (ax + aw / 2, ay + ah / 2)
+        want = ((point[0] - ax) / aw * width, (point[1] - ay) / ah * height)
+        off = max(abs(x + w / 2 - want[0]), abs(y + h / 2 - want[1])) / MASTER_UNIT_CM
+        if off > CENTRE_TOLERANCE:
+            problems.append("centre %.3f,%.3f cm, %.2f master units from the drop point %.3f,%.3f cm" %
+                            (x + w / 2, y + h / 2, off, want[0], want[1]))
+        if kind == "shape":
+            geometry = obj.find("draw:enhanced-geometry", NS)
+            found = geometry.get(q("draw:type")) if geometry is not None else obj.tag
+            want_kind, ratio = THUMBNAILS[what - 1]
+            if found != want_kind:
+                problems.append("kind %s, not %s" % (found, want_kind))
+            if abs(w / h / ratio - 1) > 0.01:
+                problems.append("width/height %.4f, not %.4f" % (w / h, ratio))
+            props = graphic.get(obj.get(q("draw:style-name")))
+            fill = "none"
+            if props is not None and props.get(q("draw:fill")) == "solid":
+                fill = props.get(q("draw:fill-color"), "").lstrip("#").upper()
+            expected = shape_fills.pop(0) if shape_fills else None
+            if what == 1:
+                text = "".join(obj.itertext()).strip()
+                if fill != "none" or text != "Text":
+                    problems.append("the text box has the fill %s and the text %r" % (fill, text))
+            elif fill != expected:
+                problems.append("fill %s, not %s" % (fill, expected))
+        else:
+            image = obj.find("draw:image", NS)
+            if image is None:
+                problems.append("a frame without a picture")
+            fits = min(abs(w - 0.4 * width), abs(h - 0.4 * height))
+            if fits / MASTER_UNIT_CM > 1 or w > 0.4 * width + MASTER_UNIT_CM or h > 0.4 * height + MASTER_UNIT_CM:
+                problems.append("%.3f x %.3f cm, not within 40 %% of the %.2f x %.2f cm slide" % (w, h, width, height))
+        if problems:
+            failures.append("%s: %s: %s" % (name, label, "; ".join(problems)))
+        else:
+            print("%s: %s is a %s of %.3f x %.3f cm centred %.2f master units from its drop point" %
+                  (name, label, kind, w, h, off))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     parser.add_argument("--update", action="store_true")
+    parser.add_argument("--only", help="run the script NAME.apprun alone")
     args = parser.parse_args()
     failures = []
-    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", "*.apprun")))
+    scripts = sorted(glob.glob(os.path.join(HERE, "apprun", (args.only or "*") + ".apprun")))
     if not scripts:
         raise SystemExit("no scripts in " + os.path.join(HERE, "apprun"))
     saved_checks = []
     geometry_checks = []
+    inserted_checks = []
     with tempfile.TemporaryDirectory(prefix="zvprezapprun-") as work:
         for script in scripts:
             name = os.path.splitext(os.path.basename(script))[0]
@@ -299,9 +430,16 @@ def main():
             os.makedirs(out)
             for f in files:
                 shutil.copyfile(fixture(f), os.path.join(home, "Documents", f))
+            photos = os.path.join(work, name, "photos")
+            os.makedirs(photos)
+            for line in head:
+                if line.startswith("# photo: "):
+                    photo = line[len("# photo: "):].strip()
+                    shutil.copyfile(fixture(photo), os.path.join(photos, photo))
             device = "phone" if "# device: phone" in head else "tablet"
             run = subprocess.run([args.zelvane, "app-run", script, "--home", home, "--out", out, "--device", device],
-                                 capture_output=True, text=True, timeout=1200)
+                                 capture_output=True, text=True, timeout=1200,
+                                 env=dict(os.environ, ZELVANE_PHOTOS=photos))
             if run.returncode != 0:
                 failures.append("%s: app-run ended with %d: %s" % (name, run.returncode, run.stderr))
                 continue
@@ -379,13 +517,24 @@ def main():
                             failures.append("%s: the template %s was changed" % (name, ours))
                         else:
                             print("%s: the template is unchanged" % name)
+                elif line.startswith("# inserted: "):
+                    path = line[len("# inserted: "):].strip()
+                    saved = os.path.join(work, name + "-inserted-" + os.path.basename(path))
+                    shutil.copyfile(os.path.join(home, "Documents", path), saved)
+                    areas = [AREA.match(l) for l in run.stdout.splitlines() if AREA.match(l)]
+                    fills = [FILL.match(l).group(2) for l in run.stdout.splitlines() if FILL.match(l)]
+                    if not areas:
+                        failures.append("%s: no slide area in the log" % name)
+                    else:
+                        inserted_checks.append((saved, inserts_of(head), tuple(float(v) for v in areas[0].groups()),
+                                                fills, name))
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
                     saved = os.path.join(work, name + "-" + os.path.basename(path))
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     saved_checks.append((saved, titles.split("|"), name))
             print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
-        if saved_checks or geometry_checks:
+        if saved_checks or geometry_checks or inserted_checks:
             try:
                 zvtools.require_tool("soffice")
             except zvtools.ToolMissing as e:
@@ -395,6 +544,10 @@ def main():
                 check_saved(saved, titles, failures, name)
             for saved, slide, index, expected, name in geometry_checks:
                 check_geometry(saved, slide, index, expected, work, failures, name)
+            if inserted_checks:
+                odps = zvtools.convert_all([c[0] for c in inserted_checks], "odp", os.path.join(work, "odp"))
+                for odp, (_, inserts, area, fills, name) in zip(odps, inserted_checks):
+                    check_inserted(odp, inserts, area, fills, failures, name)
     for f in failures:
         print(f)
     return 1 if failures else 0
