@@ -8,6 +8,7 @@
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ShellScope.h"
 #include "platform/controls/PfUndoManager.h"
@@ -51,7 +52,12 @@ struct Shell : ZVApplicationInterfaceProtocol
     }
     void documentViewerWantsClose(ZVViewController&) override { log.push_back("close"); }
     void documentViewerWantsCancelExporting(ZVViewController&) override { log.push_back("cancel exporting"); }
-    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override { return nullptr; }
+    // A picker over the photo library when set.
+    bool givesPicker = false;
+    pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override
+    {
+        return givesPicker ? ImagePicker::create() : nullptr;
+    }
 };
 
 // The slide area's pixels on the screen now.
@@ -116,12 +122,23 @@ protected:
         p[u"DocumentViewerOriginalFilenameKey"] = pf::Value(std::u16string(u"shapes.ppt"));
         if (state)
             p[kDocumentViewerRestoreDataKey] = pf::Value::data(*state);
-        screen = pf::make<PrezmoViewController>();
+        if (phone)
+            screen = pf::make<rOza_PrezmoViewController>();
+        else
+            screen = pf::make<PrezmoViewController>();
         screen->initScreen();
         screen->setApplicationInterfaceObject(&shell);
         screen->setViewerParametersDict(pf::Value(std::move(p)));
-        screen->view().setFrame(pg::Rect{0, 20, 768, 1004});
-        window->addSubview(std::static_pointer_cast<pf::View>(screen->view().shared_from_this()));
+        if (phone)
+        {
+            // The window's root, so that it can present the insert screen.
+            pf::ViewController::setRootViewController(*window, screen);
+        }
+        else
+        {
+            screen->view().setFrame(pg::Rect{0, 20, 768, 1004});
+            window->addSubview(std::static_pointer_cast<pf::View>(screen->view().shared_from_this()));
+        }
         screen->restoreState();
         settle();
     }
@@ -131,7 +148,10 @@ protected:
             return;
         screen->teardownViewer();
         settle();
-        screen->view().removeFromSuperview();
+        if (phone)
+            pf::ViewController::setRootViewController(*window, nullptr);
+        else
+            screen->view().removeFromSuperview();
         screen.reset();
         pf::RunLoop::main().runUntilIdle();
     }
@@ -149,6 +169,8 @@ protected:
     }
     void queueInsert() { screen->withSenderStartOperationByName("onInsertNewSlide"); }
 
+    // The phone's screen class (its insert screen) in place of the tablet's.
+    bool phone = false;
     pf::VirtualClock clock;
     std::string dir;
     std::unique_ptr<pf::UserDefaults> defaults;

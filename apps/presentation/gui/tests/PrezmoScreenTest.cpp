@@ -401,3 +401,66 @@ TEST_F(PrezmoScreen, ExportWritesOnlyThePresentationType)
 }
 
 } // namespace prezmo_screen_test
+
+namespace prezmo_screen_test {
+
+// The phone's screen opens the insert screen over itself (refusing to turn
+// while it is open), inserts a tapped thumbnail's shape as a square of half
+// the slide's smaller side (a 4:3 slide: three eighths of its width) in the
+// middle of the visible slide, and a picked picture larger than 4096 pixels
+// on a side scaled down first.
+TEST_F(PrezmoScreen, PhoneInsertScreenInsertsInTheMiddleAndScalesLargePictures)
+{
+    phone = true;
+    shell.givesPicker = true;
+    open(kShapes);
+    auto& p = static_cast<rOza_PrezmoViewController&>(*screen);
+    PrezmoDocumentController& c = *screen->controller();
+    std::vector<std::string> lines;
+    PrezmoViewController::setEditListener([&](const std::string& l) { lines.push_back(l); });
+    const int shapes = c.GetShapesCount();
+
+    p.showShapesToolbox();
+    settle();
+    pf::Driver::advance(pf::ViewController::kModalDuration);
+    settle();
+    ASSERT_TRUE(p.insertObjectController());
+    ASSERT_TRUE(p.insertObjectController()->imagesController());
+    EXPECT_FALSE(p.shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation::LandscapeLeft));
+    p.showShapesToolbox();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "insert screen shown"), 1);
+
+    // The ellipse, the fourth thumbnail.
+    pf::View& ellipse = *p.insertObjectController()->shapesController()->mainView()->subviews()[3];
+    const pg::Rect r = ellipse.convertRectToView(ellipse.bounds(), nullptr);
+    pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+    settle();
+    pf::Driver::advance(pf::ViewController::kModalDuration);
+    settle();
+    EXPECT_FALSE(p.insertObjectController());
+    ASSERT_EQ(c.GetShapesCount(), shapes + 1);
+    ASSERT_TRUE(c.IsShapeSelected() && c.GetSelectedShapeController());
+    const ORX::PZ_App::PzSize size = c.GetSelectedShapeController()->GetSize();
+    const ORX::PZ_App::PzPoint centre = c.GetSelectedShapeController()->GetCenter();
+    // 4320 / 2 = 5760 * 3 / 8 = 2160, less the 596 units the ellipse keeps
+    // free.
+    EXPECT_NEAR(size.width, 2160 - 596, 2);
+    EXPECT_NEAR(size.height, 2160 - 596, 2);
+    EXPECT_NEAR(centre.x, 2880, 12);
+    EXPECT_NEAR(centre.y, 2160, 12);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "insert screen closed"), 1);
+
+    // A picture of 5000 x 50 pixels goes in at 4096 pixels wide, in 40 % of
+    // the slide's width.
+    pg::ImageRef bitmap = pg::Image::blank(5000, 50);
+    ASSERT_TRUE(bitmap);
+    pf::Ref<ImagePicker> picker = ImagePicker::create();
+    p.imagePickerDidFinishPickingImage(*picker, pf::Image::withBitmap(bitmap));
+    settle();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "insert picture 4096x41"), 1);
+    ASSERT_EQ(c.GetShapesCount(), shapes + 2);
+    EXPECT_NEAR(c.GetSelectedShapeController()->GetSize().width, 5760 * 0.4, 1);
+    PrezmoViewController::setEditListener(nullptr);
+}
+
+} // namespace prezmo_screen_test

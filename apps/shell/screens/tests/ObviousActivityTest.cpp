@@ -45,7 +45,11 @@ public:
     // Among the screen's windows, not hidden, and above the others.
     bool windowShown(ObviousActivityController& a)
     {
-        const std::vector<pf::Window*> shown = pf::Window::windows();
+        // Hidden windows that earlier tests of the program left do not count.
+        std::vector<pf::Window*> shown;
+        for (pf::Window* w : pf::Window::windows())
+            if (!w->isHidden())
+                shown.push_back(w);
         return a.floatingWindow() && !a.floatingWindow()->isHidden() && !shown.empty() &&
                shown.back() == a.floatingWindow();
     }
