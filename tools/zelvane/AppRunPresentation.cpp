@@ -214,6 +214,7 @@ AppRunPresentation::~AppRunPresentation()
 {
     PrezmoViewController::setEditListener(nullptr);
     PrezmoViewController::setOperationHold(false);
+    PrezmoViewController::setSaveHold(false);
 }
 
 void AppRunPresentation::settle()
@@ -230,9 +231,17 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert"});
+    if (what == 8 && line.accept("save"))
+    {
+        PrezmoViewController::setSaveHold(true);
+        m_say("prez: hold saves");
+        return true;
+    }
     if (what == 8 || what == 9)
     {
         PrezmoViewController::setOperationHold(what == 8);
+        if (what == 9)
+            PrezmoViewController::setSaveHold(false);
         m_say(what == 8 ? "prez: hold" : "prez: released");
         if (what == 9)
         {

@@ -43,6 +43,8 @@ struct ScriptLine;
 //   prez hold|release     queued edits that start while the hold is on wait,
 //                         holding the screen's work lock, and loads at their
 //                         start, until the release
+//   prez hold save        a save waits once its "Saving..." dialog shows,
+//                         until the release or the dialog's cancel
 //   prez insert shape N [X Y]
 //                         on the phone's screen: the insert screen opened as
 //                         its command opens it, the Nth thumbnail (from 1)

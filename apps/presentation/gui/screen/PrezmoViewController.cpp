@@ -54,6 +54,7 @@ namespace prezmo_screen {
 std::atomic<int> g_pendingWork{0};
 std::atomic<int> g_heldOperations{0};
 std::atomic<bool> g_operationHold{false};
+std::atomic<bool> g_saveHold{false};
 unsigned g_bundleUsers = 0;
 
 std::shared_ptr<void> countWork()
@@ -189,6 +190,11 @@ void PrezmoViewController::tellEdit(const std::string& line)
 void PrezmoViewController::setOperationHold(bool hold)
 {
     g_operationHold = hold;
+}
+
+void PrezmoViewController::setSaveHold(bool hold)
+{
+    g_saveHold = hold;
 }
 
 int PrezmoViewController::heldOperations()

@@ -96,6 +96,9 @@ public:
     // the work lock, until it is released; a load waits at its start until
     // the release.
     static void setOperationHold(bool hold);
+    // A test's hold of saves: a save waits once its "Saving..." dialog is
+    // shown (the file not yet touched) until the release or its cancel.
+    static void setSaveHold(bool hold);
     static int heldOperations();
 
     void loadView() override;

@@ -27,6 +27,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@
 
 
 namespace prezmo_screen {
+extern std::atomic<int> g_heldOperations;
+extern std::atomic<bool> g_saveHold;
 std::shared_ptr<void> countWork();
 std::string utf8(const std::u16string& s);
 } // namespace prezmo_screen
@@ -148,6 +151,14 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
 {
     pf::RunLoop::main().performAndWait([this] { showProgressDialog(PrezmoLocalizedString(u"Saving...")); });
     std::shared_ptr<ORX::PZ_App::ProgressObject> progress = m_progressObject;
+    pf::Thread* current = pf::Thread::current();
+    if (g_saveHold)
+    {
+        ++g_heldOperations;
+        while (g_saveHold && !(current && current->isCancelled()))
+            pf::Thread::sleepFor(0.001);
+        --g_heldOperations;
+    }
     // The file opened (the template for a new presentation) gives what the
     // model does not hold.
     const std::string source = localDocumentFilePath();
@@ -171,8 +182,7 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
         code = kSaveFailed;
     }
     // A cancel that comes once the file is written changes nothing.
-    pf::Thread* thread = pf::Thread::current();
-    if (!written && thread && thread->isCancelled())
+    if (!written && current && current->isCancelled())
         code = kSaveCancelled;
     pf::RunLoop::main().performAndWait([&] {
         if (written)

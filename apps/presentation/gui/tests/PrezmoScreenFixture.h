@@ -100,6 +100,7 @@ protected:
     void TearDown() override
     {
         PrezmoViewController::setOperationHold(false);
+        PrezmoViewController::setSaveHold(false);
         close();
         window.reset();
         pf::RunLoop::main().runUntilIdle();

@@ -35,6 +35,8 @@ tests/data, or the document controller's tests/data), and requires:
     marker's green;
   - for a line "# template unchanged", the host's copy of the bundle's
     NewPresentation.ppt to equal the committed one byte for byte;
+  - for a line "# unchanged: FILE", Documents/FILE to equal the fixture it
+    was copied from byte for byte;
   - for a line "# inserted: FILE", Documents/FILE converted by LibreOffice
     (--convert-to odp) to end its first slide with the objects the script's
     `prez insert` lines put there, in order: each shape of the kind of its
@@ -517,6 +519,13 @@ def main():
                             failures.append("%s: the template %s was changed" % (name, ours))
                         else:
                             print("%s: the template is unchanged" % name)
+                elif line.startswith("# unchanged: "):
+                    path = line[len("# unchanged: "):].strip()
+                    with open(os.path.join(home, "Documents", path), "rb") as a, open(fixture(path), "rb") as b:
+                        if a.read() != b.read():
+                            failures.append("%s: Documents/%s was changed" % (name, path))
+                        else:
+                            print("%s: Documents/%s is unchanged" % (name, path))
                 elif line.startswith("# inserted: "):
                     path = line[len("# inserted: "):].strip()
                     saved = os.path.join(work, name + "-inserted-" + os.path.basename(path))
