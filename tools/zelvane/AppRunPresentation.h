@@ -44,7 +44,8 @@ struct ScriptLine;
 //                         holding the screen's work lock, and loads at their
 //                         start, until the release
 //   prez hold save        a save waits once its "Saving..." dialog shows,
-//                         until the release or the dialog's cancel
+//                         until the release (cancelled there when the
+//                         dialog's cancel came meanwhile)
 //   prez insert shape N [X Y]
 //                         on the phone's screen: the insert screen opened as
 //                         its command opens it, the Nth thumbnail (from 1)

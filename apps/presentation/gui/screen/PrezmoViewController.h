@@ -97,7 +97,8 @@ public:
     // the release.
     static void setOperationHold(bool hold);
     // A test's hold of saves: a save waits once its "Saving..." dialog is
-    // shown (the file not yet touched) until the release or its cancel.
+    // shown (the file not yet touched) until the release; a cancel meanwhile
+    // ends it at its first report.
     static void setSaveHold(bool hold);
     static int heldOperations();
 

@@ -155,7 +155,8 @@ int PrezmoViewController::saveFileToPath(const std::string& path)
     if (g_saveHold)
     {
         ++g_heldOperations;
-        while (g_saveHold && !(current && current->isCancelled()))
+        // A cancel meanwhile takes effect at the save's first report.
+        while (g_saveHold)
             pf::Thread::sleepFor(0.001);
         --g_heldOperations;
     }
