@@ -160,7 +160,14 @@ TEST_F(InsertScreen, ShapesPageMatchesItsReferenceWithThumbnailsInTheFillColour)
     pg::ImageRef shot = pf::Driver::snapshot(1);
     pg::ImageRef want = pf::test::readPng(reference);
     ASSERT_TRUE(want) << reference;
-    EXPECT_TRUE(pf::test::withinLimits(pf::test::compareImages(*shot, *want, 40), pf::test::CompareLimits()));
+    const bool same = pf::test::withinLimits(pf::test::compareImages(*shot, *want, 40), pf::test::CompareLimits());
+    if (!same)
+    {
+        // The picture got, for the developer to compare.
+        const std::string got = std::string(ZV_BINARY_DIR) + "/apps/insert-shapes-actual.png";
+        pf::Driver::savePng(got, 1);
+        ADD_FAILURE() << "the shapes page differs from " << reference << "; got " << got;
+    }
 
     // The fill colour at 0.8, 0.2, 0.1 times 255, opaque.
     const uint32_t fill = 0xFF000000u | (204u << 16) | (51u << 8) | 25u;
