@@ -124,7 +124,10 @@ public:
     void disableAutoSave() override;
     void autoSaveIfNeeded(bool force) override;
     bool cancelFileProcessingOperation() override;
+    // Terminating: queued edits and running saves end first, then the
+    // document is saved on the calling thread.
     void saveStateOnAppWillTerminate() override;
+    void applicationWillTerminate(const pf::Notification& n) override;
     void saveStateWithCoder(pf::Coder& coder) override;
     void loadStateWithCoder(pf::Coder& coder) override;
     void restoreState() override;
@@ -299,6 +302,7 @@ private:
     void retryShellSaveRequest();
     // The leaving's save kept until the queued edits have run.
     void queueRanEmpty();
+    bool waitForWorkBeforeTermination();
     int exportFileToPathUType(const std::string& path, const std::string& uti);
     void exportOperationFinished(int code);
     void saveFailureAlertClicked(int index);
@@ -318,6 +322,7 @@ private:
     bool m_shellSaveRequestPending = false;
     bool m_saveWhenQueueEmpty = false;
     bool m_saveFailureAskedShell = false;
+    bool m_terminating = false;
     std::atomic<bool> m_isInExportingState{false};
     pf::Ref<OverlayView> m_operationProgressView;
     PrezmoOperation* m_currentOperation = nullptr;

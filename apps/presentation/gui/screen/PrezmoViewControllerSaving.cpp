@@ -409,8 +409,52 @@ void PrezmoViewController::autoSaveIfNeeded(bool)
     autoSaveTimerFired(false);
 }
 
+void PrezmoViewController::applicationWillTerminate(const pf::Notification& n)
+{
+    m_terminating = true;
+    ZVViewController::applicationWillTerminate(n);
+}
+
+bool PrezmoViewController::waitForWorkBeforeTermination()
+{
+    // The main thread runs its loop (serving the waits of the queue and the
+    // work threads) until the queued edits, a running save and an export
+    // have ended and the work lock is free. Work a test holds is left
+    // waiting: false then.
+    pf::RunLoop& loop = pf::RunLoop::main();
+    for (;;)
+    {
+        if (g_heldOperations > 0)
+            return false;
+        const bool busy = m_queuedOperations > 0 || m_workThread || m_exportThread || m_isInSavingState ||
+                          m_isInExportingState;
+        if (!busy && m_workThreadLock->tryLock())
+        {
+            m_workThreadLock->unlock();
+            return true;
+        }
+        if (!loop.runOnce(0))
+            pf::Thread::sleepFor(0.001);
+    }
+}
+
 void PrezmoViewController::saveStateOnAppWillTerminate()
 {
+    if (m_terminating && m_loaded && !viewerDestroyed() && waitForWorkBeforeTermination())
+    {
+        // The process ends after this: the save is made on this thread,
+        // never left to a thread that would not finish.
+        m_saveWhenQueueEmpty = false;
+        if (isDirty())
+        {
+            m_saveDocumentType = ZVUniversalTypes::sharedTypes().preferredTypeForTag(
+                ZVLowerPathExtension(saveDocumentPath()), kUTTagClassFilenameExtension);
+            saveDocument(saveDocumentPath(), false);
+        }
+        else
+            saveState();
+        return;
+    }
     // A queued edit not yet done would make the document dirty after this
     // check: the save is made when the queue has run empty.
     if (m_loaded && m_queuedOperations > 0)

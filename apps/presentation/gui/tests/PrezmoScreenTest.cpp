@@ -464,3 +464,29 @@ TEST_F(PrezmoScreen, PhoneInsertScreenInsertsInTheMiddleAndScalesLargePictures)
 }
 
 } // namespace prezmo_screen_test
+
+namespace prezmo_screen_test {
+
+// Terminating while a queued edit runs: the notification's handler waits
+// for the edit (serving its waits on the main thread) and saves on the
+// main thread, so the file holds the edit when the handler returns, with
+// no save left to a thread that would not finish.
+TEST_F(PrezmoScreen, TerminateWaitsForTheQueuedEditAndSavesBeforeReturning)
+{
+    open(kShapes);
+    ASSERT_EQ(screen->controller()->GetSlidesCount(), 2);
+    queueInsert();
+    // No settling: the edit is queued or running as the process ends.
+    pf::NotificationCenter::defaultCenter().post(pf::ApplicationWillTerminateNotification);
+    EXPECT_EQ(screen->queuedOperations(), 0u);
+    EXPECT_FALSE(screen->isInSavingState());
+    ASSERT_TRUE(std::filesystem::exists(dir + "/save.ppt"));
+    EXPECT_FALSE(screen->controller()->IsDirty());
+    settle();
+    close();
+    open(dir + "/save.ppt");
+    ASSERT_TRUE(screen->documentLoaded());
+    EXPECT_EQ(screen->controller()->GetSlidesCount(), 3);
+}
+
+} // namespace prezmo_screen_test
