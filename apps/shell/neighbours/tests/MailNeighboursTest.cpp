@@ -3,6 +3,7 @@
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
+#include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/neighbours/RVRepository.h"
