@@ -10,6 +10,7 @@
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/iPhonePen.h"
+#include "formats/metafile/driver/iPhoneRasterOp.h"
 #include "formats/metafile/driver/iPhoneRegion.h"
 #include "formats/metafile/driver/iPhoneCharacterRun.h"
 #include "formats/metafile/driver/iPhoneParagraphRun.h"
@@ -388,6 +389,7 @@ iPhonePath* MfiPhoneGdiDeviceDriver::OpenPath(MfGdiDeviceContext& dc) const
 void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePath& path, bool stroke, bool fill)
 {
     m_emitted = true;
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (!ApplyContext(dc))
@@ -530,6 +532,7 @@ void MfiPhoneGdiDeviceDriver::LineTo(MfGdiDeviceContext& dc, double x, double y)
     }
     else
     {
+        iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
         m_context->save();
         m_context->beginPath();
         if (ApplyContext(dc))
@@ -557,6 +560,7 @@ void MfiPhoneGdiDeviceDriver::CloseCurrentPath(MfGdiDeviceContext& dc, bool, CsP
 void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -585,6 +589,7 @@ void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32
 void MfiPhoneGdiDeviceDriver::ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -603,6 +608,7 @@ void MfiPhoneGdiDeviceDriver::RoundRect(MfGdiDeviceContext& dc, int32_t l, int32
                                         double rx, double ry)
 {
     m_emitted = true;
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -679,6 +685,16 @@ namespace {
 // A bitmap's box moved to whole pixels where the transform keeps the axes,
 // as LibreOffice places bitmaps: its edges then fall between pixels instead
 // of blending into the pixels they cross.
+// The pattern a blit's raster operation combines: the solid colour of the
+// brush, black for any other brush.
+pg::Rgba blitPattern(const MfGdiDeviceContext& dc)
+{
+    const iPhoneBrush* b = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+    if (!b || b->getStyle() != MfGdiBrush::BS_SOLID)
+        return pg::Rgba{0, 0, 0, 1};
+    return rgba(b->getColor());
+}
+
 void snapToPixels(const pg::Affine& m, double& x, double& y, double& w, double& h)
 {
     if (m.b != 0 || m.c != 0 || m.a == 0 || m.d == 0)
@@ -704,12 +720,20 @@ void MfiPhoneGdiDeviceDriver::BitBlt(MfGdiDeviceContext& dc, int32_t x, int32_t 
 
 void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h,
                                          const MfGdiRasterBitmap& bitmap, int32_t sx, int32_t sy, int32_t sw,
-                                         int32_t sh, uint32_t, const CsMatrix2D<double>&, uint32_t)
+                                         int32_t sh, uint32_t rop, const CsMatrix2D<double>&, uint32_t)
 {
     m_emitted = true;
+    const uint8_t table = iPhoneRasterOp::TableOfRop3(rop);
+    if (((table >> 2) & 0x33) == (table & 0x33))
+    {
+        // An operation that does not read the source is a pattern blit.
+        PatBlt(dc, x, y, w, h, rop);
+        return;
+    }
     const pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
     if (!image)
         return;
+    iPhoneRasterOp op(*m_context, table, true, blitPattern(dc));
     m_context->save();
     if (ApplyContext(dc))
     {
@@ -739,7 +763,9 @@ void MfiPhoneGdiDeviceDriver::MaskBlt(MfGdiDeviceContext& dc, int32_t x, int32_t
                                       const MfGdiRasterBitmap&, int32_t, int32_t, uint32_t rop,
                                       const CsMatrix2D<double>& m, uint32_t bk)
 {
-    StretchBlt(dc, x, y, w, h, bitmap, sx, sy, w, h, rop, m, bk);
+    // The source drawn by the foreground operation (bits 24 to 31), where
+    // the mask would have chosen it.
+    StretchBlt(dc, x, y, w, h, bitmap, sx, sy, w, h, (rop >> 24) << 16, m, bk);
 }
 
 void MfiPhoneGdiDeviceDriver::PlgBlt(MfGdiDeviceContext& dc, const CsPoint<double>* p,
@@ -1223,6 +1249,7 @@ void MfiPhoneGdiDeviceDriver::ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32
     if (throughCentre)
         p.AddLineTo(a.cx, a.cy);
     p.ClosePath();
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc) && p.getCGPath())
@@ -1256,6 +1283,7 @@ void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t
         open->AddBezierTo(x1, y1, x2, y2, x3, y3);
         return;
     }
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -1302,29 +1330,31 @@ void MfiPhoneGdiDeviceDriver::AngleArc(MfGdiDeviceContext& dc, int32_t cx, int32
 
 void MfiPhoneGdiDeviceDriver::PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rop)
 {
-    const uint32_t kPatCopy = 0x00F00021, kBlackness = 0x00000042, kWhiteness = 0x00FF0062;
-    if (rop != kPatCopy && rop != kBlackness && rop != kWhiteness)
+    // Operations of the pattern and the destination only; one that reads a
+    // source has none here and draws nothing.
+    const uint8_t table = iPhoneRasterOp::TableOfRop3(rop);
+    if (((table >> 2) & 0x33) != (table & 0x33) || iPhoneRasterOp::LeavesDestination(table))
         return;
     m_emitted = true;
+    const bool brushed = dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL;
+    // Without a brush the pattern is black, as a null brush's is. BLACKNESS
+    // and WHITENESS paint their colour as it is.
+    const bool paints = table == 0x00 || table == 0xFF;
+    iPhoneRasterOp op(*m_context, paints ? 0xF0 : table, false, pg::Rgba());
     m_context->save();
     m_context->beginPath();
     if (ApplyTransform(dc))
     {
         const pg::Rect box{std::min(double(x), double(x) + w), std::min(double(y), double(y) + h), std::fabs(double(w)),
                            std::fabs(double(h))};
-        if (rop == kPatCopy)
-        {
-            if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
-            {
-                ApplyBrush(dc, dc.m_brush);
-                m_context->fillRect(box);
-            }
-        }
+        if (brushed)
+            ApplyBrush(dc, dc.m_brush);
         else
-        {
-            m_context->setFillColor(rop == kBlackness ? pg::Rgba{0, 0, 0, 1} : pg::Rgba{1, 1, 1, 1});
+            m_context->setFillColor(pg::Rgba{0, 0, 0, 1});
+        if (paints)
+            m_context->setFillColor(table == 0x00 ? pg::Rgba{0, 0, 0, 1} : pg::Rgba{1, 1, 1, 1});
+        if (brushed || table != 0xF0)
             m_context->fillRect(box);
-        }
     }
     m_context->restore();
 }

@@ -307,11 +307,12 @@ void PictReader::draw(PictRasterStruct& r, std::vector<unsigned char>& buf, bool
     }
     if (width <= 0 || height <= 0 || buf.empty())
         return;
-    uint32_t rop = ropOfMode(r.m_mode);
-    if (indexed && r.m_bitsPerPixel == 1 &&
-        (r.m_mode == 0 || r.m_mode == 1 ||
-         (r.m_mode == 64 && !r.m_colourTable.empty() && r.m_colourTable[0] != 0)))
-        rop = 0x660046;
+    // The transfer modes are those of QuickDraw's bitmaps, one bit a pixel
+    // without a colour table. Pixel maps and bitmaps with colour tables are
+    // copied whatever their mode, as LibreOffice draws them: the arithmetic
+    // and inverting modes of colour pixels depend on the screen's colour
+    // table, which a picture does not carry.
+    uint32_t rop = indexed && r.m_bitsPerPixel == 1 && r.m_colourTable.empty() ? ropOfMode(r.m_mode) : 0xCC0020u;
     if (indexed && r.m_bitsPerPixel == 1 && r.m_colourTable.empty() && (r.m_mode == 0 || r.m_mode == 1))
     {
         // A bitmap's set bits are the fore colour. Copied, its clear bits

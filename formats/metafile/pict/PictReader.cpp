@@ -128,7 +128,7 @@ bool allZero(const CsRect<int16_t>& r)
 PictReader::PictReader(ChIStream& stream, MfGdiIDeviceDriver& driver, MfGdiDeviceContext& dc, uint32_t size)
     : m_normaliseOrigin(false), m_stream(stream), m_driver(driver), m_dc(dc), m_size(size), m_offset(0), m_base(0),
       m_error(0), m_callback(nullptr), m_position(0), m_opWidth(1), m_pictureSize(0),
-      m_viewBox(0, 0, 0, 0), m_empty(false), m_clip(0, 0, 0, 0), m_firstClip(0, 0, 0, 0), m_haveFirstClip(false),
+      m_viewBox(0, 0, 0, 0), m_framed(false), m_empty(false), m_clip(0, 0, 0, 0), m_firstClip(0, 0, 0, 0), m_haveFirstClip(false),
       m_bounding(false), m_foreColour(0x000000u), m_backColour(0xFFFFFFu), m_patternPixelSize(0), m_penWidth(1),
       m_penHeight(1), m_penMode(0), m_ovalWidth(0), m_ovalHeight(0), m_penLocation(0, 0), m_lineStart(0, 0),
       m_lineEnd(0, 0), m_textLocation(0, 0), m_lastRect(0, 0, 0, 0), m_textHeight(12), m_textAdvance(7), m_baseSize(0), m_baseAdvance(0),
@@ -239,6 +239,7 @@ void PictReader::ParseFileHeader()
         m_position = 10;
         m_pictureSize = static_cast<uint16_t>((head[header.m_start] << 8) | head[header.m_start + 1]);
         CheckViewBox(header.m_frame);
+        m_framed = header.m_frame[0] != header.m_frame[2] && header.m_frame[1] != header.m_frame[3];
         if (allZero(header.m_frame))
             m_empty = true;
         m_opWidth = 1;
@@ -595,7 +596,9 @@ void PictReader::HandlePctClip()
     const int16_t size = GetShort();
     const int16_t top = GetShort(), left = GetShort(), bottom = GetShort(), right = GetShort();
     const CsRect<int16_t> r(left, top, right, bottom);
-    if (!wideOpen(r))
+    // The frame bounds a picture that has one: a clip reaching past it (the
+    // whole screen of the program that drew it) leaves the picture its size.
+    if (!wideOpen(r) && !m_framed)
         CheckViewBox(r);
     if (allZero(m_viewBox))
         m_empty = true;

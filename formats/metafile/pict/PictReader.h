@@ -178,6 +178,8 @@ private:
     int16_t m_opWidth;
     int32_t m_pictureSize;
     CsRect<int16_t> m_viewBox;
+    // Whether the picture's header gave a frame of some size.
+    bool m_framed;
     bool m_empty;
     CsRect<int16_t> m_clip;
     CsRect<int16_t> m_firstClip;

@@ -103,7 +103,7 @@ void PictReader::SetFillAtributes(int32_t verb)
 {
     m_dc.m_polyFillMode = MfGdiDeviceContext::WINDING;
     if (verb == 0)
-        setWorldTranslation(m_penWidth / 2, m_penHeight / 2);
+        setWorldTranslation(m_penWidth / 2.0, m_penHeight / 2.0);
     else
         setWorldTranslation(0, 0);
     switch (verb)
@@ -190,7 +190,7 @@ void PictReader::SetBrush(bool colourSet, const CsColour& colour, const unsigned
 
 void PictReader::SetLineAttributes()
 {
-    setWorldTranslation(m_penWidth / 2, m_penHeight / 2);
+    setWorldTranslation(m_penWidth / 2.0, m_penHeight / 2.0);
     m_dc.TakePen(m_driver.CreatePen(kSquarePen, (m_penWidth + m_penHeight) / 2, penColour(), ChVector<double>()));
     m_dc.m_rop2 = ropOfPenMode(m_penMode);
 }

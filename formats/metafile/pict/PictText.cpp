@@ -191,8 +191,8 @@ void PictReader::OutText()
             return;
         m_penLocation = pen;
     }
-    else
-        CheckSpecialSymbols(text);
+    // Any other font's bytes are Mac Roman: its bullets, accents and quotes
+    // are drawn as the characters they stand for.
     const uint32_t count = uint32_t(std::strlen(reinterpret_cast<char*>(text)));
     m_dc.m_polyFillMode = MfGdiDeviceContext::ALTERNATE;
     m_dc.m_textColour = m_foreColour;

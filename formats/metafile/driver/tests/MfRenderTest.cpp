@@ -542,7 +542,8 @@ TEST(MfRender, BitBltWithoutBitmapFillsByItsRasterOperation)
     patBlt(emf, 35, 5, 0x00000042); // BLACKNESS
     patBlt(emf, 65, 5, 0x00FF0062); // WHITENESS
     patBlt(emf, 5, 50, 0x00CC0020); // SRCCOPY without source: nothing
-    patBlt(emf, 35, 50, 0x005A0049); // PATINVERT: left as it is, nothing
+    patBlt(emf, 35, 50, 0x005A0049); // PATINVERT: the red brush XOR the white page, cyan
+    patBlt(emf, 65, 50, 0x00550009); // DSTINVERT: the white page black
     std::vector<unsigned char> b = emf.eof().finish();
     MfRender::Result r = MfRender::renderMetafile(b.data(), b.size(), 96, 96);
     pg::Context& c = *r.driver->GetContext();
@@ -550,7 +551,8 @@ TEST(MfRender, BitBltWithoutBitmapFillsByItsRasterOperation)
     EXPECT_EQ(c.pixel(45, 15), 0xFF000000u);
     EXPECT_EQ(c.pixel(75, 15), 0xFFFFFFFFu);
     EXPECT_EQ(c.pixel(15, 60), 0u);
-    EXPECT_EQ(c.pixel(45, 60), 0u);
+    EXPECT_EQ(c.pixel(45, 60), 0xFF00FFFFu);
+    EXPECT_EQ(c.pixel(75, 60), 0xFF000000u);
     EXPECT_EQ(c.pixel(30, 15), 0u);
 }
 

@@ -229,16 +229,34 @@ TEST(MfiPhoneGdiDeviceDriver, ViewBoxKeepsTheSmallerScale)
     EXPECT_EQ(dc.m_transform.m_screen.m00, 1);
 }
 
-TEST(MfiPhoneGdiDeviceDriver, BlitsDrawTheSourceUnchanged)
+TEST(MfiPhoneGdiDeviceDriver, BlitsCombineByTheirRasterOperation)
 {
+    // The source's red and blue pixels on the white page (the transparent
+    // bitmap), once or after a first copy; outside the blit nothing.
     std::unique_ptr<MfGdiRasterBitmap> bmp(twoColourBitmap());
-    for (uint32_t rop : {0x00CC0020u, 0x00550009u, 0x00000042u, 0x00FF0062u})
+    struct Case
+    {
+        uint32_t first, rop, left, right;
+    } cases[] = {
+        {0, 0x00CC0020u, 0xFFFF0000u, 0xFF0000FFu},      // SRCCOPY
+        {0, 0x00550009u, 0xFF000000u, 0xFF000000u},      // DSTINVERT: the white page black
+        {0, 0x00000042u, 0xFF000000u, 0xFF000000u},      // BLACKNESS
+        {0, 0x00FF0062u, 0xFFFFFFFFu, 0xFFFFFFFFu},      // WHITENESS
+        {0, 0x008800C6u, 0xFFFF0000u, 0xFF0000FFu},      // SRCAND on white: the source
+        {0, 0x00EE0086u, 0u, 0u},                        // SRCPAINT on white: white, left as it was
+        {0x00CC0020u, 0x00660046u, 0xFF000000u, 0xFF000000u}, // SRCINVERT onto itself: black
+        {0x00CC0020u, 0x00330008u, 0xFF00FFFFu, 0xFFFFFF00u}, // NOTSRCCOPY
+        {0x00CC0020u, 0x00AA0029u, 0xFFFF0000u, 0xFF0000FFu}, // the destination as it was
+    };
+    for (const Case& k : cases)
     {
         Canvas c(8, 4);
-        c.driver->BitBlt(c.dc, 0, 0, 4, 2, *bmp, 0, 0, rop, CsMatrix2D<double>(), 0);
-        EXPECT_EQ(c.at(0, 0), 0xFFFF0000u) << rop;
-        EXPECT_EQ(c.at(3, 1), 0xFF0000FFu) << rop;
-        EXPECT_EQ(c.at(5, 0), 0u) << rop;
+        if (k.first)
+            c.driver->BitBlt(c.dc, 0, 0, 4, 2, *bmp, 0, 0, k.first, CsMatrix2D<double>(), 0);
+        c.driver->BitBlt(c.dc, 0, 0, 4, 2, *bmp, 0, 0, k.rop, CsMatrix2D<double>(), 0);
+        EXPECT_EQ(c.at(0, 0), k.left) << std::hex << k.rop;
+        EXPECT_EQ(c.at(3, 1), k.right) << std::hex << k.rop;
+        EXPECT_EQ(c.at(5, 0), 0u) << std::hex << k.rop;
     }
     // Stretched, whole source then a sub-image offset by two pixels.
     Canvas c(8, 4);

@@ -55,7 +55,9 @@ TEST(PictText, PlacementMetricsAndClipping)
         {"height 0 draws nothing", textAt(Shapes().u8(0x10).u16(0).u16(1).u16(1).u16(1), 10, 50, "x"), ""},
         {"rotated by the text-begin comment", textAt(rotated, 100, 100, "ab").u8(0x21).u16(120).u16(100),
          "ExtTextOut 94 98.6 \"ab\" 0 0 0 0 0 {}\nMoveTo 100 114\nLineTo 100 120\n"},
-        {"Mac Roman", textAt(Shapes(), 0, 50, "\x8E\xD2\xA5\x80\xEB"), "TextOut 0 41 \"e\\u201C*\\u00C4|\"\n"},
+        // Every byte as the character Mac Roman gives it: bullets stay bullets.
+        {"Mac Roman", textAt(Shapes(), 0, 50, "\x8E\xD2\xA5\x80\xEB"),
+         "TextOut 0 41 \"\\u00E9\\u201C\\u2022\\u00C4\\u00CE\"\n"},
         {"font 2515, \"r \"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r x"), "TextOut 0 41 \"_\"\n"},
         {"font 2515, \"r\\x8E\"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r\x8E"), "TextOut 0 41 \"re\"\n"},
         {"symbol font, no outline", textAt(Shapes().u8(0x03).u16(23), 0, 50, "\t"), "TextOut 0 41 \"\\u0009\"\n"},
