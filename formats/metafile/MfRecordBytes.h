@@ -17,6 +17,14 @@ public:
     MfShortRecord() : CsException(9007) {}
 };
 
+// A record whose size cannot be walked (too small to hold its own header):
+// the picture ends there, drawn up to it, and is reported malformed.
+class MfUnwalkableRecord : public CsException
+{
+public:
+    MfUnwalkableRecord() : CsException(9007) {}
+};
+
 namespace mfbytes {
 
 inline uint32_t u16(const unsigned char* p)

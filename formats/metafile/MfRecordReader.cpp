@@ -39,6 +39,12 @@ void MfRecordReader::Play(ChIStream& stream, bool fit, double width, double heig
         {
             // Skipped by its size: its parameters were read only within it.
         }
+        catch (const MfUnwalkableRecord&)
+        {
+            // No size to go on by: what follows cannot be found.
+            malformed = true;
+            break;
+        }
         catch (const CsException& e)
         {
             // A record that cannot be played is skipped and the picture goes

@@ -61,7 +61,7 @@ void MfWmfReader::playRecord(ChIStream& stream, bool& end)
         return;
     }
     if (words <= 2)
-        throw CsException(9007);
+        throw MfUnwalkableRecord();
     // Read in steps: only bytes that arrive are held.
     const uint64_t size = 2 * words;
     appendBuffer(stream, long(size) - 4, eof);
@@ -70,5 +70,21 @@ void MfWmfReader::playRecord(ChIStream& stream, bool& end)
         end = true;
         return;
     }
-    m_player.Play(static_cast<unsigned long>(size), data(), end);
+    try
+    {
+        m_player.Play(static_cast<unsigned long>(size), data(), end);
+    }
+    catch (const MfShortRecord&)
+    {
+        throw;
+    }
+    catch (const CsException& e)
+    {
+        // A record of sound size with a parameter that is not (a negative
+        // count, an object index past the table, a style out of range) is
+        // skipped by its size and the picture goes on, as GDI plays it.
+        if (e.m_code != 9007)
+            throw;
+        throw MfShortRecord();
+    }
 }

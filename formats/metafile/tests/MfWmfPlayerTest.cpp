@@ -124,16 +124,15 @@ TEST(MfWmfPlayer, SizingWithoutPlaceableHeader)
 
 TEST(MfWmfReader, WordCountsAndShortStreams)
 {
-    // Count 1: 9007, and the next read starts at its function field, which
-    // here begins a valid LineTo record.
+    // Count 1: a size that cannot be walked ends the picture there (9007),
+    // drawn up to it; nothing after it is read.
     Wmf one;
-    withPen(one.header());
+    withPen(one.header()).rec(531, {1, 1});
     one.put32(1);
     one.rec(531, {2, 3}).eof();
     Played a(one.finish());
     EXPECT_EQ(a.code, 9007);
-    EXPECT_NE(a.calls().find("LineTo 3 2"), std::string::npos) << a.calls();
-    EXPECT_EQ(a.driver.log.back(), "Done");
+    EXPECT_EQ(a.calls(), "LineTo 1 1\nDone\n");
 
     // Count 0 ends like EOF.
     Wmf zero;
@@ -154,8 +153,9 @@ TEST(MfWmfReader, WordCountsAndShortStreams)
 }
 
 // A record too short for its parameters is skipped by its size, as readers
-// of the format do; one whose values cannot be played is skipped and
-// reported; one naming no palette is ignored. The records after it are drawn.
+// of the format do; so is one of sound size whose values cannot be played
+// (GDI goes on after it); one naming no palette is ignored. The records
+// after it are drawn and the picture is not reported malformed.
 TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
 {
     struct Case
@@ -168,6 +168,10 @@ TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
         {"short INTERSECTCLIPRECT", {5, 0, 1046, 1, 2}, 0},
         {"palette entries without palette", {5, 0, 55, 0, 0}, 0},
         {"resize without palette", {4, 0, 313, 4}, 0},
+        {"polypolygon with a count of 1", {10, 0, 1336, 1, 1, 0, 0, 0, 0, 0}, 0},
+        {"select of an object past the table", {4, 0, 301, 0x7FF0}, 0},
+        {"delete of an object past the table", {4, 0, 496, 0x7FF0}, 0},
+        {"brush style 10", {7, 0, 764, 10, 0, 0, 0}, 0},
     };
     for (const Case& c : cases)
     {
@@ -186,7 +190,7 @@ TEST(MfWmfPlayer, RecordsThatCannotBePlayedAreSkipped)
     w.rec(764, {0, 0x00FF, 0, 0}).rec(764, {10, 0, 0, 0}).rec(764, {0, 0xFF00, 0, 0}).rec(301, {2});
     w.rec(1051, {4, 4, 0, 0}).eof();
     Played p(w.finish());
-    EXPECT_EQ(p.code, 9007);
+    EXPECT_EQ(p.code, 0);
     const MfGdiBrush* brush = p.device.Context().m_brush;
     ASSERT_NE(brush, nullptr);
     EXPECT_EQ(static_cast<const rec::RecBrush*>(brush)->m_colour, CsColour(0x00FF00u));
@@ -212,16 +216,16 @@ TEST(MfWmfPlayer, RecordCases)
         {"one-point polygon", {6, 0, 804, 1, 1, 2}, "", 0},
         {"polypolygon", {16, 0, 1336, 2, 2, 2, 0, 0, 5, 5, 1, 1, 2, 2}, "PolyPolygon {{(0,0) (5,5)} {(1,1) (2,2)}}", 0},
         {"polypolygon counts beyond", {8, 0, 1336, 1, 0x7FFF, 0, 0}, "", 0},
-        {"stretch mode 5", {4, 0, 263, 5}, "", 9007},
+        {"stretch mode 5", {4, 0, 263, 5}, "", 0},
         {"map mode 9 ignored", {4, 0, 259, 9}, "", 0},
-        {"brush style 10", {7, 0, 764, 10, 0, 0, 0}, "", 9007},
+        {"brush style 10", {7, 0, 764, 10, 0, 0, 0}, "", 0},
         {"viewport extent ignored", {5, 0, 526, 10, 10}, "", 0},
         {"unknown function", {4, 0, 0x999, 1}, "", 0},
         {"region with 2^15 scans",
          {19, 0, 1791, 0, 6, 0, 0, 34, 0x8000, 2, 0, 0, 10, 10, 2, 0, 10, 0, 10, 2},
          "",
          0},
-        {"region with an odd scan count", {19, 0, 1791, 0, 6, 0, 0, 34, 1, 3, 0, 0, 10, 10, 3, 0, 10, 0, 10, 3}, "", 9007},
+        {"region with an odd scan count", {19, 0, 1791, 0, 6, 0, 0, 34, 1, 3, 0, 0, 10, 10, 3, 0, 10, 0, 10, 3}, "", 0},
         {"region of one scan", {19, 0, 1791, 0, 6, 0, 0, 34, 1, 2, 0, 0, 10, 10, 2, 0, 10, 1, 9, 2}, "", 0},
         {"object index beyond the count", {4, 0, 301, 0xFFF0}, "", 0},
     };
@@ -245,13 +249,13 @@ TEST(MfWmfPlayer, RecordCases)
 
 TEST(MfWmfPlayer, ObjectsTakeTheLowestFreeSlotUpToTheCount)
 {
-    // Two objects declared: a third creation is refused (9007); deleting the
-    // first frees its slot for the next.
+    // Two objects declared: a third creation is refused (and skipped);
+    // deleting the first frees its slot for the next.
     Wmf w;
     w.header(2).rec(762, {0, 1, 0, 0, 0}).rec(762, {0, 2, 0, 0, 0}).rec(762, {0, 3, 0, 0, 0});
     w.rec(496, {0}).rec(762, {0, 4, 0, 0, 0}).eof();
     Played p(w.finish());
-    EXPECT_EQ(p.code, 9007);
+    EXPECT_EQ(p.code, 0);
     EXPECT_EQ(p.device.Objects().Size(), 2u);
 }
 

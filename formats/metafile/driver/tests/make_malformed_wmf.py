@@ -5,8 +5,9 @@
 
 Writes OUTDIR/<variant>.wmf and prints one line per variant: its name and the
 outcome the player must reach ("ok": drawn as far as the data goes, records
-too short for their parameters skipped by their size; "9007": drawn, then
-reported malformed).
+too short for their parameters skipped by their size, records of sound size
+with an unsound parameter skipped; "9007": drawn up to a record whose size
+cannot be walked, then reported malformed).
 """
 import os
 import struct
@@ -39,13 +40,13 @@ def main():
         ("count_2g", insert(struct.pack("<IH", 0x7FFFFFFF, 531)), "ok"),
         ("count_beyond", base[:-6] + struct.pack("<IH", len(base), 531), "ok"),
         ("placeable_0_per_inch", base[:14] + b"\0\0" + base[16:], "ok"),
-        ("object_index_beyond", insert(rec(301, 0x7FF0) + rec(762, 0, 1, 0, 0, 0) * 40), "9007"),
-        ("region_2g_scans", insert(struct.pack("<IH", 3 + len(region) // 2, 1791) + region), "9007"),
+        ("object_index_beyond", insert(rec(301, 0x7FF0) + rec(762, 0, 1, 0, 0, 0) * 40), "ok"),
+        ("region_2g_scans", insert(struct.pack("<IH", 3 + len(region) // 2, 1791) + region), "ok"),
         ("setrop2_6_bytes", insert(struct.pack("<IH", 3, 260)), "ok"),
         ("dib_height_2g", insert(raw(3907, stretch + dib)), "ok"),
         ("bitblt_row_short", insert(raw(2338, bitblt)), "ok"),
         ("dibbitblt_24_bytes", insert(raw(2368, struct.pack("<I7h", 0xCC0020, 0, 0, 0, 2, 2, 0, 0))), "ok"),
-        ("font_quality_5", insert(raw(763, font)), "9007"),
+        ("font_quality_5", insert(raw(763, font)), "ok"),
         ("exttext_count_beyond", insert(raw(2610, struct.pack("<4h", 0, 0, 0x7FFF, 0) + b"ab")), "ok"),
         ("textout_count_beyond", insert(raw(1313, struct.pack("<h", 0x7FFF) + b"ab" + struct.pack("<hh", 0, 0))),
          "ok"),
