@@ -211,9 +211,15 @@ void PictReader::OutText()
                                          m_penLocation[1] - int32_t(std::trunc(w * std::sin(theta))));
         return;
     }
-    int32_t y = m_penLocation[1] - (8 * m_textHeight) / 10;
+    // QuickDraw's pen stands on the baseline; a line squeezed into a clip
+    // lower than its text is centred in it instead, by its top.
+    int32_t y = m_penLocation[1];
+    m_dc.m_textVerticalAlign = MfGdiDeviceContext::TA_BASELINE;
     if (clipSet() && m_clip[3] - m_clip[1] < (3 * m_textHeight) / 2)
+    {
         y = (m_clip[3] + m_clip[1] - m_textHeight) / 2 + 1;
+        m_dc.m_textVerticalAlign = MfGdiDeviceContext::TA_TOP;
+    }
     m_driver.TextOut(m_dc, m_penLocation[0], y, s);
     m_penLocation = CsPoint<int32_t>(m_penLocation[0] + int32_t(n) * m_textAdvance, m_penLocation[1]);
 }

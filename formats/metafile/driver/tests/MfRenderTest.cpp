@@ -250,6 +250,85 @@ TEST(MfRender, TextRecordPicturesMatchLibreOfficeRendering)
     }
 }
 
+// Raster operations written record by record (make_raster_pictures.py):
+// each region takes the colour GDI's truth table gives it. LibreOffice
+// paints these over instead (the white XOR line white, R2_NOT, R2_NOP and
+// R2_MASKPEN fills in their brush, PATINVERT as nothing, DSTINVERT and
+// QuickDraw's InvertRect as their brush or black), so GDI's and
+// QuickDraw's own results are the reference.
+TEST(MfRender, RasterOperationsCombineAsGdiDoes)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    struct Probe
+    {
+        const char* picture;
+        int x, y;
+        uint32_t argb;
+        const char* what;
+    } probes[] = {
+        {"rop2.wmf", 24, 20, 0xFF22FFFFu, "a white pen XORed onto red"},
+        {"rop2.wmf", 72, 20, 0xFFFFFF22u, "a white pen XORed onto blue"},
+        {"rop2.wmf", 24, 50, 0xFF22FFFFu, "R2_NOT over red"},
+        {"rop2.wmf", 72, 50, 0xFFFFFF22u, "R2_NOT over blue"},
+        {"rop2.wmf", 24, 80, 0xFFDD0000u, "R2_NOP: red as it was"},
+        {"rop2.wmf", 72, 80, 0xFF000000u, "R2_MASKPEN: yellow AND blue"},
+        {"blits.emf", 30, 30, 0xFF0028DCu, "the masked picture"},
+        {"blits.emf", 8, 8, 0xFF00B000u, "the ground around it"},
+        {"blits.emf", 78, 28, 0xFF00FFFFu, "PATINVERT of red on white"},
+        {"blits.emf", 48, 76, 0xFF000000u, "DSTINVERT of white"},
+        {"invert.pict", 10, 10, 0xFF23FFFFu, "red inverted"},
+        {"invert.pict", 60, 10, 0xFF000000u, "white inverted"},
+        {"invert.pict", 10, 60, 0xFFDC0000u, "red outside the inverted half"},
+    };
+    for (const Probe& p : probes)
+    {
+        const std::vector<unsigned char> bytes = readFile(dir.path + "/" + p.picture);
+        uint32_t w = 0, h = 0;
+        ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h)) << p.picture;
+        // The pictures at one pixel a unit (the QuickDraw one at 72).
+        if (std::string(p.picture).find(".pict") != std::string::npos)
+            w = h = 72;
+        MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), w, h);
+        ASSERT_TRUE(r.driver) << p.picture;
+        EXPECT_FALSE(r.malformed) << p.picture;
+        EXPECT_EQ(r.driver->GetContext()->pixel(p.x, p.y), p.argb) << p.picture << ": " << p.what;
+    }
+}
+
+// A QuickDraw frame of one pixel around the whole picture, under a clip
+// larger than the picture, and a bulleted line of Times: the frame drawn
+// within the picture at its full size, the bullet a bullet, the text on the
+// pen's baseline, as LibreOffice draws them.
+TEST(MfRender, QuickDrawFrameAndTextMatchLibreOffice)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/framed.pict");
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 72, 72);
+    ASSERT_TRUE(r.driver);
+    EXPECT_FALSE(r.malformed);
+    pg::Context& c = *r.driver->GetContext();
+    // The frame on the outermost pixels, the picture's ground inside.
+    EXPECT_EQ(c.pixel(0, 36), 0xFF000000u);
+    EXPECT_EQ(c.pixel(71, 36), 0xFF000000u);
+    EXPECT_EQ(c.pixel(36, 71), 0xFF000000u);
+    EXPECT_EQ(c.pixel(2, 36), 0xFFFFFFC8u);
+    ASSERT_TRUE(c.savePng(dir.path + "/mine_framed.png"));
+    const PythonOutput lo =
+        runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/framed.pict:72:72");
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/framed.png " + dir.path +
+                                                                   "/mine_framed.png --mad 12 --within 48 --share 0.90");
+    std::printf("framed: %s", diff.out.c_str());
+    EXPECT_EQ(diff.status, 0) << diff.out;
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

@@ -36,31 +36,32 @@ TEST(PictText, PlacementMetricsAndClipping)
         Shapes pict;
         const char* calls;
     } cases[] = {
-        {"height 12 at (10, 50)", textAt(Shapes(), 10, 50, "Hi"), "TextOut 10 41 \"Hi\"\n"},
+        // The pen stands on the baseline: the text is drawn at it.
+        {"height 12 at (10, 50)", textAt(Shapes(), 10, 50, "Hi"), "TextOut 10 50 \"Hi\"\n"},
         {"clip lower than 1.5 heights", textAt(Shapes().clip(0, 40, 200, 50), 10, 50, "Hi"), "TextOut 10 40 \"Hi\"\n"},
         {"right of the clip", textAt(Shapes().clip(0, 0, 50, 50), 60, 30, "Hi"), ""},
         {"extra 2 then 3 after size 16",
          textAt(Shapes().u8(0x0D).u16(16).u8(0x16).u16(2).u8(0x16).u16(3), 0, 50, "a").u8(0x21).u16(50).u16(0),
-         "TextOut 0 38 \"a\"\nMoveTo 13 50\nLineTo 0 50\n"},
+         "TextOut 0 50 \"a\"\nMoveTo 13 50\nLineTo 0 50\n"},
         {"dh, dv and both", textAt(Shapes(), 0, 50, "a").u8(0x29).u8(4).text("b").u8(0x2A).u8(2).text("c")
                                  .u8(0x2B).u8(1).u8(1).text("d"),
-         "TextOut 0 41 \"a\"\nTextOut 4 41 \"b\"\nTextOut 4 43 \"c\"\nTextOut 5 44 \"d\"\n"},
+         "TextOut 0 50 \"a\"\nTextOut 4 50 \"b\"\nTextOut 4 52 \"c\"\nTextOut 5 53 \"d\"\n"},
         // The pen advances by count x advance: a line from the pen starts there.
-        {"pen after text", textAt(Shapes(), 10, 50, "abc").u8(0x21).u16(60).u16(31), "TextOut 10 41 \"abc\"\nMoveTo 31 50\nLineTo 31 60\n"},
+        {"pen after text", textAt(Shapes(), 10, 50, "abc").u8(0x21).u16(60).u16(31), "TextOut 10 50 \"abc\"\nMoveTo 31 50\nLineTo 31 60\n"},
         {"origin moves the text only", textAt(Shapes(), 10, 50, "x").u8(0x0C).u16(uint16_t(-5)).u16(0).u8(0x29).u8(0).text("y"),
-         "TextOut 10 41 \"x\"\nTextOut 15 41 \"y\"\n"},
+         "TextOut 10 50 \"x\"\nTextOut 15 50 \"y\"\n"},
         {"an empty clip gives way to the first clip",
          textAt(Shapes().clip(5, 5, 190, 190).clip(0, 0, 0, 0), 20, 50, "x").u8(0x20).u16(60).u16(20).u16(60).u16(40),
-         "TextOut 20 41 \"x\"\nMoveTo 20 60\nLineTo 40 60\n"},
+         "TextOut 20 50 \"x\"\nMoveTo 20 60\nLineTo 40 60\n"},
         {"height 0 draws nothing", textAt(Shapes().u8(0x10).u16(0).u16(1).u16(1).u16(1), 10, 50, "x"), ""},
         {"rotated by the text-begin comment", textAt(rotated, 100, 100, "ab").u8(0x21).u16(120).u16(100),
          "ExtTextOut 94 98.6 \"ab\" 0 0 0 0 0 {}\nMoveTo 100 114\nLineTo 100 120\n"},
         // Every byte as the character Mac Roman gives it: bullets stay bullets.
         {"Mac Roman", textAt(Shapes(), 0, 50, "\x8E\xD2\xA5\x80\xEB"),
-         "TextOut 0 41 \"\\u00E9\\u201C\\u2022\\u00C4\\u00CE\"\n"},
-        {"font 2515, \"r \"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r x"), "TextOut 0 41 \"_\"\n"},
-        {"font 2515, \"r\\x8E\"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r\x8E"), "TextOut 0 41 \"re\"\n"},
-        {"symbol font, no outline", textAt(Shapes().u8(0x03).u16(23), 0, 50, "\t"), "TextOut 0 41 \"\\u0009\"\n"},
+         "TextOut 0 50 \"\\u00E9\\u201C\\u2022\\u00C4\\u00CE\"\n"},
+        {"font 2515, \"r \"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r x"), "TextOut 0 50 \"_\"\n"},
+        {"font 2515, \"r\\x8E\"", textAt(Shapes().u8(0x03).u16(2515), 0, 50, "r\x8E"), "TextOut 0 50 \"re\"\n"},
+        {"symbol font, no outline", textAt(Shapes().u8(0x03).u16(23), 0, 50, "\t"), "TextOut 0 50 \"\\u0009\"\n"},
         {"symbol font", textAt(Shapes().u8(0x03).u16(23), 0, 50, "ab"), ""},
     };
     for (Case& c : cases)

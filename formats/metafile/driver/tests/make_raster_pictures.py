@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""Writes small pictures, record by record, of raster operations and
+QuickDraw frames that were drawn wrongly:
+
+    make_raster_pictures.py OUTDIR
+
+rop2.wmf        lines and fills under ROP2 modes over red and blue: a white
+                pen XORed (the colours turned over), a fill under R2_NOT, a
+                black fill under R2_NOP (nothing) and under R2_MASKPEN
+blits.emf       a picture masked onto a green ground by SRCAND and SRCPAINT,
+                a red brush by PATINVERT, the page by DSTINVERT
+framed.pict     a frame of one pixel around the whole picture, with a clip
+                region larger than the picture, and a bulleted Times line
+                (Mac Roman 0xA5)
+invert.pict     a red half and text under InvertRect (opcode 0x33)
+
+Prints the names written, one a line.
+"""
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_record_pictures import emf, emf_record, pict_v2, rgb, paint, wmf_record  # noqa: E402
+
+
+def placeable_wmf(records, objects):
+    twips = 1440
+    body = b"".join(records) + struct.pack("<IH", 3, 0)
+    words = (18 + len(body)) // 2
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, words, objects, 20, 0)
+    placeable = struct.pack("<IH4hHI", 0x9AC6CDD7, 0, 0, 0, twips, twips, twips, 0)
+    check = 0
+    for i in range(0, 20, 2):
+        check ^= struct.unpack_from("<H", placeable, i)[0]
+    return placeable + struct.pack("<H", check) + header + body
+
+
+def rop2_wmf():
+    # One inch of 1440 units, 15 a pixel at 96 pixels an inch.
+    def pen(style, width, colour):
+        return wmf_record(0x2FA, style, width, 0, colour & 0xFFFF, colour >> 16)
+
+    def brush(colour):
+        return wmf_record(0x2FC, 0, colour & 0xFFFF, colour >> 16, 0)
+
+    records = [
+        wmf_record(0x20B, 0, 0), wmf_record(0x20C, 1440, 1440),
+        pen(5, 0, 0), wmf_record(0x12D, 0),                       # 0: no pen
+        brush(0x0000DD), wmf_record(0x12D, 1),                    # 1: red
+        wmf_record(0x41B, 1440, 720, 0, 0),
+        brush(0xDD0000), wmf_record(0x12D, 2),                    # 2: blue
+        wmf_record(0x41B, 1440, 1440, 0, 720),
+        wmf_record(0x104, 7),                                     # R2_XORPEN
+        pen(0, 150, 0xFFFFFF), wmf_record(0x12D, 3),              # 3: white, 10 pixels
+        wmf_record(0x214, 300, 90), wmf_record(0x213, 300, 1350),
+        wmf_record(0x12D, 0),
+        wmf_record(0x104, 6),                                     # R2_NOT
+        wmf_record(0x41B, 900, 1350, 600, 90),
+        wmf_record(0x104, 11),                                    # R2_NOP
+        brush(0x000000), wmf_record(0x12D, 4),                    # 4: black
+        wmf_record(0x41B, 1350, 700, 1050, 90),
+        wmf_record(0x104, 9),                                     # R2_MASKPEN
+        brush(0x00FFFF), wmf_record(0x12D, 5),                    # 5: yellow
+        wmf_record(0x41B, 1350, 1350, 1050, 740),
+    ]
+    return placeable_wmf(records, 6)
+
+
+def stretch_dibits(x, y, w, h, header, bits, rop):
+    at = 80
+    return emf_record(81, 0, 0, 96, 96, x, y, 0, 0, w, h, at, len(header), at + len(header), len(bits), 0, rop,
+                      w, h, raw=header + bits)
+
+
+def dib(width, height, bpp, rows, palette=b""):
+    """A bottom-up DIB from rows given top first, each padded to 4 bytes."""
+    stride = (width * bpp + 31) // 32 * 4
+    data = b"".join(r.ljust(stride, b"\0") for r in reversed(rows))
+    colours = len(palette) // 4
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bpp, 0, len(data), 0, 0, colours, 0) + palette, data
+
+
+def blits_emf():
+    # A 16 x 16 picture of a blue disc, stretched to 48 x 48: its mask black
+    # on the disc, white around it.
+    n = 16
+    inside = [[(x - 7.5) ** 2 + (y - 7.5) ** 2 <= 49 for x in range(n)] for y in range(n)]
+
+    def bits1(row):
+        value = 0
+        for x, on in enumerate(row):
+            if not on:
+                value |= 0x8000 >> x
+        return struct.pack(">H", value)
+
+    mask = dib(n, n, 1, [bits1(r) for r in inside], palette=struct.pack("<II", 0, 0xFFFFFF))
+    image = dib(n, n, 24, [b"".join(bytes((220, 40, 0)) if on else bytes(3) for on in r) for r in inside])
+    pat_blt = lambda x, y, w, h, rop: emf_record(76, 0, 0, 0, 0, x, y, w, h, rop, *([0] * 14))  # noqa: E731
+    return emf([
+        emf_record(39, 1, 0, 0x00B000, 0), emf_record(37, 1), emf_record(37, 0x80000008),
+        emf_record(43, 0, 0, 60, 60),                             # green ground
+        stretch_dibits(6, 6, 48, 48, *mask, 0x8800C6),            # SRCAND: the disc black
+        stretch_dibits(6, 6, 48, 48, *image, 0xEE0086),           # SRCPAINT: the disc blue
+        emf_record(39, 2, 0, 0x0000FF, 0), emf_record(37, 2),
+        pat_blt(64, 8, 28, 40, 0x5A0049),                         # PATINVERT on white: cyan
+        pat_blt(8, 64, 80, 24, 0x550009),                         # DSTINVERT: black and magenta
+    ])
+
+
+def framed_pict():
+    # 72 units: one inch, 96 pixels. The clip is the whole screen of the
+    # program that drew it; the frame and a line of text within the picture.
+    clip = (0x01, struct.pack(">h4h", 10, 0, 0, 480, 640))
+    name = b"Times"
+    font_name = (0x2C, struct.pack(">hh", 3 + len(name), 20) + bytes([len(name)]) + name)
+    text = b"\xA5 Hi"
+    long_text = (0x28, struct.pack(">hh", 40, 8) + bytes([len(text)]) + text + b"\0" * ((len(text) + 1) % 2))
+    return pict_v2((0, 0, 72, 72), [
+        clip, rgb(255, 255, 200), paint(0, 0, 72, 72), rgb(0, 0, 0),
+        (0x30, struct.pack(">4h", 0, 0, 72, 72)),                 # the frame, pen 1
+        (0x30, struct.pack(">4h", 50, 10, 66, 62)),               # a box of its own
+        font_name, (0x03, struct.pack(">h", 20)), (0x0D, struct.pack(">h", 18)), long_text,
+    ])
+
+
+def invert_pict():
+    clip = (0x01, struct.pack(">h4h", 10, 0, 0, 480, 640))
+    text = b"Inv"
+    return pict_v2((0, 0, 72, 72), [
+        clip, rgb(220, 0, 0), paint(0, 0, 72, 36), (0x0D, struct.pack(">h", 24)),
+        (0x28, struct.pack(">hh", 30, 40) + bytes([len(text)]) + text + b"\0" * ((len(text) + 1) % 2)),
+        (0x33, struct.pack(">4h", 0, 0, 36, 72)),                 # InvertRect over the top half
+    ])
+
+
+PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict}
+
+
+def main():
+    out = sys.argv[1]
+    for name, make in PICTURES.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(make())
+        print(name)
+
+
+if __name__ == "__main__":
+    main()
