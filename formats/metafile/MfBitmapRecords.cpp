@@ -248,6 +248,23 @@ void MfWmfPlayer::playBitBlt(unsigned long size, const unsigned char* r)
                     CsMatrix2D<double>(), 0);
 }
 
+void MfWmfPlayer::playStretchBlt(unsigned long size, const unsigned char* r)
+{
+    // The form without a bitmap (14 words, a reserved word after the source
+    // point) fills the destination with the brush by its raster operation.
+    if (size == 28)
+    {
+        m_device.PatBlt(s16(r + 26), s16(r + 24), s16(r + 22), s16(r + 20), u32(r + 6));
+        return;
+    }
+    need(size, 36);
+    Bitmap b = wmfDdb(m_device, size, r, 26, 36);
+    if (!b)
+        return;
+    m_device.StretchBlt(s16(r + 24), s16(r + 22), s16(r + 20), s16(r + 18), *b, s16(r + 16), s16(r + 14),
+                        s16(r + 12), s16(r + 10), u32(r + 6), CsMatrix2D<double>(), 0);
+}
+
 void MfWmfPlayer::playDibBitBlt(unsigned long size, const unsigned char* r)
 {
     need(size, 24);

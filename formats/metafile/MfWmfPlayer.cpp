@@ -297,6 +297,9 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
     case 2368:
         playDibBitBlt(size, r);
         break;
+    case 2851:
+        playStretchBlt(size, r);
+        break;
     case 2881:
         playDibStretchBlt(size, r);
         break;

@@ -36,6 +36,7 @@ private:
     void playExtTextOut(unsigned long size, const unsigned char* r);
     // Bitmap records (MfBitmapRecords.cpp).
     void playBitBlt(unsigned long size, const unsigned char* r);
+    void playStretchBlt(unsigned long size, const unsigned char* r);
     void playDibBitBlt(unsigned long size, const unsigned char* r);
     void playDibStretchBlt(unsigned long size, const unsigned char* r);
     void playStretchDib(unsigned long size, const unsigned char* r);

@@ -396,6 +396,81 @@ void Context::setShouldAntialias(bool on)
     cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
+void Context::setSnapsThinStrokes(bool on)
+{
+    m_states.back().snapThin = on;
+}
+
+void Context::strokeCurrentPath()
+{
+    if (m_states.back().snapThin)
+    {
+        // The width in pixels along the thinner axis of the transform.
+        double ux = cairo_get_line_width(m_cr), uy = 0, vx = 0, vy = ux;
+        cairo_user_to_device_distance(m_cr, &ux, &uy);
+        cairo_user_to_device_distance(m_cr, &vx, &vy);
+        const double pixels = std::min(std::hypot(ux, uy), std::hypot(vx, vy));
+        if (pixels < 1.5 && std::isfinite(pixels))
+        {
+            cairo_save(m_cr);
+            cairo_identity_matrix(m_cr);
+            cairo_path_t* path = cairo_copy_path(m_cr);
+            cairo_new_path(m_cr);
+            if (path && path->status == CAIRO_STATUS_SUCCESS)
+            {
+                const auto snap = [](double v) { return std::floor(v) + 0.5; };
+                for (int i = 0; i < path->num_data; i += path->data[i].header.length)
+                {
+                    const cairo_path_data_t* d = &path->data[i];
+                    switch (d->header.type)
+                    {
+                    case CAIRO_PATH_MOVE_TO:
+                        cairo_move_to(m_cr, snap(d[1].point.x), snap(d[1].point.y));
+                        break;
+                    case CAIRO_PATH_LINE_TO:
+                        cairo_line_to(m_cr, snap(d[1].point.x), snap(d[1].point.y));
+                        break;
+                    case CAIRO_PATH_CURVE_TO:
+                        cairo_curve_to(m_cr, snap(d[1].point.x), snap(d[1].point.y), snap(d[2].point.x),
+                                       snap(d[2].point.y), snap(d[3].point.x), snap(d[3].point.y));
+                        break;
+                    case CAIRO_PATH_CLOSE_PATH:
+                        cairo_close_path(m_cr);
+                        break;
+                    }
+                }
+                // Dashes keep their lengths on the pixels.
+                const int dashes = cairo_get_dash_count(m_cr);
+                if (dashes > 0)
+                {
+                    std::vector<double> lengths(static_cast<size_t>(dashes));
+                    double offset = 0;
+                    cairo_get_dash(m_cr, lengths.data(), &offset);
+                    cairo_restore(m_cr);
+                    double scale = 1, zero = 0;
+                    cairo_user_to_device_distance(m_cr, &scale, &zero);
+                    const double s = std::hypot(scale, zero);
+                    cairo_save(m_cr);
+                    cairo_identity_matrix(m_cr);
+                    for (double& l : lengths)
+                        l *= s;
+                    cairo_set_dash(m_cr, lengths.data(), dashes, offset * s);
+                }
+                cairo_set_line_width(m_cr, 1);
+                applyStroke();
+                cairo_stroke(m_cr);
+            }
+            if (path)
+                cairo_path_destroy(path);
+            cairo_new_path(m_cr);
+            cairo_restore(m_cr);
+            return;
+        }
+    }
+    applyStroke();
+    cairo_stroke(m_cr);
+}
+
 void Context::applyStroke()
 {
     const Rgba& c = m_states.back().stroke;
@@ -870,10 +945,7 @@ void Context::drawPath(DrawMode mode)
             cairo_fill(m_cr);
     }
     if (stroke)
-    {
-        applyStroke();
-        cairo_stroke(m_cr);
-    }
+        strokeCurrentPath();
 }
 
 void Context::fillRect(const Rect& r)

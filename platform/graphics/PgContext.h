@@ -113,6 +113,11 @@ public:
     // A null pattern leaves the fill as it was.
     void setFillPattern(const PatternRef& p);
     void setShouldAntialias(bool on);
+    // Strokes whose width on the pixels is under 1.5 are drawn one pixel
+    // wide through the centres of the pixels their points fall in, as GDI
+    // draws thin pens (and LibreOffice its hairlines), instead of blurred
+    // over two pixels. Part of the saved state; off at first.
+    void setSnapsThinStrokes(bool on);
     // A global alpha (0..1, part of the saved state) that multiplies fills,
     // strokes, images, text, linear and radial gradients and the
     // transparency layers ended under it.
@@ -212,12 +217,15 @@ private:
         PatternRef pattern;
         double alpha = 1;
         bool layer = false; // saved by beginTransparencyLayer
+        bool snapThin = false;
         double layerAlpha = 1;
     };
     friend class Pattern;
     Context() = default;
     void applyFill();
     void applyStroke();
+    // Strokes the current path, snapped when the state asks for it.
+    void strokeCurrentPath();
     // Drawing with a shadow or a mask goes through a group: begin pushes it
     // (false when neither is set), end draws its shadow and itself.
     bool beginEffects();

@@ -302,6 +302,10 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
     }
     context.translateCTM(0, context.height());
     context.scaleCTM(kx, -ky);
+    // QuickDraw's pens cover whole pixels: its thin ones are drawn one
+    // pixel wide on the pixels, as LibreOffice draws them, not blurred over
+    // two.
+    context.setSnapsThinStrokes(pict);
 
     MfGdiGraphicsDevice device(*result.driver);
     device.Init();

@@ -336,6 +336,22 @@ TEST(MfBitmapRecords, WmfDeviceDependentBitmaps)
         EXPECT_EQ(d.calls(), "CreateDDBitmap 16 3 1 1 bits 6 0\n"
                              "BitBlt 6 5 4 3 bitmap(16x3) 2 1 13369376 [1 0 0 1 0 0] 0\n");
     }
+    // META_STRETCHBLT: the same bitmap after source size, source point and
+    // destination rectangle; without a bitmap (14 words), a pattern blit.
+    Bytes st = wmf(2851, 36 + 6);
+    st.at32(6, 0xCC0020).at16(10, 3).at16(12, 16).at16(14, 0).at16(16, 0).at16(18, 30).at16(20, 40);
+    st.at16(22, 7).at16(24, 8).at16(28, 16).at16(30, 3).at16(32, 2).b[34] = 1;
+    st.b[35] = 1;
+    {
+        Devices d;
+        ASSERT_EQ(playWmf(d, st), 0);
+        EXPECT_EQ(d.calls(), "CreateDDBitmap 16 3 1 1 bits 6 0\n"
+                             "StretchBlt 8 7 40 30 bitmap(16x3) 0 0 16 3 13369376 [1 0 0 1 0 0] 0\n");
+        Bytes pattern = wmf(2851, 28);
+        pattern.at32(6, 0xF00021).at16(20, 5).at16(22, 6).at16(24, 7).at16(26, 8);
+        ASSERT_EQ(playWmf(d, pattern), 0);
+        EXPECT_NE(d.calls().find("PatBlt 8 7 6 5 15728673"), std::string::npos) << d.calls();
+    }
     Bytes shortRow = r;
     shortRow.b.resize(36);
     shortRow.at32(0, 18);
