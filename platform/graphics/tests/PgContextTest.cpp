@@ -179,6 +179,51 @@ TEST(PgContext, BitmapStartsTransparentAndBottomUp)
     EXPECT_FALSE(Context::createBitmap(5, 40000));
 }
 
+TEST(PgContext, ThinStrokesSnapToWholePixels)
+{
+    // A vertical line 0.8 wide at x = 10.3 and a dashed one at x = 4.7:
+    // snapped, each covers its pixel column fully and nothing beside it;
+    // unsnapped, it blurs over two. Scaled by 2 (1.6 wide) a line is not
+    // thin and is drawn as it is.
+    for (bool snap : {false, true})
+    {
+        std::unique_ptr<Context> c = Context::createBitmap(32, 16);
+        ASSERT_TRUE(c);
+        c->setSnapsThinStrokes(snap);
+        c->setStrokeColor(kRed);
+        c->setLineWidth(0.8);
+        c->moveTo(10.3, 2);
+        c->lineTo(10.3, 14);
+        c->strokePath();
+        c->setLineDash(0, {4, 4});
+        c->moveTo(4.7, 0);
+        c->lineTo(4.7, 16);
+        c->strokePath();
+        if (snap)
+        {
+            EXPECT_EQ(c->pixel(10, 8), 0xFFFF0000u);
+            EXPECT_EQ(c->pixel(9, 8), 0u);
+            EXPECT_EQ(c->pixel(11, 8), 0u);
+            // Dashes of 4 pixels from the bottom (y up): rows 12..15 drawn,
+            // 8..11 not.
+            EXPECT_EQ(c->pixel(4, 13), 0xFFFF0000u);
+            EXPECT_EQ(c->pixel(4, 9), 0u);
+        }
+        else
+            EXPECT_NE(c->pixel(10, 8), 0xFFFF0000u);
+        c->save();
+        c->scaleCTM(2, 2);
+        c->setLineDash(0, {});
+        c->moveTo(10.3, 1);
+        c->lineTo(10.3, 7);
+        c->strokePath();
+        c->restore();
+        // 19.8 to 21.4: the column beside the covered one is partly inked.
+        EXPECT_NE(c->pixel(21, 8), 0xFFFF0000u) << snap;
+        EXPECT_NE(c->pixel(21, 8), 0u) << snap;
+    }
+}
+
 TEST(PgContext, CurrentContextStack)
 {
     std::unique_ptr<Context> a = Context::createBitmap(2, 2), b = Context::createBitmap(2, 2);
