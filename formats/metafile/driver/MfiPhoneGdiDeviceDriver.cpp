@@ -238,6 +238,20 @@ pg::PatternRef hatchPattern(int32_t hatch, const CsColour& colour, bool opaque, 
     });
 }
 
+// Where a drawing between the corners (x0, y0) and (x1, y1) in the device
+// context's coordinates can reach, its pen's width (and mitres) around it.
+iPhoneRasterOp::Reach reachOf(const MfGdiDeviceContext& dc, const pg::Affine& ctm, double x0, double y0, double x1,
+                              double y1)
+{
+    const pg::Affine m = affineOf(dc.m_transform.GetTransformMatrix());
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)) * std::sqrt(std::fabs(ctm.a * ctm.d - ctm.b * ctm.c));
+    const iPhonePen* p = dynamic_cast<const iPhonePen*>(dc.m_pen);
+    const double pen = p && !p->isNull() ? std::fabs(double(p->GetLineWidth())) : 0;
+    const double margin = 2 + 6 * std::max(1.0, pen * scale);
+    return {m, {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)},
+            std::isfinite(margin) ? margin : 0};
+}
+
 } // namespace
 
 MfiPhoneGdiDeviceDriver::MfiPhoneGdiDeviceDriver(const CsSize<double>& size, pg::Context* context,
@@ -389,7 +403,10 @@ iPhonePath* MfiPhoneGdiDeviceDriver::OpenPath(MfGdiDeviceContext& dc) const
 void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePath& path, bool stroke, bool fill)
 {
     m_emitted = true;
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const pg::Rect extent = path.getCGPath() ? path.getCGPath()->bounds() : pg::Rect();
+    const iPhoneRasterOp::Reach reach =
+        reachOf(dc, m_context->getCTM(), extent.x, extent.y, extent.x + extent.w, extent.y + extent.h);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (!ApplyContext(dc))
@@ -532,7 +549,9 @@ void MfiPhoneGdiDeviceDriver::LineTo(MfGdiDeviceContext& dc, double x, double y)
     }
     else
     {
-        iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+        const iPhoneRasterOp::Reach reach =
+            reachOf(dc, m_context->getCTM(), dc.m_currentPosition[0], dc.m_currentPosition[1], x, y);
+        iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
         m_context->save();
         m_context->beginPath();
         if (ApplyContext(dc))
@@ -560,7 +579,8 @@ void MfiPhoneGdiDeviceDriver::CloseCurrentPath(MfGdiDeviceContext& dc, bool, CsP
 void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -589,7 +609,8 @@ void MfiPhoneGdiDeviceDriver::Rectangle(MfGdiDeviceContext& dc, int32_t l, int32
 void MfiPhoneGdiDeviceDriver::ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b)
 {
     m_emitted = true;
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -608,7 +629,8 @@ void MfiPhoneGdiDeviceDriver::RoundRect(MfGdiDeviceContext& dc, int32_t l, int32
                                         double rx, double ry)
 {
     m_emitted = true;
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -733,7 +755,8 @@ void MfiPhoneGdiDeviceDriver::StretchBlt(MfGdiDeviceContext& dc, int32_t x, int3
     const pg::ImageRef image = SourceImage(bitmap, sx, sy, sw, sh);
     if (!image)
         return;
-    iPhoneRasterOp op(*m_context, table, true, blitPattern(dc));
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), x, y, double(x) + w, double(y) + h);
+    iPhoneRasterOp op(*m_context, table, true, blitPattern(dc), &reach);
     m_context->save();
     if (ApplyContext(dc))
     {
@@ -1249,7 +1272,8 @@ void MfiPhoneGdiDeviceDriver::ClosedArc(MfGdiDeviceContext& dc, int32_t l, int32
     if (throughCentre)
         p.AddLineTo(a.cx, a.cy);
     p.ClosePath();
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), l, t, r, b);
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc) && p.getCGPath())
@@ -1283,7 +1307,10 @@ void MfiPhoneGdiDeviceDriver::Bezier(MfGdiDeviceContext& dc, int32_t x0, int32_t
         open->AddBezierTo(x1, y1, x2, y2, x3, y3);
         return;
     }
-    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach =
+        reachOf(dc, m_context->getCTM(), std::min({x0, x1, x2, x3}), std::min({y0, y1, y2, y3}),
+                std::max({x0, x1, x2, x3}), std::max({y0, y1, y2, y3}));
+    iPhoneRasterOp rop(*m_context, iPhoneRasterOp::TableOfRop2(dc.m_rop2), false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyContext(dc))
@@ -1340,7 +1367,8 @@ void MfiPhoneGdiDeviceDriver::PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t 
     // Without a brush the pattern is black, as a null brush's is. BLACKNESS
     // and WHITENESS paint their colour as it is.
     const bool paints = table == 0x00 || table == 0xFF;
-    iPhoneRasterOp op(*m_context, paints ? 0xF0 : table, false, pg::Rgba());
+    const iPhoneRasterOp::Reach reach = reachOf(dc, m_context->getCTM(), x, y, double(x) + w, double(y) + h);
+    iPhoneRasterOp op(*m_context, paints ? 0xF0 : table, false, pg::Rgba(), &reach);
     m_context->save();
     m_context->beginPath();
     if (ApplyTransform(dc))

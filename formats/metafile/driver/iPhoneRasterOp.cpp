@@ -48,8 +48,9 @@ uint8_t iPhoneRasterOp::Apply(uint8_t table, uint8_t p, uint8_t s, uint8_t d)
     return static_cast<uint8_t>(r & 0xFF);
 }
 
-iPhoneRasterOp::iPhoneRasterOp(pg::Context& context, uint8_t table, bool drawnIsSource, const pg::Rgba& pattern)
-    : m_context(context), m_table(table), m_drawnIsSource(drawnIsSource), m_grouped(false)
+iPhoneRasterOp::iPhoneRasterOp(pg::Context& context, uint8_t table, bool drawnIsSource, const pg::Rgba& pattern,
+                               const Reach* reach)
+    : m_context(context), m_table(table), m_drawnIsSource(drawnIsSource), m_grouped(false), m_limited(false)
 {
     const double c[3] = {pattern.r, pattern.g, pattern.b};
     for (int i = 0; i < 3; ++i)
@@ -61,6 +62,46 @@ iPhoneRasterOp::iPhoneRasterOp(pg::Context& context, uint8_t table, bool drawnIs
     if (!target || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return;
+    if (reach)
+    {
+        // The reach in pixels: the box around the rectangle's corners grown
+        // by the margin, held to the surface. The clip stays until the
+        // group is combined; the path and the transform are kept.
+        cairo_save(cr);
+        m_limited = true;
+        cairo_matrix_t before;
+        cairo_get_matrix(cr, &before);
+        const cairo_matrix_t m = {reach->m.a, reach->m.b, reach->m.c, reach->m.d, reach->m.tx, reach->m.ty};
+        cairo_transform(cr, &m);
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        const pg::Rect& r = reach->r;
+        for (int k = 0; k < 4; ++k)
+        {
+            double x = r.x + (k & 1 ? r.w : 0), y = r.y + (k & 2 ? r.h : 0);
+            cairo_user_to_device(cr, &x, &y);
+            lo[0] = std::min(lo[0], x), lo[1] = std::min(lo[1], y);
+            hi[0] = std::max(hi[0], x), hi[1] = std::max(hi[1], y);
+        }
+        cairo_identity_matrix(cr);
+        const double g = std::max(0.0, reach->margin);
+        if (std::isfinite(lo[0] + lo[1] + hi[0] + hi[1] + g))
+        {
+            const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+            const double x0 = std::max(-1.0, std::floor(lo[0] - g)), y0 = std::max(-1.0, std::floor(lo[1] - g));
+            const double x1 = std::min(w + 1, std::ceil(hi[0] + g)), y1 = std::min(h + 1, std::ceil(hi[1] + g));
+            cairo_path_t* path = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0));
+            cairo_clip(cr);
+            if (path)
+            {
+                if (path->status == CAIRO_STATUS_SUCCESS)
+                    cairo_append_path(cr, path);
+                cairo_path_destroy(path);
+            }
+        }
+        cairo_set_matrix(cr, &before);
+    }
     cairo_push_group_with_content(cr, CAIRO_CONTENT_COLOR_ALPHA);
     m_grouped = true;
 }
@@ -71,6 +112,17 @@ iPhoneRasterOp::~iPhoneRasterOp()
         return;
     cairo_t* cr = m_context.cairo();
     cairo_pattern_t* group = cairo_pop_group(cr);
+    // The clip of the reach goes when the group is combined.
+    struct Unlimit
+    {
+        cairo_t* cr;
+        bool on;
+        ~Unlimit()
+        {
+            if (on)
+                cairo_restore(cr);
+        }
+    } unlimit{cr, m_limited};
     cairo_surface_t* drawn = nullptr;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (!group || cairo_pattern_get_surface(group, &drawn) != CAIRO_STATUS_SUCCESS || !drawn ||

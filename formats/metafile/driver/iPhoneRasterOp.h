@@ -28,9 +28,21 @@ public:
     // One channel of the result.
     static uint8_t Apply(uint8_t table, uint8_t p, uint8_t s, uint8_t d);
 
+    // Where the drawing can reach: the rectangle r under the transform m
+    // (applied after the context's own), grown by margin pixels. The group
+    // and the pixels combined are held to it.
+    struct Reach
+    {
+        pg::Affine m;
+        pg::Rect r;
+        double margin;
+    };
+
     // drawnIsSource: the drawing is the source S of a blit, with pattern as
-    // P; else the drawing is the pen or brush P (and S is unused).
-    iPhoneRasterOp(pg::Context& context, uint8_t table, bool drawnIsSource, const pg::Rgba& pattern);
+    // P; else the drawing is the pen or brush P (and S is unused). Without a
+    // reach the group covers the clip.
+    iPhoneRasterOp(pg::Context& context, uint8_t table, bool drawnIsSource, const pg::Rgba& pattern,
+                   const Reach* reach = nullptr);
     ~iPhoneRasterOp();
     iPhoneRasterOp(const iPhoneRasterOp&) = delete;
     iPhoneRasterOp& operator=(const iPhoneRasterOp&) = delete;
@@ -40,5 +52,6 @@ private:
     uint8_t m_table;
     bool m_drawnIsSource;
     bool m_grouped;
+    bool m_limited;
     uint8_t m_pattern[3];
 };
