@@ -1085,20 +1085,21 @@ MfGdiFont* MfiPhoneGdiDeviceDriver::CreateFont(int32_t height, int32_t width, in
                                                uint32_t styleSize, uint32_t match, uint32_t reserved,
                                                uint32_t vendorId, uint32_t culture)
 {
-    iPhoneFont* f = new iPhoneFont;
+    // Held until made: a face name the font cannot take throws from init.
+    std::unique_ptr<iPhoneFont> f(new iPhoneFont);
     // The magnitude: INT32_MIN has none in 32 bits and becomes INT32_MAX.
     const int32_t h = height == INT32_MIN ? INT32_MAX : (height < 0 ? -height : height);
     f->init(h, width, escapement, orientation, weight, italic, underline, strikeOut, charSet, outPrecision,
             clipPrecision, quality, pitch, family, faceName, fullName, style, version, styleSize, match, reserved,
             vendorId, culture);
-    return f;
+    return f.release();
 }
 
 MfGdiFont* MfiPhoneGdiDeviceDriver::CreateFont(MfGdiFont::STOCK_FONT stock)
 {
-    iPhoneFont* f = new iPhoneFont;
+    std::unique_ptr<iPhoneFont> f(new iPhoneFont);
     f->init(stock);
-    return f;
+    return f.release();
 }
 
 MfGdiPath* MfiPhoneGdiDeviceDriver::CreatePath()
