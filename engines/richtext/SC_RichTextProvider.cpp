@@ -52,6 +52,7 @@ const unsigned short kFieldEnd = 0x15;
 // Where a field without a result stands in the main text: a form field's
 // check box among them.
 const unsigned short kNoResult = 0x8709;
+const unsigned short kProviderParagraphEnd = 0x2029;
 
 enum ScriptClass
 {
@@ -321,6 +322,9 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         bool inserted = false;
         bool deleted = false;
         SC_RunResolver::ResolveChars(m_document, m_story, offset, properties, length, inserted, deleted);
+        if (length == 1 && properties)
+            if (ORX::Smart_ptr<SC_CharacterProperties> spread = spreadIntoEmptyParagraph(offset))
+                properties = spread;
         if (length == 0 || !properties)
         {
             // A text without its runs there: one character in the format of
@@ -459,6 +463,48 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
     {
         return 1;
     }
+}
+
+// An empty paragraph takes the font size and face that the character run
+// ending at its mark sets itself (the run that holds the paragraph mark
+// before it), unless its own mark sets them: LibreOffice reads .doc files
+// so, and Word documents rely on it where a large heading's mark leaves an
+// empty paragraph as tall as the heading. Table paragraphs keep their own.
+ORX::Smart_ptr<SC_CharacterProperties> SC_RichTextProvider::spreadIntoEmptyParagraph(uint32_t offset) const
+{
+    if (offset == 0)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    SC_Story& story = m_document.GetStory(m_story);
+    const SC_DocumentText& text = story.GetDocText();
+    if (text.GetChar(offset) != kProviderParagraphEnd || text.GetChar(offset - 1) != kProviderParagraphEnd)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    SC_ParagraphList& paragraphs = story.ParagraphList();
+    ORX::Smart_ptr<SC_Paragraph> empty = paragraphs.GetParagraphFromTextOffset(offset);
+    ORX::Smart_ptr<SC_Paragraph> before = paragraphs.GetParagraphFromTextOffset(offset - 1);
+    if (!empty || !before || empty->Anchor() != offset || empty->EndPos() != offset + 1)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    const SC_ParagraphProperties* own = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *empty);
+    const SC_ParagraphProperties* previous = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *before);
+    if (!own || !previous || own->IsInTable() || previous->IsInTable())
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    ORX::Smart_ptr<SC_AttributeRun> mark = story.RunList().GetAttributeRunFromTextOffset(offset);
+    ORX::Smart_ptr<SC_AttributeRun> last = story.RunList().GetAttributeRunFromTextOffset(offset - 1);
+    if (!mark || !last || mark == last)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    const SC_CharacterProperties* markProperties = SC_CharPropsRetriever::GetProperties(m_document, m_story, *mark);
+    const SC_CharacterProperties* lastProperties = SC_CharPropsRetriever::GetProperties(m_document, m_story, *last);
+    if (!markProperties || !lastProperties)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    const bool height = !markProperties->FontHeightOverridden() && lastProperties->FontHeightOverridden();
+    const bool face = !markProperties->FontTableIndexOverridden() && lastProperties->FontTableIndexOverridden();
+    if (!height && !face)
+        return ORX::Smart_ptr<SC_CharacterProperties>();
+    ORX::Smart_ptr<SC_CharacterProperties> spread(markProperties->Clone());
+    if (height)
+        spread->SetFontHeight(lastProperties->GetFontHeight());
+    if (face)
+        spread->SetFontTableIndex(lastProperties->GetFontTableIndex());
+    return m_document.ResolveCharacterProperties(*spread, own->GetBaseStyleIndex());
 }
 
 int SC_RichTextProvider::checkBoxAt(uint32_t offset, uint16_t& halfPoints) const

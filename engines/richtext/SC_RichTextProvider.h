@@ -10,6 +10,7 @@ class WrdBorder;
 namespace ORX {
 namespace SCEngine {
 class SC_Border;
+class SC_CharacterProperties;
 class SC_PictureAccessorKey;
 class SC_TableCell;
 class SC_TableProperties;
@@ -109,6 +110,9 @@ private:
     // The check box of a form field whose placeholder is at offset: 1
     // unchecked, 2 checked, 0 none; its own size in half-points (0 none).
     int checkBoxAt(uint32_t offset, uint16_t& halfPoints) const;
+    // The properties of an empty paragraph's mark at offset when the
+    // character run before it spreads over it (see GetCharRun), else null.
+    ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> spreadIntoEmptyParagraph(uint32_t offset) const;
     // The bullet of a list paragraph from its list level: the level's text
     // (for a bullet) and the font and size its number or bullet is drawn in.
     void listBullet(const ORX::SCEngine::SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const;

@@ -2,9 +2,10 @@
 """Compares page 1 of each document as `zelvane doc-render` draws it with
 LibreOffice's:
 
-    page_compare.py ZELVANE WORKDIR FODT...
+    page_compare.py ZELVANE WORKDIR SOURCE...
 
-Each flat OpenDocument source is converted to .doc by LibreOffice, the .doc
+Each flat OpenDocument source is converted to .doc by LibreOffice (a .doc
+source, one the project's own writer made, is taken as it is), the .doc
 to PDF (both through the project's one runner), and the PDF's first page
 drawn at 72 dpi by `pdftoppm -r 72`; ours is `zelvane doc-render DOC DIR`
 at scale 1 (20 twips a pixel: 72 dpi). The two pictures are compared by
@@ -47,10 +48,12 @@ def rows_used(path):
 
 def main():
     if len(sys.argv) < 4:
-        sys.exit("usage: page_compare.py ZELVANE WORKDIR FODT...")
+        sys.exit("usage: page_compare.py ZELVANE WORKDIR SOURCE...")
     zelvane, work, sources = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3:]
     os.makedirs(work, exist_ok=True)
-    docs = zvtools.convert_all(sources, "doc", os.path.join(work, "doc"))
+    flat = [s for s in sources if not s.endswith(".doc")]
+    made = iter(zvtools.convert_all(flat, "doc", os.path.join(work, "doc")) if flat else [])
+    docs = [s if s.endswith(".doc") else next(made) for s in sources]
     pdfs = zvtools.convert_all(docs, "pdf", os.path.join(work, "pdf"))
     limits = os.environ.get("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90").split()
     failed = 0

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -310,6 +311,84 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-header-behind-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Rows of a page that hold a dark pixel, joined when adjacent: the text
+// lines, ours and LibreOffice's, each bottom within 2 pixels of
+// LibreOffice's counted from the first line's ("same"; a section that
+// states no margins has Word's top margin here, 1 inch, and LibreOffice's
+// own 2 cm there).
+const char* const kTextLines = "import sys\n"
+                               "import numpy as np\n"
+                               "from PIL import Image\n"
+                               "out = []\n"
+                               "for path in sys.argv[1:]:\n"
+                               "    rows = (np.asarray(Image.open(path).convert('L')) < 160).any(axis=1)\n"
+                               "    lines = []\n"
+                               "    for y, v in enumerate(rows):\n"
+                               "        if v and lines and lines[-1][1] == y - 1:\n"
+                               "            lines[-1][1] = y\n"
+                               "        elif v:\n"
+                               "            lines.append([y, y])\n"
+                               "    out.append([b - lines[0][1] for a, b in lines])\n"
+                               "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
+                               "print(out, 'same' if ok else 'differ')\n";
+
+// An empty paragraph after a paragraph whose mark is set larger than the
+// style's size: the character run that ends at the empty paragraph (the
+// one holding the mark before it) gives it its size unless its own mark
+// sets one, as LibreOffice reads such .doc files (a heading at 18 pt and
+// an empty paragraph once left the rest of a page 9 pixels a heading above
+// LibreOffice's). The .doc is the project's own, written by doc-edit,
+// since LibreOffice's export never ends a run there.
+TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-empty");
+    // Paragraphs of text with their sizes in half-points over text and
+    // mark (0: the style's), each heading followed by an empty paragraph.
+    struct Paragraph
+    {
+        const char* text;
+        int halfPoints;
+    };
+    const Paragraph paragraphs[] = {
+        {"Opening line in the size of the style", 0}, {"Heading set at twenty points", 40}, {"", 0},
+        {"Body text after the first empty paragraph", 0}, {"Second heading at eighteen", 36}, {"", 0},
+        {"Body text after the second empty paragraph", 0}, {"Third heading at twenty", 40}, {"", 16},
+        {"Body text after an empty paragraph set at eight points", 0}, {"Fourth heading at twenty", 40},
+        {"", 0}, {"", 0}, {"Closing line after two empty paragraphs", 0}};
+    std::string script;
+    std::string sizes;
+    int at = 0;
+    for (const Paragraph& p : paragraphs)
+    {
+        const int length = static_cast<int>(std::string(p.text).size());
+        if (length > 0)
+            script += "insert " + std::to_string(at) + " \"" + p.text + "\"\n";
+        if (p.halfPoints > 0)
+            sizes += "size " + std::to_string(at) + " " + std::to_string(at + length + 1) + " " +
+                     std::to_string(p.halfPoints) + "\n";
+        at += length;
+        script += "enter " + std::to_string(at) + " " + std::to_string(at) + "\n";
+        ++at;
+    }
+    std::ofstream(dir + "/empty.txt") << script << sizes;
+    const std::string doc = dir + "/page-empty-paragraphs.doc";
+    HostResult r = runHost({"doc-edit", "new", doc, "--script", dir + "/empty.txt"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", doc});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-empty-paragraphs-ours/page-1.png",
+                               dir + "/work/page-empty-paragraphs-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
