@@ -127,8 +127,10 @@ void ZV_RichTextPaginator::fitHeaderAndFooter(ZV_RichTextPage& page) const
     const int header = m_view ? std::max(0, m_view->GetHeaderHeight(page.section(), page.headerFooterPageType())) : 0;
     const int footer = m_view ? std::max(0, m_view->GetFooterHeight(page.section(), page.headerFooterPageType())) : 0;
     ZV_PageLayout& layout = props.pageLayout;
-    const int64_t headerNeed = int64_t(header) + layout.headerDistance;
-    const int64_t footerNeed = int64_t(footer) + layout.footerDistance;
+    // A page without a header (or footer) keeps its margin: the header's
+    // distance from the edge pushes the main text only below a header.
+    const int64_t headerNeed = header > 0 ? int64_t(header) + layout.headerDistance : 0;
+    const int64_t footerNeed = footer > 0 ? int64_t(footer) + layout.footerDistance : 0;
     if (headerNeed > props.topMargin)
         props.topMargin = static_cast<uint32_t>(std::min<int64_t>(headerNeed, 0x7FFFFFFF));
     if (footerNeed > props.bottomMargin)

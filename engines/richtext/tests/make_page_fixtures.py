@@ -25,6 +25,9 @@ page-leaders.fodt     the blanks of a form: tabs to stops with a line of
                       underscores, dots or hyphens before them
 page-checkboxes.fodt  check-box form fields, checked and not, in text of two
                       sizes
+page-no-header.fodt   a page without header or footer whose margins are
+                      narrower than the header's and footer's distances
+                      from the edge; the text runs to its foot
 """
 import base64
 import os
@@ -317,10 +320,18 @@ def checkboxes():
         ' office:version="1.3"', 1)
 
 
+def no_header():
+    auto = (PAGE % "").replace('fo:margin-top="1in"', 'fo:margin-top="0.2in"').replace(
+        'fo:margin-bottom="1in"', 'fo:margin-bottom="0.2in"')
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 24 + 5 * (i % 4)))
+                     for i in range(22))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
-            "page-checkboxes": checkboxes}
+            "page-checkboxes": checkboxes, "page-no-header": no_header}
 
 
 def main():

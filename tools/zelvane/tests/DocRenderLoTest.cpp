@@ -29,6 +29,27 @@ int total(const std::string& out, const std::string& key)
     return std::stoi(m[1]);
 }
 
+// Rows of a page that hold a dark pixel, joined when adjacent: the text
+// lines, ours and LibreOffice's, as many and each bottom within 2 pixels
+// of LibreOffice's ("same"); with "relative" first, counted from the first
+// line's.
+const char* const kTextLines = "import sys\n"
+                               "import numpy as np\n"
+                               "from PIL import Image\n"
+                               "out = []\n"
+                               "relative = sys.argv[1] == 'relative'\n"
+                               "for path in sys.argv[1 + relative:]:\n"
+                               "    rows = (np.asarray(Image.open(path).convert('L')) < 160).any(axis=1)\n"
+                               "    lines = []\n"
+                               "    for y, v in enumerate(rows):\n"
+                               "        if v and lines and lines[-1][1] == y - 1:\n"
+                               "            lines[-1][1] = y\n"
+                               "        elif v:\n"
+                               "            lines.append([y, y])\n"
+                               "    out.append([b - (lines[0][1] if relative else 0) for a, b in lines])\n"
+                               "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
+                               "print(out, 'same' if ok else 'differ')\n";
+
 } // namespace
 
 // At least 80% of the pages must have all their lines start where
@@ -174,7 +195,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
-                               dir + "/page-checkboxes.fodt"});
+                               dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -185,7 +206,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
-                             "page-header-behind", "page-leaders", "page-checkboxes"})
+                             "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
@@ -311,29 +332,16 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-header-behind-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
+    // A page without a header whose margins lie above the header's and
+    // below the footer's distances: its text begins at the margin and runs
+    // to the foot as LibreOffice's does (the header's distance once pushed
+    // it 22 pixels down).
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-no-header-ours/page-1.png",
+                               dir + "/work/page-no-header-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
-
-// Rows of a page that hold a dark pixel, joined when adjacent: the text
-// lines, ours and LibreOffice's, each bottom within 2 pixels of
-// LibreOffice's counted from the first line's ("same"; a section that
-// states no margins has Word's top margin here, 1 inch, and LibreOffice's
-// own 2 cm there).
-const char* const kTextLines = "import sys\n"
-                               "import numpy as np\n"
-                               "from PIL import Image\n"
-                               "out = []\n"
-                               "for path in sys.argv[1:]:\n"
-                               "    rows = (np.asarray(Image.open(path).convert('L')) < 160).any(axis=1)\n"
-                               "    lines = []\n"
-                               "    for y, v in enumerate(rows):\n"
-                               "        if v and lines and lines[-1][1] == y - 1:\n"
-                               "            lines[-1][1] = y\n"
-                               "        elif v:\n"
-                               "            lines.append([y, y])\n"
-                               "    out.append([b - lines[0][1] for a, b in lines])\n"
-                               "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
-                               "print(out, 'same' if ok else 'differ')\n";
 
 // An empty paragraph after a paragraph whose mark is set larger than the
 // style's size: the character run that ends at the empty paragraph (the
@@ -385,7 +393,9 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", doc});
     EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
-    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-empty-paragraphs-ours/page-1.png",
+    // A section that states no margins has Word's top margin here, 1 inch,
+    // and LibreOffice's own 2 cm there.
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, "relative", dir + "/work/page-empty-paragraphs-ours/page-1.png",
                                dir + "/work/page-empty-paragraphs-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
