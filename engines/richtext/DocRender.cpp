@@ -7,6 +7,7 @@
 #include "engines/richtext/DocumentView.h"
 #include "engines/richtext/MainTextView.h"
 #include "engines/richtext/SC_DomAdapter.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_RichTextPage.h"
 #include "engines/richtext/ZV_RichTextViewSCAdapter.h"
 #include "engines/richtext/ZV_SectionProperties.h"
@@ -43,8 +44,13 @@ public:
     {
         // A check box tells itself as the ballot box, empty or crossed.
         static const unsigned short kBoxes[2] = {0x2610, 0x2612};
+        // An inserted symbol tells the character drawn for it.
+        unsigned short symbol[2];
+        const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(format, symbol);
         if (m_options.textSink && format.checkBox != 0)
             m_options.textSink(m_picture, ORX::ToUtf8(&kBoxes[format.checkBox == 2 ? 1 : 0], 1), left, baseline);
+        else if (m_options.textSink && symbolLength > 0)
+            m_options.textSink(m_picture, ORX::ToUtf8(symbol, static_cast<unsigned>(symbolLength)), left, baseline);
         else if (m_options.textSink)
             m_options.textSink(m_picture, ORX::ToUtf8(text, length), left, baseline);
         return ZV_iPhoneDevice::DrawText(text, length, rightToLeft, format, left, right, baseline, bottom, height,

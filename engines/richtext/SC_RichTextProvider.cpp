@@ -455,8 +455,38 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             else
                 run = std::max<uint32_t>(1, ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult));
         }
-        if (hidden || concealed || HidesFieldCodes())
-            format.hidden = hidden || concealed;
+        // An inserted symbol is a run of its own: its character in the
+        // text stands for a code of the symbol's font.
+        bool undrawn = false;
+        if (run > 0 && word.getOverridden().SymbolCharacter && !hidden && !concealed)
+        {
+            run = 1;
+            undrawn = !symbolOf(word, format);
+        }
+        // Text in a symbol font (Symbol, Wingdings): each code stands for
+        // another character, drawn in a face that has it, one a run.
+        else if (run > 0 && text && family && !hidden && !concealed)
+        {
+            const pg::SymbolFont symbols = pg::symbolFontOf(family->m_pBuffer, family->m_ulCount);
+            const unsigned short c = text[0];
+            if (symbols != pg::SymbolFont::None && symbols != pg::SymbolFont::OpenSymbol &&
+                ((c >= 0x20 && c <= 0xFF) || (c >= 0xF020 && c <= 0xF0FF)))
+            {
+                run = 1;
+                const pg::SymbolGlyph glyph = pg::symbolGlyph(symbols, c);
+                if (glyph.drawn())
+                {
+                    format.symbol = glyph.character;
+                    CsString face;
+                    face.append(glyph.face.c_str());
+                    format.fontSpec.typeface.assign(0, &face);
+                }
+                else
+                    undrawn = true;
+            }
+        }
+        if (hidden || concealed || undrawn || HidesFieldCodes())
+            format.hidden = hidden || concealed || undrawn;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)
@@ -505,6 +535,38 @@ ORX::Smart_ptr<SC_CharacterProperties> SC_RichTextProvider::spreadIntoEmptyParag
     if (face)
         spread->SetFontTableIndex(lastProperties->GetFontTableIndex());
     return m_document.ResolveCharacterProperties(*spread, own->GetBaseStyleIndex());
+}
+
+bool SC_RichTextProvider::symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const
+{
+    CsString family;
+    if (const SC_FontTable* fonts = m_document.GetFontTable())
+        if (ORX::Smart_ptr<SC_Font> font = fonts->GetFontAt(word.getFontIndexForSymbol()))
+            family = font->GetFontFamilyName();
+    const uint32_t code = word.getSymbolCharacter();
+    const pg::SymbolFont symbols =
+        family.m_ulCount ? pg::symbolFontOf(family.m_pBuffer, family.m_ulCount) : pg::SymbolFont::None;
+    if (symbols == pg::SymbolFont::None)
+    {
+        // A font of letters: the code (in Windows' private-use form too) is
+        // the character, drawn in that font.
+        const uint32_t character = code >= 0xF020 && code <= 0xF0FF ? code - 0xF000 : code;
+        if (character < 0x20 || (character >= 0xD800 && character <= 0xDFFF))
+            return false;
+        format.symbol = character;
+        if (family.m_ulCount)
+            format.fontSpec.typeface.assign(0, &family);
+        return true;
+    }
+    // A code the font leaves empty, or that no face has, draws nothing.
+    const pg::SymbolGlyph glyph = pg::symbolGlyph(symbols, code);
+    if (!glyph.drawn())
+        return false;
+    format.symbol = glyph.character;
+    CsString face;
+    face.append(glyph.face.c_str());
+    format.fontSpec.typeface.assign(0, &face);
+    return true;
 }
 
 int SC_RichTextProvider::checkBoxAt(uint32_t offset, uint16_t& halfPoints) const

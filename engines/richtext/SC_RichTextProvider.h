@@ -6,6 +6,7 @@
 #include "foundation/engine/Smart_ptr.h"
 
 class WrdBorder;
+class WrdCharacterProperties;
 
 namespace ORX {
 namespace SCEngine {
@@ -110,6 +111,9 @@ private:
     // The check box of a form field whose placeholder is at offset: 1
     // unchecked, 2 checked, 0 none; its own size in half-points (0 none).
     int checkBoxAt(uint32_t offset, uint16_t& halfPoints) const;
+    // The character and face of a symbol a run inserts (see
+    // ZV_CharFormat::symbol); false when nothing is drawn for it.
+    bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
     // The properties of an empty paragraph's mark at offset when the
     // character run before it spreads over it (see GetCharRun), else null.
     ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> spreadIntoEmptyParagraph(uint32_t offset) const;

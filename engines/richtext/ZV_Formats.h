@@ -73,6 +73,10 @@ struct ZV_CharFormat
     // A check box of a form field, drawn in place of its one character:
     // 0 none, 1 unchecked, 2 checked; as wide as the font's size.
     int checkBox = 0;
+    // A symbol a run inserts from a symbol font (Word's inserted symbols,
+    // whose one character in the text stands for it): the Unicode character
+    // drawn in its place, in the face the font spec names; 0 none.
+    uint32_t symbol = 0;
 };
 
 // The format of a paragraph. Lengths in twips; each overridden flag tells

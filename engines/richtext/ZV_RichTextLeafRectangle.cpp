@@ -106,6 +106,21 @@ bool ZV_RichTextLeafRectangle::isRightToLeft() const
            (c >= 0x05F0 && c <= 0x05F4);
 }
 
+int ZV_RichTextLeafRectangle::symbolUnits(const ZV_CharFormat& format, unsigned short units[2])
+{
+    const uint32_t c = format.symbol;
+    if (c == 0 || c > 0x10FFFF)
+        return 0;
+    if (c <= 0xFFFF)
+    {
+        units[0] = static_cast<unsigned short>(c);
+        return 1;
+    }
+    units[0] = static_cast<unsigned short>(0xD800 + ((c - 0x10000) >> 10));
+    units[1] = static_cast<unsigned short>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    return 2;
+}
+
 ORX::Smart_ptr<ZV_Font> ZV_RichTextLeafRectangle::fontFor(const unsigned short* text, int count) const
 {
     if (!m_context->fontFactory())
@@ -263,7 +278,20 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
         length = special == 0 ? 1 : static_cast<int>(special);
     if (length <= 0)
         return 0;
-    if (ORX::Smart_ptr<ZV_Font> font = fontFor(text, length))
+    // An inserted symbol is measured as the character drawn for it.
+    unsigned short symbol[2];
+    const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(*GetFormat(), symbol);
+    if (symbolLength > 0)
+    {
+        // The face lends the glyph: its line gap (OpenSymbol's is large)
+        // adds nothing to the line, whose gap is its text's.
+        if (ORX::Smart_ptr<ZV_Font> font = fontFor(symbol, symbolLength))
+        {
+            setTextMetrics(*font, symbol, symbolLength);
+            m_height = static_cast<unsigned>(std::max(0, m_ascent + m_descent));
+        }
+    }
+    else if (ORX::Smart_ptr<ZV_Font> font = fontFor(text, length))
         setTextMetrics(*font, text, length);
     // A form field's check box: a square somewhat larger than the font's
     // size, with a little room on either side.

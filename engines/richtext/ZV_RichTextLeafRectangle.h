@@ -48,6 +48,9 @@ public:
     // How many leading characters share the script of the first letter
     // (digits, marks and punctuation go with the letters before them).
     static int countSameLanguageChars(const unsigned short* text, int count);
+    // The UTF-16 units of the symbol a format inserts (ZV_CharFormat::symbol):
+    // how many (1 or 2), 0 when it inserts none.
+    static int symbolUnits(const ZV_CharFormat& format, unsigned short units[2]);
 
     ZV_RichTextLine* line() const;
 

@@ -152,6 +152,34 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
             position += static_cast<int>(take);
             continue;
         }
+        // A check box or an inserted symbol: as wide as its leaf lays it
+        // out (the box's room, the symbol's glyph), not as its character.
+        unsigned short symbol[2];
+        const int symbolLength = ZV_RichTextLeafRectangle::symbolUnits(*format, symbol);
+        if (take == 1 && (format->checkBox != 0 || symbolLength > 0))
+        {
+            double drawn = 0;
+            if (format->checkBox != 0)
+                drawn = twipsPerPixel > 0 ? format->fontSpec.size * 13 / 10 / twipsPerPixel : 0.0;
+            else if (m_context->fontFactory())
+                if (ORX::Smart_ptr<ZV_Font> glyph =
+                        m_context->fontFactory()->getFont(format->fontSpec, symbol, symbolLength))
+                    drawn = glyph->ExactWidth(symbol, symbolLength);
+            if (drawn > pixels)
+            {
+                if (position == static_cast<int>(first))
+                {
+                    forced = true;
+                    return 1;
+                }
+                break;
+            }
+            pixels -= drawn;
+            ++total;
+            ++position;
+            afterPartial = false;
+            continue;
+        }
         const unsigned short* piece = text.data() + total;
         ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()
                                            ? m_context->fontFactory()->getFont(format->fontSpec, piece,

@@ -10,6 +10,7 @@
 #include "engines/richtext/ZV_BorderSet.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
+#include "engines/richtext/ZV_RichTextLeafRectangle.h"
 #include "engines/richtext/ZV_iPhoneBitmap.h"
 #include "engines/richtext/ZV_iPhoneFont.h"
 #include "engines/richtext/ZV_iPhoneFontFactory.h"
@@ -123,6 +124,13 @@ int ZV_iPhoneDevice::DrawText(const unsigned short* text, unsigned length, bool,
     {
         drawCheckBox(format, left, right, baseline, selected);
         return right - left;
+    }
+    // An inserted symbol: the character drawn for its one character.
+    unsigned short symbol[2];
+    if (const int n = ZV_RichTextLeafRectangle::symbolUnits(format, symbol))
+    {
+        text = symbol;
+        length = static_cast<unsigned>(n);
     }
     const int top = baseline - font->Ascent();
     const double width = platform.measure(text, length);

@@ -862,6 +862,118 @@ TEST(SC_RichTextProvider, SymbolFontBullets)
     }
 }
 
+// An inserted symbol (Word keeps a stand-in character with the symbol's
+// font and code) and text in a symbol font: a run of one character drawn as
+// the character the code stands for, in a face that has it; a code of a
+// font of letters is its own character in that font; a code the font
+// leaves empty draws nothing.
+TEST(SC_RichTextProvider, SymbolsAndSymbolFontText)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    const struct
+    {
+        const char* name;
+        const char* font;
+        bool inserted; // a stand-in character, else text in the font
+        unsigned short code;
+        uint32_t symbol;
+        bool hidden;
+    } cases[] = {{"degree", "Symbol", true, 0xF0B0, 0x00B0, false},
+                 {"alpha", "Symbol", true, 0x0061, 0x03B1, false},
+                 {"tick", "Wingdings", true, 0xF0FC, 0x2714, false},
+                 {"letters", "Liberation Serif", true, 0xF041, 0x0041, false},
+                 {"empty code", "Symbol", true, 0xF07F, 0, true},
+                 {"degree text", "Symbol", false, 0xF0B0, 0x00B0, false},
+                 {"alpha text", "Symbol", false, 0x0061, 0x03B1, false},
+                 {"tick text", "Wingdings", false, 0xF0FC, 0x2714, false}};
+    for (const auto& c : cases)
+    {
+        const std::string standIn = c.inserted ? "(" : ORX::ToUtf8(&c.code, 1);
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
+                                                .Paragraph(std::vector<zvwp::Run>{{"160"}, {standIn + standIn}, {"C"}})
+                                                .Build();
+        CsString family;
+        family.append(c.font);
+        const uint16_t font = static_cast<uint16_t>(doc->GetFontTable()->AddFont(family));
+        SC_CharacterProperties properties;
+        if (c.inserted)
+        {
+            properties.getVeltrixObject()->setFontIndexForSymbol(font);
+            properties.getVeltrixObject()->setSymbolCharacter(c.code);
+        }
+        else
+            properties.SetFontTableIndex(font);
+        setCharacterProperties(*doc, 3, properties);
+        SC_DomAdapter adapter(*doc);
+        ZV_CharFormat before;
+        EXPECT_EQ(3, adapter.GetCharRun(0, before)) << c.name;
+        EXPECT_EQ(0u, before.symbol) << c.name;
+        // Each of the two characters a run of its own.
+        for (int at : {3, 4})
+        {
+            ZV_CharFormat format;
+            EXPECT_EQ(1, adapter.GetCharRun(at, format)) << c.name;
+            EXPECT_EQ(c.symbol, format.symbol) << c.name;
+            EXPECT_EQ(c.hidden, format.hidden) << c.name;
+            const std::string face =
+                ORX::ToUtf8(format.fontSpec.typeface.Name().m_pBuffer, format.fontSpec.typeface.Name().m_ulCount);
+            if (!c.hidden)
+                EXPECT_TRUE(std::string(c.font) == "Liberation Serif" ? face == c.font
+                                                                       : !face.empty() && face != c.font)
+                    << c.name << " " << face;
+        }
+        ZV_CharFormat after;
+        EXPECT_EQ(2, adapter.GetCharRun(5, after)) << c.name;
+        EXPECT_EQ(0u, after.symbol) << c.name;
+    }
+}
+
+// An empty paragraph after one whose mark is set larger takes that size and
+// face unless its own mark sets them; a paragraph with text, or an empty one
+// after a table paragraph, keeps its own.
+TEST(SC_RichTextProvider, EmptyParagraphsTakeTheRunBefore)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
+                                            .Paragraph("Head")
+                                            .Paragraph(std::vector<zvwp::Run>{})
+                                            .Paragraph("Big")
+                                            .Paragraph(std::vector<zvwp::Run>{})
+                                            .Paragraph("x")
+                                            .Build();
+    // "Head" and its mark at 18 pt in Carlito, the empty paragraph at 5 as
+    // the style; "Big" and its mark at 20 pt, the empty one after it at 8.
+    CsString carlito;
+    carlito.append("Carlito");
+    const uint16_t font = static_cast<uint16_t>(doc->GetFontTable()->AddFont(carlito));
+    SC_CharacterProperties head;
+    head.SetFontHeight(360);
+    head.SetFontTableIndex(font);
+    setCharacterProperties(*doc, 0, head);
+    SC_CharacterProperties big;
+    big.SetFontHeight(400);
+    setCharacterProperties(*doc, 6, big);
+    SC_CharacterProperties own;
+    own.SetFontHeight(160);
+    setCharacterProperties(*doc, 10, own);
+    SC_DomAdapter adapter(*doc);
+    ZV_CharFormat style;
+    adapter.GetCharRun(11, style);
+    const struct
+    {
+        int pos;
+        int length;
+        uint32_t size;
+        bool carlito;
+    } cases[] = {{5, 1, 360, true}, {10, 1, 160, false}, {11, 2, style.fontSpec.size, false}};
+    for (const auto& c : cases)
+    {
+        ZV_CharFormat format;
+        EXPECT_EQ(c.length, adapter.GetCharRun(c.pos, format)) << c.pos;
+        EXPECT_EQ(c.size, format.fontSpec.size) << c.pos;
+        EXPECT_EQ(c.carlito, carlito == format.fontSpec.typeface.Name()) << c.pos;
+    }
+}
+
 // A paragraph framed beside the text it stands in: placed right, centred or
 // from the leading edge, and down by its vertical placement; a frame placed
 // from the page or margin is laid out in the flow.

@@ -25,6 +25,8 @@ page-leaders.fodt     the blanks of a form: tabs to stops with a line of
                       underscores, dots or hyphens before them
 page-checkboxes.fodt  check-box form fields, checked and not, in text of two
                       sizes
+page-symbols.fodt     text set in symbol fonts (Symbol, Wingdings) among
+                      ordinary text: degrees, Greek letters, ticks, arrows
 page-no-header.fodt   a page without header or footer whose margins are
                       narrower than the header's and footer's distances
                       from the edge; the text runs to its foot
@@ -328,10 +330,32 @@ def no_header():
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
 
 
+def symbols():
+    auto = PAGE % "" + """ <style:style style:name="SYM" style:family="text">
+  <style:text-properties style:font-name="Symbol"/></style:style>
+ <style:style style:name="WD" style:family="text">
+  <style:text-properties style:font-name="Wingdings"/></style:style>
+"""
+
+    def sym(codes, style="SYM"):
+        return '<text:span text:style-name="%s">%s</text:span>' % (style, "".join("&#x%X;" % (0xF000 + c)
+                                                                                   for c in codes))
+    paras = []
+    for i in range(8):
+        paras.append('<text:p text:style-name="Standard">%d %s melts at 1%d0%sC, angle %s%s %s %s ok %s then %s'
+                     '</text:p>' % (i, words(i, 5), i, sym([0xB0]), sym([0x61 + i, 0x62 + i]), sym([0xB3]),
+                                    words(i + 3, 4), sym([0xAE, 0xDE]), sym([0xFC], "WD"), words(i + 5, 3)))
+    decl = (' <style:font-face style:name="Symbol" svg:font-family="Symbol" style:font-charset="x-symbol"/>\n'
+            ' <style:font-face style:name="Wingdings" svg:font-family="Wingdings" style:font-charset="x-symbol"/>\n')
+    return document(styles("Liberation Serif", "14pt"), auto, PLAIN_MASTER, "\n".join(paras)).replace(
+        "</office:font-face-decls>", decl + "</office:font-face-decls>", 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
-            "page-checkboxes": checkboxes, "page-no-header": no_header}
+            "page-checkboxes": checkboxes, "page-no-header": no_header,
+            "page-symbols": symbols}
 
 
 def main():

@@ -195,7 +195,8 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-caps.fodt", dir + "/page-revisions.fodt", dir + "/page-borders.fodt",
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
-                               dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt"});
+                               dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt",
+                               dir + "/page-symbols.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -206,12 +207,14 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
         return r.out.substr(from, r.out.find('\n', at) - from);
     };
     for (const char* name : {"page-justify", "page-caps", "page-bullets", "page-borders", "page-anchors", "page-frame",
-                             "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header"})
+                             "page-header-behind", "page-leaders", "page-checkboxes", "page-no-header",
+                             "page-symbols"})
         EXPECT_NE(std::string::npos, line(name).find("\"status\": 0")) << r.out << r.err;
     // Check-box form fields: each drawn, 9 of the 27 checked as the fixture
     // sets them (none was drawn before: mean 6.3, 95.9 %; drawn, 6.6,
     // 95.9 % on the first run).
     const std::string boxes = line("page-checkboxes");
+    const std::string symbols = line("page-symbols");
     auto count = [&boxes](const std::string& what) {
         int n = 0;
         for (size_t at = boxes.find(what); at != std::string::npos; at = boxes.find(what, at + 1))
@@ -332,6 +335,21 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/work/page-header-behind-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("shown")) << r.out;
+    // Text in symbol fonts: each code drawn as the character it stands for
+    // (8 degrees, 8 greater-or-equal signs and 8 ticks, once drawn as
+    // nothing), lines as tall and as long as LibreOffice's (the symbols'
+    // face, OpenSymbol, once made each line 2 pixels taller).
+    for (const char* drawn : {"\\u00b0", "\\u2265", "\\u2714", "\\u21d2"})
+    {
+        int n = 0;
+        for (size_t at = symbols.find(drawn); at != std::string::npos; at = symbols.find(drawn, at + 1))
+            ++n;
+        EXPECT_EQ(8, n) << drawn << ": " << symbols;
+    }
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-symbols-ours/page-1.png",
+                               dir + "/work/page-symbols-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // A page without a header whose margins lie above the header's and
     // below the footer's distances: its text begins at the margin and runs
     // to the foot as LibreOffice's does (the header's distance once pushed
