@@ -843,6 +843,9 @@ void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, ZV
         }
         bullet.text = text;
     }
+    // What follows the number or bullet: a tab, a space or nothing.
+    if (level->followCharacter >= ZV_Bullet::kFollowTab && level->followCharacter <= ZV_Bullet::kFollowNothing)
+        bullet.follow = level->followCharacter;
     if (family.m_ulCount)
         bullet.fontName = family;
     bullet.fontSpec = ZV_FontSpec();

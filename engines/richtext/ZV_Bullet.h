@@ -23,6 +23,18 @@ public:
     ZV_FontSpec fontSpec;
     ZV_Color color;
     uint32_t gap;
+    // What follows the bullet, as its list level says: kFollowTab, the
+    // text at the next tab stop (the paragraph's leading indent counting as
+    // one), kFollowSpace, after a space, kFollowNothing, at once;
+    // kFollowGap (a bullet of no list level) the gap above.
+    enum Follow : int32_t
+    {
+        kFollowTab = 0,
+        kFollowSpace = 1,
+        kFollowNothing = 2,
+        kFollowGap = 3
+    };
+    int32_t follow = kFollowGap;
 };
 
 } // namespace RTEngine

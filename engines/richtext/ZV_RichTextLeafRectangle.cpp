@@ -436,6 +436,37 @@ unsigned ZV_RichTextBulletRectangle::Layout(unsigned, unsigned, bool)
         }
     m_textWidth = m_width;
     m_width = static_cast<unsigned>(static_cast<float>(m_textWidth) + scale * static_cast<float>(bullet->gap));
+    if (bullet->follow == ZV_Bullet::kFollowNothing)
+        m_width = m_textWidth;
+    else if (bullet->follow == ZV_Bullet::kFollowSpace && m_context->fontFactory())
+    {
+        const unsigned short space = 0x20;
+        if (ORX::Smart_ptr<ZV_Font> font = m_context->fontFactory()->getFont(bullet->fontSpec, &space, 1))
+            m_width = m_textWidth + static_cast<unsigned>(twipsOf(font->ExactWidth(&space, 1)));
+    }
+    else if (bullet->follow == ZV_Bullet::kFollowTab)
+    {
+        // The text begins at the first tab stop past the bullet; a hanging
+        // indent (the paragraph's leading indent past the first line's
+        // start) is one, and the default stops follow the paragraph's own.
+        const ZV_RichTextLine* owner = line();
+        std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(position);
+        const int start = owner ? owner->GetLineIndent(position) : 0;
+        const int end = start + static_cast<int>(m_textWidth);
+        int stop = format->getNextTabStop(static_cast<int16_t>(std::max(-32768, std::min(end, 32767))));
+        if (stop >= 0)
+            stop = static_cast<int>(static_cast<float>(stop) * scale);
+        const int hanging = static_cast<int>(static_cast<float>(format->leadingIndent) * scale);
+        if (hanging > end && (stop < 0 || hanging < stop))
+            stop = hanging;
+        if (stop < 0)
+        {
+            const int step = std::max(1, static_cast<int>(static_cast<float>(
+                                             m_context->adapter().GetDefaultTabWidth() > 0 ? m_context->adapter().GetDefaultTabWidth() : 720) * scale));
+            stop = (std::max(0, end) / step + 1) * step;
+        }
+        m_width = static_cast<unsigned>(std::max(end, stop) - start);
+    }
     m_length = 0;
     return 0;
 }

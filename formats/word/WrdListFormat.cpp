@@ -21,6 +21,20 @@ template <class T> void deleteAll(ChVector<T*>& v)
     v.resize(0);
 }
 
+// A level's indents as the leading ones; a level that states them only by
+// side (left, as Word 97 writes its lists) has its left ones lead.
+int32_t listLevelLeadingIndent(const WrdParagraphProperties& p)
+{
+    return p.isLeadingIndentOverridden() || !p.isLeftIndentOverridden() ? p.getLeadingIndent() : p.getLeftIndent();
+}
+
+int32_t listLevelFirstLineIndent(const WrdParagraphProperties& p)
+{
+    return p.isFirstLineLeadingIndentOverridden() || !p.isFirstLineLeftIndentOverridden()
+               ? p.getFirstLineLeadingIndent()
+               : p.getFirstLineLeftIndent();
+}
+
 } // namespace
 
 // --- level format -----------------------------------------------------------
@@ -363,12 +377,12 @@ bool WrdListFormatTable::hasLevel(int32_t listID, uint8_t lvl) const
 
 int16_t WrdListFormatTable::getFirstLineLeadingIndent(int32_t listID, uint8_t lvl) const
 {
-    return static_cast<int16_t>(level(listID, lvl).getParagraphProperties().getFirstLineLeadingIndent());
+    return static_cast<int16_t>(listLevelFirstLineIndent(level(listID, lvl).getParagraphProperties()));
 }
 
 int16_t WrdListFormatTable::getLeadingIndent(int32_t listID, uint8_t lvl) const
 {
-    return static_cast<int16_t>(level(listID, lvl).getParagraphProperties().getLeadingIndent());
+    return static_cast<int16_t>(listLevelLeadingIndent(level(listID, lvl).getParagraphProperties()));
 }
 
 void WrdListFormatTable::getNumberingInfo(int32_t listID, uint8_t lvl, int32_t& start,
@@ -456,14 +470,14 @@ int16_t WrdListFormatOverrideTable::getFirstLineLeadingIndent(uint32_t i, uint8_
                                                               const WrdListFormatTable& lists) const
 {
     if (const WrdListLevelFormatOverride* o = formatting(i, level))
-        return static_cast<int16_t>(o->getListLevelFormat()->getParagraphProperties().getFirstLineLeadingIndent());
+        return static_cast<int16_t>(listLevelFirstLineIndent(o->getListLevelFormat()->getParagraphProperties()));
     return lists.getFirstLineLeadingIndent(getListID(i), level);
 }
 
 int16_t WrdListFormatOverrideTable::getLeadingIndent(uint32_t i, uint8_t level, const WrdListFormatTable& lists) const
 {
     if (const WrdListLevelFormatOverride* o = formatting(i, level))
-        return static_cast<int16_t>(o->getListLevelFormat()->getParagraphProperties().getLeadingIndent());
+        return static_cast<int16_t>(listLevelLeadingIndent(o->getListLevelFormat()->getParagraphProperties()));
     return lists.getLeadingIndent(getListID(i), level);
 }
 

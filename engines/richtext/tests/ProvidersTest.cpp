@@ -974,6 +974,35 @@ TEST(SC_RichTextProvider, EmptyParagraphsTakeTheRunBefore)
     }
 }
 
+// A list level that gives its indents by side only (left and first line,
+// as Word 97 writes its lists) indents its paragraphs as leading ones; the
+// bullet says what follows it (a tab, a space, nothing).
+TEST(SC_RichTextProvider, ListLevelIndentsBySide)
+{
+    for (int32_t follow : {0, 1, 2})
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+        SC_CreateDefaultListStyleCommand(false).Apply(*doc);
+        WrdListLevelFormat& level = *doc->ListData().FormatTable().getVeltrixObject()->getList(0)->getListLevel(0);
+        WrdParagraphProperties& indents = level.getParagraphPropertiesReference();
+        indents.reset();
+        indents.setLeftIndent(360);
+        indents.setFirstLineLeftIndent(-360);
+        level.followCharacter = follow;
+        SC_ParagraphProperties p;
+        p.SetListFormatOverrideIndex(1);
+        p.SetListLevel(0);
+        setParagraphProperties(*doc, 0, p);
+        SC_DomAdapter adapter(*doc);
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(0, format);
+        EXPECT_EQ(360, format.leadingIndent) << follow;
+        EXPECT_EQ(-360, format.firstLineIndent) << follow;
+        ASSERT_TRUE(format.bullet) << follow;
+        EXPECT_EQ(follow, format.bullet->follow);
+    }
+}
+
 // A paragraph framed beside the text it stands in: placed right, centred or
 // from the leading edge, and down by its vertical placement; a frame placed
 // from the page or margin is laid out in the flow.
