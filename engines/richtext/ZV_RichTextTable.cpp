@@ -38,6 +38,20 @@ bool drawsLine(const ZV_Border& border)
     return border.style != 0 && border.style != 253;
 }
 
+// Twips from a cell's top to its text: its top padding and the width of
+// the line drawn along its top (the cell's own, else its row's, as drawn),
+// which takes room in the row as in LibreOffice's and Word's tables.
+int cellTopInset(const ZV_RichTextTableCell& cell, const ZV_TableCellProps& p)
+{
+    ZV_Border top = p.borders.top;
+    if (top.style == 0)
+        if (const ZV_RichTextTableRow* row = cell.row())
+            if (std::shared_ptr<const ZV_TableRowProps> rowProps = row->GetRowProps())
+                top = rowProps->borders.top;
+    const int line = drawsLine(top) ? std::max(0, std::min(top.width, 2000)) : 0;
+    return std::max<int>(0, p.topPadding.width) + line;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- table
@@ -560,7 +574,7 @@ bool ZV_RichTextTableCell::LayoutContents(bool firstOnly)
     // Laid out again (the first cell of a merge waits): start afresh.
     releaseChildren();
     const int left = p->leftPadding.width;
-    m_height = static_cast<unsigned>(std::max<int>(0, p->topPadding.width));
+    m_height = static_cast<unsigned>(cellTopInset(*this, *p));
     const int avail = std::max(0, span16(p->leftEdge, p->rightEdge) - p->rightPadding.width - left);
     ZV_iRichTextProvider& provider = m_context->provider();
     const int docLen = provider.GetDocumentLength();
@@ -608,7 +622,7 @@ unsigned ZV_RichTextTableCell::GetVisibleTextHeight() const
         sum += child->height();
         bottom = std::max(bottom, int64_t(child->y()) + child->height());
     }
-    const int64_t extent = bottom - std::max<int>(0, p->topPadding.width);
+    const int64_t extent = bottom - cellTopInset(*this, *p);
     return static_cast<unsigned>(std::max<int64_t>(sum, extent));
 }
 
@@ -623,7 +637,7 @@ unsigned ZV_RichTextTableCell::GetSumOfHtsOfRowsAboveInThisMergedSet() const
 unsigned ZV_RichTextTableCell::GetMinHeightNeeded() const
 {
     std::shared_ptr<const ZV_TableCellProps> p = GetProperties();
-    const int64_t paddings = int64_t(std::max<int>(0, p->topPadding.width)) + std::max<int>(0, p->bottomPadding.width);
+    const int64_t paddings = int64_t(cellTopInset(*this, *p)) + std::max<int>(0, p->bottomPadding.width);
     int64_t h = 0;
     if (p->verticallyMerged && !(p->firstInMergedSet && p->lastInMergedSet))
     {
@@ -696,7 +710,7 @@ bool ZV_RichTextTableCell::GetAbsTextRect(Rectangle<kLayoutSpace>& rect) const
     const int w = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(m_width) - p->rightPadding.width -
                                                              p->leftPadding.width));
     const int h = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(m_height) - p->bottomPadding.width -
-                                                             p->topPadding.width));
+                                                             cellTopInset(*this, *p)));
     rect = Rectangle<kLayoutSpace>(Point<kLayoutSpace>(first.TopLeftAbsX(), first.TopLeftAbsY()), w, h);
     return true;
 }
@@ -713,8 +727,7 @@ void ZV_RichTextTableCell::Finalize()
     // (bottom) or is shared (centre).
     if (p->verticallyMerged || p->verticalAlignment == 0 || m_children.empty())
         return;
-    const int64_t used = int64_t(GetVisibleTextHeight()) + std::max<int>(0, p->topPadding.width) +
-                         std::max<int>(0, p->bottomPadding.width);
+    const int64_t used = int64_t(GetVisibleTextHeight()) + cellTopInset(*this, *p) + std::max<int>(0, p->bottomPadding.width);
     const int64_t free = int64_t(m_height) - used;
     if (free <= 0)
         return;

@@ -54,6 +54,10 @@ public:
     void GetTableRowProps(int pos, uint16_t level, ZV_TableRowProps& props) const override
     {
         SC_DomAdapter::GetTableRowProps(pos, level, props);
+        // The rows draw no line along their tops unless a test asks: such
+        // a line takes room in the row, which the tests of heights leave out.
+        if (!topLines)
+            props.borders.top = ZV_Border();
         int row = 0, cell = 0;
         if (level == 1 && rowPatch && locate(pos, row, cell))
             rowPatch(row, props);
@@ -68,6 +72,7 @@ public:
 
     RowPatch rowPatch;
     CellPatch cellPatch;
+    bool topLines = false;
 
 private:
     // The row and cell of a top-level table holding pos, counted from the
@@ -185,6 +190,26 @@ TEST(ZV_RichTextTable, RowHeightsByRule)
         // Every cell takes its row's height.
         EXPECT_EQ(c.height, t.cell(*table, 0, 1)->height());
         EXPECT_EQ(400u, t.cell(*table, 0, 0)->GetMinHeightNeeded());
+    }
+    // A line drawn along the row's top (the table's, 10 twips, or a cell's
+    // own, 30) takes room above the text, as in LibreOffice's tables.
+    for (int own : {0, 30})
+    {
+        Tables t(zvwp::DocumentBuilder().Table({{"a", "b"}}));
+        t.adapter.topLines = true;
+        t.adapter.rowPatch = [](int, ZV_TableRowProps& p) { p.borders.top = ZV_Border(10, 1, ZV_Color()); };
+        t.adapter.cellPatch = [own](int, int cell, ZV_TableCellProps& p) {
+            paddings(p, 0, 100, 0, 100);
+            if (own && cell == 0)
+                p.borders.top = ZV_Border(own, 1, ZV_Color());
+        };
+        ZV_RichTextTable* table = t.lay();
+        ASSERT_TRUE(table);
+        const unsigned line = own ? own : 10;
+        EXPECT_EQ(400u + line, table->GetRow(0)->height()) << own;
+        EXPECT_EQ(400u + line, t.cell(*table, 0, 0)->GetMinHeightNeeded()) << own;
+        EXPECT_EQ(static_cast<int>(100 + line), t.cell(*table, 0, 0)->children().front()->y()) << own;
+        EXPECT_EQ(410u, t.cell(*table, 0, 1)->GetMinHeightNeeded()) << own;
     }
 }
 
