@@ -27,6 +27,9 @@ page-checkboxes.fodt  check-box form fields, checked and not, in text of two
                       sizes
 page-symbols.fodt     text set in symbol fonts (Symbol, Wingdings) among
                       ordinary text: degrees, Greek letters, ticks, arrows
+page-table-lines.fodt two tables of one-line rows whose cells are ruled all
+                      round, with 0.5 pt and 2 pt lines and no padding above
+                      or below the text
 page-no-header.fodt   a page without header or footer whose margins are
                       narrower than the header's and footer's distances
                       from the edge; the text runs to its foot
@@ -351,11 +354,32 @@ def symbols():
         "</office:font-face-decls>", decl + "</office:font-face-decls>", 1)
 
 
+def table_lines():
+    auto = PAGE % "" + "".join(
+        '<style:style style:name="C%d" style:family="table-cell"><style:table-cell-properties'
+        ' style:vertical-align="top" fo:padding-left="0.075in" fo:padding-right="0.075in" fo:padding-top="0in"'
+        ' fo:padding-bottom="0in" fo:border="%s solid #000000"/></style:style>\n' % (i, width)
+        for i, width in enumerate(("0.5pt", "2pt"))) + (
+        '<style:style style:name="TL" style:family="table"><style:table-properties style:width="6in"'
+        ' table:align="left"/></style:style>\n')
+    body = []
+    for i in range(2):
+        rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+            '<table:table-cell table:style-name="C%d" office:value-type="string"><text:p text:style-name="Standard">'
+            '%s</text:p></table:table-cell>' % (i, words(r * 4 + c, 2)) for c in range(4)) for r in range(12))
+        body.append('<text:p text:style-name="Standard">%s</text:p>\n<table:table table:name="T%d" table:style-name='
+                    '"TL"><table:table-column table:number-columns-repeated="4"/>\n%s</table:table>' %
+                    (words(i, 6), i, rows))
+    body.append('<text:p text:style-name="Standard">%s</text:p>' % words(5, 8))
+    return document(styles("Liberation Serif", "10pt"), auto, PLAIN_MASTER, "\n".join(body)).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
-            "page-symbols": symbols}
+            "page-symbols": symbols, "page-table-lines": table_lines}
 
 
 def main():

@@ -196,7 +196,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                dir + "/page-bullets.fodt", dir + "/page-anchors.fodt", dir + "/page-frame.fodt",
                                dir + "/page-header-behind.fodt", dir + "/page-leaders.fodt",
                                dir + "/page-checkboxes.fodt", dir + "/page-no-header.fodt",
-                               dir + "/page-symbols.fodt"});
+                               dir + "/page-symbols.fodt", dir + "/page-table-lines.fodt"});
     // The result line of a document.
     auto line = [&](const std::string& name) {
         const size_t at = r.out.find("\"doc\": \"" + name + "\"");
@@ -236,8 +236,9 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                "import numpy as np\n"
                                "from PIL import Image\n"
                                "out = []\n"
-                               "columns = sys.argv[1] == 'columns'\n"
-                               "for path in sys.argv[1 + (sys.argv[1] in ('rows', 'columns')):]:\n"
+                               "columns = 'columns' in sys.argv[1:3]\n"
+                               "within = ([int(a[7:]) for a in sys.argv[1:3] if a.startswith('within=')] + [3])[0]\n"
+                               "for path in [a for a in sys.argv[1:] if a not in ('rows', 'columns') and not a.startswith('within=')]:\n"
                                "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
                                "    a = a.T if columns else a\n"
                                "    ys = []\n"
@@ -251,7 +252,7 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
                                "        elif best >= 200:\n"
                                "            ys[-1][1] = y\n"
                                "    out.append([r[0] for r in ys])\n"
-                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= 3 for p, q in zip(*out))\n"
+                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
@@ -348,6 +349,16 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     }
     r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-symbols-ours/page-1.png",
                                dir + "/work/page-symbols-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    // Tables ruled all round with 0.5 pt and 2 pt lines: every rule within
+    // 4 pixels of LibreOffice's, as many (the lines once took no room in
+    // their rows, which ended 6.5 and 24 pixels above LibreOffice's by the
+    // twelfth row; now the 2 pt table drifts a pixel in about six rows).
+    // The page as a whole stays outside the bounds: rules a pixel or two
+    // apart.
+    r = runProgram(ZV_PYTHON, {"-c", kRules, "within=4", dir + "/work/page-table-lines-ours/page-1.png",
+                               dir + "/work/page-table-lines-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
     // A page without a header whose margins lie above the header's and
