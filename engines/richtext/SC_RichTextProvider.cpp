@@ -418,7 +418,11 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         if (position == 1 || position == 2)
             format.fontSpec.style.SetPrintPosition(static_cast<FontPrintPosition>(position));
 
-        const SC_Color color = p.GetFontColor();
+        // A colour given only by its Word 97 index (as Word 97 writes it).
+        const SC_Color color = word.getOverridden().Color97 && !word.getOverridden().Color &&
+                                       word.getColor97() != eWord97Auto
+                                   ? SC_ColorMap::ConvertWord97ToColor(static_cast<wrd97Colors_t>(word.getColor97()))
+                                   : p.GetFontColor();
         format.appearance.textColor.red = color.Red();
         format.appearance.textColor.green = color.Green();
         format.appearance.textColor.blue = color.Blue();

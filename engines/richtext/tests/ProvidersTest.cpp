@@ -365,6 +365,11 @@ TEST(SC_RichTextProvider, CharacterMapping)
          0, 0, 0, black, 0, false},
         {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, 0, 1, 1,
          ZV_Color(0, 128, 255, 255), 0, false},
+        {"coloured by its Word 97 index only",
+         [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(6)); }, 0, 1,
+         1, ZV_Color(255, 0, 0, 255), 0, false},
+        {"Word 97 index auto", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(eWord97Auto); }, 0, 1,
+         1, black, 0, false},
         {"highlighted",
          [](SC_CharacterProperties& p) {
              p.SetHighlighted(true);
