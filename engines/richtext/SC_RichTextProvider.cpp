@@ -477,16 +477,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                 ((c >= 0x20 && c <= 0xFF) || (c >= 0xF020 && c <= 0xF0FF)))
             {
                 run = 1;
-                const pg::SymbolGlyph glyph = pg::symbolGlyph(symbols, c);
-                if (glyph.drawn())
-                {
-                    format.symbol = glyph.character;
-                    CsString face;
-                    face.append(glyph.face.c_str());
-                    format.fontSpec.typeface.assign(0, &face);
-                }
-                else
-                    undrawn = true;
+                undrawn = !symbolGlyphOf(symbols, c, format);
             }
         }
         if (hidden || concealed || undrawn || HidesFieldCodes())
@@ -562,8 +553,13 @@ bool SC_RichTextProvider::symbolOf(const WrdCharacterProperties& word, ZV_CharFo
             format.fontSpec.typeface.assign(0, &family);
         return true;
     }
+    return symbolGlyphOf(symbols, code, format);
+}
+
+bool SC_RichTextProvider::symbolGlyphOf(pg::SymbolFont font, uint32_t code, ZV_CharFormat& format)
+{
     // A code the font leaves empty, or that no face has, draws nothing.
-    const pg::SymbolGlyph glyph = pg::symbolGlyph(symbols, code);
+    const pg::SymbolGlyph glyph = pg::symbolGlyph(font, code);
     if (!glyph.drawn())
         return false;
     format.symbol = glyph.character;

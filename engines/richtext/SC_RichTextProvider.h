@@ -6,6 +6,10 @@
 #include "foundation/engine/Smart_ptr.h"
 
 class WrdBorder;
+
+namespace pg {
+enum class SymbolFont : uint8_t;
+}
 class WrdCharacterProperties;
 
 namespace ORX {
@@ -114,6 +118,9 @@ private:
     // The character and face of a symbol a run inserts (see
     // ZV_CharFormat::symbol); false when nothing is drawn for it.
     bool symbolOf(const WrdCharacterProperties& word, ZV_CharFormat& format) const;
+    // The character a code of a symbol font stands for and its face into
+    // the format; false when nothing is drawn for it.
+    static bool symbolGlyphOf(pg::SymbolFont font, uint32_t code, ZV_CharFormat& format);
     // The properties of an empty paragraph's mark at offset when the
     // character run before it spreads over it (see GetCharRun), else null.
     ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> spreadIntoEmptyParagraph(uint32_t offset) const;
