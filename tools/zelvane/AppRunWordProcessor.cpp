@@ -1,9 +1,15 @@
 #include "tools/zelvane/AppRunWordProcessor.h"
 
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/kit/dialogs/ColorPicker.h"
+#include "apps/kit/dialogs/FinderView.h"
+#include "apps/kit/dialogs/FontPickerView.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
+#include "apps/wordprocessor/screen/ParagraphAlignmentComponent.h"
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
@@ -16,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace zelvane {
 
@@ -34,7 +41,187 @@ ScribentViewController& wpScreen(ScriptLine& line, bool running)
     return *screen;
 }
 
+std::string wpParagraphText(ScribentViewController& screen)
+{
+    // The caret's paragraph: alignment, left indent and first-line indent
+    // in twips, and whether it is a list item.
+    ORX::SC_App::ScribentWorkLock held(screen.workThreadLock());
+    ORX::SC_App::ScribentController& wp = *screen.controller();
+    return "align " + std::to_string(int(wp.GetTextAlign())) + ", list " + (wp.IsSelectionInList() ? "1" : "0");
+}
+
 } // namespace
+
+bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen, ScriptLine& line)
+{
+    if (what == 15 || what == 16)
+    {
+        pf::Ref<CommandList> list = CommandList::sharedCommandList();
+        if (what == 16)
+        {
+            // Every command of the screen: id, state, caption, members.
+            std::vector<uint32_t> ids = list->allCommands();
+            std::sort(ids.begin(), ids.end());
+            for (uint32_t id : ids)
+            {
+                pf::Ref<CommandController> c = list->getCommandByCommandId(id);
+                std::string members;
+                if (const std::vector<uint32_t>* m = c->allCommands())
+                    for (uint32_t k : *m)
+                        members += (members.empty() ? " [" : " ") + std::to_string(k);
+                m_say("wp: command " + std::to_string(id) + " state=" + std::to_string(c->state()) + " " +
+                      scriptQuoted(c->caption() ? *c->caption() : std::u16string()) + (members.empty() ? "" : members + "]"));
+            }
+            return true;
+        }
+        const int id = line.integer("command id", 1, 62);
+        pf::Ref<CommandController> c = list->getCommandByCommandId(uint32_t(id));
+        if (!c)
+            line.error("command " + std::to_string(id) + " is not registered");
+        // A disabled command (state 3) does nothing when fired.
+        m_say("wp: command " + std::to_string(id) + " state=" + std::to_string(c->state()));
+        c->fireWithSender(nullptr);
+        settle();
+        return true;
+    }
+    if (what == 17)
+    {
+        // The find bar: opened from the command, a search typed into it
+        // and its search button, its arrows, closed; "field" prints it.
+        const int how = line.choice("find step", {"open", "search", "next", "prev", "close", "field"});
+        FinderView* bar = screen.finderView();
+        if (how != 0 && !bar)
+            line.error("no find bar is shown (wp find open)");
+        if (how == 0)
+            ScribentViewController::fireCommand(51);
+        else if (how == 1)
+        {
+            const std::u16string text = line.text();
+            bar->setSearchingString(text);
+            bar->searchBarSearchButtonClicked(*bar->searchField());
+        }
+        else if (how == 2)
+            bar->nextButtonPressed();
+        else if (how == 3)
+            bar->previousButtonPressed();
+        else if (how == 4)
+            bar->hide();
+        else
+        {
+            m_say("wp: find field " + scriptQuoted(bar->searchingString()));
+            return true;
+        }
+        settle();
+        return true;
+    }
+    if (what == 18)
+    {
+        const int which = line.choice("panel", {"align", "font", "colour", "highlight", "state"});
+        if (which == 4)
+        {
+            std::string shown;
+            if (SCAlignmentComponent* a = screen.alignmentComponent())
+                shown += " align=" + std::to_string(a->horizontalAlignment());
+            if (FontPickerView* f = screen.fontView())
+                shown += " font=" + scriptQuoted(f->FontName()) + ":" + std::to_string(f->FontSize());
+            if (ColorPicker* c = screen.shownColorPicker())
+                shown += " colour=" + std::to_string(c->selectedColorIndex());
+            std::string stack;
+            for (const std::string& m : screen.stateStackMethods())
+                stack += " " + m;
+            m_say("wp: panels" + (shown.empty() ? std::string(" none") : shown) + ", state stack" +
+                  (stack.empty() ? std::string(" empty") : stack) + ", text view " +
+                  std::to_string(int(std::lround(screen.textView()->frame().h))) + " high, " + wpParagraphText(screen));
+            return true;
+        }
+        ScribentViewController::fireCommand(which == 0 ? 7 : which == 1 ? 14 : which == 2 ? 15 : 16);
+        settle();
+        return true;
+    }
+    if (what == 19 || what == 20)
+    {
+        SCAlignmentComponent* panel = screen.alignmentComponent();
+        if (!panel)
+            line.error("no alignment panel is shown (wp panel align)");
+        if (what == 19)
+        {
+            // The paragraph block dropped at a position (a value the drag
+            // cannot give goes as it is).
+            const std::string at = line.next("position");
+            const int h = at == "left" ? 0 : at == "centre" ? 1 : at == "right" ? 2 : std::atoi(at.c_str());
+            panel->setHorizontalAlignment(h);
+            panel->changeAlignment();
+        }
+        else
+        {
+            const int step = line.choice("indent step", {"first+", "first-", "para+", "para-"});
+            if (step == 0)
+                panel->incrFirstLineIndentAction();
+            else if (step == 1)
+                panel->decrFirstLineIndentAction();
+            else if (step == 2)
+                panel->incrParagraphIndentAction();
+            else
+                panel->decrParagraphIndentAction();
+        }
+        settle();
+        return true;
+    }
+    if (what == 21)
+    {
+        // A pick in the colour picker shown: a swatch from 0, or the
+        // automatic bar.
+        ColorPicker* picker = screen.shownColorPicker();
+        if (!picker)
+            line.error("no colour picker is shown");
+        const std::string which = line.next("swatch");
+        pf::Color colour{1, 1, 1, 0};
+        if (which != "auto")
+        {
+            char* end = nullptr;
+            const long n = std::strtol(which.c_str(), &end, 10);
+            if (which.empty() || *end || n < 0 || n >= picker->picksNumber())
+                line.error("'" + which + "': give a swatch from 0 to " + std::to_string(picker->picksNumber() - 1) +
+                           " or auto");
+            colour = picker->colorTable()[size_t(n)];
+        }
+        pf::Ref<pf::Object> keep = picker->shared_from_this();
+        picker->setPickedColor(colour);
+        settle();
+        return true;
+    }
+    if (what == 22)
+    {
+        // The font picker's wheels turned to a name and a size in points.
+        FontPickerView* picker = screen.fontView();
+        if (!picker)
+            line.error("no font picker is shown (wp panel font)");
+        const std::u16string name = line.text();
+        const int points = line.integer("size in points", 1, 1638);
+        const auto& names = picker->fontNamesArray();
+        const auto& sizes = picker->fontSizesArray();
+        const auto n = std::find(names.begin(), names.end(), name);
+        const std::string pt = std::to_string(points);
+        const auto z = std::find(sizes.begin(), sizes.end(), std::u16string(pt.begin(), pt.end()));
+        if (n == names.end() || z == sizes.end())
+            line.error("the font picker lists no such name or size");
+        picker->pickerView()->selectRowInComponent(int(n - names.begin()), 0, false);
+        picker->pickerViewDidSelectRowInComponent(*picker->pickerView(), int(n - names.begin()), 0);
+        picker->pickerView()->selectRowInComponent(int(z - sizes.begin()), 1, false);
+        picker->pickerViewDidSelectRowInComponent(*picker->pickerView(), int(z - sizes.begin()), 1);
+        m_say("wp: font " + scriptQuoted(picker->FontName()) + " " + std::to_string(picker->FontSize()));
+        return true;
+    }
+    if (what == 23)
+    {
+        screen.showPrintPreview();
+        settle();
+        return true;
+    }
+    screen.pickImage();
+    settle();
+    return true;
+}
 
 AppRunWordProcessor::AppRunWordProcessor(std::function<void(const std::string&)> say) : m_say(std::move(say))
 {
@@ -59,7 +246,9 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
         return false;
     const int what = line.choice("wp command", {"state", "text", "save", "autosave-tick", "export", "back", "bold",
                                                 "input", "type-hidden", "correct-hidden", "keyboard", "hidden",
-                                                "select", "hold", "release"});
+                                                "select", "hold", "release", "command", "commands", "find",
+                                                "panel", "align", "indent", "swatch", "font", "preview",
+                                                "pick-image"});
     if (what == 13 || what == 14)
     {
         // Loads and saves that start while the hold is on wait before their
@@ -75,6 +264,8 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
     }
     ScribentViewController& screen = wpScreen(line, running);
     using ORX::SC_App::ScribentWorkLock;
+    if (what >= 15)
+        return panelCommand(what, screen, line);
     if (what == 0 || what == 1)
     {
         ScribentWorkLock held(screen.workThreadLock());

@@ -2,6 +2,8 @@
 #include <functional>
 #include <string>
 
+class ScribentViewController;
+
 namespace zelvane {
 
 struct ScriptLine;
@@ -19,6 +21,18 @@ struct ScriptLine;
 //   wp back                 the back button of the screen
 //   wp bold A B             characters A up to B made bold (or not again),
 //                           one operation of the screen behind its overlay
+//   wp command ID           fires the command (its state printed first)
+//   wp commands             prints every command: id, state, caption, members
+//   wp find open|search TEXT|next|prev|close|field   the find bar
+//   wp panel align|font|colour|highlight|state       opens a panel (state:
+//                           the panels shown, the state stack, the text
+//                           view's height and the caret paragraph)
+//   wp align left|centre|right|N   the alignment panel's block dropped
+//   wp indent first+|first-|para+|para-   the alignment panel's steppers
+//   wp swatch N|auto        a pick in the colour picker shown
+//   wp font "NAME" PT       the font picker's wheels turned
+//   wp preview              the print preview; wp pick-image the picture
+//                           insertion
 // While it lives, the screen prints overlay on|off, command failed, save PATH status=0|1|2 type=UTI,
 // export PATH status=S type=UTI and alert "TITLE" "MESSAGE". Loads, saves
 // and exports of the screen end before the next line runs (settle).
@@ -34,6 +48,7 @@ public:
     static void settle();
 
 private:
+    bool panelCommand(int what, ScribentViewController& screen, ScriptLine& line);
     std::function<void(const std::string&)> m_say;
 };
 

@@ -147,14 +147,20 @@ void AlignmentDragView::touchesCancelled(const pf::TouchSet&, pf::Event*)
 pf::Ref<AlignmentDragComponent> AlignmentDragComponent::create(const pg::Rect& frame, const std::u16string& text)
 {
     pf::Ref<AlignmentDragComponent> a = pf::make<AlignmentDragComponent>();
-    a->setFrame(frame);
-    a->setBackgroundColor(pf::Color::clear());
-    a->setOpaque(false);
-    a->m_draggingView = AlignmentDragView::create(pg::Rect{}, text);
-    a->m_draggingView->setFrame(a->resetDraggingRectWithBaseRect(frame));
-    a->m_draggingView->setDelegate(pf::Weak<AlignmentDragViewProtocol>(a));
-    a->addSubview(a->m_draggingView);
+    a->setUpWell(frame, text);
     return a;
+}
+
+void AlignmentDragComponent::setUpWell(const pg::Rect& frame, const std::u16string& text)
+{
+    setFrame(frame);
+    setBackgroundColor(pf::Color::clear());
+    setOpaque(false);
+    m_draggingView = AlignmentDragView::create(pg::Rect{}, text);
+    m_draggingView->setFrame(resetDraggingRectWithBaseRect(frame));
+    m_draggingView->setDelegate(
+        pf::Weak<AlignmentDragViewProtocol>(std::static_pointer_cast<AlignmentDragComponent>(shared_from_this())));
+    addSubview(m_draggingView);
 }
 
 std::string AlignmentDragComponent::describeState() const

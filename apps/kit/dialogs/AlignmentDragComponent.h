@@ -106,6 +106,10 @@ public:
     // The view and every view below it take touches exclusively.
     static void setExclusiveTouchToViewAndAllSubviews(pf::View& view);
 
+protected:
+    // Builds the well in the frame (for create and for subclasses).
+    void setUpWell(const pg::Rect& frame, const std::u16string& displayText);
+
 private:
     void moveToRest(bool animated);
     void dropSettled();

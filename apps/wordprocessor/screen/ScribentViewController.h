@@ -26,12 +26,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pf {
 class AlertView;
 class AlertViewDelegate;
 class BarButtonItem;
+class Event;
 class Button;
 class NavigationBar;
 class TextView;
@@ -48,13 +50,25 @@ class ScribentDocument;
 } // namespace SC_App
 } // namespace ORX
 
+class AlertView;
+class ColorPicker;
+class CommandController;
+class FinderView;
+class CommandList;
+class FontPickerView;
 class ProgressDialogProtocol;
+class SCAlignmentComponent;
+namespace pf {
+class UndoManager;
+enum class MotionType;
+} // namespace pf
 
 class ScribentViewController : public ZVViewController,
                                public ZVDocumentViewerOptionalOperations,
                                public ORX::SC_App::RichTextViewController,
                                public ORX::SC_App::ScribentControllerContainer,
-                               public OverlayViewDelegate
+                               public OverlayViewDelegate,
+                               public ORX::SC_App::ScribentSearchMessages
 {
 public:
     // Save results: also the code of the "SCApplication" error.
@@ -212,9 +226,12 @@ public:
     bool isDoneButtonShown() const { return m_doneShown; }
     // The landscape Done button while shown.
     pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
-    // The tab at the start of a list item: the item indented, as an
-    // operation.
+    // The alignment panel's indent messages and the tab at the start of a
+    // list item: the commands 26, 27, 24 and 25.
     void increaseParagraphIndent();
+    void decreaseParagraphIndent();
+    void increaseFirstLineIndent();
+    void decreaseFirstLineIndent();
 
     // -- Rotation (ScribentViewControllerKeyboard.cpp) ------------------------
     // Refused upside down, to the orientation the view has, and while a
@@ -229,10 +246,128 @@ public:
     bool isRotation() override { return m_isRotation; }
     bool rotateWithKeyboard() override { return m_rotateWithKeyboard; }
 
+    // -- Commands and panels (ScribentViewControllerCommands.cpp) ------------
+    // The screen's commands in the shared list, in their fixed order.
+    virtual void initCommandList();
+    // The Format group and its members (the phone screen's differ).
+    virtual void createFormatGroupController(CommandList& list);
+    void registerCommand(CommandList& list, uint32_t id, const pf::Ref<CommandController>& command);
+    static void setCommandState(uint32_t id, int state);
+    // Fires the command of the shared list; false when there is none.
+    static bool fireCommand(uint32_t id, pf::Object* sender = nullptr);
+    // The two shapes of a command's action: a screen method by name run as
+    // an operation, or an Operation (work and callback) run by the runner.
+    void withSenderStartOperationByName(pf::Object* sender, pf::Object* name);
+    void withSenderStartOperation(pf::Object* sender, pf::Object* operation);
+    bool startOperationByName(const std::string& name);
+    // Operation bodies: they run on the operation thread with the lock held.
+    void formatBold();
+    void formatItalic();
+    void formatUnderline();
+    void alignTextLeft();
+    void alignTextCenter();
+    void alignTextRight();
+    void alignTextJustify();
+    void increaseLeadingIndent();
+    void decreaseLeadingIndent();
+    void increaseFirstLineLeadingIndent();
+    void decreaseFirstLineLeadingIndent();
+    void addBulletedList();
+    void addNumberedList() {}
+    void clipboardCut();
+    void clipboardCopy();
+    void clipboardPaste();
+    void clipboardDelete();
+    void select();
+    void selectAll();
+    void undo();
+    void redo();
+    void documentWordCount();
+    // Main-thread parts of the commands.
+    void selectImpl();
+    void selectAllImpl();
+    void selectComplete();
+    void selectAllComplete();
+    void undoComplete();
+    void redoComplete();
+    void copyComplete() {}
+    // The word-count alert's message for the three counts.
+    static std::u16string wordCountMessage(int32_t words, int32_t characters, int32_t whitespace);
+
+    // Undo and redo mirrored into the screen's undo manager, which the
+    // shake offers.
+    void registerUndoOperation() override;
+    void resetUndoOperationStack() override;
+    void undoOperation();
+    void redoOperation();
+    pf::UndoManager& screenUndoManager();
+    void simulateShakeGesture();
+    void motionEnded(pf::MotionType motion, pf::Event* event) override;
+
+    // The font picker.
+    void fontFormat();
+    void fontFormatCursorChanged();
+    void fontFormatAnimationDidStop();
+    void applyFont();
+    void closeFontFormatter();
+    FontPickerView* fontView() const { return m_fontView.get(); }
+    // The text and highlight colour pickers; the picked colour (alpha 0:
+    // automatic or none) goes to the document as an operation.
+    void fontColorPick();
+    void textHighlightColorPick();
+    void setFontColor(const pf::Color& color);
+    void setTextHighlightColor(const pf::Color& color);
+    void fontColorPickCancel();
+    void textHighlightColorPickCancel();
+    ColorPicker* shownColorPicker() const;
+    // The print preview, dismissed by its Done button.
+    void showPrintPreview();
+    // The paragraph alignment panel: its alignment follows the caret's
+    // paragraph (justified shows as left); the choice fires the commands
+    // 20 to 22.
+    void showAlignmentComponent();
+    void updateAlignmentComponent() override;
+    void alignmentComponentWasShown();
+    void applyAlignment();
+    void alignmentComponentWasHidden();
+    SCAlignmentComponent* alignmentComponent() const { return m_alignmentComponent.lock().get(); }
+    // The picture insertion.
+    void pickImage();
+    // Removes the panels still up at once (leaving the document).
+    void removePanels();
+
+    // -- The find bar (ScribentViewControllerFind.cpp) ------------------------
+    // The selection's first 512 units as the bar's field shows them: the
+    // caret, line breaks, paragraph ends, page breaks, no-break spaces and
+    // tabs as their escapes.
+    static std::u16string escapedSearchText(const std::u16string& selected);
+    void showFinderView();
+    virtual void continueShowFinderView();
+    bool isSearchingMode() const { return m_finderView != nullptr; }
+    FinderView* finderView() const { return m_finderView.get(); }
+    void setFinderViewBackgroundColor(const pf::Color& c) { m_finderViewBackgroundColor = c; }
+    void finderViewShowAnimation();
+    void finderViewWasShown();
+    void finderViewSearchButtonPressed(const std::u16string& text);
+    void finderViewWillHidden();
+    void finderViewWasHidden();
+    // The search of the text, an operation (one waits for a running
+    // command).
+    void startSearch(const std::u16string& text);
+    void performSearch(const std::u16string& text);
+    void performFindNext();
+    void performFindPrevious();
+    void performFindNextComplete();
+    void performFindPreviousComplete();
+    ORX::SC_App::ScribentSearchMessages* searchMessages() override { return this; }
+    void showSearchNotFoundMessage() override;
+    void showSearchWrapDownMessage() override;
+    void showSearchWrapUpMessage() override;
+    // The wrap alert's answer; false for another alert.
+    bool finderAlertAnswered(pf::AlertView& alert, int index);
+
     // -- The controller's calls ---------------------------------------------
     ORX::SC_App::ScribentWordView* wordView() override { return m_textView.get(); }
-    void registerUndoOperation() override {}
-    void resetUndoOperationStack() override {}
 
     ORX::SC_App::ScribentDocument* document() const { return m_document; }
     ORX::SC_App::RichTextView* textView() const { return m_textView.get(); }
@@ -251,19 +386,24 @@ protected:
     // The panels the keyboard layout and rotation know of (none here; the
     // screen's commands bring them): the find bar, the bottom toolbar, the
     // font picker, the alignment panel, the colour picker.
-    virtual pf::View* finderBar() const { return nullptr; }
+    virtual pf::View* finderBar() const;
     virtual pf::View* bottomToolbar() const { return nullptr; }
-    virtual pf::View* fontPicker() const { return nullptr; }
-    virtual pf::View* alignmentPanel() const { return nullptr; }
-    virtual pf::View* colorPicker() const { return nullptr; }
-    virtual void onFontFormatDone() {}
-    virtual void onAlignmentDone() {}
-    virtual void hideFinderBar() {}
+    virtual pf::View* fontPicker() const;
+    virtual pf::View* alignmentPanel() const;
+    virtual pf::View* colorPicker() const;
+    virtual void onFontFormatDone();
+    virtual void onAlignmentDone();
+    virtual void hideFinderBar();
     // The find bar waiting for the keyboard to go before it shows.
-    virtual bool finderBarPending() const { return false; }
-    virtual void continueShowFinderView() {}
+    virtual bool finderBarPending() const;
     bool isFinderShown() override;
     const pf::SelectorTable<ZVViewController>& stateMethods() const override;
+    StateStorageProtocol* stateObjectForName(const std::string& name) override;
+    // Drops the state-stack entry of the method (and its object entry).
+    void removeStateEntry(const char* method);
+    // The rich-text view's height less (or plus) a panel's over the
+    // toolbar.
+    void shortenTextViewBy(double panelHeight, bool shorten);
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate);
     void showAlert(const std::u16string& title, const std::u16string& message);
@@ -356,6 +496,24 @@ private:
     pf::Ref<pf::BarButtonItem> m_doneBarItem;
     pf::Ref<pf::BarButtonItem> m_rightItemBeforeDone;
     pf::Ref<pf::Button> m_keyboardDoneButton;
+    // Commands (ScribentViewControllerCommands.cpp).
+    void registerUndoStep(bool redo);
+    pf::Ref<pf::UndoManager> m_undoManager;
+    pf::Ref<FontPickerView> m_fontView;
+    pf::Weak<ColorPicker> m_colorPicker;
+    std::shared_ptr<pf::AlertViewDelegate> m_shakeDelegate;
+    bool m_commandListBuilt = false;
+    class AlignmentHost;
+    std::shared_ptr<AlignmentHost> m_alignmentHost;
+    pf::Weak<SCAlignmentComponent> m_alignmentComponent;
+    // Find bar (ScribentViewControllerFind.cpp).
+    class FinderHost;
+    void showWrapAlert(const char16_t* message);
+    pf::Ref<FinderView> m_finderView;
+    std::shared_ptr<FinderHost> m_finderHost;
+    std::optional<pf::Color> m_finderViewBackgroundColor;
+    pf::Weak<pf::AlertView> m_finderAlert;
+    bool m_finderViewHiding = false;
     std::atomic<bool> m_isInSavingState{false};
     std::atomic<bool> m_isInExportingState{false};
 };

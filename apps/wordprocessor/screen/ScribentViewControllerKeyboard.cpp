@@ -358,7 +358,11 @@ const pf::SelectorTable<ZVViewController>& ScribentViewController::stateMethods(
 {
     using Member = void (ZVViewController::*)();
     static const pf::SelectorTable<ZVViewController> table{
-        {"showKeyboard", static_cast<Member>(&ScribentViewController::showKeyboard)}};
+        {"showKeyboard", static_cast<Member>(&ScribentViewController::showKeyboard)},
+        {"fontFormat", static_cast<Member>(&ScribentViewController::fontFormat)},
+        {"showAlignmentComponent", static_cast<Member>(&ScribentViewController::showAlignmentComponent)},
+        {"fontColorPick", static_cast<Member>(&ScribentViewController::fontColorPick)},
+        {"textHighlightColorPick", static_cast<Member>(&ScribentViewController::textHighlightColorPick)}};
     return table;
 }
 
@@ -580,19 +584,6 @@ void ScribentViewController::changeTextInRangeWithText(uint32_t location, uint32
     m_textView->setNeedsDisplayToCursor();
     if (hadSelection)
         updateHiddenView();
-}
-
-void ScribentViewController::increaseParagraphIndent()
-{
-    ORX::SC_App::ScribentController* wp = m_controller.get();
-    ORX::SC_App::RichTextView* view = m_textView.get();
-    pf::RecursiveLock* lock = &m_workThreadLock;
-    const bool started = startOperation([wp] { wp->IncreaseLeadingIndent(); }, [view, lock] {
-        ScribentWorkLock held(*lock);
-        view->updateUIState();
-        view->setNeedsDisplay();
-    });
-    tellEdit(std::string("command: increase indent") + (started ? "" : " refused"));
 }
 
 void ScribentViewController::updateHiddenView()

@@ -74,6 +74,7 @@ void ScribentViewController::initScreen()
     m_fileHasChanged = false;
     m_isInSavingState = false;
     m_saveWasStartedByApplication = false;
+    initCommandList();
 }
 
 ScribentViewController::~ScribentViewController()
@@ -201,6 +202,8 @@ void ScribentViewController::showOpenFailure(const std::u16string& message)
 
 void ScribentViewController::alertViewClickedButtonAtIndex(pf::AlertView& alert, int index)
 {
+    if (finderAlertAnswered(alert, index))
+        return;
     if (&alert == m_restoreAlertView.get())
     {
         m_restoreAlertView.reset();
@@ -523,6 +526,7 @@ void ScribentViewController::teardownViewer()
         if (pf::Ref<pf::AlertView> shown = std::move(*alert))
             if (shown->isVisible())
                 shown->dismissWithoutDelegateCall(false);
+    removePanels();
 }
 
 // -- Operations -------------------------------------------------------------------------------
