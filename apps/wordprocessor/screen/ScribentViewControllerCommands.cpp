@@ -267,10 +267,14 @@ bool ScribentViewController::startOperationByName(const std::string& name)
     ScribentViewController* self = this;
     ORX::SC_App::RichTextView* view = m_textView.get();
     pf::RecursiveLock* lock = &m_workThreadLock;
-    const bool started = startOperation([self, member] { (self->*member)(); }, [view, lock] {
-        ScribentWorkLock held(*lock);
-        view->updateUIState();
-        view->setNeedsDisplay();
+    const bool started = startOperation([self, member] { (self->*member)(); }, [self, view, lock] {
+        {
+            ScribentWorkLock held(*lock);
+            view->updateUIState();
+            view->setNeedsDisplay();
+        }
+        // The panel shows what the paragraph now has.
+        self->updateAlignmentComponent();
     });
     tellEdit("command: " + name + (started ? "" : " refused"));
     return started;
@@ -917,6 +921,10 @@ void ScribentViewController::removePanels()
     if (pf::Ref<ColorPicker> picker = m_colorPicker.lock())
         picker->removeFromSuperview();
     m_colorPicker.reset();
+    if (pf::Ref<pf::AlertView> alert = m_finderAlert.lock())
+        if (alert->isVisible())
+            alert->dismissWithoutDelegateCall(false);
+    m_finderAlert.reset();
     if (pf::Ref<FinderView> bar = std::move(m_finderView))
     {
         bar->setDelegate(pf::Weak<FinderViewDelegate>());

@@ -5,14 +5,18 @@
 // view's differences as single edits, the placeholder keyboard, the tab at
 // a list item), the Done button and the rotation refusals.
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
+#include "apps/wordprocessor/screen/ParagraphAlignmentComponent.h"
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "platform/controls/PfButton.h"
+#include "platform/controls/PfLabel.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
@@ -458,6 +462,77 @@ TEST_F(ScribentScreen, RotationRefusalsAndTheLandscapeDoneButton)
     EXPECT_EQ(screen->textView()->frame().h, 320 - 20);
     ASSERT_EQ(turn(pf::DeviceOrientation::Portrait), pf::InterfaceOrientation::Portrait);
     EXPECT_EQ(screen->textView()->frame().y, 44);
+}
+
+TEST_F(ScribentScreen, SearchFieldEscapesAndItsLimit)
+{
+    struct Case
+    {
+        std::u16string selected, field;
+    } cases[] = {
+        {u"a^b", u"a^^b"},          {u"a\tb", u"a^tb"},      {u"a\u2028b", u"a^lb"}, {u"a\u2029b", u"a\u00B6b"},
+        {u"a\fb", u"a^mb"},         {u"a\u00A0b", u"a^sb"}, {u"^t", u"^^t"},         {u"", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScribentViewController::escapedSearchText(c.selected), c.field);
+    // The first 512 units are taken, then escaped.
+    const std::u16string field = ScribentViewController::escapedSearchText(std::u16string(511, u'x') + u"\t" + u"yyyy");
+    EXPECT_EQ(field, std::u16string(511, u'x') + u"^t");
+}
+
+TEST_F(ScribentScreen, WordCountShowsCharactersWithoutAndWithSpaces)
+{
+    EXPECT_EQ(ScribentViewController::wordCountMessage(3, 17, 2),
+              u"Words: 3\nCharacters (no spaces): 15\nCharacters (with spaces): 17\n");
+}
+
+TEST_F(ScribentScreen, CommandsStatesBoldTwiceAndDeleteAtTheCaret)
+{
+    open(std::string(), dir + "/new.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->changeTextInRangeWithText(ORX::SC_App::EditRequest::kNotFound, 0, u"word here");
+    pf::Ref<CommandList> list = CommandList::sharedCommandList();
+    for (uint32_t id : {52u, 53u})
+        EXPECT_EQ(CommandController::kStateDisabled, list->getCommandByCommandId(id)->state()) << id;
+    // A disabled command does nothing when fired.
+    told.clear();
+    list->getCommandByCommandId(53)->fireWithSender(nullptr);
+    settle();
+    EXPECT_EQ(lastTold("command:"), "");
+    // Bold twice: two operations in turn, the text as it was.
+    select(0, 4);
+    list->getCommandByCommandId(10)->fireWithSender(nullptr);
+    settle(1);
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        EXPECT_TRUE(screen->controller()->IsBold());
+    }
+    list->getCommandByCommandId(10)->fireWithSender(nullptr);
+    settle(1);
+    {
+        ScribentWorkLock held(screen->workThreadLock());
+        EXPECT_FALSE(screen->controller()->IsBold());
+    }
+    EXPECT_EQ(CommandController::kStateNormal, list->getCommandByCommandId(61)->state());
+    // Delete with a caret: the character before it.
+    select(4, 4);
+    list->getCommandByCommandId(44)->fireWithSender(nullptr);
+    settle(1);
+    EXPECT_EQ(text(), u"wor here");
+}
+
+TEST_F(ScribentScreen, AlignmentPanelWithoutDelegateAndItsState)
+{
+    pf::Ref<SCAlignmentComponent> panel = SCAlignmentComponent::create(pg::Rect{0, 0, 320, 160});
+    // No delegate: the buttons and the drop do nothing.
+    panel->incrFirstLineIndentAction();
+    panel->decrParagraphIndentAction();
+    panel->changeAlignment();
+    // Both captions at one size.
+    EXPECT_EQ(panel->firstLineIndentLabel().font().pointSize(), panel->paragraphIndentLabel().font().pointSize());
+    EXPECT_GE(panel->firstLineIndentLabel().font().pointSize(), 9);
+    panel->setHorizontalAlignment(2);
+    EXPECT_EQ(2, panel->horizontalAlignment());
 }
 
 } // namespace scribent_screen_test
