@@ -222,7 +222,7 @@ public:
     pg::Rect calcWordViewFrame(double keyboardHeight);
     void showDoneButton();
     void hideDoneButton();
-    void onActionDone();
+    virtual void onActionDone();
     bool isDoneButtonShown() const { return m_doneShown; }
     // The landscape Done button while shown.
     pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }

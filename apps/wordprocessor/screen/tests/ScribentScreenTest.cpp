@@ -391,7 +391,8 @@ TEST_F(ScribentScreen, KeyboardLayoutAndThePlaceholderKeyboard)
     EXPECT_TRUE(pf::Keyboard::shared().isVisible());
     EXPECT_FALSE(screen->isKeyboardShown());
     EXPECT_EQ(screen->currentKeyboardHeight(), 0);
-    EXPECT_EQ(screen->textView()->frame().h, 460 - 44);
+    // Without the keyboard the text ends above the phone's toolbar.
+    EXPECT_EQ(screen->textView()->frame().h, 460 - 44 - 44);
     EXPECT_FALSE(screen->isDoneButtonShown());
     EXPECT_EQ(std::count(screen->stateStackMethods().begin(), screen->stateStackMethods().end(), "showKeyboard"), 0);
 
