@@ -5,14 +5,19 @@
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/kit/dialogs/FontPickerView.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbox/ToolboxFontPage.h"
+#include "apps/kit/toolbox/ToolboxMainView.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/screen/ParagraphAlignmentComponent.h"
 #include "apps/wordprocessor/screen/ScribentViewController.h"
+#include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "platform/controls/PfBars.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
@@ -212,6 +217,43 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
         m_say("wp: font " + scriptQuoted(picker->FontName()) + " " + std::to_string(picker->FontSize()));
         return true;
     }
+    if (what == 25)
+    {
+        // The phone's toolbox: opened from the Format command, closed by
+        // Done, a page chosen (0 font, 1 paragraph), the font page's font
+        // picker at full size, or its state printed.
+        auto* phone = dynamic_cast<rOza_ScribentViewController*>(&screen);
+        Toolbar* toolbar = phone ? phone->toolbar() : nullptr;
+        if (!toolbar)
+            line.error("the toolbox is the phone screen's");
+        const int how = line.choice("toolbox step", {"open", "done", "page", "full", "state"});
+        ToolboxMainView* toolbox = toolbar->toolboxView().get();
+        if ((how == 2 || how == 3) && !toolbox)
+            line.error("no toolbox is shown (wp toolbox open)");
+        if (how == 0)
+            ScribentViewController::fireCommand(1);
+        else if (how == 1)
+            phone->onActionDone();
+        else if (how == 2)
+            toolbox->setSelectedIndex(line.integer("page", 0, 1));
+        else if (how == 3)
+        {
+            auto* page = dynamic_cast<ToolboxFontPage*>(toolbox->currentContentView());
+            if (!page)
+                line.error("the font page is not shown");
+            pf::Ref<pf::Object> keep = page->shared_from_this();
+            page->fontStyleOrSizeButtonPressed();
+        }
+        settle();
+        pf::NavigationItem* item = screen.navigationBarView() ? screen.navigationBarView()->topItem() : nullptr;
+        auto* page = toolbox ? dynamic_cast<ToolboxItemProtocol*>(toolbox->currentContentView()) : nullptr;
+        m_say("wp: toolbox state " + std::to_string(toolbar->toolbarState()) + ", page " +
+              (page && toolbar->isToolboxMode() ? scriptQuoted(page->title()) : std::string("none")) + ", title " +
+              scriptQuoted(item ? item->title() : std::u16string()) + (item && item->hidesBackButton() ? ", back hidden" : "") +
+              ", text view " + std::to_string(int(std::lround(screen.textView()->frame().h))) + " high, toolbar y " +
+              std::to_string(int(std::lround(toolbar->frame().y))));
+        return true;
+    }
     if (what == 23)
     {
         screen.showPrintPreview();
@@ -248,7 +290,7 @@ bool AppRunWordProcessor::command(const std::string& cmd, ScriptLine& line, bool
                                                 "input", "type-hidden", "correct-hidden", "keyboard", "hidden",
                                                 "select", "hold", "release", "command", "commands", "find",
                                                 "panel", "align", "indent", "swatch", "font", "preview",
-                                                "pick-image"});
+                                                "pick-image", "toolbox"});
     if (what == 13 || what == 14)
     {
         // Loads and saves that start while the hold is on wait before their

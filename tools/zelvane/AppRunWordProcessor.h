@@ -33,6 +33,7 @@ struct ScriptLine;
 //   wp font "NAME" PT       the font picker's wheels turned
 //   wp preview              the print preview; wp pick-image the picture
 //                           insertion
+//   wp toolbox open|done|page N|full|state   the phone's toolbox
 // While it lives, the screen prints overlay on|off, command failed, save PATH status=0|1|2 type=UTI,
 // export PATH status=S type=UTI and alert "TITLE" "MESSAGE". Loads, saves
 // and exports of the screen end before the next line runs (settle).

@@ -371,6 +371,7 @@ public:
 
     ORX::SC_App::ScribentDocument* document() const { return m_document; }
     ORX::SC_App::RichTextView* textView() const { return m_textView.get(); }
+    pf::NavigationBar* navigationBarView() const { return m_navigationBar.get(); }
     bool documentLoaded() const { return m_loaded; }
     bool fileHasChanged() const { return m_fileHasChanged; }
     pf::AlertView* openFileAlertView() const { return m_openFileAlertView.get(); }
