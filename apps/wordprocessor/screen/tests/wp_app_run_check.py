@@ -16,6 +16,9 @@ requires:
     copy read the same way with its typed text and its bold word, the original in Documents
     byte for byte the fixture, and the exported Exports/wpedit.doc read by
     LibreOffice and antiword with the autosaved copy's paragraph texts.
+  - for one whose first line is "# check: formatted-document", the saved Documents/wpedit.docx as
+    LibreOffice reads it: the first paragraph centred and indented, the third a list item, "Alpha" red and
+    "beta" highlighted yellow;
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
@@ -95,6 +98,56 @@ def expect_typed(name, paragraphs, original, typed, failures):
         failures.append("%s: paragraphs %r, not %r" % (name, paragraphs[:4], want[:4]))
         return False
     return True
+
+
+def check_formatted(home, failures):
+    """The saved document as LibreOffice reads it: the first paragraph centred with a left and a first-line
+    indent, the third a list item, "Alpha" red and "beta" highlighted yellow."""
+    # ParaAdjust is a short of com.sun.star.style.ParagraphAdjust: 3 centre.
+    center = 3
+    saved = os.path.join(home, "Documents", "wpedit.docx")
+    if not os.path.exists(saved):
+        failures.append("formatted: no saved Documents/wpedit.docx")
+        return
+    found = {}
+    for _, doc in zvtools.each_document([saved]):
+        paragraphs = []
+        items = doc.Text.createEnumeration()
+        while items.hasMoreElements():
+            item = items.nextElement()
+            if item.supportsService("com.sun.star.text.Paragraph"):
+                paragraphs.append(item)
+        first, third = paragraphs[0], paragraphs[2]
+        found["adjust"] = int(first.ParaAdjust) == center
+        found["left"] = first.ParaLeftMargin
+        found["firstline"] = first.ParaFirstLineIndent
+        found["list"] = bool(third.NumberingStyleName) or bool(third.NumberingIsNumber)
+        portions = first.createEnumeration()
+        colours = {}
+        while portions.hasMoreElements():
+            portion = portions.nextElement()
+            text = portion.getString()
+            back = portion.CharHighlight if portion.CharHighlight not in (-1, None) else portion.CharBackColor
+            colours[text.strip()] = (portion.CharColor, back)
+        found["colours"] = colours
+    want_red, want_yellow = 0xFF0000, 0xFFFF00
+    problems = []
+    if not found.get("adjust"):
+        problems.append("the first paragraph is not centred")
+    if not found.get("left", 0) > 0 or not found.get("firstline", 0) > 0:
+        problems.append("indents %r/%r" % (found.get("left"), found.get("firstline")))
+    if not found.get("list"):
+        problems.append("the third paragraph is no list item")
+    colours = found.get("colours", {})
+    if colours.get("Alpha", (None, None))[0] != want_red:
+        problems.append("'Alpha' colours %r" % (colours.get("Alpha"),))
+    if colours.get("beta", (None, None))[1] != want_yellow:
+        problems.append("'beta' colours %r" % (colours.get("beta"),))
+    if problems:
+        failures.append("formatted wpedit.docx (LibreOffice): " + "; ".join(problems) + " (runs %r)" % colours)
+    else:
+        print("formatted wpedit.docx: centred, indented %d/%d, a list item, Alpha red, beta yellow (LibreOffice)" %
+              (found["left"], found["firstline"]))
 
 
 def check_saved(home, failures):
@@ -216,6 +269,8 @@ def main():
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
             if first.startswith("# check: saved-document"):
                 check_saved(home, failures)
+            if first.startswith("# check: formatted-document"):
+                check_formatted(home, failures)
             if first.startswith("# check: new-text"):
                 notes = os.path.join(home, "Documents", "Notes.txt")
                 text = open(notes, "rb").read() if os.path.exists(notes) else None
