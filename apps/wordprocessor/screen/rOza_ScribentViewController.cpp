@@ -19,7 +19,11 @@
 #include "apps/wordprocessor/screen/ScribentScreenInternal.h"
 #include "apps/wordprocessor/view/rOza_CustomTextView.h"
 #include "engines/wordprocessing/model/SC_Color.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "platform/controls/PfBars.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfWindow.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,6 +238,7 @@ rOza_ScribentViewController::rOza_ScribentViewController()
 
 rOza_ScribentViewController::~rOza_ScribentViewController()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
     if (m_toolbar)
     {
         m_toolbar->resetDelegate();
@@ -313,6 +318,80 @@ void rOza_ScribentViewController::viewDidLoad()
     pf::Ref<CommandController> redo = list->getCommandByCommandId(62);
     if (actions && undo && redo)
         m_statusObserverForUndoRedo = pf::make<ZVStatusObserverForUndoRedo>(actions, undo, redo);
+    m_prevStatusBarRect = currentStatusBarFrame();
+    m_futureInterfaceOrientation = int(pf::Application::shared().statusBarOrientation());
+    pf::NotificationCenter& centre = pf::NotificationCenter::defaultCenter();
+    centre.addObserver(pf::ApplicationWillChangeStatusBarFrameNotification, nullptr,
+                       [this](const pf::Notification& n) { appWillChangeStatusBarFrame(n); }, &m_statusBarOwner);
+    centre.addObserver(pf::ApplicationDidChangeStatusBarFrameNotification, nullptr,
+                       [this](const pf::Notification&) { appDidChangeStatusBarFrame(); }, &m_statusBarOwner);
+    centre.addObserver(pf::ApplicationWillChangeStatusBarOrientationNotification, nullptr,
+                       [this](const pf::Notification& n) { appWillChangeStatusBarOrientation(n); },
+                       &m_statusBarOwner);
+}
+
+// -- The status bar ---------------------------------------------------------------------------
+
+pg::Rect rOza_ScribentViewController::currentStatusBarFrame()
+{
+    // The platform's bar, as tall as the shell says (the in-call bar is 40).
+    pg::Rect f = pf::Application::shared().statusBarFrame();
+    if (!pf::isLandscape(pf::Application::shared().statusBarOrientation()) && f.h > 0)
+        f.h = ZelvaneAppDelegate::statusBarHeight();
+    return f;
+}
+
+void rOza_ScribentViewController::appWillChangeStatusBarOrientation(const pf::Notification& n)
+{
+    const int o = int(n.userInfo[pf::ApplicationStatusBarOrientationUserInfoKey].toInt());
+    if (o >= 1 && o <= 4)
+        m_futureInterfaceOrientation = o;
+}
+
+bool rOza_ScribentViewController::statusBarPortrait() const
+{
+    return pf::Application::shared().statusBarOrientation() == pf::InterfaceOrientation::Portrait &&
+           m_futureInterfaceOrientation == int(pf::InterfaceOrientation::Portrait);
+}
+
+void rOza_ScribentViewController::placeBelowStatusBar(const pg::Rect& bar)
+{
+    pf::Window* win = view().window();
+    pf::View* parent = view().superview();
+    if (!win || !parent)
+        return;
+    const pg::Rect w = win->bounds();
+    const double top = bar.y + bar.h;
+    const pg::Rect inWindow{bar.x, top, view().frame().w, std::max(0.0, w.y + w.h - top)};
+    view().setFrame(parent->convertRectFromView(inWindow, nullptr));
+    if (m_textView)
+        m_textView->setNeedsDisplay();
+    tellEdit("status bar: view " + std::to_string(int(view().frame().y)) + " " + std::to_string(int(view().frame().h)) +
+             ", text view " + std::to_string(int(m_textView ? m_textView->frame().h : 0)) + " high");
+}
+
+void rOza_ScribentViewController::appWillChangeStatusBarFrame(const pf::Notification& n)
+{
+    // A shrinking bar: the view grows before the change.
+    const pf::Value& given = n.userInfo[pf::ApplicationStatusBarFrameUserInfoKey];
+    if (given.isNull())
+        return;
+    const pg::Rect next = pf::rectValue(given);
+    const double oldThickness = std::min(m_prevStatusBarRect.w, m_prevStatusBarRect.h);
+    const double newThickness = std::min(next.w, next.h);
+    if ((oldThickness > newThickness || oldThickness == 0) && statusBarPortrait())
+        placeBelowStatusBar(next);
+}
+
+void rOza_ScribentViewController::appDidChangeStatusBarFrame()
+{
+    // A growing bar: the view shrinks after the change.
+    const pg::Rect now = currentStatusBarFrame();
+    const double oldThickness = std::min(m_prevStatusBarRect.w, m_prevStatusBarRect.h);
+    const double newThickness = std::min(now.w, now.h);
+    if (oldThickness < newThickness && oldThickness != 0 && statusBarPortrait())
+        placeBelowStatusBar(now);
+    m_prevStatusBarRect = now;
 }
 
 void rOza_ScribentViewController::teardownViewer()
@@ -320,6 +399,7 @@ void rOza_ScribentViewController::teardownViewer()
     if (m_toolbar && m_toolbar->isToolboxMode())
         m_toolbar->hideToolbox(false);
     ScribentViewController::teardownViewer();
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
     if (m_toolbar)
     {
         m_toolbar->resetDelegate();

@@ -58,6 +58,19 @@ protected:
     pf::View* bottomToolbar() const override;
 
 private:
+    // The double-height status bar (portrait only): a shrinking bar is
+    // handled before the change, a growing one after it.
+    static pg::Rect currentStatusBarFrame();
+    void appWillChangeStatusBarOrientation(const pf::Notification& n);
+    void appWillChangeStatusBarFrame(const pf::Notification& n);
+    void appDidChangeStatusBarFrame();
+    bool statusBarPortrait() const;
+    void placeBelowStatusBar(const pg::Rect& bar);
+
+    pg::Rect m_prevStatusBarRect{};
+    int m_futureInterfaceOrientation = 1;
+    // Groups the status-bar observations.
+    const int m_statusBarOwner = 0;
     pf::Ref<Toolbar> m_toolbar;
     std::shared_ptr<rOza_ScribentToolboxModel> m_toolboxModel;
     pf::Ref<ZVStatusObserverForUndoRedo> m_statusObserverForUndoRedo;
