@@ -7,6 +7,7 @@
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
+#include "apps/kit/toolbar/Toolbar.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
 #include "apps/wordprocessor/core/ScribentViewerRes.h"
@@ -534,6 +535,31 @@ TEST_F(ScribentScreen, AlignmentPanelWithoutDelegateAndItsState)
     EXPECT_GE(panel->firstLineIndentLabel().font().pointSize(), 9);
     panel->setHorizontalAlignment(2);
     EXPECT_EQ(2, panel->horizontalAlignment());
+}
+
+TEST_F(ScribentScreen, PhoneToolboxRefusesRotationWhileSlidingAndDoneClosesIt)
+{
+    open(kWpEdit, dir + "/save.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    screen->onActionDone();
+    settle();
+    ASSERT_TRUE(screen->toolbar());
+    const double before = screen->textView()->frame().h;
+    ScribentViewController::fireCommand(1);
+    EXPECT_TRUE(screen->toolbar()->toolboxIsShowing());
+    EXPECT_FALSE(screen->shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation::LandscapeRight));
+    settle(1);
+    ASSERT_TRUE(screen->toolbar()->isToolboxMode());
+    // The text ends where the toolbox begins; Done is offered.
+    const pg::Rect t = screen->textView()->frame();
+    EXPECT_EQ(t.y + t.h, screen->toolbar()->frame().y);
+    EXPECT_LT(t.h, before);
+    EXPECT_TRUE(screen->isDoneButtonShown());
+    screen->onActionDone();
+    settle(1);
+    EXPECT_FALSE(screen->toolbar()->isToolboxMode());
+    EXPECT_EQ(screen->textView()->frame().h, before);
+    EXPECT_FALSE(screen->isDoneButtonShown());
 }
 
 } // namespace scribent_screen_test
