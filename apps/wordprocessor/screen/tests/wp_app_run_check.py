@@ -19,6 +19,8 @@ requires:
   - for one whose first line is "# check: formatted-document", the saved Documents/wpedit.docx as
     LibreOffice reads it: the first paragraph centred and indented, the third a list item, "Alpha" red and
     "beta" highlighted yellow;
+  - for one whose first line is "# check: word-count", the last printed word count equal to LibreOffice's
+    document statistics of the fixture with the differences tabled in core/tests/data;
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
@@ -150,6 +152,43 @@ def check_formatted(home, failures):
               (found["left"], found["firstline"]))
 
 
+DIFFERENCES = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wordcount_differences.txt")
+COUNT_LINE = re.compile(r"^count words=(\d+) chars=(\d+) spaces=(\d+)$", re.M)
+
+
+def check_word_count(log, failures):
+    """The screen's word count of the fixture against LibreOffice's document statistics, with the known
+    differences: more words for each tabled text, the paragraph marks but the last counted as whitespace."""
+    found = COUNT_LINE.findall(log)
+    if not found:
+        failures.append("word count: the script printed no count")
+        return
+    words, without, with_spaces = (int(v) for v in found[-1])
+    texts = []
+    for path, doc in zvtools.each_document([FIXTURE]):
+        lo_words, lo_chars = doc.WordCount, doc.CharacterCount
+        items = doc.Text.createEnumeration()
+        while items.hasMoreElements():
+            item = items.nextElement()
+            if item.supportsService("com.sun.star.text.Paragraph"):
+                texts.append(item.getString())
+    extra = 0
+    with open(DIFFERENCES) as f:
+        for line in f:
+            if line.startswith("#") or "\t" not in line:
+                continue
+            text, more = line.rstrip("\n").split("\t")
+            extra += int(more) * sum(t.count(text) for t in texts)
+    want_words = lo_words + extra
+    want_chars = lo_chars + len(texts) - 1
+    if words != want_words or with_spaces != want_chars or without > with_spaces:
+        failures.append("word count: words %d, characters %d (without spaces %d); LibreOffice %d and %d give %d and %d" %
+                        (words, with_spaces, without, lo_words, lo_chars, want_words, want_chars))
+    else:
+        print("word count: %d words, %d characters (%d without spaces), as LibreOffice's %d and %d with the tabled "
+              "differences" % (words, with_spaces, without, lo_words, lo_chars))
+
+
 def check_saved(home, failures):
     saved = os.path.join(home, "Documents", "wpedit.docx")
     original = docx_paragraphs(FIXTURE)
@@ -269,6 +308,8 @@ def main():
                                         (name, os.path.basename(shot), same.stdout, same.stderr))
             if first.startswith("# check: saved-document"):
                 check_saved(home, failures)
+            if first.startswith("# check: word-count"):
+                check_word_count(log, failures)
             if first.startswith("# check: formatted-document"):
                 check_formatted(home, failures)
             if first.startswith("# check: new-text"):
