@@ -5,6 +5,8 @@
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/commands/CommandList.h"
+#include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
@@ -171,6 +173,17 @@ void ScribentViewController::loadView()
     setView(view);
 }
 
+// The toolbar's host view for its menus.
+class ScribentViewController::ToolbarHost : public ToolbarDelegate
+{
+public:
+    explicit ToolbarHost(ScribentViewController& screen) : m_screen(screen) {}
+    pf::View* view() override { return &m_screen.view(); }
+
+private:
+    ScribentViewController& m_screen;
+};
+
 // The navigation bar's back button asks the screen.
 class ScribentViewController::NavigationBarHost : public pf::NavigationBarDelegate
 {
@@ -199,13 +212,32 @@ void ScribentViewController::buildViews()
     m_navigationBarHost = std::make_shared<NavigationBarHost>(*this);
     m_navigationBar->setDelegate(pf::Weak<pf::NavigationBarDelegate>(m_navigationBarHost));
     view().addSubview(m_navigationBar);
-    // The text below it.
-    m_textView = pf::View::create<ORX::SC_App::RichTextView>(pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar)});
+    // The command toolbar at the bottom.
+    const double toolbarHeight = 44;
+    m_toolbarHost = std::make_shared<ToolbarHost>(*this);
+    m_toolbar = Toolbar::create(pg::Rect{0, b.h - toolbarHeight, b.w, toolbarHeight}, CommandList::sharedCommandList());
+    m_toolbar->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleTopMargin);
+    m_toolbar->setDelegate(m_toolbarHost.get());
+    m_toolbar->setBackgroundColorAndTopColorAndBottomColor(pf::Color{0.714f, 0.714f, 0.714f, 1},
+                                                          pf::Color{0.353f, 0.353f, 0.353f, 1},
+                                                          pf::Color{0.541f, 0.541f, 0.541f, 1});
+    for (uint32_t id : {1u, 5u, 6u})
+        m_toolbar->addItemVerticalOrientation(id, true);
+    m_toolbar->addItemVerticalOrientation(3, false);
+    // The text between the two bars.
+    m_textView = pf::View::create<ORX::SC_App::RichTextView>(
+        pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar - toolbarHeight)});
     m_textView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_textView->doInit();
     m_textView->setViewController(this);
     view().addSubview(m_textView);
+    view().addSubview(m_toolbar);
     buildHiddenTextView();
+}
+
+pf::View* ScribentViewController::bottomToolbar() const
+{
+    return m_toolbar.get();
 }
 
 void ScribentViewController::viewDidAppear(bool animated)

@@ -58,6 +58,7 @@ class CommandList;
 class FontPickerView;
 class ProgressDialogProtocol;
 class SCAlignmentComponent;
+class Toolbar;
 namespace pf {
 class UndoManager;
 enum class MotionType;
@@ -372,6 +373,9 @@ public:
     ORX::SC_App::ScribentDocument* document() const { return m_document; }
     ORX::SC_App::RichTextView* textView() const { return m_textView.get(); }
     pf::NavigationBar* navigationBarView() const { return m_navigationBar.get(); }
+    // The command toolbar at the bottom: the Format, Find and "Actions
+    // operations" groups and the keyboard command.
+    Toolbar* toolbar() const { return m_toolbar.get(); }
     bool documentLoaded() const { return m_loaded; }
     bool fileHasChanged() const { return m_fileHasChanged; }
     pf::AlertView* openFileAlertView() const { return m_openFileAlertView.get(); }
@@ -388,7 +392,7 @@ protected:
     // screen's commands bring them): the find bar, the bottom toolbar, the
     // font picker, the alignment panel, the colour picker.
     virtual pf::View* finderBar() const;
-    virtual pf::View* bottomToolbar() const { return nullptr; }
+    virtual pf::View* bottomToolbar() const;
     virtual pf::View* fontPicker() const;
     virtual pf::View* alignmentPanel() const;
     virtual pf::View* colorPicker() const;
@@ -424,12 +428,15 @@ protected:
     ORX::SC_App::ScribentDocument* m_document = nullptr;
     pf::Ref<ORX::SC_App::RichTextView> m_textView;
     pf::Ref<pf::NavigationBar> m_navigationBar;
+    pf::Ref<Toolbar> m_toolbar;
     bool m_loaded = false;
     bool m_fileHasChanged = false;
 
 private:
     class AlertDelegate;
     class NavigationBarHost;
+    class ToolbarHost;
+    std::shared_ptr<ToolbarHost> m_toolbarHost;
     friend class AlertDelegate;
 
     // Load (ScribentViewControllerLoad.cpp).

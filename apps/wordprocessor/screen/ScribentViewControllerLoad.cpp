@@ -6,6 +6,7 @@
 #include "apps/wordprocessor/screen/ScribentViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/toolbar/Toolbar.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ScreensText.h"
@@ -89,6 +90,12 @@ ScribentViewController::~ScribentViewController()
     {
         m_textView->setViewController(nullptr);
         m_textView->reset();
+    }
+    if (m_toolbar)
+    {
+        m_toolbar->resetDelegate();
+        m_toolbar->resetToolboxDelegate();
+        m_toolbar->Reset();
     }
     m_controller->Reset();
     m_controller->SetContainer(nullptr);
@@ -527,6 +534,15 @@ void ScribentViewController::teardownViewer()
             if (shown->isVisible())
                 shown->dismissWithoutDelegateCall(false);
     removePanels();
+    if (m_toolbar)
+    {
+        if (m_toolbar->isToolboxMode())
+            m_toolbar->hideToolbox(false);
+        // The items and their commands hold each other until then.
+        m_toolbar->resetDelegate();
+        m_toolbar->resetToolboxDelegate();
+        m_toolbar->Reset();
+    }
 }
 
 // -- Operations -------------------------------------------------------------------------------

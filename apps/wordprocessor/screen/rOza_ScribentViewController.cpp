@@ -239,13 +239,6 @@ rOza_ScribentViewController::rOza_ScribentViewController()
 rOza_ScribentViewController::~rOza_ScribentViewController()
 {
     pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
-    if (m_toolbar)
-    {
-        m_toolbar->resetDelegate();
-        m_toolbar->resetToolboxDelegate();
-        // The items and their commands hold each other until then.
-        m_toolbar->Reset();
-    }
 }
 
 const pf::Color& rOza_ScribentViewController::navigationTint()
@@ -278,24 +271,10 @@ pf::Ref<ORX::SC_App::CustomTextView> rOza_ScribentViewController::makeHiddenText
 void rOza_ScribentViewController::buildViews()
 {
     ScribentViewController::buildViews();
-    const pg::Rect b = view().bounds();
-    const double toolbarHeight = 44;
+    // The toolbox's transitions and pages are the model's.
     m_toolboxModel = std::make_shared<rOza_ScribentToolboxModel>(*this);
-    m_toolbar = Toolbar::create(pg::Rect{0, b.h - toolbarHeight, b.w, toolbarHeight}, CommandList::sharedCommandList());
-    m_toolbar->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleTopMargin);
-    m_toolbar->setDelegate(m_toolboxModel.get());
-    m_toolbar->setBackgroundColorAndTopColorAndBottomColor(pf::Color{0.714f, 0.714f, 0.714f, 1},
-                                                          pf::Color{0.541f, 0.541f, 0.541f, 1},
-                                                          pf::Color{0.353f, 0.353f, 0.353f, 1});
-    for (uint32_t id : {1u, 5u, 3u, 4u, 6u})
-        m_toolbar->addItemVerticalOrientation(id, true);
-    view().addSubview(m_toolbar);
-    if (m_textView)
-    {
-        pg::Rect f = m_textView->frame();
-        f.h = std::max(0.0, m_toolbar->frame().y - f.y);
-        m_textView->setFrame(f);
-    }
+    if (m_toolbar)
+        m_toolbar->setDelegate(m_toolboxModel.get());
     if (m_navigationBar)
         m_navigationBar->setTintColor(navigationTint());
 }
@@ -396,16 +375,8 @@ void rOza_ScribentViewController::appDidChangeStatusBarFrame()
 
 void rOza_ScribentViewController::teardownViewer()
 {
-    if (m_toolbar && m_toolbar->isToolboxMode())
-        m_toolbar->hideToolbox(false);
     ScribentViewController::teardownViewer();
     pf::NotificationCenter::defaultCenter().removeObserver(&m_statusBarOwner);
-    if (m_toolbar)
-    {
-        m_toolbar->resetDelegate();
-        m_toolbar->resetToolboxDelegate();
-        m_toolbar->Reset();
-    }
 }
 
 bool rOza_ScribentViewController::shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o)
@@ -416,11 +387,6 @@ bool rOza_ScribentViewController::shouldAutorotateToInterfaceOrientation(pf::Int
         return false;
     }
     return ScribentViewController::shouldAutorotateToInterfaceOrientation(o);
-}
-
-pf::View* rOza_ScribentViewController::bottomToolbar() const
-{
-    return m_toolbar.get();
 }
 
 // -- Commands ---------------------------------------------------------------------------------

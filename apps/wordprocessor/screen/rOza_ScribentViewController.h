@@ -32,7 +32,6 @@ public:
     // Command 1 opens the toolbox instead of the Format group.
     void createFormatGroupController(CommandList& list) override;
     void showToolbox();
-    Toolbar* toolbar() const { return m_toolbar.get(); }
     rOza_ScribentToolboxModel* toolboxModel() const { return m_toolboxModel.get(); }
     // The text view's bottom edge meets the top of the frame.
     void fitRichTextViewSize(const pg::Rect& frame);
@@ -55,7 +54,6 @@ public:
 protected:
     void buildViews() override;
     pf::Ref<ORX::SC_App::CustomTextView> makeHiddenTextView() override;
-    pf::View* bottomToolbar() const override;
 
 private:
     // The double-height status bar (portrait only): a shrinking bar is
@@ -71,7 +69,6 @@ private:
     int m_futureInterfaceOrientation = 1;
     // Groups the status-bar observations.
     const int m_statusBarOwner = 0;
-    pf::Ref<Toolbar> m_toolbar;
     std::shared_ptr<rOza_ScribentToolboxModel> m_toolboxModel;
     pf::Ref<ZVStatusObserverForUndoRedo> m_statusObserverForUndoRedo;
     std::optional<std::u16string> m_oldNavigationTitle;
