@@ -1,5 +1,6 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/PZ_ObjectFactory.h"
@@ -11,6 +12,8 @@
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptEshShape.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptObjectContainer.h"
 #include "formats/powerpoint/PptObjectFactory.h"
 #include "formats/powerpoint/PptSlideAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
@@ -129,6 +132,18 @@ void PptSlideShapeProcessor::AppendText(PZ_Object& object, const PptShapeInfoPro
     {
         texts.push_back(field.get());
         field.release();
+    }
+    // Each hyperlink: its container holding the action, directly followed
+    // by its range.
+    for (PptTextRecords::Link& link : records.links)
+    {
+        std::unique_ptr<PptObjectContainer> container(new PptObjectContainer(PZRecordType::InteractiveInfoType));
+        container->addChild(link.action.get());
+        link.action.release();
+        texts.push_back(container.get());
+        container.release();
+        texts.push_back(link.range.get());
+        link.range.release();
     }
     GenericObjDecorator<PptEshClientTextBox>::auto_ptr box = Utils::CreateGenObj<PptEshClientTextBox>();
     PptOutlineTextRefAtom* reference = new PptOutlineTextRefAtom;

@@ -9,6 +9,8 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptContainer.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
+#include "formats/powerpoint/PptObjectContainer.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
 #include "formats/powerpoint/PptProgBinaryTag.h"
@@ -26,6 +28,10 @@ namespace {
 const unsigned short TextParagraphMark = 0x000D;
 const unsigned short TextLineBreakChar = 0x000B;
 const unsigned short TextSpaceChar = 0x0020;
+// The action "hyperlink" and the link kind "URL" of an interactive-info
+// action record.
+const uint32_t kHyperlinkAction = 4;
+const uint8_t kUrlHyperlink = 8;
 
 zvstring fieldTypeLower(const zvstring& s)
 {
@@ -54,9 +60,9 @@ class TextElementVisitor : public PZX_Engine::PZX_TextElemConstVisitor
 {
 public:
     TextElementVisitor(zvstring& text, std::vector<MetaChar>& meta,
-                   std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& runs,
+                   std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& runs, std::vector<TextLink>& links,
                    PptFontInfoProviderBuilder& fontBuilder, const PZX_Engine::PZX_TextCharProps* defRPr)
-        : m_text(text), m_meta(meta), m_runs(runs), m_fontBuilder(fontBuilder), m_defRPr(defRPr)
+        : m_text(text), m_meta(meta), m_runs(runs), m_links(links), m_fontBuilder(fontBuilder), m_defRPr(defRPr)
     {
     }
 
@@ -118,11 +124,20 @@ private:
             for (size_t i = start; i < m_text.size(); ++i)
                 if (m_text[i] == TextParagraphMark || m_text[i] == TextLineBreakChar)
                     m_text[i] = TextSpaceChar;
+        // A linked run next to a run of the same link makes one link.
+        if (clean && rPr && !rPr->hyperlink.empty() && !text.empty() && m_text.size() <= 0x7FFFFFFF) {
+            const uint32_t begin = static_cast<uint32_t>(start), end = static_cast<uint32_t>(m_text.size());
+            if (!m_links.empty() && m_links.back().end == begin && m_links.back().target == rPr->hyperlink)
+                m_links.back().end = end;
+            else
+                m_links.push_back(TextLink{begin, end, rPr->hyperlink});
+        }
     }
 
     zvstring& m_text;
     std::vector<MetaChar>& m_meta;
     std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& m_runs;
+    std::vector<TextLink>& m_links;
     PptFontInfoProviderBuilder& m_fontBuilder;
     const PZX_Engine::PZX_TextCharProps* m_defRPr;
 };
@@ -228,6 +243,18 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
             records.fields.push_back(std::move(atom));
         }
     }
+    // Hyperlinks as a .ppt's text holds them: an action of kind hyperlink
+    // and the range of characters it covers.
+    for (const TextLink& link : text.GetLinks()) {
+        PptTextRecords::Link out;
+        out.action.reset(new PptInteractiveInfoAtom);
+        out.action->m_action = kHyperlinkAction;
+        out.action->m_hyperlinkType = kUrlHyperlink;
+        out.range.reset(new PptTxInteracInfoAtom);
+        out.range->m_begin = static_cast<int32_t>(link.begin);
+        out.range->m_end = static_cast<int32_t>(link.end);
+        records.links.push_back(std::move(out));
+    }
     return records;
 }
 
@@ -245,6 +272,20 @@ void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const P
     adoptTextRecord(*box, records.style.release());
     for (std::unique_ptr<EshObject>& field : records.fields)
         adoptTextRecord(*box, field.release());
+    for (PptTextRecords::Link& link : records.links) {
+        // The container's action is its child object, as a .ppt's text box
+        // is read.
+        std::unique_ptr<PptObjectContainer> containerRecord(new PptObjectContainer(PZRecordType::InteractiveInfoType));
+        std::unique_ptr<PZEngine::PZ_Object> container(new PZEngine::GenericObject(*containerRecord));
+        containerRecord.release();
+        std::unique_ptr<PZEngine::PZ_Object> action(new PZEngine::GenericObject(*link.action));
+        link.action.release();
+        container->AppendChild(*action);
+        action.release();
+        box->AppendChild(*container);
+        container.release();
+        adoptTextRecord(*box, link.range.release());
+    }
     if (records.bulletStyles)
         AppendBulletStyles(shape, std::move(records.bulletStyles));
     // As the engine's own new text shapes do, the box is a child object of
@@ -408,6 +449,7 @@ void PptTextInfoConverter::InitText(const PZX_Engine::PZX_TextBody& body, PptTex
 {
     zvstring text;
     std::vector<MetaChar> meta;
+    std::vector<TextLink> links;
     std::vector<boost::shared_ptr<PptCharRunInfoProviderImpl>>& charRuns = out.text.style.charRuns;
     std::vector<boost::shared_ptr<PptParaRunInfoProviderImpl>>& paraRuns = out.text.style.paraRuns;
     charRuns.clear();
@@ -430,7 +472,7 @@ void PptTextInfoConverter::InitText(const PZX_Engine::PZX_TextBody& body, PptTex
                 defRPr = d->get();
         }
         const size_t runsBefore = charRuns.size();
-        TextElementVisitor visitor(text, meta, charRuns, m_fontBuilder, defRPr);
+        TextElementVisitor visitor(text, meta, charRuns, links, m_fontBuilder, defRPr);
         bool afterBreak = false;
         size_t breakRun = 0;
         size_t breakOffset = 0;
@@ -467,6 +509,7 @@ void PptTextInfoConverter::InitText(const PZX_Engine::PZX_TextBody& body, PptTex
     }
     out.text.plain = text;
     out.text.meta = meta;
+    out.text.links = links;
     out.text.hasDateTime = hasDateTime;
     out.text.hasSlideNumber = hasSlideNumber;
     out.autofit.reset();

@@ -21,7 +21,9 @@ class PptCharRun;
 class PptParaRun;
 class PptStyleTextPropertyAtom;
 class PptTextCharsAtom;
+class PptInteractiveInfoAtom;
 class PptTextHeaderAtom;
+class PptTxInteracInfoAtom;
 class PptTxBulletStyleAtom;
 
 namespace ORX {
@@ -38,6 +40,15 @@ struct MetaChar
 {
     int32_t kind;
     uint16_t position;
+};
+
+// A click hyperlink on characters [begin, end) of the text, with the
+// target its relationship names.
+struct TextLink
+{
+    uint32_t begin;
+    uint32_t end;
+    zvstring target;
 };
 
 class PptCharRunInfoProvider : public PZX_Base
@@ -110,6 +121,7 @@ public:
     virtual const zvstring& GetPlainText() const = 0;
     virtual const std::vector<MetaChar>& GetMetaText() const = 0;
     virtual const PptTextStyleInfoProvider& GetTextStyleInfo() const = 0;
+    virtual const std::vector<TextLink>& GetLinks() const = 0;
 };
 
 class PptTextInfoProviderImpl : public PptTextInfoProvider
@@ -120,6 +132,7 @@ public:
         zvstring plain;
         std::vector<MetaChar> meta;
         PptTextStyleInfoProviderImpl style;
+        std::vector<TextLink> links;
         bool hasDateTime = false;
         bool hasSlideNumber = false;
         bool IsNull() const { return plain.empty(); }
@@ -139,6 +152,7 @@ public:
     const zvstring& GetPlainText() const override { return text.plain; }
     const std::vector<MetaChar>& GetMetaText() const override { return text.meta; }
     const PptTextStyleInfoProvider& GetTextStyleInfo() const override { return text.style; }
+    const std::vector<TextLink>& GetLinks() const override { return text.links; }
 
     Text text;
     boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> listStyle;
@@ -179,12 +193,21 @@ struct PptTextRecords
     // The numbering styles the character runs name (style bits 10 to 13),
     // style 0 plain; null when no paragraph is numbered.
     std::unique_ptr<PptTxBulletStyleAtom> bulletStyles;
+    // A hyperlink's action (its container's first record) and the range of
+    // characters it covers, per link in text order.
+    struct Link
+    {
+        std::unique_ptr<PptInteractiveInfoAtom> action;
+        std::unique_ptr<PptTxInteracInfoAtom> range;
+    };
+    std::vector<Link> links;
 };
 
 // Writes a converted text into a shape object as its client text box: the
 // text header of the text type, the characters, the style record with the
 // paragraph and character runs, then a slide-number or date-time record
-// per meta character; numbering styles go into the shape's client data.
+// per meta character, then a hyperlink container and range per link;
+// numbering styles go into the shape's client data.
 // An empty text writes nothing.
 class PptTextInitializer
 {

@@ -1,6 +1,9 @@
 #include "openxml/pptx/filter/TextPropertyBuilders.h"
 
 #include "foundation/base/CsException.h"
+#include "foundation/package/MsoxRelationship.h"
+#include "foundation/package/MsoxRelationshipList.h"
+#include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PictureBuilders.h"
 #include "openxml/pptx/filter/PptxColorBuilders.h"
 
@@ -78,7 +81,51 @@ private:
     boost::shared_ptr<PZX_FillProperty>& m_target;
 };
 
+// hlinkClick of a run: the target of the relationship its r:id names (a
+// web address or mail link, external; a slide or file of the package,
+// internal). An action without an id (next slide, end of show) names no
+// target and is not a link.
+class CT_RunHyperlink_Builder : public DM::iCT_Hyperlink_Builder
+{
+public:
+    CT_RunHyperlink_Builder(zvstring& target, const TopLevelParameter* parameter)
+        : m_target(target), m_parameter(parameter)
+    {
+    }
+    void set_r_id_Attribute(const zvstring& value) override
+    {
+        m_target.clear();
+        if (value.empty() || !m_parameter || !m_parameter->relationships)
+            return;
+        for (const OfficeOpenXML::MsoxRelationshipPtr& r : *m_parameter->relationships)
+            if (r->getId() && *r->getId() == value)
+            {
+                if (r->getTarget())
+                    m_target = *r->getTarget();
+                return;
+            }
+    }
+    void set_invalidUrl_Attribute(const zvstring&) override {}
+    void set_action_Attribute(const zvstring&) override {}
+    void set_tgtFrame_Attribute(const zvstring&) override {}
+    void set_tooltip_Attribute(const zvstring&) override {}
+    void set_history_Attribute(bool) override {}
+    void set_highlightClick_Attribute(bool) override {}
+    void set_endSnd_Attribute(bool) override {}
+    DM::iCT_EmbeddedWAVAudioFile_Builder* GetsndBuilder() override { return nullptr; }
+    DM::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
+
+private:
+    zvstring& m_target;
+    const TopLevelParameter* m_parameter;
+};
+
 } // namespace
+
+DM::iCT_Hyperlink_Builder* CT_TextCharacterProperties_Builder::GethlinkClickBuilder()
+{
+    return new CT_RunHyperlink_Builder(m_props.hyperlink, m_shapeParameter);
+}
 
 void CT_TextCharacterProperties_Builder::set_sz_Attribute(int value)
 {

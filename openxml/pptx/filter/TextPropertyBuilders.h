@@ -23,8 +23,10 @@ struct TopLevelParameter;
 // strike, u and cap in the model's numbering); members 19-25 (cs, ea,
 // latin, sym, highlight, text fill, underline fill) always written at the
 // end, empty pointers for what is absent. The first fill child is the text
-// fill; the last font of a kind, highlight and uFill/uFillTx count. The
-// outline, effects, underline line, hyperlinks and extensions are skipped.
+// fill; the last font of a kind, highlight and uFill/uFillTx count. A click
+// hyperlink keeps the target its r:id names in the part's relationships
+// (none when the id names nothing). The outline, effects, underline line,
+// mouse-over links and extensions are skipped.
 class CT_TextCharacterProperties_Builder
     : public ShapeFillProperties_Builder<DML::DrawMain::iCT_TextCharacterProperties_Builder>
 {
@@ -64,7 +66,7 @@ public:
     DML::DrawMain::iCT_TextFont_Builder* GeteaBuilder() override { return NewFont(m_ea); }
     DML::DrawMain::iCT_TextFont_Builder* GetcsBuilder() override { return NewFont(m_cs); }
     DML::DrawMain::iCT_TextFont_Builder* GetsymBuilder() override { return NewFont(m_sym); }
-    DML::DrawMain::iCT_Hyperlink_Builder* GethlinkClickBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_Hyperlink_Builder* GethlinkClickBuilder() override;
     DML::DrawMain::iCT_Hyperlink_Builder* GethlinkMouseOverBuilder() override { return nullptr; }
     DML::DrawMain::iCT_OfficeArtExtensionList_Builder* GetextLstBuilder() override { return nullptr; }
     void FinishChildren(const OfficeOpenXML::XmlName&) override;

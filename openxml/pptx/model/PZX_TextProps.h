@@ -52,6 +52,10 @@ public:
 
     typedef PZ_Utils::AnyMapBase<OptionalMembers, PZ_Utils::Any, PZ_Utils::AnyImpl> Map;
     Map members;
+    // The target of the run's click hyperlink (hlinkClick), resolved through
+    // the part's relationships; empty for none. A run's own: never inherited
+    // from a style level.
+    zvstring hyperlink;
 
     static PZ_Utils::TextPoint GetDefaultSpacing();
     static PZ_Utils::TextNonNegativePoint GetDefaultKerning();

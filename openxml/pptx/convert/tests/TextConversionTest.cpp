@@ -15,6 +15,7 @@
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
 #include "formats/powerpoint/PptEshShape.h"
+#include "formats/powerpoint/PptExternalAtoms.h"
 #include "formats/powerpoint/PptFieldAtoms.h"
 #include "formats/powerpoint/PptTextAtoms.h"
 #include "formats/powerpoint/PptParaProperty.h"
@@ -978,6 +979,65 @@ TEST(TextConversion, AutomaticNumberingStyles)
     PZEngine::GenericObject bare(*new PptEshShape);
     PptTextInitializer::AppendClientTextBox(bare, *converter.Convert(unnumbered), 1);
     EXPECT_EQ(1u, bare.NumChildren());
+}
+
+// Runs with a click hyperlink become the records a .ppt text holds for a
+// link: after the text's own records, per link an interactive-info
+// container whose action is a URL hyperlink, then the range it covers.
+// Neighbouring runs of one target make one link; another target, or the
+// same one after a gap, starts a new one.
+TEST(TextConversion, HyperlinksAsLinkRecords)
+{
+    auto linked = [](Para& para, const char* text, const char* target) {
+        boost::shared_ptr<PZX_TextRun> r(new PZX_TextRun);
+        r->text = Z(text);
+        r->rPr.hyperlink = Z(target);
+        para.p->elements.Append(r);
+    };
+    Fonts fonts;
+    PZX_TextBody body;
+    Para first;
+    first.Run("Visit ");
+    linked(first, "site", "https://example.org/");
+    first.Run(" now");
+    body.paragraphs.Append(first.p);
+    Para second;
+    linked(second, "x", "mailto:a@example.org");
+    linked(second, "y", "mailto:a@example.org");
+    linked(second, "z", "https://example.org/");
+    body.paragraphs.Append(second.p);
+    PptTextInfoConverter converter(fonts.builder);
+    const boost::shared_ptr<PptTextInfoProviderImpl> text = converter.Convert(body);
+    const PptMasterTextStyleInfoProviderImpl levels(*ParaPropsConverterUtils::CreateDefStylePair(fonts.builder));
+    text->Postprocess(levels, nullptr);
+
+    PZEngine::GenericObject shape(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(shape, *text, 1);
+    ASSERT_EQ(1u, shape.NumChildren());
+    const PZEngine::PZ_Object& box = *shape.GetChild(0);
+    ASSERT_EQ(9u, box.NumChildren());
+    const std::pair<int32_t, int32_t> ranges[] = {{6, 10}, {15, 17}, {17, 18}};
+    for (uint32_t k = 0; k < 3; ++k) {
+        const PZEngine::PZ_Object& container = *box.GetChild(3 + 2 * k);
+        EXPECT_EQ(0x0FF2, container.GetShapeType()) << k;
+        ASSERT_EQ(1u, container.NumChildren()) << k;
+        const auto* action = dynamic_cast<const PptInteractiveInfoAtom*>(container.GetChild(0)->getEshObject());
+        ASSERT_TRUE(action) << k;
+        EXPECT_EQ(4u, action->m_action) << k;
+        EXPECT_EQ(8u, action->m_hyperlinkType) << k;
+        const auto* range = dynamic_cast<const PptTxInteracInfoAtom*>(box.GetChild(4 + 2 * k)->getEshObject());
+        ASSERT_TRUE(range) << k;
+        EXPECT_EQ(ranges[k].first, range->m_begin) << k;
+        EXPECT_EQ(ranges[k].second, range->m_end) << k;
+    }
+
+    // A text without links writes none.
+    PZX_TextBody plain;
+    plain.paragraphs.Append(Para().Run("a").p);
+    PZEngine::GenericObject bare(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(bare, *converter.Convert(plain), 1);
+    ASSERT_EQ(1u, bare.NumChildren());
+    EXPECT_EQ(3u, bare.GetChild(0)->NumChildren());
 }
 
 } // namespace text_conversion_test

@@ -3,7 +3,8 @@
 // bounds (mean difference at most 12 per channel, at least 90 % of pixels
 // within 48): embedded objects shown by their pictures, automatic
 // numbering, lines coloured from a gradient and from a style reference, a
-// pie (a preset OfficeArt has no shape type for).
+// pie (a preset OfficeArt has no shape type for), text hyperlinks in the
+// hyperlink colour, underlined.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,10 +60,13 @@ TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
 
 INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                          ::testing::Values(Deck{"make_object_decks.py", "objects", {1}},
-                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}}),
+                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}},
+                                           Deck{"make_link_decks.py", "links", {1, 2}}),
                          [](const ::testing::TestParamInfo<Deck>& info) {
-                             return std::string(info.param.name) == "objects" ? std::string("Objects")
-                                                                              : std::string("ListsAndLines");
+                             const std::string name = info.param.name;
+                             return name == "objects" ? std::string("Objects")
+                                    : name == "links" ? std::string("Links")
+                                                      : std::string("ListsAndLines");
                          });
 
 } // namespace pptx_look_test

@@ -1,6 +1,6 @@
 // Shape trees read from cSld snippets through the generated states: order of
 // groups and shapes, required children, progress, non-visual blocks and
-// placeholders, transforms, shape properties and styles.
+// placeholders, transforms, shape properties and styles, run hyperlinks.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,7 +17,10 @@
 #include "openxml/pptx/filter/ShapeTreeBuilders.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
+#include "foundation/package/MsoxRelationship.h"
+#include "foundation/package/MsoxRelationshipList.h"
 #include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_Theme.h"
 
@@ -64,13 +67,15 @@ const std::string kTreeHead = "<p:nvGrpSpPr><p:cNvPr id='1' name=''/><p:cNvGrpSp
 
 // Reads <p:cSld> holding the content into the slide; the failure's code, 0
 // when it read; *reports the progress reports.
-int Read(PZX_CommonSlide& slide, const std::string& content, int* reports = nullptr)
+// The part's relationships are none unless given.
+int Read(PZX_CommonSlide& slide, const std::string& content, int* reports = nullptr,
+         const MsoxRelationshipList* relationships = nullptr)
 {
     const std::string xml = std::string("<p:cSld ") + kNs + ">" + content + "</p:cSld>";
     Counter counter;
     ProgressDivisor divisor = {&counter, 1, 0, 100};
-    const MsoxRelationshipList rels;
-    const TopLevelParameter parameter = {nullptr, &rels, &divisor};
+    const MsoxRelationshipList none;
+    const TopLevelParameter parameter = {nullptr, relationships ? relationships : &none, &divisor};
     ChAutoPtr<XmlByteSource> source(new XmlMemorySource(xml.data(), xml.size()));
     XmlBaseParser parser(new Root(slide, parameter));
     parser.openSource(source.releaseValue());
@@ -386,6 +391,46 @@ TEST(ShapeTreeBuilders, TransformsPropertiesAndStyles)
     EXPECT_EQ(0, (long long)group.grpSpPr.xfrm->chOff.x);
     EXPECT_TRUE(group.grpSpPr.xfrm->ToGroupXfrm());
     EXPECT_NE(nullptr, dynamic_cast<const PZX_SolidFillProperty*>(group.grpSpPr.fill.get()));
+}
+
+// A run's click hyperlink keeps the target its r:id names in the part's
+// relationships, external or internal; an id the part does not have, an
+// empty id (an action such as the next slide) and a mouse-over link give
+// none.
+TEST(ShapeTreeBuilders, RunHyperlinksResolvedThroughRelationships)
+{
+    auto rel = [](const char* id, const char* type, const char* target, bool external) {
+        return MsoxRelationshipPtr(new MsoxRelationship(
+            new zvstring(FromUtf8(id)),
+            new zvstring(FromUtf8(std::string("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") +
+                                  type)),
+            new zvstring(FromUtf8(target)), external ? MsoxRelationship::External : MsoxRelationship::Internal));
+    };
+    MsoxRelationshipList rels;
+    rels.AddRelationship(rel("rId1", "slideLayout", "../slideLayouts/slideLayout1.xml", false));
+    rels.AddRelationship(rel("rId7", "hyperlink", "https://example.org/a?b=1", true));
+    rels.AddRelationship(rel("rId8", "slide", "slide3.xml", false));
+    auto linked = [](const std::string& text, const std::string& link) {
+        return "<a:r><a:rPr lang='en-US'>" + link + "</a:rPr><a:t>" + text + "</a:t></a:r>";
+    };
+    const std::string body =
+        "<p:txBody><a:bodyPr/><a:p>" + linked("web", "<a:hlinkClick r:id='rId7' tooltip='t'/>") +
+        linked("slide", "<a:hlinkClick r:id='rId8' action='ppaction://hlinksldjump'/>") +
+        linked("missing", "<a:hlinkClick r:id='rId9'/>") +
+        linked("next", "<a:hlinkClick r:id='' action='ppaction://hlinkshowjump?jump=nextslide'/>") +
+        linked("hover", "<a:hlinkMouseOver r:id='rId7'/>") + linked("plain", "") + "</a:p></p:txBody>";
+    PZX_SlideMaster slide;
+    ASSERT_EQ(0, Read(slide, Tree(Sp(2, "<p:nvPr/>", "<p:spPr/>", body)), nullptr, &rels));
+    const PZX_Shape& shape = FirstShape(slide);
+    ASSERT_TRUE(shape.txBody);
+    const PZX_TextPara& para = shape.txBody->paragraphs.Get(0);
+    const char* const expected[] = {"https://example.org/a?b=1", "slide3.xml", "", "", "", ""};
+    ASSERT_EQ(6u, para.elements.GetCount());
+    for (unsigned i = 0; i < 6; ++i)
+    {
+        const auto& run = dynamic_cast<const PZX_TextRun&>(para.elements.Get(i));
+        EXPECT_EQ(FromUtf8(expected[i]), run.rPr.hyperlink) << i;
+    }
 }
 
 } // namespace shape_tree_test
