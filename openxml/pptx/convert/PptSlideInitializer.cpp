@@ -281,6 +281,7 @@ void PptSlideInitializer::InitSlide()
     PptInitializerUtils::InitSlideOutline(m_slide);
     PptSlideShapeProcessor processor;
     processor.slide = &m_slide;
+    processor.presentation = &m_presentation;
     AppendShapes(processor);
 }
 

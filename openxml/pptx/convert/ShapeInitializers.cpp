@@ -94,7 +94,7 @@ void PptSlideShapeProcessor::AppendShapePhAtom(GenericObjDecorator<PptEshClientD
 
 void PptShapeProcessorBase::AppendText(PZ_Object& object, const PptShapeInfoProviderImpl& shape, int32_t textType)
 {
-    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType);
+    PptTextInitializer::AppendClientTextBox(object, *shape.GetText(), textType, presentation);
 }
 
 bool PptSlideShapeProcessor::TextInOutline(const PptShapeInfoProviderImpl& shape) const
@@ -119,7 +119,7 @@ void PptSlideShapeProcessor::AppendText(PZ_Object& object, const PptShapeInfoPro
     // fields.
     PptSlidePersistAtom& persist = *slide->GetPersistAtom();
     const uint32_t n = persist.m_textCount;
-    PptTextRecords records = PptTextInitializer::CreateTextRecords(*shape.GetText(), textType);
+    PptTextRecords records = PptTextInitializer::CreateTextRecords(*shape.GetText(), textType, presentation);
     records.header->setInstance(static_cast<int16_t>(shape.GetPlaceholderIndex()));
     PptTextOnSlide& texts = *slide->GetOutlineText();
     texts.push_back(records.header.get());

@@ -14,6 +14,7 @@ class PptEshShape;
 namespace ORX {
 namespace PZEngine {
 class PZ_Object;
+class PZ_Presentation;
 class PZ_Slide;
 }
 namespace PZX_Engine_Conv {
@@ -45,6 +46,9 @@ public:
     // grown to their text); null elsewhere, where tables are finished at
     // once at the file's row heights.
     PZEngine::PZ_Slide* slide = nullptr;
+    // The presentation whose hyperlink table the texts' links are entered
+    // in; null elsewhere (the links then name no entry).
+    PZEngine::PZ_Presentation* presentation = nullptr;
 };
 
 class PptDefShapeProcessor : public PptShapeProcessorBase

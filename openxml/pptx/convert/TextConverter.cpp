@@ -3,6 +3,7 @@
 #include "engines/presentation/objects/GenericObject.h"
 #include "formats/officeart/EshContainer.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
+#include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/model/PZ_RecordTypes.h"
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCString.h"
@@ -142,6 +143,26 @@ private:
     const PZX_Engine::PZX_TextCharProps* m_defRPr;
 };
 
+// The id of the presentation's hyperlink entry for the target: the first
+// entry of that target, else a new one (its friendly name the target too)
+// under the next external-object id, which hyperlinks share with sounds
+// and embedded objects.
+uint32_t hyperlinkIdFor(PZEngine::PZ_Presentation& presentation, const zvstring& target)
+{
+    CsString text;
+    text.append(target.c_str(), static_cast<uint32_t>(target.size()));
+    for (const auto& entry : presentation.UrlTable())
+        if (entry.first > 0 && entry.second.m_second == text)
+            return static_cast<uint32_t>(entry.first);
+    PZEngine::PZ_ExObjList& objects = presentation.GetExObjList();
+    const uint32_t id = objects.GetNextID();
+    if (id == 0 || id > 0x7FFFFFFFu)
+        return 0;
+    objects.SetNextID(id + 1);
+    presentation.UrlTable()[static_cast<int>(id)] = PZEngine::PZ_Url(text, text);
+    return id;
+}
+
 // Takes the record into the object: recorded by a container's record, and
 // its wrapping object appended to the object's children.
 void adoptTextRecord(PZEngine::PZ_Object& parent, EshObject* record)
@@ -161,7 +182,8 @@ PptTextRecords::PptTextRecords() = default;
 PptTextRecords::PptTextRecords(PptTextRecords&&) = default;
 PptTextRecords::~PptTextRecords() = default;
 
-PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& text, int32_t textType)
+PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& text, int32_t textType,
+                                                     PZEngine::PZ_Presentation* presentation)
 {
     const zvstring& plain = text.GetPlainText();
     PptTextRecords records;
@@ -250,6 +272,7 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
         out.action.reset(new PptInteractiveInfoAtom);
         out.action->m_action = kHyperlinkAction;
         out.action->m_hyperlinkType = kUrlHyperlink;
+        out.action->m_hyperlinkIdRef = presentation ? hyperlinkIdFor(*presentation, link.target) : 0;
         out.range.reset(new PptTxInteracInfoAtom);
         out.range->m_begin = static_cast<int32_t>(link.begin);
         out.range->m_end = static_cast<int32_t>(link.end);
@@ -259,11 +282,11 @@ PptTextRecords PptTextInitializer::CreateTextRecords(const PptTextInfoProvider& 
 }
 
 void PptTextInitializer::AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text,
-                                             int32_t textType)
+                                             int32_t textType, PZEngine::PZ_Presentation* presentation)
 {
     if (text.GetPlainText().empty())
         return;
-    PptTextRecords records = CreateTextRecords(text, textType);
+    PptTextRecords records = CreateTextRecords(text, textType, presentation);
     std::unique_ptr<PptEshClientTextBox> boxRecord(new PptEshClientTextBox);
     std::unique_ptr<PZEngine::PZ_Object> box(new PZEngine::GenericObject(*boxRecord));
     boxRecord.release();

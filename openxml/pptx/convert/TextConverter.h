@@ -27,7 +27,10 @@ class PptTxInteracInfoAtom;
 class PptTxBulletStyleAtom;
 
 namespace ORX {
-namespace PZEngine { class PZ_Object; }
+namespace PZEngine {
+class PZ_Object;
+class PZ_Presentation;
+} // namespace PZEngine
 namespace PZX_Engine {
 class PZX_TextBody;
 class PZX_TextAutofitChoice;
@@ -208,14 +211,19 @@ struct PptTextRecords
 // paragraph and character runs, then a slide-number or date-time record
 // per meta character, then a hyperlink container and range per link;
 // numbering styles go into the shape's client data.
-// An empty text writes nothing.
+// An empty text writes nothing. A link's action names the entry of its
+// target in the presentation's hyperlink table (made on first use, its id
+// taken from the external objects' ids); without a presentation it names
+// id 0, which no entry has.
 class PptTextInitializer
 {
 public:
-    static void AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text, int32_t textType);
+    static void AppendClientTextBox(PZEngine::PZ_Object& shape, const PptTextInfoProvider& text, int32_t textType,
+                                    PZEngine::PZ_Presentation* presentation = nullptr);
     // The records AppendClientTextBox writes (for a text kept elsewhere,
     // such as a slide's outline).
-    static PptTextRecords CreateTextRecords(const PptTextInfoProvider& text, int32_t textType);
+    static PptTextRecords CreateTextRecords(const PptTextInfoProvider& text, int32_t textType,
+                                            PZEngine::PZ_Presentation* presentation = nullptr);
 
 private:
     static void AppendBulletStyles(PZEngine::PZ_Object& shape, std::unique_ptr<PptTxBulletStyleAtom> styles);

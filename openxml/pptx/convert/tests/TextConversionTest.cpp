@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/presentation/model/PZ_Presentation.h"
 #include "engines/presentation/objects/GenericObject.h"
 #include "foundation/base/CsException.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
@@ -1030,6 +1031,25 @@ TEST(TextConversion, HyperlinksAsLinkRecords)
         EXPECT_EQ(ranges[k].first, range->m_begin) << k;
         EXPECT_EQ(ranges[k].second, range->m_end) << k;
     }
+
+    // Given the presentation, each target gets one hyperlink entry, its id
+    // the next external-object id.
+    PZEngine::PZ_Presentation presentation;
+    presentation.GetExObjList().SetNextID(5);
+    PZEngine::GenericObject entered(*new PptEshShape);
+    PptTextInitializer::AppendClientTextBox(entered, *text, 1, &presentation);
+    const uint32_t ids[] = {5, 6, 5};
+    for (uint32_t k = 0; k < 3; ++k) {
+        const auto* action = dynamic_cast<const PptInteractiveInfoAtom*>(
+            entered.GetChild(0)->GetChild(3 + 2 * k)->GetChild(0)->getEshObject());
+        ASSERT_TRUE(action) << k;
+        EXPECT_EQ(ids[k], action->m_hyperlinkIdRef) << k;
+    }
+    EXPECT_EQ(7u, presentation.GetExObjList().GetNextID());
+    ASSERT_EQ(2u, presentation.UrlTable().size());
+    CsString mail;
+    mail.append("mailto:a@example.org");
+    EXPECT_TRUE(presentation.UrlTable()[6].m_second == mail);
 
     // A text without links writes none.
     PZX_TextBody plain;

@@ -4,7 +4,7 @@
 // within 48): embedded objects shown by their pictures, automatic
 // numbering, lines coloured from a gradient and from a style reference, a
 // pie (a preset OfficeArt has no shape type for), text hyperlinks in the
-// hyperlink colour, underlined.
+// hyperlink colour, underlined; the links' targets in the presentation.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,5 +68,32 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
                                     : name == "links" ? std::string("Links")
                                                       : std::string("ListsAndLines");
                          });
+
+// The links of the same deck reach the presentation: each target once in
+// its hyperlink table (pptx-open), each linked range in the text with its
+// entry (ppt-text), a title placeholder's (kept in the slide's outline) as
+// a text box's; a run naming no relationship is no link.
+TEST(PptxLinks, TargetsInTheTextAndTheHyperlinkTable)
+{
+    const std::string dir = zvtest::makeTempDir("zvtest-pptx-links");
+    const std::string deck = dir + "/links.pptx";
+    ASSERT_EQ(0, zvtest::runCommand({ZV_PYTHON, kTests + "make_link_decks.py", kTests + "data/masters-4x3.pptx", deck}));
+    const std::string zelvane = ZV_BINARY_DIR "/tools/zelvane/zelvane";
+    ASSERT_EQ(0, zvtest::runCommand({zelvane, "pptx-open", deck}, dir + "/open.txt"));
+    const std::string open = zvtest::readFile(dir + "/open.txt");
+    EXPECT_NE(std::string::npos, open.find("hyperlink 1 \"https://example.org/project\" \"https://example.org/project\"\n"
+                                           "hyperlink 2 \"mailto:team@example.org\" \"mailto:team@example.org\"\n"
+                                           "hyperlink 3 \"https://example.org/\" \"https://example.org/\"\n"))
+        << open;
+    EXPECT_EQ(std::string::npos, open.find("hyperlink 4")) << open;
+    ASSERT_EQ(0, zvtest::runCommand({zelvane, "ppt-text", deck}, dir + "/text.txt"));
+    const std::string text = zvtest::readFile(dir + "/text.txt");
+    for (const char* line :
+         {"1\t1\t4\tVisit the project site for more.\\rWrite to the team today\\rNo such link "
+          "{link 1 6-22 https://example.org/project} {link 2 42-56 mailto:team@example.org}\n",
+          "2\t1\t0\tTitle with a link {link 3 11-17 https://example.org/}\n",
+          "2\t2\t4\tLinked {link 3 0-6 https://example.org/}\n"})
+        EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
+}
 
 } // namespace pptx_look_test
