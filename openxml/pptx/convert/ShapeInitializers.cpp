@@ -161,7 +161,7 @@ std::unique_ptr<PZ_Object> PptShapeInitializerBase::Initialize(PptShapeProcessor
     if (const PptShapeInfoProviderImpl* s = dynamic_cast<const PptShapeInfoProviderImpl*>(&shape))
         return PptShapeInitializer::Initialize(processor, *s, inGroup);
     if (const PptGroupInfoProviderImpl* g = dynamic_cast<const PptGroupInfoProviderImpl*>(&shape))
-        return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings);
+        return PptGroupInitializer::Initialize(*g, inGroup, processor.warnings, processor.presentation);
     if (const PptTableInfoProviderImpl* t = dynamic_cast<const PptTableInfoProviderImpl*>(&shape))
     {
         // A slide's table waits for the pass after loading, which the page
@@ -352,7 +352,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
 }
 
 std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
-                                                           const PptPageWarnings& warnings)
+                                                           const PptPageWarnings& warnings,
+                                                           PZEngine::PZ_Presentation* presentation)
 {
     PptObjectFactory factory;
     factory.init();
@@ -386,6 +387,7 @@ std::unique_ptr<PZ_Object> PptGroupInitializer::Initialize(const PptGroupInfoPro
     // Members of a group are never placeholders.
     PptDefShapeProcessor processor;
     processor.warnings = warnings;
+    processor.presentation = presentation;
     for (const PptShapeInfoProviderPtr& child : group.Shapes())
         if (std::unique_ptr<PZ_Object> member = PptShapeInitializerBase::Initialize(processor, *child, true))
         {

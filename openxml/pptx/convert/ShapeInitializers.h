@@ -100,9 +100,11 @@ public:
 class PptGroupInitializer
 {
 public:
-    // The members note to the warnings given.
+    // The members note to the warnings given; their texts' links are
+    // entered in the presentation's hyperlink table when one is given.
     static std::unique_ptr<PZEngine::PZ_Object> Initialize(const PptGroupInfoProviderImpl& group, bool inGroup,
-                                                           const PptPageWarnings& warnings = PptPageWarnings());
+                                                           const PptPageWarnings& warnings = PptPageWarnings(),
+                                                           PZEngine::PZ_Presentation* presentation = nullptr);
 };
 
 } // namespace PZX_Engine_Conv

@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
 
 // The links of the same deck reach the presentation: each target once in
 // its hyperlink table (pptx-open), each linked range in the text with its
-// entry (ppt-text), a title placeholder's (kept in the slide's outline) as
-// a text box's; a run naming no relationship is no link.
+// entry (ppt-text), a title placeholder's (kept in the slide's outline) and
+// a group member's as a text box's; a run naming no relationship is no link.
 TEST(PptxLinks, TargetsInTheTextAndTheHyperlinkTable)
 {
     const std::string dir = zvtest::makeTempDir("zvtest-pptx-links");
@@ -83,16 +83,18 @@ TEST(PptxLinks, TargetsInTheTextAndTheHyperlinkTable)
     const std::string open = zvtest::readFile(dir + "/open.txt");
     EXPECT_NE(std::string::npos, open.find("hyperlink 1 \"https://example.org/project\" \"https://example.org/project\"\n"
                                            "hyperlink 2 \"mailto:team@example.org\" \"mailto:team@example.org\"\n"
-                                           "hyperlink 3 \"https://example.org/\" \"https://example.org/\"\n"))
+                                           "hyperlink 3 \"https://example.org/\" \"https://example.org/\"\n"
+                                           "hyperlink 4 \"mailto:group@example.org\" \"mailto:group@example.org\"\n"))
         << open;
-    EXPECT_EQ(std::string::npos, open.find("hyperlink 4")) << open;
+    EXPECT_EQ(std::string::npos, open.find("hyperlink 5")) << open;
     ASSERT_EQ(0, zvtest::runCommand({zelvane, "ppt-text", deck}, dir + "/text.txt"));
     const std::string text = zvtest::readFile(dir + "/text.txt");
     for (const char* line :
          {"1\t1\t4\tVisit the project site for more.\\rWrite to the team today\\rNo such link "
           "{link 1 6-22 https://example.org/project} {link 2 42-56 mailto:team@example.org}\n",
           "2\t1\t0\tTitle with a link {link 3 11-17 https://example.org/}\n",
-          "2\t2\t4\tLinked {link 3 0-6 https://example.org/}\n"})
+          "2\t2\t4\tLinked {link 3 0-6 https://example.org/}\n",
+          "2\t3/1\t4\tIn a group: mail {link 4 12-16 mailto:group@example.org}\n"})
         EXPECT_NE(std::string::npos, text.find(line)) << line << "\n" << text;
 }
 

@@ -9,8 +9,8 @@ IN is a deck whose slides 1 and 2 are ppt/slides/slide1.xml and slide2.xml. They
            address) and " for more."; a paragraph wholly a mail link made of two linked runs (bold,
            then plain) of the same relationship; a paragraph whose run names a relationship id the
            slide does not have (plain text, no link)
-  slide 2  a title placeholder whose text holds a link, and below it a text box of a large linked
-           word
+  slide 2  a title placeholder whose text holds a link, below it a text box of a large linked
+           word, and a group holding a text box with a link
 The links' runs have no colour of their own: LibreOffice draws them in the theme's hyperlink colour,
 underlined. Every other member is copied unchanged."""
 import sys
@@ -44,7 +44,12 @@ SLIDE2 = ('<p:sp><p:nvSpPr><p:cNvPr id="91" name="Title"/><p:cNvSpPr><a:spLocks 
           '<p:nvPr><p:ph type="title"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm><a:off x="720000" y="1620000"/>'
           '<a:ext cx="7200000" cy="1080000"/></a:xfrm></p:spPr><p:txBody><a:bodyPr/><a:lstStyle/><a:p>' +
           run('Title with ', size=3200) + run('a link', 'rIdLink1', 3200) + '</a:p></p:txBody></p:sp>' +
-          box(92, 'Big link', 720000, 3240000, 7200000, 1800000, [run('Linked', 'rIdLink1', 6000)]))
+          box(92, 'Big link', 720000, 3240000, 7200000, 1800000, [run('Linked', 'rIdLink1', 6000)]) +
+          '<p:grpSp><p:nvGrpSpPr><p:cNvPr id="93" name="Group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>'
+          '<p:grpSpPr><a:xfrm><a:off x="720000" y="5220000"/><a:ext cx="7200000" cy="720000"/>'
+          '<a:chOff x="720000" y="5220000"/><a:chExt cx="7200000" cy="720000"/></a:xfrm></p:grpSpPr>' +
+          box(94, 'Grouped', 720000, 5220000, 7200000, 720000, [run('In a group: ') + run('mail', 'rIdLink2')]) +
+          '</p:grpSp>')
 
 RELS = {
     'ppt/slides/_rels/slide1.xml.rels':
@@ -54,7 +59,9 @@ RELS = {
         'hyperlink" Target="mailto:team@example.org" TargetMode="External"/>',
     'ppt/slides/_rels/slide2.xml.rels':
         '<Relationship Id="rIdLink1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
-        'hyperlink" Target="https://example.org/" TargetMode="External"/>',
+        'hyperlink" Target="https://example.org/" TargetMode="External"/>'
+        '<Relationship Id="rIdLink2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/'
+        'hyperlink" Target="mailto:group@example.org" TargetMode="External"/>',
 }
 
 
