@@ -316,15 +316,15 @@ TEST(SdlEventMap, TheWindowedHostRefusesBadArgumentsAndScripts)
     } cases[] = {
         // (Without --script the program runs the suite's application in a
         // window: xvfb_app_check.py checks it.)
-        {"--log --script", "zelvane-app: usage: zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH] "
-                           "[--scale 1|2] [--zoom Z] [--log] [--title T]\n"},
+        {"--log --script", "zelvane-app: usage: zelvane-app [--script FILE] [--url URL] [--mail FILE] "
+                           "[--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] [--title T]\n"},
         {"--script " + bad, "zelvane-app: " + bad + ":2: unknown command 'jump'\n"},
         {"--script " + dir + "/none.ui", "zelvane-app: " + dir + "/none.ui: cannot read\n"},
         {"--scale 3 --script " + bad, "zelvane-app: --scale takes 1 or 2\n"},
         {"--zoom 9 --script " + bad, "zelvane-app: --zoom takes a number from 0.25 to 4\n"},
         {"--screen 10 --script " + bad, "zelvane-app: --screen takes phone, tablet or WxH (1 to 4096 points)\n"},
-        {"--frobnicate", "zelvane-app: usage: zelvane-app [--script FILE] [--url URL] [--screen phone|tablet|WxH] "
-                         "[--scale 1|2] [--zoom Z] [--log] [--title T]\n"},
+        {"--frobnicate", "zelvane-app: usage: zelvane-app [--script FILE] [--url URL] [--mail FILE] "
+                         "[--screen phone|tablet|WxH] [--scale 1|2] [--zoom Z] [--log] [--title T]\n"},
     };
     for (const Case& c : cases)
     {
