@@ -17,7 +17,10 @@
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "platform/controllers/PfImagePickerController.h"
+#include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
+#include "platform/controls/PfTableView.h"
 #include "platform/foundation/Utf.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace zelvane {
@@ -260,8 +264,42 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
         settle();
         return true;
     }
-    screen.pickImage();
+    // The picker opened from the command and the named picture's row tapped.
+    // A picker still up (its last pick refused) is used again.
+    const std::string photo = line.name("picture file name");
+    if (!screen.imagePickerPage())
+    {
+        screen.pickImage();
+        settle();
+        pf::Driver::advance(pf::ViewController::kModalDuration);
+        settle();
+    }
+    auto* page = dynamic_cast<pf::NavigationController*>(screen.imagePickerPage());
+    auto* list = page ? dynamic_cast<pf::ImagePickerController*>(page->topViewController()) : nullptr;
+    if (!list)
+        return true;
+    const std::vector<std::string>& photos = list->photos();
+    size_t row = photos.size();
+    for (size_t i = 0; i < photos.size(); ++i)
+    {
+        const size_t slash = photos[i].rfind('/');
+        if (photos[i].substr(slash == std::string::npos ? 0 : slash + 1) == photo)
+            row = i;
+    }
+    m_say("wp: photos " + std::to_string(photos.size()));
+    if (row == photos.size())
+        line.error("the photo library has no picture '" + photo + "'");
+    pf::TableView& table = list->tableView();
+    const pf::IndexPath path = pf::IndexPath::indexPathForRowInSection(int(row), 0);
+    table.scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
     settle();
+    const pg::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(path), nullptr);
+    m_say("wp: tap photo " + photo);
+    pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+    settle();
+    pf::Driver::advance(pf::ViewController::kModalDuration);
+    settle();
+    m_say(screen.imagePickerPage() ? std::string("wp: the picker is still up") : "wp: picker closed");
     return true;
 }
 

@@ -31,8 +31,9 @@ struct ScriptLine;
 //   wp indent first+|first-|para+|para-   the alignment panel's steppers
 //   wp swatch N|auto        a pick in the colour picker shown
 //   wp font "NAME" PT       the font picker's wheels turned
-//   wp preview              the print preview; wp pick-image the picture
-//                           insertion
+//   wp preview              the print preview
+//   wp pick-image NAME      the picture insertion: the photo picker opened
+//                           and the row of the named picture tapped
 //   wp toolbox open|done|page N|full|state   the phone's toolbox
 // While it lives, the screen prints overlay on|off, command failed, save PATH status=0|1|2 type=UTI,
 // export PATH status=S type=UTI and alert "TITLE" "MESSAGE". Loads, saves

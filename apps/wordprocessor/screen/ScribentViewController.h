@@ -22,6 +22,7 @@
 #include "apps/wordprocessor/core/Controller/ScribentWordView.h"
 #include "apps/wordprocessor/view/RichTextView.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/ui/PfImage.h"
 
 #include <atomic>
 #include <functional>
@@ -332,8 +333,18 @@ public:
     void applyAlignment();
     void alignmentComponentWasHidden();
     SCAlignmentComponent* alignmentComponent() const { return m_alignmentComponent.lock().get(); }
-    // The picture insertion.
+    // The picture insertion: the shell's photo picker over the pictures
+    // folder, presented modally (nothing when the folder is missing); the
+    // picked picture is inserted at the caret.
     void pickImage();
+    // The picked picture, scaled for insertion and inserted at the caret
+    // (main thread); a picture larger than kMaxPictureSide on a side or one
+    // that cannot be scaled shows the "CantInsertPicture" alert instead.
+    void insertPickedImage(const pf::ImageRef& image);
+    static constexpr int kMaxPictureSide = 8192;
+    // The picker, while it is up.
+    pf::ViewController* imagePickerPage() const { return m_imagePickerUp ? m_imagePickerPage.get() : nullptr; }
+    void dismissImagePicker();
     // Removes the panels still up at once (leaving the document).
     void removePanels();
 
@@ -514,6 +525,11 @@ private:
     class AlignmentHost;
     std::shared_ptr<AlignmentHost> m_alignmentHost;
     pf::Weak<SCAlignmentComponent> m_alignmentComponent;
+    class PictureHost;
+    std::shared_ptr<PictureHost> m_pictureHost;
+    pf::Ref<pf::Object> m_imagePicker;
+    pf::Ref<pf::ViewController> m_imagePickerPage;
+    bool m_imagePickerUp = false;
     // Find bar (ScribentViewControllerFind.cpp).
     class FinderHost;
     void showWrapAlert(const char16_t* message);

@@ -13,8 +13,10 @@
 #include "apps/kit/dialogs/ColorPicker.h"
 #include "apps/kit/dialogs/FinderView.h"
 #include "apps/kit/dialogs/FontPickerView.h"
+#include "apps/kit/images/UIImageExtensions.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/helpers/ZVAssert.h"
+#include "apps/shell/neighbours/ImagePicker.h"
 #include "apps/wordprocessor/core/Clipboard/ScribentClipboard.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
@@ -25,7 +27,11 @@
 #include "apps/wordprocessor/view/PageViewController.h"
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "platform/controllers/PfImagePickerController.h"
+#include "platform/controllers/PfNavigationController.h"
+#include "platform/controls/PfBars.h"
 #include "platform/controls/PfUndoManager.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/store/PfBundle.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfResponder.h"
@@ -33,6 +39,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 using ORX::SC_App::ScribentController;
@@ -793,10 +800,103 @@ void ScribentViewController::showPrintPreview()
 
 // -- Pictures -----------------------------------------------------------------------------------
 
+// The picker's delegate: hands the picked picture to the screen.
+class ScribentViewController::PictureHost : public ZVImagePickerDelegate
+{
+public:
+    explicit PictureHost(ScribentViewController& screen) : m_screen(screen) {}
+    void imagePickerDidFinishPickingImage(ZVImagePickerProtocol&, const pf::ImageRef& image) override
+    {
+        m_screen.dismissImagePicker();
+        m_screen.insertPickedImage(image);
+    }
+    void imagePickerDidCancelPicking(ZVImagePickerProtocol&) override { m_screen.dismissImagePicker(); }
+
+private:
+    ScribentViewController& m_screen;
+};
+
 void ScribentViewController::pickImage()
 {
-    // No picture source on this platform yet: nothing happens.
-    tellEdit("pick image: no picture source");
+    if (m_imagePickerUp)
+        return;
+    ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
+    std::error_code error;
+    // The photo library exists only where its folder does.
+    if (!shell || !std::filesystem::is_directory(pf::ImagePickerController::photosFolder(), error))
+    {
+        tellEdit("pick image: no picture source");
+        return;
+    }
+    pf::Ref<pf::Object> picker = shell->documentViewerWantsImagePicker(*this);
+    auto* protocol = dynamic_cast<ZVImagePickerProtocol*>(picker.get());
+    pf::Ref<pf::ViewController> list = protocol ? protocol->controller() : nullptr;
+    if (!list)
+    {
+        tellEdit("pick image: no picture source");
+        return;
+    }
+    if (!m_pictureHost)
+        m_pictureHost = std::make_shared<PictureHost>(*this);
+    protocol->setDelegate(pf::Weak<ZVImagePickerDelegate>(m_pictureHost));
+    // The list on a navigation bar of its own, with Cancel.
+    list->setTitle(ScribentLocalizedString(u"Photos"));
+    list->navigationItem().setLeftBarButtonItem(pf::make<pf::BarButtonItem>(
+        ScribentLocalizedString(u"Cancel"), pf::BarButtonItem::Style::Plain, shared_from_this(),
+        [](pf::Object& target, pf::BarButtonItem&) { static_cast<ScribentViewController&>(target).dismissImagePicker(); }));
+    auto page = pf::make<pf::NavigationController>(list);
+    m_imagePicker = picker;
+    m_imagePickerPage = page;
+    m_imagePickerUp = true;
+    tellEdit("pick image: the photo library");
+    presentModalViewController(page, true);
+}
+
+void ScribentViewController::dismissImagePicker()
+{
+    if (!m_imagePickerUp)
+        return;
+    m_imagePickerUp = false;
+    // The picker and its page stay referenced until the next pick: the
+    // picker's own tap handler may be the caller.
+    if (m_imagePickerPage && modalViewController() == m_imagePickerPage.get())
+        dismissModalViewController(true);
+}
+
+void ScribentViewController::insertPickedImage(const pf::ImageRef& image)
+{
+    const pg::Image* bitmap = image ? image->bitmap().get() : nullptr;
+    pf::ImageRef picture;
+    if (bitmap && bitmap->width() > 0 && bitmap->height() > 0 && bitmap->width() <= kMaxPictureSide &&
+        bitmap->height() <= kMaxPictureSide)
+    {
+        // The picker offers no cropping: the edited picture is the original,
+        // its crop the whole picture.
+        UIImageExtensions::EditingInfo info;
+        info.originalImage = image;
+        info.cropRect = pg::Rect{0, 0, double(bitmap->width()), double(bitmap->height())};
+        picture = UIImageExtensions::scaleImageWithEditingInfo(image, info);
+    }
+    if (!picture || !picture->bitmap() || !m_controller)
+    {
+        tellEdit("pick image: cannot insert the picture");
+        showAlert(std::u16string(), ScribentLocalizedString(u"CantInsertPicture"));
+        return;
+    }
+    tellEdit("insert picture " + std::to_string(picture->bitmap()->width()) + "x" +
+             std::to_string(picture->bitmap()->height()));
+    {
+        // The document is changed under the work-thread lock: a command
+        // running on the operation thread finishes first.
+        ScribentWorkLock held(m_workThreadLock);
+        m_controller->InsertImage(picture);
+        if (m_textView)
+        {
+            m_textView->updateUIState();
+            m_textView->setNeedsDisplay();
+        }
+    }
+    updateHiddenView();
 }
 
 // -- The paragraph alignment panel --------------------------------------------------------------

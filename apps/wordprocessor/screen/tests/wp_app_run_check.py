@@ -24,9 +24,13 @@ requires:
   - for one whose first line is "# check: new-text", Documents/Notes.txt
     holding the typed line (and at most a line end; UTF-16 after a byte-order
     mark, as the text writer writes).
+  - for one whose first line is "# check: picture-document", the saved Documents/wpedit.docx as LibreOffice
+    reads it: exactly one graphic, of the pixel size of the last picture the log says was inserted;
   - every snapshot SNAP the script takes to equal NAME-SNAP.png of the
     folder (tools/imgdiff --exact).
-A line "# lock-folder: DIR" splits a script into parts run in the same
+The pictures named by "# photo: NAME" lines (beside the scripts) are the
+photo library of the run (ZELVANE_PHOTOS); without such lines the library's
+folder is missing. A line "# lock-folder: DIR" splits a script into parts run in the same
 home, the folder made read-only between them (the spreadsheet check's
 run_script); the folder must keep its files byte for byte. A line
 "# device: tablet" runs the script on the tablet.
@@ -150,6 +154,29 @@ def check_formatted(home, failures):
     else:
         print("formatted wpedit.docx: centred, indented %d/%d, a list item, Alpha red, beta yellow (LibreOffice)" %
               (found["left"], found["firstline"]))
+
+
+INSERTED = re.compile(r"^insert picture (\d+)x(\d+)$", re.M)
+
+
+def check_picture(home, log, failures):
+    """The saved document as LibreOffice reads it: one graphic, of the inserted picture's pixel size."""
+    saved = os.path.join(home, "Documents", "wpedit.docx")
+    inserted = INSERTED.findall(log)
+    if not inserted or not os.path.exists(saved):
+        failures.append("picture: no picture inserted or no saved Documents/wpedit.docx")
+        return
+    want = tuple(int(v) for v in inserted[-1])
+    sizes = []
+    for _, doc in zvtools.each_document([saved]):
+        graphics = doc.GraphicObjects
+        for i in range(graphics.getCount()):
+            pixels = graphics.getByIndex(i).Graphic.SizePixel
+            sizes.append((pixels.Width, pixels.Height))
+    if sizes != [want]:
+        failures.append("picture wpedit.docx (LibreOffice): graphics of %r pixels, not one of %r" % (sizes, want))
+    else:
+        print("picture wpedit.docx: one graphic of %dx%d pixels (LibreOffice)" % want)
 
 
 DIFFERENCES = os.path.join(ROOT, "apps", "wordprocessor", "core", "tests", "data", "wordcount_differences.txt")
@@ -281,7 +308,22 @@ def main():
             os.makedirs(os.path.join(home, "Exports"))
             shutil.copyfile(FIXTURE, os.path.join(home, "Documents", "wpedit.docx"))
             device = ["--device", "tablet"] if "# device: tablet" in head else []
-            run = sheet.run_script(args.zelvane, script, home, out, device, head, name, failures)
+            photos = os.path.join(work, "photos")
+            for line in head:
+                if line.startswith("# photo: "):
+                    photo = line[len("# photo: "):].strip()
+                    os.makedirs(photos, exist_ok=True)
+                    shutil.copyfile(os.path.join(HERE, "apprun", photo), os.path.join(photos, photo))
+            # The runs inherit the environment: the library is this folder, missing without photos.
+            before = os.environ.get("ZELVANE_PHOTOS")
+            os.environ["ZELVANE_PHOTOS"] = photos
+            try:
+                run = sheet.run_script(args.zelvane, script, home, out, device, head, name, failures)
+            finally:
+                if before is None:
+                    del os.environ["ZELVANE_PHOTOS"]
+                else:
+                    os.environ["ZELVANE_PHOTOS"] = before
             if run is None:
                 continue
             lines = [AUTOSAVE_NAME.sub(r"\1.XXXXXX.", l.replace(home, "HOME")) for l in run.stdout.splitlines()
@@ -310,6 +352,8 @@ def main():
                 check_saved(home, failures)
             if first.startswith("# check: word-count"):
                 check_word_count(log, failures)
+            if first.startswith("# check: picture-document"):
+                check_picture(home, log, failures)
             if first.startswith("# check: formatted-document"):
                 check_formatted(home, failures)
             if first.startswith("# check: new-text"):
