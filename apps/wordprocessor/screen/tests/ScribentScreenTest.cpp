@@ -18,10 +18,12 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfImage.h"
 #include "platform/ui/PfKeyboard.h"
 #include "platform/ui/PfWindow.h"
 
@@ -560,6 +562,62 @@ TEST_F(ScribentScreen, PhoneToolboxRefusesRotationWhileSlidingAndDoneClosesIt)
     EXPECT_FALSE(screen->toolbar()->isToolboxMode());
     EXPECT_EQ(screen->textView()->frame().h, before);
     EXPECT_FALSE(screen->isDoneButtonShown());
+}
+
+} // namespace scribent_screen_test
+
+namespace scribent_screen_test {
+
+// A picked picture goes in at the caret; one that cannot be inserted (none,
+// or over 8192 pixels on a side) leaves the text as it was and shows the
+// CantInsertPicture alert.
+TEST_F(ScribentScreen, PickedPicturesAreInsertedAtTheCaretOrRefused)
+{
+    const std::string photos = ZV_SOURCE_DIR "/apps/wordprocessor/screen/tests/apprun/";
+    auto picture = [&](const char* name) {
+        const std::string bytes = readFile(photos + name);
+        pg::ImageRef bitmap = pg::Image::fromData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        return bitmap ? pf::Image::withBitmap(bitmap) : pf::ImageRef();
+    };
+    std::filesystem::copy_file(kWpEdit, dir + "/wpedit.docx");
+    open(dir + "/wpedit.docx", dir + "/wpedit.docx");
+    ASSERT_TRUE(screen->documentLoaded());
+    const std::u16string before = text();
+    struct Case
+    {
+        pf::ImageRef image;
+        bool inserted;
+    };
+    const pf::ImageRef wide = picture("pick-wide.png");
+    ASSERT_TRUE(wide) << "the 8193-pixel fixture decodes";
+    const Case cases[] = {{pf::ImageRef(), false}, {wide, false}, {picture("pick-photo.png"), true}};
+    for (const Case& c : cases)
+    {
+        told.clear();
+        select(6, 6);
+        screen->insertPickedImage(c.image);
+        settle();
+        std::vector<ZVAlertView*> alerts;
+        for (pf::Window* w : pf::Window::windows())
+            findAlerts(*w, alerts);
+        if (c.inserted)
+        {
+            EXPECT_EQ(lastTold("insert picture"), "insert picture 48x32");
+            EXPECT_TRUE(alerts.empty());
+            const std::u16string after = text();
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(after.substr(0, 6), before.substr(0, 6));
+            EXPECT_EQ(after.substr(7), before.substr(6));
+        }
+        else
+        {
+            EXPECT_EQ(lastTold("alert "), "alert \"\" \"The picture cannot be inserted.\"");
+            EXPECT_EQ(text(), before);
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_TRUE(pressAlertButton(*alerts[0], u"OK"));
+            settle();
+        }
+    }
 }
 
 } // namespace scribent_screen_test
