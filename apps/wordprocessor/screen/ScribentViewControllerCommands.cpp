@@ -843,7 +843,9 @@ void ScribentViewController::pickImage()
     list->setTitle(ScribentLocalizedString(u"Photos"));
     list->navigationItem().setLeftBarButtonItem(pf::make<pf::BarButtonItem>(
         ScribentLocalizedString(u"Cancel"), pf::BarButtonItem::Style::Plain, shared_from_this(),
-        [](pf::Object& target, pf::BarButtonItem&) { static_cast<ScribentViewController&>(target).dismissImagePicker(); }));
+        [](pf::Object& target, pf::BarButtonItem&) {
+            static_cast<ScribentViewController&>(target).dismissImagePicker();
+        }));
     auto page = pf::make<pf::NavigationController>(list);
     m_imagePicker = picker;
     m_imagePickerPage = page;
