@@ -208,6 +208,7 @@ void UserDefaults::scheduleWrite()
 
 bool UserDefaults::writeNow()
 {
+    std::lock_guard<std::mutex> writing(m_writeMutex);
     std::vector<uint8_t> bytes;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -66,6 +66,10 @@ private:
 
     const std::string m_path;
     std::mutex m_mutex;
+    // Held from a write's snapshot until its file is in place, so that a
+    // synchronize finding nothing left to write returns only once the
+    // write that took its change (on another thread) has ended.
+    std::mutex m_writeMutex;
     bool m_loaded = false;
     bool m_dirty = false;
     bool m_scheduled = false;

@@ -12,6 +12,7 @@
 #include "platform/store/tests/StoreTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -162,6 +163,32 @@ TEST_F(Services, DefaultsCoalesceChangesIntoOneWrite)
     EXPECT_TRUE(again.synchronize()); // nothing pending
     EXPECT_EQ(1, again.writeCount());
     EXPECT_TRUE(pf::UserDefaults(path).objectForKey(u"name").isNull());
+}
+
+// A synchronize on a worker returns with its change in the file even while
+// the main thread is writing the same change (a crash record relies on it:
+// the process may end right after).
+TEST_F(Services, SynchronizeOnAWorkerWaitsForTheWriteUnderWay)
+{
+    const std::string path = home + "/racing.zva";
+    pf::UserDefaults defaults(path);
+    std::atomic<bool> done{false};
+    int stale = 0;
+    std::thread worker([&] {
+        for (int i = 1; i <= 300; ++i)
+        {
+            defaults.setInteger(i, u"step");
+            EXPECT_TRUE(defaults.synchronize());
+            if (pf::UserDefaults(path).integerForKey(u"step") != i)
+                ++stale;
+        }
+        done = true;
+    });
+    while (!done)
+        pf::RunLoop::main().runOnce(0.001);
+    worker.join();
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(0, stale);
 }
 
 TEST_F(Services, DamagedFilesAreMovedAsideNeverOverwritten)
