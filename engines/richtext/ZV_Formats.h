@@ -75,7 +75,7 @@ struct ZV_CharFormat
     int checkBox = 0;
     // A symbol a run inserts from a symbol font (Word's inserted symbols,
     // whose one character in the text stands for it): the Unicode character
-    // drawn in its place, in the face the font spec names; 0 none.
+    // drawn in its place, in the face the font description names; 0 none.
     uint32_t symbol = 0;
 };
 
