@@ -1,4 +1,6 @@
 #include "apps/presentation/gui/point/PointView.h"
+#include "apps/presentation/gui/textedit/ShapeEditView.h"
+#include "platform/graphics/PgContext.h"
 
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
 
@@ -305,4 +307,33 @@ void PointView::showClipboardUIIfNeeded()
 {
     if (m_slideView)
         m_slideView->showClipboardUIIfNeeded();
+}
+
+void PointView::clipboardCut()
+{
+    if (m_slideView && m_slideView->editView())
+        m_slideView->editView()->clipboardCut();
+}
+
+void PointView::clipboardCopy()
+{
+    if (m_slideView && m_slideView->editView())
+        m_slideView->editView()->clipboardCopy();
+}
+
+void PointView::clipboardPaste()
+{
+    if (m_slideView && m_slideView->editView())
+        m_slideView->editView()->clipboardPaste();
+}
+
+void PointView::drawBackgroundInLayer(pf::Layer& layer, pg::Context& context)
+{
+    // The page under the text: the lens is filled with the slide's white
+    // before the loupe repeats the edit view's layer (the shape) over it.
+    if (!m_slideView)
+        return;
+    const pg::Rect b = layer.bounds();
+    context.setFillColor(pg::Rgba{1, 1, 1, 1});
+    context.fillRect(pg::Rect{-2 * b.w, -2 * b.h, 5 * b.w, 5 * b.h});
 }

@@ -5,6 +5,7 @@
 // a column on the left in landscape). It keeps the zoom and the selected
 // shape in the screen's saved state and tells the controller whether the
 // document may be edited.
+#include "apps/kit/text/Magnifier.h"
 #include "platform/ui/PfView.h"
 
 namespace pf {
@@ -27,7 +28,7 @@ class ZoomStatusBubble;
 extern const char* const ChangeScaleFactorNotification;   // "ChangeScaleFactorNotification"
 extern const char* const BeginScrollDragingNotification;  // "BeginScrollDragingNotification"
 
-class PointView : public pf::View
+class PointView : public pf::View, public MagnifierBackgroundRenderer
 {
 public:
     static constexpr double kSlideMargin = 30;
@@ -140,9 +141,13 @@ public:
 
     // Forwarded to the slide view.
     void finishTextEditing();
-    void clipboardCut() {}
-    void clipboardCopy() {}
-    void clipboardPaste() {}
+    void clipboardCut();
+    void clipboardCopy();
+    void clipboardPaste();
+    // The loupe's background: the slide under the lens, drawn as the slide
+    // view draws it (the layer is the loupe's, in the edit view's
+    // coordinates).
+    void drawBackgroundInLayer(pf::Layer& layer, pg::Context& context) override;
     void hideClipboardUI();
     void showClipboardUIIfNeeded();
 

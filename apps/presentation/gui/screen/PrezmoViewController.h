@@ -236,9 +236,23 @@ public:
     bool selectShapeInPoint(pg::Point p);
     bool canSelectAndEditShapeInPoint(pg::Point p);
 
-    // Text input (no shape text is edited on this screen yet).
+    // Shape text editing: the keyboard is the edit view being first
+    // responder; the keyboard command brings it in portrait.
     bool textInputActive() const;
     void onShowKeyboard();
+    void textEditingWillStart();
+    void textEditingWillFinish();
+    void disableUndoManager() { m_undoManagerDisabled = true; }
+    void enableUndoManager() { m_undoManagerDisabled = false; }
+    bool undoManagerDisabled() const { return m_undoManagerDisabled; }
+    void startTextInput();
+    // The keyboard when the interface is in landscape.
+    void startTextInputIfLandscape();
+    void finishTextInput();
+    int currentOrientation() const;
+    bool isEditModeAppearanceAnimationInProgress() const { return false; }
+    bool shouldIgnoreKeyboardEvents() const { return m_shouldIgnoreKeyboardEvents; }
+    void setShouldIgnoreKeyboardEvents(bool ignore) { m_shouldIgnoreKeyboardEvents = ignore; }
 
     // Commands not implemented here.
     void onShowSearch();
@@ -347,6 +361,8 @@ private:
     bool m_arrangingZOrderNow = false;
     bool m_dragAnyObjectInProgress = false;
     bool m_ignoringInteraction = false;
+    bool m_undoManagerDisabled = false;
+    bool m_shouldIgnoreKeyboardEvents = false;
     bool m_screenInitialised = false;
     std::atomic<bool> m_isInSavingState{false};
 };

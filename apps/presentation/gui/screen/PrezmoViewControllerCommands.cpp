@@ -625,8 +625,45 @@ bool PrezmoViewController::textInputActive() const
 
 void PrezmoViewController::onShowKeyboard()
 {
-    // Shape text is not edited on this screen yet: nothing to show the
-    // keyboard for.
+    startTextInput();
+}
+
+void PrezmoViewController::textEditingWillStart()
+{
+    tellEdit("text editing starts");
+}
+
+void PrezmoViewController::textEditingWillFinish()
+{
+    tellEdit("text editing finishes");
+}
+
+int PrezmoViewController::currentOrientation() const
+{
+    return int(pf::Application::shared().statusBarOrientation());
+}
+
+void PrezmoViewController::startTextInput()
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide && slide->textEditing() && slide->editView())
+        slide->editView()->becomeFirstResponder();
+}
+
+void PrezmoViewController::startTextInputIfLandscape()
+{
+    const int o = currentOrientation();
+    if (o == 3 || o == 4)
+        startTextInput();
+}
+
+void PrezmoViewController::finishTextInput()
+{
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide && slide->editView() && slide->editView()->isFirstResponder())
+        slide->editView()->resignFirstResponder();
+    // Shakes and key commands come to the screen again.
+    becomeFirstResponder();
 }
 
 void PrezmoViewController::onShowSearch()

@@ -2,7 +2,9 @@
 
 #include "apps/presentation/core/PrezmoDocument.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
+#include "apps/presentation/gui/textedit/PrezmoTextCursor.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "foundation/geometry/CsMatrix2D.h"
@@ -13,6 +15,7 @@
 #include "platform/runtime/PfTimer.h"
 #include "platform/store/PfCoder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -109,9 +112,11 @@ SlideView::~SlideView()
         m_defferedDrawTimer->invalidate();
     if (m_editView)
     {
+        m_editView->setTextCursor(nullptr);
         m_editView->setController(nullptr);
         m_editView->removeFromSuperview();
     }
+    m_textCursor.reset();
     if (m_topShapesView)
     {
         m_topShapesView->setController(nullptr);
@@ -127,9 +132,12 @@ void SlideView::initWithFrame(const pg::Rect& frame)
     const pg::Rect a = slideArea();
     const pg::Rect inside{0, 0, frame.w, frame.h};
     m_editView = pf::View::create<ShapeEditView>(inside);
+    m_editView->doInit();
     m_editView->setViewController(m_viewController);
     m_editView->setSlideDrawArea(a);
-    m_editView->setBackgroundColor(pf::Color::clear());
+    m_editView->setMainScrollView(m_mainScrollView);
+    m_textCursor = PrezmoTextCursor::initForView(*m_editView);
+    m_editView->setTextCursor(m_textCursor.get());
     m_topShapesView = pf::View::create<TopShapesView>(inside);
     // The top layer takes no touches: they land on the edit view.
     m_topShapesView->doInit();
@@ -179,6 +187,7 @@ void SlideView::teardown()
 {
     if (m_editView)
     {
+        m_editView->finishTextEditing(false);
         m_editView->setViewController(nullptr);
         m_editView->setController(nullptr);
     }
@@ -378,15 +387,39 @@ void SlideView::didRotateFromInterfaceOrientation()
 
 void SlideView::saveStateWithCoder(pf::Coder& coder)
 {
-    // No text is being edited: no caret to keep.
-    coder.encodeInt32(TextEditCursorPosKey, -1);
-    coder.encodeInt32(TextEditSelectionLengthKey, -1);
+    // The caret and the selection's length while text is edited, -1 and -1
+    // otherwise.
+    int pos = -1, length = -1;
+    if (textEditing())
+    {
+        const ShapeTextRange r = m_editView->currentTextSelection();
+        pos = r.location;
+        length = r.length;
+    }
+    coder.encodeInt32(TextEditCursorPosKey, pos);
+    coder.encodeInt32(TextEditSelectionLengthKey, length);
 }
 
-void SlideView::loadStateWithCoder(pf::Coder&)
+void SlideView::loadStateWithCoder(pf::Coder& coder)
 {
-    // Text editing of shapes comes with the shape edit view's editing; a
-    // stored caret is not restored yet.
+    if (!coder.containsValueForKey(TextEditCursorPosKey) || !coder.containsValueForKey(TextEditSelectionLengthKey))
+        return;
+    int pos = coder.decodeInt32(TextEditCursorPosKey);
+    int length = coder.decodeInt32(TextEditSelectionLengthKey);
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    if (pos < 0 || !m_editView || !shape || !shape->IsStyledTextable())
+        return;
+    // A stored selection past the text (the archive is outside data) is
+    // cut to it.
+    const int n = std::max(0, shape->GetTextLength());
+    pos = std::min(pos, n);
+    length = std::max(0, std::min(length, n - pos));
+    // Length 0 gives a caret only.
+    if (length > 0)
+        m_editView->startTextEditingInRange(ShapeTextRange{pos, length});
+    else
+        m_editView->startTextEditingInPos(pos);
 }
 
 // -- The two layers -------------------------------------------------------------------------
@@ -415,15 +448,6 @@ void drawLayerPart(PrezmoDocumentController* controller, PrezmoViewController* s
 }
 
 } // namespace
-
-void ShapeEditView::drawRect(const pg::Rect&)
-{
-    drawLayerPart(m_controller, m_viewController, m_slideDrawArea,
-                  [](PrezmoDocumentController& controller, int slide, MfGdiIDeviceDriver& driver) {
-                      if (ORX::PZEngine::PZ_Object* shape = controller.GetSelectedShape())
-                          controller.GetObjectOnSlide(driver, slide, *shape, false);
-                  });
-}
 
 void TopShapesView::drawRect(const pg::Rect&)
 {

@@ -9,6 +9,7 @@
 // follows after 0.1 s.
 #include "platform/runtime/PfObject.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
+#include "apps/presentation/gui/textedit/ShapeEditView.h"
 #include "platform/ui/PfView.h"
 
 #include "platform/controls/PfMenuController.h"
@@ -37,7 +38,7 @@ class PrezmoDocumentController;
 } // namespace ORX
 
 class PrezmoViewController;
-class ShapeEditView;
+class PrezmoTextCursor;
 class TopShapesView;
 
 extern const char* const TextEditCursorPosKey;       // "TextEditCursorPosKey"
@@ -59,7 +60,12 @@ public:
 
     void setViewController(PrezmoViewController* screen);
     PrezmoViewController* viewController() const { return m_viewController; }
-    void setMainScrollView(pf::ScrollView* scrollView) { m_mainScrollView = scrollView; }
+    void setMainScrollView(pf::ScrollView* scrollView)
+    {
+        m_mainScrollView = scrollView;
+        if (m_editView)
+            m_editView->setMainScrollView(scrollView);
+    }
     void reloadDocument(ORX::PZ_App::PrezmoDocumentController* controller);
     ORX::PZ_App::PrezmoDocumentController* controller() const { return m_controller; }
     void teardown();
@@ -109,12 +115,17 @@ public:
     bool shapeResizeMode() const { return m_shapeResizeMode; }
     bool shapeRotateMode() const { return m_shapeRotateMode; }
     bool shapeEditing() const { return m_shapeMoveMode || m_shapeResizeMode || m_shapeRotateMode; }
-    bool textEditing() const { return false; }
-    bool textInputActive() const { return false; }
-    bool isTextSelecting() const { return false; }
-    bool isMagnifierOn() const { return false; }
-    int cursorPos() const { return -1; }
-    void finishTextEditing() {}
+    bool textEditing() const { return m_editView && m_editView->textEditingMode(); }
+    bool textInputActive() const { return textEditing() && m_editView->isFirstResponder(); }
+    bool isTextSelecting() const { return m_editView && m_editView->doubleTapAndMove(); }
+    bool isMagnifierOn() const { return m_editView && m_editView->isMagnifierOn(); }
+    int cursorPos() const { return textEditing() ? int(m_editView->currentTextSelectionCursorPos()) : -1; }
+    void finishTextEditing()
+    {
+        if (m_editView)
+            m_editView->finishTextEditing();
+    }
+    PrezmoTextCursor* textCursor() const { return m_textCursor.get(); }
 
     // -- The shape menu (SlideViewMenu.cpp) --
     // In state 5 the selected shape's menu: its delete item, which asks for
@@ -167,6 +178,7 @@ private:
     PrezmoViewController* m_viewController = nullptr;
     ORX::PZ_App::PrezmoDocumentController* m_controller = nullptr;
     pf::Ref<ShapeEditView> m_editView;
+    pf::Ref<PrezmoTextCursor> m_textCursor;
     pf::Ref<TopShapesView> m_topShapesView;
     pf::ScrollView* m_mainScrollView = nullptr;
     pf::Size m_slideAreaRatio{1, 1};
@@ -192,22 +204,6 @@ private:
     // The last picture drawn, shown again while the lock is busy.
     pg::ImageRef m_lastPicture;
     const int m_observer = 0;
-};
-
-// The selected shape's layer: draws the selected shape alone.
-class ShapeEditView : public pf::View
-{
-public:
-    const char* className() const override { return "ShapeEditView"; }
-    void setController(ORX::PZ_App::PrezmoDocumentController* c) { m_controller = c; }
-    void setViewController(PrezmoViewController* s) { m_viewController = s; }
-    void setSlideDrawArea(const pg::Rect& r) { m_slideDrawArea = r; }
-    void drawRect(const pg::Rect& r) override;
-
-private:
-    ORX::PZ_App::PrezmoDocumentController* m_controller = nullptr;
-    PrezmoViewController* m_viewController = nullptr;
-    pg::Rect m_slideDrawArea;
 };
 
 // The layer above the selected shape: draws the objects over it and hosts

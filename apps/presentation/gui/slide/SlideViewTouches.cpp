@@ -160,6 +160,17 @@ void SlideView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
     }
     const pg::Point p = touchPoint(touches, this);
     const int taps = touches.front()->tapCount();
+    if (textEditing())
+    {
+        // Touches on the edited text are the edit view's; one elsewhere
+        // finishes the editing (one undo step) and selects as usual.
+        if (m_editView->shapeContainsPoint(convertPointToView(p, m_editView.get())))
+        {
+            pf::View::touchesBegan(touches, event);
+            return;
+        }
+        m_editView->finishTextEditing();
+    }
     if (taps == 1)
     {
         resetTimer(m_shortTouchTimer);
@@ -198,7 +209,29 @@ void SlideView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
     {
         resetTimer(m_shortTouchTimer);
         resetTimer(m_shapeSelectionTouchTimer);
-        // Text editing at the point comes with the shape text editing view.
+        // A double tap on a shape with text starts editing it, the caret
+        // under the finger.
+        PrezmoShapeController* shape =
+            m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+        bool onShape = false;
+        if (shape)
+        {
+            // The point turned back by the shape's rotation, in its box.
+            const PzPoint q = m_controller->MapScreenToSlide(PzPoint{float(p.x), float(p.y)});
+            const PzPoint c = shape->GetCenter();
+            const PzSize size = shape->GetSize();
+            const double a = -double(shape->GetRotation());
+            const double dx = q.x - c.x, dy = q.y - c.y;
+            const double tx = dx * std::cos(a) - dy * std::sin(a), ty = dx * std::sin(a) + dy * std::cos(a);
+            onShape = std::fabs(tx) <= size.width / 2 && std::fabs(ty) <= size.height / 2;
+        }
+        if (shape && shape->IsStyledTextable() && onShape && m_editView &&
+            (!m_viewController || m_viewController->isCurrentSlideCanBeEdited()))
+        {
+            if (m_topShapesView)
+                m_topShapesView->showSelection(false, false);
+            m_editView->startTextEditingInPoint(convertPointToView(p, m_editView.get()));
+        }
     }
     if (m_topShapesView)
         m_topShapesView->invalidateSelection();
@@ -244,7 +277,7 @@ void SlideView::shapeSelectionTouchTimerFired()
 
 void SlideView::touchesMoved(const pf::TouchSet& touches, pf::Event* event)
 {
-    if (m_ignoreTouchesMovedBeforeCancel)
+    if (m_ignoreTouchesMovedBeforeCancel || textEditing())
         return;
     if (!m_controller || touches.empty())
     {

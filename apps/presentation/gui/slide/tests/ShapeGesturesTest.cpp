@@ -638,6 +638,9 @@ TEST_F(ShapeGestures, TheShapeMenuDeletesAfterConfirmationAndARestingPinOpensNoM
     EXPECT_FALSE(c->SelectObjectByShapeInd(3, true));
     // The delete item is offered only in state 5.
     EXPECT_FALSE(slide->canPerformAction("delete", nullptr));
+    // The confirmation's dismissal runs to its end before the screen goes.
+    clock.advance(1);
+    settle();
 }
 
 } // namespace prezmo_screen_test

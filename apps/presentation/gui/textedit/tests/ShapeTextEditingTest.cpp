@@ -1,0 +1,419 @@
+// Shape text editing on the tablet's presentation screen: starting by a
+// double tap, typing through the text input (one undo step when editing
+// finishes), the text-input answers, the caret and marker geometry, tap
+// counting on the virtual clock, typing kept while the work lock is busy,
+// the edit menu and the loupe.
+#include "apps/presentation/core/PrezmoShapeController.h"
+#include "apps/presentation/gui/slide/ShapeSelection.h"
+#include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "apps/presentation/gui/textedit/PrezmoMagnifier.h"
+#include "apps/presentation/gui/textedit/PrezmoTextCursor.h"
+#include "apps/presentation/gui/textedit/ShapeEditView.h"
+#include "apps/kit/text/Magnifier.h"
+#include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
+#include "platform/controls/PfMenuController.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/ui/PfAnimation.h"
+
+namespace prezmo_screen_test {
+
+using ORX::PZ_App::PrezmoShapeController;
+using ORX::PZ_App::PzPoint;
+
+class ShapeTextEditing : public PrezmoScreen
+{
+protected:
+    void openShapes()
+    {
+        open(kShapes);
+        ASSERT_TRUE(screen->documentLoaded());
+        slide = screen->pointViewOutlet()->slideView();
+        ASSERT_TRUE(slide);
+        edit = slide->editView();
+        ASSERT_TRUE(edit);
+        c = screen->controller();
+    }
+    pg::Point win(pg::Point p) const { return slide->convertPointToView(p, nullptr); }
+    pg::Point shapeCentre(int i)
+    {
+        EXPECT_TRUE(c->SelectObjectByShapeInd(i, true));
+        const PzPoint p = c->MapSlideToScreen(c->GetSelectedShapeController()->GetCenter());
+        c->SelectObjectByShapeInd(-1, true);
+        settle();
+        return pg::Point{p.x, p.y};
+    }
+    void down(pg::Point p) { pf::Driver::touchDown(0, win(p)), settle(); }
+    void up(pg::Point p) { pf::Driver::touchUp(0, win(p)), settle(); }
+    void tapOnce(pg::Point p)
+    {
+        down(p);
+        up(p);
+    }
+    // A double tap on the title: selected, then edited with the caret under
+    // the finger.
+    void editTitle()
+    {
+        title = shapeCentre(0);
+        tapOnce(title);
+        clock.advance(0.1);
+        tapOnce(title);
+        clock.advance(1);
+        settle();
+        ASSERT_TRUE(edit->textEditingMode());
+        // Portrait: the keyboard comes with its command.
+        EXPECT_FALSE(edit->isFirstResponder());
+        screen->onShowKeyboard();
+        ASSERT_TRUE(edit->isFirstResponder());
+    }
+    std::u16string text()
+    {
+        PrezmoShapeController& s = *c->GetSelectedShapeController();
+        return s.CopyText(0, s.GetTextLength());
+    }
+    size_t undoCount() const
+    {
+        return screen->screenUndoManager() ? screen->screenUndoManager()->undoCount() : 0;
+    }
+    // The screen point of a text position (its caret box's middle).
+    pg::Point pointAt(int pos) { return edit->getPointAtPos(pos); }
+
+    SlideView* slide = nullptr;
+    ShapeEditView* edit = nullptr;
+    PrezmoDocumentController* c = nullptr;
+    pg::Point title;
+};
+
+TEST_F(ShapeTextEditing, DoubleTapStartsEditingTypingIsOneUndoStepWhenFinished)
+{
+    openShapes();
+    int selectionPosts = 0;
+    const int observer = 0;
+    pf::NotificationCenter::defaultCenter().addObserver(
+        TextSelectionChangedNotification, nullptr, [&](const pf::Notification&) { ++selectionPosts; }, &observer);
+    editTitle();
+    EXPECT_EQ(c->GetState(), PrezmoDocumentController::TextEditing);
+    EXPECT_GT(selectionPosts, 0);
+    EXPECT_TRUE(slide->textCursor()->isCursorVisible());
+    EXPECT_EQ(text(), u"Shapes\u000b");
+    // The caret went under the finger, right of the text: its end.
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 6u);
+    // Caret boxes lie on the shape, in the slide view's coordinates.
+    const pg::Point at = pointAt(2);
+    EXPECT_NEAR(at.y, title.y, 40);
+    EXPECT_GT(at.x, slide->slideArea().x);
+    EXPECT_LT(at.x, title.x);
+
+    // Typing at the end.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    const size_t before = undoCount();
+    pf::Driver::text(u" Hello");
+    pf::Driver::text(u"\n");
+    pf::Driver::text(u"World");
+    settle();
+    EXPECT_EQ(text(), u"Shapes Hello\rWorld\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 18u);
+    EXPECT_EQ(undoCount(), before); // no step while typing
+    // Finishing: a tap beside every shape (above the keyboard).
+    const pg::Rect a = slide->slideArea();
+    tapOnce(pg::Point{a.x + 3, a.y + 3});
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_EQ(edit->textSelection().m_anchor, ShapeEditView::kNone);
+    EXPECT_FALSE(slide->textCursor()->isCursorVisible());
+    EXPECT_EQ(undoCount(), before + 1);
+    EXPECT_TRUE(screen->isDirty());
+    // The one undo brings back the title as it was.
+    screen->undoOperation();
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes");
+    pf::NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
+TEST_F(ShapeTextEditing, TextInputAnswers)
+{
+    openShapes();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    pf::Driver::text(u"\nab");
+    settle();
+    // "Shapes\rab" + end marker: length 10, the last caret place 9.
+    EXPECT_TRUE(edit->hasText());
+    EXPECT_EQ(std::static_pointer_cast<ZVTextPosition>(edit->endOfDocument())->value(), 9);
+    EXPECT_EQ(edit->textInRange(ZVTextRange(4, 8)), u"es\na");
+    EXPECT_EQ(edit->textInRange(ZVTextRange(3, 3)), u"");
+    EXPECT_EQ(edit->textInRange(pf::TextRange(pf::TextPosition::at(0), pf::TextPosition::at(3))), u"");
+    struct Case
+    {
+        int from;
+        long offset;
+        int expected; // -1: none
+    } cases[] = {{0, 9, 9}, {0, 10, -1}, {5, -5, 0}, {5, -6, -1}};
+    for (const Case& k : cases)
+    {
+        pf::Ref<pf::TextPosition> p = edit->positionFromPosition(ZVTextPosition(k.from), k.offset);
+        if (k.expected < 0)
+            EXPECT_FALSE(p) << k.from << " " << k.offset;
+        else
+        {
+            ASSERT_TRUE(p) << k.from << " " << k.offset;
+            EXPECT_EQ(std::static_pointer_cast<ZVTextPosition>(p)->value(), k.expected);
+        }
+    }
+    auto value = [](const pf::Ref<pf::TextPosition>& p) {
+        return p ? std::static_pointer_cast<ZVTextPosition>(p)->value() : -1;
+    };
+    EXPECT_EQ(value(edit->positionFromPositionInDirection(ZVTextPosition(5), pf::TextLayoutDirection::Left, 2)), 3);
+    EXPECT_EQ(value(edit->positionFromPositionInDirection(ZVTextPosition(5), pf::TextLayoutDirection::Up, 2)), 3);
+    EXPECT_EQ(value(edit->positionFromPositionInDirection(ZVTextPosition(5), pf::TextLayoutDirection::Down, 2)), 7);
+    EXPECT_EQ(value(edit->positionFromPositionInStorageDirection(ZVTextPosition(5),
+                                                                 pf::TextStorageDirection::Forward, 2)),
+              0);
+    EXPECT_EQ(edit->offsetFromPosition(ZVTextPosition(7), ZVTextPosition(2)), 5);
+    EXPECT_EQ(edit->comparePosition(ZVTextPosition(7), ZVTextPosition(2)), pf::TextComparison::Descending);
+    EXPECT_EQ(edit->comparePosition(pf::TextPosition(1), ZVTextPosition(2)), pf::TextComparison::Same);
+
+    // Typing over a backward selection replaces it; the caret ends at its
+    // lower end plus what was typed.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 1), false);
+    edit->insertText(u"XY");
+    EXPECT_EQ(text(), u"SXYs\rab\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 3u);
+    // Backward delete: with a selection it goes to the lower end; at 0
+    // with none it does nothing.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(3, 1), false);
+    edit->deleteBackward();
+    EXPECT_EQ(text(), u"Ss\rab\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 1u);
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 0), false);
+    edit->deleteBackward();
+    EXPECT_EQ(text(), u"Ss\rab\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 0u);
+
+    // Marked text: shown selected without markers; length 0 clears it.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(2, 2), false);
+    pf::Driver::markedText(u"ko", 2, 0);
+    settle();
+    EXPECT_TRUE(edit->markedRange());
+    ASSERT_TRUE(edit->markedTextRange());
+    EXPECT_EQ(text(), u"Ssko\rab\u000b");
+    EXPECT_FALSE(slide->textCursor()->selectionMode());
+    EXPECT_TRUE(slide->textCursor()->selectionAnchorLayer()->isHidden());
+    pf::Driver::markedText(u"", 0, 0);
+    settle();
+    EXPECT_FALSE(edit->markedRange());
+    EXPECT_FALSE(edit->markedTextRange());
+    EXPECT_EQ(text(), u"Ss\rab\u000b");
+}
+
+TEST_F(ShapeTextEditing, EmptyTextHasLengthOneAndNoSelectAll)
+{
+    openShapes();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 6), false);
+    edit->deleteBackward();
+    settle();
+    EXPECT_EQ(text(), u"\u000b");
+    EXPECT_FALSE(edit->hasText());
+    EXPECT_EQ(std::static_pointer_cast<ZVTextPosition>(edit->endOfDocument())->value(), 0);
+    EXPECT_FALSE(edit->canPerformAction("selectAll", nullptr));
+    EXPECT_FALSE(edit->canPerformAction("select", nullptr));
+    EXPECT_FALSE(edit->canPerformAction("copy", nullptr));
+    // Starting again while editing does nothing.
+    edit->startTextEditingInPos(0);
+    EXPECT_TRUE(edit->textEditingMode());
+}
+
+TEST_F(ShapeTextEditing, StartingWithoutStyledTextOrTwiceDoesNothing)
+{
+    openShapes();
+    // The picture-less rectangle has no text body in this file? Whatever
+    // shape it is, editing starts only for styled text.
+    for (int i = 0; i < 4; ++i)
+    {
+        ASSERT_TRUE(c->SelectObjectByShapeInd(i, true));
+        settle();
+        const bool styled = c->GetSelectedShapeController()->IsStyledTextable();
+        edit->startTextEditingInPos(0);
+        EXPECT_EQ(edit->textEditingMode(), styled) << i;
+        edit->finishTextEditing();
+        settle();
+    }
+}
+
+TEST_F(ShapeTextEditing, TapCountsOnTheVirtualClock)
+{
+    openShapes();
+    editTitle();
+    const pg::Point p1 = pointAt(1);
+    // One tap: the caret moves only after 0.4 s.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    tapOnce(p1);
+    EXPECT_TRUE(edit->tapActionPending());
+    clock.advance(0.39);
+    settle();
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 6u);
+    clock.advance(0.02);
+    settle();
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 1u);
+    EXPECT_EQ(edit->textSelection().Length(), 0u);
+    clock.advance(1);
+    settle();
+    // Two taps: the word 0.2 s after the second.
+    tapOnce(p1);
+    clock.advance(0.1);
+    settle();
+    tapOnce(p1);
+    clock.advance(0.19);
+    settle();
+    EXPECT_EQ(edit->textSelection().Length(), 0u);
+    clock.advance(0.02);
+    settle();
+    EXPECT_EQ(edit->currentTextSelection().location, 0);
+    EXPECT_EQ(edit->currentTextSelection().length, 6);
+    EXPECT_TRUE(slide->textCursor()->selectionMode());
+    EXPECT_FALSE(slide->textCursor()->selectionAnchorLayer()->isHidden());
+    EXPECT_FALSE(slide->textCursor()->isCursorVisible());
+    // The edit menu shows for the selection, with Copy and Cut.
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+    std::vector<std::u16string> titles = pf::MenuController::shared().visibleTitles();
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u"Copy"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u"Cut"), titles.end());
+    clock.advance(1);
+    settle();
+    // Three taps: the paragraph at once.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(2, 2), false);
+    tapOnce(p1);
+    clock.advance(0.1);
+    tapOnce(p1);
+    clock.advance(0.1);
+    tapOnce(p1);
+    EXPECT_FALSE(edit->tapActionPending());
+    EXPECT_EQ(edit->currentTextSelection().location, 0);
+    EXPECT_GE(edit->currentTextSelection().length, 6);
+    clock.advance(1);
+    settle();
+    // A second tap with nothing pending (its first tap's action skipped
+    // under the held tap lock) does nothing.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(4, 4), false);
+    edit->tapCountTimerLock().lock();
+    tapOnce(p1);
+    EXPECT_FALSE(edit->tapActionPending());
+    edit->tapCountTimerLock().unlock();
+    clock.advance(0.1);
+    tapOnce(p1);
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 4u);
+    EXPECT_EQ(edit->textSelection().Length(), 0u);
+}
+
+TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
+{
+    openShapes();
+    editTitle();
+    screen->onShowKeyboard();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    pf::RecursiveLock& lock = screen->workThreadLock();
+    std::atomic<bool> release{false}, held{false};
+    std::thread holder([&] {
+        lock.lock();
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pf::Driver::text(u"ab");
+    pf::Driver::text(u"c");
+    edit->deleteBackward();
+    pf::Driver::text(u"d");
+    clock.advance(0.2);
+    settle();
+    EXPECT_EQ(edit->pendingEdits(), 4u);
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 9u);
+    release = true;
+    holder.join();
+    clock.advance(0.1);
+    settle();
+    EXPECT_EQ(edit->pendingEdits(), 0u);
+    EXPECT_EQ(text(), u"Shapesabd\u000b");
+}
+
+TEST_F(ShapeTextEditing, ClipboardCutAndPaste)
+{
+    openShapes();
+    editTitle();
+    // Cut of a backward selection: the caret at its lower end.
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 3), false);
+    edit->clipboardCut();
+    EXPECT_EQ(text(), u"Sha\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 3u);
+    EXPECT_TRUE(edit->canPerformAction("paste", nullptr));
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 0), false);
+    edit->clipboardPaste();
+    EXPECT_EQ(text(), u"pesSha\u000b");
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 3u);
+}
+
+// -- The text cursor alone --------------------------------------------------------------------
+
+class TextCursor : public PrezmoScreen
+{
+};
+
+TEST_F(TextCursor, GeometryHitTestsAndFlips)
+{
+    pf::Ref<pf::View> view = pf::View::create<pf::View>(pg::Rect{0, 0, 400, 400});
+    window->addSubview(view);
+    pf::Ref<PrezmoTextCursor> cursor = PrezmoTextCursor::initForView(*view);
+    EXPECT_TRUE(cursor->cursorLayer()->isHidden());
+    // A caret box 10.7 high: a caret layer 16 tall, markers 42 tall.
+    const pg::Rect box{-20, -5, 2, 10.7};
+    cursor->drawCursorInRect(box, pg::Point{100, 100}, 0);
+    EXPECT_EQ(cursor->cursorLayer()->bounds().h, 16);
+    EXPECT_EQ(cursor->cursorLayer()->bounds().w, 8);
+    EXPECT_FALSE(cursor->cursorLayer()->isHidden());
+    // Re-placed, the caret starts fully shown again.
+    clock.advance(0.3);
+    cursor->drawCursorInRect(box, pg::Point{100, 100}, 0);
+    EXPECT_DOUBLE_EQ(cursor->cursorLayer()->presentationValue("opacity").number(), 1.0);
+
+    cursor->setSelectionModeIsInitialSelection(true, true);
+    EXPECT_FALSE(cursor->isCursorVisible());
+    cursor->drawSelectionAnchorInRect(box, pg::Point{100, 100}, 0);
+    cursor->drawSelectionCursorInRect(box, pg::Point{100, 100}, 0);
+    EXPECT_EQ(cursor->selectionAnchorLayer()->bounds().h, 42);
+    EXPECT_DOUBLE_EQ(cursor->selectionAnchorLayer()->anchorPoint().y, 1 - 8.0 / 42);
+    // Both markers at the same place: equal distances choose the cursor's.
+    const pg::Rect f = cursor->selectionCursorLayer()->frame();
+    const pg::Point mid{f.x + f.w / 2, f.y + f.h / 2};
+    EXPECT_EQ(cursor->getMarkerForPoint(mid), PrezmoTextCursor::kCursorMarker);
+    EXPECT_EQ(cursor->getMarkerForPoint(pg::Point{f.x - 4, f.y + 1}), PrezmoTextCursor::kCursorMarker);
+    EXPECT_EQ(cursor->getMarkerForPoint(pg::Point{f.x - 6, f.y + 1}), PrezmoTextCursor::kNoMarker);
+    // Capturing the anchor marker flips at once; the cursor marker not.
+    cursor->setMarkerCapturedAndMarkerForDragging(true, PrezmoTextCursor::kCursorMarker);
+    EXPECT_FALSE(cursor->markersFlipped());
+    cursor->setMarkerCapturedAndMarkerForDragging(true, PrezmoTextCursor::kAnchorMarker);
+    EXPECT_TRUE(cursor->markersFlipped());
+    EXPECT_TRUE(cursor->selectionAnchorLayer()->animationKeys().empty());
+    // An initial selection unflips, even in selection mode.
+    cursor->setSelectionModeIsInitialSelection(true, true);
+    EXPECT_FALSE(cursor->markersFlipped());
+    // An animated flip turns both layers in 0.25 s.
+    cursor->flipSelectionMarkersAnimated(true, true);
+    EXPECT_TRUE(cursor->markersFlipped());
+    EXPECT_TRUE(cursor->selectionAnchorLayer()->animationForKey("flipAnchorAnimation"));
+    EXPECT_TRUE(cursor->selectionCursorLayer()->animationForKey("flipCursorAnimation"));
+    cursor->setSelectionModeIsInitialSelection(false, false);
+    EXPECT_TRUE(cursor->selectionAnchorLayer()->isHidden());
+    EXPECT_TRUE(cursor->isCursorVisible());
+    EXPECT_EQ(cursor->getMarkerForPoint(mid), PrezmoTextCursor::kNoMarker);
+    cursor.reset();
+    EXPECT_TRUE(view->layer().sublayers().empty());
+    view->removeFromSuperview();
+}
+
+} // namespace prezmo_screen_test
