@@ -18,14 +18,17 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/presentation/gui/textedit/PrezmoTextCursor.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
 #include "platform/controllers/PfImagePickerController.h"
 #include "platform/controls/PfBars.h"
+#include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfTableView.h"
 #include "platform/controls/PfUndoManager.h"
+#include "platform/foundation/Utf.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
@@ -230,7 +233,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
-                                                  "drag-end", "bubble", "icons", "insert"});
+                                                  "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
+                                                  "done"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -340,13 +344,86 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         m_say(std::string("prez: ") + (what == 5 ? "undo" : "redo") + (can ? "" : " (nothing)"));
         return true;
     }
+    case 22:
+    {
+        // The selected shape's text (paragraph breaks as \r, the editing's
+        // end marker as \v) and the edit view's selection.
+        settle();
+        ORX::PZ_App::PrezmoShapeController* sc = c.IsShapeSelected() ? c.GetSelectedShapeController() : nullptr;
+        SlideView* shown = screen.pointViewOutlet()->slideView();
+        if (!sc || !sc->IsStyledTextable() || !shown)
+        {
+            m_say("prez: text none");
+            return true;
+        }
+        std::u16string t = sc->CopyText(0, sc->GetTextLength());
+        std::string out;
+        for (char16_t ch : t)
+        {
+            if (ch == u'\r')
+                out += "\\r";
+            else if (ch == 0x000B)
+                out += "\\v";
+            else
+                out += zvplatform::utf::Utf16ToUtf8(std::u16string(1, ch));
+        }
+        const ShapeTextRange r = shown->editView()->currentTextSelection();
+        const bool editing = shown->textEditing();
+        m_say("prez: text \"" + out + "\" " + (editing ? "editing" : "not editing") + " selection " +
+              (editing ? std::to_string(r.location) + " " + std::to_string(r.length) : std::string("none")) +
+              (shown->editView()->markedRange() ? " marked" : ""));
+        return true;
+    }
+    case 23:
+    {
+        // The edit menu's items on the screen.
+        settle();
+        pf::MenuController& menu = pf::MenuController::shared();
+        std::string items;
+        if (menu.isMenuVisible())
+            for (const std::u16string& t : menu.visibleTitles())
+                items += (items.empty() ? "" : ", ") + zvplatform::utf::Utf16ToUtf8(t);
+        m_say("prez: menu " + (menu.isMenuVisible() ? "[" + items + "]" : std::string("hidden")));
+        return true;
+    }
+    case 24:
+    {
+        // Bold over the selected text, as the format toolbox sets it.
+        ORX::PZ_App::PrezmoShapeController* sc = c.IsShapeSelected() ? c.GetSelectedShapeController() : nullptr;
+        if (!sc || !sc->IsStyledTextable())
+            line.error("no shape with text is selected");
+        const ORX::PZ_App::PzTextRange r = sc->GetSelectedTextRange();
+        const bool on = sc->IsBold(r.location, r.length) != 1;
+        sc->SetBold(r.location, r.length, on);
+        settle();
+        m_say(std::string("prez: bold ") + (on ? "on" : "off") + " " + std::to_string(r.location) + " " +
+              std::to_string(r.length));
+        return true;
+    }
+    case 25:
+    {
+        // The end of text editing (Done): one undo step.
+        screen.pointViewOutlet()->finishTextEditing();
+        settle();
+        m_say("prez: done");
+        return true;
+    }
     case 12:
     {
         // Pictures of the slide's content alone: the selection's layers
         // hidden (off) or shown again (on).
         const bool on = line.choice("markers on|off", {"off", "on"}) == 1;
         ShapeSelection::setHiddenForPictures(!on);
+        PrezmoTextCursor::setHiddenForPictures(!on);
         SlideView* shown = screen.pointViewOutlet()->slideView();
+        if (shown && shown->textCursor())
+        {
+            // Hidden at once; shown again at their next placement.
+            shown->textCursor()->hideCursor();
+            shown->textCursor()->setMarkersVisible(false);
+            if (on && shown->editView())
+                shown->editView()->redraw();
+        }
         if (shown && shown->topShapesView())
             shown->topShapesView()->invalidateSelection();
         settle();

@@ -530,6 +530,18 @@ struct AppRunScript::Impl : ScriptLine
                 i += n;
             }
         }
+        else if (cmd == "mark")
+        {
+            // Text being composed by an input method, with its selection.
+            const std::u16string t = text();
+            const int start = integer("selection start", 0, 100000);
+            const int length = integer("selection length", 0, 100000);
+            if (size_t(start) + size_t(length) > t.size())
+                error("the selection leaves the marked text");
+            pf::Driver::markedText(t, size_t(start), size_t(length));
+        }
+        else if (cmd == "unmark")
+            pf::Driver::unmarkText();
         else if (cmd == "tick")
             pf::Driver::advance(seconds("seconds"));
         else if (cmd == "shake")

@@ -47,6 +47,12 @@ tests/data, or the document controller's tests/data), and requires:
     RRGGBB" line named (the text box unfilled, reading "Text"); each picture
     as wide as 40 % of the slide, or as high as 40 % of it, in its own
     proportions.
+  - for a line "# runs: FILE", `zelvane ppt-text Documents/FILE --runs` to
+    equal NAME.runs;
+  - for a line "# lo-text: FILE N P1|P2|... BOLD", slide N of Documents/FILE
+    as LibreOffice converts it to .odp (content.xml) to have a first text
+    frame (or shape) of those paragraphs, in which the text BOLD, and only it, lies in
+    text:span elements of a bold style (fo:font-weight).
 The pictures named by "# photo: NAME" lines (tests/data) are the photo
 library of the run (ZELVANE_PHOTOS).
 
@@ -304,7 +310,8 @@ NS = {"draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
       "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
       "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0",
       "office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
-      "presentation": "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"}
+      "presentation": "urn:oasis:names:tc:opendocument:xmlns:presentation:1.0",
+      "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
 AREA = re.compile(r"^prez: slide \d+ of \d+, .* area ([-0-9.]+),([-0-9.]+) ([0-9.]+)x([0-9.]+)$")
 FILL = re.compile(r"^insert shape (\d+) fill ([0-9A-F]{6}|none)$")
 MASTER_UNIT_CM = 2.54 / 576
@@ -406,6 +413,37 @@ def check_inserted(odp, inserts, area, fills, failures, name):
                   (name, label, kind, w, h, off))
 
 
+def check_lo_text(odp, slide, paragraphs, bold, failures, name):
+    with zipfile.ZipFile(odp) as z:
+        content = ET.fromstring(z.read("content.xml"))
+    weights = {}
+    for st in content.iter(q("style:style")):
+        props = st.find("style:text-properties", NS)
+        if props is not None:
+            weights[st.get(q("style:name"))] = props.get(q("fo:font-weight"), "normal")
+    pages = content.findall(".//office:presentation/draw:page", NS)
+    if len(pages) < slide:
+        failures.append("%s: LibreOffice reads %d slides" % (name, len(pages)))
+        return
+    # LibreOffice reads the title placeholder of a .ppt it wrote itself as a
+    # plain shape: the first frame or shape of the slide (notes aside) that
+    # holds paragraphs.
+    frames = [f for f in pages[slide - 1] if f.tag in (q("draw:frame"), q("draw:custom-shape")) and
+              f.find(".//text:p", NS) is not None]
+    if not frames:
+        failures.append("%s: no text frame on slide %d" % (name, slide))
+        return
+    box = frames[0]
+    found = ["".join(para.itertext()) for para in box.iter(q("text:p"))]
+    bolded = "".join("".join(span.itertext()) for span in box.iter(q("text:span"))
+                     if weights.get(span.get(q("text:style-name"))) == "bold")
+    if found != paragraphs or bolded != bold:
+        failures.append("%s: LibreOffice reads the paragraphs %r with %r bold, not %r with %r bold" %
+                        (name, found, bolded, paragraphs, bold))
+    else:
+        print("%s: LibreOffice reads the paragraphs %r with %r bold" % (name, found, bolded))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelvane", required=True)
@@ -420,6 +458,7 @@ def main():
     saved_checks = []
     geometry_checks = []
     inserted_checks = []
+    lo_text_checks = []
     with tempfile.TemporaryDirectory(prefix="zvprezapprun-") as work:
         for script in scripts:
             name = os.path.splitext(os.path.basename(script))[0]
@@ -537,13 +576,34 @@ def main():
                     else:
                         inserted_checks.append((saved, inserts_of(head), tuple(float(v) for v in areas[0].groups()),
                                                 fills, name))
+                elif line.startswith("# runs: "):
+                    path = line[len("# runs: "):].strip()
+                    got = subprocess.run([args.zelvane, "ppt-text", os.path.join(home, "Documents", path), "--runs"],
+                                         capture_output=True, text=True, timeout=600).stdout
+                    reference_runs = os.path.join(HERE, "apprun", name + ".runs")
+                    if args.update:
+                        with open(reference_runs, "w") as f:
+                            f.write(got)
+                    else:
+                        with open(reference_runs) as f:
+                            want = f.read()
+                        if got != want:
+                            failures.append("%s: ppt-text --runs of %s differs\n--- got\n%s--- expected\n%s" %
+                                            (name, path, got, want))
+                        else:
+                            print("%s: ppt-text --runs of %s as expected" % (name, path))
+                elif line.startswith("# lo-text: "):
+                    path, slide, paragraphs, bold = line[len("# lo-text: "):].split()
+                    saved = os.path.join(work, name + "-lotext-" + os.path.basename(path))
+                    shutil.copyfile(os.path.join(home, "Documents", path), saved)
+                    lo_text_checks.append((saved, int(slide), paragraphs.split("|"), bold, name))
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
                     saved = os.path.join(work, name + "-" + os.path.basename(path))
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     saved_checks.append((saved, titles.split("|"), name))
             print("%s: %d log lines, %d pictures" % (name, len(lines), len(shots)))
-        if saved_checks or geometry_checks or inserted_checks:
+        if saved_checks or geometry_checks or inserted_checks or lo_text_checks:
             try:
                 zvtools.require_tool("soffice")
             except zvtools.ToolMissing as e:
@@ -557,6 +617,10 @@ def main():
                 odps = zvtools.convert_all([c[0] for c in inserted_checks], "odp", os.path.join(work, "odp"))
                 for odp, (_, inserts, area, fills, name) in zip(odps, inserted_checks):
                     check_inserted(odp, inserts, area, fills, failures, name)
+            if lo_text_checks:
+                odps = zvtools.convert_all([c[0] for c in lo_text_checks], "odp", os.path.join(work, "odp-text"))
+                for odp, (_, slide, paragraphs, bold, name) in zip(odps, lo_text_checks):
+                    check_lo_text(odp, slide, paragraphs, bold, failures, name)
     for f in failures:
         print(f)
     return 1 if failures else 0

@@ -38,7 +38,19 @@ pg::Rect grown(const pg::Rect& r, double by)
     return pg::Rect{r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
 }
 
+bool g_hiddenForPictures = false;
+
 } // namespace
+
+void PrezmoTextCursor::setHiddenForPictures(bool hidden)
+{
+    g_hiddenForPictures = hidden;
+}
+
+bool PrezmoTextCursor::hiddenForPictures()
+{
+    return g_hiddenForPictures;
+}
 
 bool PZSelectionMarkerLayerDelegate::drawLayer(pf::Layer& layer, pg::Context& context)
 {
@@ -160,7 +172,7 @@ void PrezmoTextCursor::drawCursorInRect(const pg::Rect& r, pg::Point centre, flo
     m_cursorLayer->setPosition(turnedCaretPoint(r, rotation));
     // Added again, so that a placed caret starts fully shown.
     enableCursorBlinking();
-    m_cursorLayer->setHidden(false);
+    m_cursorLayer->setHidden(g_hiddenForPictures);
     m_cursorLayer->setNeedsDisplay();
 }
 
@@ -179,7 +191,7 @@ void PrezmoTextCursor::drawSelectionLayerInRect(const pg::Rect& r, pf::Layer& la
 {
     layer.setTransform(centredTurn(centre, double(rotation) + double(layerRotation)));
     setSelectionLayerInRect(r, layer, centre, rotation);
-    layer.setHidden(false);
+    layer.setHidden(g_hiddenForPictures);
     layer.setNeedsDisplay();
 }
 

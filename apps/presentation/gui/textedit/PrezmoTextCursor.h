@@ -72,6 +72,11 @@ public:
     // 0 none, 1 the anchor marker, 2 the cursor marker (a point in the view).
     int getMarkerForPoint(pg::Point q) const;
 
+    // Pictures of the slide's content alone (the host's scripts): placed
+    // caret and markers stay hidden while set.
+    static void setHiddenForPictures(bool hidden);
+    static bool hiddenForPictures();
+
     pf::Layer* cursorLayer() const { return m_cursorLayer.get(); }
     pf::Layer* selectionAnchorLayer() const { return m_selectionAnchorLayer.get(); }
     pf::Layer* selectionCursorLayer() const { return m_selectionCursorLayer.get(); }
