@@ -652,9 +652,11 @@ void PrezmoViewController::startTextInput()
 
 void PrezmoViewController::startTextInputIfLandscape()
 {
+    // Called while editing starts, before the edit view counts as editing.
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
     const int o = currentOrientation();
-    if (o == 3 || o == 4)
-        startTextInput();
+    if ((o == 3 || o == 4) && slide && slide->editView())
+        slide->editView()->becomeFirstResponder();
 }
 
 void PrezmoViewController::finishTextInput()

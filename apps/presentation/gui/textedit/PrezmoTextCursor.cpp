@@ -250,10 +250,18 @@ int PrezmoTextCursor::getMarkerForPoint(pg::Point q) const
     const bool inC = pf::rectContains(grown(m_selectionCursorLayer->frame(), kMarkerHitMargin), q);
     if (inA && inC)
     {
+        // Distances to where each layer's anchor shows in the view (its
+        // position goes through the layer's transform, which carries the
+        // shape's centre); the anchor only when strictly nearer.
+        auto shown = [](const pf::Layer& l) {
+            const pg::Rect b = l.bounds();
+            const pg::Point a = l.anchorPoint();
+            return l.affineToSuperlayer().apply(pg::Point{b.x + b.w * a.x, b.y + b.h * a.y});
+        };
         auto d2 = [q](pg::Point p) { return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y); };
-        // The anchor only when strictly nearer.
-        return d2(m_selectionAnchorLayer->position()) < d2(m_selectionCursorLayer->position()) ? kAnchorMarker
-                                                                                                : kCursorMarker;
+        // (Within rounding: the same distance.)
+        return d2(shown(*m_selectionAnchorLayer)) < d2(shown(*m_selectionCursorLayer)) - 1e-6 ? kAnchorMarker
+                                                                                               : kCursorMarker;
     }
     if (inA)
         return kAnchorMarker;

@@ -265,7 +265,8 @@ void ShapeEditView::startTextEditingInPosWithoutKeyboard(int position, bool)
     postSelectionChanged();
     if (m_viewController)
         m_viewController->disableUndoManager();
-    redraw();
+    // Laid out now: touches and the text input need the text flow.
+    displayNow();
 }
 
 void ShapeEditView::startTextEditingInRange(ShapeTextRange range)
@@ -287,7 +288,8 @@ void ShapeEditView::startTextEditingInRange(ShapeTextRange range)
     postSelectionChanged();
     if (m_viewController)
         m_viewController->disableUndoManager();
-    redraw();
+    // Laid out now: touches and the text input need the text flow.
+    displayNow();
 }
 
 void ShapeEditView::startTextEditingInPoint(pg::Point point)
@@ -311,7 +313,8 @@ void ShapeEditView::startTextEditingInPoint(pg::Point point)
     postSelectionChanged();
     if (m_viewController)
         m_viewController->disableUndoManager();
-    redraw();
+    // Laid out now: touches and the text input need the text flow.
+    displayNow();
 }
 
 void ShapeEditView::switchTextEditingToPoint(pg::Point point)
@@ -332,7 +335,8 @@ void ShapeEditView::switchTextEditingToPoint(pg::Point point)
     resetTapCountTimer();
     if (m_viewController)
         m_viewController->disableUndoManager();
-    redraw();
+    // Laid out now: touches and the text input need the text flow.
+    displayNow();
 }
 
 void ShapeEditView::finishTextEditing(bool notify)

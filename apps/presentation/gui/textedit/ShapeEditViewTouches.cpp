@@ -228,6 +228,9 @@ void ShapeEditView::touchesEnded(const pf::TouchSet& touches, pf::Event* event)
 {
     m_ignoreTouchesMovedBeforeCancel = false;
     m_disableLongPressGesture = false;
+    // A touch that dragged a marker or a word selection is no tap: lifting
+    // it keeps the selection it made.
+    const bool dragged = m_doubleTapAndMove || (m_textCursor && m_textCursor->markerCaptured());
     cancelSelection();
     if (m_prezmoMagnifier && m_prezmoMagnifier->isMagnifierOn())
         hideAndRemoveMagnifier();
@@ -239,7 +242,7 @@ void ShapeEditView::touchesEnded(const pf::TouchSet& touches, pf::Event* event)
         if (m_textCursor)
             m_textCursor->setMarkerCapturedAndMarkerForDragging(false, PrezmoTextCursor::kNoMarker);
         iPhoneTextFlow* flow = textFlow();
-        if (m_textEditingMode && flow)
+        if (m_textEditingMode && flow && !dragged)
         {
             const int32_t p = posAtPoint(q);
             const int taps = touches.front()->tapCount();

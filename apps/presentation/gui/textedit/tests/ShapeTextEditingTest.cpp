@@ -13,7 +13,13 @@
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/runtime/PfNotificationCenter.h"
+#include "platform/store/PfKeyedArchiver.h"
+#include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/ui/PfAnimation.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace prezmo_screen_test {
 
@@ -356,6 +362,276 @@ TEST_F(ShapeTextEditing, ClipboardCutAndPaste)
     edit->clipboardPaste();
     EXPECT_EQ(text(), u"pesSha\u000b");
     EXPECT_EQ(edit->currentTextSelectionCursorPos(), 3u);
+}
+
+
+// Text "one two three" in the title, edited, the keyboard up.
+class ShapeTextTouches : public ShapeTextEditing
+{
+protected:
+    void SetUp() override
+    {
+        ShapeTextEditing::SetUp();
+        openShapes();
+        editTitle();
+        edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 6), false);
+        edit->insertText(u"one two three");
+        settle();
+        ASSERT_EQ(text(), u"one two three\u000b");
+    }
+    // A finger resting past the scroll view's hold, below the long press.
+    void press(pg::Point p)
+    {
+        pf::Driver::touchDown(0, win(p));
+        clock.advance(0.2);
+        settle();
+    }
+    void move(pg::Point p) { pf::Driver::touchMove(0, win(p)), settle(); }
+    pg::Point markerCentre(pf::Layer* l)
+    {
+        // The markers as the screen shows them now.
+        edit->displayNow();
+        const pg::Rect f = l->frame();
+        return edit->convertPointToView(pg::Point{f.x + f.w / 2, f.y + f.h / 2}, slide);
+    }
+};
+
+TEST_F(ShapeTextTouches, MarkerDragPastTheOtherEndFlipsTheHeads)
+{
+    // "two" selected by a double tap.
+    tapOnce(pointAt(5));
+    clock.advance(0.1);
+    tapOnce(pointAt(5));
+    clock.advance(0.3);
+    settle();
+    ASSERT_EQ(edit->currentTextSelection().location, 4);
+    ASSERT_EQ(edit->currentTextSelection().length, 3);
+    PrezmoTextCursor& cursor = *slide->textCursor();
+    ASSERT_TRUE(cursor.selectionMode());
+    EXPECT_FALSE(cursor.markersFlipped());
+    clock.advance(1);
+    settle();
+    // The cursor marker (at 7) dragged to 1: past the anchor at 4.
+    press(markerCentre(cursor.selectionCursorLayer()));
+    EXPECT_TRUE(cursor.markerCaptured());
+    EXPECT_EQ(cursor.capturedMarker(), PrezmoTextCursor::kCursorMarker);
+    move(pointAt(9));
+    EXPECT_EQ(edit->textSelection().m_anchor, 4u);
+    EXPECT_EQ(edit->textSelection().m_active, 9u);
+    EXPECT_FALSE(cursor.markersFlipped());
+    move(pointAt(1));
+    EXPECT_EQ(edit->textSelection().m_anchor, 4u);
+    EXPECT_EQ(edit->textSelection().m_active, 1u);
+    EXPECT_TRUE(cursor.markersFlipped());
+    EXPECT_TRUE(cursor.selectionCursorLayer()->animationForKey("flipCursorAnimation"));
+    // The loupe followed the moving end.
+    EXPECT_TRUE(edit->isMagnifierOn());
+    ASSERT_TRUE(edit->prezmoMagnifier());
+    EXPECT_TRUE(edit->prezmoMagnifier()->isSelectionLoupe());
+    up(pointAt(1));
+    EXPECT_FALSE(cursor.markerCaptured());
+    EXPECT_FALSE(edit->isMagnifierOn());
+    // Lifting the finger is no tap: the selection stays.
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(edit->currentTextSelection().location, 1);
+    EXPECT_EQ(edit->currentTextSelection().length, 3);
+    EXPECT_TRUE(cursor.selectionMode());
+    // Grabbing the anchor marker exchanges the ends: the dragged end is the
+    // cursor end, and the heads turn over at once, without animation.
+    const bool flipped = cursor.markersFlipped();
+    press(markerCentre(cursor.selectionAnchorLayer()));
+    EXPECT_EQ(cursor.capturedMarker(), PrezmoTextCursor::kAnchorMarker);
+    EXPECT_NE(cursor.markersFlipped(), flipped);
+    EXPECT_EQ(edit->textSelection().m_anchor, 1u);
+    EXPECT_EQ(edit->textSelection().m_active, 4u);
+    up(markerCentre(cursor.selectionAnchorLayer()));
+}
+
+TEST_F(ShapeTextTouches, DoubleTapAndDragKeepsTheFirstWord)
+{
+    tapOnce(pointAt(5));
+    clock.advance(0.1);
+    press(pointAt(5));
+    move(pointAt(6));
+    EXPECT_TRUE(edit->doubleTapAndMove());
+    EXPECT_FALSE(edit->tapActionPending());
+    // Inside the word: the word stays selected.
+    EXPECT_EQ(edit->currentTextSelection().location, 4);
+    EXPECT_EQ(edit->currentTextSelection().length, 3);
+    // To the right: from the word's start; to the left: from its end.
+    move(pointAt(10));
+    EXPECT_EQ(edit->textSelection().m_anchor, 4u);
+    EXPECT_EQ(edit->textSelection().m_active, 10u);
+    move(pointAt(1));
+    EXPECT_EQ(edit->textSelection().m_anchor, 7u);
+    EXPECT_EQ(edit->textSelection().m_active, 1u);
+    up(pointAt(1));
+    EXPECT_FALSE(edit->doubleTapAndMove());
+    EXPECT_FALSE(edit->autoscrollTimerRunning());
+}
+
+TEST_F(ShapeTextTouches, MovesAreDroppedWhileIgnoredAndATouchThatStartsEditingBlocksTheLongPress)
+{
+    tapOnce(pointAt(5));
+    clock.advance(0.1);
+    press(pointAt(5));
+    edit->setIgnoreTouchesMoved(true);
+    move(pointAt(10));
+    EXPECT_FALSE(edit->doubleTapAndMove());
+    up(pointAt(10));
+    EXPECT_FALSE(edit->ignoreTouchesMoved());
+    clock.advance(1);
+    settle();
+    // The touch that starts editing: the long press is off until it ends.
+    edit->finishTextEditing();
+    settle();
+    tapOnce(title);
+    clock.advance(0.1);
+    press(title);
+    EXPECT_TRUE(edit->textEditingMode());
+    EXPECT_TRUE(edit->disableLongPressGesture());
+    up(title);
+    EXPECT_FALSE(edit->disableLongPressGesture());
+}
+
+TEST_F(ShapeTextTouches, LongPressShowsACaretLoupeAndOutsideTheShapeFinishes)
+{
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(0, 0), false);
+    press(pointAt(2));
+    clock.advance(0.4);
+    settle();
+    ASSERT_TRUE(edit->isMagnifierOn());
+    EXPECT_FALSE(edit->prezmoMagnifier()->isSelectionLoupe());
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 2u);
+    Magnifier* loupe = edit->prezmoMagnifier()->magnifier();
+    ASSERT_TRUE(loupe);
+    EXPECT_TRUE(loupe->magnifierWindow());
+    move(pointAt(9));
+    EXPECT_EQ(edit->currentTextSelectionCursorPos(), 9u);
+    up(pointAt(9));
+    EXPECT_FALSE(edit->isMagnifierOn());
+    EXPECT_FALSE(slide->textCursor()->selectionMode());
+    // The edit menu may show for the caret now.
+    EXPECT_TRUE(edit->singleClipboardSelection());
+    clock.advance(1);
+    settle();
+    // A press beside every shape ends the editing.
+    const pg::Rect a = slide->slideArea();
+    press(pg::Point{a.x + 3, a.y + 3});
+    clock.advance(0.5);
+    settle();
+    up(pg::Point{a.x + 3, a.y + 3});
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_FALSE(edit->isMagnifierOn());
+}
+
+TEST_F(ShapeTextTouches, SelectAllAndSelectFromTheMenu)
+{
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 5), false);
+    EXPECT_TRUE(edit->canPerformAction("select", nullptr));
+    EXPECT_TRUE(edit->performAction("select", nullptr));
+    EXPECT_EQ(edit->currentTextSelection().location, 4);
+    EXPECT_EQ(edit->currentTextSelection().length, 3);
+    // With a selection neither is offered.
+    EXPECT_FALSE(edit->canPerformAction("selectAll", nullptr));
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(2, 2), false);
+    EXPECT_TRUE(edit->performAction("selectAll", nullptr));
+    EXPECT_EQ(edit->currentTextSelection().location, 0);
+    EXPECT_EQ(edit->currentTextSelection().length, 13);
+}
+
+TEST_F(ShapeTextEditing, RestoredSelectionAndTheSavedState)
+{
+    auto archive = [](int pos, int length) {
+        pf::KeyedArchiver a;
+        a.encodeInt32("SelectedSlideIndexKey", 0);
+        a.encodeDouble("ZoomFactor", 1);
+        a.encodeInt32("SelectedShapeIndexKey", 0);
+        a.encodeInt32("TextEditCursorPosKey", pos);
+        a.encodeInt32("TextEditSelectionLengtKey", length);
+        return a.finishEncoding();
+    };
+    struct Case
+    {
+        int pos, length;
+        bool editing;
+        int location, selected;
+        bool markers;
+    } cases[] = {
+        {2, 3, true, 2, 3, true},   // a selection
+        {4, 0, true, 4, 0, false},  // length 0: a caret only
+        {99, 5, true, 6, 0, false}, // past the text: cut to its end
+        {-1, -1, false, 0, 0, false},
+    };
+    for (const Case& k : cases)
+    {
+        open(kShapes, archive(k.pos, k.length));
+        slide = screen->pointViewOutlet()->slideView();
+        edit = slide->editView();
+        EXPECT_EQ(edit->textEditingMode(), k.editing) << k.pos;
+        if (!k.editing)
+            continue;
+        EXPECT_EQ(edit->currentTextSelection().location, k.location) << k.pos;
+        EXPECT_EQ(edit->currentTextSelection().length, k.selected) << k.pos;
+        EXPECT_EQ(slide->textCursor()->selectionMode(), k.markers) << k.pos;
+    }
+    // Saved while editing: the caret and length; else -1 and -1.
+    open(kShapes, archive(2, 3));
+    auto saved = [&] {
+        pf::KeyedArchiver out;
+        screen->saveStateWithCoder(out);
+        pf::KeyedUnarchiver in(out.finishEncoding());
+        return std::make_pair(in.decodeInt32("TextEditCursorPosKey"), in.decodeInt32("TextEditSelectionLengtKey"));
+    };
+    EXPECT_EQ(saved(), std::make_pair(2, 3));
+    screen->pointViewOutlet()->slideView()->finishTextEditing();
+    settle();
+    EXPECT_EQ(saved(), std::make_pair(-1, -1));
+}
+
+TEST_F(ShapeTextEditing, KeyboardByOrientationAndNoDrawingWhileTheLockIsBusy)
+{
+    openShapes();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    settle();
+    // Portrait: never the keyboard, whatever the argument says.
+    edit->startTextEditingInPosWithoutKeyboard(1, false);
+    EXPECT_TRUE(edit->textEditingMode());
+    EXPECT_FALSE(edit->isFirstResponder());
+    // Busy lock: the redraw draws nothing (no new layout); the next one
+    // after the lock is free draws.
+    MfiPhoneGdiDeviceDriver* before = edit->deviceDriver();
+    ASSERT_TRUE(before);
+    pf::RecursiveLock& lock = screen->workThreadLock();
+    std::atomic<bool> release{false}, held{false};
+    std::thread holder([&] {
+        lock.lock();
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    edit->displayNow();
+    EXPECT_EQ(edit->deviceDriver(), before);
+    release = true;
+    holder.join();
+    edit->displayNow();
+    EXPECT_NE(edit->deviceDriver(), before);
+    edit->finishTextEditing();
+    settle();
+    // Landscape: always the keyboard.
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::LandscapeRight);
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    settle();
+    edit->startTextEditingInPosWithoutKeyboard(1, true);
+    EXPECT_TRUE(edit->isFirstResponder());
+    edit->finishTextEditing();
+    settle();
+    EXPECT_FALSE(edit->isFirstResponder());
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::Portrait);
 }
 
 // -- The text cursor alone --------------------------------------------------------------------
