@@ -305,6 +305,8 @@ private:
     bool m_singleClipboardSelection = false;
     bool m_doubleTapAndMove = false;
     bool m_ignoreTouchesMovedBeforeCancel = false;
+    // The current touch moved a captured marker.
+    bool m_markerMoved = false;
     iPhoneTextRange m_selectionLimitRange;
     std::optional<pg::Point> m_touchPointValue;
     PrezmoTextCursor* m_textCursor = nullptr;

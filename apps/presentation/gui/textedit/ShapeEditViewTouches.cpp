@@ -166,6 +166,7 @@ void ShapeEditView::resetTapCountTimer()
 
 void ShapeEditView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
 {
+    m_markerMoved = false;
     // Hit tests read the text flow of the last drawing: brought up to date.
     if (m_textEditingMode)
         layer().displayIfNeeded();
@@ -216,6 +217,7 @@ void ShapeEditView::touchesMoved(const pf::TouchSet& touches, pf::Event* event)
         }
         if (m_textCursor->markerCaptured())
         {
+            m_markerMoved = true;
             setCursorPosition(q);
             showMagnifierIfSelectionMode(q);
         }
@@ -230,7 +232,8 @@ void ShapeEditView::touchesEnded(const pf::TouchSet& touches, pf::Event* event)
     m_disableLongPressGesture = false;
     // A touch that dragged a marker or a word selection is no tap: lifting
     // it keeps the selection it made.
-    const bool dragged = m_doubleTapAndMove || (m_textCursor && m_textCursor->markerCaptured());
+    const bool dragged = m_doubleTapAndMove || m_markerMoved;
+    m_markerMoved = false;
     cancelSelection();
     if (m_prezmoMagnifier && m_prezmoMagnifier->isMagnifierOn())
         hideAndRemoveMagnifier();
@@ -314,6 +317,7 @@ void ShapeEditView::touchesEnded(const pf::TouchSet& touches, pf::Event* event)
 
 void ShapeEditView::touchesCancelled(const pf::TouchSet& touches, pf::Event* event)
 {
+    m_markerMoved = false;
     m_ignoreTouchesMovedBeforeCancel = false;
     m_disableLongPressGesture = false;
     cancelSelection();
