@@ -12,6 +12,7 @@
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/viewers/ImageViewerController.h"
 #include "apps/shell/viewers/WebBasedPreviewController.h"
+#include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/spreadsheet/screen/rOza_TabulorViewController.h"
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
@@ -72,6 +73,9 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
     {
         ShellLog::setSink(printLine);
         pf::ViewController::setLogSink(printLine);
+        // What the presentation screen tells of its edits (text editing's
+        // start and end among them), as app-run prints it.
+        PrezmoViewController::setEditListener(printLine);
     }
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();

@@ -635,7 +635,19 @@ void PrezmoViewController::textEditingWillStart()
 
 void PrezmoViewController::textEditingWillFinish()
 {
-    tellEdit("text editing finishes");
+    // The text as typed (paragraph breaks written \r), for the scripts.
+    std::string shown;
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    if (shape && shape->IsStyledTextable())
+    {
+        std::u16string text = shape->CopyText(0, shape->GetTextLength());
+        if (!text.empty() && text.back() == 0x000B)
+            text.pop_back();
+        for (char16_t ch : text)
+            shown += ch == u'\r' ? std::string("\\r") : utf8(std::u16string(1, ch));
+    }
+    tellEdit("text editing finishes \"" + shown + "\"");
 }
 
 int PrezmoViewController::currentOrientation() const

@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""Text typed with the desktop's keyboard into a presentation's title in the
+suite's own window under Xvfb becomes the same shape text as app-run gives.
+
+Both runs get a fresh application folder whose Documents hold the
+LibreOffice-made shapes.ppt, handed to them by URL on a tablet screen; each
+turns the device to landscape (where starting to edit brings the keyboard),
+double-taps the title, types "Hello", a return and "World" and taps beside
+the shapes, which finishes the editing. zelvane-app (--log) is driven by
+xdotool (Ctrl+Right, a double click, `xdotool type`, Return, a click);
+app-run by its own lines. The screen's line "text editing finishes" with
+the shape's text must be the same in both, and name the typed text.
+
+  prez_xvfb_typing_check.py --app ZELVANE-APP --zelvane ZELVANE
+
+It runs itself again under xvfb-run. A missing tool skips the check (exit
+77) on a developer's machine and fails it under CI=true."""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "testsupport"))
+import xvfbapp  # noqa: E402
+from xvfbapp import xdo  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
+# In window points of the tablet screen turned to landscape (its right side
+# up): the middle of the title, and a place beside every shape (above the
+# keyboard).
+TITLE = (626, 512)
+BESIDE = (670, 907)
+FINISHED = "text editing finishes "
+
+
+def home_with_document(path):
+    os.makedirs(os.path.join(path, "Documents"))
+    shutil.copyfile(FIXTURE, os.path.join(path, "Documents", "shapes.ppt"))
+    return "file://" + os.path.join(path, "Documents", "shapes.ppt")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--zelvane", required=True)
+    args = parser.parse_args()
+    xvfbapp.start("prez_xvfb_typing_check", ["xvfb-run", "xdotool", "xauth"])
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="zvxvfbpreztype-") as work:
+        headless = os.path.join(work, "headless")
+        url = home_with_document(headless)
+        script = os.path.join(work, "type.txt")
+        with open(script, "w") as f:
+            f.write('launch "%s"\ntick 1\nrotate landscaperight\ntick 1\ntap %d %d count 2\ntick 1\n'
+                    'type "Hello"\nkey Return\ntype "World"\ntap %d %d\ntick 1\n' % ((url,) + TITLE + BESIDE))
+        out = os.path.join(work, "out")
+        os.makedirs(out)
+        expected = xvfbapp.run([args.zelvane, "app-run", script, "--home", headless, "--out", out,
+                                "--device", "tablet"])
+        theirs = [l for l in expected.splitlines() if l.startswith(FINISHED)]
+
+        windowed = os.path.join(work, "windowed")
+        url = home_with_document(windowed)
+        env = dict(os.environ, ZELVANE_HOME=windowed)
+        title = "zelvane-xvfb-preztype-%d" % os.getpid()
+        app = xvfbapp.App([args.app, "--url", url, "--screen", "tablet", "--scale", "1", "--title", title, "--log"],
+                          title, env)
+        app.wait_until(lambda line: line.startswith("viewer: ") and " loaded " in line, "the presentation's load")
+        window = app.window()
+        xdo("windowfocus", "--sync", window)
+        # The screen slides in, then turns (its animations run on the wall
+        # clock here).
+        time.sleep(1.5)
+        xdo("key", "--window", window, "ctrl+Right")
+        time.sleep(1.5)
+        xdo("mousemove", "--window", window, TITLE[0], TITLE[1])
+        xdo("click", "--repeat", "2", "--delay", "80", "1")
+        app.wait_for("text editing starts")
+        time.sleep(0.5)
+        xdo("type", "--window", window, "--delay", "30", "Hello")
+        xdo("key", "--window", window, "Return")
+        xdo("type", "--window", window, "--delay", "30", "World")
+        time.sleep(0.5)
+        xdo("mousemove", "--window", window, BESIDE[0], BESIDE[1])
+        xdo("click", "1")
+        app.wait_until(lambda line: line.startswith(FINISHED), "the end of the text editing")
+        status = app.stop()
+        ours = [l for l in app.lines if l.startswith(FINISHED)]
+        if status != 0:
+            failures.append("zelvane-app ended with status %d: %s" % (status, app.errors()))
+        if not theirs or "Hello\\rWorld" not in theirs[0]:
+            failures.append("app-run's editing did not end with the typed text: %r" % theirs)
+        if ours != theirs:
+            failures.append("the shape texts differ\n--- zelvane-app\n%s\n--- app-run\n%s" %
+                            ("\n".join(ours), "\n".join(theirs)))
+        if not failures:
+            print("the typed title reads the same in the window and in app-run: %s" % ours[0])
+    for f in failures:
+        print(f)
+    sys.exit(1 if failures else 0)
+
+
+main()
