@@ -18,6 +18,7 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slide/ShapeSelection.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/presentation/gui/textedit/PrezmoMagnifier.h"
 #include "apps/presentation/gui/textedit/PrezmoTextCursor.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/navigation/RootNavigationController.h"
@@ -234,7 +235,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
-                                                  "done"});
+                                                  "done", "cursor", "text-point"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -406,6 +407,53 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         screen.pointViewOutlet()->finishTextEditing();
         settle();
         m_say("prez: done");
+        return true;
+    }
+    case 26:
+    {
+        // The caret or the markers, how the heads lie, the captured marker and
+        // the loupe.
+        settle();
+        SlideView* shown = screen.pointViewOutlet()->slideView();
+        PrezmoTextCursor* cursor = shown ? shown->textCursor() : nullptr;
+        ShapeEditView* edit = shown ? shown->editView() : nullptr;
+        if (!cursor || !edit || !edit->textEditingMode())
+        {
+            m_say("prez: cursor none");
+            return true;
+        }
+        const char* loupe = !edit->isMagnifierOn() ? "none"
+                            : edit->prezmoMagnifier()->isSelectionLoupe() ? "selection"
+                                                                          : "caret";
+        edit->displayNow();
+        // The markers' middles in window points.
+        auto middle = [&](pf::Layer* l) {
+            const pg::Rect f = l->frame();
+            const pg::Point w = edit->convertPointToView(pg::Point{f.x + f.w / 2, f.y + f.h / 2}, nullptr);
+            return number(std::round(w.x)) + "," + number(std::round(w.y));
+        };
+        std::string markers;
+        if (cursor->selectionMode())
+            markers = " anchor " + middle(cursor->selectionAnchorLayer()) + " cursor " +
+                      middle(cursor->selectionCursorLayer());
+        m_say(std::string("prez: cursor ") + (cursor->selectionMode() ? "markers" : "caret") + " flipped " +
+              (cursor->markersFlipped() ? "yes" : "no") + " captured " + std::to_string(cursor->capturedMarker()) +
+              " loupe " + loupe + markers);
+        return true;
+    }
+    case 27:
+    {
+        // Where a text position's caret box shows, in window points (its
+        // left edge at mid-height).
+        const int n = line.integer("text position", 0, 100000);
+        settle();
+        SlideView* shown = screen.pointViewOutlet()->slideView();
+        ShapeEditView* edit = shown ? shown->editView() : nullptr;
+        if (!edit || !edit->textEditingMode())
+            line.error("no text is being edited");
+        edit->displayNow();
+        const pg::Point w = edit->convertPointToView(edit->getPointAtPos(n), nullptr);
+        m_say("prez: text-point " + std::to_string(n) + " " + number(w.x) + "," + number(w.y));
         return true;
     }
     case 12:

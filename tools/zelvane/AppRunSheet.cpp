@@ -365,7 +365,9 @@ bool AppRunSheet::command(const std::string& cmd, ScriptLine& line, bool running
 {
     if (cmd == "menu")
     {
-        const std::string item = line.name("menu item");
+        // A bare word, or a title of several words in quotes ("Select All").
+        const bool quoted = line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"';
+        const std::string item = quoted ? zvplatform::utf::Utf16ToUtf8(line.text()) : line.name("menu item");
         pf::MenuController& menu = pf::MenuController::shared();
         const std::vector<std::u16string> titles = menu.visibleTitles();
         size_t index = titles.size();

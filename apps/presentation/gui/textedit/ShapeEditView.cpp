@@ -130,9 +130,8 @@ void ShapeEditView::doInit()
         if (self && r)
             self->longPressGestureCaptured(*r);
     }));
-    // Touches keep reaching the view while the press is held: the press
-    // only adds the loupe.
-    m_longPress->setCancelsTouchesInView(false);
+    // Recognized while text is edited, the press takes the touch: the view
+    // hears it cancelled (no tap when it lifts).
     addGestureRecognizer(m_longPress);
     m_textSelection = iPhoneTextRange(0, 0);
     m_selectionLimitRange = iPhoneTextRange(0, 0);
