@@ -219,6 +219,10 @@ public:
     pf::TextInputTokenizer& tokenizer() override { return *m_tokenizer; }
     bool canBecomeFirstResponder() const override { return true; }
     bool resignFirstResponder() override;
+    // A desktop keyboard's Left and Right (the caret a unit on, a selection
+    // collapsed to that side), Home and End (the text's start and end);
+    // other keys go on along the responder chain.
+    bool performKeyCommand(const std::string& key, unsigned modifiers) override;
     // Sentences.
     int autocapitalizationType() const { return 2; }
 

@@ -526,6 +526,25 @@ TEST_F(ShapeTextTouches, LongPressShowsACaretLoupeAndOutsideTheShapeFinishes)
     EXPECT_FALSE(edit->isMagnifierOn());
 }
 
+TEST_F(ShapeTextTouches, DesktopCaretKeys)
+{
+    struct Case
+    {
+        uint32_t anchor, cursor;
+        const char* key;
+        uint32_t to;
+    } cases[] = {{5, 5, "Left", 4},   {0, 0, "Left", 0},  {5, 5, "Right", 6}, {13, 13, "Right", 13},
+                 {7, 4, "Left", 4},   {7, 4, "Right", 7}, {5, 5, "Home", 0},  {5, 5, "End", 13}};
+    for (const Case& k : cases)
+    {
+        edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(k.anchor, k.cursor), false);
+        pf::Driver::key(k.key, 0);
+        EXPECT_EQ(edit->textSelection().m_anchor, k.to) << k.key << " " << k.anchor << " " << k.cursor;
+        EXPECT_EQ(edit->textSelection().m_active, k.to) << k.key << " " << k.anchor << " " << k.cursor;
+    }
+    EXPECT_EQ(text(), u"one two three\u000b");
+}
+
 TEST_F(ShapeTextTouches, SelectAllAndSelectFromTheMenu)
 {
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 5), false);
