@@ -68,7 +68,7 @@ pg::Rect SlideView::getBoundingForRect(const pg::Rect& r, double theta)
 
 bool SlideView::canPerformAction(const std::string& action, pf::Object*) const
 {
-    // Text editing's own menu comes with the text editing view.
+    // Text editing's own menu is the edit view's.
     return action == "delete" && m_controller && m_controller->GetState() == PrezmoDocumentController::ShapeMenuShown;
 }
 
@@ -82,6 +82,12 @@ bool SlideView::performAction(const std::string& action, pf::Object* sender)
 
 void SlideView::showClipboardUIIfNeeded()
 {
+    // While text is edited the menu is the edit view's.
+    if (textEditing())
+    {
+        m_editView->showClipboardUIIfNeeded();
+        return;
+    }
     if (!m_controller || m_controller->GetState() != PrezmoDocumentController::ShapeMenuShown)
         return;
     becomeFirstResponder();

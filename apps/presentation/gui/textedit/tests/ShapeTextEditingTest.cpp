@@ -545,6 +545,31 @@ TEST_F(ShapeTextTouches, DesktopCaretKeys)
     EXPECT_EQ(text(), u"one two three\u000b");
 }
 
+TEST_F(ShapeTextTouches, TheMenuWaitsForABusyLockAndComesFromAnotherThread)
+{
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(4, 7), true);
+    edit->updateSelectionsRect();
+    edit->hideClipboardUI();
+    pf::RecursiveLock& lock = screen->workThreadLock();
+    std::atomic<bool> done{false};
+    // As a save's end asks for it: from its thread, holding the lock, the
+    // caller waiting while the main thread shows it (here: retries).
+    std::thread saver([&] {
+        std::lock_guard<pf::RecursiveLock> held(lock);
+        screen->pointViewOutlet()->showClipboardUIIfNeeded();
+        done = true;
+    });
+    while (!done)
+        pf::RunLoop::main().runUntilIdle();
+    saver.join();
+    EXPECT_FALSE(pf::MenuController::shared().isMenuVisible());
+    EXPECT_TRUE(edit->showClipboardUIRetryPending());
+    clock.advance(0.31);
+    settle();
+    EXPECT_FALSE(edit->showClipboardUIRetryPending());
+    EXPECT_TRUE(pf::MenuController::shared().isMenuVisible());
+}
+
 TEST_F(ShapeTextTouches, SelectAllAndSelectFromTheMenu)
 {
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 5), false);
