@@ -364,13 +364,13 @@ void ShapeEditView::finishTextEditing(bool notify)
             m_pendingTimer->invalidate();
             m_pendingTimer.reset();
         }
-        auto finish = [this, controller, shape, pending] {
+        auto finish = [controller, shape, pending] {
             // The selection may have moved on meanwhile: the step is
             // recorded only for the shape still being edited.
             if (controller->GetSelectedShapeController() != shape || !shape->IsTextEditing())
                 return;
             for (const PendingEdit& e : pending)
-                applyEdit(*shape, e);
+                applyEditTo(*shape, e);
             if (shape->IsStyledTextable())
                 shape->FinishTextEditing();
         };
@@ -379,9 +379,7 @@ void ShapeEditView::finishTextEditing(bool notify)
             finish();
         else if (m_viewController)
         {
-            pf::Ref<ShapeEditView> keep = std::static_pointer_cast<ShapeEditView>(shared_from_this());
-            m_viewController->startOperation(
-                PrezmoOperation::createWithName("finishTextEditing", [keep, finish] { finish(); }));
+            m_viewController->startOperation(PrezmoOperation::createWithName("finishTextEditing", finish));
         }
         controller->SetState(PrezmoDocumentController::ShapeSelectionChanged);
     }
@@ -491,6 +489,12 @@ void ShapeEditView::setCursorVisible(bool visible)
 void ShapeEditView::applyEdit(PrezmoShapeController& shape, const PendingEdit& e)
 {
     m_doNotApplyAutocorrection = true;
+    applyEditTo(shape, e);
+    m_doNotApplyAutocorrection = false;
+}
+
+void ShapeEditView::applyEditTo(PrezmoShapeController& shape, const PendingEdit& e)
+{
     try
     {
         switch (e.kind)
@@ -517,7 +521,6 @@ void ShapeEditView::applyEdit(PrezmoShapeController& shape, const PendingEdit& e
         // A position the text no longer has: the edit is dropped, the text
         // stays whole.
     }
-    m_doNotApplyAutocorrection = false;
 }
 
 void ShapeEditView::edit(PendingEdit e)

@@ -293,6 +293,8 @@ private:
     // waits before it, else keeps it for later.
     void edit(PendingEdit e);
     void applyEdit(ORX::PZ_App::PrezmoShapeController& shape, const PendingEdit& e);
+    // The edit alone (also on the queue's thread, for a queued finish).
+    static void applyEditTo(ORX::PZ_App::PrezmoShapeController& shape, const PendingEdit& e);
     void schedulePendingRetry();
     void postSelectionChanged();
     void observe();

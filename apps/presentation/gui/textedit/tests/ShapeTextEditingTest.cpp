@@ -348,6 +348,36 @@ TEST_F(ShapeTextEditing, TypingWhileTheWorkLockIsBusyIsKeptInOrder)
     EXPECT_EQ(text(), u"Shapesabd\u000b");
 }
 
+TEST_F(ShapeTextEditing, FinishingWhileTheLockIsBusyIsQueuedWithTheKeptTyping)
+{
+    openShapes();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    const size_t before = undoCount();
+    pf::RecursiveLock& lock = screen->workThreadLock();
+    std::atomic<bool> release{false}, held{false};
+    std::thread holder([&] {
+        lock.lock();
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lock.unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pf::Driver::text(u"!");
+    EXPECT_EQ(edit->pendingEdits(), 1u);
+    edit->finishTextEditing();
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_EQ(edit->pendingEdits(), 0u);
+    release = true;
+    holder.join();
+    settle();
+    EXPECT_EQ(undoCount(), before + 1);
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapes!");
+}
+
 TEST_F(ShapeTextEditing, ClipboardCutAndPaste)
 {
     openShapes();
