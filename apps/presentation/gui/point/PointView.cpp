@@ -329,11 +329,31 @@ void PointView::clipboardPaste()
 
 void PointView::drawBackgroundInLayer(pf::Layer& layer, pg::Context& context)
 {
-    // The page under the text: the lens is filled with the slide's white
-    // before the loupe repeats the edit view's layer (the shape) over it.
-    if (!m_slideView)
+    // The slide view's last picture (the page and what lies beneath the
+    // edited shape) placed as the loupe places the edit view's layer over
+    // it: enlarged 1.5 times about the touched point.
+    auto* loupe = dynamic_cast<Magnifier*>(&layer);
+    if (!m_slideView || !loupe)
         return;
     const pg::Rect b = layer.bounds();
     context.setFillColor(pg::Rgba{1, 1, 1, 1});
     context.fillRect(pg::Rect{-2 * b.w, -2 * b.h, 5 * b.w, 5 * b.h});
+    const pg::ImageRef& picture = m_slideView->lastPicture();
+    if (!picture)
+        return;
+    const double w = loupe->magnifierWidth(), h = loupe->magnifierHeight(), a = loupe->magnifierRotateAngle();
+    const pg::Point v = loupe->orgPointView();
+    const double hx = (w * 0.5) / 1.5;
+    const double hy = loupe->shouldBeMirroredByY() ? (h - 30) / 1.5 : (h - 50) / 1.5;
+    context.save();
+    context.scaleCTM(1.5, 1.5);
+    context.translateCTM(hx * std::cos(a) - hy * std::sin(a) - v.x, hx * std::sin(a) + hy * std::cos(a) - v.y);
+    // Pictures are drawn upright in the context's unflipped space: turned
+    // for the view's y-down one, over the slide view's bounds (the edit
+    // view's coordinates).
+    const pg::Rect s = m_slideView->bounds();
+    context.translateCTM(s.x, s.y + s.h);
+    context.scaleCTM(1, -1);
+    context.drawImage(pg::Rect{0, 0, s.w, s.h}, picture.get());
+    context.restore();
 }

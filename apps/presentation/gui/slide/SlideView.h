@@ -167,6 +167,10 @@ public:
                                  ORX::PZ_App::PrezmoDocumentController& controller,
                                  const std::function<void(class MfGdiIDeviceDriver&)>& draw);
 
+    // The last picture the view drew (its bounds, at the screen's scale),
+    // or null.
+    const pg::ImageRef& lastPicture() const { return m_lastPicture; }
+
     // Whether the screen's work lock was busy for the last drawing pass
     // (for the tests).
     static int busyPasses();
