@@ -180,6 +180,17 @@ TEST_F(ShapeTextEditing, TextInputAnswers)
     EXPECT_EQ(edit->comparePosition(ZVTextPosition(7), ZVTextPosition(2)), pf::TextComparison::Descending);
     EXPECT_EQ(edit->comparePosition(pf::TextPosition(1), ZVTextPosition(2)), pf::TextComparison::Same);
 
+    // The styling at a position: the text's colour and its font at the
+    // caret box's height on screen.
+    const pf::Value styling = edit->textStylingAtPosition(ZVTextPosition(1));
+    ASSERT_EQ(styling.kind(), pf::Value::Kind::Dictionary);
+    const pf::Value& font = styling.dictionary().at(u"UITextInputTextFontKey");
+    EXPECT_FALSE(font.dictionary().at(u"name").string().empty());
+    EXPECT_GT(font.dictionary().at(u"size").toReal(), 5);
+    const pf::Value& colour = styling.dictionary().at(u"UITextInputTextColorKey");
+    EXPECT_DOUBLE_EQ(colour.dictionary().at(u"alpha").toReal(), 1.0);
+    EXPECT_TRUE(edit->textStylingAtPosition(pf::TextPosition(1)).isNull());
+
     // Typing over a backward selection replaces it; the caret ends at its
     // lower end plus what was typed.
     edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(5, 1), false);
