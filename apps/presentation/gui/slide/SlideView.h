@@ -103,6 +103,11 @@ public:
     void touchesCancelled(const pf::TouchSet& touches, pf::Event* event) override;
     void shortTouchTimerFired();
     void shapeSelectionTouchTimerFired();
+    // While text is edited, a single tap on another shape with text selects
+    // it after this long; a second tap meanwhile switches the editing to it.
+    static constexpr double kEditModeShapeSelectionInterval = 0.5;
+    void editModeShapeSelectionTimerFired(pg::Point p);
+    bool editModeShapeSelectionPending() const { return m_editModeShapeSelectionTimer != nullptr; }
     // Ends every gesture under way, recording each as one undo step.
     void finishShapeEditingAndShowSelection(bool show);
     void touchToMoveMarker(pg::Point p);
@@ -193,6 +198,7 @@ private:
     void resetTimer(pf::Ref<pf::Timer>& timer);
     void postInteractionState();
     pf::Ref<pf::Timer> m_shortTouchTimer;
+    pf::Ref<pf::Timer> m_editModeShapeSelectionTimer;
     pf::Ref<pf::Timer> m_shapeSelectionTouchTimer;
     int m_touchedMarker = -1;
     bool m_shapeMoveMode = false;

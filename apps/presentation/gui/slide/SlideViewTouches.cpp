@@ -162,14 +162,51 @@ void SlideView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
     const int taps = touches.front()->tapCount();
     if (textEditing())
     {
-        // Touches on the edited text are the edit view's; one elsewhere
-        // finishes the editing (one undo step) and selects as usual.
+        // Touches on the edited text are the edit view's.
         if (m_editView->shapeContainsPoint(convertPointToView(p, m_editView.get())))
         {
             pf::View::touchesBegan(touches, event);
             return;
         }
-        m_editView->finishTextEditing();
+        const bool editable = m_viewController ? m_viewController->canSelectAndEditShapeInPoint(p)
+                                               : m_controller->CanSelectAndEditShapeInPoint(PzPoint{float(p.x), float(p.y)});
+        if (editable && taps == 1)
+        {
+            // Another shape with text: selected after 0.5 s (ending the
+            // editing), unless a second tap switches the editing to it.
+            resetTimer(m_editModeShapeSelectionTimer);
+            pf::Weak<SlideView> weak = std::static_pointer_cast<SlideView>(shared_from_this());
+            m_editModeShapeSelectionTimer =
+                pf::Timer::scheduled(kEditModeShapeSelectionInterval, false, [weak, p](pf::Timer&) {
+                    if (pf::Ref<SlideView> self = weak.lock())
+                        self->editModeShapeSelectionTimerFired(p);
+                });
+            return;
+        }
+        // Elsewhere: the editing ends (one undo step) before the selection
+        // changes.
+        resetTimer(m_editModeShapeSelectionTimer);
+        m_editView->finishTextEditing(!(editable && taps == 2));
+        if (editable && taps == 2)
+        {
+            resetTimer(m_shortTouchTimer);
+            resetTimer(m_shapeSelectionTouchTimer);
+            const bool hit = m_viewController ? m_viewController->selectShapeInPoint(p)
+                                              : m_controller->SelectShapeInPoint(PzPoint{float(p.x), float(p.y)});
+            PrezmoShapeController* next = hit && m_controller->IsShapeSelected()
+                                              ? m_controller->GetSelectedShapeController()
+                                              : nullptr;
+            if (next && next->IsStyledTextable())
+            {
+                if (m_topShapesView)
+                {
+                    m_topShapesView->invalidateSelection();
+                    m_topShapesView->showSelection(false, false);
+                }
+                m_editView->switchTextEditingToPoint(convertPointToView(p, m_editView.get()));
+            }
+            return;
+        }
     }
     if (taps == 1)
     {
@@ -236,6 +273,24 @@ void SlideView::touchesBegan(const pf::TouchSet& touches, pf::Event* event)
     if (m_topShapesView)
         m_topShapesView->invalidateSelection();
     pf::View::touchesBegan(touches, event);
+}
+
+void SlideView::editModeShapeSelectionTimerFired(pg::Point p)
+{
+    resetTimer(m_editModeShapeSelectionTimer);
+    if (!m_controller)
+        return;
+    if (textEditing())
+        m_editView->finishTextEditing();
+    if (m_viewController)
+        m_viewController->selectShapeInPoint(p);
+    else
+        m_controller->SelectShapeInPoint(PzPoint{float(p.x), float(p.y)});
+    if (m_topShapesView)
+    {
+        m_topShapesView->invalidateSelection();
+        m_topShapesView->showSelection(true, false);
+    }
 }
 
 void SlideView::shortTouchTimerFired()

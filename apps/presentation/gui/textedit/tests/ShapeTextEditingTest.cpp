@@ -389,6 +389,51 @@ TEST_F(ShapeTextEditing, FinishingWhileTheLockIsBusyIsQueuedWithTheKeptTyping)
     EXPECT_EQ(text(), u"Shapes!");
 }
 
+TEST_F(ShapeTextEditing, AnotherShapeWithTextIsSelectedLaterOrEditedAtADoubleTap)
+{
+    openShapes();
+    const pg::Point square = shapeCentre(3);
+    ASSERT_TRUE(c->SelectObjectByShapeInd(3, true));
+    const bool styled = c->GetSelectedShapeController()->IsStyledTextable();
+    c->SelectObjectByShapeInd(-1, true);
+    settle();
+    ASSERT_TRUE(styled); // LibreOffice gives the square a text body
+    editTitle();
+    const size_t before = undoCount();
+    // One tap on the square: still editing the title for 0.5 s, then the
+    // square is selected and the editing ended (nothing typed: no step).
+    tapOnce(square);
+    EXPECT_TRUE(edit->textEditingMode());
+    EXPECT_TRUE(slide->editModeShapeSelectionPending());
+    clock.advance(0.6);
+    settle();
+    EXPECT_FALSE(edit->textEditingMode());
+    EXPECT_EQ(c->GetSelectedShapeIndex(), 3);
+    EXPECT_EQ(undoCount(), before);
+    clock.advance(1);
+    settle();
+    // A double tap on the square while the title is edited: the title's
+    // typing is one step and the square is edited now.
+    c->SelectObjectByShapeInd(-1, true);
+    settle();
+    editTitle();
+    edit->setSelectedRangeIsInitialSelection(iPhoneTextRange(6, 6), false);
+    pf::Driver::text(u"x");
+    tapOnce(square);
+    clock.advance(0.1);
+    tapOnce(square);
+    clock.advance(1);
+    settle();
+    EXPECT_TRUE(edit->textEditingMode());
+    EXPECT_EQ(c->GetSelectedShapeIndex(), 3);
+    EXPECT_TRUE(c->GetSelectedShapeController()->IsTextEditing());
+    EXPECT_EQ(undoCount(), before + 1);
+    edit->finishTextEditing();
+    settle();
+    ASSERT_TRUE(c->SelectObjectByShapeInd(0, true));
+    EXPECT_EQ(text(), u"Shapesx");
+}
+
 TEST_F(ShapeTextEditing, ClipboardCutAndPaste)
 {
     openShapes();
