@@ -357,7 +357,9 @@ void ShapeEditView::finishTextEditing(bool notify)
         // The kept typing, then the one undo step of the editing period:
         // now when the lock is free, else queued behind what holds it.
         std::deque<PendingEdit> pending;
-        pending.swap(m_pending);
+        if (m_pendingShape == shape)
+            pending.swap(m_pending);
+        m_pending.clear();
         m_pendingLengthDelta = 0;
         if (m_pendingTimer)
         {
@@ -528,6 +530,12 @@ void ShapeEditView::edit(PendingEdit e)
     PrezmoShapeController* shape = shapeController();
     if (!shape)
         return;
+    if (!m_pending.empty() && m_pendingShape != shape)
+    {
+        // Kept for a shape no longer edited: dropped.
+        m_pending.clear();
+        m_pendingLengthDelta = 0;
+    }
     if (m_pending.empty())
     {
         EditTryLock held(m_viewController);
@@ -539,6 +547,8 @@ void ShapeEditView::edit(PendingEdit e)
     }
     if (m_pending.size() >= kPendingLimit)
         return;
+    if (m_pending.empty())
+        m_pendingShape = shape;
     const int before = m_pendingLengthDelta;
     if (e.kind == PendingEdit::kInsert)
         m_pendingLengthDelta = before + int(e.text.size()) - e.length;
@@ -570,7 +580,7 @@ bool ShapeEditView::applyPendingEdits()
     if (m_pending.empty())
         return true;
     PrezmoShapeController* shape = shapeController();
-    if (!shape || !shape->IsTextEditing())
+    if (!shape || shape != m_pendingShape || !shape->IsTextEditing())
     {
         m_pending.clear();
         m_pendingLengthDelta = 0;

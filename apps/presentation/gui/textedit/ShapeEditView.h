@@ -334,6 +334,9 @@ private:
     bool m_scrollCursorToViewCenter = false;
     pf::Ref<pf::LongPressGestureRecognizer> m_longPress;
     std::deque<PendingEdit> m_pending;
+    // The shape controller the kept edits belong to: they are dropped, never
+    // applied to another shape.
+    ORX::PZ_App::PrezmoShapeController* m_pendingShape = nullptr;
     // The text length the kept edits give (they change it by this much).
     int m_pendingLengthDelta = 0;
     pf::Ref<pf::Timer> m_pendingTimer;
