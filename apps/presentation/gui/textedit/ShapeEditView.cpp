@@ -96,11 +96,6 @@ pg::Rect rectBetween(pg::Point a, pg::Point b)
     return pg::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
 
-bool rectIsZero(const pg::Rect& r)
-{
-    return r.x == 0 && r.y == 0 && r.w == 0 && r.h == 0;
-}
-
 } // namespace
 
 ShapeEditView::ShapeEditView() : m_textSelection(0, 0), m_selectionLimitRange(0, 0) {}
