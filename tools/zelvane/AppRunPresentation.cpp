@@ -7,7 +7,12 @@
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
 #include "apps/presentation/gui/filmstrip/DragAndDropView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripDragAndDropViewItem.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemDataView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripItemsSelection.h"
+#include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripToolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
 #include "apps/presentation/gui/insert/CommonShapeView.h"
@@ -230,7 +235,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
-                                                  "drag-end", "bubble", "icons", "insert"});
+                                                  "drag-end", "bubble", "icons", "insert", "strip",
+                                                  "strip-png"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -512,6 +518,12 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 21:
         insert(screen, line);
         return true;
+    case 22:
+        strip(screen);
+        return true;
+    case 23:
+        stripPng(screen, line);
+        return true;
     default:
         break;
     }
@@ -608,6 +620,92 @@ void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)
                                           : "prez: inserted, shape " +
                                                 (c.IsShapeSelected() ? std::to_string(c.GetSelectedShapeIndex())
                                                                      : std::string("none")));
+}
+
+// -- The filmstrip --------------------------------------------------------------------------
+
+namespace {
+
+FilmstripScrollView& stripOf(PrezmoViewController& screen, ScriptLine& line)
+{
+    FilmstripView* view = screen.pointViewOutlet()->filmstripView();
+    if (!view || !view->filmstripScrollView())
+        line.error("the screen has no filmstrip");
+    return *view->filmstripScrollView();
+}
+
+std::string stripRectText(const pg::Rect& r)
+{
+    return number(r.x) + "," + number(r.y) + " " + number(r.w) + "x" + number(r.h);
+}
+
+} // namespace
+
+void AppRunPresentation::strip(PrezmoViewController& screen)
+{
+    settle();
+    FilmstripView* view = screen.pointViewOutlet()->filmstripView();
+    FilmstripScrollView* strip = view ? view->filmstripScrollView() : nullptr;
+    if (!strip)
+    {
+        m_say("prez: strip none");
+        return;
+    }
+    const pf::Size content = strip->contentSize();
+    const pg::Point offset = strip->contentOffset();
+    std::string head = std::string("prez: strip ") + (strip->isVerticalOrientation() ? "vertical" : "horizontal") +
+                       ", " + std::to_string(screen.slidesCount()) + " slides, content " + number(content.w) + "x" +
+                       number(content.h) + ", offset " + number(offset.x) + "," + number(offset.y) + ", frame " +
+                       stripRectText(strip->convertRectToView(strip->bounds(), nullptr));
+    if (strip->readOnlyMode())
+        head += ", read-only";
+    if (view->toolbar() && view->toolbar()->isHidden())
+        head += ", no toolbar";
+    if (strip->itemsBeingDragged())
+        head += ", dragging " + std::to_string(strip->itemsBeingDragged()->itemCount());
+    if (FilmstripItemView::isItemDeletingInProgress())
+        head += ", confirming a delete";
+    m_say(head);
+    std::vector<FilmstripItemView*> items = strip->itemViews();
+    std::stable_sort(items.begin(), items.end(),
+                     [](const FilmstripItemView* a, const FilmstripItemView* b) { return a->itemIndex() < b->itemIndex(); });
+    for (FilmstripItemView* item : items)
+    {
+        const bool thumbnail = item->itemDataView() && item->itemDataView()->image();
+        m_say("prez: strip item " + std::to_string(item->itemIndex()) + " id " + std::to_string(item->getItemID()) +
+              " at " + stripRectText(item->convertRectToView(item->bounds(), nullptr)) + " selected " +
+              (item->itemHasSelected() ? "yes" : "no") + " thumbnail " + (thumbnail ? "yes" : "no") + " delete " +
+              (item->canBeDeleted() ? "yes" : "no") + (item->alpha() < 1 ? " alpha " + number(item->alpha()) : ""));
+    }
+}
+
+void AppRunPresentation::stripPng(PrezmoViewController& screen, ScriptLine& line)
+{
+    const int index = line.integer("item index", 0, 100000);
+    std::string name = line.name("picture name");
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+        name.resize(name.size() - 4);
+    if (m_out.empty())
+        line.error("prez strip-png needs --out DIR");
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+            line.error("picture names are letters, digits, '-' and '_'");
+    settle();
+    FilmstripItemView* item = stripOf(screen, line).itemByIndex(index);
+    if (!item)
+        line.error("item " + std::to_string(index) + " is not on the strip");
+    const pf::ImageRef image = item->itemDataView() ? item->itemDataView()->image() : nullptr;
+    if (!image || !image->bitmap())
+        line.error("item " + std::to_string(index) + " has no thumbnail");
+    pf::ImageRef pixels = pf::Image::withBitmap(image->bitmap(), 1);
+    const std::vector<uint8_t> png = pf::UIImagePNGRepresentation(pixels);
+    const std::string path = m_out + "/" + name + ".png";
+    if (png.empty() || !ORX::saveBeside(path, [&](FILE* f) {
+            return std::fwrite(png.data(), 1, png.size(), f) == png.size();
+        }))
+        line.error("cannot write " + path);
+    m_say("prez: strip-png " + name + " " + std::to_string(image->bitmap()->width()) + "x" +
+          std::to_string(image->bitmap()->height()) + " slide id " + std::to_string(item->getItemID()));
 }
 
 } // namespace zelvane

@@ -6,6 +6,7 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "platform/controls/PfScrollView.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/store/PfCoder.h"
 #include "platform/ui/PfApplication.h"
@@ -26,6 +27,7 @@ PointView::PointView() = default;
 PointView::~PointView()
 {
     m_controller = nullptr;
+    pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     if (m_zoomDelayTimer)
         m_zoomDelayTimer->invalidate();
 }
@@ -85,7 +87,7 @@ void PointView::setViewControllerOutlet(PrezmoViewController* screen)
 
 void PointView::viewDidLoad()
 {
-    // The filmstrip is made here once it exists on this screen.
+    createFilmstrip();
 }
 
 void PointView::reloadDocument(PrezmoViewController& screen)
@@ -93,6 +95,7 @@ void PointView::reloadDocument(PrezmoViewController& screen)
     m_controller = screen.controller();
     if (m_slideView)
         m_slideView->reloadDocument(m_controller);
+    filmstripReloadDocument();
     if (m_controller)
         m_controller->SetState(screen.fileCanBeEdited() ? PrezmoDocumentController::Editable
                                                         : PrezmoDocumentController::ViewOnly);
@@ -209,6 +212,8 @@ void PointView::applySlideArea(bool firstLayout)
 void PointView::layoutSubviews()
 {
     pf::View::layoutSubviews();
+    if (m_controller && m_filmstripView && !m_filmstripHidden)
+        showFilmstripAnimated(false);
     if (m_controller && m_slideScrollView)
         layoutScrollView();
 }
@@ -249,6 +254,7 @@ void PointView::willRotateToInterfaceOrientation()
 
 void PointView::didRotateFromInterfaceOrientation()
 {
+    filmstripOrientationChanged();
     if (m_slideScrollView)
         layoutScrollView();
     if (!m_zoomingStarted)

@@ -391,6 +391,23 @@ void PrezmoViewController::viewDidLoad()
     pf::Ref<DragGestureRecognizerPool> pool = DragGestureRecognizerPool::create(frame, 1);
     m_dragAndDropSystem = DragAndDropSystem::create(frame, pool);
     buildViews();
+    // The screen's views go inside the system's inner view, whose drag
+    // recognizers see every touch, and its outer view, which the drag
+    // pictures fly over, becomes the screen's view.
+    {
+        pf::Ref<pf::View> mainView = std::static_pointer_cast<pf::View>(view().shared_from_this());
+        pf::View& outer = *m_dragAndDropSystem->outerView();
+        pf::View& inner = *m_dragAndDropSystem->defaultInnerView();
+        outer.setAutoresizingMask(mainView->autoresizingMask());
+        outer.setAutoresizesSubviews(mainView->autoresizesSubviews());
+        setView(std::static_pointer_cast<pf::View>(outer.shared_from_this()));
+        outer.setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+        outer.setAutoresizesSubviews(true);
+        inner.setAutoresizesSubviews(true);
+        mainView->setFrame(inner.bounds());
+        mainView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+        inner.addSubview(mainView);
+    }
     m_dragAndDropSystem->addObserver(this);
     m_dragAnyObjectInProgress = false;
     m_pointView->setViewControllerOutlet(this);

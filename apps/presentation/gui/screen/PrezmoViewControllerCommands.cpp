@@ -16,6 +16,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -194,6 +195,7 @@ void PrezmoViewController::stopOperation(PrezmoOperation& operation)
     if (m_queuedOperations == 0 && m_operationProgressView)
         hideProgressView();
     m_controller->UpdateUiState();
+    filmstripAfterOperation(operation.name());
     operation.performCallback();
     m_currentOperation = nullptr;
     tellEdit("done " + operation.name() + (operation.failed() ? " failed" : ""));
@@ -406,7 +408,11 @@ void PrezmoViewController::selectSlide(int index)
         return;
     m_controller->SetSelectedSlideIndex(index, true);
     if (m_pointView)
+    {
         m_pointView->redraw();
+        if (FilmstripView* strip = m_pointView->filmstripView())
+            strip->updateFilmstrip(true);
+    }
 }
 
 void PrezmoViewController::selectSlideById(int slideId)
@@ -430,8 +436,15 @@ void PrezmoViewController::onPrevSlide()
 
 void PrezmoViewController::selectedSlideDidChange()
 {
-    if (m_pointView)
-        m_pointView->redraw();
+    if (!m_pointView)
+        return;
+    if (FilmstripView* strip = m_pointView->filmstripView())
+    {
+        strip->updateFilmstrip(true);
+        if (m_controller->GetSelectedSlideIndex() >= 0)
+            strip->scrollToItem(m_controller->GetSelectedSlideIndex(), true);
+    }
+    m_pointView->redraw();
 }
 
 bool PrezmoViewController::isCurrentSlideCanBeEdited() const
