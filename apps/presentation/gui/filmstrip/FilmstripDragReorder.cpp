@@ -60,6 +60,15 @@ void FilmstripScrollView::draggableFilmstripItemHoldedWithTouch(FilmstripItemVie
     DragAndDropSystem* manager = d ? d->dragAndDropManager() : nullptr;
     if (!manager || m_itemsBeingDragged)
         return;
+    // The finger now drags the thumbnail: the strip no longer follows it
+    // (it scrolls by itself near its ends) and stands within its content.
+    setScrollEnabled(false);
+    pg::Point c = contentOffset();
+    const pg::Rect F = pf::View::frame();
+    const pf::Size content = contentSize();
+    c.x = std::max(0.0, std::min(c.x, content.w - F.w));
+    c.y = std::max(0.0, std::min(c.y, content.h - F.h));
+    setContentOffset(c, false);
     pf::Ref<FilmstripScrollView> self = std::static_pointer_cast<FilmstripScrollView>(shared_from_this());
     pf::Ref<FilmstripItemView> keep = std::static_pointer_cast<FilmstripItemView>(item.shared_from_this());
     m_itemsBeingDragged = pf::make<FilmstripItemsSelection>();
@@ -260,6 +269,40 @@ void FilmstripScrollView::relayoutPreviewsForPoint(pg::Point p)
 
 // -- The drop and the end of a drag ---------------------------------------------------------
 
+bool FilmstripScrollView::reorderMovesSlides(const FilmstripProtocol& d, const std::vector<int>& ids, int newSlideId)
+{
+    const int count = d.slidesCount();
+    std::vector<int> before;
+    for (int i = 0; i < count; ++i)
+        before.push_back(d.getSlideIdByIndex(i));
+    const int target = newSlideId == -1 ? count : d.getSlideIndexById(newSlideId);
+    if (target < 0)
+        return true; // not a slide the strip knows: the screen decides
+    // As the screen moves them: every listed slide taken out (an id named
+    // twice moves once, at its last place in the list), then all put in,
+    // in the list's order, where the target's index falls once they are out.
+    std::vector<int> moved;
+    int ahead = 0;
+    for (size_t i = ids.size(); i-- > 0;)
+    {
+        const int index = d.getSlideIndexById(ids[i]);
+        if (index < 0 || std::find(moved.begin(), moved.end(), ids[i]) != moved.end())
+            continue;
+        moved.insert(moved.begin(), ids[i]);
+        if (index < target)
+            ++ahead;
+    }
+    if (moved.empty())
+        return false;
+    std::vector<int> after;
+    for (int id : before)
+        if (std::find(moved.begin(), moved.end(), id) == moved.end())
+            after.push_back(id);
+    const size_t insertion = size_t(std::max(0, std::min(target - ahead, int(after.size()))));
+    after.insert(after.begin() + long(insertion), moved.begin(), moved.end());
+    return after != before;
+}
+
 void FilmstripScrollView::dragObjectDropped(DragObject& object)
 {
     pf::Touch* touch = object.touch();
@@ -275,6 +318,12 @@ void FilmstripScrollView::dragObjectDropped(DragObject& object)
     for (int index : indexes)
         ids.push_back(d->getSlideIdByIndex(index));
     const int newSlideId = T == -1 ? -1 : d->getSlideIdByIndex(T);
+    // A drop that leaves every slide where it was is no edit.
+    if (!reorderMovesSlides(*d, ids, newSlideId))
+    {
+        stopAutoscrollTimer();
+        return;
+    }
     d->reorderSlides(ids, newSlideId);
     stopAutoscrollTimer();
 }
@@ -300,6 +349,7 @@ void FilmstripScrollView::dragObjectFinished()
     m_itemsBeingDragged.reset();
     m_dragHandle.reset();
     stopAutoscrollTimer();
+    setScrollEnabled(true);
     updateFilmstrip(false);
     setNeedsLayout();
 }

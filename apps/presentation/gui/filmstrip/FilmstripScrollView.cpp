@@ -263,7 +263,11 @@ void FilmstripScrollView::updateContentSize()
             size = pf::Size{it->x + it->w, it->y + it->h};
             break;
         }
-    setContentSize(size);
+    // Set only when it changes: a new content size lays the strip out
+    // again, which would close the gap a drag keeps open.
+    const pf::Size now = contentSize();
+    if (now.w != size.w || now.h != size.h)
+        setContentSize(size);
     if (m_itemContainerView)
         m_itemContainerView->setFrame(pg::Rect{0, 0, size.w, size.h});
 }

@@ -101,6 +101,9 @@ public:
     bool responds(const char* selector) const override;
     void dragObjectFinishedObjectDidDrop(DragObject& object, bool dropped) override;
     void dragObjectFinished();
+    // Whether moving the slides ids before newSlideId (-1: to the end)
+    // changes their order.
+    static bool reorderMovesSlides(const FilmstripProtocol& d, const std::vector<int>& ids, int newSlideId);
     // The drag view's questions and its first icon's flights.
     pg::Rect getItemRectByID(int slideId) override;
     pg::Rect getItemRectByIndexOrByFirstIndex(int index) override;

@@ -411,7 +411,11 @@ void PrezmoViewController::selectSlide(int index)
     {
         m_pointView->redraw();
         if (FilmstripView* strip = m_pointView->filmstripView())
+        {
+            // The strip follows the selection (no move while it is in sight).
             strip->updateFilmstrip(true);
+            strip->scrollToItem(index, true);
+        }
     }
 }
 
