@@ -270,6 +270,10 @@ public:
     // selected slide in sight, the thumbnails of the slides the edit may
     // have changed made again (all of them after an undo or a redo).
     void filmstripAfterOperation(const std::string& name);
+    // The slides' ids in their order, read from the model when the work
+    // lock is free (tried, never waited for), else as last read: the main
+    // thread never touches the model while a queued edit or a save has it.
+    const std::vector<int>& filmstripSlideIds() const;
 
     // Drag and drop.
     void dragStarted() override;
@@ -361,4 +365,5 @@ private:
     bool m_ignoringInteraction = false;
     bool m_screenInitialised = false;
     std::atomic<bool> m_isInSavingState{false};
+    mutable std::vector<int> m_filmstripSlideIds;
 };

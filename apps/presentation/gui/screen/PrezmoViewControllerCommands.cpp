@@ -708,12 +708,15 @@ pf::ImageRef PrezmoViewController::createPreviewForSlideIdWithSize(int slideId, 
 
 int PrezmoViewController::getSlideIndexById(int slideId) const
 {
-    return m_controller->GetSlideIndexBySlideId(slideId);
+    const std::vector<int>& ids = filmstripSlideIds();
+    const auto it = std::find(ids.begin(), ids.end(), slideId);
+    return slideId < 0 || it == ids.end() ? -1 : int(it - ids.begin());
 }
 
 int PrezmoViewController::getSlideIdByIndex(int index) const
 {
-    return m_controller->GetSlideIdBySlideIndex(index);
+    const std::vector<int>& ids = filmstripSlideIds();
+    return index < 0 || size_t(index) >= ids.size() ? -1 : ids[size_t(index)];
 }
 
 pf::Size PrezmoViewController::nativeSlideSize() const
@@ -724,7 +727,7 @@ pf::Size PrezmoViewController::nativeSlideSize() const
 
 int PrezmoViewController::slidesCount() const
 {
-    return m_controller ? m_controller->GetSlidesCount() : 0;
+    return m_controller ? int(filmstripSlideIds().size()) : 0;
 }
 
 int PrezmoViewController::selectedSlideIndex() const

@@ -6,7 +6,10 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
+#include "platform/runtime/PfThread.h"
 #include "platform/ui/PfApplication.h"
+
+#include <algorithm>
 
 int PrezmoViewController::currentOrientation() const
 {
@@ -32,4 +35,20 @@ void PrezmoViewController::filmstripAfterOperation(const std::string& name)
     strip->updateFilmstrip(true);
     if (selected >= 0)
         strip->scrollToItem(selected, true);
+}
+
+const std::vector<int>& PrezmoViewController::filmstripSlideIds() const
+{
+    if (!m_controller || !m_workThreadLock || !m_workThreadLock->tryLock())
+        return m_filmstripSlideIds;
+    struct Unlock
+    {
+        pf::RecursiveLock& lock;
+        ~Unlock() { lock.unlock(); }
+    } unlock{*m_workThreadLock};
+    const int count = m_controller->GetSlidesCount();
+    m_filmstripSlideIds.resize(size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i)
+        m_filmstripSlideIds[size_t(i)] = m_controller->GetSlideIdBySlideIndex(i);
+    return m_filmstripSlideIds;
 }
