@@ -634,9 +634,17 @@ FilmstripScrollView& stripOf(PrezmoViewController& screen, ScriptLine& line)
     return *view->filmstripScrollView();
 }
 
+// To a hundredth of a point: a strip that bounces or animates gives
+// fractions only.
+std::string stripNumber(double v)
+{
+    const double r = std::round(v * 100) / 100;
+    return number(r == 0 ? 0 : r);
+}
+
 std::string stripRectText(const pg::Rect& r)
 {
-    return number(r.x) + "," + number(r.y) + " " + number(r.w) + "x" + number(r.h);
+    return stripNumber(r.x) + "," + stripNumber(r.y) + " " + stripNumber(r.w) + "x" + stripNumber(r.h);
 }
 
 } // namespace
@@ -654,8 +662,8 @@ void AppRunPresentation::strip(PrezmoViewController& screen)
     const pf::Size content = strip->contentSize();
     const pg::Point offset = strip->contentOffset();
     std::string head = std::string("prez: strip ") + (strip->isVerticalOrientation() ? "vertical" : "horizontal") +
-                       ", " + std::to_string(screen.slidesCount()) + " slides, content " + number(content.w) + "x" +
-                       number(content.h) + ", offset " + number(offset.x) + "," + number(offset.y) + ", frame " +
+                       ", " + std::to_string(screen.slidesCount()) + " slides, content " + stripNumber(content.w) + "x" +
+                       stripNumber(content.h) + ", offset " + stripNumber(offset.x) + "," + stripNumber(offset.y) + ", frame " +
                        stripRectText(strip->convertRectToView(strip->bounds(), nullptr));
     if (strip->readOnlyMode())
         head += ", read-only";

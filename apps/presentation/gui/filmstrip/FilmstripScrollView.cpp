@@ -267,7 +267,16 @@ void FilmstripScrollView::updateContentSize()
     // again, which would close the gap a drag keeps open.
     const pf::Size now = contentSize();
     if (now.w != size.w || now.h != size.h)
+    {
         setContentSize(size);
+        // A shorter content keeps the strip's end at its edge: the offset
+        // moves back within the new range.
+        const pg::Point c = contentOffset();
+        const pg::Rect F = pf::View::frame();
+        const pg::Point clamped{std::max(0.0, std::min(c.x, size.w - F.w)), std::max(0.0, std::min(c.y, size.h - F.h))};
+        if ((clamped.x != c.x && c.x > 0) || (clamped.y != c.y && c.y > 0))
+            setContentOffset(pg::Point{c.x > 0 ? clamped.x : c.x, c.y > 0 ? clamped.y : c.y}, false);
+    }
     if (m_itemContainerView)
         m_itemContainerView->setFrame(pg::Rect{0, 0, size.w, size.h});
 }
