@@ -36,6 +36,7 @@
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
@@ -680,10 +681,27 @@ void AppRunPresentation::strip(PrezmoViewController& screen)
     for (FilmstripItemView* item : items)
     {
         const bool thumbnail = item->itemDataView() && item->itemDataView()->image();
+        // Where an item that glides is shown now, when that is not its place.
+        std::string shown;
+        const pf::AnimationValue model = item->layer().modelValue("position");
+        const pf::AnimationValue now = item->layer().presentationValue("position");
+        const pg::Rect w = item->convertRectToView(item->bounds(), nullptr);
+        const double dx = now.v[0] - model.v[0], dy = now.v[1] - model.v[1];
+        if (model.count >= 2 && now.count >= 2 && (std::fabs(dx) >= 0.005 || std::fabs(dy) >= 0.005))
+        {
+            // The strip is turned with the interface: the shift in its own
+            // axes, turned into the window's.
+            const pg::Point o = item->convertPointToView(pg::Point{0, 0}, nullptr);
+            const pg::Point ox = item->convertPointToView(pg::Point{1, 0}, nullptr);
+            const pg::Point oy = item->convertPointToView(pg::Point{0, 1}, nullptr);
+            const double wx = (ox.x - o.x) * dx + (oy.x - o.x) * dy, wy = (ox.y - o.y) * dx + (oy.y - o.y) * dy;
+            shown = " shown at " + stripNumber(w.x + wx) + "," + stripNumber(w.y + wy);
+        }
         m_say("prez: strip item " + std::to_string(item->itemIndex()) + " id " + std::to_string(item->getItemID()) +
               " at " + stripRectText(item->convertRectToView(item->bounds(), nullptr)) + " selected " +
               (item->itemHasSelected() ? "yes" : "no") + " thumbnail " + (thumbnail ? "yes" : "no") + " delete " +
-              (item->canBeDeleted() ? "yes" : "no") + (item->alpha() < 1 ? " alpha " + number(item->alpha()) : ""));
+              (item->canBeDeleted() ? "yes" : "no") + (item->alpha() < 1 ? " alpha " + number(item->alpha()) : "") +
+              shown);
     }
 }
 

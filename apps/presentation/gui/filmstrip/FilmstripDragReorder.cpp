@@ -260,10 +260,7 @@ void FilmstripScrollView::relayoutPreviewsForPoint(pg::Point p)
         if (shown.count(index) || isNullSlot(R[i]) || !slotsIntersect(R[i], visible) || inDrag(index))
             continue;
         if (pf::Ref<FilmstripItemView> v = createItemView(index))
-        {
-            v->setFrame(R[i]);
             m_itemContainerView->addSubview(v);
-        }
     }
 }
 

@@ -348,6 +348,10 @@ pf::Ref<FilmstripItemView> FilmstripScrollView::createItemView(int index)
     if (m_itemsRects.empty() || index < 0 || size_t(index) >= m_itemsRects.size() || !m_itemDataCache)
         return nullptr;
     pf::Ref<FilmstripItemView> v;
+    // A view that comes onto the strip appears at its place, also inside a
+    // layout pass that animates the others.
+    const bool animations = pf::View::areAnimationsEnabled();
+    pf::View::setAnimationsEnabled(false);
     if (!m_itemViewCache.empty())
     {
         v = m_itemViewCache.back();
@@ -363,6 +367,8 @@ pf::Ref<FilmstripItemView> FilmstripScrollView::createItemView(int index)
         v->setItemTouchDelegate(shared_from_this());
         v->setFilmstripScrollView(std::static_pointer_cast<FilmstripScrollView>(shared_from_this()));
     }
+    v->setAlpha(1.0);
+    pf::View::setAnimationsEnabled(animations);
     v->updateItem(*m_itemDataCache);
     return v;
 }
@@ -370,7 +376,12 @@ pf::Ref<FilmstripItemView> FilmstripScrollView::createItemView(int index)
 void FilmstripScrollView::recycle(FilmstripItemView& item, const pg::Rect& r)
 {
     pf::Ref<FilmstripItemView> keep = std::static_pointer_cast<FilmstripItemView>(item.shared_from_this());
+    // Off the strip at once, whatever animation the pass runs.
+    const bool animations = pf::View::areAnimationsEnabled();
+    pf::View::setAnimationsEnabled(false);
+    item.layer().removeAllAnimations();
     item.setFrame(r);
+    pf::View::setAnimationsEnabled(animations);
     if (std::find(m_itemViewCache.begin(), m_itemViewCache.end(), keep) == m_itemViewCache.end())
         m_itemViewCache.push_back(keep);
     item.removeFromSuperview();
@@ -385,10 +396,7 @@ void FilmstripScrollView::addMissingItems(const std::vector<pg::Rect>& rects, co
         if (shown.count(index) || isNullRect(rects[i]) || !rectsIntersect(rects[i], visible) || inDrag(index))
             continue;
         if (pf::Ref<FilmstripItemView> v = createItemView(index))
-        {
-            v->setFrame(rects[i]);
             m_itemContainerView->addSubview(v);
-        }
     }
 }
 
