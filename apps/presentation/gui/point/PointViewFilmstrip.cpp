@@ -5,6 +5,8 @@
 #include "apps/presentation/gui/point/PointView.h"
 
 #include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemDataCache.h"
+#include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -92,6 +94,10 @@ void PointView::filmstripReloadDocument()
 {
     if (!m_filmstripView)
         return;
+    // Slide ids belong to one document: another one's thumbnails go.
+    if (FilmstripScrollView* strip = m_filmstripView->filmstripScrollView())
+        if (FilmstripItemDataCache* cache = strip->itemDataCache())
+            cache->clearCache();
     m_filmstripView->reloadDocument();
     m_filmstripView->setNeedsLayout();
 }

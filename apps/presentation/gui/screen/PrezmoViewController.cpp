@@ -15,6 +15,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -418,7 +419,11 @@ void PrezmoViewController::viewDidLoad()
         [weak](const pf::Notification&) {
             if (pf::Ref<PrezmoViewController> self = weak.lock())
                 if (self->m_pointView)
+                {
                     self->m_pointView->redraw();
+                    if (FilmstripView* strip = self->m_pointView->filmstripView())
+                        strip->updateFilmstrip(true);
+                }
         },
         this);
 
