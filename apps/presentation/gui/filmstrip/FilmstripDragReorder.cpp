@@ -18,21 +18,6 @@
 #include <cstring>
 #include <set>
 
-namespace {
-
-bool isNullSlot(const pg::Rect& r)
-{
-    return r.w <= 0 && r.h <= 0 && r.x == 0 && r.y == 0;
-}
-
-bool slotsIntersect(const pg::Rect& a, const pg::Rect& b)
-{
-    return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
-           b.y < a.y + a.h;
-}
-
-} // namespace
-
 // -- Holding and starting a drag ------------------------------------------------------------
 
 bool FilmstripScrollView::draggableFilmstripItemShouldStartHoldingWithTouch(FilmstripItemView& item,
@@ -63,12 +48,7 @@ void FilmstripScrollView::draggableFilmstripItemHoldedWithTouch(FilmstripItemVie
     // The finger now drags the thumbnail: the strip no longer follows it
     // (it scrolls by itself near its ends) and stands within its content.
     setScrollEnabled(false);
-    pg::Point c = contentOffset();
-    const pg::Rect F = pf::View::frame();
-    const pf::Size content = contentSize();
-    c.x = std::max(0.0, std::min(c.x, content.w - F.w));
-    c.y = std::max(0.0, std::min(c.y, content.h - F.h));
-    setContentOffset(c, false);
+    setContentOffset(offsetWithinContent(contentOffset()), false);
     pf::Ref<FilmstripScrollView> self = std::static_pointer_cast<FilmstripScrollView>(shared_from_this());
     pf::Ref<FilmstripItemView> keep = std::static_pointer_cast<FilmstripItemView>(item.shared_from_this());
     m_itemsBeingDragged = pf::make<FilmstripItemsSelection>();
@@ -179,12 +159,12 @@ void FilmstripScrollView::autoscrollTimerFired()
 {
     const double step = m_autoscrollState == 1 ? -autoscrollVelocity : m_autoscrollState == 2 ? autoscrollVelocity : 0;
     pg::Point c = contentOffset();
-    const pg::Rect F = pf::View::frame();
-    const pf::Size content = contentSize();
+    const pg::Point within = offsetWithinContent(pg::Point{c.x + step, c.y + step});
+    // Along the strip only; the other coordinate stays.
     if (isVerticalOrientation())
-        c.y = std::max(0.0, std::min(c.y + step, content.h - F.h));
+        c.y = within.y;
     else
-        c.x = std::max(0.0, std::min(c.x + step, content.w - F.w));
+        c.x = within.x;
     setContentOffset(c, false);
 }
 
@@ -202,7 +182,7 @@ int FilmstripScrollView::targetItemIndexForPoint(pg::Point p) const
     for (int i = int(m_itemsRects.size()) - 1; i >= 0; --i)
     {
         const pg::Rect& r = m_itemsRects[size_t(i)];
-        if (isNullSlot(r))
+        if (isNullRect(r))
             continue;
         const bool isLast = lastNonNull == -1;
         lastNonNull = i;
@@ -257,7 +237,7 @@ void FilmstripScrollView::relayoutPreviewsForPoint(pg::Point p)
     for (size_t i = 0; i < R.size(); ++i)
     {
         const int index = int(i);
-        if (shown.count(index) || isNullSlot(R[i]) || !slotsIntersect(R[i], visible) || inDrag(index))
+        if (shown.count(index) || isNullRect(R[i]) || !rectsIntersect(R[i], visible) || inDrag(index))
             continue;
         if (pf::Ref<FilmstripItemView> v = createItemView(index))
             m_itemContainerView->addSubview(v);

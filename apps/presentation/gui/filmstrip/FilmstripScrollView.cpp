@@ -33,23 +33,25 @@ const float autoscrollVelocity = 4;
 
 namespace {
 
-bool isNullRect(const pg::Rect& r)
-{
-    return r.w <= 0 && r.h <= 0 && r.x == 0 && r.y == 0;
-}
-
 bool sameRect(const pg::Rect& a, const pg::Rect& b)
 {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-bool rectsIntersect(const pg::Rect& a, const pg::Rect& b)
+} // namespace
+
+bool FilmstripScrollView::rectsIntersect(const pg::Rect& a, const pg::Rect& b)
 {
     return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h &&
            b.y < a.y + a.h;
 }
 
-} // namespace
+pg::Point FilmstripScrollView::offsetWithinContent(pg::Point c) const
+{
+    const pg::Rect F = pf::View::frame();
+    const pf::Size content = contentSize();
+    return pg::Point{std::max(0.0, std::min(c.x, content.w - F.w)), std::max(0.0, std::min(c.y, content.h - F.h))};
+}
 
 FilmstripScrollView::~FilmstripScrollView()
 {
@@ -272,8 +274,7 @@ void FilmstripScrollView::updateContentSize()
         // A shorter content keeps the strip's end at its edge: the offset
         // moves back within the new range.
         const pg::Point c = contentOffset();
-        const pg::Rect F = pf::View::frame();
-        const pg::Point clamped{std::max(0.0, std::min(c.x, size.w - F.w)), std::max(0.0, std::min(c.y, size.h - F.h))};
+        const pg::Point clamped = offsetWithinContent(c);
         if ((clamped.x != c.x && c.x > 0) || (clamped.y != c.y && c.y > 0))
             setContentOffset(pg::Point{c.x > 0 ? clamped.x : c.x, c.y > 0 ? clamped.y : c.y}, false);
     }

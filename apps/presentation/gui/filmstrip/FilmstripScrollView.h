@@ -138,6 +138,11 @@ protected:
                                                                        const pf::Weak<FilmstripProtocol>& delegate);
 
 private:
+    // A dragged item's slot (not the drag's first) is the null rectangle.
+    static bool isNullRect(const pg::Rect& r) { return r.w <= 0 && r.h <= 0 && r.x == 0 && r.y == 0; }
+    static bool rectsIntersect(const pg::Rect& a, const pg::Rect& b);
+    // The offset within the content's range along both axes.
+    pg::Point offsetWithinContent(pg::Point offset) const;
     void recalculateItemsRects(int count);
     void updateContentSize();
     void updateBackgroundColor();
