@@ -59,6 +59,9 @@ FilmstripScrollView::~FilmstripScrollView()
         m_autoscrollTimer->invalidate();
     if (m_destroyTimer)
         m_destroyTimer->invalidate();
+    // A drag's selection may outlive the strip (the drag handle keeps it).
+    if (m_itemsBeingDragged)
+        m_itemsBeingDragged->removeObserver(this);
     // The drag-and-drop system keeps no target that is gone.
     if (pf::Ref<DragAndDropSystem> system = m_dropSystem.lock())
         system->unregisterDropTargetForView(this, this);

@@ -20,8 +20,8 @@ public:
 
     const std::vector<pf::Ref<ToolbarItem>>& items() const { return m_items; }
     void onNewSlide();
+    // The item pressed or released: the glow follows.
     void itemChanged(ToolbarItem& item) override;
-    void stateChangedTo(int, int) { setNeedsDisplay(); }
 
     void layoutSubviews() override;
     void drawRect(const pg::Rect& r) override;
