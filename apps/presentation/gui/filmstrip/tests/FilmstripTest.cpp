@@ -396,6 +396,34 @@ TEST_F(FilmstripTest, TheFlyOutEndsInTheDeletionAndTheOthersMoveUp)
     EXPECT_EQ(2196, strip.contentSize().w);
 }
 
+TEST_F(FilmstripTest, TheSlideNumberSitsInTheBottomMarginSevenPointsIn)
+{
+    FilmstripScrollView& strip = make();
+    strip.setContentOffset(pg::Point{1702, 0});
+    settle();
+    FilmstripItemView* tenth = strip.itemByIndex(9);
+    ASSERT_TRUE(tenth);
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    ASSERT_TRUE(shot);
+    // The thumbnail (240 x 180) at (2, 2) of the item; the 13 points below
+    // it carry the number "10" in white, from 7 points in.
+    const pg::Point item = tenth->convertPointToView(pg::Point{0, 0}, nullptr);
+    auto whiteIn = [&](double x0, double x1) {
+        int n = 0;
+        for (int y = int(item.y + 182); y < int(item.y + 195); ++y)
+            for (int x = int(item.x + x0); x < int(item.x + x1); ++x)
+            {
+                const uint32_t p = shot->pixel(x, y);
+                if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) > 200 && (p & 0xff) > 200)
+                    ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(0, whiteIn(0, 9));     // left of the number
+    EXPECT_GT(whiteIn(9, 22), 8);    // "10" at 10 points: about 11 wide
+    EXPECT_EQ(0, whiteIn(24, 200));  // nothing after it
+}
+
 TEST_F(FilmstripTest, ToolbarItemsAreSpacedEvenlyAndAtLeastTwentyApart)
 {
     pf::Ref<CommandList> list = CommandList::create();
