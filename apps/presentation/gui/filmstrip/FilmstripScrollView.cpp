@@ -59,6 +59,9 @@ FilmstripScrollView::~FilmstripScrollView()
         m_autoscrollTimer->invalidate();
     if (m_destroyTimer)
         m_destroyTimer->invalidate();
+    // A question left unanswered with the strip gone must not keep the next
+    // strip's items from selecting.
+    FilmstripItemView::setItemDeletingInProgress(false);
     // A drag's selection may outlive the strip (the drag handle keeps it).
     if (m_itemsBeingDragged)
         m_itemsBeingDragged->removeObserver(this);
