@@ -251,7 +251,7 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
     std::map<std::string, Location> assetPaths; // UUID -> where it was last seen
     struct Poster
     {
-        std::string path;
+        uint64_t device = 0, inode = 0;
         double date = 0;
         uint64_t size = 0;
         pg::ImageRef image;
@@ -512,9 +512,11 @@ pg::ImageRef PhotoAlbum::posterImage() const
     }
     const PhotoAsset& a = *first[0];
     PhotoLibraryState::Poster& poster = m_state->posters[m_id];
-    if (poster.image && poster.path == a.m_path && poster.date == a.m_date && poster.size == a.m_size)
+    // The same file (an album renamed keeps its files) gives the same image.
+    if (poster.image && poster.device == a.m_device && poster.inode == a.m_inode && poster.date == a.m_date &&
+        poster.size == a.m_size)
         return poster.image;
-    poster = PhotoLibraryState::Poster{a.m_path, a.m_date, a.m_size, a.thumbnail()};
+    poster = PhotoLibraryState::Poster{a.m_device, a.m_inode, a.m_date, a.m_size, a.thumbnail()};
     return poster.image;
 }
 
