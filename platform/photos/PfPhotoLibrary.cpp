@@ -615,21 +615,10 @@ Ref<PhotoAsset> PhotoLibrary::assetForURL(const std::string& url)
     static const std::string prefix = "assets-library://asset/asset.";
     if (url.compare(0, prefix.size(), prefix) != 0)
         return nullptr;
-    const size_t query = url.find('?');
-    if (query == std::string::npos)
-        return nullptr;
     std::string id;
-    size_t at = query + 1;
-    while (at <= url.size())
-    {
-        size_t end = url.find('&', at);
-        if (end == std::string::npos)
-            end = url.size();
-        const std::string component = url.substr(at, end - at);
+    for (const std::string& component : queryComponents(url))
         if (component.compare(0, 3, "id=") == 0)
             id = component.substr(3);
-        at = end + 1;
-    }
     if (id.empty())
         return nullptr;
     auto find = [&]() -> Ref<PhotoAsset> {
@@ -653,6 +642,23 @@ Ref<PhotoAsset> PhotoLibrary::assetForURL(const std::string& url)
     for (const Ref<PhotoAlbum>& album : albums())
         album->assets();
     return find();
+}
+
+std::vector<std::string> PhotoLibrary::queryComponents(const std::string& url)
+{
+    std::vector<std::string> components;
+    const size_t query = url.find('?');
+    if (query == std::string::npos)
+        return components;
+    for (size_t at = query + 1; at <= url.size();)
+    {
+        size_t end = url.find('&', at);
+        if (end == std::string::npos)
+            end = url.size();
+        components.push_back(url.substr(at, end - at));
+        at = end + 1;
+    }
+    return components;
 }
 
 bool PhotoLibrary::observeChanges()

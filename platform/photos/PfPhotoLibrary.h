@@ -120,6 +120,8 @@ public:
     // Resolves a URL of url() through the ID map only; null when it names
     // no asset now.
     Ref<PhotoAsset> assetForURL(const std::string& url);
+    // The components of a URL's query, split at "&" (none without a "?").
+    static std::vector<std::string> queryComponents(const std::string& url);
 
     // Watches the root and the albums (inotify as a run-loop source) and
     // posts PhotoLibraryChangedNotification; false when it cannot.

@@ -79,22 +79,13 @@ AssetRepositoryItem::AssetRepositoryItem(AssetsRepository* repository, pf::Ref<p
 
 std::u16string AssetRepositoryItem::displayNameForURL(const std::string& url)
 {
-    const size_t query = url.find('?');
-    if (query == std::string::npos)
-        return std::u16string();
     std::string name;
-    size_t at = query + 1;
-    while (at <= url.size())
+    for (const std::string& component : pf::PhotoLibrary::queryComponents(url))
     {
-        size_t end = url.find('&', at);
-        if (end == std::string::npos)
-            end = url.size();
-        const std::string component = url.substr(at, end - at);
         if (!name.empty())
             name += ".";
         const size_t equals = component.find('=');
         name += equals == std::string::npos ? component : component.substr(equals + 1);
-        at = end + 1;
     }
     return shell_text::utf16(name);
 }

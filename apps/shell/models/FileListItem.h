@@ -183,6 +183,8 @@ private:
     void previewStepForReplacedItem(const RVRepositoryItem& old);
     void startFetchPreviewRequest();
     void startGeneratePreviewRequest();
+    // The "no preview" state when the provider cannot make one (true then).
+    bool settleWithoutPreviewIfImpossible();
     void updatePreviewPresentations();
     void tearDownPreviews();
     FilePreviewProvider& provider();

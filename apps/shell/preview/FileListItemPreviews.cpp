@@ -84,6 +84,18 @@ void FileListItem::updatePreviewPresentations()
     }
 }
 
+bool FileListItem::settleWithoutPreviewIfImpossible()
+{
+    if (provider().canGeneratePreviewForItem(*m_item))
+        return false;
+    // No preview is possible: the views show the icon.
+    setPreviewImage(nullptr);
+    m_previewIsDirty = false;
+    m_previewUpToDate = true;
+    updatePreviewPresentations();
+    return true;
+}
+
 void FileListItem::startFetchPreviewRequest()
 {
     ZV_ASSERT(!m_previewUpToDate,
@@ -97,15 +109,8 @@ void FileListItem::startFetchPreviewRequest()
               "Preview should not be fetched from cache when another fetch request is already running");
     ZV_ASSERT(!m_generatePreviewRequest,
               "Preview generation request should be terminated when need in fetching preview from cache appears");
-    if (!provider().canGeneratePreviewForItem(*m_item))
-    {
-        // No preview is possible: the views show the icon.
-        setPreviewImage(nullptr);
-        m_previewIsDirty = false;
-        m_previewUpToDate = true;
-        updatePreviewPresentations();
+    if (settleWithoutPreviewIfImpossible())
         return;
-    }
     m_fetchPreviewRequest = provider().requestCachedPreviewForItem(m_item, previewRequestDelegate(), nullptr);
 }
 
@@ -117,14 +122,8 @@ void FileListItem::startGeneratePreviewRequest()
     ZV_ASSERT(!m_fetchPreviewRequest, "Preview should not be generated from cache when fetch request is running");
     ZV_ASSERT(!m_generatePreviewRequest,
               "Preview should not be generated when preview generation request is already running");
-    if (!provider().canGeneratePreviewForItem(*m_item))
-    {
-        setPreviewImage(nullptr);
-        m_previewIsDirty = false;
-        m_previewUpToDate = true;
-        updatePreviewPresentations();
+    if (settleWithoutPreviewIfImpossible())
         return;
-    }
     m_generatePreviewRequest = provider().requestPreviewForItem(m_item, previewRequestDelegate(), nullptr);
 }
 
