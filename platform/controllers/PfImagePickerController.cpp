@@ -6,6 +6,7 @@
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/photos/PfPhotoLibrary.h"
 #include "platform/ui/PfColor.h"
 
 #include <algorithm>
@@ -18,29 +19,6 @@
 namespace pf {
 
 namespace {
-
-std::string pictureFolderFromUserDirs(const std::string& home)
-{
-    // XDG_PICTURES_DIR="$HOME/Pictures" in the user's folder settings.
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
-    std::ifstream in(file);
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=";
-    while (std::getline(in, line))
-    {
-        if (line.compare(0, key.size(), key) != 0)
-            continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.compare(0, 5, "$HOME") == 0)
-            value = home + value.substr(5);
-        if (!value.empty() && value[0] == '/')
-            return value;
-    }
-    return std::string();
-}
 
 bool isPhotoName(const std::string& name)
 {
@@ -62,14 +40,7 @@ ImagePickerController::ImagePickerController() : TableViewController(TableView::
 
 std::string ImagePickerController::photosFolder()
 {
-    if (const char* photos = std::getenv("ZELVANE_PHOTOS"); photos && *photos)
-        return photos;
-    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures)
-        return pictures;
-    const char* home = std::getenv("HOME");
-    const std::string h = home && *home ? home : ".";
-    const std::string fromSettings = pictureFolderFromUserDirs(h);
-    return fromSettings.empty() ? h + "/Pictures" : fromSettings;
+    return PhotoLibrary::rootFolder();
 }
 
 std::vector<std::string> ImagePickerController::photoFiles(const std::string& folder)

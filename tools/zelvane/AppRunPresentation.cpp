@@ -7,7 +7,12 @@
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
 #include "apps/presentation/gui/filmstrip/DragAndDropView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripDragAndDropViewItem.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemDataView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripItemsSelection.h"
+#include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripToolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
 #include "apps/presentation/gui/insert/CommonShapeView.h"
@@ -35,6 +40,7 @@
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfThread.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfAnimation.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
@@ -235,7 +241,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
-                                                  "done", "cursor", "text-point"});
+                                                  "done", "cursor", "text-point", "strip", "strip-png"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -637,6 +643,12 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 21:
         insert(screen, line);
         return true;
+    case 28:
+        strip(screen);
+        return true;
+    case 29:
+        stripPng(screen, line);
+        return true;
     default:
         break;
     }
@@ -733,6 +745,117 @@ void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)
                                           : "prez: inserted, shape " +
                                                 (c.IsShapeSelected() ? std::to_string(c.GetSelectedShapeIndex())
                                                                      : std::string("none")));
+}
+
+// -- The filmstrip --------------------------------------------------------------------------
+
+namespace {
+
+FilmstripScrollView& stripOf(PrezmoViewController& screen, ScriptLine& line)
+{
+    FilmstripView* view = screen.pointViewOutlet()->filmstripView();
+    if (!view || !view->filmstripScrollView())
+        line.error("the screen has no filmstrip");
+    return *view->filmstripScrollView();
+}
+
+// To a hundredth of a point: a strip that bounces or animates gives
+// fractions only.
+std::string stripNumber(double v)
+{
+    const double r = std::round(v * 100) / 100;
+    return number(r == 0 ? 0 : r);
+}
+
+std::string stripRectText(const pg::Rect& r)
+{
+    return stripNumber(r.x) + "," + stripNumber(r.y) + " " + stripNumber(r.w) + "x" + stripNumber(r.h);
+}
+
+} // namespace
+
+void AppRunPresentation::strip(PrezmoViewController& screen)
+{
+    settle();
+    FilmstripView* view = screen.pointViewOutlet()->filmstripView();
+    FilmstripScrollView* strip = view ? view->filmstripScrollView() : nullptr;
+    if (!strip)
+    {
+        m_say("prez: strip none");
+        return;
+    }
+    const pf::Size content = strip->contentSize();
+    const pg::Point offset = strip->contentOffset();
+    std::string head = std::string("prez: strip ") + (strip->isVerticalOrientation() ? "vertical" : "horizontal") +
+                       ", " + std::to_string(screen.slidesCount()) + " slides, content " + stripNumber(content.w) + "x" +
+                       stripNumber(content.h) + ", offset " + stripNumber(offset.x) + "," + stripNumber(offset.y) + ", frame " +
+                       stripRectText(strip->convertRectToView(strip->bounds(), nullptr));
+    if (strip->readOnlyMode())
+        head += ", read-only";
+    if (view->toolbar() && view->toolbar()->isHidden())
+        head += ", no toolbar";
+    if (strip->itemsBeingDragged())
+        head += ", dragging " + std::to_string(strip->itemsBeingDragged()->itemCount());
+    if (FilmstripItemView::isItemDeletingInProgress())
+        head += ", confirming a delete";
+    m_say(head);
+    std::vector<FilmstripItemView*> items = strip->itemViews();
+    std::stable_sort(items.begin(), items.end(),
+                     [](const FilmstripItemView* a, const FilmstripItemView* b) { return a->itemIndex() < b->itemIndex(); });
+    for (FilmstripItemView* item : items)
+    {
+        const bool thumbnail = item->itemDataView() && item->itemDataView()->image();
+        // Where an item that glides is shown now, when that is not its place.
+        std::string shown;
+        const pf::AnimationValue model = item->layer().modelValue("position");
+        const pf::AnimationValue now = item->layer().presentationValue("position");
+        const pg::Rect w = item->convertRectToView(item->bounds(), nullptr);
+        const double dx = now.v[0] - model.v[0], dy = now.v[1] - model.v[1];
+        if (model.count >= 2 && now.count >= 2 && (std::fabs(dx) >= 0.005 || std::fabs(dy) >= 0.005))
+        {
+            // The strip is turned with the interface: the shift in its own
+            // axes, turned into the window's.
+            const pg::Point o = item->convertPointToView(pg::Point{0, 0}, nullptr);
+            const pg::Point ox = item->convertPointToView(pg::Point{1, 0}, nullptr);
+            const pg::Point oy = item->convertPointToView(pg::Point{0, 1}, nullptr);
+            const double wx = (ox.x - o.x) * dx + (oy.x - o.x) * dy, wy = (ox.y - o.y) * dx + (oy.y - o.y) * dy;
+            shown = " shown at " + stripNumber(w.x + wx) + "," + stripNumber(w.y + wy);
+        }
+        m_say("prez: strip item " + std::to_string(item->itemIndex()) + " id " + std::to_string(item->getItemID()) +
+              " at " + stripRectText(item->convertRectToView(item->bounds(), nullptr)) + " selected " +
+              (item->itemHasSelected() ? "yes" : "no") + " thumbnail " + (thumbnail ? "yes" : "no") + " delete " +
+              (item->canBeDeleted() ? "yes" : "no") + (item->alpha() < 1 ? " alpha " + number(item->alpha()) : "") +
+              shown);
+    }
+}
+
+void AppRunPresentation::stripPng(PrezmoViewController& screen, ScriptLine& line)
+{
+    const int index = line.integer("item index", 0, 100000);
+    std::string name = line.name("picture name");
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+        name.resize(name.size() - 4);
+    if (m_out.empty())
+        line.error("prez strip-png needs --out DIR");
+    for (char ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+            line.error("picture names are letters, digits, '-' and '_'");
+    settle();
+    FilmstripItemView* item = stripOf(screen, line).itemByIndex(index);
+    if (!item)
+        line.error("item " + std::to_string(index) + " is not on the strip");
+    const pf::ImageRef image = item->itemDataView() ? item->itemDataView()->image() : nullptr;
+    if (!image || !image->bitmap())
+        line.error("item " + std::to_string(index) + " has no thumbnail");
+    pf::ImageRef pixels = pf::Image::withBitmap(image->bitmap(), 1);
+    const std::vector<uint8_t> png = pf::UIImagePNGRepresentation(pixels);
+    const std::string path = m_out + "/" + name + ".png";
+    if (png.empty() || !ORX::saveBeside(path, [&](FILE* f) {
+            return std::fwrite(png.data(), 1, png.size(), f) == png.size();
+        }))
+        line.error("cannot write " + path);
+    m_say("prez: strip-png " + name + " " + std::to_string(image->bitmap()->width()) + "x" +
+          std::to_string(image->bitmap()->height()) + " slide id " + std::to_string(item->getItemID()));
 }
 
 } // namespace zelvane

@@ -54,6 +54,14 @@ struct ScriptLine;
 //   prez insert image NAME [X Y]
 //                         the same with the "Images" page and the photo
 //                         library's picture of that file name
+//   prez strip            the filmstrip: its direction, slide count,
+//                         content size, offset and frame (window points),
+//                         then one line per item on the strip: index, slide
+//                         id, rectangle (window points), selected, has a
+//                         thumbnail, shows its delete button
+//   prez strip-png N NAME item N's thumbnail (N from 0, the item on the
+//                         strip) at its pixel size into --out DIR as
+//                         NAME.png
 // While it lives, the screen prints queued NAME, done NAME, overlay on|off,
 // save PATH status=S and alert "TITLE" "MESSAGE". Loads, saves and queued
 // edits end before the next line runs (settle); an edit at the hold counts
@@ -74,6 +82,9 @@ private:
     void icons(ScriptLine& line, ::PrezmoViewController& screen);
     std::shared_ptr<IconDrag> m_icons;
     void insert(PrezmoViewController& screen, ScriptLine& line);
+    // The filmstrip's commands.
+    void strip(PrezmoViewController& screen);
+    void stripPng(PrezmoViewController& screen, ScriptLine& line);
     std::string m_out;
     std::function<void(const std::string&)> m_say;
 };

@@ -78,7 +78,10 @@ FileListItem::FileListItem(const pf::Ref<RVRepositoryItem>& item) : m_item(item)
     m_category = types().categoryForType(item->fileUTI());
 }
 
-FileListItem::~FileListItem() = default;
+FileListItem::~FileListItem()
+{
+    tearDownPreviews();
+}
 
 pf::Ref<FileListItem> FileListItem::fileListItemForRepositoryItem(const pf::Ref<RVRepositoryItem>& item)
 {
@@ -266,6 +269,7 @@ void FileListItem::setRepositoryItem(const pf::Ref<RVRepositoryItem>& item)
     m_category = category;
     pf::Ref<RVRepositoryItem> old = std::move(m_item);
     m_item = item;
+    previewStepForReplacedItem(*old);
     old.reset();
     if (mask != 0)
         notifyObserversThatAttributesChanged(mask);

@@ -3,14 +3,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/kit/base/ZVObserverSet.h"
 #include "apps/shell/models/ZVKeyValueObserving.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "apps/shell/preview/PreviewPresentation.h"
 #include "platform/ui/PfGeometry.h"
 #include "platform/ui/PfImage.h"
 
 class FileListItem;
+class FilePreviewProvider;
 
 // Hears that the repository item under a FileListItem was replaced, with
 // the mask of what changed (FileListItem::kChanged...).
@@ -34,7 +37,10 @@ extern const char* const kFileListItemNameWasChangedNotification; // "FileListIt
 // size and dates as texts) and the marks the lists set (selected,
 // placeholder, exists). Two items over the same repository item (same
 // repository object, equal URI) are equal. Main thread.
-class FileListItem : public pf::Object, public ZVKeyValueSubject
+class FileListItem : public pf::Object,
+                     public ZVKeyValueSubject,
+                     public PreviewPresentationParent,
+                     public RVRequestDelegate
 {
 public:
     // Bits of the change mask; a change of type sets the three type bits.
@@ -134,6 +140,66 @@ public:
     static uint32_t changeMask(const Attributes& before, const Attributes& after);
     // The viewable rule on its own.
     static bool isViewable(int32_t category, const std::string& uti, bool isDocumentBundle);
+
+    // ---- Previews (apps/shell/preview/FileListItemPreviews.cpp) ----
+    // The item's preview comes from the preview cache and the provider
+    // while views want it: a view asks for a presentation of a size and
+    // brackets the time it shows it with enable/disablePreviewUpdate.
+    // Nothing is fetched or generated while no update is enabled or no
+    // presentation exists.
+    // Sides rounded to whole numbers (add 0.5, drop the fraction); one
+    // implementation per (size, mask, option), one facade at a time per
+    // implementation. The facade keeps this item alive.
+    pf::Ref<PreviewPresentation> previewForSize(pf::Size size, bool addMask, int resizingFlag);
+    void enablePreviewUpdate();
+    // More disables than enables is a programming error.
+    void disablePreviewUpdate();
+    void previewWasReleased(PreviewPresentationImpl& impl) override;
+    // Drops the implementations no facade holds (on a memory warning).
+    void cleanUnusedPreviews();
+    // The preview, else the image "IconViewDefaultImage.png".
+    pf::ImageRef iconViewPreviewImage() const;
+    const pf::ImageRef& previewImage() const { return m_previewImage; }
+    void setPreviewImage(pf::ImageRef image);
+    bool previewIsDirty() const { return m_previewIsDirty; }
+    bool previewIsUpToDate() const { return m_previewUpToDate; }
+    const pf::Ref<RVRequest>& fetchPreviewRequest() const { return m_fetchPreviewRequest; }
+    const pf::Ref<RVRequest>& generatePreviewRequest() const { return m_generatePreviewRequest; }
+    uint32_t enablePreviewUpdateCounter() const { return m_enablePreviewUpdateCounter; }
+    const std::vector<pf::Ref<PreviewPresentationImpl>>& previewPresentations() const { return m_previewPresentations; }
+    // The shared provider, taken when the first presentation is asked for
+    // unless one was set before (a test's).
+    FilePreviewProvider* previewProvider() const { return m_previewProvider; }
+    void setPreviewProvider(FilePreviewProvider* provider) { m_previewProvider = provider; }
+    static const char* const kPreviewImageKeyPath; // "previewImage"
+
+    bool responds(const char* selector) const override;
+    void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+    void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
+    void requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+
+private:
+    // The preview step of setRepositoryItem, with the old item still held.
+    void previewStepForReplacedItem(const RVRepositoryItem& old);
+    void startFetchPreviewRequest();
+    void startGeneratePreviewRequest();
+    // The "no preview" state when the provider cannot make one (true then).
+    bool settleWithoutPreviewIfImpossible();
+    void updatePreviewPresentations();
+    void tearDownPreviews();
+    FilePreviewProvider& provider();
+    pf::Ref<RVRequestDelegate> previewRequestDelegate();
+
+    FilePreviewProvider* m_previewProvider = nullptr;
+    bool m_previewUpToDate = false;
+    pf::Ref<RVRequest> m_fetchPreviewRequest;
+    pf::Ref<RVRequest> m_generatePreviewRequest;
+    pf::ImageRef m_previewImage;
+    bool m_previewIsDirty = true;
+    std::vector<pf::Ref<PreviewPresentationImpl>> m_previewPresentations;
+    uint32_t m_enablePreviewUpdateCounter = 0;
+    bool m_watchingMemoryWarnings = false;
+    // ---- end of previews ----
 
 private:
     pf::Ref<RVRepositoryItem> m_item;

@@ -78,23 +78,24 @@ public:
     // requests still under way (the end of a run of the suite).
     FilePreviewProvider(std::shared_ptr<PreviewCacheManager> cache, float width, float height,
                         std::shared_ptr<pf::OperationQueue> queue);
-    ~FilePreviewProvider();
+    virtual ~FilePreviewProvider();
 
     const std::shared_ptr<pf::OperationQueue>& operationQueue() const { return m_queue; }
     const std::shared_ptr<PreviewCacheManager>& cache() const { return m_cache; }
     float previewWidth() const { return m_width; }
     float previewHeight() const { return m_height; }
 
-    pf::Ref<FilePreviewRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
+    // The three calls a file-list item makes (virtual for the tests' stand-in).
+    virtual pf::Ref<FilePreviewRequest> requestPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
                                                       const pf::Ref<RVRequestDelegate>& delegate,
                                                       const pf::Ref<pf::Object>& info);
-    pf::Ref<RVRequest> requestCachedPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
+    virtual pf::Ref<RVRequest> requestCachedPreviewForItem(const pf::Ref<RVRepositoryItem>& item,
                                                    const pf::Ref<RVRequestDelegate>& delegate,
                                                    const pf::Ref<pf::Object>& info);
     pf::Ref<RVRequest> requestDeletePreviewForItem(const pf::Ref<RVRepositoryItem>& item,
                                                    const pf::Ref<RVRequestDelegate>& delegate,
                                                    const pf::Ref<pf::Object>& info);
-    bool canGeneratePreviewForItem(const RVRepositoryItem& item) const;
+    virtual bool canGeneratePreviewForItem(const RVRepositoryItem& item) const;
 
 private:
     std::shared_ptr<PreviewCacheManager> m_cache;

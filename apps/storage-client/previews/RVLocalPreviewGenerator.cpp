@@ -350,6 +350,13 @@ void RVLocalPreviewGenerator::process(const pf::Ref<RVLocalPreviewRequest>& requ
     }
     m_workLock.lock();
 
+    // The file is done with before anyone hears of it: whoever acts on the
+    // outcome (or the process ending right after) finds no in-progress mark.
+    m_currentHandler.reset();
+    handler.reset();
+    if (m_crashers)
+        m_crashers->finishProcessingItem(request->itemURI(), request->repositoryID());
+
     if (image)
     {
         pf::Ref<pf::Object> response = pf::make<RVImageResponse>(image);
@@ -365,8 +372,4 @@ void RVLocalPreviewGenerator::process(const pf::Ref<RVLocalPreviewRequest>& requ
         // No handler for the type, or one that failed without saying why:
         // a failure with no error (an empty domain).
         deliverOnParent([request, error] { request->notifyDelegateThatRequestFailedWithError(error); });
-    m_currentHandler.reset();
-    handler.reset();
-    if (m_crashers)
-        m_crashers->finishProcessingItem(request->itemURI(), request->repositoryID());
 }

@@ -8,6 +8,7 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "platform/controls/PfScrollView.h"
+#include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/store/PfCoder.h"
 #include "platform/ui/PfApplication.h"
@@ -28,6 +29,7 @@ PointView::PointView() = default;
 PointView::~PointView()
 {
     m_controller = nullptr;
+    pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     if (m_zoomDelayTimer)
         m_zoomDelayTimer->invalidate();
 }
@@ -87,7 +89,7 @@ void PointView::setViewControllerOutlet(PrezmoViewController* screen)
 
 void PointView::viewDidLoad()
 {
-    // The filmstrip is made here once it exists on this screen.
+    createFilmstrip();
 }
 
 void PointView::reloadDocument(PrezmoViewController& screen)
@@ -95,6 +97,7 @@ void PointView::reloadDocument(PrezmoViewController& screen)
     m_controller = screen.controller();
     if (m_slideView)
         m_slideView->reloadDocument(m_controller);
+    filmstripReloadDocument();
     if (m_controller)
         m_controller->SetState(screen.fileCanBeEdited() ? PrezmoDocumentController::Editable
                                                         : PrezmoDocumentController::ViewOnly);
@@ -211,6 +214,8 @@ void PointView::applySlideArea(bool firstLayout)
 void PointView::layoutSubviews()
 {
     pf::View::layoutSubviews();
+    if (m_controller && m_filmstripView && !m_filmstripHidden)
+        showFilmstripAnimated(false);
     if (m_controller && m_slideScrollView)
         layoutScrollView();
 }
@@ -251,6 +256,7 @@ void PointView::willRotateToInterfaceOrientation()
 
 void PointView::didRotateFromInterfaceOrientation()
 {
+    filmstripOrientationChanged();
     if (m_slideScrollView)
         layoutScrollView();
     if (!m_zoomingStarted)

@@ -21,6 +21,8 @@ class PrezmoDocumentController;
 }
 } // namespace ORX
 
+class FilmstripProtocol;
+class FilmstripView;
 class PrezmoViewController;
 class SlideView;
 class ZoomStatusBubble;
@@ -66,9 +68,16 @@ public:
     void setSlideViewAreaRatioWithAreaFrame(const pg::Rect& r);
     bool filmstripContainsPoint(pg::Point p) const;
     // The thickness of the filmstrip; 0 while the screen has none.
-    virtual double filmstripSize() const { return 0; }
+    virtual double filmstripSize() const;
     bool filmstripHidden() const { return m_filmstripHidden; }
     void setFilmstripHidden(bool hidden) { m_filmstripHidden = hidden, setNeedsLayout(); }
+    // -- The filmstrip (PointViewFilmstrip.cpp) --
+    FilmstripView* filmstripView() const { return m_filmstripView.get(); }
+    // Puts the filmstrip at its place beside the slide and shows it.
+    void showFilmstripAnimated(bool animated);
+    void filmstripScrollToSelection(bool animated);
+    // The selected slide's thumbnail is made again.
+    void contentShapeDidChange();
     // Interface orientations 3 and 4.
     bool landscape() const;
     // Called when the scroll view's frame changes from old to now.
@@ -153,6 +162,10 @@ public:
 
 protected:
     virtual pf::Ref<SlideView> createSlideViewWithRect(const pg::Rect& r);
+    virtual pf::Ref<FilmstripView> createFilmstripViewWithDelegate(const pf::Weak<FilmstripProtocol>& delegate);
+    void createFilmstrip();
+    void filmstripReloadDocument();
+    void filmstripOrientationChanged();
 
 private:
     void enterToEditMode();
@@ -168,6 +181,7 @@ private:
     ORX::PZ_App::PrezmoDocumentController* m_controller = nullptr;
     pf::Ref<SlideView> m_slideView;
     pf::Ref<pf::ScrollView> m_slideScrollView;
+    pf::Ref<FilmstripView> m_filmstripView;
     pg::Rect m_lastScrollFrame;
     float m_realMaxZoomCoef = 2.0f;
     float m_zoomScale = 1.0f;

@@ -15,6 +15,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/core/ProgressObject.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -391,6 +392,23 @@ void PrezmoViewController::viewDidLoad()
     pf::Ref<DragGestureRecognizerPool> pool = DragGestureRecognizerPool::create(frame, 1);
     m_dragAndDropSystem = DragAndDropSystem::create(frame, pool);
     buildViews();
+    // The screen's views go inside the system's inner view, whose drag
+    // recognizers see every touch, and its outer view, which the drag
+    // pictures fly over, becomes the screen's view.
+    {
+        pf::Ref<pf::View> mainView = std::static_pointer_cast<pf::View>(view().shared_from_this());
+        pf::View& outer = *m_dragAndDropSystem->outerView();
+        pf::View& inner = *m_dragAndDropSystem->defaultInnerView();
+        outer.setAutoresizingMask(mainView->autoresizingMask());
+        outer.setAutoresizesSubviews(mainView->autoresizesSubviews());
+        setView(std::static_pointer_cast<pf::View>(outer.shared_from_this()));
+        outer.setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+        outer.setAutoresizesSubviews(true);
+        inner.setAutoresizesSubviews(true);
+        mainView->setFrame(inner.bounds());
+        mainView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
+        inner.addSubview(mainView);
+    }
     m_dragAndDropSystem->addObserver(this);
     m_dragAnyObjectInProgress = false;
     m_pointView->setViewControllerOutlet(this);
@@ -401,7 +419,11 @@ void PrezmoViewController::viewDidLoad()
         [weak](const pf::Notification&) {
             if (pf::Ref<PrezmoViewController> self = weak.lock())
                 if (self->m_pointView)
+                {
                     self->m_pointView->redraw();
+                    if (FilmstripView* strip = self->m_pointView->filmstripView())
+                        strip->updateFilmstrip(true);
+                }
         },
         this);
 

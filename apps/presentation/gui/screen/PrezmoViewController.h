@@ -20,6 +20,7 @@
 #include "apps/kit/dragdrop/DragAndDropProtocols.h"
 #include "apps/kit/feedback/OverlayView.h"
 #include "apps/presentation/core/UndoObserver.h"
+#include "apps/presentation/gui/filmstrip/FilmstripProtocol.h"
 #include "apps/shell/neighbours/Placeholders.h"
 
 #include <atomic>
@@ -62,7 +63,8 @@ class PrezmoViewController : public ZVViewController,
                              public ZVDocumentViewerOptionalOperations,
                              public ORX::PZ_App::PrezmoUndoReceiver,
                              public OverlayViewDelegate,
-                             public DragAndDropManagerObserver
+                             public DragAndDropManagerObserver,
+                             public FilmstripProtocol
 {
 public:
     enum SaveStatus
@@ -204,12 +206,12 @@ public:
 
     // Slide commands.
     void onInsertNewSlide();
-    void deleteSlide(int slideId);
+    void deleteSlide(int slideId) override;
     void applyDeleteSlide(int slideId);
-    void reorderSlides(const std::vector<int>& slideIds, int newSlideId);
+    void reorderSlides(const std::vector<int>& slideIds, int newSlideId) override;
     void applyReorderSlides(const std::vector<int>& slideIds, int newSlideId);
-    void selectSlide(int index);
-    void selectSlideById(int slideId);
+    void selectSlide(int index) override;
+    void selectSlideById(int slideId) override;
     void onNextSlide();
     void onPrevSlide();
     void selectedSlideDidChange();
@@ -261,17 +263,31 @@ public:
     void startSlideShow() {}
 
     // The filmstrip's questions.
-    bool isUserInteractionInProgress() const;
-    void updateUIState();
+    bool isUserInteractionInProgress() const override;
+    void updateUIState() override;
     // The slide's picture at size (points), rendered on the main thread
     // under the work lock tried without waiting; null while it is busy.
-    pf::ImageRef createPreviewForSlideIdWithSize(int slideId, pf::Size size);
-    int getSlideIndexById(int slideId) const;
-    int getSlideIdByIndex(int index) const;
-    pf::Size nativeSlideSize() const;
-    int slidesCount() const;
-    int selectedSlideIndex() const;
-    bool isItemSelected(int index) const { return index == selectedSlideIndex(); }
+    pf::ImageRef createPreviewForSlideIdWithSize(int slideId, pf::Size size) override;
+    int getSlideIndexById(int slideId) const override;
+    int getSlideIdByIndex(int index) const override;
+    pf::Size nativeSlideSize() const override;
+    int slidesCount() const override;
+    int selectedSlideIndex() const override;
+    bool isItemSelected(int index) const override { return index == selectedSlideIndex(); }
+
+    // -- The filmstrip (PrezmoViewControllerFilmstrip.cpp) -------------------------------
+    DragAndDropSystem* dragAndDropManager() const override { return m_dragAndDropSystem.get(); }
+    int currentOrientation() const override;
+    // Whether this screen's point view shows a filmstrip.
+    virtual bool screenHasFilmstrip() const { return true; }
+    // The filmstrip after a queued edit ran: its rectangles anew, the
+    // selected slide in sight, the thumbnails of the slides the edit may
+    // have changed made again (all of them after an undo or a redo).
+    void filmstripAfterOperation(const std::string& name);
+    // The slides' ids in their order, read from the model when the work
+    // lock is free (tried, never waited for), else as last read: the main
+    // thread never touches the model while a queued edit or a save has it.
+    const std::vector<int>& filmstripSlideIds() const;
 
     // Drag and drop.
     void dragStarted() override;
@@ -365,4 +381,5 @@ private:
     bool m_shouldIgnoreKeyboardEvents = false;
     bool m_screenInitialised = false;
     std::atomic<bool> m_isInSavingState{false};
+    mutable std::vector<int> m_filmstripSlideIds;
 };

@@ -16,6 +16,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -194,6 +195,7 @@ void PrezmoViewController::stopOperation(PrezmoOperation& operation)
     if (m_queuedOperations == 0 && m_operationProgressView)
         hideProgressView();
     m_controller->UpdateUiState();
+    filmstripAfterOperation(operation.name());
     operation.performCallback();
     m_currentOperation = nullptr;
     tellEdit("done " + operation.name() + (operation.failed() ? " failed" : ""));
@@ -406,7 +408,15 @@ void PrezmoViewController::selectSlide(int index)
         return;
     m_controller->SetSelectedSlideIndex(index, true);
     if (m_pointView)
+    {
         m_pointView->redraw();
+        if (FilmstripView* strip = m_pointView->filmstripView())
+        {
+            // The strip follows the selection (no move while it is in sight).
+            strip->updateFilmstrip(true);
+            strip->scrollToItem(index, true);
+        }
+    }
 }
 
 void PrezmoViewController::selectSlideById(int slideId)
@@ -430,8 +440,15 @@ void PrezmoViewController::onPrevSlide()
 
 void PrezmoViewController::selectedSlideDidChange()
 {
-    if (m_pointView)
-        m_pointView->redraw();
+    if (!m_pointView)
+        return;
+    if (FilmstripView* strip = m_pointView->filmstripView())
+    {
+        strip->updateFilmstrip(true);
+        if (m_controller->GetSelectedSlideIndex() >= 0)
+            strip->scrollToItem(m_controller->GetSelectedSlideIndex(), true);
+    }
+    m_pointView->redraw();
 }
 
 bool PrezmoViewController::isCurrentSlideCanBeEdited() const
@@ -742,12 +759,15 @@ pf::ImageRef PrezmoViewController::createPreviewForSlideIdWithSize(int slideId, 
 
 int PrezmoViewController::getSlideIndexById(int slideId) const
 {
-    return m_controller->GetSlideIndexBySlideId(slideId);
+    const std::vector<int>& ids = filmstripSlideIds();
+    const auto it = std::find(ids.begin(), ids.end(), slideId);
+    return slideId < 0 || it == ids.end() ? -1 : int(it - ids.begin());
 }
 
 int PrezmoViewController::getSlideIdByIndex(int index) const
 {
-    return m_controller->GetSlideIdBySlideIndex(index);
+    const std::vector<int>& ids = filmstripSlideIds();
+    return index < 0 || size_t(index) >= ids.size() ? -1 : ids[size_t(index)];
 }
 
 pf::Size PrezmoViewController::nativeSlideSize() const
@@ -758,7 +778,7 @@ pf::Size PrezmoViewController::nativeSlideSize() const
 
 int PrezmoViewController::slidesCount() const
 {
-    return m_controller ? m_controller->GetSlidesCount() : 0;
+    return m_controller ? int(filmstripSlideIds().size()) : 0;
 }
 
 int PrezmoViewController::selectedSlideIndex() const

@@ -27,6 +27,10 @@ public:
     void loadView() override;
     bool responds(const char* selector) const override;
     bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    // The phone's filmstrip comes with its own point view, which hides it
+    // whenever the slide would not fit beside it; until then the phone's
+    // screen shows the slide alone.
+    bool screenHasFilmstrip() const override { return false; }
 
     // Opens the insert screen (the "Common Shapes toolbox" command).
     void showShapesToolbox() override;

@@ -17,6 +17,9 @@ tests/data, or the document controller's tests/data), and requires:
     ppt-render of slide N of Documents/FILE (FILE may start with ../) as the
     script left it;
   - for each line "# same: A B", the pictures A and B to be equal;
+  - for a line "# ppt-titles: FILE T1|T2|...", `zelvane ppt-text` of
+    Documents/FILE to give those first texts of its slides, in that order
+    (one per slide: the engine reads the slides in the order the file keeps);
   - for a line "# saved: FILE T1|T2|...", Documents/FILE as LibreOffice
     (python3-uno) reads it to have those slides, in that order, by title;
   - for a line "# lo-geometry: FILE N K", shape K of slide N of
@@ -284,6 +287,23 @@ def slide_titles(doc):
         texts = [s.getString() for s in (title or shapes) if hasattr(s, "getString") and s.getString()]
         titles.append(texts[0] if texts else "")
     return titles
+
+
+def check_ppt_titles(zelvane, path, titles, failures, name):
+    run = subprocess.run([zelvane, "ppt-text", path], capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        failures.append("%s: ppt-text of %s ended with %d: %s" % (name, path, run.returncode, run.stderr))
+        return
+    first = {}
+    for row in run.stdout.splitlines():
+        cells = row.split("\t")
+        if len(cells) >= 4 and cells[0].isdigit() and cells[2] != "-1" and int(cells[0]) not in first:
+            first[int(cells[0])] = cells[3]
+    got = [first[k] for k in sorted(first)]
+    if got != titles:
+        failures.append("%s: ppt-text reads %s with the slides %s, not %s" % (name, os.path.basename(path), got, titles))
+    else:
+        print("%s: ppt-text reads %s with %d slides in the order %s" % (name, os.path.basename(path), len(got), got))
 
 
 def check_saved(path, titles, failures, name):
@@ -597,6 +617,10 @@ def main():
                     saved = os.path.join(work, name + "-lotext-" + os.path.basename(path))
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     lo_text_checks.append((saved, int(slide), paragraphs.split("|"), bold, name))
+                elif line.startswith("# ppt-titles: "):
+                    path, titles = line[len("# ppt-titles: "):].split(" ", 1)
+                    check_ppt_titles(args.zelvane, os.path.join(home, "Documents", path), titles.split("|"),
+                                     failures, name)
                 elif line.startswith("# saved: "):
                     path, titles = line[len("# saved: "):].split(" ", 1)
                     saved = os.path.join(work, name + "-" + os.path.basename(path))

@@ -11,6 +11,7 @@ convert() {
 }
 convert "$here/shapes.fodp" "$here"
 convert "$here/wide.fodp" "$here"
+convert "$here/strip.fodp" "$here"
 res="$here/../../../resources"
 convert "$res/NewPresentation.fodp" "$res/PrezmoViewerRes"
 soffice -env:UserInstallation=file://$profile --headless --convert-to pptx --outdir "$here" "$here/shapes.fodp"

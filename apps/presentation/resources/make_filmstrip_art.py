@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Draws the filmstrip's delete button (our own picture) into PrezmoViewerRes
+beside this script:
+
+  DeleteX.png      12 x 12 pixels: a red disc with a white edge and a white
+                   cross, on clear
+  DeleteX@2x.png   the same at 24 x 24 pixels
+
+  make_filmstrip_art.py [FOLDER]   (default: PrezmoViewerRes beside this script)
+
+Run it again after changing the picture here and commit its output with it."""
+import os
+import sys
+
+from PIL import Image, ImageDraw
+
+K = 8  # supersampling
+
+
+def delete_x(side):
+    s = side * K
+    big = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    edge = max(1, side // 12) * K
+    d.ellipse([0, 0, s - 1, s - 1], fill=(255, 255, 255, 255))
+    d.ellipse([edge, edge, s - 1 - edge, s - 1 - edge], fill=(204, 32, 32, 255))
+    a, b = s * 0.32, s * 0.68
+    w = max(1, round(side / 8)) * K
+    d.line([(a, a), (b, b)], fill=(255, 255, 255, 255), width=w)
+    d.line([(a, b), (b, a)], fill=(255, 255, 255, 255), width=w)
+    return big.resize((side, side), Image.LANCZOS)
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                                   "PrezmoViewerRes")
+    delete_x(12).save(os.path.join(folder, "DeleteX.png"))
+    delete_x(24).save(os.path.join(folder, "DeleteX@2x.png"))
+
+
+if __name__ == "__main__":
+    main()
