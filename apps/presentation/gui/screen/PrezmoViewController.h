@@ -251,7 +251,6 @@ public:
     // The keyboard when the interface is in landscape.
     void startTextInputIfLandscape();
     void finishTextInput();
-    int currentOrientation() const;
     bool isEditModeAppearanceAnimationInProgress() const { return false; }
     bool shouldIgnoreKeyboardEvents() const { return m_shouldIgnoreKeyboardEvents; }
     void setShouldIgnoreKeyboardEvents(bool ignore) { m_shouldIgnoreKeyboardEvents = ignore; }

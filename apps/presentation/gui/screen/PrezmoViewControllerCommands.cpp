@@ -667,11 +667,6 @@ void PrezmoViewController::textEditingWillFinish()
     tellEdit("text editing finishes \"" + shown + "\"");
 }
 
-int PrezmoViewController::currentOrientation() const
-{
-    return int(pf::Application::shared().statusBarOrientation());
-}
-
 void PrezmoViewController::startTextInput()
 {
     SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
