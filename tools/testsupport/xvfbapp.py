@@ -174,6 +174,31 @@ class App:
             if matches(line):
                 return got
 
+    def wait_briefly(self, matches, seconds):
+        """The lines read up to and including the first for which matches is
+        true, if it comes within SECONDS; else None, and the program goes on
+        (for input that a busy program may have taken before it was ready,
+        sent again until its echo arrives)."""
+        deadline = time.monotonic() + seconds
+        got = []
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return None
+            try:
+                line = self._queue.get(timeout=left)
+            except queue.Empty:
+                return None
+            if line == FIRST_FRAME:
+                self.drawn = True
+                continue
+            if line is None:
+                self._fail("zelvane-app ended while its echo was awaited")
+            self.lines.append(line)
+            got.append(line)
+            if matches(line):
+                return got
+
     def wait_for(self, text):
         """The lines read up to and including the first that contains text."""
         return self.wait_until(lambda line: text in line, "a line containing %r" % text)

@@ -77,9 +77,17 @@ def main():
         time.sleep(1.5)
         xdo("key", "--window", window, "ctrl+Right")
         time.sleep(1.5)
-        xdo("mousemove", "--window", window, TITLE[0], TITLE[1])
-        xdo("click", "--repeat", "2", "--delay", "80", "1")
-        app.wait_for("text editing starts")
+        # On a busy machine the turn may still be running when the double
+        # click comes (it then misses the title): it is sent again until the
+        # editing starts, within the usual bound.
+        deadline = time.monotonic() + xvfbapp.WAIT_SECONDS
+        while True:
+            xdo("mousemove", "--window", window, TITLE[0], TITLE[1])
+            xdo("click", "--repeat", "2", "--delay", "80", "1")
+            if app.wait_briefly(lambda line: "text editing starts" in line, 5) is not None:
+                break
+            if time.monotonic() > deadline:
+                app.wait_for("text editing starts")  # fails, naming the line
         time.sleep(0.5)
         xdo("type", "--window", window, "--delay", "30", "Hello")
         xdo("key", "--window", window, "Return")
