@@ -1034,7 +1034,10 @@ void TableView::touchesEnded(const TouchSet& touches, Event*)
         const IndexPath from = *m_reorderFrom;
         m_reorderFrom.reset();
         std::optional<IndexPath> to = indexPathForRowAtPoint(p);
-        if (!to || *to == from)
+        if (to)
+            if (Ref<TableViewDelegate> d = tableDelegate())
+                to = d->tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(*this, from, *to);
+        if (!to || *to == from || !validPath(*to))
             return;
         if (Ref<TableViewDataSource> src = source())
         {

@@ -210,6 +210,15 @@ public:
     {
         (void)t, (void)c, (void)p;
     }
+    // Where a row being reordered goes when dropped at the proposed place
+    // (the proposed place by default).
+    virtual IndexPath tableViewTargetIndexPathForMoveFromRowAtIndexPathToProposedIndexPath(TableView& t,
+                                                                                       const IndexPath& from,
+                                                                                       const IndexPath& proposed)
+    {
+        (void)t, (void)from;
+        return proposed;
+    }
 };
 
 // A scroll view of rows in sections: plain (section headers at the top of

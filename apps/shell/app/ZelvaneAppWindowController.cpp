@@ -1,5 +1,6 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 
+#include "apps/shell/browser/DocumentSourcesViewController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/screens/SettingsDialogController.h"

@@ -4,6 +4,7 @@
 #include "platform/controls/PfTableView.h"
 
 namespace pf {
+class Image;
 class ImageView;
 }
 class RVStorageService;

@@ -62,6 +62,9 @@ public:
     // Counted: added twice, removed twice; notified once per change.
     void addObserver(RemoteRepositoriesManagerObserver* observer);
     void removeObserver(RemoteRepositoriesManagerObserver* observer);
+    // Expires when the manager ends: an observer that may outlive it
+    // checks this before it unregisters.
+    std::weak_ptr<const bool> lifeToken() const { return m_alive; }
 
     // A new account of the service with a fresh random ID; nothing stored.
     // None when the system gives no random bytes.
@@ -113,4 +116,5 @@ private:
     // or written): a save writes only the items that differ. Zeroed when
     // the manager goes.
     std::map<std::string, pf::Value::Dictionary> m_storedSecrets;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

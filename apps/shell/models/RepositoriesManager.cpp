@@ -1,6 +1,8 @@
 #include "apps/shell/models/RepositoriesManager.h"
 
+#include "apps/kit/images/UIImageExtensions.h"
 #include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
 #include "apps/storage-client/previews/RVLocalPreviewCrasherDatabase.h"
@@ -67,6 +69,8 @@ RepositoriesManager::RepositoriesManager(const pf::Ref<RVServer>& server, RVStor
         onDevice.replace(at, 2, deviceName());
     m_local->setDisplayName(onDevice);
     m_attachments->setDisplayName(RVLocalizedString(u"E-mail Attachments"));
+    m_local->setIcon(UIImageExtensions::imageNamed("iPhone.png", gStowboxResBundle));
+    m_attachments->setIcon(UIImageExtensions::imageNamed("Attachments.png", gStowboxResBundle));
     m_remote->addObserver(this);
 }
 

@@ -28,59 +28,6 @@ pf::Ref<pf::Label> makeLabel(const pg::Rect& frame, const std::u16string& text, 
 
 } // namespace
 
-void DocumentSourcesViewController::loadView()
-{
-    m_table = pf::make<pf::TableView>(pf::TableView::Style::Grouped);
-    m_table->setFrame(pg::Rect{0, 0, 320, 416});
-    m_table->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
-    m_table->setDataSource(pf::Weak<pf::TableViewDataSource>(
-        std::static_pointer_cast<DocumentSourcesViewController>(shared_from_this())));
-    setView(m_table);
-}
-
-pf::TableView& DocumentSourcesViewController::tableView()
-{
-    view();
-    return *m_table;
-}
-
-pf::Ref<pf::TableViewCell> DocumentSourcesViewController::tableViewCellForRowAtIndexPath(pf::TableView& t,
-                                                                                        const pf::IndexPath& p)
-{
-    static const char16_t* const rows[] = {u"On this device", u"Storage services", u"Attachments"};
-    pf::Ref<pf::TableViewCell> cell = t.dequeueReusableCellWithIdentifier("DocumentSource");
-    if (!cell)
-        cell = pf::TableViewCell::create(pf::TableViewCell::Style::Default, "DocumentSource");
-    cell->textLabel().setText(rows[p.row % 3]);
-    cell->setAccessoryType(pf::TableViewCell::AccessoryType::DisclosureIndicator);
-    return cell;
-}
-
-void DocumentSourcesViewController::setEditing(bool editing, bool animated)
-{
-    if (editing == m_editing.get())
-        return;
-    tableView().setEditing(editing, animated);
-    if (m_editButton)
-    {
-        m_editButton->setTitle(editing ? u"Done" : u"Edit");
-        m_editButton->setStyle(editing ? pf::BarButtonItem::Style::Done : pf::BarButtonItem::Style::Bordered);
-    }
-    ShellLog::line(std::string("sources: editing ") + (editing ? "on" : "off"));
-    m_editing.set(editing);
-}
-
-const pf::Ref<pf::BarButtonItem>& DocumentSourcesViewController::editButtonItem()
-{
-    if (!m_editButton)
-        m_editButton = pf::make<pf::BarButtonItem>(
-            u"Edit", pf::BarButtonItem::Style::Bordered, shared_from_this(), [](pf::Object& t, pf::BarButtonItem&) {
-                auto& me = static_cast<DocumentSourcesViewController&>(t);
-                me.setEditing(!me.isEditing(), true);
-            });
-    return m_editButton;
-}
-
 PlaceholderDocumentViewer::PlaceholderDocumentViewer(std::string viewerClassName, int viewerType, bool readOnly)
     : m_className(std::move(viewerClassName)), m_viewerType(viewerType), m_readOnly(readOnly)
 {

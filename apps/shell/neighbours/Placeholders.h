@@ -9,37 +9,6 @@
 // Stand-ins of the screens other subsystems own, as much as the launch and
 // the window need: each has a view and logs what is asked of it.
 
-// The list of document sources (the file manager's): a grouped table of
-// the three sources under "Documents" here, which the user may edit (its
-// "editing" flag is observable; the edit button toggles it).
-class DocumentSourcesViewController : public pf::ViewController, public pf::TableViewDataSource
-{
-public:
-    DocumentSourcesViewController() : pf::ViewController("DocumentSources") {}
-    const char* className() const override { return "DocumentSourcesViewController"; }
-    void loadView() override;
-    void setNavigationDelegate(pf::ViewController* delegate) { m_navigationDelegate = delegate; }
-    pf::ViewController* navigationDelegate() const { return m_navigationDelegate; }
-
-    pf::TableView& tableView();
-    bool isEditing() const { return m_editing.get(); }
-    void setEditing(bool editing, bool animated);
-    pf::Observable<bool>& editing() { return m_editing; }
-    // "Edit" or "Done" after the state; toggles the editing.
-    const pf::Ref<pf::BarButtonItem>& editButtonItem();
-
-    int tableViewNumberOfRowsInSection(pf::TableView&, int) override { return 3; }
-    pf::Ref<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p) override;
-    std::u16string tableViewTitleForHeaderInSection(pf::TableView&, int) override { return u"Documents"; }
-    bool tableViewCanEditRowAtIndexPath(pf::TableView&, const pf::IndexPath&) override { return false; }
-
-private:
-    pf::ViewController* m_navigationDelegate = nullptr;
-    pf::Ref<pf::TableView> m_table;
-    pf::Ref<pf::BarButtonItem> m_editButton;
-    pf::Observable<bool> m_editing{false};
-};
-
 // The optional operations of a document viewer, as the shell asks them:
 // each answers whether the viewer has it.
 class ZVDocumentViewerOptionalOperations

@@ -1,5 +1,6 @@
 #include "apps/shell/screens/WelcomeScreenViewController.h"
 
+#include "apps/shell/browser/DocumentSourcesViewController.h"
 #include "apps/kit/dialogs/AlignmentDragComponent.h"
 #include "apps/kit/images/UIImageExtensions.h"
 #include "apps/shell/app/ShellLog.h"

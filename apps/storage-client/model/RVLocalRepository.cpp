@@ -458,6 +458,24 @@ RVLocalRepository::RVLocalRepository(std::string repositoryID, const std::string
     m_root = root;
 }
 
+void RVLocalRepository::setDisplayName(const std::u16string& name)
+{
+    if (name == m_displayName)
+        return;
+    tellKeyPathObservers(RVRepositoryDisplayNameKeyPath, true);
+    m_displayName = name;
+    tellKeyPathObservers(RVRepositoryDisplayNameKeyPath, false);
+}
+
+void RVLocalRepository::setIcon(const std::shared_ptr<const pf::Image>& icon)
+{
+    if (icon == m_icon)
+        return;
+    tellKeyPathObservers(RVRepositoryIconKeyPath, true);
+    m_icon = icon;
+    tellKeyPathObservers(RVRepositoryIconKeyPath, false);
+}
+
 RVLocalRepository::~RVLocalRepository()
 {
     // No search thread reads the tree of a repository that is gone.

@@ -113,7 +113,10 @@ public:
     ~RVLocalRepository() override;
 
     std::u16string displayName() const override { return m_displayName; }
-    void setDisplayName(const std::u16string& name) { m_displayName = name; }
+    // Both observable ("displayName", "icon").
+    void setDisplayName(const std::u16string& name);
+    std::shared_ptr<const pf::Image> icon() const override { return m_icon; }
+    void setIcon(const std::shared_ptr<const pf::Image>& icon);
     bool isLocal() const override { return true; }
     bool canDeleteItems() const override { return true; }
     bool canAddNewFolders() const override { return true; }
@@ -186,6 +189,7 @@ protected:
 private:
     std::string m_root;
     std::u16string m_displayName;
+    std::shared_ptr<const pf::Image> m_icon;
     pf::Ref<RVLocalPreviewGenerator> m_previewGenerator;
     // Searches that may still run: cancelled and waited for at the end.
     std::vector<pf::Weak<class RVLocalSearchRequest>> m_searches;

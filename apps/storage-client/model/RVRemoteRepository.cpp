@@ -1,6 +1,7 @@
 #include "apps/storage-client/model/RVRemoteRepository.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "apps/shell/helpers/NetworkAvailability.h"
@@ -197,6 +198,13 @@ void RVRemoteRepository::notice(const char* keyPath, bool prior)
 {
     if (m_observer)
         m_observer(keyPath, prior);
+    if (std::strcmp(keyPath, RVRepositoryDisplayNameKeyPath) == 0 || std::strcmp(keyPath, RVRepositoryIconKeyPath) == 0)
+        tellKeyPathObservers(keyPath, prior);
+}
+
+std::shared_ptr<const pf::Image> RVRemoteRepository::icon() const
+{
+    return m_service ? m_service->icon() : nullptr;
 }
 
 void RVRemoteRepository::setDisplayName(const std::u16string& name)

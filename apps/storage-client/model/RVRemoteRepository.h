@@ -67,6 +67,8 @@ public:
     std::string serviceID() const override { return m_storageServiceID; }
     std::u16string displayName() const override { return m_displayName; }
     void setDisplayName(const std::u16string& name);
+    // The storage service's icon.
+    std::shared_ptr<const pf::Image> icon() const override;
     const RVCredentials& credentials() const { return m_credentials; }
     void setCredentials(const RVCredentials& credentials);
     RVRemoteRepositoryAccount account() const;

@@ -252,6 +252,37 @@ RVRepository::RVRepository(std::string repositoryID) : m_id(std::move(repository
 
 RVRepository::~RVRepository() = default;
 
+int RVRepository::addKeyPathObserver(KeyPathObserver observer)
+{
+    const int token = ++m_lastKeyPathObserver;
+    m_keyPathObservers.emplace_back(token, std::move(observer));
+    return token;
+}
+
+void RVRepository::removeKeyPathObserver(int token)
+{
+    for (auto it = m_keyPathObservers.begin(); it != m_keyPathObservers.end(); ++it)
+        if (it->first == token)
+        {
+            m_keyPathObservers.erase(it);
+            return;
+        }
+}
+
+void RVRepository::tellKeyPathObservers(const char* keyPath, bool prior)
+{
+    // A copy: an observer may go (or another come) while being told; one
+    // that went is not told.
+    const std::vector<std::pair<int, KeyPathObserver>> observers = m_keyPathObservers;
+    for (const auto& o : observers)
+    {
+        const bool present = std::any_of(m_keyPathObservers.begin(), m_keyPathObservers.end(),
+                                         [&](const std::pair<int, KeyPathObserver>& e) { return e.first == o.first; });
+        if (present && o.second)
+            o.second(keyPath, prior);
+    }
+}
+
 std::string RVRepository::description() const
 {
     return "<RVRepository: " + m_id + ">";

@@ -12,6 +12,9 @@
 #include "platform/runtime/PfObject.h"
 #include "platform/runtime/PfValue.h"
 
+namespace pf {
+class Image;
+}
 class RVRepository;
 class RVRepositoryItemVersionInfo;
 
@@ -165,6 +168,19 @@ public:
     // A remote repository's service identifier; empty for local ones.
     virtual std::string serviceID() const { return std::string(); }
     std::string description() const;
+    // The picture that stands for it in lists; none by default.
+    virtual std::shared_ptr<const pf::Image> icon() const { return nullptr; }
+
+    // Hears the changes of the observable key paths ("displayName",
+    // "icon"): (key path, true before the change / false after). Any
+    // number of observers; one may go while being told. The token (never
+    // 0) ends the observation.
+    using KeyPathObserver = std::function<void(const char* keyPath, bool prior)>;
+    int addKeyPathObserver(KeyPathObserver observer);
+    void removeKeyPathObserver(int token);
+    // Expires when the repository ends: an observer that may outlive it
+    // checks this before it stops observing.
+    std::weak_ptr<const bool> lifeToken() const { return m_alive; }
 
     using Delegate = pf::Ref<RVRequestDelegate>;
     using Info = pf::Ref<pf::Object>;
@@ -218,8 +234,12 @@ protected:
     // Runs the step on a later turn of the run loop, unless this repository
     // is gone by then.
     void scheduleStep(std::function<void()> step, double delay = 0);
+    // Tells the key-path observers of a change.
+    void tellKeyPathObservers(const char* keyPath, bool prior);
 
 private:
     std::string m_id;
     std::shared_ptr<bool> m_alive;
+    std::vector<std::pair<int, KeyPathObserver>> m_keyPathObservers;
+    int m_lastKeyPathObserver = 0;
 };
