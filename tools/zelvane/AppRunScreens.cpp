@@ -1,5 +1,6 @@
 #include "tools/zelvane/AppRunScreens.h"
 
+#include "apps/shell/browser/DocumentSourcesViewController.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/AppRunAccountScreens.h"
 #include "tools/zelvane/AppRunFileList.h"
+#include "tools/zelvane/AppRunSources.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <cmath>
@@ -288,6 +290,7 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
                   (w->documentSources().isEditing() ? ", editing" : ""));
             if (const auto& right = w->navigationItem().rightBarButtonItem())
                 m_say("  right button " + quotedText(right->displayTitle()));
+            AppRunSources::printSources(w->documentSources(), m_say);
         }
         if (auto* p = dynamic_cast<CacheSizePickerViewController*>(c))
         {

@@ -4,6 +4,10 @@
 #include "platform/ui/PfColor.h"
 #include "platform/ui/PfView.h"
 
+namespace pg {
+class Context;
+}
+
 // A transparent overlay that marks a cell as highlighted: a glow along
 // the inside of an outline whose corners are each rounded (with
 // cornerRadius) or nearly square (radius 1). It takes no touches, starts
@@ -47,8 +51,10 @@ public:
 
     void drawRect(const pg::Rect& r) override;
 
+    // The glow for an outline of the rectangle, into any context (y down).
+    void drawGlow(pg::Context& c, const pg::Rect& rect) const;
+
 private:
-    void hideAnimationDidStop(const std::string& animationId);
 
     pf::Color m_shadowColor{0, 0.43, 0.92, 1.0};
     float m_shadowBlur = 10.0f;

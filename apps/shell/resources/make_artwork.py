@@ -6,7 +6,8 @@ question mark; 24 points, white on clear) and the transfer status bar's icon
 points: a page with a coloured band and a glyph per kind, a folder) and
 their small forms (16 points), the file list's toolbar buttons (24 points,
 white), the selection marks, token backgrounds and the other cell and
-picker images; each at scales 1 and 2. Also the sound "MailSentSound.aif"
+picker images; the document sources' icons (32 points, in colour); each at
+scales 1 and 2. Also the sound "MailSentSound.aif"
 (a short rising chime, made once, not per scale).
 
   make_artwork.py [FOLDER]    (default: StowboxRes.bundle beside this script)
@@ -362,23 +363,51 @@ def browser_pictures(scale):
         "DeleteStretchImage": pill(30, 30, scale, (205, 40, 40, 255), (150, 20, 20, 255)),
         "MaskImage": preview_mask(),
         "FmBackground": plain(32, 32, scale, lambda d, w, h: d.rectangle((0, 0, w, h), fill=(236, 239, 244, 255))),
-        "AddAccountIcon": glyph24(scale, lambda d, u, w: (d.ellipse((3 * u, 3 * u, 21 * u, 21 * u), outline=WHITE,
-                                                                    width=w),
-                                                          d.line([(12 * u, 7 * u), (12 * u, 17 * u)], fill=WHITE,
-                                                                 width=w),
-                                                          d.line([(7 * u, 12 * u), (17 * u, 12 * u)], fill=WHITE,
-                                                                 width=w))),
-        "Attachments": glyph24(scale, lambda d, u, w: d.arc((7 * u, 2 * u, 17 * u, 22 * u), 0, 300, fill=WHITE,
-                                                            width=w)),
         "Photolibrary": glyph24(scale, lambda d, u, w: (d.rectangle((2 * u, 4 * u, 22 * u, 20 * u), outline=WHITE,
                                                                     width=w),
                                                         d.polygon([(4 * u, 18 * u), (10 * u, 10 * u), (14 * u, 15 * u),
                                                                    (16 * u, 12 * u), (20 * u, 18 * u)], fill=WHITE))),
         "SystemLibrary_small": small(16, scale, teal, small_slide),
-        "iPhone": glyph24(scale, lambda d, u, w: (d.rounded_rectangle((7 * u, 2 * u, 17 * u, 22 * u), radius=2 * u,
-                                                                      outline=WHITE, width=w),
-                                                  d.ellipse((11 * u, 18 * u, 13 * u, 20 * u), fill=WHITE))),
     }
+    return p
+
+
+# -- The document sources' icons (32 points, in colour on clear): the local
+# documents (a phone), the mail attachments (a paper clip on a blue tile)
+# and "Add Account" (a green disc with a plus).
+def source_tile(scale, fill):
+    img, n = canvas(32, scale)
+    d = ImageDraw.Draw(img)
+    u = n / 32
+    d.rounded_rectangle((1 * u, 1 * u, 31 * u, 31 * u), radius=6 * u, fill=fill)
+    return img, d, u
+
+
+def source_pictures(scale):
+    p = {}
+    img, n = canvas(32, scale)
+    d = ImageDraw.Draw(img)
+    u = n / 32
+    d.rounded_rectangle((8 * u, 1 * u, 24 * u, 31 * u), radius=3 * u, fill=(60, 64, 72, 255))
+    d.rectangle((10 * u, 5 * u, 22 * u, 25 * u), fill=(90, 160, 230, 255))
+    d.ellipse((14.5 * u, 26.5 * u, 17.5 * u, 29.5 * u), fill=(200, 200, 205, 255))
+    p["iPhone"] = done(img, 32, scale)
+    img, d, u = source_tile(scale, (45, 100, 190, 255))
+    w = int(2.2 * u)
+    d.arc((10 * u, 5 * u, 20 * u, 16 * u), 180, 360, fill=WHITE, width=w)
+    d.line([(10 * u, 10.5 * u), (10 * u, 22 * u)], fill=WHITE, width=w)
+    d.line([(20 * u, 10.5 * u), (20 * u, 24 * u)], fill=WHITE, width=w)
+    d.arc((10 * u, 19 * u, 20 * u, 29 * u), 0, 180, fill=WHITE, width=w)
+    d.arc((13 * u, 9 * u, 17 * u, 13 * u), 180, 360, fill=WHITE, width=w)
+    d.line([(13 * u, 11 * u), (13 * u, 22 * u)], fill=WHITE, width=w)
+    p["Attachments"] = done(img, 32, scale)
+    img, n = canvas(32, scale)
+    d = ImageDraw.Draw(img)
+    u = n / 32
+    d.ellipse((2 * u, 2 * u, 30 * u, 30 * u), fill=(40, 160, 70, 255))
+    d.rectangle((14.5 * u, 8 * u, 17.5 * u, 24 * u), fill=WHITE)
+    d.rectangle((8 * u, 14.5 * u, 24 * u, 17.5 * u), fill=WHITE)
+    p["AddAccountIcon"] = done(img, 32, scale)
     return p
 
 
@@ -420,6 +449,7 @@ def main():
             "FileTransferStatus": wifi(18, scale, (235, 240, 250, 255)),
         }
         pictures.update(browser_pictures(scale))
+        pictures.update(source_pictures(scale))
         for name, img in pictures.items():
             img.save(os.path.join(folder, name + suffix + ".png"), optimize=True)
     chime(os.path.join(folder, "MailSentSound.aif"))
