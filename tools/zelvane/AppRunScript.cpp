@@ -690,6 +690,8 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     // The Wi-Fi server of a script listens on the loopback, on a free port.
     ZelvaneAppDelegate::setWifiServerAddress("127.0.0.1", 0);
+    // Every run's local documents are "On Zelvane Phone", whatever the host.
+    ZelvaneAppDelegate::setDeviceName(u"Zelvane Phone");
     ZelvaneAppDelegate::setProcessEndHandler([impl](int status) {
         impl->endRequested = true;
         impl->endStatus = status;
@@ -710,6 +712,7 @@ AppRunScript::~AppRunScript()
     ShellScope::setSystemVersionOverride(std::u16string());
     ZelvaneAppDelegate::setStatusBarHeight(pf::Application::kStatusBarHeight);
     ZelvaneAppDelegate::setWifiServerAddress("0.0.0.0", HTTPWebDavServerReceptionist::kServerPort);
+    ZelvaneAppDelegate::setDeviceName(std::u16string());
 }
 
 void AppRunScript::run(const std::string& script)

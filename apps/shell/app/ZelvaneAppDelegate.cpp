@@ -58,6 +58,7 @@ ZelvaneAppDelegate* gDelegate = nullptr;
 double gStatusBarHeight = pf::Application::kStatusBarHeight;
 std::string gWifiAddress = "0.0.0.0";
 uint16_t gWifiPort = HTTPWebDavServerReceptionist::kServerPort;
+std::u16string gDeviceName;
 std::function<void(int)> gProcessEnd;
 
 
@@ -101,6 +102,7 @@ public:
         return std::make_unique<FileTransferSettings>();
     }
     std::string wifiBindAddress() const override { return gWifiAddress; }
+    std::u16string deviceName() const override { return gDeviceName; }
     uint16_t wifiPort() const override { return gWifiPort; }
     void logLine(const std::string& line) const override { ShellLog::line(line); }
     std::u16string fileManagerString(const std::u16string& english) const override { return shellText(english); }
@@ -206,6 +208,11 @@ void ZelvaneAppDelegate::setWifiServerAddress(const std::string& address, uint16
 {
     gWifiAddress = address;
     gWifiPort = port;
+}
+
+void ZelvaneAppDelegate::setDeviceName(const std::u16string& name)
+{
+    gDeviceName = name;
 }
 
 double ZelvaneAppDelegate::statusBarHeight()

@@ -57,6 +57,9 @@ public:
     // Where the Wi-Fi server listens: every IPv4 interface and port 4242
     // by default (a harness takes the loopback and port 0).
     static void setWifiServerAddress(const std::string& address, uint16_t port);
+    // The device's name as the local documents' row shows it (empty: the
+    // host's name; a harness fixes it).
+    static void setDeviceName(const std::u16string& name);
 
     bool applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Value& options) override;
     bool applicationOpenURLSourceApplicationAnnotation(pf::Application& app, const std::u16string& url,

@@ -177,6 +177,8 @@ void DocumentSourcesViewController::setEditing(bool editing, bool animated)
     {
         m_editButton->setTitle(documentSourcesText(editing ? u"Done" : u"Edit"));
         m_editButton->setStyle(editing ? pf::BarButtonItem::Style::Done : pf::BarButtonItem::Style::Bordered);
+        if (RootNavigationController* nav = ZelvaneAppDelegate::rootNavController())
+            nav->itemsChanged();
     }
     ShellLog::line(std::string("sources: editing ") + (editing ? "on" : "off"));
     m_editing.set(editing);
@@ -469,17 +471,24 @@ void DocumentSourcesViewController::editAttachmentsAccountButtonClicked(EditAtta
     if (accepted)
     {
         const pf::Ref<AttachmentsAccountPrefs>& prefs = editor.attachmentsAccountPrefs();
-        const bool wasNew = prefs && prefs->newPrefs();
+        DocumentSourceList* list = documentSourceList();
+        const pf::Ref<RepositoryDocumentSource> row = list ? list->emailAttachmentsDocumentSource() : nullptr;
+        // New settings, or settings the editor stored itself before telling
+        // (the row is then not listed yet): the row comes in either way.
+        const bool wasNew = (prefs && prefs->newPrefs()) || (row && list->indexOfItem(*row) == DocumentSourceList::kNotFound);
         if (prefs)
             prefs->saveToUserDefaults();
-        if (wasNew && documentSourceList() && documentSourceList()->emailAttachmentsDocumentSource())
-            documentSourceList()->addListItem(documentSourceList()->emailAttachmentsDocumentSource());
+        if (wasNew && row)
+            list->addListItem(row);
         dismissOnRoot(true);
         if (!editor.editAttachments())
         {
             if (isEditing())
                 setEditing(false, false);
-            dismissOnRoot(false);
+            // A screen the editor itself put over the root goes too.
+            pf::ViewController* root = ZelvaneAppDelegate::rootNavController();
+            if (root && root->modalViewController() && root->modalViewController() != &editor)
+                dismissOnRoot(false);
         }
         ShellLog::line("sources: attachments account saved");
     }
