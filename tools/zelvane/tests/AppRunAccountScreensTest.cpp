@@ -267,7 +267,7 @@ TEST(AppRunAccountScreens, NewAccountOfTwoFieldService)
                        "\"Save\"\npress: \"Edit\"\n"
                        "screen EditRVAccountController \"Svc box\", cancel enabled, save enabled\n",
                        "server answer: signin\nvalidate ok\naccount editor accepted\naccount dialog accepted\n"
-                       "repo added 1 ID\naccounts: added 1 ID\n",
+                       "repo added 1 ID\ntable insert-section 0\ntable insert-rows 0.0\naccounts: added 1 ID\n",
                        "repos 2\n  0 local", "  1 ID \"Kim box\"\n",
                        "keychain keys RVServerAccounts-org.zelvane.Zelvane: ID\n",
                        "validate failed RVServerAnswers -1\n", "press: \"Save\"\naccount editor accepted\n",

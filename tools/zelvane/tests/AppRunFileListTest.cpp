@@ -466,6 +466,8 @@ screen WelcomeScreenViewController "Zelvane Office"
   status bar hidden at 0,372 320x30 "File Transfers are disabled"
   sources at 0,0 320x372
   right button "Edit"
+  section 0 LocalRepository
+    "On Zelvane Phone" >
 push FileListViewController
 list: local /Hidden, 1 items
   0 b.txt public.plain-text
@@ -481,6 +483,8 @@ screen WelcomeScreenViewController "Zelvane Office"
   status bar hidden at 0,372 320x30 "File Transfers are disabled"
   sources at 0,0 320x372
   right button "Edit"
+  section 0 LocalRepository
+    "On Zelvane Phone" >
 push FileListViewController
 list: local /Swap, 1 items
   0 c.txt public.plain-text

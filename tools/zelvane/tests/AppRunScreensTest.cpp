@@ -294,24 +294,34 @@ TEST(AppRunScreens, EditingTheSourcesHidesTheStatusBar)
     const std::string shown = "  toolbar shown: _ 0 _ 1 _ 2 _ 3 _\n"
                               "  status bar visible at 0,342 320x30 \"http://192.0.2.9:4242\"\n"
                               "  sources at 0,0 320x342\n"
-                              "  right button \"Edit\"\n";
+                              "  right button \"Edit\"\n"
+                              "  section 0 LocalRepository\n"
+                              "    \"On Zelvane Phone\" >\n";
+    // The list's changes animate the table: the local documents out and
+    // "Add Account" in, and back.
+    const std::string swapped = "table delete-rows 0.0\n"
+                                "table delete-sections 0\n"
+                                "table insert-section 0\n"
+                                "table insert-rows 0.0\n";
     EXPECT_EQ(app.log, "launch: idle timer enabled\n"
                        "wifi server: serving Documents\n"
                        "wifi server: start, port PORT\n"
                        "home: status bar shown\n"
                        "screen WelcomeScreenViewController \"Zelvane Office\"\n" +
-                           shown +
+                           shown + "toolbar: hidden\n" + swapped +
                            "sources: editing on\n"
                            "home: status bar hidden\n"
-                           "toolbar: hidden\n"
                            "screen WelcomeScreenViewController \"Zelvane Office\"\n"
                            "  toolbar hidden: _ 0 _ 1 _ 2 _ 3 _\n"
                            "  status bar hidden at 0,416 320x30 \"http://192.0.2.9:4242\"\n"
                            "  sources at 0,0 320x416, editing\n"
                            "  right button \"Done\"\n"
+                           "  section 0 AccountManagement\n"
+                           "    \"Add Account\" [insert]\n" +
+                           swapped +
+                           "toolbar: shown\n"
                            "sources: editing off\n"
                            "home: status bar shown\n"
-                           "toolbar: shown\n"
                            "screen WelcomeScreenViewController \"Zelvane Office\"\n" +
                            shown + "process: ended with the script\n");
 }
