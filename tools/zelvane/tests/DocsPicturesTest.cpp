@@ -18,7 +18,7 @@ TEST(DocsPictures, AreWhatTheProgramDraws)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
     const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
-    for (const char* name : {"home", "spreadsheet"})
+    for (const char* name : {"home", "spreadsheet", "sources"})
     {
         pgtest::TempDir dir;
         const std::string home = dir.path + "/home";
