@@ -203,6 +203,15 @@ TEST_F(DocumentSourceViewsTest, SourceCell)
     home->setName(u"Cottage");
     EXPECT_NE(cell->textLabel().text(), u"Cottage");
 
+    // A name of 1,000 characters and an icon that is not there: the label
+    // still ends where the row's standard layout ends it.
+    cell->setDocumentSource(namedSource(std::u16string(1000, u'w').c_str()));
+    cell->imageView().setImage(UIImageExtensions::imageNamed("NoSuchIcon.png", gStowboxResBundle));
+    cell->setFrame(pg::Rect{0, 0, 300, 44});
+    cell->layoutIfNeeded();
+    EXPECT_LE(cell->textLabel().frame().x + cell->textLabel().frame().w, 300);
+    EXPECT_EQ(cell->imageView().frame().w, 32);
+
     EXPECT_FALSE(cell->borderHighlighted());
     EXPECT_TRUE(cell->highlightView().hidden());
     EXPECT_EQ(cell->cornerRadius(), 8.0f);

@@ -4,6 +4,7 @@
 // from the header alone), and a tapped row handing its picture to the
 // delegate (an unreadable one shows an alert and hands nothing).
 #include "apps/shell/neighbours/ImagePicker.h"
+#include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfTableView.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
@@ -70,8 +71,19 @@ protected:
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
     }
+    // An alert left showing is answered, so that it goes with its window.
+    static void answerAlerts(pf::View& view)
+    {
+        for (const auto& sub : std::vector<pf::Ref<pf::View>>(view.subviews()))
+            answerAlerts(*sub);
+        if (auto* alert = dynamic_cast<pf::AlertView*>(&view))
+            if (alert->isVisible())
+                alert->dismissWithClickedButtonIndex(0, false);
+    }
     void TearDown() override
     {
+        for (pf::Window* w : pf::Window::windows())
+            answerAlerts(*w);
         window.reset();
         pf::RunLoop::main().runUntilIdle();
         pf::Application::shared().reset();
