@@ -19,16 +19,12 @@ const char* const kDocumentSourceIconKeyPath = "icon";
 
 void CustomDocumentSource::setName(const std::u16string& name)
 {
-    willChangeValueForKey(kDocumentSourceNameKeyPath);
-    m_name = name;
-    didChangeValueForKey(kDocumentSourceNameKeyPath);
+    changeValue(m_name, name, kDocumentSourceNameKeyPath);
 }
 
 void CustomDocumentSource::setIcon(const std::shared_ptr<const pf::Image>& icon)
 {
-    willChangeValueForKey(kDocumentSourceIconKeyPath);
-    m_icon = icon;
-    didChangeValueForKey(kDocumentSourceIconKeyPath);
+    changeValue(m_icon, icon, kDocumentSourceIconKeyPath);
 }
 
 RepositoryDocumentSource::RepositoryDocumentSource(RVRepository* repository, std::string category)
@@ -61,16 +57,12 @@ void RepositoryDocumentSource::repositoryChanged(const char* keyPath, bool prior
 
 void RepositoryDocumentSource::setName(const std::u16string& name)
 {
-    willChangeValueForKey(kDocumentSourceNameKeyPath);
-    m_name = name;
-    didChangeValueForKey(kDocumentSourceNameKeyPath);
+    changeValue(m_name, name, kDocumentSourceNameKeyPath);
 }
 
 void RepositoryDocumentSource::setIcon(const std::shared_ptr<const pf::Image>& icon)
 {
-    willChangeValueForKey(kDocumentSourceIconKeyPath);
-    m_icon = icon;
-    didChangeValueForKey(kDocumentSourceIconKeyPath);
+    changeValue(m_icon, icon, kDocumentSourceIconKeyPath);
 }
 
 RVRemoteRepository& AccountDocumentSource::remoteRepository() const

@@ -38,6 +38,15 @@ public:
     virtual std::u16string name() const = 0;
     virtual std::shared_ptr<const pf::Image> icon() const = 0;
 
+protected:
+    // Sets an observable field inside its key's change notices.
+    template <class T> void changeValue(T& field, const T& value, const char* keyPath)
+    {
+        willChangeValueForKey(keyPath);
+        field = value;
+        didChangeValueForKey(keyPath);
+    }
+
 private:
     std::string m_category;
 };

@@ -193,7 +193,8 @@ TEST(AppRunSources, SectionsEditModeFirstAndLastAccount)
 // Three accounts: a drag within the accounts and one into the next
 // section (landing at the end of the accounts); the rows, the list and the
 // stored order agree (archive-dump's positions), and each row in edit mode
-// opens the editor of the account it shows; the order survives a relaunch.
+// opens the editor of the account it shows; an account edited and saved
+// keeps its row, renamed; the order survives a relaunch.
 TEST(AppRunSources, DragsKeepRowsListAndStoredOrderTogether)
 {
     SourcesRun app;
@@ -206,6 +207,9 @@ TEST(AppRunSources, DragsKeepRowsListAndStoredOrderTogether)
                                  "row-move 0 0 0 1\ntick 1\nscreen\n"
                                  "row-move 0 0 1 0\ntick 1\nscreen\n"
                                  "row 0 1\ntick 1\nscreen\naccounts cancel\ntick 1\n"
+                                 // Edited and saved: the row keeps its place, renamed.
+                                 "row 0 1\ntick 1\nfield 0 2\ntype \"2\"\nserver answer signin T\n"
+                                 "nav-button right\ntick 1\nscreen\n"
                                  "repos\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     app.expectInOrder({"sources: account moved 0 to 1\nrepo moved 1 2\n",
@@ -216,7 +220,11 @@ TEST(AppRunSources, DragsKeepRowsListAndStoredOrderTogether)
                        "    \"Charlie\" (no icon) [delete] [move]\n    \"Bravo\" (no icon) [delete] [move]\n"
                        "  section 1 AccountManagement\n",
                        "present EditRVAccountController\n", "    \"Description\" = \"Charlie\"",
-                       "repos 4\n", "  1 ID \"Alpha\"\n", "  2 ID \"Charlie\"\n", "  3 ID \"Bravo\"\n"});
+                       "sources: account editing cancelled\n", "present EditRVAccountController\n",
+                       "validate ok\n", "sources: account saved Charlie2\n",
+                       "  section 0 Repositories\n    \"Alpha\" (no icon) [delete] [move]\n"
+                       "    \"Charlie2\" (no icon) [delete] [move]\n    \"Bravo\" (no icon) [delete] [move]\n",
+                       "repos 4\n", "  1 ID \"Alpha\"\n", "  2 ID \"Charlie2\"\n", "  3 ID \"Bravo\"\n"});
     // The defaults hold the same order in the accounts' positions.
     const HostResult dump = runHost({"archive-dump", app.home + "/Library/Preferences/defaults.zva"});
     ASSERT_EQ(dump.status, 0) << dump.err;
@@ -230,12 +238,18 @@ TEST(AppRunSources, DragsKeepRowsListAndStoredOrderTogether)
                          "for name, index in found:\n"
                          "    (names.append(name) if name else order.append(int(index)))\n"
                          "print(' '.join(n for _, n in sorted(zip(order, names))))\n"),
-              "Alpha Charlie Bravo\n")
+              "Alpha Charlie2 Bravo\n")
         << dump.out;
-    const HostResult again = app.run("launch\ntick 1\nscreen\n");
+    // Chosen outside edit mode, an account whose root the service does not
+    // give: the alert, and the home screen stays.
+    const HostResult again = app.run("launch\ntick 1\nscreen\nrow 0 0\ntick 1\npress \"OK\"\ntick 1\nscreen\n");
     ASSERT_EQ(again.status, 0) << again.err;
-    app.expectInOrder({"  section 0 Repositories\n    \"Alpha\" (no icon) >\n    \"Charlie\" (no icon) >\n"
-                       "    \"Bravo\" (no icon) >\n"});
+    app.expectInOrder({"  section 0 Repositories\n    \"Alpha\" (no icon) >\n    \"Charlie2\" (no icon) >\n"
+                       "    \"Bravo\" (no icon) >\n",
+                       "alert: \"Validation failed\" \"The account settings for this service were not recognized by "
+                       "the server.  Please check the account settings and try again.\" buttons \"OK\"\n",
+                       "screen WelcomeScreenViewController"});
+    EXPECT_EQ(app.log.find("push "), std::string::npos) << app.log;
 }
 
 // The mail-attachments account: made, its row comes between the accounts
