@@ -102,7 +102,14 @@ public:
         return std::make_unique<FileTransferSettings>();
     }
     std::string wifiBindAddress() const override { return gWifiAddress; }
-    std::u16string deviceName() const override { return gDeviceName; }
+    // A harness's name, else ZELVANE_DEVICE_NAME, else none (the host's).
+    std::u16string deviceName() const override
+    {
+        if (!gDeviceName.empty())
+            return gDeviceName;
+        const char* named = std::getenv("ZELVANE_DEVICE_NAME");
+        return named ? shell_text::utf16(named) : std::u16string();
+    }
     uint16_t wifiPort() const override { return gWifiPort; }
     void logLine(const std::string& line) const override { ShellLog::line(line); }
     std::u16string fileManagerString(const std::u16string& english) const override { return shellText(english); }

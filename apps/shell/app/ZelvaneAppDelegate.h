@@ -58,7 +58,8 @@ public:
     // by default (a harness takes the loopback and port 0).
     static void setWifiServerAddress(const std::string& address, uint16_t port);
     // The device's name as the local documents' row shows it (empty: the
-    // host's name; a harness fixes it).
+    // environment's ZELVANE_DEVICE_NAME, else the host's name; a harness
+    // fixes it).
     static void setDeviceName(const std::u16string& name);
 
     bool applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Value& options) override;

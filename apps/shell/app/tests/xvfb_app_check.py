@@ -51,7 +51,8 @@ def main():
         expected = run([args.zelvane, "app-run", script, "--home", os.path.join(work, "headless"), "--out", out])
         reference = os.path.join(out, "home.png")
 
-        env = dict(os.environ, ZELVANE_HOME=os.path.join(work, "windowed"))
+        # app-run names the device "Zelvane Phone"; so does the window here.
+        env = dict(os.environ, ZELVANE_HOME=os.path.join(work, "windowed"), ZELVANE_DEVICE_NAME="Zelvane Phone")
         title = "zelvane-xvfb-suite-%d" % os.getpid()
         app = xvfbapp.App([args.app, "--title", title, "--log"], title, env)
         app.wait_until(lambda line: line.startswith("wifi server: serving"), "the end of its launch")
