@@ -93,16 +93,20 @@ void AssetsRepository::setAssetsGroup(const pf::Ref<pf::PhotoAlbum>& group)
     if (name != m_name)
     {
         willChangeValueForKey(RVRepositoryDisplayNameKeyPath);
+        tellKeyPathObservers(RVRepositoryDisplayNameKeyPath, true);
         m_name = name;
         didChangeValueForKey(RVRepositoryDisplayNameKeyPath);
+        tellKeyPathObservers(RVRepositoryDisplayNameKeyPath, false);
     }
     pg::ImageRef poster = group->posterImage();
     if (poster != m_posterBitmap)
     {
         willChangeValueForKey(RVRepositoryIconKeyPath);
+        tellKeyPathObservers(RVRepositoryIconKeyPath, true);
         m_posterBitmap = poster;
         m_poster = pf::Image::withBitmap(poster);
         didChangeValueForKey(RVRepositoryIconKeyPath);
+        tellKeyPathObservers(RVRepositoryIconKeyPath, false);
     }
     if (m_rootItem)
         m_rootItem->setAssetsGroup(group);

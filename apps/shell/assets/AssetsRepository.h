@@ -34,7 +34,7 @@ public:
     ~AssetsRepository() override;
 
     std::u16string displayName() const override;
-    const pf::ImageRef& icon() const { return m_poster; }
+    pf::ImageRef icon() const override { return m_poster; }
     bool canDeleteItems() const override { return false; }
     bool canAddNewFolders() const override { return false; }
     bool validateReturningError(ZVError* error) override;
