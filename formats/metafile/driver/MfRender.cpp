@@ -66,24 +66,29 @@ void clampSize(double w, double h, uint32_t& width, uint32_t& height)
 
 // The extent of the frame that the players fit into the driver's units: an
 // EMF header's frame in reference-device pixels, a placeable WMF's box at 96
-// pixels per inch; 0 where the picture gives none.
-void frameExtent(unsigned long kind, const unsigned char* bytes, size_t size, double& fw, double& fh)
+// pixels per inch; 0 where the picture gives none. The shape of the frame on
+// paper goes to pw x ph: an EMF's reference pixels need not be square, and
+// its frame in 0.01 mm is the picture's true shape.
+void frameExtent(unsigned long kind, const unsigned char* bytes, size_t size, double& fw, double& fh, double& pw,
+                 double& ph)
 {
-    fw = fh = 0;
+    fw = fh = pw = ph = 0;
     if ((kind == MfSniffer::EMF || kind == MfSniffer::EMF_PLUS) && size >= 88)
     {
         const int32_t devX = int32_t(u32(bytes + 72)), devY = int32_t(u32(bytes + 76));
         const int32_t mmX = int32_t(u32(bytes + 80)), mmY = int32_t(u32(bytes + 84));
         const double sx = devX > 0 && mmX > 0 ? devX / (mmX * 100.0) : 96.0 / 2540.0;
         const double sy = devY > 0 && mmY > 0 ? devY / (mmY * 100.0) : 96.0 / 2540.0;
-        fw = std::fabs((double(int32_t(u32(bytes + 32))) - int32_t(u32(bytes + 24))) * sx);
-        fh = std::fabs((double(int32_t(u32(bytes + 36))) - int32_t(u32(bytes + 28))) * sy);
+        pw = std::fabs(double(int32_t(u32(bytes + 32))) - int32_t(u32(bytes + 24)));
+        ph = std::fabs(double(int32_t(u32(bytes + 36))) - int32_t(u32(bytes + 28)));
+        fw = pw * sx;
+        fh = ph * sy;
     }
     else if (kind == MfSniffer::WMF && size >= 22 && u32(bytes) == 0x9AC6CDD7u)
     {
         const double inch = u16(bytes + 14) ? u16(bytes + 14) : 1440;
-        fw = std::fabs(96.0 * (s16(bytes + 10) - s16(bytes + 6)) / inch);
-        fh = std::fabs(96.0 * (s16(bytes + 12) - s16(bytes + 8)) / inch);
+        fw = pw = std::fabs(96.0 * (s16(bytes + 10) - s16(bytes + 6)) / inch);
+        fh = ph = std::fabs(96.0 * (s16(bytes + 12) - s16(bytes + 8)) / inch);
     }
 }
 
@@ -282,18 +287,23 @@ MfRender::Result MfRender::renderMetafile(const unsigned char* bytes, size_t siz
         // pixel, as LibreOffice stretches a picture over its shape. A
         // metafile is spread only over the strip that rounding to whole
         // pixels leaves; one fitted into another aspect keeps its own.
-        double fw = 0, fh = 0;
+        double fw = 0, fh = 0, pw = 0, ph = 0;
         if (pict)
         {
-            fw = double(header.m_frame[2]) - header.m_frame[0];
-            fh = double(header.m_frame[3]) - header.m_frame[1];
+            fw = pw = double(header.m_frame[2]) - header.m_frame[0];
+            fh = ph = double(header.m_frame[3]) - header.m_frame[1];
         }
         else
-            frameExtent(kind, bytes, size, fw, fh);
-        if (fw >= 1 && fh >= 1)
+            frameExtent(kind, bytes, size, fw, fh, pw, ph);
+        if (fw >= 1 && fh >= 1 && pw > 0 && ph > 0)
         {
-            const double s = std::min(w / fw, h / fh);
-            if (pict || (w - fw * s < 1 && h - fh * s < 1))
+            // Whether the bitmap has the frame's shape on paper, but for
+            // rounding (of the bitmap, or of a small picture's own size in
+            // whole pixels, by which a width asked for sets the height); the
+            // players fit the frame's pixels with one scale.
+            const double s = std::min(w / fw, h / fh), p = std::min(w / pw, h / ph);
+            const bool shaped = (w - pw * p < 1 && h - ph * p < 1) || std::fabs(w * ph / (h * pw) - 1) < 0.01;
+            if (pict || shaped)
             {
                 kx = context.width() / (fw * s);
                 ky = context.height() / (fh * s);

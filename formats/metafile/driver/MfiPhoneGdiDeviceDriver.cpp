@@ -889,12 +889,15 @@ void MfiPhoneGdiDeviceDriver::DrawTextLine(MfGdiDeviceContext& dc, double x, dou
         const pg::Rgba colour = rgba(dc.m_textColour);
         if (spaced)
         {
-            double at = left;
+            static thread_local std::vector<double> offsets;
+            offsets.resize(n);
+            double at = 0;
             for (uint32_t i = 0; i < n; ++i)
             {
-                font->DrawText(*m_context, text.m_pBuffer + i, 1, at, baseline, colour);
+                offsets[i] = at;
                 at += advances.m_vector[i];
             }
+            font->DrawPlacedText(*m_context, text.m_pBuffer, n, left, baseline, offsets.data(), colour);
         }
         else
             font->DrawText(*m_context, text.m_pBuffer, n, left, baseline, colour);

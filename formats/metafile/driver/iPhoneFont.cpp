@@ -188,6 +188,28 @@ void iPhoneFont::DrawText(pg::Context& c, const unsigned short* text, uint32_t c
         c.drawText(*f, text, count, x, baseline, colour);
 }
 
+void iPhoneFont::DrawPlacedText(pg::Context& c, const unsigned short* text, uint32_t count, double x,
+                                double baseline, const double* offsets, const pg::Rgba& colour) const
+{
+    const pg::FontRef& f = getUIFont();
+    if (!f || !text || count == 0 || !offsets)
+        return;
+    // Each character is shaped on its own (a spaced line has no ligatures).
+    // On an upright page its place is the line's start on its nearest pixel
+    // and its offset rounded to whole pixels from there.
+    const pg::Affine m = c.getCTM();
+    const bool upright = std::fabs(m.b) < 1e-9 && std::fabs(m.c) < 1e-9 && m.a != 0;
+    const double start = std::floor(m.a * x + m.tx + 0.5);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const double at = upright ? (start + std::floor(m.a * offsets[i] + 0.5) - m.tx) / m.a : x + offsets[i];
+        if (m_symbol != pg::SymbolFont::None)
+            SymbolText(&c, text + i, 1, at, baseline, &colour);
+        else
+            c.drawText(*f, text + i, 1, at, baseline, colour);
+    }
+}
+
 bool iPhoneFont::UsesReference(const pg::Font& f) const
 {
     return m_referenceScale > 0 && f.size() > 0 && m_symbol == pg::SymbolFont::None;

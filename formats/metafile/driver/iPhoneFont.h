@@ -48,6 +48,12 @@ public:
     // that has it (a code without one draws nothing and takes no width).
     void DrawText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
                   const pg::Rgba& colour) const;
+    // Draws a text whose characters the picture places itself: offsets[i] is
+    // where unit i starts, from x. The start lands on its nearest pixel and
+    // every offset on whole pixels from there, as LibreOffice places the
+    // glyphs of a spaced line; symbol fonts draw character by character.
+    void DrawPlacedText(pg::Context& c, const unsigned short* text, uint32_t count, double x, double baseline,
+                        const double* offsets, const pg::Rgba& colour) const;
     // Texts are measured, broken into lines and drawn by widths as on a
     // device of this many pixels per unit: the face at the nearest whole
     // number of pixels per em, each character's advance a whole number of
