@@ -329,6 +329,72 @@ TEST(MfRender, QuickDrawFrameAndTextMatchLibreOffice)
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
 
+TEST(MfRender, EmfFrameOfNonSquarePixelsFillsItsBitmapAsLibreOfficeDoes)
+{
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/paper.emf");
+    // 400 pixels wide, the height as render-metafile sets it from the
+    // picture's own size (82 x 61).
+    uint32_t w = 0, h = 0;
+    ASSERT_TRUE(MfRender::pictureSize(bytes.data(), bytes.size(), w, h));
+    EXPECT_EQ(w, 82u);
+    EXPECT_EQ(h, 61u);
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 400, 298);
+    ASSERT_TRUE(r.driver);
+    pg::Context& c = *r.driver->GetContext();
+    // The bars along the frame's right and bottom edges reach the last
+    // column and row.
+    EXPECT_EQ(c.pixel(399, 150), 0xFF000000u);
+    EXPECT_EQ(c.pixel(398, 150), 0xFF000000u);
+    EXPECT_EQ(c.pixel(200, 297), 0xFF000000u);
+    ASSERT_TRUE(c.savePng(dir.path + "/mine_paper.png"));
+    const PythonOutput lo =
+        runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/paper.emf:400:298");
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/paper.png " + dir.path +
+                                                                   "/mine_paper.png --mad 4 --within 48 --share 0.97");
+    std::printf("paper: %s", diff.out.c_str());
+    EXPECT_EQ(diff.status, 0) << diff.out;
+}
+
+TEST(MfRender, SpacedCharactersLieWholePixelsFromTheLinesStart)
+{
+    // Two I's 5 units apart from x = 9, at 2.3 pixels a unit: the line's
+    // start (20.7) goes to its nearest pixel and the second I lies
+    // round(11.5) = 11 pixels after the first on the same pixels, as
+    // LibreOffice draws it (rounding each I's own place gave 12).
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/placed.emf");
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 230, 230);
+    ASSERT_TRUE(r.driver);
+    pg::Context& c = *r.driver->GetContext();
+    std::vector<int> inked;
+    for (int x = 0; x < 230; ++x)
+        for (int y = 0; y < 230; ++y)
+            if ((c.pixel(x, y) >> 24) != 0)
+            {
+                inked.push_back(x);
+                break;
+            }
+    ASSERT_GE(inked.size(), 2u);
+    size_t second = 1;
+    while (second < inked.size() && inked[second] == inked[second - 1] + 1)
+        ++second;
+    ASSERT_LT(second, inked.size());
+    const int first = inked[0], step = inked[second] - first;
+    EXPECT_EQ(step, 11);
+    for (int y = 0; y < 230; ++y)
+        for (int x = first; x < inked[second]; ++x)
+            ASSERT_EQ(c.pixel(x, y), c.pixel(x + step, y)) << x << "," << y;
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

@@ -13,6 +13,13 @@ framed.pict     a frame of one pixel around the whole picture, with a clip
                 region larger than the picture, and a bulleted Times line
                 (Mac Roman 0xA5)
 invert.pict     a red half and text under InvertRect (opcode 0x33)
+paper.emf       a picture on a reference device whose pixels are not square
+                (3840 x 2160 pixels on 346 x 194 mm): black bars along its
+                frame's top, right and bottom edges and two lines of text
+                placed by spacing arrays that fall between pixels at 400
+                pixels wide
+placed.emf      two I's of a line spaced by its spacing array, 100 x 100
+                pixels, drawn at 230 pixels: both fall between pixels
 
 Prints the names written, one a line.
 """
@@ -21,7 +28,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_record_pictures import emf, emf_record, pict_v2, rgb, paint, wmf_record  # noqa: E402
+from make_record_pictures import emf, emf_record, emf_text, pict_v2, rgb, paint, wmf_record  # noqa: E402
 
 
 def placeable_wmf(records, objects):
@@ -134,7 +141,38 @@ def invert_pict():
     ])
 
 
-PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict}
+def paper_emf():
+    # The frame is 21.63 x 16.17 mm: 240.06 x 180.04 reference pixels, whose
+    # shape (4 : 3) is not the frame's on paper (1.338 : 1).
+    records = [
+        emf_record(39, 1, 0, 0x000000, 0), emf_record(37, 1), emf_record(37, 0x80000008),
+        emf_record(43, 0, 0, 241, 5), emf_record(43, 236, 0, 241, 181), emf_record(43, 0, 176, 241, 181),
+        emf_record(82, 2, raw=struct.pack("<5i8B", -27, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) +
+                   "Liberation Sans".encode("utf-16-le").ljust(64, b"\0")),
+        emf_record(37, 2), emf_record(24, 0), emf_record(18, 1),
+        emf_text(11, 40, "Idea Projects\\tika-", [10, 15, 14, 14, 8, 15, 10, 15, 8, 14, 12, 9, 12, 10, 9, 6, 13,
+                                                   14, 10]),
+        emf_text(21, 90, "asf2-git-1.x\\tika-", [14, 12, 9, 15, 10, 15, 6, 9, 10, 15, 8, 13, 10, 9, 6, 13, 14, 10]),
+    ]
+    body = b"".join(records) + emf_record(14, 0, 0, 20)
+    header = struct.pack("<II", 1, 108) + struct.pack("<4i", 0, 0, 240, 180) + struct.pack("<4i", 0, 0, 2163, 1617)
+    header += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, 108 + len(body), len(records) + 2, 3, 0, 0, 0, 0)
+    header += struct.pack("<4i", 3840, 2160, 346, 194) + struct.pack("<III", 0, 0, 0)
+    header += struct.pack("<ii", 346000, 194000)
+    return header + body
+
+
+def placed_emf():
+    return emf([
+        emf_record(82, 1, raw=struct.pack("<5i8B", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) +
+                   "Liberation Sans".encode("utf-16-le").ljust(64, b"\0")),
+        emf_record(37, 1), emf_record(24, 0), emf_record(18, 1),
+        emf_text(9, 10, "II", [5, 5]),
+    ], size=100)
+
+
+PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict,
+            "paper.emf": paper_emf, "placed.emf": placed_emf}
 
 
 def main():
