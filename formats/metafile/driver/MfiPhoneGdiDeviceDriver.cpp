@@ -331,7 +331,10 @@ void MfiPhoneGdiDeviceDriver::ApplyPen(const MfGdiPen* pen)
     {
         m_context->setStrokeColor(rgba(p->GetColor()));
         const double w = p->GetLineWidth() == 0 ? 1.0 : std::fabs(double(p->GetLineWidth()));
-        m_context->setLineWidth(iPhoneStrokeWidth(m_context->getCTM(), w));
+        // A pen of more than one unit has a width on the page and is drawn
+        // at it, however thin (as LibreOffice draws grid lines of a third of
+        // a pixel); a cosmetic pen (0 or 1) covers at least a device pixel.
+        m_context->setLineWidth(w > 1 ? w : iPhoneStrokeWidth(m_context->getCTM(), w));
     }
     // A line wider than the surface shows no gaps that matter, while dashing
     // a wide stroke costs time by the length of its path: drawn solid.

@@ -395,6 +395,39 @@ TEST(MfRender, SpacedCharactersLieWholePixelsFromTheLinesStart)
             ASSERT_EQ(c.pixel(x, y), c.pixel(x + step, y)) << x << "," << y;
 }
 
+TEST(MfRender, PensNarrowerThanAPixelKeepTheirWidthAsLibreOfficeDrawsThem)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/thin.emf");
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 100, 100);
+    ASSERT_TRUE(r.driver);
+    pg::Context& c = *r.driver->GetContext();
+    // How much of a pixel's width each line covers along row 30: pens of 2
+    // and 3 units cover half and three quarters of a pixel; a pen of one
+    // unit (a cosmetic pen, as GDI takes it) stays a pixel wide.
+    const auto covered = [&](int from, int to) {
+        double sum = 0;
+        for (int x = from; x < to; ++x)
+            sum += (c.pixel(x, 30) >> 24) / 255.0;
+        return sum;
+    };
+    EXPECT_NEAR(covered(7, 14), 0.5, 0.08);
+    EXPECT_NEAR(covered(26, 34), 0.75, 0.08);
+    EXPECT_NEAR(covered(66, 74), 1.0, 0.08);
+    ASSERT_TRUE(c.savePng(dir.path + "/mine_thin.png"));
+    ZV_REQUIRE_TOOL("soffice");
+    const PythonOutput lo =
+        runPythonScript("formats/metafile/driver/tests/lo_render_picture.py", dir.path + " " + dir.path + "/thin.emf:100:100");
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput diff = runPythonScript("tools/imgdiff", dir.path + "/thin.png " + dir.path +
+                                                                   "/mine_thin.png --mad 4.5 --within 48 --share 0.96");
+    std::printf("thin: %s", diff.out.c_str());
+    EXPECT_EQ(diff.status, 0) << diff.out;
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

@@ -18,6 +18,9 @@ paper.emf       a picture on a reference device whose pixels are not square
                 frame's top, right and bottom edges and two lines of text
                 placed by spacing arrays that fall between pixels at 400
                 pixels wide
+thin.emf        400 x 400 units drawn at 100 pixels: black lines of pens 2
+                and 3 units wide (half a pixel and three quarters), a grey
+                one of 2 units and a line of a pen 1 unit wide
 placed.emf      two I's of a line spaced by its spacing array, 100 x 100
                 pixels, drawn at 230 pixels: both fall between pixels
 
@@ -162,6 +165,19 @@ def paper_emf():
     return header + body
 
 
+def thin_emf():
+    def pen(index, width, colour):
+        return [emf_record(38, index, 0, width, 0, colour), emf_record(37, index)]
+
+    def line(x0, y0, x1, y1):
+        return [emf_record(27, x0, y0), emf_record(54, x1, y1)]  # MoveToEx, LineTo
+
+    return emf(pen(1, 2, 0) + line(42, 20, 42, 380) +
+               pen(2, 3, 0) + line(122, 20, 122, 380) +
+               pen(3, 2, 0x808080) + line(20, 202, 380, 202) +
+               pen(4, 1, 0) + line(282, 20, 282, 380), size=400)
+
+
 def placed_emf():
     return emf([
         emf_record(82, 1, raw=struct.pack("<5i8B", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) +
@@ -172,7 +188,8 @@ def placed_emf():
 
 
 PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict,
-            "paper.emf": paper_emf, "placed.emf": placed_emf}
+            "paper.emf": paper_emf, "placed.emf": placed_emf,
+            "thin.emf": thin_emf}
 
 
 def main():
