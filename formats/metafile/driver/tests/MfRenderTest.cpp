@@ -428,6 +428,36 @@ TEST(MfRender, PensNarrowerThanAPixelKeepTheirWidthAsLibreOfficeDrawsThem)
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
 
+TEST(MfRender, StretchedBitmapsAreSmoothInEveryStretchMode)
+{
+    // GDI samples under COLORONCOLOR; LibreOffice smooths bitmaps in every
+    // mode, and so do we (its own WMF export asks for COLORONCOLOR).
+    pgtest::useTestFonts();
+    ZV_REQUIRE_TOOL("soffice");
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/stretch.emf");
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 96, 96);
+    ASSERT_TRUE(r.driver);
+    pg::Context& c = *r.driver->GetContext();
+    // The checker's squares blend where they meet, in both halves.
+    for (const int x : {24, 72})
+    {
+        const uint32_t middle = c.pixel(x, 38) & 0xFF;
+        EXPECT_GT(middle, 40u) << x;
+        EXPECT_LT(middle, 215u) << x;
+    }
+    ASSERT_TRUE(c.savePng(dir.path + "/mine_stretch.png"));
+    const PythonOutput lo = runPythonScript("formats/metafile/driver/tests/lo_render_picture.py",
+                                            dir.path + " " + dir.path + "/stretch.emf:96:96");
+    ASSERT_EQ(lo.status, 0) << lo.out;
+    const PythonOutput diff = runPythonScript(
+        "tools/imgdiff", dir.path + "/stretch.png " + dir.path + "/mine_stretch.png --mad 4 --within 48 --share 0.97");
+    std::printf("stretch: %s", diff.out.c_str());
+    EXPECT_EQ(diff.status, 0) << diff.out;
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

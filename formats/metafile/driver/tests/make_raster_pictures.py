@@ -21,6 +21,8 @@ paper.emf       a picture on a reference device whose pixels are not square
 thin.emf        400 x 400 units drawn at 100 pixels: black lines of pens 2
                 and 3 units wide (half a pixel and three quarters), a grey
                 one of 2 units and a line of a pen 1 unit wide
+stretch.emf     a 2 x 2 checker of black and white stretched to 40 x 40
+                pixels twice: under HALFTONE (left) and COLORONCOLOR (right)
 placed.emf      two I's of a line spaced by its spacing array, 100 x 100
                 pixels, drawn at 230 pixels: both fall between pixels
 
@@ -178,6 +180,18 @@ def thin_emf():
                pen(4, 1, 0) + line(282, 20, 282, 380), size=400)
 
 
+def stretch_emf():
+    black, white = bytes(3), b"\xff" * 3
+    header, bits = dib(2, 2, 24, [black + white, white + black])
+
+    def stretch(x):
+        at = 80
+        return emf_record(81, 0, 0, 96, 96, x, 28, 0, 0, 2, 2, at, len(header), at + len(header), len(bits), 0,
+                          0xCC0020, 40, 40, raw=header + bits)
+
+    return emf([emf_record(21, 4), stretch(4), emf_record(21, 3), stretch(52)])
+
+
 def placed_emf():
     return emf([
         emf_record(82, 1, raw=struct.pack("<5i8B", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) +
@@ -189,7 +203,7 @@ def placed_emf():
 
 PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict,
             "paper.emf": paper_emf, "placed.emf": placed_emf,
-            "thin.emf": thin_emf}
+            "thin.emf": thin_emf, "stretch.emf": stretch_emf}
 
 
 def main():
