@@ -37,7 +37,7 @@ ChVector<CsPoint<double> > points(const unsigned char* p, uint32_t n)
 
 MfWmfPlayer::MfWmfPlayer(MfGdiGraphicsDevice& device)
     : m_fit(false), m_targetWidth(0), m_targetHeight(0), m_device(device), m_headerDone(false), m_records(-1),
-      m_placeable(false)
+      m_placeable(false), m_deviceUnitX(1), m_deviceUnitY(1)
 {
 }
 
@@ -192,7 +192,7 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
         break;
     case 525:
         need(size, 10);
-        d.SetViewportOrg(s16(r + 8), s16(r + 6));
+        d.SetViewportOrg(s16(r + 8) * m_deviceUnitX, s16(r + 6) * m_deviceUnitY);
         break;
     case 526:
         // The viewport extent comes from the picture's mapping only.
@@ -204,7 +204,7 @@ void MfWmfPlayer::playFunction(uint32_t function, unsigned long size, const unsi
         break;
     case 529:
         need(size, 10);
-        d.OffsetViewportOrg(s16(r + 8), s16(r + 6));
+        d.OffsetViewportOrg(s16(r + 8) * m_deviceUnitX, s16(r + 6) * m_deviceUnitY);
         break;
     case 531:
         need(size, 10);
@@ -344,6 +344,8 @@ void MfWmfPlayer::playHeader(unsigned long size, const unsigned char* r)
         m_device.SetViewportExt(vw, vh);
         m_device.SetViewBox(0, 0, vw, vh);
         m_placeable = true;
+        m_deviceUnitX = vw / w;
+        m_deviceUnitY = vh / h;
         return;
     }
     if (size >= 18)
@@ -468,8 +470,13 @@ void MfWmfPlayer::playCreateRegion(unsigned long size, const unsigned char* r)
         m_device.CreateRegion(ChVector<CsRect<double> >());
         return;
     }
+    // Region data too short for its header still takes an object slot, as
+    // an empty region: the objects made after it keep their indices.
     if (length < 22)
-        throw MfShortRecord();
+    {
+        m_device.CreateRegion(ChVector<CsRect<double> >());
+        return;
+    }
     const uint32_t scans = u16(o + 10);
     const uint32_t maxCount = u16(o + 12);
     std::vector<CsRect<double> > found;

@@ -47,4 +47,9 @@ private:
     bool m_headerDone;
     long m_records;
     bool m_placeable;
+    // Our viewport units per device unit of the picture: a placeable
+    // picture's device units are its own units (the box's), which the
+    // viewport set from the box shrinks to 96 per inch; 1 for others.
+    double m_deviceUnitX;
+    double m_deviceUnitY;
 };

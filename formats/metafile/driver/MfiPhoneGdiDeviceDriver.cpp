@@ -311,6 +311,9 @@ bool MfiPhoneGdiDeviceDriver::ApplyContext(MfGdiDeviceContext& dc)
         return false;
     ApplyPen(dc.m_pen);
     ApplyBrush(dc, dc.m_brush);
+    // Every drawing stays inside the clip region: rectangles, ellipses,
+    // lines and blits as much as paths and text.
+    ApplyClipRegion(dc);
     return true;
 }
 
@@ -417,7 +420,6 @@ void MfiPhoneGdiDeviceDriver::StrokeAndFillPath(MfGdiDeviceContext& dc, iPhonePa
         m_context->restore();
         return;
     }
-    ApplyClipRegion(dc);
     if ((!stroke && !fill) || !path.getCGPath())
     {
         m_context->restore();
@@ -1380,6 +1382,7 @@ void MfiPhoneGdiDeviceDriver::PatBlt(MfGdiDeviceContext& dc, int32_t x, int32_t 
     m_context->beginPath();
     if (ApplyTransform(dc))
     {
+        ApplyClipRegion(dc);
         const pg::Rect box{std::min(double(x), double(x) + w), std::min(double(y), double(y) + h), std::fabs(double(w)),
                            std::fabs(double(h))};
         if (brushed)

@@ -11,10 +11,12 @@
 #include "foundation/base/ChLog.h"
 #include "platform/graphics/PgContext.h"
 
-// Half the largest double on each side of the origin.
-const pg::Rect iPhoneRectRegion::kInfinite = {-std::numeric_limits<double>::max() / 2,
-                                              -std::numeric_limits<double>::max() / 2,
-                                              std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+// 2^50 on each side of the origin: far beyond any coordinate of a picture,
+// yet small enough that a piece cut from it keeps its edges exactly (whole
+// numbers are exact in a double up to 2^53). Half the largest double lost
+// them: the band above a rectangle excluded from the whole plane ended at 0.
+const pg::Rect iPhoneRectRegion::kInfinite = {-1125899906842624.0, -1125899906842624.0, 2251799813685248.0,
+                                              2251799813685248.0};
 
 bool iPhoneRectRegion::Intersection(const pg::Rect& a, const pg::Rect& b, pg::Rect& out)
 {

@@ -458,6 +458,36 @@ TEST(MfRender, StretchedBitmapsAreSmoothInEveryStretchMode)
     EXPECT_EQ(diff.status, 0) << diff.out;
 }
 
+TEST(MfRender, ClipRectanglesRegionSlotsAndViewportOffsetsAsGdiPlaysThem)
+{
+    pgtest::useTestFonts();
+    pgtest::TempDir dir;
+    const PythonOutput made = runPythonScript("formats/metafile/driver/tests/make_raster_pictures.py", dir.path);
+    ASSERT_EQ(made.status, 0) << made.out;
+    const std::vector<unsigned char> bytes = readFile(dir.path + "/clipped.wmf");
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 96, 96);
+    ASSERT_TRUE(r.driver);
+    EXPECT_FALSE(r.malformed);
+    pg::Context& c = *r.driver->GetContext();
+    const uint32_t green = 0xFF00C000u, blue = 0xFF0000FFu;
+    struct Case
+    {
+        int x, y;
+        uint32_t pixel;
+        const char* what;
+    } cases[] = {
+        {20, 20, green, "rectangle inside IntersectClipRect"},
+        {6, 6, 0, "rectangle outside IntersectClipRect"},
+        {52, 68, green, "ellipse around the excluded rectangle"},
+        {68, 68, 0, "ellipse inside the excluded rectangle"},
+        {24, 80, blue, "brush made after a region without data"},
+        {16, 64, green, "ellipse moved by OffsetViewportOrg"},
+        {8, 8, 0, "ellipse's place before the move"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c.pixel(k.x, k.y), k.pixel) << k.what;
+}
+
 TEST(MfRender, FixturesDrawWithPlainEmfRecords)
 {
     std::string files;

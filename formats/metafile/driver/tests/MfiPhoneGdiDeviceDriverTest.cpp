@@ -402,9 +402,12 @@ TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)
         delete r;
         c.driver->Polygon(c.dc, pts({{0, 0}, {32, 0}, {32, 32}, {0, 32}}));
         EXPECT_EQ(c.at(16, 16), 0u);
-        // Rectangles ignore the clip region.
+        // Rectangles, ellipses and lines keep to the clip region too, as GDI
+        // and LibreOffice draw them.
         c.driver->Rectangle(c.dc, 0, 0, 8, 8);
-        EXPECT_EQ(c.at(4, 4), 0xFFFF0000u);
+        EXPECT_EQ(c.at(4, 4), 0u);
+        c.driver->ellipse(c.dc, 8, 8, 24, 24);
+        EXPECT_EQ(c.at(16, 16), 0u);
     }
     // A rectangle region clips path drawing.
     {

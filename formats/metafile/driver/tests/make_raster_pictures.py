@@ -23,6 +23,11 @@ thin.emf        400 x 400 units drawn at 100 pixels: black lines of pens 2
                 one of 2 units and a line of a pen 1 unit wide
 stretch.emf     a 2 x 2 checker of black and white stretched to 40 x 40
                 pixels twice: under HALFTONE (left) and COLORONCOLOR (right)
+clipped.wmf     one inch of 1440 units, 96 pixels: a green rectangle cut by
+                IntersectClipRect, an ellipse with a hole of ExcludeClipRect,
+                a region record too short for its data (it still takes an
+                object slot) before a blue brush that fills a square, and an
+                ellipse moved by OffsetViewportOrg in the picture's units
 placed.emf      two I's of a line spaced by its spacing array, 100 x 100
                 pixels, drawn at 230 pixels: both fall between pixels
 
@@ -192,6 +197,34 @@ def stretch_emf():
     return emf([emf_record(21, 4), stretch(4), emf_record(21, 3), stretch(52)])
 
 
+def clipped_wmf():
+    def brush(colour):
+        return wmf_record(0x2FC, 0, colour & 0xFFFF, colour >> 16, 0)
+
+    records = [
+        wmf_record(0x20B, 0, 0), wmf_record(0x20C, 1440, 1440), wmf_record(0x20E, 1440, 1440),
+        wmf_record(0x2FA, 5, 0, 0, 0, 0), wmf_record(0x12D, 0),        # 0: no pen
+        brush(0x00C000), wmf_record(0x12D, 1),                        # 1: green
+        wmf_record(0x1E),                                             # SaveDC
+        wmf_record(0x416, 600, 600, 150, 150),                        # clip (150,150)-(600,600)
+        wmf_record(0x41B, 700, 700, 60, 60),                          # rectangle (60,60)-(700,700)
+        wmf_record(0x127, -1 & 0xFFFF),                               # RestoreDC
+        wmf_record(0x1E),
+        wmf_record(0x415, 1080, 1080, 960, 960),                      # hole (960,960)-(1080,1080)
+        wmf_record(0x418, 1320, 1320, 720, 720),                      # ellipse (720,720)-(1320,1320)
+        wmf_record(0x127, -1 & 0xFFFF),
+        wmf_record(0x6FF, 300, 400, 100, 200),                        # 2: a region without its data
+        brush(0xFF0000), wmf_record(0x12D, 3),                        # 3: blue
+        wmf_record(0x41B, 1320, 480, 1080, 240),                      # square (240,1080)-(480,1320)
+        wmf_record(0x1E),
+        wmf_record(0x211, 840, 120),                                  # viewport moved by (840, 120) units
+        wmf_record(0x12D, 1),
+        wmf_record(0x418, 240, 240, 0, 0),                            # ellipse (0,0)-(240,240) at (840,120)
+        wmf_record(0x127, -1 & 0xFFFF),
+    ]
+    return placeable_wmf(records, 4)
+
+
 def placed_emf():
     return emf([
         emf_record(82, 1, raw=struct.pack("<5i8B", -12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0) +
@@ -203,7 +236,8 @@ def placed_emf():
 
 PICTURES = {"rop2.wmf": rop2_wmf, "blits.emf": blits_emf, "framed.pict": framed_pict, "invert.pict": invert_pict,
             "paper.emf": paper_emf, "placed.emf": placed_emf,
-            "thin.emf": thin_emf, "stretch.emf": stretch_emf}
+            "thin.emf": thin_emf, "stretch.emf": stretch_emf,
+            "clipped.wmf": clipped_wmf}
 
 
 def main():
