@@ -643,6 +643,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         }
         if (ORX::Smart_ptr<SC_DocProperties> document = m_document.GetDocumentProperties())
             format.justifyLinesEndingInBreak = document->getJustifiesLinesEndingInBreak();
+        format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
         format.justificationOverridden = p.JustificationOverridden();
         format.leadingIndentOverridden = p.IsLeadingIndentOverridden();
         format.leadingIndent = p.GetLeadingIndent();

@@ -162,6 +162,9 @@ public:
     std::vector<int32_t> tabLeaders;
     // Whether a justified line ended by a manual line break is spread too.
     bool justifyLinesEndingInBreak = false;
+    // Widow and orphan control: a paragraph leaves neither its first nor its
+    // last line alone on a page.
+    bool widowControl = false;
     // A paragraph placed in a frame beside the text (its own position, the
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;

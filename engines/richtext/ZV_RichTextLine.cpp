@@ -57,12 +57,12 @@ bool ZV_RichTextLine::addChild(const Ptr& leaf)
 
 bool ZV_RichTextLine::IsFirstLineInParagraph() const
 {
-    return m_parent && m_parent->children().empty();
+    return m_parent && m_parent->children().size() + static_cast<size_t>(m_waitingBefore) == 0;
 }
 
 bool ZV_RichTextLine::IsSecondLineInParagraph() const
 {
-    return m_parent && m_parent->children().size() == 1;
+    return m_parent && m_parent->children().size() + static_cast<size_t>(m_waitingBefore) == 1;
 }
 
 bool ZV_RichTextLine::IsFirstCharInParagraphBreak() const

@@ -27,6 +27,9 @@ public:
     void close(unsigned width);
     bool GetCharPosition(unsigned& offset, unsigned x) const;
 
+    // A line laid out ahead, while the lines before it (waiting) are not
+    // yet added to the paragraph.
+    void setLinesWaitingBefore(int count) { m_waitingBefore = count; }
     bool IsFirstLineInParagraph() const;
     bool IsSecondLineInParagraph() const;
     bool IsFirstCharInParagraphBreak() const;
@@ -49,6 +52,7 @@ private:
     void justify(unsigned width);
 
     int m_ascent;
+    int m_waitingBefore = 0;
     // Whether close spreads the line to the full width.
     bool m_justified = false;
 };

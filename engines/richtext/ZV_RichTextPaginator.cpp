@@ -254,6 +254,29 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     return false;
 }
 
+bool ZV_RichTextPaginator::PushToNextPage(const ZV_RichTextLine& line, int& shift)
+{
+    shift = 0;
+    if (m_pages.empty() || m_pages.back()->closed())
+        return false;
+    ZV_RichTextPage& last = *m_pages.back();
+    const int top = line.TopLeftAbsY();
+    const int limit = last.layoutTop() + last.GetMainTextDrawAreaHeight();
+    if (top <= last.layoutTop() || line.BottomRightAbsY() > limit)
+        return false;
+    shift = limit - top;
+    last.PadPage();
+    return true;
+}
+
+int ZV_RichTextPaginator::RoomBelow(int bottom) const
+{
+    if (m_pages.empty() || m_pages.back()->closed())
+        return -1;
+    const ZV_RichTextPage& last = *m_pages.back();
+    return last.layoutTop() + last.GetMainTextDrawAreaHeight() - bottom;
+}
+
 bool ZV_RichTextPaginator::IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const
 {
     if (m_pages.empty() || m_pages.back()->closed())

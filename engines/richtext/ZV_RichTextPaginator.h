@@ -84,6 +84,13 @@ public:
     // Places the line; true when it was pushed (shift set: move it down by
     // shift and call again).
     virtual bool Paginate(ZV_RichTextLine& line, int& shift);
+    // Moves a line that fits at the foot of the last page, below other
+    // content, to the next page: pads the page and gives the shift, as
+    // Paginate pushes a line (true); false when the line is not there.
+    bool PushToNextPage(const ZV_RichTextLine& line, int& shift);
+    // Room left on the last page below bottom (layout space); -1 when no
+    // page is open.
+    int RoomBelow(int bottom) const;
     PagePtr CreateNewPage(const ZV_RichTextLayoutSegment& line);
     virtual int GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const;
     bool IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const;

@@ -50,7 +50,49 @@ unsigned ZV_RichTextParagraph::spaceToNextLine(const ZV_RichTextLine& line) cons
     }
 }
 
-bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
+bool ZV_RichTextParagraph::keepsLinesTogether(const ZV_RichTextLine& line, int offset, unsigned placed,
+                                              unsigned width, int before, bool startedHere)
+{
+    const int length = m_length;
+    int next = offset + static_cast<int>(placed);
+    if (next >= length || line.IsInTable())
+        return false;
+    const int room = m_context->paginator().RoomBelow(line.BottomRightAbsY());
+    if (room < 0)
+        return false;
+    const int step = static_cast<int>(spaceToNextLine(line));
+    // The paragraph's lines after this one, laid out ahead: whether the
+    // paragraph ends within count more lines.
+    auto endsWithin = [&](int count) {
+        int at = next;
+        for (int i = 1; i <= count; ++i)
+        {
+            ORX::Smart_ptr<ZV_RichTextLine> ahead(new ZV_RichTextLine(at, this, 0, line.y() + i * step));
+            ahead->setLinesWaitingBefore(i);
+            const unsigned n = ahead->Layout(width, length);
+            if (n == 0)
+                return true;
+            at += static_cast<int>(n);
+            if (at >= length)
+                return true;
+        }
+        return false;
+    };
+    if (room >= step)
+    {
+        // The next line fits too: only a first line whose paragraph ends at
+        // the third line, which does not fit, moves on (two lines here and
+        // one there would leave the last alone).
+        return before == 0 && startedHere && room < 2 * step && !endsWithin(1) && endsWithin(2);
+    }
+    // This is the page's last line of the paragraph: its first line alone,
+    // or all but the last.
+    if (before == 0)
+        return startedHere;
+    return endsWithin(1) && before >= (startedHere ? 2 : 1);
+}
+
+bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
 {
     if (m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory)
         return false;
@@ -66,7 +108,7 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line)
     if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
         paginator.CloseLastPage();
     int shift = 0;
-    const bool pushed = paginator.Paginate(line, shift);
+    const bool pushed = (toNextPage && paginator.PushToNextPage(line, shift)) || paginator.Paginate(line, shift);
     if (shift)
     {
         if (first)
@@ -199,6 +241,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     if (!firstLineOnly)
         if (ZV_RichTextTableRow* row = tableRow())
             probed = ZV_RichTextLayoutSegmentTypeCast(row->takeProbedLine(first, available).get()).get<ZV_RichTextLine>();
+    // The page the paragraph's last placed line went to, and how many of
+    // its lines are there.
+    const ZV_RichTextPage* pageOfLines = nullptr;
+    int linesOnPage = 0;
     int offset = 0;
     while (offset < length)
     {
@@ -218,9 +264,23 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         if (placed == 0)
             break;
         if (!firstLineOnly && paged)
-            while (PaginateLine(*line))
+        {
+            ZV_RichTextPaginator& paginator = m_context->paginator();
+            const ZV_RichTextPage* open = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
+            const int before = open && open == pageOfLines ? linesOnPage : 0;
+            bool toNextPage = format->widowControl && m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
+                              keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
+                                                 before == static_cast<int>(m_children.size()));
+            while (PaginateLine(*line, toNextPage))
+                toNextPage = false;
+            const ZV_RichTextPage* now = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
+            if (now != pageOfLines)
             {
+                pageOfLines = now;
+                linesOnPage = 0;
             }
+            ++linesOnPage;
+        }
         addChild(line);
         if (firstLineOnly)
         {

@@ -21,7 +21,16 @@ public:
     unsigned Layout(unsigned width, bool firstLineOnly);
     Ptr lastLine() const { return m_children.empty() ? Ptr() : m_children.back(); }
     unsigned spaceToNextLine(const ZV_RichTextLine& line) const;
-    bool PaginateLine(ZV_RichTextLine& line);
+    // Places line on the pages; true when it was pushed (call again). With
+    // toNextPage, a line that fits goes to the next page all the same.
+    bool PaginateLine(ZV_RichTextLine& line, bool toNextPage = false);
+    // Widow and orphan control: whether line, which fits on the page, goes
+    // on to the next one so that neither the paragraph's first line nor its
+    // last stands alone on a page. offset and placed are the line's start
+    // and length in the paragraph, before the count of the paragraph's
+    // lines already on this page, startedHere whether all of them are.
+    bool keepsLinesTogether(const ZV_RichTextLine& line, int offset, unsigned placed, unsigned width, int before,
+                            bool startedHere);
     // The height of the header row of the table holding this paragraph's
     // row; 0 outside a table row or when the table has no header row.
     unsigned GetHederRowHeight() const;

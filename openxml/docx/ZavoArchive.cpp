@@ -418,6 +418,7 @@ void ZavoArchive::Read(FILE* file)
         ORX::ZavOFilter::ReadNumbering(m_document, *record, rootName, root);
     divisor.increment(2000);
     root = XmlNode();
+    ORX::ZavOFilter::SetParagraphDefaults(m_document);
     if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(
             partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType), rootName, root))
         ORX::ZavOFilter::ReadStyles(m_document, root);

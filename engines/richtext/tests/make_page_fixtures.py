@@ -33,6 +33,11 @@ page-table-lines.fodt two tables of one-line rows whose cells are ruled all
 page-no-header.fodt   a page without header or footer whose margins are
                       narrower than the header's and footer's distances
                       from the edge; the text runs to its foot
+page-orphan.fodt      paragraphs of lines 20 pt apart under widow and orphan
+page-widow.fodt       control, each after as many lines as leave room for
+page-widow-three.fodt one, three and two of its lines on the first page (of
+                      four, four and three): the first moves on whole, the
+                      second leaves two there, the third moves on whole
 """
 import base64
 import os
@@ -333,6 +338,21 @@ def no_header():
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
 
 
+def widows(before, lines):
+    # Lines of exactly 20 pt on a 9-inch text area: 32 to a page. A first
+    # paragraph of lines made by manual breaks (no widow control), then one
+    # under widow and orphan control.
+    auto = PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
+ <style:style style:name="PW" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:line-height="20pt" fo:orphans="2" fo:widows="2"/></style:style>
+"""
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PW">%s</text:p>' %
+            ("<text:line-break/>".join("%d %s" % (i, words(i, 4)) for i in range(before)),
+             "<text:line-break/>".join("kept %d %s" % (i, words(i + 5, 3)) for i in range(lines))))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 def symbols():
     auto = PAGE % "" + """ <style:style style:name="SYM" style:family="text">
   <style:text-properties style:font-name="Symbol"/></style:style>
@@ -379,7 +399,9 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
             "page-checkboxes": checkboxes, "page-no-header": no_header,
-            "page-symbols": symbols, "page-table-lines": table_lines}
+            "page-symbols": symbols, "page-table-lines": table_lines,
+            "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
+            "page-widow-three": lambda: widows(30, 3)}
 
 
 def main():

@@ -153,7 +153,8 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
                               tabs = LocalNameCode("tabs"), cnfStyle = LocalNameCode("cnfStyle"),
                               val = LocalNameCode("val"), pStyle = LocalNameCode("pStyle"),
                               numPr = LocalNameCode("numPr"), numId = LocalNameCode("numId"),
-                              ilvl = LocalNameCode("ilvl");
+                              ilvl = LocalNameCode("ilvl"), widowControl = LocalNameCode("widowControl"),
+                              keepNext = LocalNameCode("keepNext"), keepLines = LocalNameCode("keepLines");
     for (const XmlNode::Child& c : pPr)
     {
         if (!IsWml(c.first))
@@ -167,6 +168,21 @@ void ReadParagraphProperties(const XmlNode::ChildList& pPr, SC_ParagraphProperti
         }
         else if (local == ind)
             ReadIndents(c.second, p);
+        else if (local == widowControl || local == keepNext || local == keepLines)
+        {
+            // Pagination flags: the layout keeps to them; a save carries the
+            // element itself.
+            bool on = false;
+            if (!OnOffValue(c.second, on))
+                continue;
+            WrdParagraphProperties& word = *p.getVeltrixObject();
+            if (local == widowControl)
+                word.setWidowed(on ? 1 : 0);
+            else if (local == keepNext)
+                word.setKeepFollowingParagraph(on);
+            else
+                word.setKeepOnOnePage(on ? 1 : 0);
+        }
         else if (local == spacing)
             ReadSpacing(c.second, p);
         else if (local == tabs)

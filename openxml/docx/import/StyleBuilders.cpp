@@ -62,6 +62,7 @@ void ReadStyleDefaults(Scribent_DOM& document, SC_StyleTable& styles, const XmlN
         // The defaults state left justification outright, whatever they set.
         SC_ParagraphProperties read;
         read.SetJustification(0);
+        read.getVeltrixObject()->setWidowed(0);
         if (const XmlNode* e = StyleChild(*d, pPr))
             ReadParagraphProperties(e->Children(), read);
         style.getResolvedParaPropsReference() = *read.getVeltrixObject();
@@ -76,6 +77,18 @@ struct PendingLinks
 };
 
 } // namespace
+
+void SetParagraphDefaults(Scribent_DOM& document)
+{
+    // Widow control is off unless the document's defaults, a style or the
+    // paragraph turns it on (a .doc paragraph has it on by default).
+    if (SC_StyleTable* styles = document.GetStyleTable())
+    {
+        WrdStyle& style = styles->getVeltrixObject()->getDefaultStyleReference();
+        style.getPrimaryParaPropsReference().setWidowed(0);
+        style.getResolvedParaPropsReference().setWidowed(0);
+    }
+}
 
 void ReadStyles(Scribent_DOM& document, const XmlNode& root)
 {

@@ -13,6 +13,11 @@ namespace ORX {
 namespace SCEngine { class Scribent_DOM; }
 namespace ZavOFilter {
 
+// Sets the default style's paragraph properties where a .docx's defaults
+// differ from the engine's own (widow control off), before the styles part
+// is read, or in its place.
+void SetParagraphDefaults(SCEngine::Scribent_DOM& document);
+
 // Reads the children of w:styles into the document's style table. The
 // first of several styles with one id keeps it.
 void ReadStyles(SCEngine::Scribent_DOM& document, const OfficeOpenXML::XmlNode& styles);

@@ -372,6 +372,51 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Widow and orphan control, as LibreOffice keeps to it in a .doc: a
+// paragraph of which one line would fit at the foot of the page moves on
+// whole; of four lines with three in room, two stay; of three with two in
+// room, it moves on whole (each page once ended a line lower, at the 32nd).
+TEST(DocRenderLo, WidowAndOrphanControl)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    ZV_REQUIRE_TOOL("pdftotext");
+    const std::string dir = zvtest::makeTempDir("zvtest-render-widows");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-orphan.fodt",
+                               dir + "/page-widow.fodt", dir + "/page-widow-three.fodt"});
+    // The last line of the first page, as we draw it and as LibreOffice does.
+    struct Case
+    {
+        const char* name;
+        const char* last;
+    };
+    for (const Case& c : {Case{"page-orphan", "30 kilo romeo yankee fundamental"},
+                          Case{"page-widow", "kept 1 charlie juliet quebec"},
+                          Case{"page-widow-three", "29 fundamental golf november uniform"}})
+    {
+        const size_t at = r.out.find(std::string("\"doc\": \"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << r.out << r.err;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("\"status\": 0")) << line;
+        const size_t text = line.find("\"text\": \"");
+        ASSERT_NE(std::string::npos, text) << line;
+        const std::string drawn = line.substr(text, line.find('"', text + 9) - text);
+        EXPECT_EQ(drawn.size() - std::string(c.last).size(), drawn.rfind(c.last)) << c.name << ": " << drawn;
+        HostResult lo = runProgram("/usr/bin/pdftotext", {"-f", "1", "-l", "1", dir + "/work/pdf/" + c.name + ".pdf", "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        std::string words = std::regex_replace(lo.out, std::regex("\\s+"), " ");
+        words = std::regex_replace(words, std::regex("^ +| +$"), "");
+        EXPECT_EQ(words.size() - std::string(c.last).size(), words.rfind(c.last)) << c.name << ": " << words;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // An empty paragraph after a paragraph whose mark is set larger than the
 // style's size: the character run that ends at the empty paragraph (the
 // one holding the mark before it) gives it its size unless its own mark
