@@ -16,7 +16,12 @@ uint32_t ZV_EnglishLineBreakerImpl::BreakLine(const unsigned short* text, uint32
         if (text[i] == 0x20)
             return i + 1;
         const uint32_t after = LineBreakClass(text[i]);
-        if (LineBreakPossible(LineBreakClass(text[i - 1]), after, after == SpLineBreakClass()))
+        const uint32_t before = LineBreakClass(text[i - 1]);
+        // A slash before a letter keeps the words on either side together
+        // ("and/or"), as the other suites break lines.
+        if (before == kLbSY && after == kLbAL)
+            continue;
+        if (LineBreakPossible(before, after, after == SpLineBreakClass()))
             return i;
     }
     return 0;

@@ -40,14 +40,15 @@ const unsigned short* p(const std::u16string& s)
 // closing and infix marks), 24.03 keeps AL with PR/PO, 30.01 keeps AL and NU
 // with an opening bracket, and 999.0 (break everywhere else) breaks where the
 // table's numeric rows ask for an indirect break (IS, SY before NU; PR, PO
-// before OP; CL before PR, PO; a mark before AL, NU, GL).
+// before OP; CL before PR, PO; a mark before AL, NU, GL), and where the
+// breaker keeps a slash with the letter after it (2 pairs).
 const char* const kExpectedDifferences = "11.02 no break: 11\n12.0 no break: 11\n14.0 no break: 22\n"
                                          "15.0 no break: 2\n17.0 no break: 1\n19.02 no break: 9\n"
                                          "20.02 break: 7\n21.04 no break: 11\n22.0 no break: 13\n"
                                          "23.13 no break: 3\n24.03 no break: 36\n25.05 no break: 2\n"
                                          "26.01 no break: 4\n26.02 no break: 4\n26.03 no break: 2\n"
                                          "27.01 no break: 5\n27.02 no break: 5\n30.01 no break: 56\n"
-                                         "999.0 break: 78\n";
+                                         "999.0 break: 80\n";
 
 } // namespace
 
@@ -101,6 +102,9 @@ TEST(ZV_EnglishLineBreaker, BreakLineAndWords)
         {u("hello world"), 6},
         {u("hello "), 6},
         {u("abc-def"), 4},
+        {u("and/or"), 0},
+        {u("assessors/ reviewers"), 11},
+        {u("1/2"), 0},
         {u("(abc"), 0},
         {u"\u4E00\u4E01", 1},
         {u"\u4E00\u3002", 0},
