@@ -38,6 +38,7 @@ page-widow.fodt       control, each after as many lines as leave room for
 page-widow-three.fodt one, three and two of its lines on the first page (of
                       four, four and three): the first moves on whole, the
                       second leaves two there, the third moves on whole
+page-numbers.fodt     three pages, each footer "Page N of M" in fields
 """
 import base64
 import os
@@ -353,6 +354,21 @@ def widows(before, lines):
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def page_numbers():
+    auto = (PAGE % """
+  <style:footer-style><style:header-footer-properties fo:min-height="0in" fo:margin-top="0.2in"/>
+  </style:footer-style>""" + """ <style:style style:name="PB" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:break-before="page"/></style:style>
+""")
+    master = ('<style:master-page style:name="Standard" style:page-layout-name="pm1"><style:footer>'
+              '<text:p text:style-name="Standard">Page <text:page-number text:select-page="current">1'
+              '</text:page-number> of <text:page-count>3</text:page-count></text:p></style:footer>'
+              '</style:master-page>')
+    body = "\n".join('<text:p text:style-name="%s">%d %s.</text:p>' % ("PB" if i else "Standard", i, words(i, 20))
+                     for i in range(3))
+    return document(styles("Liberation Serif", "12pt"), auto, master, body)
+
+
 def symbols():
     auto = PAGE % "" + """ <style:style style:name="SYM" style:family="text">
   <style:text-properties style:font-name="Symbol"/></style:style>
@@ -401,7 +417,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-checkboxes": checkboxes, "page-no-header": no_header,
             "page-symbols": symbols, "page-table-lines": table_lines,
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
-            "page-widow-three": lambda: widows(30, 3)}
+            "page-widow-three": lambda: widows(30, 3), "page-numbers": page_numbers}
 
 
 def main():

@@ -1,11 +1,13 @@
 #include "engines/wordprocessing/filters/WordDocFilterReader.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engines/wordprocessing/filters/WordSchemaBridge.h"
 #include "engines/wordprocessing/filters/WordTextSeparators.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
+#include "engines/wordprocessing/model/SC_FieldsCommandList.h"
 #include "engines/wordprocessing/model/SC_FontTable.h"
 #include "engines/wordprocessing/model/SC_PictureAccessorW2003.h"
 #include "engines/wordprocessing/model/SC_PictureProperties.h"
@@ -359,6 +361,58 @@ void WordDocFilterReader::readFileShapeTable(Scribent_DOM& document, Story_t sto
     }
 }
 
+namespace {
+
+// The fields of a header or footer that number the pages (PAGE, NUMPAGES)
+// become commands over their results, so that each page shows its own
+// number and the count rather than the numbers stored when the file was
+// saved. Only the layout reads the commands: the text and the file stay.
+void addPageNumberCommands(SC_Story& story)
+{
+    const SC_DocumentText& text = story.GetDocText();
+    const uint32_t n = text.GetNumChars();
+    struct Open
+    {
+        uint32_t begin;
+        int64_t separator;
+    };
+    std::vector<Open> open;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const unsigned short c = text.GetChar(i);
+        if (c == 0x13)
+            open.push_back({i, -1});
+        else if (c == 0x14 && !open.empty() && open.back().separator < 0)
+            open.back().separator = i;
+        else if (c == 0x15 && !open.empty())
+        {
+            const Open field = open.back();
+            open.pop_back();
+            if (field.separator < 0 || static_cast<uint32_t>(field.separator) + 1 >= i)
+                continue;
+            // The code's first word, in capitals.
+            std::string word;
+            for (uint32_t k = field.begin + 1; k < static_cast<uint32_t>(field.separator) && word.size() < 16; ++k)
+            {
+                const unsigned short ch = text.GetChar(k);
+                if (ch == ' ' && word.empty())
+                    continue;
+                if (ch < 'A' || (ch > 'Z' && ch < 'a') || ch > 'z')
+                    break;
+                word += static_cast<char>(ch >= 'a' ? ch - 'a' + 'A' : ch);
+            }
+            const int32_t command = word == "PAGE" ? 1 : word == "NUMPAGES" ? 2 : 0;
+            if (command == 0)
+                continue;
+            const uint32_t from = static_cast<uint32_t>(field.separator) + 1;
+            story.CommandList().AddCommand(
+                ORX::Smart_ptr<SC_FieldsCommand>(new SC_FieldsCommand(from, i - from, command)));
+        }
+    }
+}
+
+} // namespace
+
 void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReader& reader)
 {
     SC_HeadersAndFootersStory& headers = document.HeadersAndFootersStory();
@@ -369,6 +423,7 @@ void WordDocFilterReader::ReadHeadersAndFooters(Scribent_DOM& document, WrdReade
     readBookmarks(document, 1, eHeaderText, reader);
     readFileShapeTable(document, 1, eHeaderText, reader);
     importTableRuns(document, 1, nullptr);
+    addPageNumberCommands(headers);
 }
 
 void WordDocFilterReader::ReadListData(Scribent_DOM& document, WrdReader& reader)

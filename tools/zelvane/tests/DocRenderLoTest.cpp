@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -413,6 +414,52 @@ TEST(DocRenderLo, WidowAndOrphanControl)
         std::string words = std::regex_replace(lo.out, std::regex("\\s+"), " ");
         words = std::regex_replace(words, std::regex("^ +| +$"), "");
         EXPECT_EQ(words.size() - std::string(c.last).size(), words.rfind(c.last)) << c.name << ": " << words;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Page numbers and the page count in a footer's fields: each page shows its
+// own ("Page 2 of 3"), as LibreOffice does, where the file stores one result
+// for all (LibreOffice's export stores "3 of 3", which every page once
+// showed).
+TEST(DocRenderLo, PageNumberFieldsOfEachPage)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-numbers");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-numbers.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runHost({"doc-render", dir + "/work/doc/page-numbers.doc", dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::regex drawn("text ([0-9]+) [0-9]+ ([0-9]+) \"([^\"]*)\"");
+    // Each page's lowest line: the footer's.
+    std::map<int, std::pair<int, std::string>> footers;
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), drawn), end; it != end; ++it)
+    {
+        const int page = std::stoi((*it)[1]);
+        const int y = std::stoi((*it)[2]);
+        std::pair<int, std::string>& footer = footers[page];
+        if (y > footer.first)
+            footer = {y, std::string()};
+        if (y == footer.first)
+            footer.second += (*it)[3];
+    }
+    ASSERT_EQ(3u, footers.size()) << r.out;
+    for (int page = 1; page <= 3; ++page)
+    {
+        const std::string expected = "Page " + std::to_string(page) + " of 3";
+        EXPECT_EQ(expected, footers[page].second);
+        HostResult lo = runProgram("/usr/bin/pdftotext", {"-f", std::to_string(page), "-l", std::to_string(page),
+                                                          dir + "/work/pdf/page-numbers.pdf", "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        EXPECT_NE(std::string::npos, lo.out.find(expected)) << lo.out;
     }
     zvtest::runCommand({"rm", "-rf", dir});
 }
