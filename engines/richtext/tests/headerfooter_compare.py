@@ -114,6 +114,7 @@ def main():
             line_of[int(m.group(1))] = count
     ours = pages_of(our_words(zelvane, doc, work))
     result = {"lo_pages": len(lo), "our_pages": len(ours), "differing": [], "page_numbers_shown": [],
+              "lo_page_numbers_shown": [],
               "stored_page_numbers": stored_page_numbers(zelvane, doc), "first_line_diff": 0, "first_words": [], "pages": []}
     for page in sorted(set(lo) | set(ours)):
         a, b = lo.get(page), ours.get(page)
@@ -124,6 +125,7 @@ def main():
         for part in ("header", "footer"):
             if "FootPage" in a[part] or "FootPage" in b[part]:
                 result["page_numbers_shown"] += [w for w in b[part] if w.isdigit()]
+                result["lo_page_numbers_shown"] += [w for w in a[part] if w.isdigit()]
                 same = without_number(a[part]) == without_number(b[part])
             else:
                 same = a[part] == b[part]
@@ -135,6 +137,7 @@ def main():
                                                 abs(line_of[a["first"]] - line_of[b["first"]]))
             result["first_words"].append("%d/%d" % (a["first"], b["first"]))
     result["page_numbers_shown"] = sorted(set(result["page_numbers_shown"]))
+    result["lo_page_numbers_shown"] = sorted(set(result["lo_page_numbers_shown"]))
     print(json.dumps(result, sort_keys=True))
 
 

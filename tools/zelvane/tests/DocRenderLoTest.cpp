@@ -91,8 +91,9 @@ TEST(DocRenderLo, PagesLaidOutAlikeLookAlike)
 // three sections, the first with a title page and odd and even parts
 // (facing pages), the second with a tall header and a page-number footer,
 // the third with none of its own. Every page shows the same header and
-// footer; the page-number footer shows the result stored in the file on
-// every page (LibreOffice updates it); each page's main text begins within
+// footer; the page-number footer shows each page's number as LibreOffice's
+// does (it once showed the result stored in the file on every page); each
+// page's main text begins within
 // 3 of LibreOffice's lines of its start (2 since widths and heights are
 // kept to the twip; 3 with whole pixels).
 TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
@@ -113,10 +114,10 @@ TEST(DocRenderLo, HeadersAndFootersMatchLibreOffice)
     EXPECT_NE(std::string::npos, r.out.find("\"pages\": [\"HeadFirst FootFirst\", \"HeadEven FootEven\", "
                                             "\"HeadOdd FootOdd\", \"HeadTall FootPage\""))
         << r.out;
-    std::smatch stored;
-    ASSERT_TRUE(std::regex_search(r.out, stored, std::regex("\"stored_page_numbers\": \\[\"([0-9]+)\"\\]")))
-        << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("\"page_numbers_shown\": [\"" + stored[1].str() + "\"]")) << r.out;
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(r.out, shown, std::regex("\"lo_page_numbers_shown\": (\\[[^\\]]*\\])"))) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"page_numbers_shown\": " + shown[1].str())) << r.out;
+    EXPECT_NE(std::string::npos, shown[1].str().find("\"5\"")) << r.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
@@ -373,10 +374,13 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
-// Widow and orphan control, as LibreOffice keeps to it in a .doc: a
-// paragraph of which one line would fit at the foot of the page moves on
-// whole; of four lines with three in room, two stay; of three with two in
-// room, it moves on whole (each page once ended a line lower, at the 32nd).
+// Widow and orphan control, keep with next and keep together, as
+// LibreOffice keeps to them in a .doc: a paragraph of which one line would
+// fit at the foot of the page moves on whole; of four lines with three in
+// room, two stay; of three with two in room, it moves on whole (each page
+// once ended a line lower, at the 32nd). A heading kept with a paragraph of
+// which one line fits moves on with it (it once stayed alone at the foot);
+// four lines kept together, three in room, move on whole (two once stayed).
 TEST(DocRenderLo, WidowAndOrphanControl)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -390,7 +394,8 @@ TEST(DocRenderLo, WidowAndOrphanControl)
     HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-orphan.fodt",
-                               dir + "/page-widow.fodt", dir + "/page-widow-three.fodt"});
+                               dir + "/page-widow.fodt", dir + "/page-widow-three.fodt",
+                               dir + "/page-keep-next.fodt", dir + "/page-keep-together.fodt"});
     // The last line of the first page, as we draw it and as LibreOffice does.
     struct Case
     {
@@ -399,7 +404,9 @@ TEST(DocRenderLo, WidowAndOrphanControl)
     };
     for (const Case& c : {Case{"page-orphan", "30 kilo romeo yankee fundamental"},
                           Case{"page-widow", "kept 1 charlie juliet quebec"},
-                          Case{"page-widow-three", "29 fundamental golf november uniform"}})
+                          Case{"page-widow-three", "29 fundamental golf november uniform"},
+                          Case{"page-keep-next", "29 fundamental golf november uniform"},
+                          Case{"page-keep-together", "28 uniform benevolent charlie juliet"}})
     {
         const size_t at = r.out.find(std::string("\"doc\": \"") + c.name + "\"");
         ASSERT_NE(std::string::npos, at) << r.out << r.err;
