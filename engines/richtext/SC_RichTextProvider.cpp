@@ -644,6 +644,8 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
         if (ORX::Smart_ptr<SC_DocProperties> document = m_document.GetDocumentProperties())
             format.justifyLinesEndingInBreak = document->getJustifiesLinesEndingInBreak();
         format.widowControl = p.getVeltrixObject()->getWidowed() != 0;
+        format.keepWithNext = p.getVeltrixObject()->getKeepFollowingParagraph() != 0;
+        format.keepTogether = p.getVeltrixObject()->getKeepOnOnePage() != 0;
         format.justificationOverridden = p.JustificationOverridden();
         format.leadingIndentOverridden = p.IsLeadingIndentOverridden();
         format.leadingIndent = p.GetLeadingIndent();

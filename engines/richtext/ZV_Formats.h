@@ -165,6 +165,10 @@ public:
     // Widow and orphan control: a paragraph leaves neither its first nor its
     // last line alone on a page.
     bool widowControl = false;
+    // The paragraph stays on the page of the next one's first lines (keep
+    // with next), and whole on one page (keep together).
+    bool keepWithNext = false;
+    bool keepTogether = false;
     // A paragraph placed in a frame beside the text (its own position, the
     // text around it): its vertical offset from where it stands, in twips.
     bool framed = false;

@@ -50,46 +50,126 @@ unsigned ZV_RichTextParagraph::spaceToNextLine(const ZV_RichTextLine& line) cons
     }
 }
 
+ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextLine& line, int next,
+                                                              unsigned width, int count)
+{
+    Ahead ahead;
+    int at = next;
+    int y = line.y() + static_cast<int>(spaceToNextLine(line));
+    while (ahead.lines < count && at < m_length)
+    {
+        ORX::Smart_ptr<ZV_RichTextLine> probe(new ZV_RichTextLine(at, this, 0, y));
+        probe->setLinesWaitingBefore(ahead.lines + 1);
+        const unsigned n = probe->Layout(width, m_length);
+        if (n == 0)
+            break;
+        ++ahead.lines;
+        const int step = static_cast<int>(spaceToNextLine(*probe));
+        ahead.height += step;
+        y += step;
+        at += static_cast<int>(n);
+    }
+    ahead.ends = at >= m_length;
+    return ahead;
+}
+
+int ZV_RichTextParagraph::roomForNext(int step) const
+{
+    ZV_iRichTextProvider& provider = m_context->provider();
+    const int documentLength = provider.GetDocumentLength();
+    int position = GetAbsBegCharPos() + m_length;
+    int room = 0;
+    // A chain of kept paragraphs is followed for a few links only.
+    for (int link = 0; link < 8 && position < documentLength; ++link)
+    {
+        std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(position);
+        const int length = provider.GetParagraphLength(position);
+        if (!format || length <= 0)
+            break;
+        if (provider.IsParaInTable(position))
+            return room + step;
+        room += static_cast<int>(format->spaceBefore);
+        // The next paragraph's first line, laid out alone at the column's
+        // width: whether it holds the whole paragraph.
+        ORX::Smart_ptr<ZV_RichTextParagraph> probe(
+            new ZV_RichTextParagraph(relativeBegin() + (position - GetAbsBegCharPos()), m_parent, 0, 0));
+        probe->Layout(m_columnWidth, true);
+        const ZV_RichTextLine* first =
+            probe->children().empty() ? nullptr
+                                      : ZV_RichTextLayoutSegmentTypeCast(probe->children().front().get())
+                                            .get<ZV_RichTextLine>();
+        const int height = first ? static_cast<int>(probe->spaceToNextLine(*first)) : step;
+        room += height;
+        const bool oneLine = !first || first->length() >= length;
+        if (!format->keepWithNext || !oneLine)
+        {
+            if (format->widowControl && !oneLine)
+                room += height;
+            break;
+        }
+        room += static_cast<int>(format->spaceAfter);
+        position += length;
+    }
+    return room;
+}
+
+bool ZV_RichTextParagraph::keepsWithNext(const ZV_RichTextLine& line, int next, unsigned width, int room, int step)
+{
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
+    if (!format->keepWithNext && !format->keepTogether)
+        return false;
+    // The rest of the paragraph, to the first line that no longer fits (or
+    // all of it, kept with the next).
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    if (!page)
+        return false;
+    const int pageHeight = paginator.RoomBelow(page->layoutTop());
+    const Ahead rest = layOutAhead(line, next, width, 400);
+    const int restHeight = rest.height;
+    const bool fits = restHeight <= room;
+    // A paragraph taller than a page splits all the same.
+    if (!rest.ends || static_cast<int>(line.height()) + restHeight > pageHeight)
+        return false;
+    if (format->keepTogether && !fits)
+        return true;
+    if (!format->keepWithNext || !fits)
+        return false;
+    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step);
+    return restHeight + after > room &&
+           static_cast<int>(line.height()) + restHeight + after <= pageHeight;
+}
+
 bool ZV_RichTextParagraph::keepsLinesTogether(const ZV_RichTextLine& line, int offset, unsigned placed,
                                               unsigned width, int before, bool startedHere)
 {
     const int length = m_length;
     int next = offset + static_cast<int>(placed);
-    if (next >= length || line.IsInTable())
+    if (line.IsInTable())
         return false;
     const int room = m_context->paginator().RoomBelow(line.BottomRightAbsY());
     if (room < 0)
         return false;
     const int step = static_cast<int>(spaceToNextLine(line));
-    // The paragraph's lines after this one, laid out ahead: whether the
-    // paragraph ends within count more lines.
-    auto endsWithin = [&](int count) {
-        int at = next;
-        for (int i = 1; i <= count; ++i)
-        {
-            ORX::Smart_ptr<ZV_RichTextLine> ahead(new ZV_RichTextLine(at, this, 0, line.y() + i * step));
-            ahead->setLinesWaitingBefore(i);
-            const unsigned n = ahead->Layout(width, length);
-            if (n == 0)
-                return true;
-            at += static_cast<int>(n);
-            if (at >= length)
-                return true;
-        }
+    std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(GetAbsBegCharPos());
+    if (offset == 0 && before == 0 && (format->keepWithNext || format->keepTogether) &&
+        keepsWithNext(line, next, width, room, step))
+        return true;
+    if (!format->widowControl || next >= length)
         return false;
-    };
     if (room >= step)
     {
         // The next line fits too: only a first line whose paragraph ends at
         // the third line, which does not fit, moves on (two lines here and
         // one there would leave the last alone).
-        return before == 0 && startedHere && room < 2 * step && !endsWithin(1) && endsWithin(2);
+        return before == 0 && startedHere && room < 2 * step && !layOutAhead(line, next, width, 1).ends &&
+               layOutAhead(line, next, width, 2).ends;
     }
     // This is the page's last line of the paragraph: its first line alone,
     // or all but the last.
     if (before == 0)
         return startedHere;
-    return endsWithin(1) && before >= (startedHere ? 2 : 1);
+    return layOutAhead(line, next, width, 1).ends && before >= (startedHere ? 2 : 1);
 }
 
 bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
@@ -209,6 +289,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     }
     const bool paged = m_context->isPaginatorOn();
     m_lineWidth = available;
+    m_columnWidth = width;
     m_height += format->spaceBefore;
     m_borderAbove = 0;
     m_borderBelow = 0;
@@ -268,7 +349,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
             ZV_RichTextPaginator& paginator = m_context->paginator();
             const ZV_RichTextPage* open = paginator.hasLastPage() ? paginator.getLastPage().get() : nullptr;
             const int before = open && open == pageOfLines ? linesOnPage : 0;
-            bool toNextPage = format->widowControl && m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
+            bool toNextPage = (format->widowControl || format->keepWithNext || format->keepTogether) &&
+                              m_context->storyKind() == ZV_RichTextLayoutContext::kMainTextStory &&
                               keepsLinesTogether(*line, offset, placed, static_cast<unsigned>(available), before,
                                                  before == static_cast<int>(m_children.size()));
             while (PaginateLine(*line, toNextPage))

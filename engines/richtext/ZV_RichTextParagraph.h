@@ -51,7 +51,26 @@ public:
     int borderBelow() const { return m_borderBelow; }
 
 private:
+    // The lines after line (which ends at next), laid out ahead, at most
+    // count of them: how many, the room they take and whether the
+    // paragraph ends with them.
+    struct Ahead
+    {
+        int lines = 0;
+        int height = 0;
+        bool ends = false;
+    };
+    Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
+    // The room the paragraphs after this one need on its page when it keeps
+    // with the next: the first line of each kept with its next, then the
+    // first lines (two under widow control) of the one that ends the chain.
+    int roomForNext(int step) const;
+    // Keep with next and keep together, for the paragraph's first line.
+    bool keepsWithNext(const ZV_RichTextLine& line, int next, unsigned width, int room, int step);
+
     int m_lineWidth = -1;
+    // The width Layout was given (the column's).
+    unsigned m_columnWidth = 0;
     int m_borderAbove = 0;
     int m_borderBelow = 0;
 };

@@ -38,6 +38,10 @@ page-widow.fodt       control, each after as many lines as leave room for
 page-widow-three.fodt one, three and two of its lines on the first page (of
                       four, four and three): the first moves on whole, the
                       second leaves two there, the third moves on whole
+page-keep-next.fodt   a heading kept with the next paragraph, at the foot
+                      with room for one line of that paragraph: both move on
+page-keep-together.fodt  a paragraph of four lines kept together, three in
+                      room: it moves on whole
 page-numbers.fodt     three pages, each footer "Page N of M" in fields
 """
 import base64
@@ -339,17 +343,21 @@ def no_header():
     return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, body)
 
 
-def widows(before, lines):
+def widows(before, lines, heading=False, together=False):
     # Lines of exactly 20 pt on a 9-inch text area: 32 to a page. A first
     # paragraph of lines made by manual breaks (no widow control), then one
-    # under widow and orphan control.
+    # under widow and orphan control (kept together), after a heading kept
+    # with it.
     auto = PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
  <style:style style:name="PW" style:family="paragraph" style:parent-style-name="PF">
-  <style:paragraph-properties fo:line-height="20pt" fo:orphans="2" fo:widows="2"/></style:style>
-"""
-    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PW">%s</text:p>' %
+  <style:paragraph-properties fo:line-height="20pt" fo:orphans="2" fo:widows="2"%s/></style:style>
+ <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:line-height="20pt" fo:keep-with-next="always"/></style:style>
+""" % (' fo:keep-together="always"' if together else "")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n%s<text:p text:style-name="PW">%s</text:p>' %
             ("<text:line-break/>".join("%d %s" % (i, words(i, 4)) for i in range(before)),
+             '<text:p text:style-name="PH">Heading kept with the next</text:p>\n' if heading else "",
              "<text:line-break/>".join("kept %d %s" % (i, words(i + 5, 3)) for i in range(lines))))
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
@@ -417,7 +425,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-checkboxes": checkboxes, "page-no-header": no_header,
             "page-symbols": symbols, "page-table-lines": table_lines,
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
-            "page-widow-three": lambda: widows(30, 3), "page-numbers": page_numbers}
+            "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
+            "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers}
 
 
 def main():
