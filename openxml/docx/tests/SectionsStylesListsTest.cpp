@@ -18,6 +18,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/filters/DocLoad.h"
 #include "formats/word/WrdListFormat.h"
+#include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
 #include "formats/word/WrdStyle.h"
 #include "formats/word/WrdStyleSheet.h"
@@ -360,6 +361,52 @@ TEST(DocxStyles, ReadWithForwardLinksAndCarried)
     Save(*document, dir + "/changed.docx", in, &warnings);
     ASSERT_EQ(1u, warnings.size());
     EXPECT_EQ("zelvane: style changes are not saved (the package keeps its styles part)", warnings[0]);
+}
+
+// Widow control is off in a .docx unless its defaults, a style or the
+// paragraph turn it on (a .doc paragraph has it on by default); keep with
+// next and keep together come from the paragraph's properties.
+TEST(DocxStyles, WidowControlAndKeepsResolved)
+{
+    const std::string dir = zvtest::makeTempDir("zv-docxwidows");
+    const std::string body = "<w:p><w:r><w:t>plain</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"On\"/></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>"
+                             "<w:p><w:pPr><w:pStyle w:val=\"On\"/><w:widowControl w:val=\"0\"/><w:keepNext/>"
+                             "<w:keepLines w:val=\"true\"/></w:pPr><w:r><w:t>own</w:t></w:r></w:p><w:sectPr/>";
+    const std::string style = "<w:style w:type=\"paragraph\" w:styleId=\"On\"><w:name w:val=\"On\"/><w:pPr>"
+                              "<w:widowControl/></w:pPr></w:style>";
+    struct Case
+    {
+        const char* name;
+        std::string styles;
+        int widowed[3];
+    };
+    const Case cases[] = {
+        {"none.docx", "", {0, 0, 0}},
+        {"style.docx", style, {0, 1, 0}},
+        {"defaults.docx", "<w:docDefaults><w:pPrDefault><w:pPr><w:widowControl/></w:pPr></w:pPrDefault>"
+                          "</w:docDefaults>" + style, {1, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> document = Load(Package(dir, c.name, body, c.styles));
+        ASSERT_TRUE(document) << c.name;
+        SC_Story& story = document->MainTextStory();
+        int i = 0;
+        for (SC_BaseRunList::iterator it = story.ParagraphList().begin(); it != story.ParagraphList().end() && i < 3;
+             ++it, ++i)
+        {
+            const SC_Paragraph& paragraph = static_cast<const SC_Paragraph&>(**it);
+            ORX::Smart_ptr<SC_ParagraphProperties> resolved =
+                document->GetStyleTable()->Resolve(*story.ParagraphPropertyTable().Retrieve(paragraph.PropertiesIndex()));
+            const WrdParagraphProperties& word = *resolved->getVeltrixObject();
+            EXPECT_EQ(c.widowed[i], word.getWidowed()) << c.name << " paragraph " << i;
+            EXPECT_EQ(i == 2, word.getKeepFollowingParagraph() != 0) << c.name << " paragraph " << i;
+            EXPECT_EQ(i == 2 ? 1 : 0, word.getKeepOnOnePage()) << c.name << " paragraph " << i;
+        }
+        EXPECT_EQ(3, i) << c.name;
+    }
+    zvtest::runCommand({"rm", "-rf", dir});
 }
 
 // A table style's w:tblPr and w:trPr go into the style's own table
