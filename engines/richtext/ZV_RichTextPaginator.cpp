@@ -269,6 +269,49 @@ bool ZV_RichTextPaginator::PushToNextPage(const ZV_RichTextLine& line, int& shif
     return true;
 }
 
+ZV_RichTextPaginator::Lookahead ZV_RichTextPaginator::beginLookahead()
+{
+    Lookahead saved;
+    saved.pages = m_pages.size();
+    if (!m_pages.empty())
+    {
+        const ZV_RichTextPage::State s = m_pages.back()->state();
+        saved.layoutTop = s.layoutTop;
+        saved.contentHeight = s.contentHeight;
+        saved.firstCharPos = s.firstCharPos;
+        saved.lastParagraphTop = s.lastParagraphTop;
+        saved.lastParagraphPos = s.lastParagraphPos;
+        saved.closed = s.closed;
+    }
+    saved.pushedLine = m_pushedLine;
+    saved.pushedPos = m_pushedPos;
+    saved.pushes = m_pushes;
+    saved.sink = std::move(m_lineSink);
+    m_lineSink = LineSink();
+    return saved;
+}
+
+void ZV_RichTextPaginator::endLookahead(Lookahead& saved)
+{
+    if (m_pages.size() > saved.pages)
+        m_pages.resize(saved.pages);
+    if (!m_pages.empty() && m_pages.size() == saved.pages)
+    {
+        ZV_RichTextPage::State s;
+        s.layoutTop = saved.layoutTop;
+        s.contentHeight = saved.contentHeight;
+        s.firstCharPos = saved.firstCharPos;
+        s.lastParagraphTop = saved.lastParagraphTop;
+        s.lastParagraphPos = saved.lastParagraphPos;
+        s.closed = saved.closed;
+        m_pages.back()->setState(s);
+    }
+    m_pushedLine = saved.pushedLine;
+    m_pushedPos = saved.pushedPos;
+    m_pushes = saved.pushes;
+    m_lineSink = std::move(saved.sink);
+}
+
 int ZV_RichTextPaginator::RoomBelow(int bottom) const
 {
     if (m_pages.empty() || m_pages.back()->closed())

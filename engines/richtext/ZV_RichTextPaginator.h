@@ -91,6 +91,24 @@ public:
     // Room left on the last page below bottom (layout space); -1 when no
     // page is open.
     int RoomBelow(int bottom) const;
+    // Laying out ahead to see where content would go: what the pagination
+    // was before, put back by endLookahead (pages made since are dropped;
+    // no line reaches the sink meanwhile).
+    typedef std::function<void(const ZV_RichTextLine& line, const ZV_RichTextPage& page)> LineSink;
+    struct Lookahead
+    {
+        size_t pages = 0;
+        // The last page's state (as ZV_RichTextPage::State holds it).
+        int layoutTop = 0, contentHeight = 0, firstCharPos = 0, lastParagraphTop = -1, lastParagraphPos = -1;
+        uint8_t closed = 0;
+        const ZV_RichTextLayoutSegment* pushedLine = nullptr;
+        int pushedPos = 0;
+        int pushes = 0;
+        LineSink sink;
+    };
+    Lookahead beginLookahead();
+    void endLookahead(Lookahead& saved);
+    size_t pageCount() const { return m_pages.size(); }
     PagePtr CreateNewPage(const ZV_RichTextLayoutSegment& line);
     virtual int GetMainTextDrawAreaHeight(const ZV_RichTextLine& line) const;
     bool IsNewPageNeeded(const ZV_RichTextLayoutSegment& segment) const;
@@ -115,7 +133,6 @@ public:
     // The page list of a layout that resumed after an edit.
     void setPages(const std::vector<PagePtr>& pages);
     // Told of every line as it is placed on its page (for listings).
-    typedef std::function<void(const ZV_RichTextLine& line, const ZV_RichTextPage& page)> LineSink;
     void setLineSink(const LineSink& sink) { m_lineSink = sink; }
     bool hasLineSink() const { return static_cast<bool>(m_lineSink); }
 

@@ -73,8 +73,9 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
     return ahead;
 }
 
-int ZV_RichTextParagraph::roomForNext(int step) const
+int ZV_RichTextParagraph::roomForNext(int step, int& table) const
 {
+    table = -1;
     ZV_iRichTextProvider& provider = m_context->provider();
     const int documentLength = provider.GetDocumentLength();
     int position = GetAbsBegCharPos() + m_length;
@@ -87,7 +88,10 @@ int ZV_RichTextParagraph::roomForNext(int step) const
         if (!format || length <= 0)
             break;
         if (provider.IsParaInTable(position))
-            return room + step;
+        {
+            table = position;
+            return room;
+        }
         room += static_cast<int>(format->spaceBefore);
         // The next paragraph's first line, laid out alone at the column's
         // width: whether it holds the whole paragraph.
@@ -135,7 +139,22 @@ bool ZV_RichTextParagraph::keepsWithNext(const ZV_RichTextLine& line, int next, 
         return true;
     if (!format->keepWithNext || !fits)
         return false;
-    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step);
+    // The paragraphs kept with the next, and a table that follows them: its
+    // first row, or the rows kept with the next that begin it, laid out
+    // ahead where the table would begin.
+    int table = -1;
+    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step, table);
+    ZV_iRichTextProvider& provider = m_context->provider();
+    if (table >= 0 && provider.GetTableNestingLevel(table) == 1)
+    {
+        const int below = restHeight + step + after;
+        ORX::Smart_ptr<ZV_RichTextTable> probe(new ZV_RichTextTable(
+            relativeBegin() + (table - GetAbsBegCharPos()), m_parent, 0, m_y + line.y() + below, 1));
+        int rows = 0;
+        return probe->keptRowsLeavePage(0, 0, rows) && below + rows <= pageHeight;
+    }
+    if (table >= 0)
+        return restHeight + after + step > room && static_cast<int>(line.height()) + restHeight + after + step <= pageHeight;
     return restHeight + after > room &&
            static_cast<int>(line.height()) + restHeight + after <= pageHeight;
 }

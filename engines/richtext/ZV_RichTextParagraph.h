@@ -63,8 +63,10 @@ private:
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
     // The room the paragraphs after this one need on its page when it keeps
     // with the next: the first line of each kept with its next, then the
-    // first lines (two under widow control) of the one that ends the chain.
-    int roomForNext(int step) const;
+    // first lines (two under widow control) of the one that ends the chain;
+    // when a table ends it, the room up to the table and its position in
+    // table (else -1).
+    int roomForNext(int step, int& table) const;
     // Keep with next and keep together, for the paragraph's first line.
     bool keepsWithNext(const ZV_RichTextLine& line, int next, unsigned width, int room, int step);
 

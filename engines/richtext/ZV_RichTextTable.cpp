@@ -108,6 +108,45 @@ unsigned ZV_RichTextTable::GetDrawAreaWidthAvailInParent() const
     return m_context ? m_context->getDrawAreaWidth() : 0;
 }
 
+bool ZV_RichTextTable::keptRowsLeavePage(int offset, unsigned index, int& height)
+{
+    height = 0;
+    ZV_iRichTextProvider& provider = m_context->provider();
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    const int docLen = provider.GetDocumentLength();
+    const int begin = GetAbsBegCharPos();
+    auto kept = [&](int position) {
+        std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(position);
+        return format && format->keepWithNext;
+    };
+    ZV_RichTextPaginator::Lookahead saved = paginator.beginLookahead();
+    bool leaves = false;
+    // A chain is followed for as many rows as a page holds at most.
+    for (int rows = 0; rows < 200 && begin + offset < docLen; ++rows)
+    {
+        const int pos = begin + offset;
+        if (!provider.IsParaInTable(pos) || provider.GetTableNestingLevel(pos) != m_level)
+            break;
+        ORX::Smart_ptr<ZV_RichTextTableRow> row(
+            new ZV_RichTextTableRow(offset, index, this, 0, static_cast<int>(m_height) + height));
+        const int length = row->Layout(false);
+        if (length < 1)
+            break;
+        height += static_cast<int>(row->height());
+        if (paginator.pageCount() > saved.pages || (paginator.hasLastPage() && paginator.getLastPage()->closed()))
+        {
+            leaves = true;
+            break;
+        }
+        offset += length;
+        ++index;
+        if (!kept(pos))
+            break;
+    }
+    paginator.endLookahead(saved);
+    return leaves;
+}
+
 int ZV_RichTextTable::Layout(bool firstOnly)
 {
     if (!m_context)
@@ -118,11 +157,29 @@ int ZV_RichTextTable::Layout(bool firstOnly)
     const int begin = GetAbsBegCharPos();
     int offset = 0;
     unsigned index = 0;
+    bool previousKept = false;
     while (begin + offset < docLen)
     {
         const int pos = begin + offset;
         if (!provider.IsParaInTable(pos) || provider.GetTableNestingLevel(pos) < m_level)
             break;
+        if (paginating(*m_context) && !firstOnly && m_level == 1)
+        {
+            // The first of rows kept with the next: the chain begins the next
+            // page when it would not end on this one (and fits on a page).
+            std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(pos);
+            const bool keeps = format && format->keepWithNext;
+            if (keeps && !previousKept)
+            {
+                ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
+                const int top = TopLeftAbsY() + static_cast<int>(m_height);
+                int height = 0;
+                if (last && !last->closed() && top > last->layoutTop() && keptRowsLeavePage(offset, index, height) &&
+                    height <= last->GetMainTextDrawAreaHeight())
+                    paginator.CloseLastPage();
+            }
+            previousKept = keeps;
+        }
         ORX::Smart_ptr<ZV_RichTextTableRow> row(
             new ZV_RichTextTableRow(offset, index, this, 0, static_cast<int>(m_height)));
         // A row of nothing ends the table (and is released here).

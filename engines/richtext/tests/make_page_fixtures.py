@@ -42,6 +42,9 @@ page-keep-next.fodt   a heading kept with the next paragraph, at the foot
                       with room for one line of that paragraph: both move on
 page-keep-together.fodt  a paragraph of four lines kept together, three in
                       room: it moves on whole
+page-keep-table.fodt  a heading kept with a table whose rows are kept with
+                      the next, below lines that leave room for part of it:
+                      heading and table move on whole
 page-numbers.fodt     three pages, each footer "Page N of M" in fields
 """
 import base64
@@ -362,6 +365,32 @@ def widows(before, lines, heading=False, together=False):
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def keep_table():
+    # Twenty lines, then a heading kept with a table of sixteen rows whose
+    # paragraphs are kept with the next (Word's way of keeping a table
+    # whole): only part of it has room below the lines.
+    auto = PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
+ <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:keep-with-next="always"/></style:style>
+ <style:style style:name="PK" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="0in" fo:keep-with-next="always"/></style:style>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties fo:padding="0.03in"
+  fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TK" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+"""
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="PK">%s'
+        '</text:p></table:table-cell>' % words(r * 3 + c, 2) for c in range(3)) for r in range(16))
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PH">Table heading kept with it</text:p>'
+            '\n<table:table table:name="T0" table:style-name="TK"><table:table-column table:number-columns-repeated="3"/>'
+            '\n%s</table:table>\n<text:p text:style-name="Standard">%s.</text:p>' %
+            ("<text:line-break/>".join("%d %s" % (i, words(i, 4)) for i in range(20)), rows, words(9, 10)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 def page_numbers():
     auto = (PAGE % """
   <style:footer-style><style:header-footer-properties fo:min-height="0in" fo:margin-top="0.2in"/>
@@ -426,7 +455,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-symbols": symbols, "page-table-lines": table_lines,
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
-            "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers}
+            "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
+            "page-keep-table": keep_table}
 
 
 def main():

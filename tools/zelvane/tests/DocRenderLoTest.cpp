@@ -380,7 +380,9 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
 // room, two stay; of three with two in room, it moves on whole (each page
 // once ended a line lower, at the 32nd). A heading kept with a paragraph of
 // which one line fits moves on with it (it once stayed alone at the foot);
-// four lines kept together, three in room, move on whole (two once stayed).
+// four lines kept together, three in room, move on whole (two once stayed);
+// a heading kept with a table whose rows are kept with the next moves on
+// with the whole table (heading and rows once split the table).
 TEST(DocRenderLo, WidowAndOrphanControl)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -395,7 +397,8 @@ TEST(DocRenderLo, WidowAndOrphanControl)
     ASSERT_EQ(0, r.status) << r.err;
     r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-orphan.fodt",
                                dir + "/page-widow.fodt", dir + "/page-widow-three.fodt",
-                               dir + "/page-keep-next.fodt", dir + "/page-keep-together.fodt"});
+                               dir + "/page-keep-next.fodt", dir + "/page-keep-together.fodt",
+                               dir + "/page-keep-table.fodt"});
     // The last line of the first page, as we draw it and as LibreOffice does.
     struct Case
     {
@@ -406,7 +409,8 @@ TEST(DocRenderLo, WidowAndOrphanControl)
                           Case{"page-widow", "kept 1 charlie juliet quebec"},
                           Case{"page-widow-three", "29 fundamental golf november uniform"},
                           Case{"page-keep-next", "29 fundamental golf november uniform"},
-                          Case{"page-keep-together", "28 uniform benevolent charlie juliet"}})
+                          Case{"page-keep-together", "28 uniform benevolent charlie juliet"},
+                          Case{"page-keep-table", "19 romeo yankee fundamental golf"}})
     {
         const size_t at = r.out.find(std::string("\"doc\": \"") + c.name + "\"");
         ASSERT_NE(std::string::npos, at) << r.out << r.err;
