@@ -151,7 +151,7 @@ bool ZV_RichTextParagraph::keepsWithNext(const ZV_RichTextLine& line, int next, 
         ORX::Smart_ptr<ZV_RichTextTable> probe(new ZV_RichTextTable(
             relativeBegin() + (table - GetAbsBegCharPos()), m_parent, 0, m_y + line.y() + below, 1));
         int rows = 0;
-        return probe->keptRowsLeavePage(0, 0, rows) && below + rows <= pageHeight;
+        return probe->keptRowsLeavePage(0, 0, pageHeight, rows) && below + rows <= pageHeight;
     }
     if (table >= 0)
         return restHeight + after + step > room && static_cast<int>(line.height()) + restHeight + after + step <= pageHeight;

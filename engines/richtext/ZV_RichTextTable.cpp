@@ -108,7 +108,7 @@ unsigned ZV_RichTextTable::GetDrawAreaWidthAvailInParent() const
     return m_context ? m_context->getDrawAreaWidth() : 0;
 }
 
-bool ZV_RichTextTable::keptRowsLeavePage(int offset, unsigned index, int& height)
+bool ZV_RichTextTable::keptRowsLeavePage(int offset, unsigned index, int limit, int& height)
 {
     height = 0;
     ZV_iRichTextProvider& provider = m_context->provider();
@@ -134,10 +134,11 @@ bool ZV_RichTextTable::keptRowsLeavePage(int offset, unsigned index, int& height
             break;
         height += static_cast<int>(row->height());
         if (paginator.pageCount() > saved.pages || (paginator.hasLastPage() && paginator.getLastPage()->closed()))
-        {
             leaves = true;
+        // A chain taller than a page splits all the same: no need to see
+        // its end.
+        if (height > limit)
             break;
-        }
         offset += length;
         ++index;
         if (!kept(pos))
@@ -174,7 +175,8 @@ int ZV_RichTextTable::Layout(bool firstOnly)
                 ZV_RichTextPaginator::PagePtr last = paginator.getLastPage();
                 const int top = TopLeftAbsY() + static_cast<int>(m_height);
                 int height = 0;
-                if (last && !last->closed() && top > last->layoutTop() && keptRowsLeavePage(offset, index, height) &&
+                if (last && !last->closed() && top > last->layoutTop() &&
+                    keptRowsLeavePage(offset, index, last->GetMainTextDrawAreaHeight(), height) &&
                     height <= last->GetMainTextDrawAreaHeight())
                     paginator.CloseLastPage();
             }

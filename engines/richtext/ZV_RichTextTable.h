@@ -49,9 +49,10 @@ public:
     // Rows whose first paragraph is kept with the next stay on the page of
     // the row after them, as Word's tables are kept together: laid out
     // ahead from the row at offset (index), the height of that chain of
-    // rows and the row that ends it, and whether they would reach the next
-    // page from where the table stands now.
-    bool keptRowsLeavePage(int offset, unsigned index, int& height);
+    // rows and the row that ends it (followed until it ends or is taller
+    // than limit), and whether they would reach the next page from where
+    // the table stands now.
+    bool keptRowsLeavePage(int offset, unsigned index, int limit, int& height);
 
 private:
     uint16_t m_level;
