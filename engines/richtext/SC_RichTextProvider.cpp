@@ -716,7 +716,7 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
                 // A list index that names no list: shown as a bullet.
                 format.numbered = false;
             }
-            listBullet(p, *format.bullet, format.numbered);
+            listBullet(p, paragraph->Anchor() + paragraph->NumChars() - 1, *format.bullet, format.numbered);
         }
         format.inTable = p.IsInTable();
 
@@ -784,7 +784,8 @@ void SC_RichTextProvider::GetParagraphFormat(int pos, ZV_ParagraphFormat& format
     }
 }
 
-void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const
+void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, uint32_t mark, ZV_Bullet& bullet,
+                                     bool numbered) const
 {
     const WrdListLevelFormat* level = nullptr;
     try
@@ -798,10 +799,18 @@ void SC_RichTextProvider::listBullet(const SC_ParagraphProperties& paragraph, ZV
     if (!level)
         return;
     // The number or bullet is drawn in the level's font and size, else in
-    // the paragraph style's.
-    SC_CharacterProperties none;
-    ORX::Smart_ptr<SC_CharacterProperties> style =
-        m_document.ResolveCharacterProperties(none, paragraph.GetBaseStyleIndex());
+    // those of the paragraph's mark (as Word and LibreOffice draw it), else
+    // of the paragraph style.
+    ORX::Smart_ptr<SC_CharacterProperties> style;
+    uint32_t length = 0;
+    bool inserted = false;
+    bool deleted = false;
+    SC_RunResolver::ResolveChars(m_document, m_story, mark, style, length, inserted, deleted);
+    if (!style || length == 0)
+    {
+        SC_CharacterProperties none;
+        style = m_document.ResolveCharacterProperties(none, paragraph.GetBaseStyleIndex());
+    }
     const WrdCharacterProperties& own = level->getCharacterProperties();
     uint32_t height = style ? style->GetFontHeight() : 240;
     if (own.getOverridden().FontSize)

@@ -126,7 +126,9 @@ private:
     ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> spreadIntoEmptyParagraph(uint32_t offset) const;
     // The bullet of a list paragraph from its list level: the level's text
     // (for a bullet) and the font and size its number or bullet is drawn in.
-    void listBullet(const ORX::SCEngine::SC_ParagraphProperties& paragraph, ZV_Bullet& bullet, bool numbered) const;
+    // The number or bullet of a list paragraph whose mark is at offset mark.
+    void listBullet(const ORX::SCEngine::SC_ParagraphProperties& paragraph, uint32_t mark, ZV_Bullet& bullet,
+                    bool numbered) const;
 
     ORX::SCEngine::Scribent_DOM& m_document;
     ORX::SCEngine::Story_t m_story;

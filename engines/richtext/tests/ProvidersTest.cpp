@@ -867,6 +867,36 @@ TEST(SC_RichTextProvider, SymbolFontBullets)
     }
 }
 
+// A bullet whose level sets no size takes the size of the paragraph's mark,
+// as Word and LibreOffice draw it (it took the paragraph style's); a level
+// that sets one keeps it.
+TEST(SC_RichTextProvider, BulletTakesTheMarkSize)
+{
+    for (const uint8_t levelSize : {uint8_t(0), uint8_t(28)})
+    {
+        std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("a").Build();
+        SC_CreateDefaultListStyleCommand(false).Apply(*doc);
+        WrdListLevelFormat& level = *doc->ListData().FormatTable().getVeltrixObject()->getList(0)->getListLevel(0);
+        level.numberFormat = static_cast<NumberFormatEnums>(23); // a bullet
+        level.setNumberTextLength(1);
+        level.getNumberText()[0] = 0x2013;
+        if (levelSize)
+            level.getCharacterPropertiesReference().setFontSize(levelSize);
+        SC_ParagraphProperties p;
+        p.SetListFormatOverrideIndex(1);
+        p.SetListLevel(0);
+        setParagraphProperties(*doc, 0, p);
+        SC_CharacterProperties mark;
+        mark.SetFontHeight(360);
+        setCharacterProperties(*doc, 1, mark);
+        SC_DomAdapter adapter(*doc);
+        ZV_ParagraphFormat format;
+        adapter.GetParagraphFormat(0, format);
+        ASSERT_TRUE(format.bullet);
+        EXPECT_EQ(levelSize ? 280u : 360u, format.bullet->fontSpec.size) << int(levelSize);
+    }
+}
+
 // An inserted symbol (Word keeps a stand-in character with the symbol's
 // font and code) and text in a symbol font: a run of one character drawn as
 // the character the code stands for, in a face that has it; a code of a
