@@ -37,9 +37,17 @@ namespace {
 // header may follow large metadata).
 constexpr size_t kPhotoHeaderBytes = 256 * 1024;
 
-std::string photoKeyOf(uint64_t device, uint64_t inode)
+// What names one file or folder while it lives, whatever it is called:
+// its device and inode, and its birth time where the file system keeps one
+// (a folder removed and made again often gets the old inode back, and must
+// not take the old album's identity, nor a new picture an old one's URL).
+std::string photoKeyOf(const std::string& path, const struct stat& st)
 {
-    return std::to_string(device) + ":" + std::to_string(inode);
+    std::string key = std::to_string(uint64_t(st.st_dev)) + ":" + std::to_string(uint64_t(st.st_ino));
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME))
+        key += ":" + std::to_string(int64_t(sx.stx_btime.tv_sec)) + "." + std::to_string(sx.stx_btime.tv_nsec);
+    return key;
 }
 
 std::string picturesFromUserDirs(const std::string& home)
@@ -237,16 +245,17 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
 {
     std::string root;
     std::string mapPath;
-    std::map<std::string, std::string> albumIDs; // device:inode -> UUID
+    std::map<std::string, std::string> albumIDs; // file key (photoKeyOf) -> UUID
     struct AssetEntry
     {
         std::string id, album;
     };
-    std::map<std::string, AssetEntry> assetIDs; // device:inode -> UUID and album
+    std::map<std::string, AssetEntry> assetIDs; // file key -> UUID and album
     struct Location
     {
         std::string path;
         uint64_t device = 0, inode = 0;
+        std::string key; // as photoKeyOf made it when it was seen
     };
     std::map<std::string, Location> assetPaths; // UUID -> where it was last seen
     struct Poster
@@ -328,7 +337,7 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             return nullptr;
-        const std::string key = photoKeyOf(uint64_t(st.st_dev), uint64_t(st.st_ino));
+        const std::string key = photoKeyOf(path, st);
         std::string& id = albumIDs[key];
         if (id.empty())
         {
@@ -386,7 +395,7 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
         PhotoAsset::FileFacts facts;
         if (!PhotoAsset::recognise(header.data(), header.size(), facts))
             return nullptr;
-        const std::string key = photoKeyOf(uint64_t(st.st_dev), uint64_t(st.st_ino));
+        const std::string key = photoKeyOf(path, st);
         AssetEntry& entry = assetIDs[key];
         if (entry.id.empty() || entry.album != albumID)
         {
@@ -408,7 +417,7 @@ struct PhotoLibraryState : std::enable_shared_from_this<PhotoLibraryState>
         a->m_device = uint64_t(st.st_dev);
         a->m_inode = uint64_t(st.st_ino);
         a->m_url = "assets-library://asset/asset." + facts.ext + "?id=" + entry.id + "&ext=" + facts.ext;
-        assetPaths[entry.id] = Location{path, a->m_device, a->m_inode};
+        assetPaths[entry.id] = Location{path, a->m_device, a->m_inode, key};
         return a;
     }
 
@@ -628,9 +637,9 @@ Ref<PhotoAsset> PhotoLibrary::assetForURL(const std::string& url)
         const PhotoLibraryState::Location where = it->second;
         struct stat st;
         if (::lstat(where.path.c_str(), &st) != 0 || uint64_t(st.st_dev) != where.device ||
-            uint64_t(st.st_ino) != where.inode)
+            uint64_t(st.st_ino) != where.inode || photoKeyOf(where.path, st) != where.key)
             return nullptr;
-        auto entry = m_state->assetIDs.find(photoKeyOf(where.device, where.inode));
+        auto entry = m_state->assetIDs.find(where.key);
         if (entry == m_state->assetIDs.end())
             return nullptr;
         Ref<PhotoAsset> a = m_state->asset(where.path, entry->second.album);
