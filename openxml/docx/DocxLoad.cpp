@@ -6,6 +6,9 @@
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsString.h"
 #include "foundation/engine/Utf8.h"
+#include "foundation/xml/ParsingState.h"
+#include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/DocxText.h"
 #include "openxml/docx/SCRXFilter.h"
 
 namespace ORX { namespace ZavOFilter {
@@ -27,13 +30,16 @@ private:
     std::vector<std::string>& m_lines;
 };
 
-} // namespace
-
-std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& password, int& status,
-                                       iSCRFilter::iSCRFilterProgress* progress, DocxProtection* protection,
-                                       std::vector<std::string>* warnings)
+// The steps both entries share: the protection check (null returned when
+// it fails), then the package read into a new document inside a
+// transaction closed without commit; the main part by mainPartReader
+// alone when given.
+std::unique_ptr<Scribent_DOM> LoadPackage(SCRXFilter& filter, FILE*& file, const ORX::zvstring& password,
+                                          int& status, iSCRFilter::iSCRFilterProgress* progress,
+                                          DocxProtection* protection, std::vector<std::string>* warnings,
+                                          OfficeOpenXML::ParsingState* mainPartReader)
 {
-    SCRXFilter filter(false);
+    std::unique_ptr<OfficeOpenXML::ParsingState> reader(mainPartReader);
     filter.SetOpenPassword(password);
     bool writeProtected = false, readOnlyRecommended = false;
     status = filter.CheckRestrictions(&file, writeProtected, readOnlyRecommended);
@@ -55,7 +61,7 @@ std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& passwor
     transactions.OpenTransaction(ORX::Smart_ptr<SCEngine::SC_EditContext>());
     try
     {
-        filter.LoadFile(file, *document, *sink);
+        filter.LoadFile(file, *document, *sink, reader.release());
     }
     catch (...)
     {
@@ -63,12 +69,61 @@ std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& passwor
         throw;
     }
     transactions.CloseTransaction(false);
+    return document;
+}
+
+} // namespace
+
+std::unique_ptr<Scribent_DOM> DocxLoad(FILE*& file, const ORX::zvstring& password, int& status,
+                                       iSCRFilter::iSCRFilterProgress* progress, DocxProtection* protection,
+                                       std::vector<std::string>* warnings)
+{
+    SCRXFilter filter(false);
+    std::unique_ptr<Scribent_DOM> document =
+        LoadPackage(filter, file, password, status, progress, protection, warnings, nullptr);
+    if (!document)
+        return nullptr;
     // The pictures are read from the package when they are drawn, copied
     // or saved.
     document->UpdatePictureAccessor(filter.createPictureAccessor(file));
     SCEngine::SC_Numbering::CreateListItemData(*document, 0);
     SCEngine::SC_Numbering::CreateListItemData(*document, 1);
     return document;
+}
+
+bool DocxLoadText(FILE*& file, const ORX::zvstring& password, int& status, std::string& listing,
+                  DocxProtection* protection, std::vector<std::string>* warnings)
+{
+    listing.clear();
+    const size_t warned = warnings ? warnings->size() : 0;
+    SCRXFilter filter(false);
+    DocxProtection read;
+    MainPartText text;
+    std::unique_ptr<Scribent_DOM> document;
+    try
+    {
+        document = LoadPackage(filter, file, password, status, nullptr, &read, warnings, NewMainPartText(text));
+    }
+    catch (const CsException&)
+    {
+        if (text.outOfReach)
+            return false;
+        throw;
+    }
+    if (protection)
+        *protection = read;
+    if (!document)
+        return true;
+    // A body without paragraphs gets the engine's final one: the whole
+    // load's affair.
+    if (text.outOfReach || text.paragraphs == 0)
+    {
+        if (warnings)
+            warnings->resize(warned);
+        return false;
+    }
+    listing = TextListing(read, DocxRecordOf(*document), text);
+    return true;
 }
 
 } } // namespace ORX::ZavOFilter

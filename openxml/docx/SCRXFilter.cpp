@@ -275,12 +275,19 @@ void SCRProgressAdapter::updateProgress(double fraction)
 
 void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress)
 {
+    LoadFile(file, document, progress, nullptr);
+}
+
+void SCRXFilter::LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress,
+                          OfficeOpenXML::ParsingState* mainPartReader)
+{
+    std::unique_ptr<OfficeOpenXML::ParsingState> reader(mainPartReader);
     SCRProgressAdapter adapter(progress);
     OfficeOpenXML::ZavoArchive archive(document, adapter);
     std::vector<std::string> warnings;
     archive.SetWarnings(&warnings);
     std::fseek(file, 0, SEEK_SET);
-    archive.Read(file);
+    archive.Read(file, reader.release());
     // Each picture's key learns the member its relationship id names.
     for (SCEngine::SC_Story* story : {&document.MainTextStory(), static_cast<SCEngine::SC_Story*>(&document.HeadersAndFootersStory())})
         for (SCEngine::SC_BaseRunList::iterator it = story->PictureList().begin(); it != story->PictureList().end(); ++it)

@@ -29,6 +29,10 @@ public:
     // 1006 without a main document, 1 for malformed XML or a target leaving
     // the package, the zip layer's codes for a damaged zip.
     void LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress) override;
+    // The same with the main part read by mainPartReader alone (which it
+    // takes; see ZavoArchive::Read).
+    void LoadFile(FILE* file, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress,
+                  OfficeOpenXML::ParsingState* mainPartReader);
     void WriteFile(FILE* output, FILE* source, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress) override;
     void WriteFile(FILE* output, SCEngine::Scribent_DOM& document, iSCRFilterProgress& progress) override;
     // Decrypts an encrypted package into a new file that replaces *file

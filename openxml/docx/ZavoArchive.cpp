@@ -378,9 +378,10 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
     return name.GetLocalName() != 0;
 }
 
-void ZavoArchive::Read(FILE* file)
+void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
 {
     using namespace ORX::SCEngine;
+    std::unique_ptr<ParsingState> textState(mainPartReader);
     m_document.Reset();
     InitReading(file);
 
@@ -433,6 +434,13 @@ void ZavoArchive::Read(FILE* file)
     ORX::minizip::ZipInputStream* stream = getReaderStream(mainPart, false);
     if (!stream)
         throw CsException(1006);
+    // The main part is most of a package's bytes: a large one is parsed in
+    // chunks on worker threads, its events still coming here in order.
+    if (textState)
+    {
+        ReadXmlPart(stream, textState.release(), true);
+        return;
+    }
     SC_Story& story = m_document.MainTextStory();
     // Without statistics the text has no scale to advance on.
     ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, n == 0 ? nullptr : &documentProgress};
@@ -442,7 +450,7 @@ void ZavoArchive::Read(FILE* file)
     reading.ranges->relationships = &m_documentRelationships;
     std::unique_ptr<ZavO::WML::document_State> state(new ZavO::WML::document_State(nullptr, nullptr));
     state->SetBuilder(new ZavO::WML::document_Builder(parameter, *record, reading));
-    ReadXmlPart(stream, state.release());
+    ReadXmlPart(stream, state.release(), true);
     reading.ranges->Finish();
     if (reading.hiddenText)
         warn("zelvane: " + std::to_string(reading.hiddenText) +

@@ -37,6 +37,7 @@ bool IsMacroEnabled(DocxKind kind);
 
 class XmlName;
 class XmlNode;
+class ParsingState;
 
 class ZavoArchive : public MsXmlArchive
 {
@@ -46,8 +47,10 @@ public:
 
     // Loads the package, positioned at its start, into the document (Reset
     // first). CsException 1006 without a main document, 1 for a malformed
-    // part or a target that leaves the package.
-    void Read(FILE* file);
+    // part or a target that leaves the package. With mainPartReader (which it
+    // takes), the main part is read by that state alone, the rest as
+    // always: nothing of the main part goes into the document.
+    void Read(FILE* file, ParsingState* mainPartReader = nullptr);
     // Writes the document as a package of the kind into destination: over a
     // copy of source when given (the package it was loaded from), else over
     // the blank package. Nothing reaches destination before the whole

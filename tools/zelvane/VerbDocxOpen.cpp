@@ -29,6 +29,7 @@
 #include "foundation/engine/Utf8.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxRecords.h"
+#include "openxml/docx/DocxText.h"
 #include "openxml/docx/KeptXml.h"
 #include "openxml/docx/MarkupRanges.h"
 #include "openxml/docx/import/HyperlinkBuilders.h"
@@ -51,45 +52,6 @@
 namespace {
 
 using ORX::SCEngine::Scribent_DOM;
-
-std::string statistic(const ORX::ObjectOrNothing<ORX::zvstring>& value)
-{
-    return value.hasValue() ? ORX::ToUtf8(*value.get()) : std::string("none");
-}
-
-// The story's text as a reader of the package sees it (see above).
-std::string packageText(ORX::SCEngine::SC_Story& story)
-{
-    const std::map<uint32_t, const ORX::SCEngine::SC_OpaqueRun*> stored = ORX::ZavOFilter::FindPlaceholders(story);
-    const ORX::SCEngine::SC_DocumentText& text = story.GetDocText();
-    std::vector<unsigned short> units;
-    units.reserve(text.GetNumChars());
-    uint32_t at = 0;
-    for (auto it = text.CharBegin(); it != text.CharEnd(); ++it, ++at)
-    {
-        unsigned short u = **it;
-        if (u == 0x8709)
-        {
-            const auto found = stored.find(at);
-            if (found != stored.end())
-            {
-                const ORX::ZavOFilter::KeptElement* element = ORX::ZavOFilter::KeptElementOf(*found->second);
-                if (element && ORX::ZavOFilter::QualifiedName(element->element.first) == "w:cr")
-                    units.push_back('\n');
-                continue;
-            }
-        }
-        if (u == 0x2029 || u == 0x2028 || u == 0x0B || u == 0x0C || u == 0x0E)
-            u = '\n';
-        else if (u < 0x20 && u != '\t')
-            continue;
-        units.push_back(u);
-    }
-    std::string out = ORX::ToUtf8(units.data(), units.size());
-    if (out.empty() || out.back() != '\n')
-        out += '\n';
-    return out;
-}
 
 int runDocxOpen(const std::vector<std::string>& args)
 {
@@ -119,6 +81,34 @@ int runDocxOpen(const std::vector<std::string>& args)
     ORX::ZavOFilter::DocxProtection protection;
     std::vector<std::string> warnings;
     std::unique_ptr<Scribent_DOM> document;
+    // The text alone is read by the text road where it reaches; whatever
+    // it does not read, or a package it cannot read, is loaded whole.
+    std::string listing;
+    bool listed = false;
+    if (text && !kept)
+    {
+        try
+        {
+            listed = ORX::ZavOFilter::DocxLoadText(f, password.units(), status, listing, &protection, &warnings);
+        }
+        catch (const CsException&)
+        {
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+        if (listed && status == 0)
+        {
+            std::fclose(f);
+            for (const std::string& w : warnings)
+                std::fprintf(stderr, "%s\n", w.c_str());
+            std::fwrite(listing.data(), 1, listing.size(), stdout);
+            return 0;
+        }
+        warnings.clear();
+        status = 0;
+        protection = ORX::ZavOFilter::DocxProtection();
+    }
     try
     {
         document = ORX::ZavOFilter::DocxLoad(f, password.units(), status, nullptr, &protection, &warnings);
@@ -151,21 +141,13 @@ int runDocxOpen(const std::vector<std::string>& args)
     for (const std::string& w : warnings)
         std::fprintf(stderr, "%s\n", w.c_str());
     const ORX::ZavOFilter::DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(*document);
-    std::string out = "protection write=" + std::string(protection.writeProtected ? "1" : "0") +
-                      " recommended=" + (protection.readOnlyRecommended ? "1" : "0") + "\n";
-    out += "main " + (record ? ORX::ToUtf8(record->mainPart) : std::string()) + "\n";
-    if (record && (record->characters.hasValue() || record->charactersWithSpaces.hasValue()))
-        out += "statistics Characters=" + statistic(record->characters) +
-               " CharactersWithSpaces=" + statistic(record->charactersWithSpaces) + "\n";
-    else
-        out += "statistics none\n";
     ORX::SCEngine::SC_Story& story = document->MainTextStory();
-    if (text)
-        out += "== main " + std::to_string(story.GetDocText().GetNumChars()) + "\n" + packageText(story);
-    else if (lists)
+    std::string out = text ? ORX::ZavOFilter::DocxTextListing(*document, protection)
+                           : ORX::ZavOFilter::DocxListingHead(*document, protection);
+    if (!text && lists)
         out += zelvane::listFormatsText(*document->ListData().FormatTable().getVeltrixObject(),
                                         *document->ListData().Overrides().getVeltrixObject());
-    else
+    else if (!text)
     {
         out += zelvane::listSections(*document);
         out += zelvane::listDocument(*document, 0, true, true);

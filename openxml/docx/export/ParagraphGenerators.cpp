@@ -33,6 +33,7 @@
 namespace ORX { namespace ZavOFilter {
 
 using namespace ZavO::WML;
+using OfficeOpenXML::NamedNode;
 using SCEngine::SC_ParagraphProperties;
 
 namespace {
