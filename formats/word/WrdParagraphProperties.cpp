@@ -107,10 +107,18 @@ void WrdParagraphProperties::makeTabDescriptors()
     }
 }
 
+// The tab descriptors are made when a tab stop first needs one: a set
+// without them reads as the prototype's (tabDescriptorAt), so that the
+// many sets a load makes and copies carry no descriptors of their own.
 void WrdParagraphProperties::init()
 {
-    makeTabDescriptors();
     zeroTabArrays();
+}
+
+void WrdParagraphProperties::resetTabDescriptors()
+{
+    for (uint32_t i = 0; i < m_tabDescriptors.m_count; ++i)
+        *m_tabDescriptors[i] = *m_pTabPrototype;
 }
 
 void WrdParagraphProperties::zeroTabArrays()
@@ -214,6 +222,8 @@ WrdParagraphProperties& WrdParagraphProperties::operator=(const WrdParagraphProp
         makeTabDescriptors();
         for (int16_t i = 0; i < kTabs; ++i)
             *m_tabDescriptors[i] = *other.m_tabDescriptors[i];
+    } else {
+        resetTabDescriptors();
     }
 #define ZV_COPY(kind, type, name, initial) m_##name = other.m_##name;
     ZV_WRD_PAP_PROPERTIES(ZV_COPY)
@@ -278,18 +288,20 @@ int16_t WrdParagraphProperties::getTabDeletionTolerance(int16_t index) const
 
 const WrdTabDescriptor& WrdParagraphProperties::getTabDescriptorAdded(int16_t index) const
 {
+    if (m_tabDescriptors.m_count == 0 && index >= 0 && index < kTabs)
+        return *m_pTabPrototype;
     return *m_tabDescriptors.at(static_cast<uint16_t>(index));
 }
 
 const WrdTabDescriptor& WrdParagraphProperties::tabDescriptorAt(int16_t index) const
 {
-    static const WrdTabDescriptor kNone;
-    return m_tabDescriptors.m_count != 0 ? *m_tabDescriptors.at(static_cast<uint16_t>(index)) : kNone;
+    return m_tabDescriptors.m_count != 0 ? *m_tabDescriptors.at(static_cast<uint16_t>(index)) : *m_pTabPrototype;
 }
 
 WrdTabDescriptor& WrdParagraphProperties::getTabDescriptorAddedReference(int16_t index)
 {
     m_overridden.Tabs = 1;
+    makeTabDescriptors();
     return *m_tabDescriptors.at(static_cast<uint16_t>(index));
 }
 
@@ -440,6 +452,8 @@ void WrdParagraphProperties::applyOrAccumulateBaseProperties(const WrdParagraphP
             makeTabDescriptors();
             for (int16_t i = 0; i < kTabs; ++i)
                 *m_tabDescriptors[i] = *base.m_tabDescriptors[i];
+        } else {
+            resetTabDescriptors();
         }
         m_overridden.Tabs = 1;
         return;

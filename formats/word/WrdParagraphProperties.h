@@ -257,6 +257,8 @@ private:
     WrdParagraphProperties(const WrdParagraphProperties&) = delete;
     void zeroTabArrays();
     void makeTabDescriptors();
+    // Every descriptor made so far back to the prototype.
+    void resetTabDescriptors();
     // The descriptor at an index below 64; a default one before init().
     const WrdTabDescriptor& tabDescriptorAt(int16_t index) const;
 

@@ -54,16 +54,31 @@ const wchar_t* Literals::CrcToString(unsigned int code)
 {
     if (code == 0)
         return L"";
-    if (const wchar_t* literal = FindInTable(code))
-        return literal;
+    // A writer asks for the same few names again and again: this thread's
+    // last answers, by the code's low bits, spare the bisection and the
+    // registry's lock (every answer stays valid while the process lives).
+    struct Remembered
+    {
+        unsigned int code;
+        const wchar_t* literal;
+    };
+    static thread_local Remembered remembered[256];
+    Remembered& slot = remembered[code & 255u];
+    if (slot.code == code && slot.literal)
+        return slot.literal;
+    const wchar_t* literal = FindInTable(code);
+    if (!literal)
     {
         Registry& registry = TheRegistry();
         std::lock_guard<std::mutex> lock(registry.mutex);
         std::map<unsigned int, std::wstring>::const_iterator it = registry.names.find(code);
-        if (it != registry.names.end())
-            return it->second.c_str();
+        if (it == registry.names.end())
+            throw CsException(static_cast<int32_t>(code));
+        literal = it->second.c_str();
     }
-    throw CsException(static_cast<int32_t>(code));
+    slot.code = code;
+    slot.literal = literal;
+    return literal;
 }
 
 bool Literals::Record(unsigned int code, const unsigned short* units, std::size_t count)

@@ -59,7 +59,42 @@ SC_DocumentText::ChunkList::iterator SC_DocumentText::findChunk(uint32_t offset,
 
 SC_DocumentText::ChunkList::const_iterator SC_DocumentText::findChunk(uint32_t offset, uint32_t& start) const
 {
-    return const_cast<SC_DocumentText*>(this)->findChunk(offset, start);
+    // Readers mostly go forward through the text (a save asks for every
+    // run's text in turn): the walk starts at the chunk of this thread's
+    // last look-up when it was into this text at its present revision and
+    // not past the offset. Revisions are unique among all texts, and
+    // every change makes a new one, so a cursor never outlives its chunks.
+    struct Cursor
+    {
+        const SC_DocumentText* text = nullptr;
+        uint64_t revision = 0;
+        ChunkList::const_iterator chunk;
+        uint32_t start = 0;
+    };
+    static thread_local Cursor cursor;
+    ChunkList::const_iterator it = m_chunks.begin();
+    uint32_t chunkStart = 0;
+    if (cursor.text == this && cursor.revision == m_revision && cursor.start <= offset)
+    {
+        it = cursor.chunk;
+        chunkStart = cursor.start;
+    }
+    for (; it != m_chunks.end(); ++it)
+    {
+        const uint32_t used = (*it)->CharsInBuffer();
+        if (offset < chunkStart + used)
+        {
+            start = chunkStart;
+            cursor.text = this;
+            cursor.revision = m_revision;
+            cursor.chunk = it;
+            cursor.start = chunkStart;
+            return it;
+        }
+        chunkStart += used;
+    }
+    start = chunkStart;
+    return m_chunks.end();
 }
 
 SC_DocumentText::ChunkList::iterator SC_DocumentText::appendChunk()
