@@ -8,7 +8,8 @@
 // ("O OFFSET LENGTH TYPE", a recorded element's name after it), or with
 // --text its text after "== main COUNT": one line per paragraph, tabs as
 // tabs, breaks as line feeds, the placeholders of stored content left out
-// (a recorded w:cr is a line feed); with --kept a line per element kept
+// (a recorded w:cr is a line feed), read by the text road where it reaches
+// (DocxLoadText: the same bytes); with --kept a line per element kept
 // whole: "K block|inline OFFSET PREFIX:NAME". The load's warnings go to
 // stderr. The listing starts with a line per section ("S ...", as
 // listSections prints it) and names each paragraph's style; each table row
