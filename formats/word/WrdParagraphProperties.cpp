@@ -107,11 +107,13 @@ void WrdParagraphProperties::makeTabDescriptors()
     }
 }
 
-// The tab descriptors are made when a tab stop first needs one: a set
-// without them reads as the prototype's (tabDescriptorAt), so that the
-// many sets a load makes and copies carry no descriptors of their own.
+// The tab descriptors of an initialised set are made when a tab stop first
+// needs one: a set without them reads as the prototype's (tabDescriptorAt),
+// so that the many sets a load makes and copies carry no descriptors of
+// their own. A set from the constructor alone has none to give until then.
 void WrdParagraphProperties::init()
 {
+    m_initialised = true;
     zeroTabArrays();
 }
 
@@ -218,11 +220,16 @@ WrdParagraphProperties& WrdParagraphProperties::operator=(const WrdParagraphProp
         m_TabPositionDeleted[i] = other.m_TabPositionDeleted[i];
         m_TabDeletionTolerance[i] = other.m_TabDeletionTolerance[i];
     }
+    // An initialised set's descriptors, made or not, are copied: this
+    // one's become available too (those made go back to the prototype
+    // when the other has none made).
+    if (other.m_initialised)
+        m_initialised = true;
     if (other.m_tabDescriptors.m_count != 0) {
         makeTabDescriptors();
         for (int16_t i = 0; i < kTabs; ++i)
             *m_tabDescriptors[i] = *other.m_tabDescriptors[i];
-    } else {
+    } else if (other.m_initialised) {
         resetTabDescriptors();
     }
 #define ZV_COPY(kind, type, name, initial) m_##name = other.m_##name;
@@ -288,7 +295,7 @@ int16_t WrdParagraphProperties::getTabDeletionTolerance(int16_t index) const
 
 const WrdTabDescriptor& WrdParagraphProperties::getTabDescriptorAdded(int16_t index) const
 {
-    if (m_tabDescriptors.m_count == 0 && index >= 0 && index < kTabs)
+    if (m_initialised && m_tabDescriptors.m_count == 0 && index >= 0 && index < kTabs)
         return *m_pTabPrototype;
     return *m_tabDescriptors.at(static_cast<uint16_t>(index));
 }
@@ -301,7 +308,8 @@ const WrdTabDescriptor& WrdParagraphProperties::tabDescriptorAt(int16_t index) c
 WrdTabDescriptor& WrdParagraphProperties::getTabDescriptorAddedReference(int16_t index)
 {
     m_overridden.Tabs = 1;
-    makeTabDescriptors();
+    if (m_initialised)
+        makeTabDescriptors();
     return *m_tabDescriptors.at(static_cast<uint16_t>(index));
 }
 
@@ -448,11 +456,13 @@ void WrdParagraphProperties::applyOrAccumulateBaseProperties(const WrdParagraphP
             m_TabPositionDeleted[i] = base.m_TabPositionDeleted[i];
             m_TabDeletionTolerance[i] = base.m_TabDeletionTolerance[i];
         }
+        if (base.m_initialised)
+            m_initialised = true;
         if (base.m_tabDescriptors.m_count != 0) {
             makeTabDescriptors();
             for (int16_t i = 0; i < kTabs; ++i)
                 *m_tabDescriptors[i] = *base.m_tabDescriptors[i];
-        } else {
+        } else if (base.m_initialised) {
             resetTabDescriptors();
         }
         m_overridden.Tabs = 1;

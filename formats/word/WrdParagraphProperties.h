@@ -267,6 +267,8 @@ private:
 #undef ZV_WRD_PAP_RECORD_FIELD
     WrdTabDescriptor* m_pTabPrototype;
     ChVector<WrdTabDescriptor*> m_tabDescriptors;
+    // init() has run: the descriptors are made on demand.
+    bool m_initialised = false;
     int16_t m_NumberOfTabStopsAdded;
     int16_t m_NumberOfTabStopsDeleted;
     int16_t m_TabPositionAdded[s_bMaximumNumberOfTabStops];
