@@ -3,7 +3,8 @@
 
 #include "formats/officeart/EshPropertyGroup.h"
 
-// A shape's shadow; read only.
+// A shape's shadow: read from a file's tables, or set by a converter (type,
+// colour, opacity, offsets and the switch).
 class EshShadow : public EshPropertyGroup
 {
 public:
@@ -33,18 +34,18 @@ public:
     EshShadow(uint16_t kind, EshOpt* table) : EshPropertyGroup(kind, table) {}
     EshShadow(uint16_t kind, EshContentData* owner) : EshPropertyGroup(kind, owner) {}
 
-    ESH_IS(ShadowType) ESH_GET_LONG(ShadowType)
+    ESH_IS(ShadowType) ESH_GET_LONG(ShadowType) ESH_SET_LONG(ShadowType)
     static int32_t getDefaultType() { return 0; }
-    ESH_IS(Color) ESH_GET_COLOR(Color)
+    ESH_IS(Color) ESH_GET_COLOR(Color) ESH_SET_COLOR(Color)
     static void getDefaultColor(EshColor& out); // RGB 128, 128, 128
     ESH_IS(Color2) ESH_GET_COLOR(Color2)
     static void getDefaultColor2(EshColor& out); // RGB 203, 203, 203
-    ESH_IS(Opacity) ESH_GET_LONG(Opacity)
+    ESH_IS(Opacity) ESH_GET_LONG(Opacity) ESH_SET_FIXED(Opacity)
     static int32_t getDefaultOpacity() { return 0x10000; }
     // Offsets in EMU.
-    ESH_IS(OffsetX) ESH_GET_LONG(OffsetX)
+    ESH_IS(OffsetX) ESH_GET_LONG(OffsetX) ESH_SET_LONG(OffsetX)
     static int32_t getDefaultOffsetX() { return 25400; }
-    ESH_IS(OffsetY) ESH_GET_LONG(OffsetY)
+    ESH_IS(OffsetY) ESH_GET_LONG(OffsetY) ESH_SET_LONG(OffsetY)
     static int32_t getDefaultOffsetY() { return 25400; }
     ESH_IS(Offset2X) ESH_GET_LONG(Offset2X)
     static int32_t getDefaultOffset2X() { return 0; }
@@ -68,6 +69,6 @@ public:
     static int32_t getDefaultOriginX() { return 0; }
     ESH_IS(OriginY) ESH_GET_LONG(OriginY)
     static int32_t getDefaultOriginY() { return 0; }
-    ESH_IS(On) ESH_GET_BOOL(On)
+    ESH_IS(On) ESH_GET_BOOL(On) ESH_SET_BOOL(On)
     static bool getDefaultOn() { return false; }
 };

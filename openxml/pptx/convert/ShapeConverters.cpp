@@ -18,6 +18,7 @@
 #include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_Theme.h"
+#include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -108,6 +109,36 @@ boost::shared_ptr<PZX_LineProps> ResolveLine(const PZX_LineProps* own, const PZX
             line.reset(new PZX_LineProps(*own));
     }
     return line;
+}
+
+// The effects a shape draws with: its own list when it gives one (an empty
+// list is no shadow), else the theme's effect style its style names, the
+// reference's colour in place of the style's placeholder colour; a name the
+// theme lacks gives no effects. Null when neither is given.
+boost::shared_ptr<const PZX_EffectProps> ResolveEffects(const PZX_EffectProps* own, const PZX_ShapeStyle* style,
+                                                        const PZX_FormatScheme* scheme)
+{
+    if (own)
+        return boost::shared_ptr<const PZX_EffectProps>(new PZX_EffectProps(*own));
+    if (!style || !style->effectRef)
+        return boost::shared_ptr<const PZX_EffectProps>();
+    boost::shared_ptr<PZX_EffectProps> effects(new PZX_EffectProps);
+    PZ_Utils::OptionalConst<const PZX_EffectProps> found;
+    if (scheme)
+        found = style->effectRef->GetEffectProps(*scheme);
+    if (found && found->outerShdw)
+    {
+        boost::shared_ptr<PZX_OuterShadowEffect> shadow(new PZX_OuterShadowEffect(*found->outerShdw));
+        if (shadow->color && style->effectRef->color)
+        {
+            PZ_Utils::OptionalConst<const PZX_SchemeColor> placeholder = PZ_Utils::VisitorCast<PZX_SchemeColor>(
+                static_cast<const PZX_ColorSpec&>(*shadow->color));
+            if (placeholder && placeholder->val == PZX_SchemeColor::phClr)
+                shadow->color = PZX_EngineUtils::MergeStyleRefColor(*placeholder, *style->effectRef->color);
+        }
+        effects->outerShdw = shadow;
+    }
+    return effects;
 }
 
 // What a graphic frame's data holds, by its uri: a chart (also the
@@ -237,6 +268,7 @@ private:
             provider->SetFill(ResolveFill(fill, style, scheme));
         if (props.ln || style)
             provider->SetLine(ResolveLine(props.ln.get(), style, scheme));
+        provider->SetEffects(ResolveEffects(props.effectLst.get(), style, scheme));
         SetBounds(*provider, shape);
         return *provider;
     }

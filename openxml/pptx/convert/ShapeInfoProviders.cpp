@@ -155,6 +155,8 @@ void PptPhShapeInfoProviderImpl::Merge(const PptPhShapeInfoProviderImpl& other, 
         }
         m_line = merged;
     }
+    if (other.m_effects && (!m_effects || override))
+        m_effects = other.m_effects;
 }
 
 boost::shared_ptr<PptShapeInfoProviderBaseImpl> PptShapeInfoProviderImpl::Clone(bool copyText) const

@@ -20,6 +20,7 @@ namespace ORX {
 namespace PZX_Engine {
 class PZX_ColorMap;
 class PZX_ColorScheme;
+class PZX_EffectProps;
 class PZX_FillProperty;
 class PZX_LineProps;
 }
@@ -128,6 +129,10 @@ public:
     void SetFill(const boost::shared_ptr<PZX_Engine::PZX_FillProperty>& fill) { m_fill = fill; }
     const boost::shared_ptr<PZX_Engine::PZX_LineProps>& GetLine() const { return m_line; }
     void SetLine(const boost::shared_ptr<PZX_Engine::PZX_LineProps>& line) { m_line = line; }
+    // The effects the shape draws with (its own list, or the effect style
+    // its style names), null for none given; never changed in place.
+    const boost::shared_ptr<const PZX_Engine::PZX_EffectProps>& GetEffects() const { return m_effects; }
+    void SetEffects(const boost::shared_ptr<const PZX_Engine::PZX_EffectProps>& effects) { m_effects = effects; }
     // A fill given and not "no fill".
     bool HasVisibleFill() const;
     // A line given whose own fill is given and not "no fill".
@@ -152,12 +157,14 @@ public:
     // has none; else, with override, other's fill replaces (or, of the same
     // kind, merges into) the own one and other's line members overlay the
     // own ones; without override the own members win and other's fill the
-    // gaps of the line. Placeholder, index and master stay.
+    // gaps of the line. Effects are taken whole: from other when this shape
+    // has none, or with override. Placeholder, index and master stay.
     void Merge(const PptPhShapeInfoProviderImpl& other, bool override);
 
 protected:
     boost::shared_ptr<PZX_Engine::PZX_FillProperty> m_fill;
     boost::shared_ptr<PZX_Engine::PZX_LineProps> m_line;
+    boost::shared_ptr<const PZX_Engine::PZX_EffectProps> m_effects;
     PptPhInfo m_ph;
     uint8_t m_phIndex = 0;
     const PptPhShapeInfoProviderImpl* m_master = nullptr;

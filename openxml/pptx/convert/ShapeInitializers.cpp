@@ -1,11 +1,15 @@
 #include "openxml/pptx/convert/ShapeInitializers.h"
 
+#include <cmath>
+
 #include "engines/presentation/model/PZ_RecordTypes.h"
 #include "engines/presentation/model/PZ_Slide.h"
 #include "engines/presentation/objects/ContainingObject.h"
 #include "engines/presentation/objects/PZ_ObjectFactory.h"
 #include "formats/officeart/EshHeader.h"
+#include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshRectAtom.h"
+#include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshSp.h"
 #include "formats/officeart/EshTextBox.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
@@ -23,6 +27,7 @@
 #include "formats/officeart/EshPropVal.h"
 #include "formats/officeart/EshPropertyGroup.h"
 #include "formats/officeart/EshShapeProperties.h"
+#include "openxml/pptx/convert/ColorConverterUtils.h"
 #include "openxml/pptx/convert/CustomGeometryConverter.h"
 #include "openxml/pptx/convert/FillConverter.h"
 #include "openxml/pptx/convert/FillSetters.h"
@@ -35,6 +40,7 @@
 #include "openxml/pptx/convert/TextConverter.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
+#include "openxml/pptx/model/PZX_Shape.h"
 
 namespace ORX {
 namespace PZX_Engine_Conv {
@@ -215,6 +221,35 @@ void PptShapeInitializer::ApplyStroke(PptEshShape& record, const PptShapeInfoPro
     line->Apply(record.getStroke());
 }
 
+void PptShapeInitializer::ApplyShadow(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
+{
+    EshShadow& shadow = record.getShadow();
+    const PZX_Engine::PZX_OuterShadowEffect* outer = shape.GetEffects()->outerShdw.get();
+    if (!outer)
+    {
+        shadow.setOn(false);
+        return;
+    }
+    CsColour colour = ColorConverterUtils::Black();
+    if (outer->color)
+    {
+        const ShapeColours colours(shape);
+        colour = colours.pair ? ColorConverterUtils::AnyToRGB(colours.pair->scheme, colours.pair->map, *outer->color)
+                              : ColorConverterUtils::PresToRGB(*outer->color);
+    }
+    EshColor rgb;
+    EshColor::rgb(static_cast<unsigned char>(colour.red), static_cast<unsigned char>(colour.green),
+                  static_cast<unsigned char>(colour.blue), rgb);
+    // The direction turns clockwise from the x axis (y grows downwards).
+    const double angle = outer->dir / 60000.0 * 3.14159265358979323846 / 180.0;
+    shadow.setOn(true);
+    shadow.setShadowType(0);
+    shadow.setColor(rgb);
+    shadow.setOpacity(static_cast<int32_t>((static_cast<uint32_t>(colour.alpha) * 65536u) / 255u));
+    shadow.setOffsetX(static_cast<int32_t>(std::lround(outer->dist * std::cos(angle))));
+    shadow.setOffsetY(static_cast<int32_t>(std::lround(outer->dist * std::sin(angle))));
+}
+
 namespace {
 
 // Writes free-form geometry properties into a shape's own property table
@@ -287,6 +322,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
     }
     else if (!master || !master->GetFill())
         record.getFill().setOn(false);
+    if (shape.GetEffects())
+        ApplyShadow(record, shape);
     // A chart, diagram or object of a graphic frame is drawn as an empty
     // rectangle: the load says so.
     if (processor.warnings.list && !shape.GetUnshown().empty())

@@ -93,6 +93,11 @@ public:
     // resolve with GetColorMap and GetColorScheme.
     static void ApplyFill(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
     static void ApplyStroke(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
+    // The shape's outer shadow as an offset shadow: offset from distance
+    // and direction, colour and opacity from its colour; the blur is not
+    // drawn (the hard shadow keeps the blurred one's half-tone outline). No
+    // outer shadow turns the shadow off.
+    static void ApplyShadow(PptEshShape& record, const PptShapeInfoProviderImpl& shape);
     // The free-form geometry's rectangle, vertices and segments.
     static void ApplyFreeform(PptEshShape& record, const PptFreeformGeometry& freeform);
 };

@@ -158,5 +158,40 @@ DM::iCT_GrayscaleEffect_Builder* BaseEffectContainer_Builder<I>::GetgraysclBuild
 
 template class BaseEffectContainer_Builder<DM::iCT_Blip_Builder>;
 
+namespace {
+
+// A length that may not be negative.
+uint32_t NonNegative(int value)
+{
+    if (value < 0)
+        PptxTypesRangeChecker::Error();
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+void CT_OuterShadowEffect_Builder::set_blurRad_Attribute(int value)
+{
+    m_effect.blurRad = NonNegative(value);
+}
+
+void CT_OuterShadowEffect_Builder::set_dist_Attribute(int value)
+{
+    m_effect.dist = NonNegative(value);
+}
+
+void CT_OuterShadowEffect_Builder::set_dir_Attribute(int value)
+{
+    if (static_cast<unsigned int>(value) >= 21600000u)
+        PptxTypesRangeChecker::Error();
+    m_effect.dir = static_cast<uint32_t>(value);
+}
+
+DM::iCT_OuterShadowEffect_Builder* CT_EffectList_Builder::GetouterShdwBuilder()
+{
+    m_effects.outerShdw.reset(new PZX_OuterShadowEffect);
+    return new CT_OuterShadowEffect_Builder(*m_effects.outerShdw);
+}
+
 } // namespace PZX_Filter
 } // namespace ORX

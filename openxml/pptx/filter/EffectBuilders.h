@@ -9,6 +9,7 @@
 #include "openxml/pptx/filter/PptxColorBuilders.h"
 #include "openxml/pptx/filter/PptxValidateObject.h"
 #include "openxml/pptx/model/PZX_Blip.h"
+#include "openxml/pptx/model/PZX_Shape.h"
 
 namespace ORX {
 namespace PZX_Filter {
@@ -141,6 +142,50 @@ public:
 
 protected:
     PZX_Engine::PZX_BaseEffectContainer& m_container;
+};
+
+// outerShdw: blurRad and dist not negative, dir 0..21599999 (1004); at
+// most one colour, taken at the end. Scale, skew and alignment are read and
+// not kept.
+class CT_OuterShadowEffect_Builder : public Color_Builder<DML::DrawMain::iCT_OuterShadowEffect_Builder>
+{
+public:
+    explicit CT_OuterShadowEffect_Builder(PZX_Engine::PZX_OuterShadowEffect& effect)
+        : Color_Builder(false), m_effect(effect)
+    {
+    }
+    void set_blurRad_Attribute(int value) override;
+    void set_dist_Attribute(int value) override;
+    void set_dir_Attribute(int value) override;
+    void set_sx_Attribute(int) override {}
+    void set_sy_Attribute(int) override {}
+    void set_kx_Attribute(int) override {}
+    void set_ky_Attribute(int) override {}
+    void set_algn_Attribute(DML::DrawMain::ST_RectAlignment::Values) override {}
+    void set_rotWithShape_Attribute(bool) override {}
+    void FinishChildren(const OfficeOpenXML::XmlName&) override { m_effect.color = TakeColor(); }
+
+private:
+    PZX_Engine::PZX_OuterShadowEffect& m_effect;
+};
+
+// effectLst: its outer shadow (a later one replaces the earlier); every
+// other effect is skipped with its content.
+class CT_EffectList_Builder : public DML::DrawMain::iCT_EffectList_Builder
+{
+public:
+    explicit CT_EffectList_Builder(PZX_Engine::PZX_EffectProps& effects) : m_effects(effects) {}
+    DML::DrawMain::iCT_BlurEffect_Builder* GetblurBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_FillOverlayEffect_Builder* GetfillOverlayBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_GlowEffect_Builder* GetglowBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_InnerShadowEffect_Builder* GetinnerShdwBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_OuterShadowEffect_Builder* GetouterShdwBuilder() override;
+    DML::DrawMain::iCT_PresetShadowEffect_Builder* GetprstShdwBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_ReflectionEffect_Builder* GetreflectionBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_SoftEdgesEffect_Builder* GetsoftEdgeBuilder() override { return nullptr; }
+
+private:
+    PZX_Engine::PZX_EffectProps& m_effects;
 };
 
 } // namespace PZX_Filter

@@ -187,6 +187,7 @@ template class Color_Builder<DM::iCT_FontReference_Builder>;
 template class Color_Builder<DM::iCT_GradientStop_Builder>;
 template class Color_Builder<DM::iCT_AlphaInverseEffect_Builder>;
 template class Color_Builder<DM::iCT_ColorReplaceEffect_Builder>;
+template class Color_Builder<DM::iCT_OuterShadowEffect_Builder>;
 
 void CT_Color_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {

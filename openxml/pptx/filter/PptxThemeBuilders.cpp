@@ -11,6 +11,7 @@
 #include "foundation/xml/XmlPartReader.h"
 #include "foundation/zip/ZipReader.h"
 #include "openxml/drawingml/DmlStates.h"
+#include "openxml/pptx/filter/EffectBuilders.h"
 #include "openxml/pptx/filter/ListStyleBuilders.h"
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxSlideBuilders.h"
@@ -244,6 +245,26 @@ DM::iCT_LineStyleList_Builder* CT_FormatScheme_Builder::GetlnStyleLstBuilder()
 {
     SetValidField(1);
     return new CT_LineStyleList_Builder(m_scheme, m_parameter);
+}
+
+DM::iCT_EffectStyleList_Builder* CT_FormatScheme_Builder::GeteffectStyleLstBuilder()
+{
+    // A second list replaces the first.
+    m_scheme.effectStyleLst.clear();
+    return new CT_EffectStyleList_Builder(m_scheme);
+}
+
+DM::iCT_EffectStyleItem_Builder* CT_EffectStyleList_Builder::GeteffectStyleBuilder()
+{
+    m_scheme.effectStyleLst.push_back(boost::shared_ptr<PZX_EffectProps>(new PZX_EffectProps));
+    return new CT_EffectStyleItem_Builder(*m_scheme.effectStyleLst.back());
+}
+
+DM::iCT_EffectList_Builder* CT_EffectStyleItem_Builder::GeteffectLstBuilder()
+{
+    // A later list of the same style replaces the earlier.
+    m_effects.outerShdw.reset();
+    return new CT_EffectList_Builder(m_effects);
 }
 
 DM::iCT_BackgroundFillStyleList_Builder* CT_FormatScheme_Builder::GetbgFillStyleLstBuilder()

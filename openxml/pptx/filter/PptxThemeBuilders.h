@@ -215,8 +215,8 @@ private:
     boost::shared_ptr<PZX_Engine::PZX_SupplementalFont> m_font;
 };
 
-// fmtScheme: the fill, line and background fill lists required; effect
-// styles are not read.
+// fmtScheme: the fill, line and background fill lists required; the
+// effect styles are read when given.
 class CT_FormatScheme_Builder : public DML::DrawMain::iCT_StyleMatrix_Builder, public PptxValidateObject
 {
 public:
@@ -227,7 +227,7 @@ public:
     void set_name_Attribute(const zvstring& value) override { m_scheme.name = value; }
     DML::DrawMain::iCT_FillStyleList_Builder* GetfillStyleLstBuilder() override;
     DML::DrawMain::iCT_LineStyleList_Builder* GetlnStyleLstBuilder() override;
-    DML::DrawMain::iCT_EffectStyleList_Builder* GeteffectStyleLstBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_EffectStyleList_Builder* GeteffectStyleLstBuilder() override;
     DML::DrawMain::iCT_BackgroundFillStyleList_Builder* GetbgFillStyleLstBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 
@@ -284,6 +284,32 @@ public:
 private:
     PZX_Engine::PZX_FormatScheme& m_scheme;
     const TopLevelParameter& m_parameter;
+};
+
+// effectStyleLst: each effect style joins the scheme at its start, with
+// the effect list it gives (an effect container, scene and shape 3-D are
+// skipped); no count is required.
+class CT_EffectStyleList_Builder : public DML::DrawMain::iCT_EffectStyleList_Builder
+{
+public:
+    explicit CT_EffectStyleList_Builder(PZX_Engine::PZX_FormatScheme& scheme) : m_scheme(scheme) {}
+    DML::DrawMain::iCT_EffectStyleItem_Builder* GeteffectStyleBuilder() override;
+
+private:
+    PZX_Engine::PZX_FormatScheme& m_scheme;
+};
+
+class CT_EffectStyleItem_Builder : public DML::DrawMain::iCT_EffectStyleItem_Builder
+{
+public:
+    explicit CT_EffectStyleItem_Builder(PZX_Engine::PZX_EffectProps& effects) : m_effects(effects) {}
+    DML::DrawMain::iCT_EffectList_Builder* GeteffectLstBuilder() override;
+    DML::DrawMain::iCT_EffectContainer_Builder* GeteffectDagBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_Scene3D_Builder* Getscene3dBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_Shape3D_Builder* Getsp3dBuilder() override { return nullptr; }
+
+private:
+    PZX_Engine::PZX_EffectProps& m_effects;
 };
 
 // objectDefaults: each definition is set at its start; no checks.

@@ -1,5 +1,6 @@
 #include "openxml/pptx/filter/ShapePropertyBuilders.h"
 
+#include "openxml/pptx/filter/EffectBuilders.h"
 #include "openxml/pptx/filter/GeometryBuilders.h"
 #include "openxml/pptx/filter/PptxTableStyleBuilders.h"
 #include "openxml/pptx/filter/TransformBuilders.h"
@@ -57,6 +58,12 @@ DM::iCT_LineProperties_Builder* CT_ShapeProperties_Builder::GetlnBuilder()
     return new CT_LineProperties_Builder(*m_ln, m_parameter);
 }
 
+DM::iCT_EffectList_Builder* CT_ShapeProperties_Builder::GeteffectLstBuilder()
+{
+    m_effects.reset(new PZX_EffectProps);
+    return new CT_EffectList_Builder(*m_effects);
+}
+
 void CT_ShapeProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
 {
     m_props.fill = GetFillProperty();
@@ -64,6 +71,7 @@ void CT_ShapeProperties_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
     // A custom geometry stands only where no preset is given.
     m_props.geometry = m_preset ? m_preset : m_custom;
     m_props.ln = m_ln;
+    m_props.effectLst = m_effects;
 }
 
 DM::iCT_GroupTransform2D_Builder* CT_GroupShapeProperties_Builder::GetxfrmBuilder()
@@ -90,6 +98,12 @@ DM::iCT_StyleMatrixReference_Builder* CT_ShapeStyle_Builder::GetfillRefBuilder()
     m_style.fillRef.reset(new PZX_FillPropsStyleRef);
     SetValidField(2);
     return new CT_StyleMatrixReference_Builder(*m_style.fillRef);
+}
+
+DM::iCT_StyleMatrixReference_Builder* CT_ShapeStyle_Builder::GeteffectRefBuilder()
+{
+    m_style.effectRef.reset(new PZX_EffectPropsStyleRef);
+    return new CT_StyleMatrixReference_Builder(*m_style.effectRef);
 }
 
 DM::iCT_FontReference_Builder* CT_ShapeStyle_Builder::GetfontRefBuilder()

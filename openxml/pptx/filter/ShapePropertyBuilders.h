@@ -18,9 +18,9 @@ struct TopLevelParameter;
 // other number auto (2).
 PZX_Engine::PZX_CommonShapeProps::BlackWhiteMode BlackWhiteMode(DML::DrawMain::ST_BlackWhiteMode::Values value);
 
-// spPr: the mode at once; fill, transform, geometry and line at the end,
-// whether given or not (the last of each counts, the first fill). A custom
-// geometry counts only when no preset is given.
+// spPr: the mode at once; fill, transform, geometry, line and effect list
+// at the end, whether given or not (the last of each counts, the first
+// fill). A custom geometry counts only when no preset is given.
 class CT_ShapeProperties_Builder : public ShapeFillProperties_Builder<DML::DrawMain::iCT_ShapeProperties_Builder>
 {
 public:
@@ -36,7 +36,7 @@ public:
     DML::DrawMain::iCT_CustomGeometry2D_Builder* GetcustGeomBuilder() override;
     DML::DrawMain::iCT_PresetGeometry2D_Builder* GetprstGeomBuilder() override;
     DML::DrawMain::iCT_LineProperties_Builder* GetlnBuilder() override;
-    DML::DrawMain::iCT_EffectList_Builder* GeteffectLstBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_EffectList_Builder* GeteffectLstBuilder() override;
     DML::DrawMain::iCT_EffectContainer_Builder* GeteffectDagBuilder() override { return nullptr; }
     DML::DrawMain::iCT_Scene3D_Builder* Getscene3dBuilder() override { return nullptr; }
     DML::DrawMain::iCT_Shape3D_Builder* Getsp3dBuilder() override { return nullptr; }
@@ -50,6 +50,7 @@ private:
     boost::shared_ptr<PZX_Engine::PZX_GeometryBase> m_preset;
     boost::shared_ptr<PZX_Engine::PZX_GeometryBase> m_custom;
     boost::shared_ptr<PZX_Engine::PZX_LineProps> m_ln;
+    boost::shared_ptr<PZX_Engine::PZX_EffectProps> m_effects;
 };
 
 // grpSpPr: the mode at once; fill and transform at the end.
@@ -78,7 +79,7 @@ private:
 };
 
 // style: lnRef (field 0), fontRef (field 1) and fillRef (field 2)
-// required, each entering the style at its start; effectRef not read.
+// required, each entering the style at its start, as effectRef does.
 class CT_ShapeStyle_Builder : public DML::DrawMain::iCT_ShapeStyle_Builder, public PptxValidateObject
 {
 public:
@@ -88,7 +89,7 @@ public:
     }
     DML::DrawMain::iCT_StyleMatrixReference_Builder* GetlnRefBuilder() override;
     DML::DrawMain::iCT_StyleMatrixReference_Builder* GetfillRefBuilder() override;
-    DML::DrawMain::iCT_StyleMatrixReference_Builder* GeteffectRefBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_StyleMatrixReference_Builder* GeteffectRefBuilder() override;
     DML::DrawMain::iCT_FontReference_Builder* GetfontRefBuilder() override;
     void FinishChildren(const OfficeOpenXML::XmlName&) override { ValidateRequiredFields(); }
 

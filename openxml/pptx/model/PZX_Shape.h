@@ -16,6 +16,7 @@
 namespace ORX {
 namespace PZX_Engine {
 
+class PZX_ColorSpec;
 class PZX_FillProperty;
 class PZX_BlipFillProperty;
 class PZX_LineProps;
@@ -245,14 +246,36 @@ public:
     void accept(PZX_GeometryConstVisitor& v) const override { v.visit(*this); }
 };
 
-// A shape's own properties: transform, geometry and line besides the common
-// ones.
+// An outer shadow: distance and blur radius in EMU, direction in 60000ths
+// of a degree clockwise from the x axis; its colour, empty when none is
+// given (black). Scale, skew and alignment are not kept.
+class PZX_OuterShadowEffect : public PZX_Base
+{
+public:
+    uint32_t blurRad = 0;
+    uint32_t dist = 0;
+    uint32_t dir = 0;
+    boost::shared_ptr<PZX_ColorSpec> color;
+};
+
+// An effect list (a shape's own or an effect style of a theme) as far as
+// the model keeps it: its outer shadow, empty when the list has none. A
+// list given without one stands for no shadow.
+class PZX_EffectProps : public PZX_Base
+{
+public:
+    boost::shared_ptr<PZX_OuterShadowEffect> outerShdw;
+};
+
+// A shape's own properties: transform, geometry, line and effects besides
+// the common ones; effectLst is empty when the element is not given.
 class PZX_ShapeProps : public PZX_CommonShapeProps
 {
 public:
     boost::shared_ptr<PZX_Transform2D> xfrm;
     boost::shared_ptr<PZX_GeometryBase> geometry;
     boost::shared_ptr<PZX_LineProps> ln;
+    boost::shared_ptr<PZX_EffectProps> effectLst;
 };
 
 class PZX_GroupShape;

@@ -60,6 +60,13 @@ OptionalConst<const PZX_LineProps> PZX_LinePropsStyleRef::GetLineProps(const PZX
     return &scheme.lnStyleLst.Get(idx - 1);
 }
 
+OptionalConst<const PZX_EffectProps> PZX_EffectPropsStyleRef::GetEffectProps(const PZX_FormatScheme& scheme) const
+{
+    if (idx == 0 || idx - 1 >= scheme.effectStyleLst.size() || !scheme.effectStyleLst[idx - 1])
+        return {};
+    return scheme.effectStyleLst[idx - 1].get();
+}
+
 OptionalConst<const PZX_FontCollection> PZX_FontStyleRef::GetFontCollection(const PZX_FontScheme& scheme) const
 {
     switch (idx)

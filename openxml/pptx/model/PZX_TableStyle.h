@@ -18,6 +18,7 @@ namespace ORX {
 namespace PZX_Engine {
 
 class PZX_ColorSpec;
+class PZX_EffectProps;
 class PZX_FillProperty;
 class PZX_LineProps;
 class PZX_FontCollection;
@@ -57,6 +58,13 @@ class PZX_LinePropsStyleRef : public PZX_StyleReference<unsigned int>
 {
 public:
     PZ_Utils::OptionalConst<const PZX_LineProps> GetLineProps(const PZX_FormatScheme& scheme) const;
+};
+
+// effectRef: 1 and up the effect styles, 0 nothing.
+class PZX_EffectPropsStyleRef : public PZX_StyleReference<unsigned int>
+{
+public:
+    PZ_Utils::OptionalConst<const PZX_EffectProps> GetEffectProps(const PZX_FormatScheme& scheme) const;
 };
 
 // fontRef: the major or minor collection, none nothing.

@@ -19,6 +19,7 @@ class PZX_LineProps;
 class PZX_LinePropsStyleRef;
 class PZX_FillPropsStyleRef;
 class PZX_FontStyleRef;
+class PZX_EffectPropsStyleRef;
 
 // A theme: the colour scheme, the major and minor fonts, the style matrix
 // of fills, lines and background fills, and the default shape, line and
@@ -62,23 +63,25 @@ public:
     zvstring name;
 };
 
-// The style matrix that style references index.
+// The style matrix that style references index. An effect style holds the
+// effect list it gives (an empty one when it gives none).
 class PZX_FormatScheme : public PZX_Base
 {
 public:
     PZ_Utils::StlCollectionWrapper<std::vector, PZX_LineProps> lnStyleLst;
+    std::vector<boost::shared_ptr<PZX_EffectProps>> effectStyleLst;
     PZ_Utils::StlCollectionWrapper<std::vector, PZX_FillProperty> fillStyleLst;
     PZ_Utils::StlCollectionWrapper<std::vector, PZX_FillProperty> bgFillStyleLst;
     zvstring name;
 };
 
-// A shape's references into its theme: line, fill and font (the effect
-// reference is not kept).
+// A shape's references into its theme: line, fill, effect and font.
 class PZX_ShapeStyle : public PZX_Base
 {
 public:
     boost::shared_ptr<PZX_LinePropsStyleRef> lnRef;
     boost::shared_ptr<PZX_FillPropsStyleRef> fillRef;
+    boost::shared_ptr<PZX_EffectPropsStyleRef> effectRef;
     boost::shared_ptr<PZX_FontStyleRef> fontRef;
 };
 

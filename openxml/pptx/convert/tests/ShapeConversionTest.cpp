@@ -19,7 +19,9 @@
 #include "engines/presentation/ppt/PptFilter.h"
 #include "engines/presentation/ppt/PptNoProgress.h"
 #include "engines/presentation/ppt/PptOpen.h"
+#include "formats/officeart/EshColor.h"
 #include "formats/officeart/EshDg.h"
+#include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
@@ -31,13 +33,17 @@
 #include "foundation/engine/ProgressDivisor.h"
 #include "openxml/pptx/convert/PZX_EngineConverter.h"
 #include "openxml/pptx/convert/PptSlideInitializer.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
+#include "openxml/pptx/model/PZX_ColorTransform.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_Geometry.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZX_TableStyle.h"
 #include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_TextProps.h"
+#include "openxml/pptx/model/PZX_Theme.h"
 
 namespace shape_conversion_test {
 
@@ -457,6 +463,96 @@ TEST(ShapeConversion, PatternFillsAreNamedInTheLoadWarnings)
     ASSERT_NE(nullptr, shape);
     EXPECT_TRUE(shape->getShape()->getFill().isOnSet());
     EXPECT_FALSE(shape->getShape()->getFill().getOn());
+}
+
+// Outer shadows become offset shadows: a shape's own effect list first (an
+// empty one is no shadow even where its style names one), else the theme's
+// effect style its style names, the reference's colour in place of the
+// style's placeholder colour; a style the theme lacks, or one without a
+// shadow, turns the shadow off; a shape without either leaves it unset.
+TEST(ShapeConversion, OuterShadowsOfTheirOwnOrOfTheirStyle)
+{
+    const auto rgb = [](uint32_t val, int alpha = -1) {
+        boost::shared_ptr<PZX_RgbColorHex> colour(new PZX_RgbColorHex);
+        colour->val = val;
+        if (alpha >= 0)
+            colour->GetTransforms().GetList().Append(
+                boost::shared_ptr<PZX_ColorTransformBase>(new PZX_ColorTransformAlpha(alpha)));
+        return colour;
+    };
+    const auto shadow = [](uint32_t dist, uint32_t dir, const boost::shared_ptr<PZX_ColorSpec>& colour) {
+        boost::shared_ptr<PZX_EffectProps> effects(new PZX_EffectProps);
+        effects->outerShdw.reset(new PZX_OuterShadowEffect);
+        effects->outerShdw->dist = dist;
+        effects->outerShdw->dir = dir;
+        effects->outerShdw->blurRad = 50800;
+        effects->outerShdw->color = colour;
+        return effects;
+    };
+    const auto styled = [](unsigned idx, const boost::shared_ptr<PZX_ColorSpec>& colour) {
+        boost::shared_ptr<PZX_ShapeStyle> style(new PZX_ShapeStyle);
+        style->effectRef.reset(new PZX_EffectPropsStyleRef);
+        style->effectRef->idx = idx;
+        style->effectRef->color = colour;
+        return style;
+    };
+    Deck deck;
+    deck.master->theme->fmtScheme.reset(new PZX_FormatScheme);
+    boost::shared_ptr<PZX_SchemeColor> placeholder(new PZX_SchemeColor);
+    placeholder->val = PZX_SchemeColor::phClr;
+    deck.master->theme->fmtScheme->effectStyleLst = {boost::shared_ptr<PZX_EffectProps>(new PZX_EffectProps),
+                                                     shadow(141421, 2700000, placeholder)};
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    std::vector<boost::shared_ptr<PZX_Shape>> shapes(7);
+    for (auto& shape : shapes)
+        shape = Sp({-1, 0, true, 0, 0, 1000, 1000, true});
+    shapes[0]->spPr.effectLst = shadow(100000, 5400000, rgb(0x102030, 50000));
+    shapes[1]->spPr.effectLst.reset(new PZX_EffectProps);
+    shapes[1]->style = styled(2, rgb(0xFF0000));
+    shapes[2]->style = styled(2, rgb(0xFF0000));
+    shapes[3]->style = styled(1, rgb(0xFF0000));
+    shapes[4]->style = styled(9, rgb(0xFF0000));
+    shapes[5]->spPr.effectLst = shadow(200000, 10800000, nullptr);
+    for (const auto& shape : shapes)
+        Add(*slide, shape);
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+
+    const struct
+    {
+        bool set, on;
+        int32_t dx, dy;
+        uint8_t r, g, b;
+        int32_t opacity;
+    } expected[] = {
+        {true, true, 0, 100000, 0x10, 0x20, 0x30, 128 * 65536 / 255},
+        {true, false, 0, 0, 0, 0, 0, 0},
+        {true, true, 100000, 100000, 0xFF, 0, 0, 65536},
+        {true, false, 0, 0, 0, 0, 0, 0},
+        {true, false, 0, 0, 0, 0, 0, 0},
+        {true, true, -200000, 0, 0, 0, 0, 65536},
+        {false, false, 0, 0, 0, 0, 0, 0},
+    };
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(0)->GetChild(i));
+        ASSERT_NE(nullptr, shape);
+        const EshShadow& got = shape->getShape()->getShadow();
+        EXPECT_EQ(expected[i].set, got.isOnSet());
+        if (!expected[i].set)
+            continue;
+        EXPECT_EQ(expected[i].on, got.getOn());
+        if (!expected[i].on)
+            continue;
+        EXPECT_EQ(0, got.getShadowType());
+        EXPECT_EQ(expected[i].dx, got.getOffsetX());
+        EXPECT_EQ(expected[i].dy, got.getOffsetY());
+        EXPECT_EQ(expected[i].opacity, got.getOpacity());
+        EshColor colour;
+        EshColor::rgb(expected[i].r, expected[i].g, expected[i].b, colour);
+        EXPECT_TRUE(colour == got.getColor());
+    }
 }
 
 // A text body of one run per paragraph, each paragraph at its level.

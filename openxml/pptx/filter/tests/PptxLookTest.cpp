@@ -4,7 +4,9 @@
 // within 48): embedded objects shown by their pictures, automatic
 // numbering, lines coloured from a gradient and from a style reference, a
 // pie (a preset OfficeArt has no shape type for), text hyperlinks in the
-// hyperlink colour, underlined; the links' targets in the presentation.
+// hyperlink colour, underlined, outer shadows of shapes (their own and
+// their theme's, also compared within the area of the shapes alone, where
+// a missing shadow shows); the links' targets in the presentation.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ struct Deck
     const char* script;
     const char* name;
     std::vector<int> slides;
+    // Pixel rectangles "X0,Y0,X1,Y1" also compared on their own, each slide.
+    std::vector<std::string> crops;
 };
 
 class PptxLook : public ::testing::TestWithParam<Deck>
@@ -55,18 +59,30 @@ TEST_P(PptxLook, SlidesAsLibreOfficeDrawsThem)
         const PythonOutput diff = runPythonScript("tools/imgdiff", lo + "/" + std::to_string(n) + ".png " + ours +
                                                                        ourName + " --mad 12 --within 48 --share 0.90");
         EXPECT_EQ(0, diff.status) << d.name << " slide " << n << ": " << diff.out;
+        for (const std::string& crop : d.crops)
+        {
+            const PythonOutput part = runPythonScript("tools/imgdiff", lo + "/" + std::to_string(n) + ".png " + ours +
+                                                                           ourName + " --mad 12 --within 48 "
+                                                                                     "--share 0.90 --crop " + crop);
+            EXPECT_EQ(0, part.status) << d.name << " slide " << n << " within " << crop << ": " << part.out;
+        }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, PptxLook,
-                         ::testing::Values(Deck{"make_object_decks.py", "objects", {1}},
-                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}},
-                                           Deck{"make_link_decks.py", "links", {1, 2}}),
+                         ::testing::Values(Deck{"make_object_decks.py", "objects", {1}, {}},
+                                           Deck{"make_list_line_decks.py", "lists-lines", {1, 2}, {}},
+                                           Deck{"make_link_decks.py", "links", {1, 2}, {}},
+                                           Deck{"make_shadow_decks.py",
+                                                "shadows",
+                                                {1, 2},
+                                                {"30,80,420,200", "30,220,420,330"}}),
                          [](const ::testing::TestParamInfo<Deck>& info) {
                              const std::string name = info.param.name;
-                             return name == "objects" ? std::string("Objects")
-                                    : name == "links" ? std::string("Links")
-                                                      : std::string("ListsAndLines");
+                             return name == "objects"   ? std::string("Objects")
+                                    : name == "links"   ? std::string("Links")
+                                    : name == "shadows" ? std::string("Shadows")
+                                                        : std::string("ListsAndLines");
                          });
 
 // The links of the same deck reach the presentation: each target once in

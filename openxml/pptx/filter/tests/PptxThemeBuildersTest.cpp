@@ -137,7 +137,13 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     PZX_Theme theme;
     ASSERT_EQ(0, Read(theme, Colors() + Colors().replace(Colors().find("'S'"), 3, "'Second'"), kFonts,
                       Format(kThreeFills + std::string("<a:pattFill prst='pct5'><a:fgClr><a:srgbClr val='FF0000'/>"
-                                                       "</a:fgClr></a:pattFill>")),
+                                                       "</a:fgClr></a:pattFill>"),
+                             kThreeLines,
+                             "<a:effectStyleLst><a:effectStyle><a:effectLst/></a:effectStyle><a:effectStyle>"
+                             "<a:effectLst><a:outerShdw dist='23000' dir='5400000'><a:schemeClr val='phClr'/>"
+                             "</a:outerShdw></a:effectLst><a:scene3d><a:camera prst='orthographicFront'/>"
+                             "<a:lightRig rig='threePt' dir='t'/></a:scene3d></a:effectStyle><a:effectStyle>"
+                             "<a:effectDag/><a:sp3d/></a:effectStyle></a:effectStyleLst>"),
                       "<a:objectDefaults><a:lnDef><a:spPr/><a:bodyPr anchor='ctr' numCol='2'><a:spAutoFit/></a:bodyPr>"
                       "<a:lstStyle/><a:style/></a:lnDef></a:objectDefaults>"
                       "<a:extraClrSchemeLst><a:extraClrScheme>" + Colors() + kMap +
@@ -157,6 +163,14 @@ TEST(PptxThemeBuilders, OrdersAndSlots)
     EXPECT_FALSE(pattern->fgClr);
     ASSERT_EQ(3u, theme.fmtScheme->lnStyleLst.GetCount());
     EXPECT_EQ(2u, theme.fmtScheme->lnStyleLst.Get(1).members.PrvGet<5>()->Get());
+    // Three effect styles in order: only the second has a shadow.
+    const auto& effects = theme.fmtScheme->effectStyleLst;
+    ASSERT_EQ(3u, effects.size());
+    EXPECT_FALSE(effects[0]->outerShdw);
+    ASSERT_TRUE(effects[1]->outerShdw);
+    EXPECT_EQ(23000u, effects[1]->outerShdw->dist);
+    EXPECT_TRUE(effects[1]->outerShdw->color);
+    EXPECT_FALSE(effects[2]->outerShdw);
     // The definitions are made; their body properties are read, the rest
     // of their content not yet.
     ASSERT_TRUE(theme.objectDefaults);

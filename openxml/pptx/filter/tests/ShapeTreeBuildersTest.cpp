@@ -15,6 +15,7 @@
 #include "openxml/pptx/filter/PptXArchive.h"
 #include "openxml/pptx/filter/PptxColorReader.h"
 #include "openxml/pptx/filter/ShapeTreeBuilders.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "foundation/package/MsoxRelationship.h"
@@ -225,6 +226,17 @@ TEST(ShapeTreeBuilders, Failures)
                                                                         "<a:fontRef idx='major'><a:srgbClr val='000000'/>"
                                                                         "<a:schemeClr val='lt1'/></a:fontRef></p:style>")),
          23559},
+        {"shadow dir 21600000", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:effectLst><a:outerShdw dir='21600000'/>"
+                                                        "</a:effectLst></p:spPr>")), 1004},
+        {"shadow dir -1", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:effectLst><a:outerShdw dir='-1'/>"
+                                                  "</a:effectLst></p:spPr>")), 1004},
+        {"shadow dist -1", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:effectLst><a:outerShdw dist='-1'/>"
+                                                   "</a:effectLst></p:spPr>")), 1004},
+        {"shadow blurRad -1", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:effectLst><a:outerShdw blurRad='-1'/>"
+                                                      "</a:effectLst></p:spPr>")), 1004},
+        {"shadow with two colours", Tree(Sp(2, "<p:nvPr/>", "<p:spPr><a:effectLst><a:outerShdw><a:srgbClr "
+                                                            "val='000000'/><a:prstClr val='red'/></a:outerShdw>"
+                                                            "</a:effectLst></p:spPr>")), 23559},
         {"40 nested groups", Tree(deep), 1004},
         {"32 nested groups", Tree(at32), 0},
     };
@@ -336,14 +348,15 @@ TEST(ShapeTreeBuilders, TransformsPropertiesAndStyles)
     s = props(">");
     const PZX_ShapeProps& empty = FirstShape(*s).spPr;
     EXPECT_EQ(10, empty.bwMode);
-    EXPECT_FALSE(empty.fill || empty.xfrm || empty.geometry || empty.ln);
+    EXPECT_FALSE(empty.fill || empty.xfrm || empty.geometry || empty.ln || empty.effectLst);
     for (const auto& mode : {std::make_pair("gray", 7), std::make_pair("auto", 2), std::make_pair("clr", 10),
                              std::make_pair("hidden", 9), std::make_pair("invGray", 1), std::make_pair("white", 8)})
         EXPECT_EQ(mode.second, FirstShape(*props(std::string(" bwMode='") + mode.first + "'>")).spPr.bwMode)
             << mode.first;
 
-    // Geometry kinds: custom only without a preset; fills the first;
-    // effects skipped; an empty ln still a line.
+    // Geometry kinds: custom only without a preset; fills the first; an
+    // empty ln still a line; an effect list without an outer shadow still a
+    // list.
     struct Kind : PZX_GeometryConstVisitor
     {
         std::string text;
@@ -366,12 +379,36 @@ TEST(ShapeTreeBuilders, TransformsPropertiesAndStyles)
     EXPECT_NE(nullptr, dynamic_cast<const PZX_NoFillProperty*>(filled.fill.get()));
     ASSERT_TRUE(filled.ln);
     EXPECT_EQ(nullptr, filled.ln->members.PrvGet<5>());
+    ASSERT_TRUE(filled.effectLst);
+    EXPECT_FALSE(filled.effectLst->outerShdw);
 
-    // Style: references at their start (the last wins), effectRef skipped.
+    // The outer shadow of an effect list: a later one replaces the earlier;
+    // distance, direction, blur and colour kept; the others read and dropped.
+    s = props("><a:effectLst><a:outerShdw dist='5'/><a:blur rad='3'/><a:outerShdw blurRad='40000' dist='23000' "
+              "dir='21599999' sx='90000' sy='-90000' kx='60000' algn='tl' rotWithShape='0'><a:srgbClr "
+              "val='102030'><a:alpha val='35000'/></a:srgbClr></a:outerShdw><a:softEdge rad='1'/></a:effectLst>");
+    const PZX_OuterShadowEffect* shadow = FirstShape(*s).spPr.effectLst->outerShdw.get();
+    ASSERT_NE(nullptr, shadow);
+    EXPECT_EQ(40000u, shadow->blurRad);
+    EXPECT_EQ(23000u, shadow->dist);
+    EXPECT_EQ(21599999u, shadow->dir);
+    const auto* rgb = dynamic_cast<const PZX_RgbColorHex*>(shadow->color.get());
+    ASSERT_NE(nullptr, rgb);
+    EXPECT_EQ(1u, rgb->GetTransforms().GetList().GetCount());
+    s = props("><a:effectLst><a:outerShdw/></a:effectLst>");
+    shadow = FirstShape(*s).spPr.effectLst->outerShdw.get();
+    ASSERT_NE(nullptr, shadow);
+    EXPECT_EQ(0u, shadow->dist + shadow->dir + shadow->blurRad);
+    EXPECT_FALSE(shadow->color);
+
+    // Style: references at their start (the last wins).
     s = props(">", "<p:style><a:lnRef idx='1'/><a:lnRef idx='2'><a:schemeClr val='accent1'/></a:lnRef>"
-                    "<a:fillRef idx='1001'/><a:effectRef idx='0'/><a:fontRef idx='minor'/></p:style>");
+                    "<a:fillRef idx='1001'/><a:effectRef idx='3'><a:srgbClr val='000000'/></a:effectRef>"
+                    "<a:fontRef idx='minor'/></p:style>");
     const PZX_ShapeStyle* style = FirstShape(*s).style.get();
-    ASSERT_TRUE(style && style->lnRef && style->fillRef && style->fontRef);
+    ASSERT_TRUE(style && style->lnRef && style->fillRef && style->fontRef && style->effectRef);
+    EXPECT_EQ(3u, style->effectRef->idx);
+    EXPECT_TRUE(style->effectRef->color);
     EXPECT_EQ(2u, style->lnRef->idx);
     EXPECT_TRUE(style->lnRef->color);
     EXPECT_EQ(1001u, style->fillRef->idx);
