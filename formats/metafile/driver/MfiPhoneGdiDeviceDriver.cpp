@@ -622,8 +622,23 @@ void MfiPhoneGdiDeviceDriver::ellipse(MfGdiDeviceContext& dc, int32_t l, int32_t
     {
         const pg::Rect box{double(std::min(l, r)), double(std::min(t, b)), std::fabs(double(r) - l),
                            std::fabs(double(b) - t)};
+        const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
         if (dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL)
-            m_context->fillEllipseInRect(box);
+        {
+            // A gradient fills the ellipse's box clipped to the ellipse, as
+            // a rectangle's fills its own.
+            if (brush && brush->getGradient())
+            {
+                m_context->save();
+                m_context->beginPath();
+                m_context->addEllipseInRect(box);
+                m_context->clip();
+                brush->fillGradient(*m_context, box);
+                m_context->restore();
+            }
+            else
+                m_context->fillEllipseInRect(box);
+        }
         if (dc.m_pen && !dc.m_pen->isNull())
             m_context->strokeEllipseInRect(box);
     }
@@ -640,28 +655,53 @@ void MfiPhoneGdiDeviceDriver::RoundRect(MfGdiDeviceContext& dc, int32_t l, int32
     m_context->beginPath();
     if (ApplyContext(dc))
     {
-        if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry))
-            m_context->addRect({double(l), double(t), double(r) - l, double(b) - t});
-        else
-        {
-            m_context->save();
-            m_context->translateCTM(l, t);
-            m_context->scaleCTM(rx, ry);
-            const double w = (double(r) - l) / rx, h = (double(b) - t) / ry;
-            m_context->moveTo(w, h / 2);
-            m_context->addArcToPoint(w, h, w / 2, h, 1);
-            m_context->addArcToPoint(0, h, 0, h / 2, 1);
-            m_context->addArcToPoint(0, 0, w / 2, 0, 1);
-            m_context->addArcToPoint(w, 0, w, h / 2, 1);
-            m_context->closePath();
-            m_context->restore();
-        }
+        const auto outline = [&] {
+            if (rx == 0 || ry == 0 || !std::isfinite(rx) || !std::isfinite(ry))
+                m_context->addRect({double(l), double(t), double(r) - l, double(b) - t});
+            else
+            {
+                m_context->save();
+                m_context->translateCTM(l, t);
+                m_context->scaleCTM(rx, ry);
+                const double w = (double(r) - l) / rx, h = (double(b) - t) / ry;
+                m_context->moveTo(w, h / 2);
+                m_context->addArcToPoint(w, h, w / 2, h, 1);
+                m_context->addArcToPoint(0, h, 0, h / 2, 1);
+                m_context->addArcToPoint(0, 0, w / 2, 0, 1);
+                m_context->addArcToPoint(w, 0, w, h / 2, 1);
+                m_context->closePath();
+                m_context->restore();
+            }
+        };
         const bool fill = dc.m_brush && dc.m_brush->getStyle() != MfGdiBrush::BS_NULL;
         const bool stroke = dc.m_pen && !dc.m_pen->isNull();
-        if (fill || stroke)
-            m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke
-                                : fill         ? pg::DrawMode::Fill
-                                               : pg::DrawMode::Stroke);
+        const iPhoneBrush* brush = dynamic_cast<const iPhoneBrush*>(dc.m_brush);
+        if (fill && brush && brush->getGradient())
+        {
+            // A gradient fills the box clipped to the outline, which is then
+            // stroked on its own.
+            const pg::Rect box{double(std::min(l, r)), double(std::min(t, b)), std::fabs(double(r) - l),
+                               std::fabs(double(b) - t)};
+            m_context->save();
+            outline();
+            m_context->clip();
+            brush->fillGradient(*m_context, box);
+            m_context->restore();
+            if (stroke)
+            {
+                m_context->beginPath();
+                outline();
+                m_context->strokePath();
+            }
+        }
+        else
+        {
+            outline();
+            if (fill || stroke)
+                m_context->drawPath(fill && stroke ? pg::DrawMode::FillStroke
+                                    : fill         ? pg::DrawMode::Fill
+                                                   : pg::DrawMode::Stroke);
+        }
     }
     m_context->beginPath();
     m_context->restore();

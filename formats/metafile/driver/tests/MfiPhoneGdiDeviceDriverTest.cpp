@@ -423,29 +423,32 @@ TEST(MfiPhoneGdiDeviceDriver, ClipRegionsAndGradients)
         EXPECT_EQ(c.at(24, 16), 0u);
     }
     // Gradient brushes run from the left edge of the gradient rectangle to
-    // its right edge in the brush's transform, for paths and rectangles
-    // alike: a quarter turn makes them run from top to bottom.
+    // its right edge in the brush's transform, for paths, rectangles,
+    // ellipses and rounded rectangles alike: a quarter turn makes them run
+    // from top to bottom.
     for (const bool turned : {false, true})
-    {
-        Canvas c(64, 64);
-        const CsMatrix2D<double> m =
-            turned ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(32, 32), CsMath::degToRad(90))
-                   : CsMatrix2D<double>();
-        c.dc.TakeBrush(c.driver->CreateLinearGradientBrush(
-            c.dc, CsRect<double>(0, 0, 64, 64), CsColour(kRed), CsColour(kBlue), MfGdiBrush::WRAP_TILE, m, false,
-            ChVector<CsColour>(), ChVector<double>(), ChVector<double>(), ChVector<double>()));
-        for (const bool rectangle : {false, true})
+        for (const int shape : {0, 1, 2, 3})
         {
-            if (rectangle)
+            Canvas c(64, 64);
+            const CsMatrix2D<double> m =
+                turned ? CsMatrix2D<double>::rotationMatrix(CsPoint<double>(32, 32), CsMath::degToRad(90))
+                       : CsMatrix2D<double>();
+            c.dc.TakeBrush(c.driver->CreateLinearGradientBrush(
+                c.dc, CsRect<double>(0, 0, 64, 64), CsColour(kRed), CsColour(kBlue), MfGdiBrush::WRAP_TILE, m, false,
+                ChVector<CsColour>(), ChVector<double>(), ChVector<double>(), ChVector<double>()));
+            if (shape == 1)
                 c.driver->Rectangle(c.dc, 0, 0, 64, 64);
+            else if (shape == 2)
+                c.driver->ellipse(c.dc, 0, 0, 64, 64);
+            else if (shape == 3)
+                c.driver->RoundRect(c.dc, 0, 0, 64, 64, 8, 8);
             else
                 c.driver->Polygon(c.dc, pts({{0, 0}, {64, 0}, {64, 64}, {0, 64}}));
             const uint32_t first = turned ? c.at(32, 2) : c.at(2, 32), last = turned ? c.at(32, 61) : c.at(61, 32);
-            EXPECT_GT((first >> 16) & 0xFF, 200u) << turned << rectangle;
-            EXPECT_GT(last & 0xFF, 200u) << turned << rectangle;
-            EXPECT_EQ(turned ? c.at(2, 32) : c.at(32, 2), turned ? c.at(61, 32) : c.at(32, 61)) << turned << rectangle;
+            EXPECT_GT((first >> 16) & 0xFF, 200u) << turned << shape;
+            EXPECT_GT(last & 0xFF, 200u) << turned << shape;
+            EXPECT_EQ(turned ? c.at(2, 32) : c.at(32, 2), turned ? c.at(61, 32) : c.at(32, 61)) << turned << shape;
         }
-    }
 }
 
 TEST(MfiPhoneGdiDeviceDriver, PathsArcsAndCurrentPositions)
