@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "foundation/base/CsException.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgFont.h"
@@ -82,9 +83,17 @@ std::string iPhoneFont::MapFaceName(const CsString& face, int32_t weight, bool i
         name = "Verdana", group = 6;
     else
     {
-        // A name that is not valid UTF-16 is not a family either.
+        // A name that is not valid UTF-16 (a file's font entry may hold an
+        // unpaired surrogate) is not a family either.
         std::string family;
-        ORX::AppendUtf8(family, face.m_pBuffer, face.m_ulCount);
+        try
+        {
+            ORX::AppendUtf8(family, face.m_pBuffer, face.m_ulCount);
+        }
+        catch (const CsException&)
+        {
+            family.clear();
+        }
         if (!family.empty() && family != "Helvetica")
             return pg::styledFamilyName(family, bold, italic);
         name = "Helvetica", group = 3;

@@ -221,7 +221,11 @@ TEST(iPhoneFont, FaceNames)
         {"", 400, false, "Helvetica"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(iPhoneFont::MapFaceName(str(c.face), c.weight, c.italic), c.expected) << c.face;
+        EXPECT_EQ(iPhoneFont::MapFaceName(str(c.face), c.weight, c.italic), c.expected) << c.face;    // A name with an unpaired surrogate (as a file's font entry may hold) is
+    // no family: the fallback, never an error.
+    CsString broken = str("Face");
+    broken.append(static_cast<unsigned short>(0xD800));
+    EXPECT_EQ(iPhoneFont::MapFaceName(broken, 700, false), "Helvetica-Bold");
 }
 
 TEST(iPhoneFont, RealFacesMetricsAndTextCount)
