@@ -55,3 +55,28 @@ public:
 private:
     RVRepository* m_repository;
 };
+
+// An array whose repositories (not owned) are added, removed and moved by
+// its owner, each change told to the observers: what a script or a check
+// composes from repositories it made.
+class MutableRepositoriesArray : public RepositoriesArray
+{
+public:
+    size_t repositoryCount() const override { return m_repositories.size(); }
+    RVRepository& repositoryAtIndex(size_t index) const override;
+    size_t indexOfRepository(const RVRepository* repository) const override;
+    std::vector<RVRepository*> allRepositories() const override { return m_repositories; }
+    void addRepositoryObserver(RepositoriesArrayObserver* observer) override { m_observers.push_back(observer); }
+    void removeRepositoryObserver(RepositoriesArrayObserver* observer) override;
+
+    // At the end (index kNotFound) or at the index; a member already or
+    // none is a programming error.
+    void insertRepository(RVRepository* repository, size_t index = kNotFound);
+    void removeRepository(RVRepository* repository);
+    void moveRepository(size_t fromIndex, size_t toIndex);
+
+private:
+    template <class F> void tellObservers(F f);
+    std::vector<RVRepository*> m_repositories;
+    std::vector<RepositoriesArrayObserver*> m_observers;
+};
