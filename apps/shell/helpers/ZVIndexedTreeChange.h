@@ -9,6 +9,7 @@
 // order. A consumer applies a change by removing from the end of
 // removedItems (so that earlier removals do not shift later ones), then
 // inserting from the start of insertedItems.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -118,9 +119,12 @@ private:
         if (!list)
             list.emplace();
         const pf::IndexPath& path = *((*change).*pathOf)();
-        auto at = list->begin();
-        while (at != list->end() && !(path < *((**at).*pathOf)()))
-            ++at;
+        // The list is sorted: a binary search finds the place, so a batch
+        // of many entries in order is filed in linear time.
+        auto at = std::upper_bound(list->begin(), list->end(), path,
+                                   [pathOf](const pf::IndexPath& p, const ItemChangeRef& entry) {
+                                       return p < *((*entry).*pathOf)();
+                                   });
         list->insert(at, change);
     }
     std::optional<List> m_removed;
