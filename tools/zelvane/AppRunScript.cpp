@@ -41,6 +41,7 @@
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunPhotos.h"
 #include "tools/zelvane/AppRunPreviews.h"
+#include "tools/zelvane/AppRunSearch.h"
 #include "tools/zelvane/AppRunSources.h"
 #include "tools/zelvane/AppRunViewers.h"
 #include "apps/shell/viewers/ImageViewerController.h"
@@ -128,6 +129,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunPreviews> previews;
     std::unique_ptr<AppRunPhotos> photos;
     std::unique_ptr<AppRunSources> sources;
+    std::unique_ptr<AppRunSearch> search;
     bool endRequested = false;
     // A preview handler ended the process as a crash would.
     bool crashRequested = false;
@@ -172,6 +174,7 @@ struct AppRunScript::Impl : ScriptLine
         accountScreens->processEnded();
         previews->processEnded();
         photos->processEnded();
+        search->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -604,7 +607,7 @@ struct AppRunScript::Impl : ScriptLine
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
                  !accounts->command(cmd, *this, running()) && !accountScreens->command(cmd, *this, running()) &&
                  !previews->command(cmd, *this, running()) && !photos->command(cmd, *this, running()) &&
-                 !sources->command(cmd, *this, running()))
+                 !sources->command(cmd, *this, running()) && !search->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -686,6 +689,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
                                                         [impl] { impl->crashRequested = true; });
     m_impl->photos = std::make_unique<AppRunPhotos>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
     m_impl->sources = std::make_unique<AppRunSources>([impl](const std::string& line) { impl->say(line); });
+    m_impl->search = std::make_unique<AppRunSearch>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });
     pf::ViewController::setLogSink([impl](const std::string& line) { impl->say(line); });
     // The Wi-Fi server of a script listens on the loopback, on a free port.

@@ -1,6 +1,8 @@
 #include "apps/shell/neighbours/FolderRemoteRepository.h"
 
+#include "apps/storage-client/model/RVLocalSearchRequest.h"
 #include "foundation/engine/SaveBeside.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/foundation/Utf.h"
 
 #include <sys/stat.h>
@@ -260,4 +262,83 @@ pf::Ref<RVRequest> FolderRemoteRepository::requestCopyItem(const pf::Ref<RVRepos
         return true;
     });
     return record;
+}
+
+// ---------------------------------------------------------------------------
+// Searching
+
+void FolderRemoteRepository::searchFolder(const std::string& path, const std::string& uri, int depth,
+                                          const RVLocalSearchRequest& rule, Batches& batches) const
+{
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<pf::Ref<RVRepositoryItem>> found;
+    std::vector<std::string> folders;
+    for (const std::string& name : names)
+    {
+        if (name.empty() || name[0] == '.')
+            continue;
+        // Links are never followed, nor found.
+        const fs::file_status st = fs::symlink_status(path + "/" + name, ec);
+        if (ec)
+            continue;
+        if (fs::is_directory(st))
+            folders.push_back(name);
+        else if (fs::is_regular_file(st) && rule.fileNameMatches(RVUtf16(name)))
+            if (pf::Ref<RVRepositoryItem> item = itemAtRelativePath(childURI(uri, name), nullptr))
+                found.push_back(std::move(item));
+    }
+    if (!found.empty())
+        batches.push_back(std::move(found));
+    if (depth >= RVLocalSearchRequest::kMaxDepth)
+        return;
+    for (const std::string& name : folders)
+        searchFolder(path + "/" + name, childURI(uri, name), depth + 1, rule, batches);
+}
+
+void FolderRemoteRepository::searchStep(std::weak_ptr<const bool> alive, pf::Ref<RVRequest> request,
+                                        std::shared_ptr<Batches> batches, size_t next, Behaviour behaviour)
+{
+    pf::RunLoop::main().performAfter(behaviour.delay, [alive, request, batches, next, behaviour] {
+        if (alive.expired() || request->hasEnded())
+            return;
+        if (request->isAborted())
+        {
+            request->endSilently();
+            return;
+        }
+        if (request->isCanceled())
+        {
+            request->notifyDelegateThatRequestCancelled();
+            return;
+        }
+        if (next < batches->size())
+        {
+            request->notifyDelegateThatRequestFoundNewItems((*batches)[next]);
+            searchStep(alive, request, batches, next + 1, behaviour);
+        }
+        else if (behaviour.fail)
+            request->notifyDelegateThatRequestFailedWithError(behaviour.error);
+        else
+            request->notifyDelegateThatRequestSucceeded();
+    });
+}
+
+pf::Ref<RVRequest> FolderRemoteRepository::requestSearchForKeywordsInName(const std::u16string& keywords,
+                                                                          const Delegate& d, const Info& info)
+{
+    const Behaviour behaviour = m_behaviour;
+    if (m_behaviour.fail && m_behaviour.failuresLeft > 0 && --m_behaviour.failuresLeft == 0)
+        m_behaviour.fail = false;
+    auto request = pf::make<RVLocalRepositoryRequest>(this, d, info);
+    // The local search's rule of names, without its thread.
+    const auto rule = pf::make<RVLocalSearchRequest>(this, nullptr, nullptr, keywords);
+    auto batches = std::make_shared<Batches>();
+    if (!behaviour.fail)
+        searchFolder(rootFolder(), "/", 0, *rule, *batches);
+    searchStep(lifeToken(), request, batches, 0, behaviour);
+    return request;
 }

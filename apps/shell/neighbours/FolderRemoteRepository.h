@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ public:
     // Into another served folder too (another service).
     pf::Ref<RVRequest> requestCopyItem(const pf::Ref<RVRepositoryItem>& item, const pf::Ref<RVRepositoryItem>& folder,
                                        const Delegate& d, const Info& info) override;
+    // As a service answers a search: the served folder is searched by the
+    // local search's rules when asked, then each folder's matches come as
+    // one batch, one batch per delay (on the next turn without a delay,
+    // always after what other threads posted before), then the end (or the
+    // failure set). Cancelled, it reports so at its next step.
+    pf::Ref<RVRequest> requestSearchForKeywordsInName(const std::u16string& keywords, const Delegate& d,
+                                                      const Info& info) override;
 
 protected:
     void scheduleRun(const pf::Ref<RVLocalRepositoryRequest>& record, Work work) override;
@@ -80,6 +88,11 @@ private:
         std::string itemURI;
     };
     pf::Ref<RVRepositoryItem> listedItem(const ListedItem& entry) const;
+    using Batches = std::vector<std::vector<pf::Ref<RVRepositoryItem>>>;
+    void searchFolder(const std::string& path, const std::string& uri, int depth, const class RVLocalSearchRequest& rule,
+                      Batches& batches) const;
+    static void searchStep(std::weak_ptr<const bool> alive, pf::Ref<RVRequest> request,
+                           std::shared_ptr<Batches> batches, size_t next, Behaviour behaviour);
 
     std::string m_serviceID;
     Behaviour m_behaviour;
