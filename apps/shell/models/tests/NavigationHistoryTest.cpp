@@ -30,7 +30,7 @@ public:
     std::vector<std::pair<AbstractDirectoryViewItem*, bool>> asked;
 };
 
-class KvoLog : public ZVKeyValueObserver
+class HistoryKvoLog : public ZVKeyValueObserver
 {
 public:
     void observeValueForKeyPath(const char* keyPath, const void*, bool prior) override
@@ -107,7 +107,7 @@ public:
     std::map<const AbstractDirectoryViewItem*, std::string> names;
     NavigationHistoryManager history;
     Proposer proposer;
-    KvoLog kvo;
+    HistoryKvoLog kvo;
 };
 
 } // namespace

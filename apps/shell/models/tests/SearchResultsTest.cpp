@@ -318,7 +318,7 @@ bool spinUntil(const std::function<bool()>& done)
     return done();
 }
 
-void writeFile(const std::string& path, const std::string& bytes)
+void searchTestWrite(const std::string& path, const std::string& bytes)
 {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -339,10 +339,10 @@ public:
     void SetUp() override
     {
         root = home.root + "/Documents";
-        writeFile(root + "/Report one.txt", "1");
-        writeFile(root + "/sub/report two.txt", "22");
-        writeFile(root + "/sub/other.txt", "x");
-        writeFile(home.root + "/outside/report outside.txt", "o");
+        searchTestWrite(root + "/Report one.txt", "1");
+        searchTestWrite(root + "/sub/report two.txt", "22");
+        searchTestWrite(root + "/sub/other.txt", "x");
+        searchTestWrite(home.root + "/outside/report outside.txt", "o");
         local = std::make_unique<RVLocalRepository>("local", root);
         array.insertRepository(local.get());
         search = SearchResultsDirectoryViewItem::initWithRepositoriesArray(&array);
@@ -387,7 +387,7 @@ TEST_F(LocalSearchTest, DeletedResultsLeaveAndReplacedOnesAreReadAgain)
     ASSERT_TRUE(one && two);
 
     // A save replacing the file: written beside it, renamed over it.
-    writeFile(root + "/sub/.report two.txt.new", "a longer text");
+    searchTestWrite(root + "/sub/.report two.txt.new", "a longer text");
     fs::rename(root + "/sub/.report two.txt.new", root + "/sub/report two.txt");
     ASSERT_TRUE(spinUntil([&] { return two->size() == 13; }));
     EXPECT_EQ(two, result("/sub/report two.txt")); // the same object, read again
@@ -440,7 +440,7 @@ TEST_F(LocalSearchTest, ALinkLoopEndsTheWalk)
 {
     fs::create_directory_symlink("..", root + "/sub/loop");
     fs::create_directory_symlink(root, root + "/sub/back");
-    writeFile(root + "/sub/deeper/report three.txt", "3");
+    searchTestWrite(root + "/sub/deeper/report three.txt", "3");
     runSearch(u"report");
     std::vector<std::string> found;
     for (const auto& r : search->searchResults())
