@@ -172,6 +172,29 @@ TEST_F(SelectorTest, SegmentWidthsAndShortenedTitles)
     EXPECT_THROW(SectionSelectorView::segmentIndexToSelectionIndex(-1), CsException);
 }
 
+// The bar: lighter at its top than at its bottom, a darker line along the
+// bottom edge, the title on the left.
+TEST_F(SelectorTest, GradientSeparatorAndTitle)
+{
+    pf::Driver::runUntilIdle();
+    pg::ImageRef shot = pf::Driver::snapshot(1);
+    ASSERT_TRUE(shot);
+    auto grey = [&](int x, int y) { return int((shot->pixel(x, y) >> 8) & 0xFF); }; // the green channel
+    EXPECT_NEAR(245, grey(4, 21), 3);  // 0.961
+    EXPECT_NEAR(225, grey(4, 62), 3);  // towards 0.878
+    EXPECT_GT(grey(4, 21), grey(4, 42));
+    EXPECT_GT(grey(4, 42), grey(4, 62));
+    EXPECT_LT(grey(4, 63), 215);       // the 0.608 line's half inside the bar
+    EXPECT_NEAR(10, view->titleRect().x, 0.001);
+    EXPECT_GT(view->titleRect().w, 20);
+    // The segments start 10 points after the title.
+    EXPECT_NEAR(view->titleRect().x + view->titleRect().w + 10, static_cast<pf::View&>(view->scrollView()).frame().x, 0.001);
+    int darkest = 255;
+    for (int x = 10; x < 10 + int(view->titleRect().w); ++x)
+        darkest = std::min(darkest, grey(x, 42));
+    EXPECT_LT(darkest, 80); // black text
+}
+
 TEST_F(SelectorTest, TapsSelectAndTheFiltersChangesAreMirroredWithoutEcho)
 {
     EXPECT_EQ("All", segmentTitles(*view));
