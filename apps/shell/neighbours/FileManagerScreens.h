@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/attachments/AttachmentDetailsViewController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
@@ -84,12 +85,4 @@ private:
     bool m_deferredRefresh;
 };
 
-class AttachmentDetailsViewController : public pf::ViewController
-{
-public:
-    explicit AttachmentDetailsViewController(const pf::Ref<pf::Object>& attachment) : m_attachment(attachment) {}
-    const char* className() const override { return "AttachmentDetailsViewController"; }
-
-private:
-    pf::Ref<pf::Object> m_attachment;
-};
+// The details of one attachment are the attachments screens'.

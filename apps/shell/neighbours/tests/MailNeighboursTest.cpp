@@ -81,8 +81,13 @@ TEST_F(MailNeighboursTest, AttachmentsAccountSettingsAndEditor)
     EXPECT_TRUE(editor->editAttachments());
     editor->cancel();
     editor->complete();
+    EXPECT_EQ(delegate.log, "cancelled;");
+    // The verified list stays shown a moment before the owner hears of it;
+    // the owner stores the settings.
+    clock.advance(EditAttachmentsAccountController::kVerifiedPause);
+    pf::RunLoop::main().runUntilIdle();
     EXPECT_EQ(delegate.log, "cancelled;completed;");
-    EXPECT_FALSE(prefs->newPrefs());
+    EXPECT_TRUE(prefs->newPrefs());
 
     // The attachments' store emptied, the folder kept.
     const std::string folder = InterestingDirectories::attachmentsFolderPath();
