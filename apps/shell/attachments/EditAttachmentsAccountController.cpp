@@ -47,6 +47,8 @@ EditAttachmentsAccountController::~EditAttachmentsAccountController()
     }
     if (m_pause)
         m_pause->invalidate();
+    if (m_alert && m_alert->isVisible())
+        m_alert->dismissWithClickedButtonIndex(0, false);
 }
 
 bool EditAttachmentsAccountController::isValidAddress(const std::u16string& text)
@@ -202,13 +204,16 @@ void EditAttachmentsAccountController::hideProgressView()
     m_progressView->removeFromSuperview();
 }
 
+void EditAttachmentsAccountController::showAlert(const char16_t* title, const char16_t* message)
+{
+    m_alert = pf::make<ZVAlertView>(editorText(title), editorText(message), pf::Weak<pf::AlertViewDelegate>(),
+                                    editorText(u"OK"), std::vector<std::u16string>());
+    m_alert->show();
+}
+
 void EditAttachmentsAccountController::showInvalidAddressAlert()
 {
-    auto alert = pf::make<ZVAlertView>(editorText(u"Valid emails required"),
-                                       editorText(u"A valid email address must be entered to the field."),
-                                       pf::Weak<pf::AlertViewDelegate>(), editorText(u"OK"),
-                                       std::vector<std::u16string>());
-    alert->show();
+    showAlert(u"Valid emails required", u"A valid email address must be entered to the field.");
 }
 
 // -- Saving ---------------------------------------------------------------------------
@@ -283,11 +288,8 @@ void EditAttachmentsAccountController::mailboxErrorOccured(RVMailboxRepository&,
     m_saving = false;
     hideProgressView();
     setBarItemsEnabled(true);
-    auto alert = pf::make<ZVAlertView>(
-        editorText(u"Registration Failed"),
-        editorText(u"A server error prevented your email accounts from being registered. Please try again later"),
-        pf::Weak<pf::AlertViewDelegate>(), editorText(u"OK"), std::vector<std::u16string>());
-    alert->show();
+    showAlert(u"Registration Failed",
+              u"A server error prevented your email accounts from being registered. Please try again later");
     m_tokenCell->becomeFirstResponder();
 }
 

@@ -12,6 +12,7 @@
 
 class EditAttachmentsAccountController;
 class NavBarVisibilityController;
+class ZVAlertView;
 class UILabelledView;
 namespace pf {
 class BarButtonItem;
@@ -59,6 +60,8 @@ public:
     pf::NavigationBar& navigationBar();
     bool deleteAddressesInProgress() const { return m_deleteAddressesInProgress; }
     const std::u16string& prompt() const { return m_prompt; }
+    // The last alert the editor showed (kept to be answered).
+    const pf::Ref<ZVAlertView>& shownAlert() const { return m_alert; }
     void setEditorTitle(const std::u16string& title);
     void setPrompt(const std::u16string& prompt);
 
@@ -106,6 +109,7 @@ private:
     void setBarItemsEnabled(bool enabled);
     void hideProgressView();
     void showInvalidAddressAlert();
+    void showAlert(const char16_t* title, const char16_t* message);
 
     pf::Ref<AttachmentsAccountPrefs> m_prefs;
     EditAttachmentsAccountDelegate* m_delegate;
@@ -118,6 +122,7 @@ private:
     pf::Ref<pf::NavigationBar> m_navigationBar;
     pf::Ref<pf::View> m_progressView;
     pf::Ref<pf::Timer> m_pause;
+    pf::Ref<ZVAlertView> m_alert;
     std::u16string m_prompt;
     bool m_hidesModalControls = false;
     bool m_editAttachments = false;

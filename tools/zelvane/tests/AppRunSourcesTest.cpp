@@ -262,7 +262,7 @@ TEST(AppRunSources, AttachmentsAccountCreatedOpenedAndDeleted)
     SourcesRun app;
     app.services();
     const HostResult first = app.run(std::string(kLaunch) + "account add box \"Alpha\" member=a password=p\n" +
-                                     "attachments-account create\ntick 1\nattachments-account done\ntick 1\n"
+                                     "attachments-account create\ntick 1\nattachments-account done\ntick 2\n"
                                      "screen\nrow 1 0\ntick 1\n");
     ASSERT_EQ(first.status, 0) << first.err << first.out;
     app.expectInOrder({"present EditAttachmentsAccountController\n", "table insert-section 1\ntable insert-rows 1.0\n",
