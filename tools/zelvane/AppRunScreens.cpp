@@ -28,6 +28,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/AppRunAccountScreens.h"
+#include "tools/zelvane/AppRunAttachments.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunSources.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -273,7 +274,7 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
     else if (cmd == "screen")
     {
         pf::ViewController* c = topController(line, running);
-        if (AppRunAccountScreens::printScreen(*c, m_say))
+        if (AppRunAccountScreens::printScreen(*c, m_say) || AppRunAttachments::printScreen(*c, m_say))
             return true;
         m_say(std::string("screen ") + c->className() + " " + quotedText(c->title()));
         if (auto* w = dynamic_cast<WelcomeScreenViewController*>(c))

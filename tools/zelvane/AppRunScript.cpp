@@ -37,6 +37,7 @@
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
+#include "tools/zelvane/AppRunAttachments.h"
 #include "tools/zelvane/AppRunMail.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunPhotos.h"
@@ -116,6 +117,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunCustody> custody;
     std::unique_ptr<AppRunNavigation> navigation;
     std::unique_ptr<AppRunMail> mail;
+    std::unique_ptr<AppRunAttachments> attachments;
     std::unique_ptr<AppRunFileList> fileList;
     std::unique_ptr<AppRunViewers> viewers;
     std::unique_ptr<AppRunCopy> copy;
@@ -600,7 +602,8 @@ struct AppRunScript::Impl : ScriptLine
                 printRecordings();
         }
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
-                 !mail->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
+                 !mail->command(cmd, *this, running()) && !attachments->command(cmd, *this, running()) &&
+                 !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !prez->command(cmd, *this, running()) &&
                  !wp->command(cmd, *this, running()) &&
@@ -676,6 +679,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->viewers = std::make_unique<AppRunViewers>([impl](const std::string& line) { impl->say(line); });
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     m_impl->mail = std::make_unique<AppRunMail>([impl](const std::string& line) { impl->say(line); });
+    m_impl->attachments = std::make_unique<AppRunAttachments>([impl](const std::string& line) { impl->say(line); });
     m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });

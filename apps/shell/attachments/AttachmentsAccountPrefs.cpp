@@ -25,10 +25,12 @@ pf::Ref<AttachmentsAccountPrefs>& sharedAttachmentsPrefs()
     return shared;
 }
 
+// Made once and kept to the process's end (screens that outlive static
+// destruction still reach it).
 std::unique_ptr<AttachmentsManagedObjectContext>& sharedAttachmentsContext()
 {
-    static std::unique_ptr<AttachmentsManagedObjectContext> shared;
-    return shared;
+    static auto* shared = new std::unique_ptr<AttachmentsManagedObjectContext>();
+    return *shared;
 }
 
 bool attachmentsPathExists(const std::string& path)

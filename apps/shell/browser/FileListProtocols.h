@@ -5,6 +5,7 @@
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
 
+class AttachmentsListItem;
 class FileListViewController;
 
 // What a folder chooser or the shell asks of the file list on top.
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kSelectableItemUTIs = "selectableItemUTIs";
     static constexpr const char* kViewFileDetails = "viewFileDetails:";
     static constexpr const char* kDisplayPromptMessage = "displayPromptMessage:withTimeout:";
+    static constexpr const char* kViewAttachmentDetails = "viewAttachmentDetails:";
 
     virtual ~NavigationDelegate() = default;
     virtual bool responds(const char* selector) const
@@ -58,6 +60,8 @@ public:
         (void)item;
         return false;
     }
+    // The details of a mail attachment's record.
+    virtual void viewAttachmentDetails(const pf::Ref<AttachmentsListItem>& attachment) { (void)attachment; }
     // Each answers whether it navigated.
     virtual bool navigateToDirectory(const pf::Ref<RVRepositoryItem>& folder)
     {

@@ -105,6 +105,8 @@ void tellResignTop(pf::ViewController* top, pf::ViewController& navigation)
 {
     if (auto* list = dynamic_cast<FileListViewController*>(top))
         list->willResignTopOfNavController(navigation);
+    else if (auto* attachments = dynamic_cast<AttachmentsListViewController*>(top))
+        attachments->willResignTopOfNavController(navigation);
 }
 
 } // namespace
@@ -230,6 +232,11 @@ bool RootNavigationController::navigateToAttachmentsWithDeferredRefresh(bool def
     m_hasFolderContents = false;
     pushViewController(pf::make<AttachmentsListViewController>(this, deferredRefresh), true);
     return true;
+}
+
+void RootNavigationController::viewAttachmentDetails(const pf::Ref<AttachmentsListItem>& attachment)
+{
+    pushViewController(pf::make<AttachmentDetailsViewController>(attachment), true);
 }
 
 bool RootNavigationController::viewFileDetails(const pf::Ref<FileListItem>& item)

@@ -96,6 +96,7 @@ public:
     bool navigateToRepository(RVRepository* repository);
     bool navigateToAttachmentsWithDeferredRefresh(bool deferredRefresh);
     bool viewFileDetails(const pf::Ref<FileListItem>& item) override;
+    void viewAttachmentDetails(const pf::Ref<AttachmentsListItem>& attachment) override;
     void displayPromptMessage(const std::u16string& text, double timeout) override;
     void resetPrompt();
     void setCanNavGoBack(bool canGoBack) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "apps/shell/attachments/AttachmentDetailsViewController.h"
+#include "apps/shell/attachments/AttachmentsListViewController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
@@ -67,22 +68,5 @@ private:
     bool m_mustClose = false;
 };
 
-// The mail's list of received attachments and the details of one.
-class AttachmentsListViewController : public pf::ViewController
-{
-public:
-    AttachmentsListViewController(NavigationDelegate* navigationDelegate, bool deferredRefresh)
-        : m_navigationDelegate(navigationDelegate), m_deferredRefresh(deferredRefresh)
-    {
-    }
-    const char* className() const override { return "AttachmentsListViewController"; }
-    bool deferredRefresh() const { return m_deferredRefresh; }
-    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
-    bool shouldPopToRoot() const { return true; }
-
-private:
-    NavigationDelegate* m_navigationDelegate;
-    bool m_deferredRefresh;
-};
-
-// The details of one attachment are the attachments screens'.
+// The mail's list of received attachments and the details of one are
+// the attachments screens'.
