@@ -74,6 +74,9 @@ Mail relay and attachments mailbox (see mail_get and mail_post):
   --mailbox DIR        the mailbox's attachments are the files of DIR
   --mailbox-signin N   the first N list, get and delete requests are
                        answered with code 1017 (sign in)
+  --mailbox-list FILE  the list answers the lines of FILE between its
+                       start and end lines, as they are (entries of any
+                       shape); get and delete still use the files of DIR
 
 Test paths: /test/reply?status=N&body=TEXT answers that status and body,
 /test/big?mib=N a reply of N MiB, /test/slow?seconds=S waits first,
@@ -622,6 +625,7 @@ class MailService:
         self.reply = (200, b'{"status":"ok"}')
         self.mailbox = None
         self.signin = 0
+        self.listing = None
         self.count = 0
         self.lock = threading.Lock()
 
@@ -632,7 +636,7 @@ class MailService:
 
 
 MAIL = MailService()
-MAIL_OPTIONS = ("--mail-dir", "--mail-secret", "--mail-reply", "--mailbox", "--mailbox-signin")
+MAIL_OPTIONS = ("--mail-dir", "--mail-secret", "--mail-reply", "--mailbox", "--mailbox-signin", "--mailbox-list")
 
 
 def preview_png(width, height):
@@ -659,6 +663,9 @@ def mail_option(args, i):
         MAIL.mailbox = args[i + 1]
     elif a == "--mailbox-signin":
         MAIL.signin = int(args[i + 1])
+    elif a == "--mailbox-list":
+        with open(args[i + 1], "rb") as f:
+            MAIL.listing = f.read()
     return i + 2
 
 
@@ -752,6 +759,9 @@ def mailbox_reply(handler, path, uri, base):
         return handler.reply(200, lines({"account.creation": "done"}))
     if path.startswith("/account/block/"):
         return handler.reply(200, lines({"account.blocked": "done"}))
+    if base == "/explorer/list" and MAIL.listing is not None:
+        body = lines({"list": "start"}) + MAIL.listing.rstrip(b"\n") + b"\n" + lines({"list": "end"})
+        return handler.reply(200, body)
     if base == "/explorer/list":
         entries = []
         for name in sorted(os.listdir(MAIL.mailbox)) if MAIL.mailbox else []:

@@ -1,6 +1,7 @@
 #include "apps/shell/attachments/AttachmentsListViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/attachments/AttachmentsAlerts.h"
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
@@ -100,7 +101,7 @@ void AttachmentsListViewController::showAlert(const char16_t* title, const std::
 {
     m_alert = pf::make<ZVAlertView>(listText(title), message, pf::Weak<pf::AlertViewDelegate>(), listText(button),
                                     std::vector<std::u16string>());
-    m_alert->show();
+    showAttachmentsAlert(*m_alert);
 }
 
 void AttachmentsListViewController::saveContext()
@@ -611,7 +612,7 @@ void AttachmentsListViewController::showReplaceAlertView(const pf::Ref<RVReposit
                                     listText(single ? u"Cancel" : u"Skip"),
                                     std::vector<std::u16string>{listText(u"Replace")});
     m_alert->setContext(kReplaceContext);
-    m_alert->show();
+    showAttachmentsAlert(*m_alert);
 }
 
 void AttachmentsListViewController::deleteLocalAttachmentsListItemWithName(const std::u16string& name)

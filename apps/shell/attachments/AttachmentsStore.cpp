@@ -3,6 +3,7 @@
 #include "platform/store/PfSqlStore.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -304,25 +305,34 @@ void AttachmentsFetchedResults::contextSaved(const AttachmentsManagedObjectConte
 {
     if (!m_fetched)
         return;
+    using Index = std::unordered_map<const AttachmentsListItem*, int>;
+    auto indexOf = [](const std::vector<pf::Ref<AttachmentsListItem>>& list) {
+        Index index;
+        for (size_t i = 0; i < list.size(); ++i)
+            index[list[i].get()] = int(i);
+        return index;
+    };
     const std::vector<pf::Ref<AttachmentsListItem>> before = m_objects;
+    const Index deleted = indexOf(changes.deleted);
     std::vector<pf::Ref<AttachmentsListItem>> after;
+    after.reserve(before.size() + changes.inserted.size());
     for (const auto& item : before)
-        if (!holds(changes.deleted, *item))
+        if (!deleted.count(item.get()))
             after.push_back(item);
+    const Index present = indexOf(after);
     for (const auto& item : changes.inserted)
-        if (!holds(after, *item))
+        if (!present.count(item.get()))
             after.push_back(item);
     std::stable_sort(after.begin(), after.end(), [](const auto& a, const auto& b) { return sortsBefore(*a, *b); });
     m_objects = after;
     if (!m_delegate)
         return;
-    using Type = AttachmentsFetchedResultsDelegate::ChangeType;
-    auto indexIn = [](const std::vector<pf::Ref<AttachmentsListItem>>& list, const AttachmentsListItem& item) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].get() == &item)
-                return int(i);
-        return -1;
+    const Index oldRows = indexOf(before), newRows = indexOf(after);
+    auto rowIn = [](const Index& index, const AttachmentsListItem& item) {
+        auto found = index.find(&item);
+        return found == index.end() ? -1 : found->second;
     };
+    using Type = AttachmentsFetchedResultsDelegate::ChangeType;
     struct Notice
     {
         pf::Ref<AttachmentsListItem> item;
@@ -332,15 +342,15 @@ void AttachmentsFetchedResults::contextSaved(const AttachmentsManagedObjectConte
     std::vector<Notice> notices;
     for (const auto& item : changes.deleted)
     {
-        const int old = indexIn(before, *item);
+        const int old = rowIn(oldRows, *item);
         if (old >= 0)
             notices.push_back({item, Type::Delete, old, -1});
     }
     for (const auto& item : changes.inserted)
-        notices.push_back({item, Type::Insert, -1, indexIn(after, *item)});
+        notices.push_back({item, Type::Insert, -1, rowIn(newRows, *item)});
     for (const auto& item : changes.updated)
     {
-        const int old = indexIn(before, *item), now = indexIn(after, *item);
+        const int old = rowIn(oldRows, *item), now = rowIn(newRows, *item);
         if (old >= 0 && now >= 0)
             notices.push_back({item, old == now ? Type::Update : Type::Move, old, now});
     }

@@ -1,6 +1,7 @@
 #include "apps/shell/attachments/EditAttachmentsAccountController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/shell/attachments/AttachmentsAlerts.h"
 #include "apps/kit/drawing/TbAdditions.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
@@ -208,7 +209,7 @@ void EditAttachmentsAccountController::showAlert(const char16_t* title, const ch
 {
     m_alert = pf::make<ZVAlertView>(editorText(title), editorText(message), pf::Weak<pf::AlertViewDelegate>(),
                                     editorText(u"OK"), std::vector<std::u16string>());
-    m_alert->show();
+    showAttachmentsAlert(*m_alert);
 }
 
 void EditAttachmentsAccountController::showInvalidAddressAlert()
