@@ -98,7 +98,7 @@ bool AppRunAttachments::command(const std::string& cmd, ScriptLine& line, bool r
 {
     if (cmd != "attachments" || !line.more())
         return false;
-    const int sub = line.choice("attachments command", {"account", "row", "details", "select", "mode", "wait"});
+    const int sub = line.choice("attachments command", {"account", "row", "details", "select", "mode", "wait", "toolbar", "commit"});
     if (sub == 0)
     {
         auto* editor = dynamic_cast<EditAttachmentsAccountController*>(attachmentsTop(line, running));
@@ -134,8 +134,25 @@ bool AppRunAttachments::command(const std::string& cmd, ScriptLine& line, bool r
         while (line.more())
             list.tapRow(attachmentsRow(line, list));
     }
-    else
+    else if (sub == 4)
         list.setAttachmentsMultiSelectMode(line.choice("mode", {"none", "copy", "download", "delete", "send"}));
+    else if (sub == 6)
+    {
+        const int what = line.choice("operation", {"download", "delete"});
+        if (what == 0)
+            list.startDownloadFilesOperation(nullptr);
+        else
+            list.startDeleteFilesOperation(nullptr);
+    }
+    else
+    {
+        if (list.attachmentsMultiSelectMode() == AttachmentsListViewController::kModeDownload)
+            list.commitDownloadFilesOperation(nullptr);
+        else if (list.attachmentsMultiSelectMode() == AttachmentsListViewController::kModeDelete)
+            list.commitDeleteFilesOperation(nullptr);
+        else
+            line.error("no download or delete operation is picking rows (attachments toolbar first)");
+    }
     pf::Driver::runUntilIdle();
     return true;
 }

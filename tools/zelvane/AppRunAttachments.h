@@ -19,6 +19,8 @@ struct ScriptLine;
 //   attachments details N         the detail button of row N
 //   attachments select ROW...     taps rows while the list picks them
 //   attachments mode none|copy|download|delete|send   the picking mode
+//   attachments toolbar download|delete   starts the operation (its mode)
+//   attachments commit            runs it over the picked rows
 //   attachments wait              until the mailbox answered
 // The screens print their lines (mailbox requests, rows, alerts).
 class AppRunAttachments

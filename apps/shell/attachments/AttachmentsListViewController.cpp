@@ -28,6 +28,7 @@
 
 const char* const AttachmentsListViewController::kCellReuseIdentifier = "AttachmentsListViewTableCellReuseIdentifier";
 const char16_t* const AttachmentsListViewController::kReplaceContext = u"kReplaceAttachmentsContext";
+const char16_t* const AttachmentsListViewController::kDeleteContext = u"kDeleteAttachmentsContext";
 
 namespace {
 
@@ -565,6 +566,158 @@ void AttachmentsListViewController::mailboxAttachmentDeleted(RVMailboxRepository
         m_processing.reset();
         navigateToAttachmentsListItem(*item);
     }
+    else if (m_mode == kModeDownload)
+        continueDownloadFilesOperation();
+    else if (m_mode == kModeDelete)
+    {
+        if (m_context)
+            m_context->deleteObject(*m_processing);
+        continueDeleteFilesOperation();
+    }
+}
+
+// -- The operations on picked rows ----------------------------------------------------
+
+void AttachmentsListViewController::startDownloadFilesOperation(pf::Object*)
+{
+    setAttachmentsMultiSelectMode(kModeDownload);
+}
+
+void AttachmentsListViewController::startDeleteFilesOperation(pf::Object*)
+{
+    setAttachmentsMultiSelectMode(kModeDelete);
+}
+
+void AttachmentsListViewController::scrollToProcessingRow()
+{
+    if (m_processing && m_fetched && m_tableView)
+        if (auto path = m_fetched->indexPathForObject(*m_processing))
+            m_tableView->scrollToRowAtIndexPath(*path, pf::TableViewScrollPosition::Top, true);
+}
+
+void AttachmentsListViewController::commitDownloadFilesOperation(pf::Object*)
+{
+    if (m_mode != kModeDownload || m_selected.empty())
+        return;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(listText(u"Requesting..."));
+    progress.setIsIndeterminate(true);
+    progress.setCancelDelegate(nullptr);
+    progress.setCancelSelector(nullptr);
+    progress.show();
+    m_processing = m_selected.front();
+    scrollToProcessingRow();
+    m_destinationDirectory = m_attachmentsRootDirectoryItem;
+    if (pf::Ref<RVRepositoryItem> existing = itemToReplace(*m_processing))
+        showReplaceAlertView(existing);
+    else
+        downloadProcessingRecord();
+}
+
+void AttachmentsListViewController::continueDownloadFilesOperation()
+{
+    const auto at = m_processing ? std::find(m_selected.begin(), m_selected.end(), m_processing) : m_selected.end();
+    const size_t next = at == m_selected.end() ? m_selected.size() : size_t(at - m_selected.begin()) + 1;
+    if (m_processing && next < m_selected.size())
+    {
+        m_processing = m_selected[next];
+        scrollToProcessingRow();
+        if (pf::Ref<RVRepositoryItem> existing = itemToReplace(*m_processing))
+            showReplaceAlertView(existing);
+        else
+            downloadProcessingRecord();
+        return;
+    }
+    m_processing.reset();
+    m_destinationDirectory.reset();
+    ProgressAlertController::sharedProgressController().dismiss();
+    disableMultiSelectMode(nullptr);
+}
+
+void AttachmentsListViewController::commitDeleteFilesOperation(pf::Object*)
+{
+    if (m_mode != kModeDelete || m_selected.empty())
+        return;
+    const int count = int(m_selected.size());
+    std::u16string title = listText(count > 1 ? u"Delete %d items" : u"Delete %d item");
+    const size_t at = title.find(u"%d");
+    if (at != std::u16string::npos)
+        title.replace(at, 2, shell_text::utf16(std::to_string(count)));
+    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
+    m_sheet = pf::make<ZVActionSheet>(title, pf::Weak<pf::ActionSheetDelegate>(std::shared_ptr<pf::ActionSheetDelegate>(me)),
+                                      listText(u"Cancel"), listText(u"Delete"), std::vector<std::u16string>{});
+    m_sheet->setContext(kDeleteContext);
+    std::string line = "sheet \"" + shell_text::utf8(title) + "\"";
+    for (int i = 0; i < m_sheet->numberOfButtons(); ++i)
+        line += " \"" + shell_text::utf8(m_sheet->buttonTitleAtIndex(i)) + "\"";
+    ShellLog::line(line);
+    m_sheet->showInView(&view());
+}
+
+void AttachmentsListViewController::actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index)
+{
+    auto* zv = dynamic_cast<ZVActionSheet*>(&sheet);
+    if (zv && zv->context() == kDeleteContext && index == 0)
+        handleDeleteFilesOperation();
+}
+
+void AttachmentsListViewController::handleDeleteFilesOperation()
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(listText(u"Deleting..."));
+    progress.setIsIndeterminate(true);
+    progress.setCancelDelegate(nullptr);
+    progress.setCancelSelector(nullptr);
+    progress.show();
+    m_processing.reset();
+    const std::string folder = m_attachmentsRepository->absolutePathOfItem("/");
+    for (const auto& item : m_selected)
+    {
+        if (item->isLocal())
+        {
+            const std::u16string name = item->fileName.value_or(u"");
+            // Only a plain name inside the folder is ever removed.
+            if (AttachmentsListItem::plainFileName(pf::Value(name), pf::Value()) == name)
+                ::unlink((folder + "/" + shell_text::utf8(name)).c_str());
+            if (m_context)
+                m_context->deleteObject(*item);
+        }
+        else if (!m_processing)
+            m_processing = item;
+    }
+    if (m_processing && m_processing->rvMailboxAttachment())
+        m_mailbox->deleteAttachment(m_processing->rvMailboxAttachment());
+    else if (m_processing)
+        continueDeleteFilesOperation();
+    else
+        finishDeleteFilesOperation();
+}
+
+void AttachmentsListViewController::continueDeleteFilesOperation()
+{
+    const auto at = m_processing ? std::find(m_selected.begin(), m_selected.end(), m_processing) : m_selected.end();
+    for (auto it = at == m_selected.end() ? at : at + 1; it != m_selected.end(); ++it)
+        if (!(*it)->isLocal())
+        {
+            m_processing = *it;
+            if (m_processing->rvMailboxAttachment())
+            {
+                m_mailbox->deleteAttachment(m_processing->rvMailboxAttachment());
+                return;
+            }
+            if (m_context)
+                m_context->deleteObject(*m_processing);
+        }
+    finishDeleteFilesOperation();
+}
+
+void AttachmentsListViewController::finishDeleteFilesOperation()
+{
+    saveContext();
+    m_processing.reset();
+    ProgressAlertController::sharedProgressController().dismiss();
+    m_selected.clear();
+    disableMultiSelectMode(nullptr);
 }
 
 void AttachmentsListViewController::cancelDownloading()
@@ -645,10 +798,13 @@ void AttachmentsListViewController::alertViewClickedButtonAtIndex(pf::AlertView&
         {
             ProgressAlertController::sharedProgressController().show();
             deleteLocalAttachmentsListItemWithName(m_processing->fileName.value_or(u""));
-            if (m_fetched)
-                if (auto path = m_fetched->indexPathForObject(*m_processing))
-                    m_tableView->scrollToRowAtIndexPath(*path, pf::TableViewScrollPosition::Top, true);
+            scrollToProcessingRow();
             downloadProcessingRecord();
+        }
+        else if (m_mode == kModeDownload)
+        {
+            ProgressAlertController::sharedProgressController().show();
+            continueDownloadFilesOperation();
         }
         else
             m_processing.reset();

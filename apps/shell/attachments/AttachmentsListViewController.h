@@ -14,6 +14,7 @@
 class AttachmentsAccountPrefs;
 class RVLocalRepository;
 class RVRepositoryItem;
+class ZVActionSheet;
 class ZVAlertView;
 namespace pf {
 class BarButtonItem;
@@ -33,7 +34,8 @@ class AttachmentsListViewController : public pf::ViewController,
                                       public AttachmentsFetchedResultsDelegate,
                                       public AttachmentsListViewTableCellDelegate,
                                       public RVMailboxRepositoryDelegate,
-                                      public pf::AlertViewDelegate
+                                      public pf::AlertViewDelegate,
+                                      public pf::ActionSheetDelegate
 {
 public:
     enum MultiSelectMode
@@ -47,6 +49,7 @@ public:
     static constexpr double kRowHeight = 60;
     static const char* const kCellReuseIdentifier; // "AttachmentsListViewTableCellReuseIdentifier"
     static const char16_t* const kReplaceContext;  // "kReplaceAttachmentsContext"
+    static const char16_t* const kDeleteContext;   // "kDeleteAttachmentsContext"
 
     AttachmentsListViewController(NavigationDelegate* navigationDelegate, bool deferredRefresh);
     ~AttachmentsListViewController() override;
@@ -79,6 +82,15 @@ public:
     void tapRow(int row);
     void tapDetailButton(int row);
     void cancelDownloading();
+
+    // The operations on the picked rows: each start sets its mode; the
+    // commits run it over the selection in the order of the picks.
+    void startDownloadFilesOperation(pf::Object* sender);
+    void startDeleteFilesOperation(pf::Object* sender);
+    void commitDownloadFilesOperation(pf::Object* sender);
+    void commitDeleteFilesOperation(pf::Object* sender);
+    void handleDeleteFilesOperation();
+    const pf::Ref<ZVActionSheet>& shownSheet() const { return m_sheet; }
     // Whether a record may be picked in the current mode.
     bool canSelect(const AttachmentsListItem& item) const;
 
@@ -115,6 +127,7 @@ public:
     void mailboxAttachmentDeleted(RVMailboxRepository& mailbox, RVMailboxAttachment& attachment) override;
 
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index) override;
+    void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;
 
 private:
     void showAlert(const char16_t* title, const std::u16string& message, const char16_t* button);
@@ -126,6 +139,10 @@ private:
     void closeTemporaryFile(bool remove);
     bool finishDownloadIntoFolder();
     void saveContext();
+    void continueDownloadFilesOperation();
+    void continueDeleteFilesOperation();
+    void finishDeleteFilesOperation();
+    void scrollToProcessingRow();
 
     NavigationDelegate* m_navigationDelegate;
     bool m_deferredRefresh;
@@ -144,6 +161,7 @@ private:
     std::vector<pf::Ref<pf::BarButtonItem>> m_toolbarItems;
     pf::Ref<pf::BarButtonItem> m_refreshButton;
     pf::Ref<ZVAlertView> m_alert;
+    pf::Ref<ZVActionSheet> m_sheet;
     // The download being written: a private file beside the attachments.
     int m_currFile = -1;
     std::string m_tempPath;

@@ -183,4 +183,65 @@ TEST(AppRunAttachments, HostileListingsStayInTheFolder)
     EXPECT_EQ(names, std::vector<std::string>{"Attachment.txt"});
 }
 
+
+// A batch download over two names already downloaded: Replace takes the
+// new bytes, Skip keeps the old file and the server copy; then two rows
+// deleted after the confirmation, their files with them.
+TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
+{
+    AttachmentsRun app;
+    app.write(app.box + "/a.txt", "old a");
+    app.write(app.box + "/b.txt", "old b");
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    const std::string get = "attachments wait\nattachments wait\ntick 1\n";
+    HostResult r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\n" + "attachments row 0\n" +
+                           get + "attachments row 1\n" + get);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    app.write(app.box + "/a.txt", "new a");
+    app.write(app.box + "/b.txt", "new b");
+    app.write(app.box + "/c.txt", "c");
+    r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\nscreen\n"
+                                     "attachments toolbar download\nattachments select 0 2 3 4\nscreen\n"
+                                     "attachments commit\ntick 1\npress \"Replace\"\n" + get +
+                "tick 1\npress \"Skip\"\ntick 1\n" + get + "screen\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("  0 device \"a.txt\" \"a@example.org\" \"Subject a.txt\" 5 [unselectable]\n"
+                           "  1 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 5 [unselectable]\n"
+                           "  2 server \"a.txt\" \"a@example.org\" \"Subject a.txt\" 5 [selected]\n"
+                           "  3 server \"b.txt\" \"a@example.org\" \"Subject b.txt\" 5 [selected]\n"
+                           "  4 server \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1 [selected]\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("alert: \"Duplicate File Name\" \"The file a.txt already exists in the Attachments folder. "
+                           "Do you want to replace this file?\" buttons \"Skip\" \"Replace\"\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("progress \"Downloading 1 of 3 files\""), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("progress \"Downloading 3 of 3 files\""), std::string::npos) << app.out;
+    EXPECT_EQ(app.read(app.attachments + "/a.txt"), "new a");
+    EXPECT_EQ(app.read(app.attachments + "/b.txt"), "old b");
+    EXPECT_EQ(app.read(app.attachments + "/c.txt"), "c");
+    EXPECT_TRUE(fs::exists(app.box + "/b.txt"));
+    EXPECT_FALSE(fs::exists(app.box + "/a.txt"));
+    const size_t last = app.out.rfind("screen AttachmentsListViewController");
+    EXPECT_EQ(app.out.substr(last), "screen AttachmentsListViewController \"Attachments\" mode 0\n"
+                                    "  0 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 5\n"
+                                    "  1 device \"a.txt\" \"a@example.org\" \"Subject a.txt\" 5\n"
+                                    "  2 server \"b.txt\" \"a@example.org\" \"Subject b.txt\" 5\n"
+                                    "  3 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
+
+    r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\n"
+                                     "attachments toolbar delete\nattachments select 1 3\nattachments commit\ntick 1\n"
+                                     "press \"Delete\"\n" + get + "screen\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("sheet \"Delete 2 items\" \"Delete\" \"Cancel\"\n"), std::string::npos) << app.out;
+    EXPECT_FALSE(fs::exists(app.attachments + "/a.txt"));
+    EXPECT_FALSE(fs::exists(app.box + "/b.txt"));
+    EXPECT_EQ(app.read(app.attachments + "/b.txt"), "old b");
+    EXPECT_EQ(app.out.substr(app.out.rfind("screen AttachmentsListViewController")),
+              "screen AttachmentsListViewController \"Attachments\" mode 0\n"
+              "  0 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 5\n"
+              "  1 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
+}
+
 } // namespace app_run_attachments_test
