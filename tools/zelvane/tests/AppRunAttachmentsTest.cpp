@@ -244,4 +244,36 @@ TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
               "  1 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
 }
 
+
+// The account made in its editor: the addresses registered with the
+// mailbox, then stored in the defaults; edited with one removed and one
+// added: one register of the new list, one block of the removed address.
+TEST(AppRunAttachments, AccountEditorRegistersAndBlocks)
+{
+    AttachmentsRun app;
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    HostResult r = app.run(app.start(standIn) + "attachments-account create\ntick 1\n"
+                                                "attachments account a@example.org b@example.org\ntick 2\n"
+                                                "nav-button right\ntick 1\nrow 0 0\ntick 1\n"
+                                                "attachments account a@example.org c@example.org\ntick 2\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: register 2 addresses\nattachments: account verified\n"), std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("attachments: register 2 addresses\nattachments: block 1 address\n"
+                           "attachments: account verified\n"),
+              std::string::npos)
+        << app.out;
+    const std::string log = app.read(app.mails + "/requests.log");
+    EXPECT_NE(log.find("/login/a@example.org,b@example.org?uri=mbox://"), std::string::npos) << log;
+    EXPECT_NE(log.find("/account/block/"), std::string::npos) << log;
+    EXPECT_NE(log.find("/login/b@example.org?uri=mbox://"), std::string::npos) << log;
+    const HostResult dump = runHost({"archive-dump", app.home + "/Library/Preferences/defaults.zva"});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const size_t key = dump.out.find("AttachmentsAccountEmailsListKey");
+    ASSERT_NE(key, std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("a@example.org", key), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("c@example.org", key), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.out.find("b@example.org"), std::string::npos) << dump.out;
+}
+
 } // namespace app_run_attachments_test
