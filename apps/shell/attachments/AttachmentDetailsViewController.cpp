@@ -8,6 +8,7 @@
 #include "platform/controls/PfLabel.h"
 #include "platform/ui/PfColor.h"
 #include "platform/ui/PfFont.h"
+#include "platform/ui/PfTextDrawing.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void AttachmentDetailsViewController::viewDidLoad()
     m_valueLabels.clear();
     for (int row = 0; row < kRowCount; ++row)
     {
-        auto cell = pf::make<pf::TableViewCell>(pf::TableViewCell::Style::Default, "AttachmentDetailsCell");
+        auto cell = pf::TableViewCell::create(pf::TableViewCell::Style::Default, "AttachmentDetailsCell");
         cell->setFrame(pg::Rect{0, 0, kDetailsWidth, kRowHeight});
         cell->setSelectionStyle(pf::TableViewCell::SelectionStyle::None);
         pf::Ref<pf::Label> caption = pf::View::create<pf::Label>(pg::Rect{10, 0, kCaptionWidth, kRowHeight});
@@ -85,9 +86,10 @@ void AttachmentDetailsViewController::viewDidLoad()
         caption->setBackgroundColor(pf::Color::clear());
         caption->setText(documentSourcesText(captionForRow(row)));
         pf::Ref<pf::Label> value =
-            pf::View::create<pf::Label>(pg::Rect{kCaptionWidth + 20, 0, kDetailsWidth - kCaptionWidth - 50, kRowHeight});
+            pf::View::create<pf::Label>(pg::Rect{kCaptionWidth + 20, 0, kDetailsWidth - kCaptionWidth - 60, kRowHeight});
         value->setFont(pf::Font::systemFontOfSize(14));
         value->setNumberOfLines(2);
+        value->setLineBreakMode(pf::LineBreakMode::WordWrap);
         value->setBackgroundColor(pf::Color::clear());
         value->setAutoresizingMask(pf::FlexibleWidth);
         cell->contentView().addSubview(caption);

@@ -287,7 +287,7 @@ pf::Ref<pf::TableViewCell> AttachmentsListViewController::tableViewCellForRowAtI
     auto cell = std::dynamic_pointer_cast<AttachmentsListViewTableCell>(
         t.dequeueReusableCellWithIdentifier(kCellReuseIdentifier));
     if (!cell)
-        cell = pf::make<AttachmentsListViewTableCell>(kCellReuseIdentifier);
+        cell = AttachmentsListViewTableCell::create(kCellReuseIdentifier);
     cell->setDelegate(this);
     cell->setAttachmentsListItem(m_fetched ? m_fetched->objectAtIndexPath(p) : nullptr);
     return cell;

@@ -46,6 +46,13 @@ AttachmentsListViewTableCell::AttachmentsListViewTableCell(const std::string& re
     setAccessoryType(AccessoryType::DetailDisclosureButton);
 }
 
+pf::Ref<AttachmentsListViewTableCell> AttachmentsListViewTableCell::create(const std::string& reuseIdentifier)
+{
+    pf::Ref<AttachmentsListViewTableCell> cell = pf::make<AttachmentsListViewTableCell>(reuseIdentifier);
+    cell->addParts();
+    return cell;
+}
+
 AttachmentsListViewTableCell::~AttachmentsListViewTableCell()
 {
     stopObserving();
@@ -164,7 +171,9 @@ void AttachmentsListViewTableCell::layoutSubviews()
     const pg::Rect bounds = contentView().bounds();
     const double W = bounds.x + bounds.w, H = bounds.y + bounds.h;
     const bool editing = isEditing();
-    double x = editing ? -32 : 0;
+    // While editing the row gives the mark room: the content starts 32
+    // points further left than it is indented (never left of the row).
+    double x = editing ? -std::min(32.0, std::max(0.0, contentView().frame().x)) : 0;
     pg::Rect selection{0, 0, 0, 0};
     if (editing)
     {

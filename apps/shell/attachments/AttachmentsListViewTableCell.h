@@ -30,6 +30,8 @@ public:
     static constexpr double kFadedIconAlpha = 0.35;
 
     explicit AttachmentsListViewTableCell(const std::string& reuseIdentifier);
+    // A cell with its parts in place.
+    static pf::Ref<AttachmentsListViewTableCell> create(const std::string& reuseIdentifier);
     ~AttachmentsListViewTableCell() override;
     const char* className() const override { return "AttachmentsListViewTableCell"; }
 

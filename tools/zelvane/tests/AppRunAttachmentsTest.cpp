@@ -276,4 +276,44 @@ TEST(AppRunAttachments, AccountEditorRegistersAndBlocks)
     EXPECT_EQ(dump.out.find("b@example.org"), std::string::npos) << dump.out;
 }
 
+
+// Pictures of the list (a device row in full, server rows faded; then
+// picking rows for a download) and of the details, against references of
+// apps/shell/attachments/tests/data/snapshots (ZV_UPDATE_SNAPSHOTS=1
+// writes them).
+TEST(AppRunAttachments, PicturesOfTheListAndTheDetails)
+{
+    AttachmentsRun app;
+    app.write(app.box + "/Budget.xls", aBinaryFile());
+    app.write(app.box + "/Report.doc", "report bytes");
+    app.write(app.box + "/notes.txt", "n");
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    const std::string out = app.dir.path + "/out";
+    fs::create_directories(out);
+    const std::string path = app.dir.path + "/s.txt";
+    std::ofstream(path) << app.start(standIn)
+                        << "attachments\ntick 1\nattachments wait\nattachments row 1\nattachments wait\n"
+                           "attachments wait\ntick 1\nclose\ntick 1\nsnapshot attachments-list\n"
+                           "attachments toolbar download\nattachments select 0\ntick 1\n"
+                           "snapshot attachments-picking\nattachments mode none\ntick 1\n"
+                           "attachments details 1\ntick 1\nsnapshot attachments-details\n";
+    const HostResult r = runHost({"app-run", path, "--home", app.home, "--out", out, "--stand-in-viewers"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+    for (const char* name : {"attachments-list", "attachments-picking", "attachments-details"})
+    {
+        const std::string ours = out + "/" + name + ".png";
+        const std::string reference = std::string(ZV_SOURCE_DIR) + "/apps/shell/attachments/tests/data/snapshots/" + name + ".png";
+        ASSERT_TRUE(fs::exists(ours)) << name;
+        if (update && std::string(update) == "1")
+        {
+            fs::create_directories(fs::path(reference).parent_path());
+            fs::copy_file(ours, reference, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        const HostResult same = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference});
+        EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+    }
+}
+
 } // namespace app_run_attachments_test
