@@ -3,6 +3,7 @@
 // for an address the kit's rule refuses, and a failed registration keeping the
 // old list.
 #include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/kit/alerts/ZVAlertView.h"
 #include "apps/shell/attachments/EditAttachmentsAccountController.h"
