@@ -819,6 +819,8 @@ back
 tick 1
 attachments
 tick 1
+press "OK"
+tick 1
 tap 160 42 count 2
 tick 1
 
@@ -839,6 +841,9 @@ list: Box /, 1 items
 list: resigns top /
 pop FileListViewController
 push AttachmentsListViewController
+attachments: list requested
+alert: "Error" "A server with the specified hostname could not be found." buttons "OK"
+press: "OK"
 touch: double tap on the navigation bar
 navigate to root
 pop to root
