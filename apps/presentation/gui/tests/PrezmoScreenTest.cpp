@@ -5,6 +5,10 @@
 // presentation changes nothing), the slide commands' edges, the z-order
 // queue and the undo manager's entries.
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
+#include "apps/presentation/gui/insert/CommonShapesController.h"
+#include "apps/presentation/gui/insert/CommonShapesMainView.h"
+#include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfNotificationCenter.h"
