@@ -241,7 +241,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
-                                                  "done", "cursor", "text-point", "strip", "strip-png"});
+                                                  "done", "cursor", "text-point", "strip", "strip-png", "show",
+                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -648,6 +649,15 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         return true;
     case 29:
         stripPng(screen, line);
+        return true;
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+        show(screen, line, what);
         return true;
     default:
         break;

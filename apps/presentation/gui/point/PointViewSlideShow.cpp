@@ -76,7 +76,10 @@ void PointView::leaveSlideShowAnimationFinished()
         m_viewControllerOutlet->becomeFirstResponder();
     if (!m_slideScrollView)
     {
+        // Edit mode comes back on the background the screen gave this view.
+        const pf::Color background = backgroundColor();
         enterToEditMode();
+        setBackgroundColor(background);
         // The strip stays above the slide's scroll view.
         if (m_filmstripView)
             bringSubviewToFront(m_filmstripView.get());

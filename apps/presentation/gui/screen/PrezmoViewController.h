@@ -265,7 +265,7 @@ public:
     // -- The slide show (PrezmoViewControllerShow.cpp) -----------------------------------
     // The "Slide Show" command: on the device when there is no external
     // screen (the phone's screen offers the choice otherwise).
-    void startSlideShow();
+    virtual void startSlideShow();
     // Nothing without slides; with the keyboard up the show waits for it
     // to go (a later request replaces the screen asked for).
     void startSlideShowOnScreen(uint32_t screenIndex);

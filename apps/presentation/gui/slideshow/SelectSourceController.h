@@ -33,6 +33,7 @@ public:
     pf::NavigationController* navigationController() const { return m_navigationController.get(); }
     pf::TableViewController* tableViewController() const { return m_tableViewController.get(); }
     SelectSourceControllerProtocol* delegate() const { return m_delegate; }
+    void setDelegate(SelectSourceControllerProtocol* delegate) { m_delegate = delegate; }
 
     void start();
     void cancel();
