@@ -85,7 +85,8 @@ void AppRunPresentation::showState(PrezmoViewController& screen)
                    ? ", one waits for the keyboard (screen " + std::to_string(screen.slideShowScreenIndex()) + ")"
                    : std::string()) +
               ", autosave " + (screen.autoSaveTimer() ? "on" : "off") + ", full screen " +
-              (screen.fullScreenMode() ? "yes" : "no"));
+              (screen.fullScreenMode() ? "yes" : "no") + ", keyboard " + showNumber(screen.keyboardHeight()) +
+              ", slide room " + showRect(onItsScreen(*screen.pointViewOutlet(), screen.pointViewOutlet()->bounds())));
         return;
     }
     const char* phase = show->stopping() ? "closing" : show->showAnimationDidFinished() ? "running" : "opening";

@@ -207,6 +207,7 @@ private:
     bool m_firstLayoutDidOccur = false;
     bool m_inRestoringState = false;
     bool m_filmstripHidden = false;
+    bool m_landscapeBeforeShow = false;
     // Zoom.
     pf::Ref<ZoomStatusBubble> m_zoomBubble;
     pf::Ref<pf::PinchGestureRecognizer> m_pinch;

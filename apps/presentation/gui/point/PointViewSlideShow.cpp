@@ -34,6 +34,8 @@ void PointView::prepareSlideShowMode()
     }
     saveEditModeState();
     if (m_slideScrollView)
+        m_landscapeBeforeShow = landscape();
+    if (m_slideScrollView)
         m_slideScrollView->removeFromSuperview();
     m_slideScrollView.reset();
     m_slideView.reset();
@@ -64,6 +66,12 @@ void PointView::leaveSlideShowMode()
 {
     if (m_filmstripView && m_viewControllerOutlet)
         m_filmstripView->setReadOnlyMode(!m_viewControllerOutlet->fileCanBeEdited());
+    // Turned during the show: the strip is laid out for the new direction.
+    if (m_filmstripView && landscape() != m_landscapeBeforeShow)
+    {
+        m_filmstripView->deviceOrientationChanged();
+        m_filmstripView->setNeedsLayout();
+    }
     showFilmstripAnimated(false);
     setClipsToBounds(true);
     if (m_filmstripView)

@@ -117,6 +117,21 @@ void PrezmoViewController::stopSlideShow()
 
 // -- Full screen ----------------------------------------------------------------------------
 
+namespace {
+
+// Gives a view the place of a rectangle of its superview, its sides
+// swapped when it is turned a quarter (its bounds then run across).
+void coverRect(pf::View& view, const pg::Rect& r)
+{
+    const pg::Affine t = view.transform();
+    const bool across = std::fabs(t.a) < 1e-9 && std::fabs(t.d) < 1e-9;
+    const pg::Rect b = view.bounds();
+    view.setBounds(pg::Rect{b.x, b.y, across ? r.h : r.w, across ? r.w : r.h});
+    view.setCenter(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+}
+
+} // namespace
+
 void PrezmoViewController::enterFullScreenMode()
 {
     if (m_fullScreen || !m_pointView)
@@ -137,8 +152,8 @@ void PrezmoViewController::enterFullScreenMode()
     // The screen's view over the whole window, the slide area over all of
     // it, the bars just outside its top and bottom edges.
     pf::View* parent = view().superview();
-    view().setFrame(parent ? parent->convertRectFromView(w, window) : w);
-    const pg::Rect inView = view().convertRectFromView(w, window);
+    coverRect(view(), parent ? parent->convertRectFromView(w, window) : w);
+    const pg::Rect inView = view().bounds();
     m_pointView->setFrame(pg::Rect{0, 0, inView.w, inView.h});
     if (m_navigationBar)
     {
@@ -171,17 +186,9 @@ void PrezmoViewController::leaveFullScreenMode()
             m_pointView->setFrame(m_editLayout.pointView);
         return;
     }
-    // Turned meanwhile: the window less the status bar, the bars at its top
-    // and bottom, the slide area between them.
-    pf::Window* window = view().window();
-    if (!window)
-        return;
-    const pg::Rect w = window->bounds();
-    const pg::Rect bar = app.statusBarFrame();
-    const double s = app.isStatusBarHidden() ? 0 : std::min(bar.w, bar.h);
-    pf::View* parent = view().superview();
-    const pg::Rect whole = parent ? parent->convertRectFromView(w, window) : w;
-    view().setFrame(pg::Rect{whole.x, whole.y + s, whole.w, std::max(0.0, whole.h - s)});
+    // Turned meanwhile: the turn gave the screen's view its place below
+    // the status bar; the bars go back to its top and bottom and the slide
+    // area between them.
     const pg::Rect b = view().bounds();
     const double n = m_navigationBar ? m_navigationBar->frame().h : 0;
     const double t = m_toolbar ? m_toolbar->frame().h : 0;

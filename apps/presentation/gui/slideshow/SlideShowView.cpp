@@ -137,10 +137,10 @@ pg::Rect SlideShowView::slideRectInBounds(const pg::Rect& b) const
     if (!(slide.width > 0 && slide.height > 0) || b.w < 1 || b.h < 1)
         return pg::Rect{};
     const double k = std::min(b.w / slide.width, b.h / slide.height);
-    // Whole points, the height rounded from the width as a picture of the
-    // slide at that width has it (the slide-shaped frames leave less than
-    // a point of margin).
-    double w = std::floor(k * slide.width + 1e-3);
+    // Whole points, the width rounded and the height rounded from it as a
+    // picture of the slide at that width has it, smaller while that does
+    // not fit (the slide-shaped frames leave less than a point of margin).
+    double w = std::floor(k * slide.width + 0.5);
     double h = 0;
     for (; w >= 1; --w)
     {
