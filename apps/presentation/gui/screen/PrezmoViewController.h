@@ -403,6 +403,7 @@ private:
     std::string m_saveDocumentType;
     double m_keyboardHeight = 0;
     int m_keyboardState = 0;
+    bool m_filmstripHiddenForKeyboard = false;
     bool m_rotationInProgress = false;
     int m_orientation = 1;
     pf::Ref<SlideShowViewController> m_slideShowViewController;

@@ -249,7 +249,18 @@ void PrezmoViewController::keyboardWasShown(const pf::Notification& n)
         pg::Rect keys = pf::rectValue(end);
         if (pf::Window* window = m_pointView->window())
             keys = m_pointView->convertRectFromView(window->convertRectFromView(keys, nullptr), window);
-        const double h = std::isfinite(keys.h) ? std::max(0.0, keys.h) : 0;
+        // The part of the slide area the keyboard covers (the toolbar below
+        // the slide area lies under it too).
+        const double full = m_pointView->frame().h + m_keyboardHeight;
+        const double h = std::isfinite(keys.y) && keys.h > 0 ? std::min(full, std::max(0.0, full - keys.y)) : 0;
+        // The strip along the bottom would come up over the slide: it
+        // waits behind the keyboard until it goes.
+        if (h > 0 && !m_pointView->landscape() && !m_pointView->filmstripHidden() && m_pointView->filmstripView())
+        {
+            m_filmstripHiddenForKeyboard = true;
+            m_pointView->setFilmstripHidden(true);
+            m_pointView->hideFilmstripAnimated(false, false);
+        }
         pg::Rect f = m_pointView->frame();
         f.h = std::max(0.0, f.h - (h - m_keyboardHeight));
         m_pointView->setFrame(f);
@@ -268,6 +279,13 @@ void PrezmoViewController::keyboardWillBeHidden(const pf::Notification&)
         m_pointView->setFrame(f);
     }
     m_keyboardHeight = 0;
+    if (m_filmstripHiddenForKeyboard && m_pointView)
+    {
+        m_filmstripHiddenForKeyboard = false;
+        m_pointView->setFilmstripHidden(false);
+        if (!slideShowMode())
+            m_pointView->showFilmstripAnimated(false);
+    }
 }
 
 void PrezmoViewController::keyboardDidHidden(const pf::Notification&)

@@ -428,12 +428,18 @@ TEST_F(SlideShow, WaitsForTheKeyboard)
     shown.name = pf::KeyboardDidShowNotification;
     shown.userInfo = pf::Value(pf::Value::Dictionary{{pf::KeyboardFrameEndUserInfoKey, pf::valueWithRect(pg::Rect{0, 760, 768, 264})}});
     screen->keyboardWasShown(shown);
-    EXPECT_EQ(264, screen->keyboardHeight());
-    EXPECT_EQ(before.h - 264, screen->pointViewOutlet()->frame().h);
+    // The part of the slide area it covers: the slide area ends at its top
+    // (the toolbar under the slide area is under the keyboard too); the
+    // filmstrip waits behind it.
+    const pg::Rect room = screen->pointViewOutlet()->convertRectToView(screen->pointViewOutlet()->bounds(), nullptr);
+    EXPECT_EQ(760, room.y + room.h);
+    EXPECT_EQ(before.h - screen->keyboardHeight(), screen->pointViewOutlet()->frame().h);
+    EXPECT_TRUE(screen->pointViewOutlet()->filmstripHidden());
     // Ignored keyboard events change nothing.
     screen->setShouldIgnoreKeyboardEvents(true);
+    const double covered = screen->keyboardHeight();
     screen->keyboardWillBeHidden(shown);
-    EXPECT_EQ(264, screen->keyboardHeight());
+    EXPECT_EQ(covered, screen->keyboardHeight());
     screen->setShouldIgnoreKeyboardEvents(false);
 
     screen->startSlideShowOnScreen(0);
@@ -444,6 +450,7 @@ TEST_F(SlideShow, WaitsForTheKeyboard)
     screen->keyboardWillBeHidden(shown);
     EXPECT_EQ(0, screen->keyboardHeight());
     EXPECT_EQ(before.h, screen->pointViewOutlet()->frame().h);
+    EXPECT_FALSE(screen->pointViewOutlet()->filmstripHidden());
     screen->keyboardDidHidden(shown);
     EXPECT_TRUE(screen->slideShowMode());
     EXPECT_EQ(-1, screen->slideShowScreenIndex());
