@@ -48,7 +48,8 @@ def main():
     parser.add_argument("--zelvane", required=True)
     parser.add_argument("--imgdiff", required=True)
     args = parser.parse_args()
-    xvfbapp.start("prez_xvfb_show_check", ["xvfb-run", "xdotool", "import", "xauth"])
+    # Room for the device's window and the external screen's side by side.
+    xvfbapp.start("prez_xvfb_show_check", ["xvfb-run", "xdotool", "import", "xauth"], screen="1400x1024x24")
     failures = []
     with tempfile.TemporaryDirectory(prefix="zvxvfbshow-") as work:
         headless = os.path.join(work, "headless")
@@ -74,8 +75,15 @@ def main():
             app.wait_for("viewer: slid in")
         window = app.window()
         xdo("windowfocus", "--sync", window)
-        xdo("key", "--window", window, "ctrl+e")
+        # Typed as a keyboard would (XTEST), not sent to the window: a sent
+        # Ctrl leaves the window's keyboard state behind, and the next click
+        # took the second window away again.
+        xdo("key", "ctrl+e")
         external = xvfbapp.find_window(title + " \\(external\\)")
+        # The second window opens over the first (both centred): they move
+        # side by side, so that each picture and click is the window's own.
+        xdo("windowmove", "--sync", window, 0, 0)
+        xdo("windowmove", "--sync", external, 352, 0)
         xdo("mousemove", "--window", window, SLIDE_SHOW[0], SLIDE_SHOW[1], "click", 1)
         same = xvfbapp.same_picture(args.imgdiff, window, os.path.join(work, "chooser.png"),
                                     os.path.join(out, "chooser.png"))
