@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace slide_show_test {
 
 using prezmo_screen_test::PrezmoScreen;
@@ -475,6 +479,48 @@ TEST_F(SlideShow, RotationDuringAShow)
     EXPECT_EQ(turned.h, device.frame().h);
     EXPECT_FALSE(screen->pointViewOutlet()->slideView());
     tick(0.5);
+    screen->stopSlideShow();
+    tick(1.0);
+}
+
+} // namespace slide_show_test
+
+namespace slide_show_test {
+
+TEST_F(SlideShow, BusyWorkLockKeepsThePictureAndRetries)
+{
+    open(prezmo_screen_test::kShapes);
+    start(0);
+    SlideShowView& device = *show().mainSlideShowView();
+    pf::Driver::snapshot(1);
+    const int drawn = device.drawnPasses();
+    ASSERT_GT(drawn, 0);
+    // Another thread holds the work lock (as a save or a queued edit does).
+    std::atomic<bool> held{false}, release{false};
+    std::thread worker([&] {
+        screen->workThreadLock().lock();
+        held = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        screen->workThreadLock().unlock();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    device.setNeedsDisplay();
+    pf::Driver::snapshot(1);
+    EXPECT_EQ(1, device.busyPasses());
+    EXPECT_TRUE(device.deferredDrawPending());
+    // Every retry while it is busy keeps the picture and asks again.
+    pf::Driver::advance(0.1);
+    pf::Driver::snapshot(1);
+    EXPECT_EQ(2, device.busyPasses());
+    EXPECT_EQ(drawn, device.drawnPasses());
+    release = true;
+    worker.join();
+    pf::Driver::advance(0.1);
+    pf::Driver::snapshot(1);
+    EXPECT_EQ(drawn + 1, device.drawnPasses());
+    EXPECT_FALSE(device.deferredDrawPending());
     screen->stopSlideShow();
     tick(1.0);
 }
