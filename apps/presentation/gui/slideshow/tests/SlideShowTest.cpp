@@ -526,3 +526,35 @@ TEST_F(SlideShow, BusyWorkLockKeepsThePictureAndRetries)
 }
 
 } // namespace slide_show_test
+
+namespace slide_show_test {
+
+TEST_F(SlideShow, PanelHintRisesAsItWrapsButNotIntoThePreviousButton)
+{
+    // Narrower panels (the phone's variant sizes its own) wrap the hint.
+    for (double width : {320.0, 200.0, 120.0})
+    {
+        pf::Ref<SlideShowControlsView> panel = SlideShowControlsView::initWithFrame(pg::Rect{10, 10, 0, 0});
+        panel->setFrame(pg::Rect{10, 10, width, SlideShowControlsView::ControlsPanelHeight});
+        window->addSubview(panel);
+        panel->layoutIfNeeded();
+        pf::Driver::snapshot(1);
+        const pg::Rect hint = panel->laserHintRect();
+        const pg::Rect prev = panel->prevButton()->frame();
+        const double lowest = SlideShowControlsView::ControlsPanelHeight - SlideShowControlsView::LaserLabelBottom;
+        if (hint.y + hint.h < lowest - 1e-9)
+            ADD_FAILURE() << width << ": the hint ends above its line";
+        if (hint.y + 1e-9 < prev.y + prev.h + 2)
+            ADD_FAILURE() << width << ": the hint reaches into the previous button";
+        // One line sits on its line; more lines stop under the button.
+        if (width == 320.0)
+            EXPECT_NEAR(lowest, hint.y + hint.h, 1e-9);
+        else
+            EXPECT_NEAR(prev.y + prev.h + 2, hint.y, 1e-9) << width;
+        // Centred with the small laser picture.
+        EXPECT_NEAR(width / 2, (hint.x - 15 + hint.x + hint.w) / 2, 0.5) << width;
+        panel->removeFromSuperview();
+    }
+}
+
+} // namespace slide_show_test
