@@ -194,15 +194,19 @@ TEST_F(SlideShow, OpensFullScreenAndClosesBack)
     EXPECT_TRUE(pf::Application::shared().isIdleTimerDisabled());
     EXPECT_TRUE(pf::Application::shared().isIgnoringInteractionEvents());
     EXPECT_EQ(area.w, s.slideViewFrame().w);
-    // Stopping inside the opening animation is refused.
+    // Stopping and touches inside the opening animation are refused.
     screen->stopSlideShow();
+    pf::Driver::tap(pg::Point{384, 512}, 2);
     tick(0.5);
+    pf::Driver::tap(pg::Point{384, 512});
     EXPECT_TRUE(screen->fullScreenMode());
     EXPECT_TRUE(pf::Application::shared().isStatusBarHidden());
     EXPECT_FALSE(s.showAnimationDidFinished());
     tick(0.5);
     ASSERT_TRUE(s.showAnimationDidFinished());
     EXPECT_FALSE(s.stopping());
+    tick(0.5);
+    EXPECT_EQ(0, screen->controller()->GetSelectedSlideIndex());
     EXPECT_FALSE(pf::Application::shared().isIgnoringInteractionEvents());
     // The slide fills the width, centred: 768 x 576 at y 224.
     const pg::Rect f = s.mainSlideShowView()->convertRectToView(s.mainSlideShowView()->bounds(), nullptr);
