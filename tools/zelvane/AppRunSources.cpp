@@ -8,6 +8,7 @@
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "apps/shell/screens/WelcomeScreenViewController.h"
 #include "platform/controls/PfButton.h"
+#include "platform/controls/PfImageView.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTableView.h"
 #include "platform/ui/PfWindow.h"
