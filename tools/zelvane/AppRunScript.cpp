@@ -40,6 +40,7 @@
 #include "tools/zelvane/AppRunMail.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunPhotos.h"
+#include "tools/zelvane/AppRunPicker.h"
 #include "tools/zelvane/AppRunPreviews.h"
 #include "tools/zelvane/AppRunSearch.h"
 #include "tools/zelvane/AppRunSources.h"
@@ -128,6 +129,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunAccountScreens> accountScreens;
     std::unique_ptr<AppRunPreviews> previews;
     std::unique_ptr<AppRunPhotos> photos;
+    std::unique_ptr<AppRunPicker> picker;
     std::unique_ptr<AppRunSources> sources;
     std::unique_ptr<AppRunSearch> search;
     bool endRequested = false;
@@ -175,6 +177,7 @@ struct AppRunScript::Impl : ScriptLine
         previews->processEnded();
         photos->processEnded();
         search->processEnded();
+        picker->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -623,7 +626,8 @@ struct AppRunScript::Impl : ScriptLine
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
                  !accounts->command(cmd, *this, running()) && !accountScreens->command(cmd, *this, running()) &&
                  !previews->command(cmd, *this, running()) && !photos->command(cmd, *this, running()) &&
-                 !sources->command(cmd, *this, running()) && !search->command(cmd, *this, running()))
+                 !picker->command(cmd, *this, running()) && !sources->command(cmd, *this, running()) &&
+                 !search->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
@@ -790,6 +794,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->previews = std::make_unique<AppRunPreviews>([impl](const std::string& line) { impl->say(line); },
                                                         [impl] { impl->crashRequested = true; });
     m_impl->photos = std::make_unique<AppRunPhotos>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
+    m_impl->picker = std::make_unique<AppRunPicker>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
     m_impl->sources = std::make_unique<AppRunSources>([impl](const std::string& line) { impl->say(line); });
     m_impl->search = std::make_unique<AppRunSearch>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });

@@ -14,7 +14,8 @@ ImagePickerRepositoriesManager::initWithRepositoriesManager(RepositoriesManager&
 
 ImagePickerRepositoriesManager::ImagePickerRepositoriesManager(RepositoriesManager& manager,
                                                                std::unique_ptr<AssetsRepositoriesManager> assets)
-    : m_manager(manager), m_assets(std::move(assets))
+    : m_manager(manager), m_managerWasShared(RepositoriesManager::sharedIfMade() == &manager),
+      m_assets(std::move(assets))
 {
     m_manager.addRepositoryObserver(this);
     if (m_assets)
@@ -23,7 +24,9 @@ ImagePickerRepositoriesManager::ImagePickerRepositoriesManager(RepositoriesManag
 
 ImagePickerRepositoriesManager::~ImagePickerRepositoriesManager()
 {
-    m_manager.removeRepositoryObserver(this);
+    // The shell's manager may have ended first, with the application.
+    if (!m_managerWasShared || RepositoriesManager::sharedIfMade() == &m_manager)
+        m_manager.removeRepositoryObserver(this);
     if (m_assets)
         m_assets->removeRepositoryObserver(this);
 }

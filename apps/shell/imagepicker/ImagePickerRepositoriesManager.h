@@ -49,6 +49,7 @@ private:
     template <class F> void tellObservers(F call);
 
     RepositoriesManager& m_manager;
+    bool m_managerWasShared;
     std::unique_ptr<AssetsRepositoriesManager> m_assets;
     ZVObserverSet<RepositoriesArrayObserver> m_observers;
 };

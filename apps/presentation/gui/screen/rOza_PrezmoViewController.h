@@ -8,7 +8,7 @@
 #include "apps/presentation/gui/insert/InsertObjectProtocol.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/slideshow/SelectSourceController.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 
 class InsertObjectController;
 class SelectSourceController;

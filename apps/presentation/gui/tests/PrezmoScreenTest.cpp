@@ -458,7 +458,7 @@ TEST_F(PrezmoScreen, PhoneInsertScreenInsertsInTheMiddleAndScalesLargePictures)
     // the slide's width.
     pg::ImageRef bitmap = pg::Image::blank(5000, 50);
     ASSERT_TRUE(bitmap);
-    pf::Ref<ImagePicker> picker = ImagePicker::create();
+    pf::Ref<ImagePicker> picker = ImagePicker::initWithDataSource(nullptr);
     p.imagePickerDidFinishPickingImage(*picker, pf::Image::withBitmap(bitmap));
     settle();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "insert picture 4096x41"), 1);
