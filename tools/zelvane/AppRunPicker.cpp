@@ -65,14 +65,20 @@ bool pickerSettled(ImagePicker& picker)
 
 void pickerSettle(pf::NavigationController& nav)
 {
+    // A slide under way gets the virtual time it takes, no more.
+    double advanced = 0;
     for (int i = 0; i < 60000; ++i)
     {
         pf::Driver::runUntilIdle();
         ImagePicker* top = pickerOnTop(nav);
-        if (!top || (pickerSettled(*top) && !nav.isInTransition()))
+        const bool sliding = nav.isInTransition() && advanced < pf::NavigationController::kSlideDuration + 0.1;
+        if (!top || (pickerSettled(*top) && !sliding))
             break;
-        if (nav.isInTransition())
+        if (sliding)
+        {
             pf::Driver::advance(0.05);
+            advanced += 0.05;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     pf::Driver::runUntilIdle();
@@ -81,6 +87,9 @@ void pickerSettle(pf::NavigationController& nav)
 // Taps entry n of the top level as a finger does: its row, or its icon.
 void pickerTap(pf::NavigationController& nav, ImagePicker& picker, size_t n, ScriptLine& line)
 {
+    // A pick may close the screen that holds the picker's stack.
+    const pf::Ref<pf::Object> keepStack = nav.weak_from_this().lock();
+    const pf::Ref<pf::Object> keepPicker = picker.weak_from_this().lock();
     pf::TableView& table = picker.tableView();
     if (n >= picker.items().size())
         line.error("no entry " + std::to_string(n) + " (" + std::to_string(picker.items().size()) + " entries)");
@@ -313,6 +322,7 @@ bool AppRunPicker::command(const std::string& cmd, ScriptLine& line, bool runnin
 void AppRunPicker::pickSavedPhoto(pf::NavigationController& nav, const std::string& fileName, ScriptLine& line,
                                   const std::function<void(const std::string&)>& say, const std::string& prefix)
 {
+    const pf::Ref<pf::Object> keepStack = nav.weak_from_this().lock();
     pickerSettle(nav);
     // From the picker's root down to the library's own album.
     while (nav.viewControllers().size() > 1 && pickerOnTop(nav))
