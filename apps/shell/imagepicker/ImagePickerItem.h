@@ -37,6 +37,8 @@ public:
     // "GeneratingPicturePreview.png".
     pf::ImageRef thumbnail() const override;
     bool thumbnailFailed() const override { return m_thumbnailFailed; }
+    // Set when the preview settles without a picture.
+    void setThumbnailFailed(bool failed) { m_thumbnailFailed = failed; }
     const pf::ImageRef& defaultThumbnail() const { return m_defaultThumbnail; }
     void setDefaultThumbnail(const pf::ImageRef& image) { m_defaultThumbnail = image; }
     const pf::Ref<FileListItem>& fileItem() const { return m_fileItem; }
