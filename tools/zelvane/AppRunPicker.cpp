@@ -55,7 +55,7 @@ ImagePicker* pickerOnTop(pf::NavigationController& nav)
 bool pickerSettled(ImagePicker& picker)
 {
     auto* source = dynamic_cast<ImagePickerDataSource*>(picker.dataSource().get());
-    if (source && (source->isGettingContent() || source->isGettingImage()))
+    if (picker.reloadPending() || (source && (source->isGettingContent() || source->isGettingImage())))
         return false;
     for (const pf::Ref<ImagePickerItem>& item : picker.items())
         if (item->presentation() && item->presentation()->isRunning())

@@ -1,6 +1,7 @@
 #include "apps/shell/imagepicker/ImagePicker.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/images/UIImageExtensions.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
@@ -8,6 +9,7 @@
 #include "apps/shell/imagepicker/ImagePickerRowCell.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfLabel.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/controls/PfImageView.h"
 #include "platform/store/PfBundle.h"
 
@@ -124,7 +126,20 @@ void ImagePicker::contentUpdated(const std::vector<pf::Ref<ImagePickerItem>>* it
 
 void ImagePicker::itemUpdated(ImagePickerItem&)
 {
-    tableView().reloadData();
+    // Thumbnails settle in bursts: one reload on the next turn shows them
+    // all, where a reload for each made a large folder quadratic.
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    pf::Weak<pf::Object> weak = shared_from_this();
+    pf::RunLoop::main().perform([weak]() {
+        if (pf::Ref<pf::Object> self = weak.lock())
+        {
+            auto& picker = static_cast<ImagePicker&>(*self);
+            picker.m_reloadPending = false;
+            picker.tableView().reloadData();
+        }
+    });
 }
 
 int ImagePicker::numberOfSectionsInTableView(pf::TableView&)
@@ -181,7 +196,11 @@ pf::Ref<pf::TableViewCell> ImagePicker::tableViewCellForRowAtIndexPath(pf::Table
         if (!entry.empty())
         {
             cell->textLabel().setText(entry[0]->title());
-            cell->imageView().setImage(entry[0]->thumbnail());
+            // A large picture (an album's poster) shrinks to the row.
+            pf::ImageRef icon = entry[0]->thumbnail();
+            if (icon && (icon->size().w > kListIconSide || icon->size().h > kListIconSide))
+                icon = UIImageExtensions::scaledImageToFitSize(icon, pf::Size{kListIconSide, kListIconSide}, true);
+            cell->imageView().setImage(icon);
         }
         cell->setAccessoryType(pf::TableViewCell::AccessoryType::DisclosureIndicator);
         return cell;

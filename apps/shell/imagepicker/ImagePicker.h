@@ -54,6 +54,8 @@ class ImagePicker : public pf::TableViewController,
 public:
     static constexpr int kIconsPerRow = 4;
     static constexpr double kListRowHeight = 56;
+    // The largest side of a row's picture in list mode.
+    static constexpr double kListIconSide = 48;
 
     // Registers with the source and asks it for the level's content.
     static pf::Ref<ImagePicker> initWithDataSource(const pf::Ref<ImagePickerSourceProtocol>& dataSource);
@@ -69,6 +71,8 @@ public:
     const std::vector<pf::Ref<ImagePickerItem>>& items() const { return m_items; }
     int numberOfFolders() const { return m_numberOfFolders; }
     bool imageRequestInProgress() const { return m_imageRequestInProgress; }
+    // A reload for settled thumbnails waits for the next turn.
+    bool reloadPending() const { return m_reloadPending; }
     // Whether the empty folder's text is shown behind the grid.
     bool showsEmptyFolderLabel() const;
     const pf::Ref<ZVAlertView>& alert() const { return m_alert; }
@@ -105,6 +109,7 @@ private:
     int m_numberOfFolders = 0;
     bool m_imageRequestInProgress = false;
     bool m_showsEmptyFolderLabel = false;
+    bool m_reloadPending = false;
     pf::Ref<pf::Label> m_emptyFolderLabel;
     pf::Ref<ZVAlertView> m_alert;
 };
