@@ -230,6 +230,18 @@ TEST_F(PickerDataTest, TheRootListsThePhotoAlbumsEntryThenTheLocalRepositories)
     }
 }
 
+TEST_F(PickerDataTest, ARepositoryWithoutARootItemAtOnceIsLeftOut)
+{
+    auto m = manager(false);
+    auto level = ImagePickerDataSource::initWithRootItem(ImagePickerItem::initAsRoot(), m);
+    RVRepository noRoot("no-root");
+    std::vector<pf::Ref<ImagePickerItem>> list;
+    level->fillImagePickerItemList(list, {&noRoot, &RepositoriesManager::sharedRepositoriesManager().localRepository()});
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->title(), RepositoriesManager::sharedRepositoriesManager().localRepository().displayName());
+    EXPECT_EQ(list[0]->itemType(), ImagePickerItem::kTypeFolder);
+}
+
 TEST_F(PickerDataTest, AlbumsFoundLaterRebuildTheRootAndTheAlbumsLevel)
 {
     pf::PhotoLibrary::holdEnumerations(true);
