@@ -9,6 +9,7 @@
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slideshow/SelectSourceController.h"
+#include "platform/controllers/PfNavigationController.h"
 #include "platform/controllers/PfTableViewController.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTableView.h"
