@@ -37,6 +37,7 @@
 #include "tools/zelvane/AppRunCopy.h"
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
+#include "tools/zelvane/AppRunFileOps.h"
 #include "tools/zelvane/AppRunMail.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunPhotos.h"
@@ -118,6 +119,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunNavigation> navigation;
     std::unique_ptr<AppRunMail> mail;
     std::unique_ptr<AppRunFileList> fileList;
+    std::unique_ptr<AppRunFileOps> fileOps;
     std::unique_ptr<AppRunViewers> viewers;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
@@ -619,6 +621,7 @@ struct AppRunScript::Impl : ScriptLine
         {
         }
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
+                 !fileOps->command(cmd, *this, running()) &&
                  !mail->command(cmd, *this, running()) && !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
                  !prez->command(cmd, *this, running()) &&
@@ -783,6 +786,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->navigation = std::make_unique<AppRunNavigation>([impl](const std::string& line) { impl->say(line); });
     m_impl->mail = std::make_unique<AppRunMail>([impl](const std::string& line) { impl->say(line); });
     m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
+    m_impl->fileOps = std::make_unique<AppRunFileOps>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->prez = std::make_unique<AppRunPresentation>(m_impl->out, [impl](const std::string& line) { impl->say(line); });

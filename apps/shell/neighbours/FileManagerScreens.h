@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/shell/browser/FileDetailsViewController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
@@ -10,25 +11,7 @@
 // Stand-ins of the file manager's and the mail's screens that the root
 // navigation pushes and answers: each keeps what it was made with, logs
 // what is asked of it and calls its delegates as the real screens do. The
-// file list itself is apps/shell/browser's.
-
-// The details of one file.
-class FileDetailsViewController : public pf::ViewController
-{
-public:
-    FileDetailsViewController(const pf::Ref<FileListItem>& item, NavigationDelegate* navigationDelegate)
-        : m_item(item), m_navigationDelegate(navigationDelegate)
-    {
-    }
-    const char* className() const override { return "FileDetailsViewController"; }
-    const pf::Ref<FileListItem>& item() const { return m_item; }
-    NavigationDelegate* navigationDelegate() const { return m_navigationDelegate; }
-    bool shouldPopToRoot() const { return true; }
-
-private:
-    pf::Ref<FileListItem> m_item;
-    NavigationDelegate* m_navigationDelegate;
-};
+// file list and the details of a file are apps/shell/browser's.
 
 class SaveAsViewController;
 

@@ -1,0 +1,98 @@
+#include "tools/zelvane/AppRunFileOps.h"
+
+#include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/browser/FileDetailsViewController.h"
+#include "apps/shell/navigation/RootNavigationController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
+#include "platform/controls/PfTextField.h"
+#include "platform/ui/PfWindow.h"
+#include "tools/zelvane/UiScriptLine.h"
+
+namespace zelvane {
+
+namespace {
+
+FileDetailsViewController& detailsOnTop(ScriptLine& line, bool running, const char* what)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    auto* details = nav ? dynamic_cast<FileDetailsViewController*>(nav->topViewController()) : nullptr;
+    if (!details)
+        line.error(std::string(what) + " needs the details screen on top (details N first)");
+    return *details;
+}
+
+// A finger's tap at the view's middle.
+void fileOpsTap(ScriptLine& line, pf::View& view)
+{
+    if (!view.window())
+        line.error("that control is not on screen");
+    const pg::Rect b = view.bounds();
+    const pg::Point inWindow = view.convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
+    const pg::Rect w = view.window()->frame();
+    pf::Driver::tap(pg::Point{inWindow.x + w.x, inWindow.y + w.y}, 1);
+}
+
+void typeText(const std::u16string& text)
+{
+    for (size_t i = 0; i < text.size();)
+    {
+        const size_t n = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() ? 2 : 1;
+        pf::Driver::text(text.substr(i, n));
+        i += n;
+    }
+}
+
+} // namespace
+
+void AppRunFileOps::printDetails(FileDetailsViewController& details,
+                                 const std::function<void(const std::string&)>& say)
+{
+    static const char* const kRows[] = {"name", "size", "kind", "created", "modified"};
+    // The fields as the table laid them out (asking for a row again would
+    // fill it again).
+    pf::TableView& table = details.tableView();
+    for (int r = 0; r < table.numberOfRowsInSection(0); ++r)
+        say(std::string("  ") + kRows[r] + " " + scriptQuoted(details.textViewAtRow(r).text()));
+    pf::TextField& name = details.fileNameTextView();
+    say(std::string("  field ") + (name.isEnabled() ? "enabled" : "disabled") +
+        (name.isFirstResponder() ? " editing " + scriptQuoted(name.text()) : std::string()) + ", rename button " +
+        (details.renameButton().isEnabled() ? "enabled" : "disabled"));
+    const pf::Ref<pf::BarButtonItem>& right = details.navigationItem().rightBarButtonItem();
+    say("  right button " + (right ? scriptQuoted(right->displayTitle()) : std::string("none")) + ", back " +
+        (details.navigationItem().hidesBackButton() ? "hidden" : "shown"));
+}
+
+bool AppRunFileOps::command(const std::string& cmd, ScriptLine& line, bool running)
+{
+    if (cmd == "rename")
+    {
+        FileDetailsViewController& details = detailsOnTop(line, running, "rename");
+        const std::u16string name = line.text();
+        pf::Ref<pf::Object> keep = details.shared_from_this();
+        pf::TextField& field = details.fileNameTextView();
+        if (!field.isFirstResponder())
+        {
+            if (!details.renameButton().isEnabled())
+            {
+                m_say("rename: the rename button is disabled");
+                return true;
+            }
+            fileOpsTap(line, details.renameButton());
+            pf::Driver::runUntilIdle();
+        }
+        if (!field.isFirstResponder())
+            line.error("the name field takes no keys");
+        // The user clears the field, types the name and presses Return.
+        field.setText(std::u16string());
+        typeText(name);
+        pf::Driver::key("Return", 0);
+    }
+    else
+        return false;
+    pf::Driver::runUntilIdle();
+    return true;
+}
+
+} // namespace zelvane

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+
+class FileDetailsViewController;
+
+namespace zelvane {
+
+struct ScriptLine;
+
+// The commands of app-run that manage files, each a finger's tap or key
+// where the screen has a control for it:
+//   rename "NAME"           on the details screen: the rename button, the
+//                           name field emptied, NAME typed and Return
+//                           ("/" refused as typed; the screen's questions
+//                           and alerts are answered with press)
+// and what `screen` prints of the details screen (printDetails).
+class AppRunFileOps
+{
+public:
+    explicit AppRunFileOps(std::function<void(const std::string&)> say) : m_say(std::move(say)) {}
+    // Runs the command when it is one of these (true).
+    bool command(const std::string& cmd, ScriptLine& line, bool running);
+    // The five rows with their texts, whether the name field and the
+    // rename button take input, the field's editing and the right button.
+    static void printDetails(FileDetailsViewController& details, const std::function<void(const std::string&)>& say);
+
+private:
+    std::function<void(const std::string&)> m_say;
+};
+
+} // namespace zelvane

@@ -1,0 +1,431 @@
+// zelvane app-run's file management, driven as a finger does: the details
+// screen's rename in the documents folder and on a storage service served
+// from a folder (a case-only change, "/" refused as typed, the extension
+// question and its three answers, a name refused at Return, a name taken,
+// the same name, a file the Wi-Fi server holds locked, a 300-character
+// name, a top-level remote item checked in the root, a service failing, a
+// name that appears between the check and the rename, an item removed from
+// disk meanwhile); the files checked on disk byte for byte, pictures
+// against committed references.
+#include "foundation/base/tests/TestTools.h"
+#include "platform/graphics/tests/PgTestSupport.h"
+#include "tools/zelvane/tests/RunHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace app_run_file_ops_test {
+
+struct FileOpsRun
+{
+    pgtest::TempDir dir;
+    std::string home = dir.path + "/home";
+    std::string out = dir.path + "/out";
+    std::string log;
+
+    FileOpsRun()
+    {
+        setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+        setenv("TZ", "UTC", 1);
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(out);
+    }
+
+    // Runs the script and keeps its log without the launch's lines, the
+    // Wi-Fi server's, the toolbar's, the touches' and the writes' (the
+    // scripts' own set-up); a creation date is the time of the run.
+    HostResult run(const std::string& script)
+    {
+        const std::string path = dir.path + "/s.txt";
+        std::ofstream(path) << script;
+        const HostResult r = runHost({"app-run", path, "--home", home, "--out", out, "--stand-in-viewers"});
+        std::stringstream lines(r.out);
+        std::string line;
+        const std::regex dropped(R"(^(viewer: (rOza|Image)|launch: |storage services|repositories|window: shown|process: start|wifi server: |touch: |toolbar: |home: status bar|write: |disk touch ))");
+        log.clear();
+        while (std::getline(lines, line))
+        {
+            if (std::regex_search(line, dropped))
+                continue;
+            log += std::regex_replace(line, std::regex(R"(^  created ".*"$)"), "  created *") + "\n";
+        }
+        return r;
+    }
+
+    std::string read(const std::string& relative) const
+    {
+        std::ifstream in(home + "/" + relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    // Each picture against its committed reference.
+    void compare(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+        {
+            const std::string ours = out + "/" + name + ".png";
+            const std::string reference =
+                std::string(ZV_SOURCE_DIR) + "/tools/zelvane/tests/data/snapshots/fileops-" + name + ".png";
+            const char* update = std::getenv("ZV_UPDATE_SNAPSHOTS");
+            if (update && std::string(update) == "1")
+            {
+                std::filesystem::copy_file(ours, reference, std::filesystem::copy_options::overwrite_existing);
+                continue;
+            }
+            // The creation date's value is the time of the run.
+            const HostResult same = runProgram(
+                ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, reference, "--mask", "85,214,320,258"});
+            EXPECT_EQ(same.status, 0) << name << ": " << same.out << same.err;
+        }
+    }
+};
+
+// Renaming in the documents folder: a case-only change renames without
+// the question; "/" never reaches the field; a changed extension asks
+// first (Cancel goes on editing the typed name, Keep puts the old
+// extension back, Use takes the new one, an empty one too); ":" and a
+// name of 300 characters are refused at Return with the alert, the typed
+// name kept for more editing; a taken name and the same name rename
+// nothing; a file that the Wi-Fi server holds locked is not renamed. The
+// list behind shows the new names; the bytes stay the same.
+TEST(AppRunFileOps, DetailsRenameInDocuments)
+{
+    FileOpsRun app;
+    const std::string longName(300, 'n');
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Ren/report.doc "report bytes"
+write Documents/Ren/notes.txt "notes"
+write Documents/Ren/taken.txt "t"
+disk touch Documents/Ren/report.doc 86400
+disk touch Documents/Ren/notes.txt 86400
+disk touch Documents/Ren/taken.txt 86400
+list local /Ren
+tick 1
+details 1
+tick 1
+screen
+snapshot details
+rename "Report.doc"
+tick 1
+back
+tick 1
+details 0
+tick 1
+rename "no/tes.TXT"
+tick 1
+screen
+rename "memo"
+tick 1
+snapshot question
+press "Cancel"
+tick 1
+screen
+key Return
+tick 1
+press "Keep .TXT"
+tick 1
+rename "notes"
+tick 1
+press "Use ."
+tick 1
+screen
+rename ":x.txt"
+tick 1
+press "OK"
+tick 1
+screen
+key Return
+tick 1
+press "OK"
+tick 1
+rename ")" + longName + R"("
+tick 1
+press "OK"
+tick 1
+rename "taken.txt"
+tick 1
+press "Use .txt"
+tick 1
+press "OK"
+tick 1
+rename "notes"
+tick 1
+lock-file Documents/Ren/notes
+rename "free.txt"
+tick 1
+press "Use .txt"
+tick 1
+press "OK"
+tick 1
+screen
+ls Documents/Ren
+back
+tick 1
+print log
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+push FileListViewController
+list: local /Ren, 3 items
+  0 notes.txt public.plain-text
+  1 report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+list: resigns top /Ren
+push FileDetailsViewController
+screen FileDetailsViewController "report.doc"
+  name "report.doc"
+  size "12 bytes"
+  kind "Microsoft Word 97-2003 document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+snapshot: details
+details: rename report.doc to Report.doc in /Ren
+rename ok Report.doc
+list: local /Ren, 3 items
+  0 notes.txt public.plain-text
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+pop FileDetailsViewController
+list: local /Ren, 3 items
+  0 notes.txt public.plain-text
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+flash 1 x3
+list: resigns top /Ren
+push FileDetailsViewController
+details: rename notes.txt to notes.TXT in /Ren
+rename ok notes.TXT
+list: local /Ren, 3 items
+  0 notes.TXT public.plain-text
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+screen FileDetailsViewController "notes.TXT"
+  name "notes.TXT"
+  size "5 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+alert: "Change extension from ".TXT" to "."?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep .TXT" "Use ."
+snapshot: question
+press: "Cancel"
+screen FileDetailsViewController "notes.TXT"
+  name "memo"
+  size "5 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled editing "memo", rename button enabled
+  right button "Cancel", back hidden
+alert: "Change extension from ".TXT" to "."?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep .TXT" "Use ."
+press: "Keep .TXT"
+details: rename notes.TXT to memo.TXT in /Ren
+rename ok memo.TXT
+list: local /Ren, 3 items
+  0 memo.TXT public.plain-text
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+alert: "Change extension from ".TXT" to "."?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep .TXT" "Use ."
+press: "Use ."
+details: rename memo.TXT to notes in /Ren
+rename ok notes
+list: local /Ren, 3 items
+  0 notes 
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+screen FileDetailsViewController "notes"
+  name "notes"
+  size "5 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+alert: "Rename Error" "File names cannot start with "." nor contain the "/" or ":" characters." buttons "OK"
+press: "OK"
+screen FileDetailsViewController "notes"
+  name ":x.txt"
+  size "5 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled editing ":x.txt", rename button enabled
+  right button "Cancel", back hidden
+alert: "Rename Error" "File names cannot start with "." nor contain the "/" or ":" characters." buttons "OK"
+press: "OK"
+alert: "Rename Error" "File names cannot start with "." nor contain the "/" or ":" characters." buttons "OK"
+press: "OK"
+alert: "Change extension from "." to ".txt"?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep ." "Use .txt"
+press: "Use .txt"
+details: rename notes to taken.txt in /Ren
+alert: "Rename Error" "The name "taken.txt" is already taken. Please choose a different name." buttons "OK"
+press: "OK"
+lock-file: Documents/Ren/notes
+alert: "Change extension from "." to ".txt"?" "Changing the extension of a file can prevent it from being previewed properly.  Change the extension on this file?" buttons "Cancel" "Keep ." "Use .txt"
+press: "Use .txt"
+alert: "File Is Locked" "This file is currently locked.  Please make sure that it is not open on another device or computer." buttons "OK"
+press: "OK"
+screen FileDetailsViewController "notes"
+  name "free.txt"
+  size "5 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+ls Documents/Ren: 3 entries
+  Report.doc 12
+  notes 5
+  taken.txt 1
+pop FileDetailsViewController
+list: local /Ren, 3 items
+  0 notes 
+  1 Report.doc com.microsoft.word.doc
+  2 taken.txt public.plain-text
+recorded: status bar style 2, idle timer enabled, network indicator hidden
+recorded: sounds 4095 4095 4095 4095
+process: ended with the script
+)");
+    EXPECT_EQ(app.read("Documents/Ren/Report.doc"), "report bytes");
+    EXPECT_EQ(app.read("Documents/Ren/notes"), "notes");
+    EXPECT_EQ(app.read("Documents/Ren/taken.txt"), "t");
+    EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Ren/free.txt"));
+    app.compare({"details", "question"});
+}
+
+// A storage service: a top-level item's name is checked in the root; a
+// failing service shows its error and keeps the name; a name that appears
+// on the service after the check is not replaced (both files keep their
+// bytes); an item removed meanwhile gives the service's alert.
+TEST(AppRunFileOps, DetailsRenameOnAService)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Served/Top.txt "top"
+write Served/Docs/a.txt "aaa"
+disk touch Served/Top.txt 86400
+disk touch Served/Docs/a.txt 86400
+list Box /
+tick 1
+details 1
+tick 1
+rename "b.txt"
+tick 1
+fail Box RVRepositoryErrorDomain 7 1
+rename "c.txt"
+tick 1
+press "OK"
+tick 1
+screen
+delay Box 1
+rename "race.txt"
+tick 2.5
+write Served/race.txt "other"
+tick 2
+press "OK"
+tick 1
+screen
+ls Served
+delay Box 0
+back
+tick 1
+list Box /Docs
+tick 1
+details 0
+tick 1
+disk rm Served/Docs/a.txt
+rename "gone.txt"
+tick 1
+press "OK"
+tick 1
+screen
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"(system version: 6.1
+remote: Box served from Served
+push FileListViewController
+list: Box /, 2 items
+  0 Docs/
+  1 Top.txt public.plain-text
+list: resigns top /
+push FileDetailsViewController
+details: rename Top.txt to b.txt in /
+rename ok b.txt
+fail: RVRepositoryErrorDomain 7, 1 time
+details: rename b.txt to c.txt in /
+rename failed RVRepositoryErrorDomain 7
+alert: "Injected failure" "" buttons "OK"
+press: "OK"
+screen FileDetailsViewController "b.txt"
+  name "b.txt"
+  size "3 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+delay: 1 s
+details: rename b.txt to race.txt in /
+progress "Renaming..." spin cancel=0
+progress-hide
+rename failed RVServerConnectErrorDomain -1
+alert: "Rename Error" "The name "race.txt" is already taken. Please choose a different name." buttons "OK"
+press: "OK"
+screen FileDetailsViewController "b.txt"
+  name "b.txt"
+  size "3 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+ls Served: 3 entries
+  Docs/
+  b.txt 3
+  race.txt 5
+delay: 0 s
+pop FileDetailsViewController
+list: Box /, 3 items
+  0 b.txt public.plain-text
+  1 Docs/
+  2 race.txt public.plain-text
+flash 0 x3
+list: resigns top /
+push FileListViewController
+list: Box /Docs, 1 items
+  0 a.txt public.plain-text
+list: resigns top /Docs
+push FileDetailsViewController
+disk rm Served/Docs/a.txt
+details: rename a.txt to gone.txt in /Docs
+rename failed RVServerConnectErrorDomain -1
+alert: "Rename Error" "The item being renamed, "a.txt", is missing." buttons "OK"
+press: "OK"
+screen FileDetailsViewController "a.txt"
+  name "a.txt"
+  size "3 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+process: ended with the script
+)");
+    EXPECT_EQ(app.read("Served/b.txt"), "top");
+    EXPECT_EQ(app.read("Served/race.txt"), "other");
+}
+
+} // namespace app_run_file_ops_test
