@@ -2,7 +2,11 @@
 
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/browser/FileDetailsViewController.h"
+#include "apps/shell/browser/FileListViewController.h"
+#include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
+#include "platform/controls/PfTableView.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfButton.h"
@@ -44,7 +48,36 @@ void typeText(const std::u16string& text)
     }
 }
 
+FileListViewController& listOnTopForOps(ScriptLine& line, bool running, const char* what)
+{
+    RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
+    auto* list = nav ? dynamic_cast<FileListViewController*>(nav->topViewController()) : nullptr;
+    if (!list)
+        line.error(std::string(what) + " needs a file list on top (list REPO FOLDER first)");
+    return *list;
+}
+
+pf::View& toolbarViewOf(ScriptLine& line, FileListViewController& list, const pf::BarButtonItem* item)
+{
+    pf::Toolbar* bar = list.sharedToolbar();
+    pf::View* v = bar ? bar->viewForItem(item) : nullptr;
+    if (!v)
+        line.error("the toolbar does not show that button");
+    return *v;
+}
+
 } // namespace
+
+void AppRunFileOps::printToolbar(FileListViewController& list, const std::function<void(const std::string&)>& say)
+{
+    MultiSelectToolbarItemsCtlr* items = list.multiSelectToolbarItems();
+    if (!items || list.multiSelectMode() == 0)
+    {
+        say("toolbar normal");
+        return;
+    }
+    say("toolbar " + scriptQuoted(items->shownTitle()) + (items->isOperationEnabled() ? " enabled" : " disabled"));
+}
 
 void AppRunFileOps::printDetails(FileDetailsViewController& details,
                                  const std::function<void(const std::string&)>& say)
@@ -88,6 +121,76 @@ bool AppRunFileOps::command(const std::string& cmd, ScriptLine& line, bool runni
         field.setText(std::u16string());
         typeText(name);
         pf::Driver::key("Return", 0);
+    }
+    else if (cmd == "multi")
+    {
+        FileListViewController& list = listOnTopForOps(line, running, "multi");
+        pf::Ref<pf::Object> keep = list.shared_from_this();
+        if (line.accept("pick"))
+        {
+            if (list.multiSelectMode() == 0)
+                line.error("the list is not picking (multi delete|copy|send first)");
+            pf::TableView& table = list.tableView();
+            do
+            {
+                const int row = line.integer("row", 0, 1000000);
+                if (row >= table.numberOfRowsInSection(0))
+                    line.error("the list has " + std::to_string(table.numberOfRowsInSection(0)) + " rows");
+                table.scrollToRowAtIndexPath(pf::IndexPath{0, row}, pf::TableViewScrollPosition::None, false);
+                pf::Driver::runUntilIdle();
+                pf::TableViewCell* cell = table.cellForRowAtIndexPath(pf::IndexPath{0, row});
+                if (!cell)
+                    line.error("row " + std::to_string(row) + " is not shown");
+                fileOpsTap(line, *cell);
+                pf::Driver::runUntilIdle();
+            } while (line.more());
+        }
+        else
+        {
+            const int what = line.choice("operation", {"copy", "delete", "send"});
+            const int tag = what == 0 ? FileListViewController::kCopyButton
+                                      : what == 1 ? FileListViewController::kTrashButton
+                                                  : FileListViewController::kSendMailButton;
+            pf::Toolbar* bar = list.sharedToolbar();
+            const pf::BarButtonItem* button = nullptr;
+            if (bar)
+                for (const auto& item : bar->items())
+                    if (!item->isSpace() && item->tag() == tag)
+                        button = item.get();
+            if (!button)
+                line.error("the toolbar has no such button now");
+            fileOpsTap(line, toolbarViewOf(line, list, button));
+            pf::Driver::runUntilIdle();
+        }
+        printToolbar(list, m_say);
+        return true;
+    }
+    else if (cmd == "commit")
+    {
+        FileListViewController& list = listOnTopForOps(line, running, "commit");
+        pf::Ref<pf::Object> keep = list.shared_from_this();
+        MultiSelectToolbarItemsCtlr* items = list.multiSelectToolbarItems();
+        if (!items || list.multiSelectMode() == 0)
+            line.error("the list is not picking (multi delete|copy|send first)");
+        if (list.multiSelectMode() == FileListViewController::kMultiSelectDelete)
+            fileOpsTap(line, items->deleteButton());
+        else
+            fileOpsTap(line, toolbarViewOf(line, list,
+                                           list.multiSelectMode() == FileListViewController::kMultiSelectCopy
+                                               ? items->copyButtonItem().get()
+                                               : items->emailButtonItem().get()));
+    }
+    else if (cmd == "stack")
+    {
+        // The shell cancels the current long operation, as before it opens
+        // a document from another program.
+        line.choice("stack command", {"cancel"});
+        OperationsStack& stack = OperationsStack::defaultStack();
+        if (!running || !stack.isOperationInProgress())
+            line.error("no operation in progress");
+        auto say = m_say;
+        m_say("stack: cancel " + shell_text::utf8(stack.lastObject()->operationTag));
+        stack.cancelCurrentOperation([say] { say("stack: cancel finished"); });
     }
     else
         return false;

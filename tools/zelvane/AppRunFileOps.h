@@ -3,6 +3,7 @@
 #include <string>
 
 class FileDetailsViewController;
+class FileListViewController;
 
 namespace zelvane {
 
@@ -14,6 +15,12 @@ struct ScriptLine;
 //                           name field emptied, NAME typed and Return
 //                           ("/" refused as typed; the screen's questions
 //                           and alerts are answered with press)
+//   multi copy|delete|send  the list's toolbar button of the operation
+//   multi pick N...         taps rows N... while picking
+//   commit                  the operation's button (delete: its sheet)
+//   stack cancel            the shell cancels the current operation
+// each multi line followed by `toolbar "TITLE" enabled|disabled` (or
+// `toolbar normal` once the mode has been left)
 // and what `screen` prints of the details screen (printDetails).
 class AppRunFileOps
 {
@@ -24,6 +31,8 @@ public:
     // The five rows with their texts, whether the name field and the
     // rename button take input, the field's editing and the right button.
     static void printDetails(FileDetailsViewController& details, const std::function<void(const std::string&)>& say);
+
+    static void printToolbar(FileListViewController& list, const std::function<void(const std::string&)>& say);
 
 private:
     std::function<void(const std::string&)> m_say;

@@ -8,8 +8,12 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/browser/EditableTableCell.h"
+#include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
+#include "apps/shell/browser/ToolbarController.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
+#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/screens/ObviousActivityPanel.h"
@@ -251,6 +255,9 @@ pf::Ref<pf::TableViewCell> FileListViewController::tableViewCellForRowAtIndexPat
     cell->setDelegate(this);
     cell->imageView().setImage(stowboxImage(FileListItem::iconFileNameForUTI(item->fileUTI())));
     cell->setFileListItem(item);
+    // A cell made while picking shows its mark at once.
+    if (cell->isEditing() != t.isEditing())
+        cell->setEditing(t.isEditing(), false);
     cell->setIsSelected(item->isSelected());
     const bool selectable = fileListItemIsSelectable(item);
     cell->setIsSelectable(selectable);
@@ -485,21 +492,6 @@ void FileListViewController::showFileTransfers(pf::Object*)
         nav->showFileTransferSettings();
 }
 
-void FileListViewController::startCopyFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: copy or move is not available");
-}
-
-void FileListViewController::startSendFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: send is not available");
-}
-
-void FileListViewController::startDeleteFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: delete is not available");
-}
-
 void FileListViewController::startCancelableRequest(const pf::Ref<RVRequest>& request)
 {
     ZV_ASSERT(request != nullptr, "Requestshould not be nil");
@@ -653,6 +645,21 @@ std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtInd
     if (m_isAddingItem)
         return std::nullopt;
     pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    if (m_multiSelectMode != kMultiSelectNone)
+    {
+        // Picking: a tap toggles the item's mark where the mode allows it.
+        if (!item)
+            return p;
+        const bool pickable = item->isDirectory() ? m_multiSelectMode == kMultiSelectDelete && canDeleteDirectories()
+                                                  : true;
+        if (pickable)
+        {
+            item->setIsSelected(!item->isSelected());
+            if (auto* cell = dynamic_cast<FileListViewTableCell*>(tableView().cellForRowAtIndexPath(p)))
+                cell->setIsSelected(item->isSelected());
+        }
+        return p;
+    }
     if (!item)
         return std::nullopt;
     if ((item->isDirectory() || item->isViewable()) && fileListItemIsSelectable(item))
@@ -663,6 +670,15 @@ std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtInd
 void FileListViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p)
 {
     pf::Ref<pf::Object> keep = shared_from_this();
+    if (m_multiSelectMode != kMultiSelectNone)
+    {
+        if (m_multiSelectToolbarItems)
+            m_multiSelectToolbarItems->updateToolbarButtonStates();
+        if (m_sharedToolbar)
+            refreshToolbarItems(*m_sharedToolbar);
+        t.deselectRowAtIndexPath(p, true);
+        return;
+    }
     if (m_refreshState != kRefreshInProgress)
     {
         if (pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row)))
@@ -701,7 +717,9 @@ void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+        deleteRequestEnded(0);
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         // An answer that comes while a name is typed is dropped.
@@ -734,7 +752,12 @@ void FileListViewController::requestFailed(RVRequest& request, const ZVError& er
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+    {
+        ShellLog::line("list: delete failed, " + error.domain + " " + std::to_string(error.code));
+        deleteRequestEnded(1);
+    }
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         endRefreshContentTask();
@@ -761,7 +784,9 @@ void FileListViewController::requestCancelled(RVRequest& request, const pf::Ref<
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+        deleteRequestEnded(2);
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         setContentFromRefresh(request.repositoryItemListResponse());
@@ -1165,4 +1190,360 @@ void FileListViewController::alertViewDidDismissWithButtonIndex(pf::AlertView&, 
     // The name is typed on where it was.
     if (m_isAddingItem && m_editingTextField)
         m_editingTextField->becomeFirstResponder();
+}
+
+// -- Multi-select -------------------------------------------------------------------------
+
+const char16_t* const FileListViewController::kEnterMultiselectModeOperation = u"EnterMultiselectModeOperation";
+const char16_t* const FileListViewController::kDeleteFilesOperation = u"DeleteFilesOperation";
+const char16_t* const FileListViewController::kCopyingFilesOperation = u"CopyingFilesOperation";
+const char16_t* const FileListViewController::kSendFilesOperation = u"SendFilesOperation";
+
+namespace {
+
+const char* multiSelectModeName(int mode)
+{
+    switch (mode)
+    {
+    case FileListViewController::kMultiSelectCopy: return "copy";
+    case FileListViewController::kMultiSelectDelete: return "delete";
+    case FileListViewController::kMultiSelectSend: return "send";
+    default: return "none";
+    }
+}
+
+// The localized one-or-many text of a count.
+std::u16string countedText(const char16_t* one, const char16_t* many, size_t count)
+{
+    return screens::fill(navText(count <= 1 ? one : many), {shell_text::utf16(std::to_string(count))});
+}
+
+} // namespace
+
+void FileListViewController::startCopyFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectCopy;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::startDeleteFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectDelete;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::startSendFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectSend;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::enterMultiselectMode(pf::Object*)
+{
+    ZV_ASSERT(m_multiSelectMode != kMultiSelectNone,
+              "-enterMultiselectMode: called with multiSelectMode set to disabled.");
+    deselectAllItems();
+    if (!m_multiSelectToolbarItems)
+        m_multiSelectToolbarItems = MultiSelectToolbarItemsCtlr::initWithFileListViewController(*this);
+    if (m_sharedToolbar)
+    {
+        willStartToolbarAnimation();
+        m_sharedToolbar->setItems(m_multiSelectToolbarItems->toolbarItems(), true);
+        m_multiSelectToolbarItems->updateToolbarButtonStates();
+        refreshToolbarItems(*m_sharedToolbar);
+        AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(*m_sharedToolbar);
+    }
+    else
+        m_multiSelectToolbarItems->updateToolbarButtonStates();
+    tableView().setAllowsSelectionDuringEditing(true);
+    tableView().setEditing(true, true);
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(false);
+    resetRightButtonItem();
+    ShellLog::line(std::string("list: multi ") + multiSelectModeName(m_multiSelectMode));
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).exitMultiselectMode(std::move(finish));
+        },
+        kEnterMultiselectModeOperation));
+}
+
+void FileListViewController::deselectAllItems()
+{
+    m_selectedItems.clear();
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        item->setIsSelected(false);
+}
+
+void FileListViewController::initSelectedFilesQueue()
+{
+    m_selectedItems.clear();
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        if (item->isSelected())
+            m_selectedItems.push_back(item);
+}
+
+uint16_t FileListViewController::selectedItemsCount() const
+{
+    size_t n = 0;
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        n += item->isSelected() ? 1 : 0;
+    return uint16_t(std::min<size_t>(n, 0xFFFF));
+}
+
+bool FileListViewController::isDirectorySelected() const
+{
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        if (item->isSelected() && item->isDirectory())
+            return true;
+    return false;
+}
+
+void FileListViewController::leaveMultiselectMode()
+{
+    if (m_navigationDelegate && m_navigationDelegate->responds(NavigationDelegate::kDisplayPromptMessage))
+        m_navigationDelegate->displayPromptMessage(std::u16string(), 0);
+    if (m_multiSelectMode == kMultiSelectNone)
+        return;
+    m_multiSelectMode = kMultiSelectNone;
+    resetRightButtonItem();
+    resetSharedToolbar();
+    ShellLog::line("list: multi off");
+    OperationsStack::defaultStack().finishOperation(this);
+}
+
+void FileListViewController::cancelMultiselectMode(pf::Object* sender)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (isAnimationInProgress())
+    {
+        pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+        pf::RunLoop::main().performAfter(0.5, [weak, sender] {
+            if (auto self = weak.lock())
+                self->cancelMultiselectMode(sender);
+        });
+        return;
+    }
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(true);
+    deselectAllItems();
+    leaveMultiselectMode();
+    tableView().setEditing(false, true);
+    tableView().reloadData();
+    std::function<void()> finish = std::move(m_leaveMultiselectModeFinishBlock);
+    m_leaveMultiselectModeFinishBlock = nullptr;
+    if (finish)
+        finish();
+}
+
+void FileListViewController::exitMultiselectMode(std::function<void()> finish)
+{
+    if (modalViewController())
+        dismissModalViewController(false);
+    // An open delete confirmation goes as if cancelled.
+    if (m_multiSelectToolbarItems && m_multiSelectToolbarItems->deleteSheet())
+    {
+        pf::Ref<ZVActionSheet> sheet = m_multiSelectToolbarItems->deleteSheet();
+        sheet->dismissWithClickedButtonIndex(1, false);
+        m_multiSelectToolbarItems->setDeleteSheet(nullptr);
+    }
+    m_leaveMultiselectModeFinishBlock = std::move(finish);
+    cancelMultiselectMode(this);
+}
+
+void FileListViewController::completeMultiFileAction()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    tableView().setEditing(false, true);
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(true);
+    tableView().reloadData();
+    navigationItem().setLeftBarButtonItem(nullptr);
+    navigationItemsChanged();
+    if (ProgressAlertController::hasSharedProgressController())
+    {
+        ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+        if (progress.cancelDelegate().get() == this)
+            progress.setCancelDelegate(nullptr);
+        progress.dismiss();
+    }
+    leaveMultiselectMode();
+}
+
+// -- Delete -----------------------------------------------------------------------------
+
+void FileListViewController::deleteFiles(pf::Object*)
+{
+    if (!m_multiSelectToolbarItems)
+        return;
+    const size_t n = selectedItemsCount();
+    const std::u16string title = countedText(u"Delete %d item", u"Delete %d items", n);
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    auto sheet = pf::make<ZVActionSheet>(
+        title, pf::Weak<pf::ActionSheetDelegate>(std::shared_ptr<pf::ActionSheetDelegate>(self)), navText(u"Cancel"),
+        navText(u"Delete"), std::vector<std::u16string>{});
+    sheet->setContext(shell_text::utf16(kDeleteFilesContext));
+    m_multiSelectToolbarItems->setDeleteSheet(sheet);
+    screens::logPanel(*sheet, title, std::u16string(), true);
+    sheet->showInView(m_sharedToolbar ? static_cast<pf::View*>(m_sharedToolbar) : &view());
+}
+
+void FileListViewController::actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    auto* zv = dynamic_cast<ZVActionSheet*>(&sheet);
+    if (!zv || zv->context() != shell_text::utf16(kDeleteFilesContext))
+        return;
+    if (m_multiSelectToolbarItems)
+        m_multiSelectToolbarItems->setDeleteSheet(nullptr);
+    if (index == 0)
+        handleDeleteFiles();
+}
+
+void FileListViewController::handleDeleteFiles()
+{
+    pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_deleteFilesIdentifier = pf::Application::shared().beginBackgroundTaskWithExpirationHandler([weak] {
+        if (auto self = weak.lock())
+            self->abortDeleteOperation(nullptr);
+    });
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortDeleteOperation(std::move(finish));
+        },
+        kDeleteFilesOperation));
+    initSelectedFilesQueue();
+    m_itemsToRemoveFromList.clear();
+    m_operationCanceled = false;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(countedText(u"Deleting %d item", u"Deleting %d items", m_selectedItems.size()));
+    progress.setIsIndeterminate(true);
+    progress.setCancelDelegate(shared_from_this());
+    progress.setCancelSelector(
+        [](pf::Object& d) { static_cast<FileListViewController&>(d).progressDialogWantsCancelDelete(); });
+    progress.showAfterDelay(0.1);
+    deleteNextFile();
+}
+
+void FileListViewController::deleteNextFile()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    ZV_ASSERT(!m_selectedItems.empty(), "-deleteNextFile called, but no next file.");
+    pf::Ref<FileListItem> item = m_selectedItems.front();
+    m_selectedItems.erase(m_selectedItems.begin());
+    m_itemsToRemoveFromList.push_back(item);
+    const pf::Ref<RVRepositoryItem>& repositoryItem = item->repositoryItem();
+    if (item->isLocal() &&
+        HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+            repositoryItem->absolutePath(), std::string()))
+    {
+        m_itemsToRemoveFromList.pop_back();
+        ShellLog::line("delete stopped locked " + shell_text::utf8(item->fileName()));
+        finishDeleteFiles();
+        showAlert(navText(u"File Is Locked"),
+                  navText(u"This file is currently locked.  Please make sure that it is not open on another device "
+                          u"or computer."));
+        return;
+    }
+    RVRepository* repository = item->repository();
+    if (!repository)
+    {
+        m_itemsToRemoveFromList.pop_back();
+        finishDeleteFiles();
+        return;
+    }
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    pf::Ref<RVRequest> request = repository->requestDeleteItem(
+        repositoryItem, pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
+        pf::make<FileListRequestTag>(kDeleteFilesContext));
+    if (request)
+        startCancelableRequest(request);
+}
+
+void FileListViewController::deleteRequestEnded(int outcome)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (outcome == 0)
+    {
+        if (!m_itemsToRemoveFromList.empty())
+            ShellLog::line("deleted " + shell_text::utf8(m_itemsToRemoveFromList.back()->fileName()));
+        if (m_selectedItems.empty() || m_operationCanceled)
+            finishDeleteFiles();
+        else
+            deleteNextFile();
+        return;
+    }
+    if (!m_itemsToRemoveFromList.empty())
+        m_itemsToRemoveFromList.pop_back();
+    finishDeleteFiles();
+    if (outcome == 1)
+        showAlert(navText(u"Error Deleting Files"), navText(u"An error occurred while deleting files."));
+}
+
+void FileListViewController::finishDeleteFiles()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    std::vector<pf::IndexPath> rows;
+    for (const pf::Ref<FileListItem>& gone : m_itemsToRemoveFromList)
+    {
+        const auto at = std::find(m_directoryContents.begin(), m_directoryContents.end(), gone);
+        if (at != m_directoryContents.end())
+            rows.push_back(pf::IndexPath{0, int(at - m_directoryContents.begin() + placeholderRows())});
+    }
+    for (const pf::Ref<FileListItem>& gone : m_itemsToRemoveFromList)
+        m_directoryContents.erase(std::remove(m_directoryContents.begin(), m_directoryContents.end(), gone),
+                                  m_directoryContents.end());
+    if (!rows.empty())
+    {
+        tableView().beginUpdates();
+        tableView().deleteRowsAtIndexPaths(rows, pf::TableViewRowAnimation::Fade);
+        tableView().endUpdates();
+    }
+    m_itemsToRemoveFromList.clear();
+    m_selectedItems.clear();
+    OperationsStack::defaultStack().finishOperation(this);
+    completeMultiFileAction();
+    if (m_deleteFilesIdentifier != pf::Application::kInvalidBackgroundTask)
+    {
+        pf::Application::shared().endBackgroundTask(m_deleteFilesIdentifier);
+        m_deleteFilesIdentifier = pf::Application::kInvalidBackgroundTask;
+    }
+    updateToolbarButtons();
+    std::function<void()> finish = std::move(m_abortDeleteFinishBlock);
+    m_abortDeleteFinishBlock = nullptr;
+    if (finish)
+        finish();
+}
+
+void FileListViewController::progressDialogWantsCancelDelete()
+{
+    m_operationCanceled = true;
+}
+
+void FileListViewController::abortDeleteOperation(std::function<void()> finish)
+{
+    progressDialogWantsCancelDelete();
+    if (m_currentCancelableRequest)
+        m_currentCancelableRequest->abort();
+    m_abortDeleteFinishBlock = std::move(finish);
+}
+
+// -- Copy or move and send ----------------------------------------------------------------
+
+void FileListViewController::copyFiles(pf::Object*)
+{
+    ShellLog::line("list: copy or move is not available");
+}
+
+void FileListViewController::sendSelectedFiles()
+{
+    ShellLog::line("list: send is not available");
 }

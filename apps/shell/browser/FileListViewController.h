@@ -22,6 +22,7 @@ namespace pf {
 class BarButtonItem;
 class Toolbar;
 } // namespace pf
+class MultiSelectToolbarItemsCtlr;
 
 // The screen of one folder of a repository: a table of one section, one
 // row per item (folders and files mixed, sorted by name ignoring case)
@@ -45,6 +46,7 @@ class FileListViewController : public pf::ViewController,
                                public SharedToolbarUser,
                                public ZVKqueueDelegate,
                                public pf::AlertViewDelegate,
+                               public pf::ActionSheetDelegate,
                                public RVMailboxRepositoryDelegate
 {
 public:
@@ -69,6 +71,18 @@ public:
     static const char* const kRefreshItemContext;    // "RefreshItem"
     static const char* const kDeleteFilesContext;    // "kDeleteFilesContext"
     static const char16_t* const kAddItemOperation;  // "AddItemOperation"
+    static const char16_t* const kEnterMultiselectModeOperation; // "EnterMultiselectModeOperation"
+    static const char16_t* const kDeleteFilesOperation;          // "DeleteFilesOperation"
+    static const char16_t* const kCopyingFilesOperation;         // "CopyingFilesOperation"
+    static const char16_t* const kSendFilesOperation;            // "SendFilesOperation"
+    // The multi-select modes.
+    enum MultiSelectMode
+    {
+        kMultiSelectNone = 0,
+        kMultiSelectCopy = 1,
+        kMultiSelectDelete = 2,
+        kMultiSelectSend = 3,
+    };
 
     // Hears every request report.
     bool responds(const char*) const override { return true; }
@@ -148,11 +162,42 @@ public:
     void resetRightButtonItem();
     void createNewDocument(pf::Object* sender);
     void showFileTransfers(pf::Object* sender);
-    // The multi-file operations (copy or move, send, delete) are not part
-    // of this screen yet: their buttons log that they were pressed.
+    // The multi-file operations: each button enters its picking mode (the
+    // table edits, every row shows its mark, the toolbar shows the
+    // operation's button with the count and Cancel, back is blocked).
     void startCopyFilesOperation(pf::Object* sender);
     void startSendFilesOperation(pf::Object* sender);
     void startDeleteFilesOperation(pf::Object* sender);
+
+    // -- Multi-select. -------------------------------------------------------------
+    int multiSelectMode() const { return m_multiSelectMode; }
+    MultiSelectToolbarItemsCtlr* multiSelectToolbarItems() const { return m_multiSelectToolbarItems.get(); }
+    void enterMultiselectMode(pf::Object* sender);
+    void leaveMultiselectMode();
+    // The Cancel button; during a toolbar animation it acts 0.5 s later.
+    void cancelMultiselectMode(pf::Object* sender);
+    // The operations stack's cancel while picking: the block runs once the
+    // mode has been left.
+    void exitMultiselectMode(std::function<void()> finish);
+    void completeMultiFileAction();
+    void deselectAllItems();
+    void initSelectedFilesQueue();
+    uint16_t selectedItemsCount() const;
+    bool isDirectorySelected() const;
+    const std::vector<pf::Ref<FileListItem>>& selectedItems() const { return m_selectedItems; }
+
+    // -- Delete: the confirmation sheet, then one item after the other. --------
+    void deleteFiles(pf::Object* sender);
+    void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;
+    void handleDeleteFiles();
+    void deleteNextFile();
+    void finishDeleteFiles();
+    void progressDialogWantsCancelDelete();
+    void abortDeleteOperation(std::function<void()> finish);
+
+    // -- Copy or move and send. ---------------------------------------------------
+    void copyFiles(pf::Object* sender);
+    void sendSelectedFiles();
     // The one cancelable request in flight.
     void startCancelableRequest(const pf::Ref<RVRequest>& request);
 
@@ -197,6 +242,8 @@ public:
     void alertViewDidDismissWithButtonIndex(pf::AlertView& alert, int index) override;
 
 private:
+    // A delete request's end: 0 done, 1 failed, 2 cancelled.
+    void deleteRequestEnded(int outcome);
     void setRefreshState(int state);
     void setIsAddingItem(bool adding);
     void handleFinishedRequest(RVRequest& request);
@@ -225,6 +272,13 @@ private:
     std::optional<pf::IndexPath> m_movedItemIndexPath;
     std::unique_ptr<ZVKqueue> m_zvKqueue;
     int m_multiSelectMode = 0;
+    pf::Ref<MultiSelectToolbarItemsCtlr> m_multiSelectToolbarItems;
+    std::vector<pf::Ref<FileListItem>> m_selectedItems;
+    std::vector<pf::Ref<FileListItem>> m_itemsToRemoveFromList;
+    bool m_operationCanceled = false;
+    pf::Application::BackgroundTaskIdentifier m_deleteFilesIdentifier = pf::Application::kInvalidBackgroundTask;
+    std::function<void()> m_abortDeleteFinishBlock;
+    std::function<void()> m_leaveMultiselectModeFinishBlock;
     pf::Ref<DummyFileListItem> m_addItemPlaceholder;
     pf::Ref<pf::TableView> m_tableView;
     pf::Ref<pf::BarButtonItem> m_addButton;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -172,7 +174,7 @@ tick 1
 print log
 )");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(app.log, R"(system version: 6.1
+    EXPECT_EQ(app.log, R"log(system version: 6.1
 push FileListViewController
 list: local /Ren, 3 items
   0 notes.txt public.plain-text
@@ -296,7 +298,7 @@ list: local /Ren, 3 items
 recorded: status bar style 2, idle timer enabled, network indicator hidden
 recorded: sounds 4095 4095 4095 4095
 process: ended with the script
-)");
+)log");
     EXPECT_EQ(app.read("Documents/Ren/Report.doc"), "report bytes");
     EXPECT_EQ(app.read("Documents/Ren/notes"), "notes");
     EXPECT_EQ(app.read("Documents/Ren/taken.txt"), "t");
@@ -354,7 +356,7 @@ tick 1
 screen
 )");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(app.log, R"(system version: 6.1
+    EXPECT_EQ(app.log, R"log(system version: 6.1
 remote: Box served from Served
 push FileListViewController
 list: Box /, 2 items
@@ -423,9 +425,227 @@ screen FileDetailsViewController "a.txt"
   field enabled, rename button enabled
   right button none, back shown
 process: ended with the script
-)");
+)log");
     EXPECT_EQ(app.read("Served/b.txt"), "top");
     EXPECT_EQ(app.read("Served/race.txt"), "other");
+}
+
+// Deleting picked items in the documents folder: entering the mode
+// clears the picks, the button shows the count, the sheet names it; a
+// folder that holds a link to a file outside goes with the link alone (the
+// outside file stays); a file the Wi-Fi server holds locked stops the
+// queue there, the files before it leave the list; the operations stack's
+// cancel while picking leaves the mode before its finish block runs.
+TEST(AppRunFileOps, MultiSelectDeleteInDocuments)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+write Documents/Del/a.txt "a"
+write Documents/Del/b.txt "b"
+write Documents/Del/c.txt "c"
+write Documents/Del/d.txt "d"
+write Documents/Del/Sub/x.txt "x"
+write Outside/keep.txt "keep"
+disk link Documents/Del/Sub/out ../../../Outside/keep.txt
+disk touch Documents/Del/a.txt 86400
+disk touch Documents/Del/b.txt 86400
+disk touch Documents/Del/c.txt 86400
+disk touch Documents/Del/d.txt 86400
+disk touch Documents/Del/Sub 86400
+list local /Del
+tick 1
+multi delete
+tick 1
+multi pick 0
+multi pick 1 4
+multi pick 1
+commit
+tick 1
+snapshot sheet
+press "Delete"
+tick 1
+ls Documents/Del
+ls Outside
+multi delete
+tick 1
+multi pick 0 1 2
+lock-file Documents/Del/c.txt
+commit
+tick 1
+press "Delete"
+tick 1
+press "OK"
+tick 1
+multi copy
+tick 1
+multi pick 0
+stack cancel
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"log(system version: 6.1
+disk link Documents/Del/Sub/out
+push FileListViewController
+list: local /Del, 5 items
+  0 a.txt public.plain-text
+  1 b.txt public.plain-text
+  2 c.txt public.plain-text
+  3 d.txt public.plain-text
+  4 Sub/
+list: multi delete
+toolbar "Delete" disabled
+toolbar "Delete (1)" enabled
+toolbar "Delete (3)" enabled
+toolbar "Delete (2)" enabled
+sheet "Delete 2 items" "Delete" "Cancel"
+snapshot: sheet
+press: "Delete"
+deleted a.txt
+deleted Sub
+list: multi off
+list: local /Del, 3 items
+  0 b.txt public.plain-text
+  1 c.txt public.plain-text
+  2 d.txt public.plain-text
+list: local /Del, 3 items
+  0 b.txt public.plain-text
+  1 c.txt public.plain-text
+  2 d.txt public.plain-text
+ls Documents/Del: 3 entries
+  b.txt 1
+  c.txt 1
+  d.txt 1
+ls Outside: 1 entries
+  keep.txt 4
+list: multi delete
+toolbar "Delete" disabled
+toolbar "Delete (3)" enabled
+lock-file: Documents/Del/c.txt
+sheet "Delete 3 items" "Delete" "Cancel"
+press: "Delete"
+deleted b.txt
+delete stopped locked c.txt
+list: multi off
+alert: "File Is Locked" "This file is currently locked.  Please make sure that it is not open on another device or computer." buttons "OK"
+list: local /Del, 2 items
+  0 c.txt public.plain-text
+  1 d.txt public.plain-text
+press: "OK"
+list: multi copy
+toolbar "Move" disabled
+toolbar "Move (1)" enabled
+stack: cancel EnterMultiselectModeOperation
+list: multi off
+stack: cancel finished
+process: ended with the script
+)log");
+    struct stat st;
+    EXPECT_EQ(::stat((app.home + "/Outside/keep.txt").c_str(), &st), 0);
+    EXPECT_EQ(app.read("Outside/keep.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Del/Sub"));
+    EXPECT_FALSE(std::filesystem::is_symlink(app.home + "/Documents/Del/Sub/out"));
+    EXPECT_EQ(app.read("Documents/Del/c.txt"), "c");
+    EXPECT_EQ(app.read("Documents/Del/d.txt"), "d");
+    app.compare({"sheet"});
+}
+
+// On a service: folders are never picked to send; the Delete button is
+// disabled again when the last pick goes; a failing service stops the
+// delete with its alert and keeps every item; the stack's cancel with the
+// confirmation open closes it and leaves the mode.
+TEST(AppRunFileOps, MultiSelectDeleteOnAService)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Served/R/one.txt "1"
+write Served/R/two.txt "2"
+write Served/R/F/in.txt "i"
+disk touch Served/R/one.txt 86400
+disk touch Served/R/two.txt 86400
+disk touch Served/R/F 86400
+list Box /R
+tick 1
+multi send
+tick 1
+multi pick 0 1
+multi pick 2
+stack cancel
+tick 1
+multi delete
+tick 1
+multi pick 0
+snapshot delete-toolbar
+commit
+tick 1
+press "Cancel"
+tick 1
+multi pick 0
+multi pick 1 2
+fail Box RVRepositoryErrorDomain 7 1
+commit
+tick 1
+press "Delete"
+tick 1
+press "OK"
+tick 1
+ls Served/R
+multi delete
+tick 1
+multi pick 1
+commit
+tick 1
+stack cancel
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"log(system version: 6.1
+remote: Box served from Served
+push FileListViewController
+list: Box /R, 3 items
+  0 F/
+  1 one.txt public.plain-text
+  2 two.txt public.plain-text
+list: multi send
+toolbar "Send" disabled
+toolbar "Send (1)" enabled
+toolbar "Send (2)" enabled
+stack: cancel EnterMultiselectModeOperation
+list: multi off
+stack: cancel finished
+list: multi delete
+toolbar "Delete" disabled
+toolbar "Delete (1)" enabled
+snapshot: delete-toolbar
+sheet "Delete 1 item" "Delete" "Cancel"
+press: "Cancel"
+toolbar "Delete" disabled
+toolbar "Delete (2)" enabled
+fail: RVRepositoryErrorDomain 7, 1 time
+sheet "Delete 2 items" "Delete" "Cancel"
+press: "Delete"
+list: delete failed, RVRepositoryErrorDomain 7
+list: multi off
+alert: "Error Deleting Files" "An error occurred while deleting files." buttons "OK"
+press: "OK"
+ls Served/R: 3 entries
+  F/
+  one.txt 1
+  two.txt 1
+list: multi delete
+toolbar "Delete" disabled
+toolbar "Delete (1)" enabled
+sheet "Delete 1 item" "Delete" "Cancel"
+stack: cancel EnterMultiselectModeOperation
+list: multi off
+stack: cancel finished
+process: ended with the script
+)log");
+    EXPECT_EQ(app.read("Served/R/one.txt"), "1");
+    EXPECT_EQ(app.read("Served/R/two.txt"), "2");
+    app.compare({"delete-toolbar"});
 }
 
 } // namespace app_run_file_ops_test
