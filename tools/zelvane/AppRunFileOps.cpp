@@ -6,6 +6,9 @@
 #include "apps/shell/browser/FileDetailsViewController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
+#include "apps/shell/browser/SelectFolderViewController.h"
+#include "apps/shell/models/RepositoriesManager.h"
+#include "apps/storage-client/model/RVSyncRepositoryItemAccess.h"
 #include "platform/controls/PfTableView.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "platform/controls/PfBars.h"
@@ -67,6 +70,63 @@ pf::View& toolbarViewOf(ScriptLine& line, FileListViewController& list, const pf
 }
 
 } // namespace
+
+SelectFolderViewController* AppRunFileOps::shownChooser()
+{
+    for (pf::ViewController* c : pf::ViewController::allControllers())
+        if (auto* chooser = dynamic_cast<SelectFolderViewController*>(c))
+            if (chooser->presentingViewController())
+                return chooser;
+    return nullptr;
+}
+
+void AppRunFileOps::printChooser(SelectFolderViewController& chooser,
+                                 const std::function<void(const std::string&)>& say)
+{
+    pf::BarButtonItem& choose = chooser.chooseFolderBarButton();
+    say("chooser choose " + scriptQuoted(choose.title()) + " enabled=" + (choose.isEnabled() ? "1" : "0") +
+        " add-folder=" + (chooser.addFolderBarButton().isEnabled() ? "1" : "0"));
+}
+
+void AppRunFileOps::chooseFolder(ScriptLine& line, SelectFolderViewController& chooser, const std::string& repo,
+                                 const std::string& path)
+{
+    RVRepository* repository = RepositoriesManager::sharedRepositoriesManager().repositoryForShortName(repo);
+    if (!repository)
+        line.error("no repository '" + repo + "'");
+    pf::Ref<pf::Object> keep = chooser.shared_from_this();
+    // Back to the sources, then one folder after the other, as the rows
+    // of each list are tapped.
+    if (chooser.navController().viewControllers().size() > 1)
+        chooser.navController().popToRootViewControllerAnimated(false);
+    pf::Driver::runUntilIdle();
+    std::string uri = "/";
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= path.size();)
+    {
+        const size_t slash = path.find('/', at);
+        const std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        if (!part.empty())
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        at = slash + 1;
+    }
+    for (size_t i = 0; i <= parts.size(); ++i)
+    {
+        if (i > 0)
+            uri += (uri == "/" ? "" : "/") + parts[i - 1];
+        RVSyncRepositoryItemAccess access(*repository);
+        access.requestItemAtURI(uri, pf::Ref<RVRequestDelegate>(), nullptr);
+        access.runUntilComplete();
+        pf::Ref<RVRepositoryItem> item = access.lastRequest() ? access.lastRequest()->repositoryItemResponse() : nullptr;
+        if (!item || !item->isDirectory())
+            line.error("no folder " + uri + " in " + repo);
+        chooser.navigateToDirectory(item);
+        // The push slides in before the next folder is tapped.
+        pf::Driver::advance(0.5);
+    }
+}
 
 void AppRunFileOps::printToolbar(FileListViewController& list, const std::function<void(const std::string&)>& say)
 {
@@ -179,6 +239,51 @@ bool AppRunFileOps::command(const std::string& cmd, ScriptLine& line, bool runni
                                            list.multiSelectMode() == FileListViewController::kMultiSelectCopy
                                                ? items->copyButtonItem().get()
                                                : items->emailButtonItem().get()));
+    }
+    else if (cmd == "choose-folder" || cmd == "chooser")
+    {
+        SelectFolderViewController* chooser = running ? shownChooser() : nullptr;
+        if (!chooser)
+            line.error(cmd + " needs the folder chooser on screen");
+        pf::Ref<pf::Object> keep = chooser->shared_from_this();
+        if (cmd == "choose-folder")
+        {
+            const std::string repo = line.next("repository");
+            const std::string path = line.more() && !line.words[line.pos].empty() && line.words[line.pos][0] == '"'
+                                         ? shell_text::utf8(line.text())
+                                         : line.next("folder");
+            chooseFolder(line, *chooser, repo, path);
+        }
+        else
+        {
+            const int what = line.choice("chooser command", {"add-folder", "cancel", "choose"});
+            if (what == 0)
+            {
+                const std::u16string name = line.text();
+                fileOpsTap(line, *chooser->toolbarOutlet().viewForItem(&chooser->addFolderBarButton()));
+                pf::Driver::runUntilIdle();
+                FileListViewController* list = chooser->currentFileList();
+                if (!list || !list->editingTextField() || !list->editingTextField()->isFirstResponder())
+                    line.error("the chooser takes no folder name now");
+                typeText(name);
+                pf::Driver::key("Return", 0);
+            }
+            else if (what == 1)
+            {
+                pf::NavigationBar& bar = chooser->navController().navigationBar();
+                if (!bar.rightView())
+                    line.error("the chooser shows no Cancel button");
+                fileOpsTap(line, *bar.rightView());
+            }
+            else
+                fileOpsTap(line, *chooser->toolbarOutlet().viewForItem(&chooser->chooseFolderBarButton()));
+        }
+        pf::Driver::runUntilIdle();
+        if (SelectFolderViewController* still = shownChooser())
+            printChooser(*still, m_say);
+        else
+            m_say("chooser gone");
+        return true;
     }
     else if (cmd == "stack")
     {

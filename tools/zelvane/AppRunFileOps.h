@@ -4,6 +4,7 @@
 
 class FileDetailsViewController;
 class FileListViewController;
+class SelectFolderViewController;
 
 namespace zelvane {
 
@@ -19,6 +20,12 @@ struct ScriptLine;
 //   multi pick N...         taps rows N... while picking
 //   commit                  the operation's button (delete: its sheet)
 //   stack cancel            the shell cancels the current operation
+//   choose-folder REPO PATH on the folder chooser shown: the sources, then
+//                           each folder of PATH opened in turn
+//   chooser add-folder "NAME"  its Add Folder button, NAME typed, Return
+//   chooser cancel|choose   its Cancel or Choose button
+// each chooser line followed by `chooser choose "TITLE" enabled=0|1
+// add-folder=0|1` (or `chooser gone`)
 // each multi line followed by `toolbar "TITLE" enabled|disabled` (or
 // `toolbar normal` once the mode has been left)
 // and what `screen` prints of the details screen (printDetails).
@@ -32,6 +39,11 @@ public:
     // rename button take input, the field's editing and the right button.
     static void printDetails(FileDetailsViewController& details, const std::function<void(const std::string&)>& say);
 
+    static SelectFolderViewController* shownChooser();
+    static void printChooser(SelectFolderViewController& chooser, const std::function<void(const std::string&)>& say);
+    // Opens the folder in the chooser from its sources, folder by folder.
+    static void chooseFolder(ScriptLine& line, SelectFolderViewController& chooser, const std::string& repo,
+                             const std::string& path);
     static void printToolbar(FileListViewController& list, const std::function<void(const std::string&)>& say);
 
 private:

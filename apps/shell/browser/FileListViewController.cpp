@@ -191,9 +191,11 @@ void FileListViewController::viewDidAppear(bool animated)
             flashRow(p.row, 3);
         m_movedItemIndexPath.reset();
     }
-    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
-        if (ZelvaneAppWindowController* wc = app->windowController())
-            wc->showToolbarAnimated(true);
+    // The shared toolbar is the shell's: a list in a folder chooser leaves it.
+    if (navigationController() && navigationController() == ZelvaneAppDelegate::rootNavController())
+        if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+            if (ZelvaneAppWindowController* wc = app->windowController())
+                wc->showToolbarAnimated(true);
     resetRightButtonItem();
 }
 
@@ -519,6 +521,8 @@ void FileListViewController::setRefreshState(int state)
 {
     m_refreshState = state;
     updateToolbarButtons();
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 std::string FileListViewController::viewDirectory() const
@@ -802,6 +806,8 @@ void FileListViewController::setIsAddingItem(bool adding)
     m_isAddingItem = adding;
     if (m_navigationDelegate)
         m_navigationDelegate->setCanNavGoBack(!adding);
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 void FileListViewController::addFolder(pf::Object*)
@@ -1540,7 +1546,196 @@ void FileListViewController::abortDeleteOperation(std::function<void()> finish)
 
 void FileListViewController::copyFiles(pf::Object*)
 {
-    ShellLog::line("list: copy or move is not available");
+    initSelectedFilesQueue();
+    if (m_selectedItems.empty())
+        return;
+    auto chooser = pf::make<SelectFolderViewController>(this);
+    chooser->setNonSelectableFolder(m_directoryItem);
+    bool remote = isLocalFolder();
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+        if (item->isDocumentBundle())
+            remote = false;
+    chooser->setCanSelectRemoteFolder(remote);
+    m_folderChooser = chooser;
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->hideToolbarAnimated(false);
+    ShellLog::line("list: choose a folder for " + std::to_string(m_selectedItems.size()) + " items");
+    pf::ViewController* presenter = this;
+    if (pf::NavigationController* nav = navigationController())
+        presenter = nav;
+    presenter->presentModalViewController(chooser, true);
+}
+
+void FileListViewController::selectFolderViewDidSelectFolderItem(SelectFolderViewController&,
+                                                                 const pf::Ref<RVRepositoryItem>& folder)
+{
+    CopyFilesCustodian::Items items;
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+        items.push_back(item->repositoryItem());
+    m_copyFilesCustodian = pf::make<CopyFilesCustodian>(std::move(items));
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_copyFilesCustodian->setDelegate(
+        pf::Weak<CopyFilesCustodianDelegate>(std::shared_ptr<CopyFilesCustodianDelegate>(self)));
+    m_copyFilesCustodian->setDestination(folder);
+    startCopyingFiles();
+}
+
+void FileListViewController::selectFolderViewDidCancel(SelectFolderViewController&)
+{
+    pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    pf::RunLoop::main().performAfter(0.5, [weak] {
+        if (auto self = weak.lock())
+            self->showToolbarAgain();
+    });
+}
+
+void FileListViewController::selectFolderViewDidDisappear(SelectFolderViewController&)
+{
+    m_folderChooser.reset();
+}
+
+void FileListViewController::showToolbarAgain()
+{
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->showToolbarAnimated(true);
+}
+
+void FileListViewController::startCopyingFiles()
+{
+    const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
+    m_copyStartIndexPath.reset();
+    if (!visible.empty())
+        m_copyStartIndexPath = visible.front();
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(false);
+    navigationItem().setRightBarButtonItem(nullptr);
+    navigationItemsChanged();
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortCopyOperation(std::move(finish));
+        },
+        kCopyingFilesOperation));
+    pf::Ref<CopyFilesCustodian> custodian = m_copyFilesCustodian;
+    custodian->beginCopyOperation();
+}
+
+void FileListViewController::cancelCopyFilesOperation()
+{
+    if (m_copyFilesCustodian)
+        m_copyFilesCustodian->cancelCopyOperation();
+}
+
+void FileListViewController::abortCopyOperation(std::function<void()> finish)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (pf::NavigationController* nav = navigationController())
+        if (nav->modalViewController())
+            nav->dismissModalViewController(false);
+    if (m_copyFilesCustodian)
+        m_copyFilesCustodian->cancelCopyOperation();
+    cancelMultiselectMode(nullptr);
+    if (finish)
+        finish();
+}
+
+void FileListViewController::copyFilesCustodianDidBeginCopyOperation(CopyFilesCustodian& c)
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setCancelDelegate(shared_from_this());
+    progress.setCancelSelector(
+        [](pf::Object& d) { static_cast<FileListViewController&>(d).cancelCopyFilesOperation(); });
+    progress.setStatusMessage(c.description().empty() ? navText(u"Preparing Copy Operation...") : c.description());
+    progress.show();
+}
+
+void FileListViewController::copyFilesCustodianWillCopyItem(CopyFilesCustodian& c,
+                                                            const pf::Ref<RVRepositoryItem>& item,
+                                                            const pf::Ref<RVRepositoryItem>& destination)
+{
+    // The dialog follows the custodian's description.
+    if (ProgressAlertController::hasSharedProgressController() && !c.description().empty())
+        ProgressAlertController::sharedProgressController().setStatusMessage(c.description());
+    for (size_t i = 0; i < m_directoryContents.size(); ++i)
+        if (m_directoryContents[i]->repositoryItem() == item)
+        {
+            const bool bothLocal = item->isLocalItem() && destination && destination->isLocalItem();
+            tableView().scrollToRowAtIndexPath(pf::IndexPath{0, int(i + placeholderRows())},
+                                               bothLocal ? pf::TableViewScrollPosition::None
+                                                         : pf::TableViewScrollPosition::Top,
+                                               true);
+            break;
+        }
+}
+
+void FileListViewController::copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian& c, float fraction)
+{
+    if (!ProgressAlertController::hasSharedProgressController())
+        return;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setPercentComplete(fraction);
+    if (!c.description().empty())
+        progress.setStatusMessage(c.description());
+}
+
+void FileListViewController::copyFilesCustodianDidCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>& item,
+                                                           const pf::Ref<RVRepositoryItem>&, bool,
+                                                           const pf::Ref<RVRepositoryItem>&)
+{
+    for (size_t i = 0; i < m_directoryContents.size(); ++i)
+        if (m_directoryContents[i]->repositoryItem() == item)
+        {
+            if (auto* cell = dynamic_cast<FileListViewTableCell*>(
+                    tableView().cellForRowAtIndexPath(pf::IndexPath{0, int(i + placeholderRows())})))
+                cell->setIsSelected(false);
+            ShellLog::line("copied " + shell_text::utf8(m_directoryContents[i]->fileName()));
+            m_selectedItems.erase(std::remove(m_selectedItems.begin(), m_selectedItems.end(), m_directoryContents[i]),
+                                  m_selectedItems.end());
+            break;
+        }
+}
+
+void FileListViewController::copyFilesCustodianFailedToCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>&,
+                                                                const ZVError& error)
+{
+    showAlert(navErrorText(error, ZVError::kLocalizedDescriptionKey),
+              navErrorText(error, ZVError::kLocalizedFailureReasonKey));
+}
+
+void FileListViewController::copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian&)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    OperationsStack::defaultStack().finishOperation(this);
+    if (m_copyStartIndexPath)
+    {
+        const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
+        if (std::find(visible.begin(), visible.end(), *m_copyStartIndexPath) != visible.end())
+            tableView().scrollToRowAtIndexPath(*m_copyStartIndexPath, pf::TableViewScrollPosition::Top, true);
+        m_copyStartIndexPath.reset();
+    }
+    completeMultiFileAction();
+    showToolbarAgain();
+    m_copyFilesCustodian.reset();
+    ShellLog::line("list: copy finished");
+    if (shouldRefreshContent())
+        refreshContent(nullptr);
+}
+
+void FileListViewController::copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian&)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    OperationsStack::defaultStack().finishOperation(this);
+    ShellLog::line("list: copy cancelled");
+    showToolbarAgain();
+    if (m_navigationDelegate && m_navigationDelegate->responds(NavigationDelegate::kDisplayPromptMessage))
+        m_navigationDelegate->displayPromptMessage(navText(u"Action was cancelled."), 5);
 }
 
 void FileListViewController::sendSelectedFiles()

@@ -9,6 +9,8 @@
 #include "apps/shell/browser/DummyFileListItem.h"
 #include "apps/shell/browser/FileListProtocols.h"
 #include "apps/shell/browser/FileListViewTableCell.h"
+#include "apps/shell/browser/SelectFolderViewController.h"
+#include "apps/shell/custody/CopyFilesCustodian.h"
 #include "apps/shell/helpers/ZVKqueue.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "platform/controllers/PfViewController.h"
@@ -47,6 +49,8 @@ class FileListViewController : public pf::ViewController,
                                public ZVKqueueDelegate,
                                public pf::AlertViewDelegate,
                                public pf::ActionSheetDelegate,
+                               public SelectFolderDelegate,
+                               public CopyFilesCustodianDelegate,
                                public RVMailboxRepositoryDelegate
 {
 public:
@@ -126,6 +130,9 @@ public:
     pf::BarButtonItem& fileTransferButton();
     const pf::Ref<DummyFileListItem>& addItemPlaceholder() const { return m_addItemPlaceholder; }
     pf::TextField* editingTextField() const { return m_editingTextField.get(); }
+    // Told when contentWasRefreshed or isAddingItem may have changed (the
+    // folder chooser follows them).
+    void setChangeObserver(std::function<void()> observer) { m_changeObserver = std::move(observer); }
     // An add button of the screen's own (none unless one is given).
     void setAddButton(const pf::Ref<pf::BarButtonItem>& button) { m_addButton = button; }
     // The folder's path on disk; for a remote folder "remote:ID:URI".
@@ -198,6 +205,27 @@ public:
     // -- Copy or move and send. ---------------------------------------------------
     void copyFiles(pf::Object* sender);
     void sendSelectedFiles();
+    SelectFolderViewController* folderChooser() const { return m_folderChooser.get(); }
+    CopyFilesCustodian* copyFilesCustodian() const { return m_copyFilesCustodian.get(); }
+    void selectFolderViewDidSelectFolderItem(SelectFolderViewController& view,
+                                             const pf::Ref<RVRepositoryItem>& folder) override;
+    void selectFolderViewDidCancel(SelectFolderViewController& view) override;
+    void selectFolderViewDidDisappear(SelectFolderViewController& view) override;
+    void showToolbarAgain();
+    void startCopyingFiles();
+    void cancelCopyFilesOperation();
+    void abortCopyOperation(std::function<void()> finish);
+    void copyFilesCustodianDidBeginCopyOperation(CopyFilesCustodian& c) override;
+    void copyFilesCustodianWillCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                        const pf::Ref<RVRepositoryItem>& destination) override;
+    void copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian& c, float fraction) override;
+    void copyFilesCustodianDidCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                       const pf::Ref<RVRepositoryItem>& destination, bool replacing,
+                                       const pf::Ref<RVRepositoryItem>& dstItem) override;
+    void copyFilesCustodianFailedToCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                            const ZVError& error) override;
+    void copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian& c) override;
+    void copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian& c) override;
     // The one cancelable request in flight.
     void startCancelableRequest(const pf::Ref<RVRequest>& request);
 
@@ -272,6 +300,10 @@ private:
     std::optional<pf::IndexPath> m_movedItemIndexPath;
     std::unique_ptr<ZVKqueue> m_zvKqueue;
     int m_multiSelectMode = 0;
+    std::function<void()> m_changeObserver;
+    pf::Ref<SelectFolderViewController> m_folderChooser;
+    pf::Ref<CopyFilesCustodian> m_copyFilesCustodian;
+    std::optional<pf::IndexPath> m_copyStartIndexPath;
     pf::Ref<MultiSelectToolbarItemsCtlr> m_multiSelectToolbarItems;
     std::vector<pf::Ref<FileListItem>> m_selectedItems;
     std::vector<pf::Ref<FileListItem>> m_itemsToRemoveFromList;
