@@ -648,4 +648,216 @@ process: ended with the script
     app.compare({"delete-toolbar"});
 }
 
+// Copy or move through the folder chooser: Cancel leaves the list picking
+// with its picks; the folder of the picks cannot be chosen (the bare
+// "Choose"), a long title is cut to 10 characters, a folder made in the
+// chooser opens there;
+// within the documents the picks move, from a service they are copied
+// (the service's accounts greyed at the chooser's root); the files at the
+// destination have the sources' bytes.
+TEST(AppRunFileOps, CopyOrMoveThroughTheChooser)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Documents/Src/a.txt "alpha"
+write Documents/Src/b.txt "beta"
+write Documents/Dest/old.txt "o"
+write Served/Inbox/x.txt "remote x"
+disk touch Documents/Src/a.txt 86400
+disk touch Documents/Src/b.txt 86400
+disk touch Documents/Dest/old.txt 86400
+disk touch Served/Inbox/x.txt 86400
+list local /Src
+tick 1
+multi copy
+tick 1
+multi pick 0 1
+commit
+tick 1
+chooser cancel
+tick 1
+multi pick 0
+commit
+tick 1
+choose-folder local /Src
+choose-folder local /Dest
+tick 1
+snapshot chooser-folder
+chooser add-folder "A Very Long Folder"
+tick 1
+choose-folder local "/Dest/A Very Long Folder"
+choose-folder local /Dest
+chooser choose
+tick 3
+ls Documents/Dest
+ls Documents/Src
+back
+tick 1
+list Box /Inbox
+tick 1
+multi copy
+tick 1
+multi pick 0
+commit
+tick 1
+snapshot chooser-root
+choose-folder local /Dest
+chooser choose
+tick 3
+ls Documents/Dest
+ls Served/Inbox
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"log(system version: 6.1
+remote: Box served from Served
+push FileListViewController
+list: local /Src, 2 items
+  0 a.txt public.plain-text
+  1 b.txt public.plain-text
+list: multi copy
+toolbar "Move" disabled
+toolbar "Move (2)" enabled
+list: choose a folder for 2 items
+chooser: cancel
+chooser choose "Choose" enabled=0 add-folder=0
+toolbar "Move (1)" enabled
+list: choose a folder for 1 items
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Src/
+  3 Welcome.txt public.plain-text
+chooser: open /Src
+list: local /Src, 2 items
+  0 a.txt public.plain-text
+  1 b.txt public.plain-text
+chooser choose "Choose" enabled=0 add-folder=1
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Src/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 1 items
+  0 old.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+snapshot: chooser-folder
+list: added A Very Long Folder
+flash 0 x2
+list: local /Dest, 2 items
+  0 A Very Long Folder/
+  1 old.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Src/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 2 items
+  0 A Very Long Folder/
+  1 old.txt public.plain-text
+chooser: open /Dest/A Very Long Folder
+list: local /Dest/A Very Long Folder, 0 items
+chooser choose "Choose \"A Very Lon...\"" enabled=1 add-folder=1
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Src/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 2 items
+  0 A Very Long Folder/
+  1 old.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+chooser: chose /Dest
+progress "Preparing Copy Operation..." 0 cancel=1
+progress "Moving File" 0 cancel=1
+copied b.txt
+progress "Moving File" 100 cancel=1
+progress-hide
+list: multi off
+list: copy finished
+list: local /Src, 1 items
+  0 a.txt public.plain-text
+list: local /Dest, 3 items
+  0 A Very Long Folder/
+  1 b.txt public.plain-text
+  2 old.txt public.plain-text
+list: local /Src, 1 items
+  0 a.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+ls Documents/Dest: 3 entries
+  A Very Long Folder/
+  b.txt 4
+  old.txt 1
+ls Documents/Src: 1 entries
+  a.txt 5
+list: resigns top /Src
+pop FileListViewController
+push FileListViewController
+list: Box /Inbox, 1 items
+  0 x.txt public.plain-text
+list: multi copy
+toolbar "Download" disabled
+toolbar "Download (1)" enabled
+list: choose a folder for 1 items
+snapshot: chooser-root
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Src/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 3 items
+  0 A Very Long Folder/
+  1 b.txt public.plain-text
+  2 old.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+chooser: chose /Dest
+progress "Preparing Copy Operation..." 0 cancel=1
+progress "Downloading File" 0 cancel=1
+copied x.txt
+progress "Downloading File" 100 cancel=1
+list: local /Dest, 4 items
+  0 A Very Long Folder/
+  1 b.txt public.plain-text
+  2 old.txt public.plain-text
+  3 x.txt public.plain-text
+progress-hide
+list: multi off
+list: copy finished
+list: local /Dest, 4 items
+  0 A Very Long Folder/
+  1 b.txt public.plain-text
+  2 old.txt public.plain-text
+  3 x.txt public.plain-text
+list: Box /Inbox, 1 items
+  0 x.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+ls Documents/Dest: 4 entries
+  A Very Long Folder/
+  b.txt 4
+  old.txt 1
+  x.txt 8
+ls Served/Inbox: 1 entries
+  x.txt 8
+process: ended with the script
+)log");
+    EXPECT_EQ(app.read("Documents/Dest/b.txt"), "beta");
+    EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Src/b.txt"));
+    EXPECT_EQ(app.read("Documents/Src/a.txt"), "alpha");
+    EXPECT_EQ(app.read("Documents/Dest/x.txt"), "remote x");
+    EXPECT_EQ(app.read("Served/Inbox/x.txt"), "remote x");
+    EXPECT_TRUE(std::filesystem::is_directory(app.home + "/Documents/Dest/A Very Long Folder"));
+    app.compare({"chooser-folder", "chooser-root"});
+}
+
 } // namespace app_run_file_ops_test
