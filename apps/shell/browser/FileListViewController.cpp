@@ -13,6 +13,8 @@
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/storage-client/model/RVRemoteRepository.h"
+#include "apps/storage-client/model/RVStorageService.h"
 #include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/StorageServices.h"
@@ -1740,5 +1742,125 @@ void FileListViewController::copyFilesCustodianCancelledCopyOperation(CopyFilesC
 
 void FileListViewController::sendSelectedFiles()
 {
-    ShellLog::line("list: send is not available");
+    pf::Ref<pf::Object> keep = shared_from_this();
+    initSelectedFilesQueue();
+    m_mailer = pf::make<Mailer>();
+    m_mailer->setIncludePocketryFriendlyAttachment(false);
+    std::vector<MailerItem> attachments;
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+    {
+        MailerItem a;
+        a.fileName = item->fileName();
+        a.itemURI = item->itemURI();
+        a.isLocal = item->isLocal();
+        a.isDocumentBundle = item->isDocumentBundle();
+        if (a.isLocal)
+            a.absolutePath = a.contentPath = item->repositoryItem()->absolutePath();
+        attachments.push_back(a);
+    }
+    ShellLog::line("list: send " + std::to_string(attachments.size()) + " items");
+    if (isLocalFolder())
+    {
+        if (!m_mailer->sendAttachments(attachments, this, this))
+            return;
+    }
+    else if (!m_selectedItems.empty())
+    {
+        // A service's files go by reference with the account's sign-in.
+        auto* remote = dynamic_cast<RVRemoteRepository*>(m_selectedItems.front()->repository());
+        const auto* keys = remote && remote->storageService() && remote->storageService()->requiredCredentials()
+                               ? &*remote->storageService()->requiredCredentials()
+                               : nullptr;
+        if (keys && keys->size() == 2)
+        {
+            const RVCredentials& credentials = remote->credentials();
+            const auto user = credentials.find((*keys)[0]);
+            const auto password = credentials.find((*keys)[1]);
+            m_mailer->sendRemoteAttachments(attachments, std::u16string(), std::u16string(), this, this,
+                                            user != credentials.end() ? user->second : std::u16string(),
+                                            password != credentials.end() ? password->second : std::u16string());
+        }
+    }
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortSendingMailOperation(std::move(finish));
+        },
+        kSendFilesOperation));
+    m_sendFilesFinished = false;
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->hideToolbarAnimated(false);
+}
+
+void FileListViewController::abortSendingMailOperation(std::function<void()> finish)
+{
+    if (pf::Ref<Mailer> mailer = m_mailer)
+    {
+        mailer->cancel();
+        mailer->mailCancelled();
+    }
+    if (finish)
+        finish();
+}
+
+void FileListViewController::mailerStartedSending(Mailer& mailer)
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(navText(u"Mailing files..."));
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setCancelDelegate(mailer.shared_from_this());
+    progress.setCancelSelector([](pf::Object& d) { static_cast<Mailer&>(d).cancel(); });
+    progress.show();
+}
+
+void FileListViewController::mailerSendingProgress(Mailer&, int percent)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().setPercentComplete(percent / 100.0);
+}
+
+void FileListViewController::mailerFinishedSendingWithStatus(Mailer&, const MailError* error)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    if (!error)
+    {
+        if (!m_sendFilesFinished)
+        {
+            m_sendFilesFinished = true;
+            OperationsStack::defaultStack().finishOperation(this);
+        }
+        completeMultiFileAction();
+        showToolbarAgain();
+        // The platform records the bundle's "MailSentSound" (a system sound
+        // made once) as the shell's navigation does.
+        ShellLog::line("sound MailSentSound");
+        pf::SystemSound::play(1001);
+        return;
+    }
+    showAlert(navText(u"Error while mailing attachment"), error->localizedDescription());
+}
+
+void FileListViewController::mailerUserCancelled(Mailer&)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+}
+
+void FileListViewController::mailerCloseDialog(Mailer& sender)
+{
+    if (m_mailer.get() != &sender)
+        return;
+    // Let go on the next turn: the mailer is still reporting.
+    pf::Ref<Mailer> done = std::move(m_mailer);
+    pf::RunLoop::main().perform([done] {});
+    if (!m_sendFilesFinished)
+    {
+        m_sendFilesFinished = true;
+        OperationsStack::defaultStack().finishOperation(this);
+    }
+    showToolbarAgain();
 }

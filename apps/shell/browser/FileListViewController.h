@@ -11,6 +11,7 @@
 #include "apps/shell/browser/FileListViewTableCell.h"
 #include "apps/shell/browser/SelectFolderViewController.h"
 #include "apps/shell/custody/CopyFilesCustodian.h"
+#include "apps/mail/relay/Mailer.h"
 #include "apps/shell/helpers/ZVKqueue.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "platform/controllers/PfViewController.h"
@@ -51,6 +52,7 @@ class FileListViewController : public pf::ViewController,
                                public pf::ActionSheetDelegate,
                                public SelectFolderDelegate,
                                public CopyFilesCustodianDelegate,
+                               public ZVMailSenderDelegate,
                                public RVMailboxRepositoryDelegate
 {
 public:
@@ -226,6 +228,13 @@ public:
                                             const ZVError& error) override;
     void copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian& c) override;
     void copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian& c) override;
+    Mailer* mailer() const { return m_mailer.get(); }
+    void abortSendingMailOperation(std::function<void()> finish);
+    void mailerStartedSending(Mailer& mailer) override;
+    void mailerSendingProgress(Mailer& mailer, int percent) override;
+    void mailerFinishedSendingWithStatus(Mailer& mailer, const MailError* error) override;
+    void mailerUserCancelled(Mailer& mailer) override;
+    void mailerCloseDialog(Mailer& mailer) override;
     // The one cancelable request in flight.
     void startCancelableRequest(const pf::Ref<RVRequest>& request);
 
@@ -304,6 +313,8 @@ private:
     pf::Ref<SelectFolderViewController> m_folderChooser;
     pf::Ref<CopyFilesCustodian> m_copyFilesCustodian;
     std::optional<pf::IndexPath> m_copyStartIndexPath;
+    pf::Ref<Mailer> m_mailer;
+    bool m_sendFilesFinished = true;
     pf::Ref<MultiSelectToolbarItemsCtlr> m_multiSelectToolbarItems;
     std::vector<pf::Ref<FileListItem>> m_selectedItems;
     std::vector<pf::Ref<FileListItem>> m_itemsToRemoveFromList;

@@ -9,6 +9,7 @@
 // against committed references.
 #include "foundation/base/tests/TestTools.h"
 #include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/network/tests/RvStandIn.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -858,6 +859,94 @@ process: ended with the script
     EXPECT_EQ(app.read("Served/Inbox/x.txt"), "remote x");
     EXPECT_TRUE(std::filesystem::is_directory(app.home + "/Documents/Dest/A Very Long Folder"));
     app.compare({"chooser-folder", "chooser-root"});
+}
+
+// Sending picked files: folders are not picked; Send opens the mail form
+// with the files; the relay's stand-in receives them, the mode ends and
+// the sent sound plays; the operations stack's cancel while the form is
+// open ends the send stage first, then the picking.
+TEST(AppRunFileOps, SendPickedFiles)
+{
+    FileOpsRun app;
+    std::filesystem::create_directories(app.dir.path + "/mails");
+    RvStandIn standIn({"--mail-dir", app.dir.path + "/mails"});
+    const HostResult r = app.run("set-system-version 6.1\nlaunch\nmail server " + standIn.base() + R"(
+write Documents/M/a.txt "alpha"
+write Documents/M/b.txt "beta"
+write Documents/M/F/x.txt "x"
+list local /M
+tick 1
+multi send
+tick 1
+multi pick 0 1 2
+commit
+tick 1
+type "jane@home.example"
+key Return
+mail field from
+tick 1
+type "me@x.example"
+mail tap send
+mail wait
+tick 1
+multi send
+tick 1
+multi pick 1
+commit
+tick 1
+stack cancel
+tick 1
+stack cancel
+tick 1
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The mail form's own lines are the mail's tests'.
+    std::string log;
+    std::stringstream lines(app.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("mail: ", 0) != 0 || line == "mail: dialog shown")
+            log += line + "\n";
+    for (size_t at = log.find(standIn.base()); at != std::string::npos; at = log.find(standIn.base()))
+        log.replace(at, standIn.base().size(), "SERVER");
+    EXPECT_EQ(log, R"log(system version: 6.1
+push FileListViewController
+list: local /M, 3 items
+  0 a.txt public.plain-text
+  1 b.txt public.plain-text
+  2 F/
+list: multi send
+toolbar "Send" disabled
+toolbar "Send (2)" enabled
+list: send 2 items
+mail: dialog shown
+mail send to="jane@home.example" cc="" bcc="" from="me@x.example" subject="See attached files"
+progress "Mailing files..." 0 cancel=1
+progress-hide
+list: multi off
+sound MailSentSound
+mail wait: done
+list: multi send
+toolbar "Send" disabled
+toolbar "Send (1)" enabled
+list: send 1 items
+mail: dialog shown
+stack: cancel SendFilesOperation
+stack: cancel finished
+stack: cancel EnterMultiselectModeOperation
+list: multi off
+stack: cancel finished
+process: ended with the script
+)log");
+    // The relay received both files.
+    std::string received;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app.dir.path + "/mails"))
+        if (entry.is_regular_file())
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            received += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+    EXPECT_NE(received.find("a.txt"), std::string::npos);
+    EXPECT_NE(received.find("b.txt"), std::string::npos);
 }
 
 } // namespace app_run_file_ops_test
