@@ -906,8 +906,13 @@ bool FileListViewController::textFieldShouldEndEditing(pf::TextField& field)
     if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kShouldAddItem))
     {
         const std::string type = m_addItemPlaceholder ? m_addItemPlaceholder->fileUTI() : std::string();
-        if (!m_fileListDelegate->fileListControllerShouldAddItemWithNameOfTypeAcceptableName(*this, field.text(), type,
-                                                                                            name))
+        // The delegate's refusal may come with an alert of its own, which
+        // takes the keys as the list's name alert does.
+        m_showingNameAlert = true;
+        const bool accepted = m_fileListDelegate->fileListControllerShouldAddItemWithNameOfTypeAcceptableName(
+            *this, field.text(), type, name);
+        m_showingNameAlert = false;
+        if (!accepted)
         {
             playVibration();
             return false;

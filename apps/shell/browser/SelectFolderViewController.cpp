@@ -523,7 +523,7 @@ void SaveAsViewController::cancelButtonAction(pf::Object* sender)
         SelectFolderViewController::cancelButtonAction(nullptr);
 }
 
-bool SaveAsViewController::fileListControllerShouldAddItemWithNameOfTypeAcceptableName(FileListViewController&,
+bool SaveAsViewController::fileListControllerShouldAddItemWithNameOfTypeAcceptableName(FileListViewController& list,
                                                                                     const std::u16string& name,
                                                                                     const std::string&,
                                                                                     std::u16string&)
@@ -535,8 +535,11 @@ bool SaveAsViewController::fileListControllerShouldAddItemWithNameOfTypeAcceptab
     if (typed.empty() || original.empty() || typed == original)
         return true;
     const std::u16string message = navText(u"You cannot save the file with different extension.");
-    auto alert = pf::make<ZVAlertView>(std::u16string(), message, pf::Weak<pf::AlertViewDelegate>(), navText(u"OK"),
-                                       std::vector<std::u16string>{});
+    // The list hears the alert go and takes the keys back for the name.
+    auto listRef = std::static_pointer_cast<FileListViewController>(list.shared_from_this());
+    auto alert = pf::make<ZVAlertView>(std::u16string(), message,
+                                       pf::Weak<pf::AlertViewDelegate>(std::shared_ptr<pf::AlertViewDelegate>(listRef)),
+                                       navText(u"OK"), std::vector<std::u16string>{});
     screens::logPanel(*alert, std::u16string(), message, false);
     alert->show();
     return false;

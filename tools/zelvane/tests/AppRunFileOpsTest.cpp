@@ -949,4 +949,111 @@ process: ended with the script
     EXPECT_NE(received.find("b.txt"), std::string::npos);
 }
 
+// Save As through the chooser: the folder opened from the sources, Choose
+// asks for the name; a typed extension that differs from the document's
+// only in case is refused with the alert and the name prompt stays; the
+// shell's cancel ends the prompt, then the screen; the second Save As
+// saves into the chosen folder.
+TEST(AppRunFileOps, SaveAsThroughTheChooser)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+write Outside/Plan.xls "outside plan"
+write Documents/Dest/old.txt "o"
+launch
+url "file://)" + app.home + R"(/Outside/Plan.xls"
+tick 1
+viewer edit
+close
+press "Save"
+tick 1
+choose-folder local /Dest
+chooser choose
+tick 1
+type "Plan.XLS"
+key Return
+tick 1
+press "OK"
+tick 1
+stack cancel
+tick 1
+stack cancel
+tick 1
+close
+press "Save"
+tick 1
+save-as local /Dest "Plan 2.xls"
+tick 2
+ls Documents/Dest
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = app.log;
+    for (size_t at = log.find(app.home); at != std::string::npos; at = log.find(app.home))
+        log.replace(at, app.home.size(), "HOME");
+    EXPECT_EQ(log, R"log(system version: 6.1
+url: file://HOME/Outside/Plan.xls
+open: file://HOME/Outside/Plan.xls
+open: copied into Documents/Inbox/Plan.xls
+present rOza_TabulorViewController com.microsoft.excel.xls Documents/Inbox/Plan.xls
+viewer: slid in
+viewer: edited
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Plan.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+present SaveAsViewController Plan.xls
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Inbox/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 1 items
+  0 old.txt public.plain-text
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+chooser choose "Choose \"Dest\"" enabled=1 add-folder=1
+alert: "" "You cannot save the file with different extension." buttons "OK"
+press: "OK"
+stack: cancel AddItemOperation
+list: add cancelled
+stack: cancel finished
+stack: cancel SaveAsOperation
+stack: cancel finished
+chooser: cancel
+viewer: autosave off
+viewer: arranged NO
+sheet "Save changes to Plan.xls?" "Don't Save" "Save As" "Save" "Cancel"
+press: "Save"
+sheet answered: 2
+present SaveAsViewController Plan.xls
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Dest/
+  2 Inbox/
+  3 Welcome.txt public.plain-text
+chooser: open /Dest
+list: local /Dest, 1 items
+  0 old.txt public.plain-text
+chooser: save as Plan 2.xls in /Dest
+save as: Plan 2.xls com.microsoft.excel.xls
+save: com.microsoft.excel.xls
+viewer: saved 12 bytes
+progress "Uploading..." spin cancel=1
+progress-hide
+save: completed local /Dest/Plan 2.xls
+slide-out
+viewer: torn down
+viewer: slid out
+ls Documents/Dest: 2 entries
+  Plan 2.xls 12
+  old.txt 1
+process: ended with the script
+)log");
+    EXPECT_EQ(app.read("Documents/Dest/Plan 2.xls"), app.read("Documents/Inbox/Plan.xls"));
+    EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Dest/Plan.XLS"));
+}
+
 } // namespace app_run_file_ops_test
