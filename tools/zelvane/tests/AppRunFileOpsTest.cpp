@@ -1056,4 +1056,153 @@ process: ended with the script
     EXPECT_FALSE(std::filesystem::exists(app.home + "/Documents/Dest/Plan.XLS"));
 }
 
+// What cannot be renamed and what fails on the way: the Inbox folder
+// shows a disabled field and button; a file removed from disk meanwhile
+// gives the repository's alert and keeps its name; a service whose name
+// check fails counts the name as free and renames; a service whose rename
+// fails shows its error and keeps the old name.
+TEST(AppRunFileOps, DetailsRefusedAndFailing)
+{
+    FileOpsRun app;
+    const HostResult r = app.run(R"(set-system-version 6.1
+launch
+remote Box Served
+write Documents/Inbox/in.txt "in"
+write Documents/Gone/g.txt "g"
+write Served/S/s.txt "s"
+disk touch Documents/Inbox 86400
+disk touch Documents/Gone/g.txt 86400
+disk touch Served/S/s.txt 86400
+list local /
+tick 1
+details 2
+tick 1
+screen
+rename "Other"
+back
+tick 1
+list local /Gone
+tick 1
+details 0
+tick 1
+disk rm Documents/Gone/g.txt
+rename "h.txt"
+tick 1
+press "OK"
+tick 1
+screen
+back
+tick 1
+back
+tick 1
+list Box /S
+tick 1
+details 0
+tick 1
+delay Box 1
+rename "t.txt"
+tick 0.5
+fail Box RVRepositoryErrorDomain 7 1
+tick 3
+delay Box 1
+rename "u.txt"
+tick 1.5
+fail Box RVRepositoryErrorDomain 9 1
+tick 3
+press "OK"
+tick 1
+screen
+ls Served/S
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"log(system version: 6.1
+remote: Box served from Served
+push FileListViewController
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Gone/
+  2 Inbox/
+  3 Welcome.txt public.plain-text
+list: resigns top /
+push FileDetailsViewController
+screen FileDetailsViewController "Inbox"
+  name "Inbox"
+  size "0 KB"
+  kind "Folder"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field disabled, rename button disabled
+  right button none, back shown
+rename: the rename button is disabled
+pop FileDetailsViewController
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Gone/
+  2 Inbox/
+  3 Welcome.txt public.plain-text
+list: resigns top /
+push FileListViewController
+list: local /Gone, 1 items
+  0 g.txt public.plain-text
+list: resigns top /Gone
+push FileDetailsViewController
+disk rm Documents/Gone/g.txt
+list: local /Gone, 0 items
+details: rename g.txt to h.txt in /Gone
+rename failed RVServerConnectErrorDomain -1
+alert: "Rename Error" "The item being renamed, "g.txt", is missing." buttons "OK"
+press: "OK"
+screen FileDetailsViewController "g.txt"
+  name "g.txt"
+  size "1 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+pop FileDetailsViewController
+list: local /Gone, 0 items
+list: resigns top /Gone
+pop FileListViewController
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Gone/
+  2 Inbox/
+  3 Welcome.txt public.plain-text
+list: resigns top /
+push FileListViewController
+list: Box /S, 1 items
+  0 s.txt public.plain-text
+list: resigns top /S
+push FileDetailsViewController
+delay: 1 s
+details: rename s.txt to t.txt in /S
+progress "Renaming..." spin cancel=0
+fail: RVRepositoryErrorDomain 7, 1 time
+progress-hide
+rename ok t.txt
+delay: 1 s
+details: rename t.txt to u.txt in /S
+progress "Renaming..." spin cancel=0
+fail: RVRepositoryErrorDomain 9, 1 time
+progress-hide
+rename failed RVRepositoryErrorDomain 9
+alert: "Injected failure" "" buttons "OK"
+press: "OK"
+screen FileDetailsViewController "t.txt"
+  name "t.txt"
+  size "1 bytes"
+  kind "Plain text document"
+  created *
+  modified "Friday, January 2, 1970 at 12:00\u202FAM"
+  field enabled, rename button enabled
+  right button none, back shown
+ls Served/S: 1 entries
+  t.txt 1
+process: ended with the script
+)log");
+    EXPECT_EQ(app.read("Served/S/t.txt"), "s");
+    EXPECT_TRUE(std::filesystem::is_directory(app.home + "/Documents/Inbox"));
+}
+
 } // namespace app_run_file_ops_test
