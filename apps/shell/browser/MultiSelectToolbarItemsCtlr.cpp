@@ -98,6 +98,8 @@ void MultiSelectToolbarItemsCtlr::updateToolbarButtonStates()
         // The last pick went: the open confirmation is answered with Cancel.
         pf::Ref<ZVActionSheet> sheet = m_deleteSheet;
         sheet->dismissWithClickedButtonIndex(1, true);
+        // Gone also when it never reached the screen (no answer came).
+        m_deleteSheet.reset();
     }
     m_copyButtonItem->setEnabled(n > 0 && !m_parentController->isDirectorySelected());
     m_emailButtonItem->setEnabled(n > 0);

@@ -158,7 +158,6 @@ void SelectFolderViewController::viewDidLoad()
     rootItem.setBackBarButtonItem(
         pf::make<pf::BarButtonItem>(navText(u"Back"), pf::BarButtonItem::Style::Plain, nullptr, nullptr));
     rootItem.setPrompt(navText(u"Please choose a destination"));
-    rootItem.setTitle(navText(u"Document Sources"));
     reestablishCancelButtonForNavigationItem(rootItem);
     ZV_ASSERT(m_navController->topViewController() == m_root.get(), "Hierarchy changed?");
     m_root->setRemoteSourcesAreDisabled(!m_canSelectRemoteFolder);
