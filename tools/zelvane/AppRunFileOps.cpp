@@ -4,6 +4,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/browser/FileDetailsViewController.h"
+#include "apps/shell/browser/DocumentSourceTableCell.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
 #include "apps/shell/browser/SelectFolderViewController.h"
@@ -86,6 +87,21 @@ void AppRunFileOps::printChooser(SelectFolderViewController& chooser,
     pf::BarButtonItem& choose = chooser.chooseFolderBarButton();
     say("chooser choose " + scriptQuoted(choose.title()) + " enabled=" + (choose.isEnabled() ? "1" : "0") +
         " add-folder=" + (chooser.addFolderBarButton().isEnabled() ? "1" : "0"));
+    // At the root: each source and whether it can be opened.
+    auto* root = dynamic_cast<SelectFolderDocSourcesViewController*>(chooser.navController().topViewController());
+    if (!root)
+        return;
+    pf::TableView& table = root->tableView();
+    for (int section = 0; section < root->numberOfSectionsInTableView(table); ++section)
+        for (int row = 0; row < root->tableViewNumberOfRowsInSection(table, section); ++row)
+        {
+            pf::Ref<pf::TableViewCell> cell = root->tableViewCellForRowAtIndexPath(table, pf::IndexPath{section, row});
+            auto* source = dynamic_cast<DocumentSourceTableCell*>(cell.get());
+            if (!source || !source->documentSource())
+                continue;
+            say("  source " + scriptQuoted(source->documentSource()->name()) +
+                " selectable=" + (source->isSelectable() ? "1" : "0"));
+        }
 }
 
 void AppRunFileOps::chooseFolder(ScriptLine& line, SelectFolderViewController& chooser, const std::string& repo,
@@ -256,7 +272,7 @@ bool AppRunFileOps::command(const std::string& cmd, ScriptLine& line, bool runni
         }
         else
         {
-            const int what = line.choice("chooser command", {"add-folder", "cancel", "choose"});
+            const int what = line.choice("chooser command", {"add-folder", "cancel", "choose", "show"});
             if (what == 0)
             {
                 const std::u16string name = line.text();
@@ -268,14 +284,14 @@ bool AppRunFileOps::command(const std::string& cmd, ScriptLine& line, bool runni
                 typeText(name);
                 pf::Driver::key("Return", 0);
             }
-            else if (what == 1)
+                else if (what == 1)
             {
                 pf::NavigationBar& bar = chooser->navController().navigationBar();
                 if (!bar.rightView())
                     line.error("the chooser shows no Cancel button");
                 fileOpsTap(line, *bar.rightView());
             }
-            else
+            else if (what == 2)
                 fileOpsTap(line, *chooser->toolbarOutlet().viewForItem(&chooser->chooseFolderBarButton()));
         }
         pf::Driver::runUntilIdle();

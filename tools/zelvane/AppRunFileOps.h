@@ -24,6 +24,8 @@ struct ScriptLine;
 //                           each folder of PATH opened in turn
 //   chooser add-folder "NAME"  its Add Folder button, NAME typed, Return
 //   chooser cancel|choose   its Cancel or Choose button
+//   chooser show            only the line below (at the root, a line per
+//                           source with whether it can be opened)
 // each chooser line followed by `chooser choose "TITLE" enabled=0|1
 // add-folder=0|1` (or `chooser gone`)
 // each multi line followed by `toolbar "TITLE" enabled|disabled` (or

@@ -57,6 +57,9 @@ struct FileOpsRun
         {
             if (std::regex_search(line, dropped))
                 continue;
+            // An account's identifier is new in every run.
+            line = std::regex_replace(line, std::regex(R"([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12})"),
+                                      "ID");
             log += std::regex_replace(line, std::regex(R"(^  created ".*"$)"), "  created *") + "\n";
         }
         return r;
@@ -723,6 +726,7 @@ toolbar "Move (2)" enabled
 list: choose a folder for 2 items
 chooser: cancel
 chooser choose "Choose" enabled=0 add-folder=0
+  source "On Zelvane Phone" selectable=1
 toolbar "Move (1)" enabled
 list: choose a folder for 1 items
 chooser: open /
@@ -1203,6 +1207,74 @@ process: ended with the script
 )log");
     EXPECT_EQ(app.read("Served/S/t.txt"), "s");
     EXPECT_TRUE(std::filesystem::is_directory(app.home + "/Documents/Inbox"));
+}
+
+// The chooser's root: with a file picked, the documents and an account can
+// be opened; with a document bundle picked the accounts cannot (a bundle
+// never goes to a service).
+TEST(AppRunFileOps, ChooserRootAndTheServices)
+{
+    FileOpsRun app;
+    ASSERT_EQ(runProgram(ZV_PYTHON, {"-c", "import plistlib\n"
+                                           "plistlib.dump([dict(serviceID='box', name='Svc box', desiredPosition=0, "
+                                           "serviceActions=['preview'], requiredCredentials=['member', 'password'], "
+                                           "iconInfo={'path': '/icons/box.png'})], open('" +
+                                               app.home + "/list.plist', 'wb'))\n"})
+                  .status,
+              0);
+    const HostResult r = app.run(R"(set-system-version 6.1
+network wifi 10.0.0.5
+server answer services list.plist
+launch
+tick 1
+account add box "Alpha" member=a password=p
+write Documents/B/a.txt "a"
+write Documents/B/Report.pages/x.xml "<x/>"
+list local /B
+tick 1
+multi copy
+tick 1
+multi pick 0
+commit
+tick 1
+chooser show
+chooser cancel
+tick 1
+multi pick 0 1
+commit
+tick 1
+chooser show
+)");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(app.log, R"log(system version: 6.1
+network: status 2
+server answer: 1 services
+repo added 1 ID
+table insert-section 0
+table insert-rows 0.0
+account 1 ID box member=a password=***
+push FileListViewController
+list: local /B, 2 items
+  0 a.txt public.plain-text
+  1 Report.pages com.apple.iwork.pages.pages
+list: multi copy
+toolbar "Move" disabled
+toolbar "Move (1)" enabled
+list: choose a folder for 1 items
+chooser choose "Choose" enabled=0 add-folder=0
+  source "Alpha" selectable=1
+  source "On Zelvane Phone" selectable=1
+chooser: cancel
+chooser choose "Choose" enabled=0 add-folder=0
+  source "Alpha" selectable=1
+  source "On Zelvane Phone" selectable=1
+toolbar "Move (1)" enabled
+list: choose a folder for 1 items
+chooser choose "Choose" enabled=0 add-folder=0
+  source "Alpha" selectable=0
+  source "On Zelvane Phone" selectable=1
+process: ended with the script
+)log");
 }
 
 } // namespace app_run_file_ops_test
