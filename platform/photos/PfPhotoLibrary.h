@@ -40,6 +40,12 @@ public:
     const std::string& extension() const { return m_ext; }
     int pixelWidth() const { return m_width; }
     int pixelHeight() const { return m_height; }
+    // The file's name in its album's folder (for scripts and logs).
+    std::string fileName() const
+    {
+        const size_t slash = m_path.rfind('/');
+        return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    }
 
     // The picture's centre square scaled to 150 x 150; null when the file
     // cannot be decoded (any more).

@@ -100,6 +100,11 @@ void Window::setScreen(Screen& screen)
 
 Screen& Driver::connectScreen(Size size, double scale)
 {
+    return connectScreen(size, scale, {});
+}
+
+Screen& Driver::connectScreen(Size size, double scale, const std::vector<ScreenMode>& modes)
+{
     RunLoop::checkMainThread();
     if (externalScreen())
         disconnectScreen();
@@ -107,10 +112,25 @@ Screen& Driver::connectScreen(Size size, double scale)
     s->configure(size, scale);
     s->m_idiom = Screen::Idiom::Tablet; // an external display is no phone
     const ScreenMode own{Size{std::ceil(size.w * s->m_scale), std::ceil(size.h * s->m_scale)}, 1};
-    s->m_modes.push_back(own);
-    if (!(own == ScreenMode{Size{640, 480}, 1}))
-        s->m_modes.push_back(ScreenMode{Size{640, 480}, 1});
-    s->m_mode = own;
+    if (modes.empty())
+    {
+        s->m_modes.push_back(own);
+        if (!(own == ScreenMode{Size{640, 480}, 1}))
+            s->m_modes.push_back(ScreenMode{Size{640, 480}, 1});
+        s->m_mode = own;
+    }
+    else
+    {
+        for (const ScreenMode& m : modes)
+            if (m.size.w >= 1 && m.size.h >= 1 && std::find(s->m_modes.begin(), s->m_modes.end(), m) == s->m_modes.end())
+                s->m_modes.push_back(m);
+        s->m_mode = std::find(s->m_modes.begin(), s->m_modes.end(), own) != s->m_modes.end() || s->m_modes.empty()
+                        ? own
+                        : s->m_modes.front();
+        if (s->m_modes.empty())
+            s->m_modes.push_back(own);
+        s->m_size = Size{s->m_mode.size.w / s->m_scale, s->m_mode.size.h / s->m_scale};
+    }
     externalScreen() = std::move(s);
     NotificationCenter::defaultCenter().post(ScreenDidConnectNotification, externalScreen().get());
     runUntilIdle();

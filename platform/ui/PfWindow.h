@@ -173,6 +173,11 @@ public:
     // the connect and disconnect notifications; its windows return to the
     // main screen. Connecting while one is connected replaces it.
     static Screen& connectScreen(Size size, double scale);
+    // The same with the modes it offers, in that order, in place of its own
+    // pixels and 640 x 480: its mode is its own pixels when they are listed,
+    // else the first, and its points follow that mode. An empty list is
+    // the default one.
+    static Screen& connectScreen(Size size, double scale, const std::vector<ScreenMode>& modes);
     static void disconnectScreen();
     // False when the picture cannot be made or written (with what failed in
     // `failure` when the file itself did).

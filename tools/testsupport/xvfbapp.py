@@ -40,10 +40,10 @@ class Failure(SystemExit):
         super().__init__("FAIL: " + message)
 
 
-def start(name, tools):
+def start(name, tools, screen="1280x1024x24"):
     """Fails (under CI=true) or skips (exit 77) when a tool is missing, and
-    runs the calling script again under xvfb-run unless it already runs
-    there."""
+    runs the calling script again under xvfb-run (on an X screen of that
+    size and depth) unless it already runs there."""
     for tool in tools:
         if not shutil.which(tool):
             message = "%s: %s is not installed (tools/setup installs it)" % (name, tool)
@@ -54,7 +54,7 @@ def start(name, tools):
             sys.exit(77)
     if os.environ.get("ZV_XVFB_INSIDE") != "1":
         env = dict(os.environ, ZV_XVFB_INSIDE="1", SDL_VIDEODRIVER="x11")
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp", sys.executable] + sys.argv
+        cmd = ["xvfb-run", "-a", "-s", "-screen 0 %s -nolisten tcp" % screen, sys.executable] + sys.argv
         sys.exit(subprocess.run(cmd, env=env).returncode)
 
 

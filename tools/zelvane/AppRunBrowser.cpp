@@ -257,7 +257,7 @@ struct AppRunBrowser::Impl
 
     void disk(ScriptLine& line)
     {
-        const int what = line.choice("disk command", {"mkdir", "rm", "mv", "touch"});
+        const int what = line.choice("disk command", {"mkdir", "rm", "mv", "touch", "link"});
         const std::string relative = word(line, "path");
         const std::string path = inHome(line, relative);
         std::error_code ec;
@@ -284,8 +284,12 @@ struct AppRunBrowser::Impl
                 ec = std::error_code(errno, std::generic_category());
             break;
         }
+        case 4:
+            // A symbolic link at the path holding the target as written.
+            fs::create_symlink(word(line, "link target"), path, ec);
+            break;
         }
-        const char* names[] = {"mkdir", "rm", "mv", "touch"};
+        const char* names[] = {"mkdir", "rm", "mv", "touch", "link"};
         say(std::string("disk ") + names[what] + " " + relative + (ec ? ": " + ec.message() : std::string()));
     }
 };

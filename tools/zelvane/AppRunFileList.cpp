@@ -187,31 +187,6 @@ bool AppRunFileList::command(const std::string& cmd, ScriptLine& line, bool runn
             line.error("row " + std::to_string(row) + " has no accessory button");
         tapMiddle(line, *accessory);
     }
-    else if (cmd == "details-rename")
-    {
-        // What the details screen does when the user gives the file a new
-        // name: the repository renames it, the item takes the renamed
-        // repository item and the change is announced.
-        RootNavigationController* nav = running ? ZelvaneAppDelegate::rootNavController() : nullptr;
-        auto* details = nav ? dynamic_cast<FileDetailsViewController*>(nav->topViewController()) : nullptr;
-        if (!details || !details->item())
-            line.error("details-rename needs the details screen on top (details N first)");
-        const std::u16string name = line.text();
-        pf::Ref<FileListItem> item = details->item();
-        RVSyncRepositoryItemAccess access(*item->repository());
-        access.requestRenameItem(item->repositoryItem(), name, pf::Ref<RVRequestDelegate>(), nullptr);
-        access.runUntilComplete();
-        const pf::Ref<RVRequest>& request = access.lastRequest();
-        pf::Ref<RVRepositoryItem> renamed = request ? request->repositoryItemResponse() : nullptr;
-        if (!renamed)
-        {
-            m_say("details: rename refused");
-            return true;
-        }
-        item->setRepositoryItem(renamed);
-        m_say("details: renamed to " + scriptQuoted(item->fileName()));
-        pf::NotificationCenter::defaultCenter().post(kFileListItemNameWasChangedNotification, item.get());
-    }
     else if (cmd == "operation")
     {
         // The shell cancels the current long operation (as before it opens

@@ -19,8 +19,6 @@ struct ScriptLine;
 //   refresh                 the list on top loads its folder again
 //   operation cancel        the shell cancels the current long operation
 //                           ("operation: cancel completed" when it has ended)
-//   details-rename "NAME"   the details screen on top renames its file, as
-//                           the user would there (the rename announced)
 // and what `screen` prints of the list on top (printScreen).
 class AppRunFileList
 {

@@ -22,6 +22,7 @@
 #include "platform/controls/PfTextView.h"
 #include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
+#include "apps/shell/browser/FileListViewController.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <poll.h>
@@ -46,6 +47,10 @@ SendMailDialog& shownSendDialog(ScriptLine& line, bool running)
 {
     RootNavigationController& nav = mailNavigation(line, running);
     Mailer* mailer = nav.currentMailer();
+    // Or the one of the file list on top, sending its picked files.
+    if (!mailer)
+        if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
+            mailer = list->mailer();
     auto* composer = mailer ? dynamic_cast<SendMailComposer*>(mailer->currentSendDialog().get()) : nullptr;
     if (!composer)
         line.error("no send-mail dialog is open (mail compose first)");
@@ -193,17 +198,24 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
     if (sub == "wait")
     {
         RootNavigationController& nav = mailNavigation(line, running);
+        // The navigation's mailer, else the one of the file list on top.
+        auto sending = [&nav] {
+            Mailer* mailer = nav.currentMailer();
+            if (!mailer)
+                if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
+                    mailer = list->mailer();
+            return mailer && mailer->isSending();
+        };
         // Bounded by turns: the relay answers on the socket while the
         // clock moves on in small steps.
-        for (int i = 0; i < 30000 && nav.currentMailer() && nav.currentMailer()->isSending(); ++i)
+        for (int i = 0; i < 30000 && sending(); ++i)
         {
             pf::Driver::runUntilIdle();
             ::poll(nullptr, 0, 2);
             pf::Driver::advance(0.0001);
         }
         pf::Driver::runUntilIdle();
-        m_say(std::string("mail wait: ") +
-              (nav.currentMailer() && nav.currentMailer()->isSending() ? "still sending" : "done"));
+        m_say(std::string("mail wait: ") + (sending() ? "still sending" : "done"));
         return true;
     }
     SendMailDialog& dialog = shownSendDialog(line, running);

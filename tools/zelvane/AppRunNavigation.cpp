@@ -12,6 +12,8 @@
 #include "apps/shell/types/ZVTypeConstants.h"
 #include "platform/controls/PfButton.h"
 #include "platform/ui/PfWindow.h"
+#include "platform/controls/PfTextField.h"
+#include "tools/zelvane/AppRunFileOps.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 namespace zelvane {
@@ -151,10 +153,29 @@ bool AppRunNavigation::command(const std::string& cmd, ScriptLine& line, bool ru
         SaveAsViewController* view = nav.saveAsView();
         if (!view)
             line.error("no Save As screen is shown");
-        pf::Ref<RVRepositoryItem> folder = folderItem(line);
+        const std::string repo = line.next("repository");
+        const std::string folder = pathWord(line, "folder");
         const std::u16string name = line.text();
         pf::Ref<pf::Object> keep = view->shared_from_this();
-        view->answer(folder, name);
+        // The folder opened in the chooser, Choose, the name typed, Return.
+        AppRunFileOps::chooseFolder(line, *view, repo, folder);
+        pf::BarButtonItem& choose = view->chooseFolderBarButton();
+        if (!choose.isEnabled())
+            line.error("the folder cannot be chosen (" + shell_text::utf8(choose.title()) + ")");
+        view->chooseFolderAction(&choose);
+        pf::Driver::runUntilIdle();
+        FileListViewController* list = view->currentFileList();
+        pf::TextField* field = list ? list->editingTextField() : nullptr;
+        if (!field || !field->isFirstResponder())
+            line.error("the Save As screen takes no name now");
+        field->setText(std::u16string());
+        for (size_t i = 0; i < name.size();)
+        {
+            const size_t n = name[i] >= 0xD800 && name[i] < 0xDC00 && i + 1 < name.size() ? 2 : 1;
+            pf::Driver::text(name.substr(i, n));
+            i += n;
+        }
+        pf::Driver::key("Return", 0);
     }
     else if (cmd == "cancel")
     {

@@ -29,7 +29,6 @@
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "foundation/base/CsMath.h"
 #include "foundation/engine/SaveBeside.h"
-#include "platform/controllers/PfImagePickerController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/controls/PfTableView.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfImagePng.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunPicker.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <algorithm>
@@ -241,7 +241,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "slide-png", "hold", "release", "redraw", "selection", "markers",
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
-                                                  "done", "cursor", "text-point", "strip", "strip-png"});
+                                                  "done", "cursor", "text-point", "strip", "strip-png", "show",
+                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -649,6 +650,15 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 29:
         stripPng(screen, line);
         return true;
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+        show(screen, line, what);
+        return true;
     default:
         break;
     }
@@ -712,28 +722,11 @@ void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)
         const pg::Rect seg = pages.convertRectToView(segments[1], nullptr);
         pf::Driver::tap(pg::Point{seg.x + seg.w / 2, seg.y + seg.h / 2});
         settle();
-        auto* list = dynamic_cast<pf::ImagePickerController*>(insert->imagesController());
-        if (!list || insert->navController()->topViewController() != list)
+        if (!insert->imagesController() || insert->navController()->topViewController() != insert->imagesController())
             line.error("the images page is not shown");
-        const std::vector<std::string>& photos = list->photos();
-        size_t row = photos.size();
-        for (size_t i = 0; i < photos.size(); ++i)
-        {
-            const std::string& path = photos[i];
-            const size_t slash = path.rfind('/');
-            if (path.substr(slash == std::string::npos ? 0 : slash + 1) == photo)
-                row = i;
-        }
-        m_say("prez: photos " + std::to_string(photos.size()));
-        if (row == photos.size())
-            line.error("the photo library has no picture '" + photo + "'");
-        pf::TableView& table = list->tableView();
-        const pf::IndexPath path = pf::IndexPath::indexPathForRowInSection(int(row), 0);
-        table.scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
-        settle();
-        const pg::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(path), nullptr);
-        m_say("prez: tap photo " + photo);
-        pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+        // Through the picker's levels to the library's own album, as a
+        // finger goes.
+        AppRunPicker::pickSavedPhoto(*insert->navController(), photo, line, m_say, "prez");
     }
     settle();
     // The queued insertion has run; the screen's slide-out ends.

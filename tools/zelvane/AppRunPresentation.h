@@ -62,6 +62,26 @@ struct ScriptLine;
 //   prez strip-png N NAME item N's thumbnail (N from 0, the item on the
 //                         strip) at its pixel size into --out DIR as
 //                         NAME.png
+//   prez show [SCREEN]    the slide show: without SCREEN as the "Slide
+//                         Show" command starts it (on the device unless an
+//                         external screen is connected), else on screen
+//                         SCREEN (0 the device); `tick 1` ends its opening
+//   prez show-state       the show: its screen, phase, slide, the device
+//                         view's and the external view's frames, the
+//                         controls panel, the filmstrip, a notice, the laser
+//                         pointers, the idle timer, autosave, full screen
+//   prez show-stop        the show asked to stop (as its close button)
+//   prez laser X Y        a held touch at the window point: down and held
+//                         0.6 s (the long press begins) or moved there;
+//                         prints the laser pointers' centres
+//   prez laser-off        the held touch lifted
+//   prez show-png SCREEN NAME
+//                         the show's slide rectangle cropped from screen
+//                         SCREEN's picture (0 the device, 1 the external
+//                         screen) into --out DIR as NAME.png
+//   prez sources          the phone's screen chooser ("Slide Show" with an
+//                         external screen): its title and rows with their
+//                         centres (window points), or that none is shown
 // While it lives, the screen prints queued NAME, done NAME, overlay on|off,
 // save PATH status=S and alert "TITLE" "MESSAGE". Loads, saves and queued
 // edits end before the next line runs (settle); an edit at the hold counts
@@ -85,6 +105,11 @@ private:
     // The filmstrip's commands.
     void strip(PrezmoViewController& screen);
     void stripPng(PrezmoViewController& screen, ScriptLine& line);
+    // The slide show's commands (AppRunSlideShow.cpp).
+    void show(PrezmoViewController& screen, ScriptLine& line, int what);
+    void showState(PrezmoViewController& screen);
+    bool m_laserDown = false;
+    double m_laserX = 0, m_laserY = 0;
     std::string m_out;
     std::function<void(const std::string&)> m_say;
 };

@@ -30,6 +30,8 @@
 #include "tools/zelvane/AppRunAccountScreens.h"
 #include "tools/zelvane/AppRunAttachments.h"
 #include "tools/zelvane/AppRunFileList.h"
+#include "tools/zelvane/AppRunFileOps.h"
+#include "apps/shell/browser/FileDetailsViewController.h"
 #include "tools/zelvane/AppRunSources.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -306,6 +308,11 @@ bool AppRunScreens::command(const std::string& cmd, ScriptLine& line, bool runni
         if (auto* list = dynamic_cast<FileListViewController*>(c))
         {
             AppRunFileList::printScreen(*list, m_say);
+            return true;
+        }
+        if (auto* details = dynamic_cast<FileDetailsViewController*>(c))
+        {
+            AppRunFileOps::printDetails(*details, m_say);
             return true;
         }
         pf::TableView* table = dynamic_cast<WelcomeScreenViewController*>(c) ? nullptr : tableOf(c);

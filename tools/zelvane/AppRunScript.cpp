@@ -38,9 +38,11 @@
 #include "tools/zelvane/AppRunCustody.h"
 #include "tools/zelvane/AppRunFileList.h"
 #include "tools/zelvane/AppRunAttachments.h"
+#include "tools/zelvane/AppRunFileOps.h"
 #include "tools/zelvane/AppRunMail.h"
 #include "tools/zelvane/AppRunNavigation.h"
 #include "tools/zelvane/AppRunPhotos.h"
+#include "tools/zelvane/AppRunPicker.h"
 #include "tools/zelvane/AppRunPreviews.h"
 #include "tools/zelvane/AppRunSearch.h"
 #include "tools/zelvane/AppRunSources.h"
@@ -119,6 +121,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunMail> mail;
     std::unique_ptr<AppRunAttachments> attachments;
     std::unique_ptr<AppRunFileList> fileList;
+    std::unique_ptr<AppRunFileOps> fileOps;
     std::unique_ptr<AppRunViewers> viewers;
     std::unique_ptr<AppRunCopy> copy;
     std::unique_ptr<AppRunSheet> sheet;
@@ -130,6 +133,7 @@ struct AppRunScript::Impl : ScriptLine
     std::unique_ptr<AppRunAccountScreens> accountScreens;
     std::unique_ptr<AppRunPreviews> previews;
     std::unique_ptr<AppRunPhotos> photos;
+    std::unique_ptr<AppRunPicker> picker;
     std::unique_ptr<AppRunSources> sources;
     std::unique_ptr<AppRunSearch> search;
     bool endRequested = false;
@@ -177,6 +181,7 @@ struct AppRunScript::Impl : ScriptLine
         previews->processEnded();
         photos->processEnded();
         search->processEnded();
+        picker->processEnded();
         ZelvaneMain::endScope();
         delegate.reset();
         scope.reset();
@@ -341,10 +346,23 @@ struct AppRunScript::Impl : ScriptLine
             for (char c : name)
                 if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
                     error("snapshot names are letters, digits, '-' and '_'");
+            // snapshot NAME screen N: screen N's own picture (1, the
+            // external one, at its scale).
+            const pf::Screen* shown = &pf::Screen::main();
+            int index = 0;
+            if (accept("screen"))
+            {
+                index = integer("screen index", 0, 8);
+                const std::vector<pf::Screen*> screens = pf::Screen::screens();
+                if (size_t(index) >= screens.size())
+                    error("no screen " + std::to_string(index) + " (" + std::to_string(screens.size()) +
+                          " connected)");
+                shown = screens[size_t(index)];
+            }
             ORX::SaveFailure failure;
-            if (!pf::Driver::savePng(out + "/" + name + ".png", pf::Screen::main().scale(), &failure))
+            if (!pf::Driver::savePng(out + "/" + name + ".png", shown->scale(), &failure, index ? shown : nullptr))
                 error("cannot write " + out + "/" + name + ".png");
-            say("snapshot: " + name);
+            say("snapshot: " + name + (index ? " screen " + std::to_string(index) : std::string()));
         }
         else if (cmd == "defaults")
         {
@@ -601,7 +619,11 @@ struct AppRunScript::Impl : ScriptLine
             else
                 printRecordings();
         }
+        else if (cmd == "screen" && externalScreen())
+        {
+        }
         else if (!viewers->command(cmd, *this, running()) && !custody->command(cmd, *this, running()) && !fileList->command(cmd, *this, running()) &&
+                 !fileOps->command(cmd, *this, running()) &&
                  !mail->command(cmd, *this, running()) && !attachments->command(cmd, *this, running()) &&
                  !navigation->command(cmd, *this, running()) &&
                  !copy->command(cmd, *this, running()) && !sheet->command(cmd, *this, running()) &&
@@ -610,11 +632,98 @@ struct AppRunScript::Impl : ScriptLine
                  !screens->command(cmd, *this, running()) && !browser->command(cmd, *this, running()) &&
                  !accounts->command(cmd, *this, running()) && !accountScreens->command(cmd, *this, running()) &&
                  !previews->command(cmd, *this, running()) && !photos->command(cmd, *this, running()) &&
-                 !sources->command(cmd, *this, running()) && !search->command(cmd, *this, running()))
+                 !picker->command(cmd, *this, running()) && !sources->command(cmd, *this, running()) &&
+                 !search->command(cmd, *this, running()))
             error("unknown command '" + cmd + "'");
         if (more())
             error("unexpected '" + next("word") + "' at the end of the line");
         viewers->settle();
+    }
+
+    // screen connect W H [scale S] [modes WxH,...]: an external screen of
+    // that size in points (offering those modes, in order, in place of its
+    // own pixels and 640 x 480); screen disconnect; screen mode W H: one of
+    // its modes. False (nothing read) for the other screen commands.
+    bool externalScreen()
+    {
+        const int what = accept("connect") ? 0 : accept("disconnect") ? 1 : accept("mode") ? 2 : -1;
+        if (what < 0)
+            return false;
+        pf::Screen* external = nullptr;
+        for (pf::Screen* s : pf::Screen::screens())
+            if (!s->isMain())
+                external = s;
+        auto modeText = [](const pf::ScreenMode& m) {
+            return scriptNumber(m.size.w) + "x" + scriptNumber(m.size.h);
+        };
+        if (what == 1)
+        {
+            if (!external)
+                error("no external screen");
+            pf::Driver::disconnectScreen();
+            say("screen: disconnected");
+            return true;
+        }
+        if (what == 2)
+        {
+            if (!external)
+                error("no external screen");
+            pf::ScreenMode mode;
+            mode.size.w = side("width");
+            mode.size.h = side("height");
+            const auto& modes = external->availableModes();
+            if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+                error("no mode " + modeText(mode));
+            external->setCurrentMode(mode);
+            say("screen: mode " + modeText(external->currentMode()));
+            return true;
+        }
+        pf::Size size;
+        size.w = side("width");
+        size.h = side("height");
+        if (size.w < 1 || size.h < 1)
+            error("screen smaller than one point");
+        double scale = 1;
+        std::vector<pf::ScreenMode> modes;
+        while (more())
+        {
+            if (accept("scale"))
+            {
+                scale = number("scale");
+                if (!(scale >= 0.25 && scale <= 4))
+                    error("scale outside 0.25 to 4");
+            }
+            else if (accept("modes"))
+            {
+                std::stringstream list(next("modes"));
+                std::string item;
+                while (std::getline(list, item, ','))
+                {
+                    const size_t x = item.find('x');
+                    char* end = nullptr;
+                    const double w = x == std::string::npos ? 0 : std::strtod(item.c_str(), &end);
+                    const bool wOk = x != std::string::npos && end == item.c_str() + x;
+                    const double h = wOk ? std::strtod(item.c_str() + x + 1, &end) : 0;
+                    if (!wOk || end != item.c_str() + item.size() || !(w >= 1 && w <= 16384) ||
+                        !(h >= 1 && h <= 16384) || w != std::floor(w) || h != std::floor(h))
+                        error("'" + item + "' is no mode (WxH, whole pixels up to 16384)");
+                    modes.push_back(pf::ScreenMode{pf::Size{w, h}, 1});
+                }
+                if (modes.empty())
+                    error("no modes listed");
+            }
+            else
+                error("unknown screen connect option '" + next("option") + "'");
+        }
+        if (std::ceil(size.w * scale) > 16384 || std::ceil(size.h * scale) > 16384)
+            error("screen above 16384 pixels");
+        pf::Screen& s = pf::Driver::connectScreen(size, scale, modes);
+        std::string offered;
+        for (const pf::ScreenMode& m : s.availableModes())
+            offered += (offered.empty() ? "" : ",") + modeText(m);
+        say("screen: connected " + scriptNumber(s.size().w) + "x" + scriptNumber(s.size().h) + " scale " +
+            scriptNumber(s.scale()) + ", mode " + modeText(s.currentMode()) + " of " + offered);
+        return true;
     }
 
     // What the platform records of a phone's behaviours.
@@ -681,6 +790,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->mail = std::make_unique<AppRunMail>([impl](const std::string& line) { impl->say(line); });
     m_impl->attachments = std::make_unique<AppRunAttachments>([impl](const std::string& line) { impl->say(line); });
     m_impl->fileList = std::make_unique<AppRunFileList>([impl](const std::string& line) { impl->say(line); });
+    m_impl->fileOps = std::make_unique<AppRunFileOps>([impl](const std::string& line) { impl->say(line); });
     m_impl->copy = std::make_unique<AppRunCopy>(m_impl->home, [impl](const std::string& line) { impl->say(line); });
     m_impl->sheet = std::make_unique<AppRunSheet>([impl](const std::string& line) { impl->say(line); });
     m_impl->prez = std::make_unique<AppRunPresentation>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
@@ -692,6 +802,7 @@ AppRunScript::AppRunScript(std::string home, std::string outFolder, std::functio
     m_impl->previews = std::make_unique<AppRunPreviews>([impl](const std::string& line) { impl->say(line); },
                                                         [impl] { impl->crashRequested = true; });
     m_impl->photos = std::make_unique<AppRunPhotos>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
+    m_impl->picker = std::make_unique<AppRunPicker>(m_impl->out, [impl](const std::string& line) { impl->say(line); });
     m_impl->sources = std::make_unique<AppRunSources>([impl](const std::string& line) { impl->say(line); });
     m_impl->search = std::make_unique<AppRunSearch>([impl](const std::string& line) { impl->say(line); });
     ShellLog::setSink([impl](const std::string& line) { impl->say(line); });

@@ -17,7 +17,6 @@
 #include "apps/wordprocessor/screen/rOza_ScribentViewController.h"
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
-#include "platform/controllers/PfImagePickerController.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfTableView.h"
@@ -25,6 +24,7 @@
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfTimer.h"
 #include "platform/ui/PfWindow.h"
+#include "tools/zelvane/AppRunPicker.h"
 #include "tools/zelvane/UiScriptLine.h"
 
 #include <algorithm>
@@ -275,27 +275,11 @@ bool AppRunWordProcessor::panelCommand(int what, ScribentViewController& screen,
         settle();
     }
     auto* page = dynamic_cast<pf::NavigationController*>(screen.imagePickerPage());
-    auto* list = page ? dynamic_cast<pf::ImagePickerController*>(page->topViewController()) : nullptr;
-    if (!list)
+    if (!page)
         return true;
-    const std::vector<std::string>& photos = list->photos();
-    size_t row = photos.size();
-    for (size_t i = 0; i < photos.size(); ++i)
-    {
-        const size_t slash = photos[i].rfind('/');
-        if (photos[i].substr(slash == std::string::npos ? 0 : slash + 1) == photo)
-            row = i;
-    }
-    m_say("wp: photos " + std::to_string(photos.size()));
-    if (row == photos.size())
-        line.error("the photo library has no picture '" + photo + "'");
-    pf::TableView& table = list->tableView();
-    const pf::IndexPath path = pf::IndexPath::indexPathForRowInSection(int(row), 0);
-    table.scrollToRowAtIndexPath(path, pf::TableViewScrollPosition::Middle, false);
-    settle();
-    const pg::Rect r = table.convertRectToView(table.rectForRowAtIndexPath(path), nullptr);
-    m_say("wp: tap photo " + photo);
-    pf::Driver::tap(pg::Point{r.x + r.w / 2, r.y + r.h / 2});
+    // Through the picker's levels to the library's own album, as a finger
+    // goes.
+    AppRunPicker::pickSavedPhoto(*page, photo, line, m_say, "wp");
     settle();
     pf::Driver::advance(pf::ViewController::kModalDuration);
     settle();

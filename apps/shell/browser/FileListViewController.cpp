@@ -8,8 +8,14 @@
 #include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/browser/EditableTableCell.h"
+#include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
+#include "apps/shell/browser/ToolbarController.h"
 #include "apps/shell/helpers/ZVAssert.h"
 #include "apps/shell/navigation/NavigationText.h"
+#include "apps/shell/navigation/ProgressAlertController.h"
+#include "apps/storage-client/model/RVRemoteRepository.h"
+#include "apps/storage-client/model/RVStorageService.h"
+#include "apps/wifi-server/front/HTTPWebDavServerReceptionist.h"
 #include "apps/shell/navigation/RootNavigationController.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "apps/shell/screens/ObviousActivityPanel.h"
@@ -187,9 +193,11 @@ void FileListViewController::viewDidAppear(bool animated)
             flashRow(p.row, 3);
         m_movedItemIndexPath.reset();
     }
-    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
-        if (ZelvaneAppWindowController* wc = app->windowController())
-            wc->showToolbarAnimated(true);
+    // The shared toolbar is the shell's: a list in a folder chooser leaves it.
+    if (navigationController() && navigationController() == ZelvaneAppDelegate::rootNavController())
+        if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+            if (ZelvaneAppWindowController* wc = app->windowController())
+                wc->showToolbarAnimated(true);
     resetRightButtonItem();
 }
 
@@ -251,6 +259,9 @@ pf::Ref<pf::TableViewCell> FileListViewController::tableViewCellForRowAtIndexPat
     cell->setDelegate(this);
     cell->imageView().setImage(stowboxImage(FileListItem::iconFileNameForUTI(item->fileUTI())));
     cell->setFileListItem(item);
+    // A cell made while picking shows its mark at once.
+    if (cell->isEditing() != t.isEditing())
+        cell->setEditing(t.isEditing(), false);
     cell->setIsSelected(item->isSelected());
     const bool selectable = fileListItemIsSelectable(item);
     cell->setIsSelectable(selectable);
@@ -485,21 +496,6 @@ void FileListViewController::showFileTransfers(pf::Object*)
         nav->showFileTransferSettings();
 }
 
-void FileListViewController::startCopyFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: copy or move is not available");
-}
-
-void FileListViewController::startSendFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: send is not available");
-}
-
-void FileListViewController::startDeleteFilesOperation(pf::Object*)
-{
-    ShellLog::line("list: delete is not available");
-}
-
 void FileListViewController::startCancelableRequest(const pf::Ref<RVRequest>& request)
 {
     ZV_ASSERT(request != nullptr, "Requestshould not be nil");
@@ -527,6 +523,8 @@ void FileListViewController::setRefreshState(int state)
 {
     m_refreshState = state;
     updateToolbarButtons();
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 std::string FileListViewController::viewDirectory() const
@@ -653,6 +651,21 @@ std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtInd
     if (m_isAddingItem)
         return std::nullopt;
     pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row));
+    if (m_multiSelectMode != kMultiSelectNone)
+    {
+        // Picking: a tap toggles the item's mark where the mode allows it.
+        if (!item)
+            return p;
+        const bool pickable = item->isDirectory() ? m_multiSelectMode == kMultiSelectDelete && canDeleteDirectories()
+                                                  : true;
+        if (pickable)
+        {
+            item->setIsSelected(!item->isSelected());
+            if (auto* cell = dynamic_cast<FileListViewTableCell*>(tableView().cellForRowAtIndexPath(p)))
+                cell->setIsSelected(item->isSelected());
+        }
+        return p;
+    }
     if (!item)
         return std::nullopt;
     if ((item->isDirectory() || item->isViewable()) && fileListItemIsSelectable(item))
@@ -663,6 +676,15 @@ std::optional<pf::IndexPath> FileListViewController::tableViewWillSelectRowAtInd
 void FileListViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& t, const pf::IndexPath& p)
 {
     pf::Ref<pf::Object> keep = shared_from_this();
+    if (m_multiSelectMode != kMultiSelectNone)
+    {
+        if (m_multiSelectToolbarItems)
+            m_multiSelectToolbarItems->updateToolbarButtonStates();
+        if (m_sharedToolbar)
+            refreshToolbarItems(*m_sharedToolbar);
+        t.deselectRowAtIndexPath(p, true);
+        return;
+    }
     if (m_refreshState != kRefreshInProgress)
     {
         if (pf::Ref<FileListItem> item = fileListItemAtIndex(size_t(p.row)))
@@ -701,7 +723,9 @@ void FileListViewController::requestCompleted(RVRequest& request, const pf::Ref<
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+        deleteRequestEnded(0);
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         // An answer that comes while a name is typed is dropped.
@@ -734,7 +758,12 @@ void FileListViewController::requestFailed(RVRequest& request, const ZVError& er
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+    {
+        ShellLog::line("list: delete failed, " + error.domain + " " + std::to_string(error.code));
+        deleteRequestEnded(1);
+    }
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         endRefreshContentTask();
@@ -761,7 +790,9 @@ void FileListViewController::requestCancelled(RVRequest& request, const pf::Ref<
 {
     pf::Ref<pf::Object> keep = shared_from_this();
     handleFinishedRequest(request);
-    if (hasTag(info, kRefreshContentContext))
+    if (hasTag(info, kDeleteFilesContext))
+        deleteRequestEnded(2);
+    else if (hasTag(info, kRefreshContentContext))
     {
         ObviousActivityController::sharedActivityController().dismiss();
         setContentFromRefresh(request.repositoryItemListResponse());
@@ -777,6 +808,8 @@ void FileListViewController::setIsAddingItem(bool adding)
     m_isAddingItem = adding;
     if (m_navigationDelegate)
         m_navigationDelegate->setCanNavGoBack(!adding);
+    if (m_changeObserver)
+        m_changeObserver();
 }
 
 void FileListViewController::addFolder(pf::Object*)
@@ -873,8 +906,13 @@ bool FileListViewController::textFieldShouldEndEditing(pf::TextField& field)
     if (m_fileListDelegate && m_fileListDelegate->responds(FileListDelegate::kShouldAddItem))
     {
         const std::string type = m_addItemPlaceholder ? m_addItemPlaceholder->fileUTI() : std::string();
-        if (!m_fileListDelegate->fileListControllerShouldAddItemWithNameOfTypeAcceptableName(*this, field.text(), type,
-                                                                                            name))
+        // The delegate's refusal may come with an alert of its own, which
+        // takes the keys as the list's name alert does.
+        m_showingNameAlert = true;
+        const bool accepted = m_fileListDelegate->fileListControllerShouldAddItemWithNameOfTypeAcceptableName(
+            *this, field.text(), type, name);
+        m_showingNameAlert = false;
+        if (!accepted)
         {
             playVibration();
             return false;
@@ -1165,4 +1203,669 @@ void FileListViewController::alertViewDidDismissWithButtonIndex(pf::AlertView&, 
     // The name is typed on where it was.
     if (m_isAddingItem && m_editingTextField)
         m_editingTextField->becomeFirstResponder();
+}
+
+// -- Multi-select -------------------------------------------------------------------------
+
+const char16_t* const FileListViewController::kEnterMultiselectModeOperation = u"EnterMultiselectModeOperation";
+const char16_t* const FileListViewController::kDeleteFilesOperation = u"DeleteFilesOperation";
+const char16_t* const FileListViewController::kCopyingFilesOperation = u"CopyingFilesOperation";
+const char16_t* const FileListViewController::kSendFilesOperation = u"SendFilesOperation";
+
+namespace {
+
+const char* multiSelectModeName(int mode)
+{
+    switch (mode)
+    {
+    case FileListViewController::kMultiSelectCopy: return "copy";
+    case FileListViewController::kMultiSelectDelete: return "delete";
+    case FileListViewController::kMultiSelectSend: return "send";
+    default: return "none";
+    }
+}
+
+// The localized one-or-many text of a count.
+std::u16string countedText(const char16_t* one, const char16_t* many, size_t count)
+{
+    return screens::fill(navText(count <= 1 ? one : many), {shell_text::utf16(std::to_string(count))});
+}
+
+} // namespace
+
+void FileListViewController::startCopyFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectCopy;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::startDeleteFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectDelete;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::startSendFilesOperation(pf::Object* sender)
+{
+    if (isAnimationInProgress())
+        return;
+    m_multiSelectMode = kMultiSelectSend;
+    enterMultiselectMode(sender);
+}
+
+void FileListViewController::enterMultiselectMode(pf::Object*)
+{
+    ZV_ASSERT(m_multiSelectMode != kMultiSelectNone,
+              "-enterMultiselectMode: called with multiSelectMode set to disabled.");
+    deselectAllItems();
+    if (!m_multiSelectToolbarItems)
+        m_multiSelectToolbarItems = MultiSelectToolbarItemsCtlr::initWithFileListViewController(*this);
+    if (m_sharedToolbar)
+    {
+        willStartToolbarAnimation();
+        m_sharedToolbar->setItems(m_multiSelectToolbarItems->toolbarItems(), true);
+        m_multiSelectToolbarItems->updateToolbarButtonStates();
+        refreshToolbarItems(*m_sharedToolbar);
+        AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(*m_sharedToolbar);
+    }
+    else
+        m_multiSelectToolbarItems->updateToolbarButtonStates();
+    tableView().setAllowsSelectionDuringEditing(true);
+    tableView().setEditing(true, true);
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(false);
+    resetRightButtonItem();
+    ShellLog::line(std::string("list: multi ") + multiSelectModeName(m_multiSelectMode));
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).exitMultiselectMode(std::move(finish));
+        },
+        kEnterMultiselectModeOperation));
+}
+
+void FileListViewController::deselectAllItems()
+{
+    m_selectedItems.clear();
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        item->setIsSelected(false);
+}
+
+void FileListViewController::initSelectedFilesQueue()
+{
+    m_selectedItems.clear();
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        if (item->isSelected())
+            m_selectedItems.push_back(item);
+}
+
+uint16_t FileListViewController::selectedItemsCount() const
+{
+    size_t n = 0;
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        n += item->isSelected() ? 1 : 0;
+    return uint16_t(std::min<size_t>(n, 0xFFFF));
+}
+
+bool FileListViewController::isDirectorySelected() const
+{
+    for (const pf::Ref<FileListItem>& item : m_directoryContents)
+        if (item->isSelected() && item->isDirectory())
+            return true;
+    return false;
+}
+
+void FileListViewController::leaveMultiselectMode()
+{
+    if (m_navigationDelegate && m_navigationDelegate->responds(NavigationDelegate::kDisplayPromptMessage))
+        m_navigationDelegate->displayPromptMessage(std::u16string(), 0);
+    if (m_multiSelectMode == kMultiSelectNone)
+        return;
+    m_multiSelectMode = kMultiSelectNone;
+    resetRightButtonItem();
+    resetSharedToolbar();
+    ShellLog::line("list: multi off");
+    OperationsStack::defaultStack().finishOperation(this);
+}
+
+void FileListViewController::cancelMultiselectMode(pf::Object* sender)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (isAnimationInProgress())
+    {
+        pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+        pf::RunLoop::main().performAfter(0.5, [weak, sender] {
+            if (auto self = weak.lock())
+                self->cancelMultiselectMode(sender);
+        });
+        return;
+    }
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(true);
+    deselectAllItems();
+    leaveMultiselectMode();
+    tableView().setEditing(false, true);
+    tableView().reloadData();
+    std::function<void()> finish = std::move(m_leaveMultiselectModeFinishBlock);
+    m_leaveMultiselectModeFinishBlock = nullptr;
+    if (finish)
+        finish();
+}
+
+void FileListViewController::exitMultiselectMode(std::function<void()> finish)
+{
+    if (modalViewController())
+        dismissModalViewController(false);
+    // An open delete confirmation goes as if cancelled.
+    if (m_multiSelectToolbarItems && m_multiSelectToolbarItems->deleteSheet())
+    {
+        pf::Ref<ZVActionSheet> sheet = m_multiSelectToolbarItems->deleteSheet();
+        sheet->dismissWithClickedButtonIndex(1, false);
+        m_multiSelectToolbarItems->setDeleteSheet(nullptr);
+    }
+    m_leaveMultiselectModeFinishBlock = std::move(finish);
+    cancelMultiselectMode(this);
+}
+
+void FileListViewController::completeMultiFileAction()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    tableView().setEditing(false, true);
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(true);
+    tableView().reloadData();
+    navigationItem().setLeftBarButtonItem(nullptr);
+    navigationItemsChanged();
+    if (ProgressAlertController::hasSharedProgressController())
+    {
+        ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+        if (progress.cancelDelegate().get() == this)
+            progress.setCancelDelegate(nullptr);
+        progress.dismiss();
+    }
+    leaveMultiselectMode();
+}
+
+// -- Delete -----------------------------------------------------------------------------
+
+void FileListViewController::deleteFiles(pf::Object*)
+{
+    if (!m_multiSelectToolbarItems)
+        return;
+    const size_t n = selectedItemsCount();
+    const std::u16string title = countedText(u"Delete %d item", u"Delete %d items", n);
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    auto sheet = pf::make<ZVActionSheet>(
+        title, pf::Weak<pf::ActionSheetDelegate>(std::shared_ptr<pf::ActionSheetDelegate>(self)), navText(u"Cancel"),
+        navText(u"Delete"), std::vector<std::u16string>{});
+    sheet->setContext(shell_text::utf16(kDeleteFilesContext));
+    m_multiSelectToolbarItems->setDeleteSheet(sheet);
+    screens::logPanel(*sheet, title, std::u16string(), true);
+    sheet->showInView(m_sharedToolbar ? static_cast<pf::View*>(m_sharedToolbar) : &view());
+}
+
+void FileListViewController::actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    auto* zv = dynamic_cast<ZVActionSheet*>(&sheet);
+    if (!zv || zv->context() != shell_text::utf16(kDeleteFilesContext))
+        return;
+    if (m_multiSelectToolbarItems)
+        m_multiSelectToolbarItems->setDeleteSheet(nullptr);
+    if (index == 0)
+        handleDeleteFiles();
+}
+
+void FileListViewController::handleDeleteFiles()
+{
+    pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_deleteFilesIdentifier = pf::Application::shared().beginBackgroundTaskWithExpirationHandler([weak] {
+        if (auto self = weak.lock())
+            self->abortDeleteOperation(nullptr);
+    });
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortDeleteOperation(std::move(finish));
+        },
+        kDeleteFilesOperation));
+    initSelectedFilesQueue();
+    m_itemsToRemoveFromList.clear();
+    m_operationCanceled = false;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(countedText(u"Deleting %d item", u"Deleting %d items", m_selectedItems.size()));
+    progress.setIsIndeterminate(true);
+    progress.setCancelDelegate(shared_from_this());
+    progress.setCancelSelector(
+        [](pf::Object& d) { static_cast<FileListViewController&>(d).progressDialogWantsCancelDelete(); });
+    progress.showAfterDelay(0.1);
+    deleteNextFile();
+}
+
+void FileListViewController::deleteNextFile()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    ZV_ASSERT(!m_selectedItems.empty(), "-deleteNextFile called, but no next file.");
+    pf::Ref<FileListItem> item = m_selectedItems.front();
+    m_selectedItems.erase(m_selectedItems.begin());
+    m_itemsToRemoveFromList.push_back(item);
+    const pf::Ref<RVRepositoryItem>& repositoryItem = item->repositoryItem();
+    if (item->isLocal() &&
+        HTTPWebDavServerReceptionist::sharedHTTPWebDavServerReceptionist().isItemLockedAtAbsolutePath(
+            repositoryItem->absolutePath(), std::string()))
+    {
+        m_itemsToRemoveFromList.pop_back();
+        ShellLog::line("delete stopped locked " + shell_text::utf8(item->fileName()));
+        finishDeleteFiles();
+        showAlert(navText(u"File Is Locked"),
+                  navText(u"This file is currently locked.  Please make sure that it is not open on another device "
+                          u"or computer."));
+        return;
+    }
+    RVRepository* repository = item->repository();
+    if (!repository)
+    {
+        m_itemsToRemoveFromList.pop_back();
+        finishDeleteFiles();
+        return;
+    }
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    pf::Ref<RVRequest> request = repository->requestDeleteItem(
+        repositoryItem, pf::Ref<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(self)),
+        pf::make<FileListRequestTag>(kDeleteFilesContext));
+    if (request)
+        startCancelableRequest(request);
+}
+
+void FileListViewController::deleteRequestEnded(int outcome)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (outcome == 0)
+    {
+        if (!m_itemsToRemoveFromList.empty())
+            ShellLog::line("deleted " + shell_text::utf8(m_itemsToRemoveFromList.back()->fileName()));
+        if (m_selectedItems.empty() || m_operationCanceled)
+            finishDeleteFiles();
+        else
+            deleteNextFile();
+        return;
+    }
+    if (!m_itemsToRemoveFromList.empty())
+        m_itemsToRemoveFromList.pop_back();
+    finishDeleteFiles();
+    if (outcome == 1)
+        showAlert(navText(u"Error Deleting Files"), navText(u"An error occurred while deleting files."));
+}
+
+void FileListViewController::finishDeleteFiles()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    std::vector<pf::IndexPath> rows;
+    for (const pf::Ref<FileListItem>& gone : m_itemsToRemoveFromList)
+    {
+        const auto at = std::find(m_directoryContents.begin(), m_directoryContents.end(), gone);
+        if (at != m_directoryContents.end())
+            rows.push_back(pf::IndexPath{0, int(at - m_directoryContents.begin() + placeholderRows())});
+    }
+    for (const pf::Ref<FileListItem>& gone : m_itemsToRemoveFromList)
+        m_directoryContents.erase(std::remove(m_directoryContents.begin(), m_directoryContents.end(), gone),
+                                  m_directoryContents.end());
+    if (!rows.empty())
+    {
+        tableView().beginUpdates();
+        tableView().deleteRowsAtIndexPaths(rows, pf::TableViewRowAnimation::Fade);
+        tableView().endUpdates();
+    }
+    m_itemsToRemoveFromList.clear();
+    m_selectedItems.clear();
+    OperationsStack::defaultStack().finishOperation(this);
+    completeMultiFileAction();
+    if (m_deleteFilesIdentifier != pf::Application::kInvalidBackgroundTask)
+    {
+        pf::Application::shared().endBackgroundTask(m_deleteFilesIdentifier);
+        m_deleteFilesIdentifier = pf::Application::kInvalidBackgroundTask;
+    }
+    updateToolbarButtons();
+    std::function<void()> finish = std::move(m_abortDeleteFinishBlock);
+    m_abortDeleteFinishBlock = nullptr;
+    if (finish)
+        finish();
+}
+
+void FileListViewController::progressDialogWantsCancelDelete()
+{
+    m_operationCanceled = true;
+}
+
+void FileListViewController::abortDeleteOperation(std::function<void()> finish)
+{
+    progressDialogWantsCancelDelete();
+    if (m_currentCancelableRequest)
+        m_currentCancelableRequest->abort();
+    m_abortDeleteFinishBlock = std::move(finish);
+}
+
+// -- Copy or move and send ----------------------------------------------------------------
+
+void FileListViewController::copyFiles(pf::Object*)
+{
+    initSelectedFilesQueue();
+    if (m_selectedItems.empty())
+        return;
+    auto chooser = pf::make<SelectFolderViewController>(this);
+    chooser->setNonSelectableFolder(m_directoryItem);
+    bool remote = isLocalFolder();
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+        if (item->isDocumentBundle())
+            remote = false;
+    chooser->setCanSelectRemoteFolder(remote);
+    m_folderChooser = chooser;
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->hideToolbarAnimated(false);
+    ShellLog::line("list: choose a folder for " + std::to_string(m_selectedItems.size()) + " items");
+    pf::ViewController* presenter = this;
+    if (pf::NavigationController* nav = navigationController())
+        presenter = nav;
+    presenter->presentModalViewController(chooser, true);
+}
+
+void FileListViewController::selectFolderViewDidSelectFolderItem(SelectFolderViewController&,
+                                                                 const pf::Ref<RVRepositoryItem>& folder)
+{
+    CopyFilesCustodian::Items items;
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+        items.push_back(item->repositoryItem());
+    m_copyFilesCustodian = pf::make<CopyFilesCustodian>(std::move(items));
+    auto self = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    m_copyFilesCustodian->setDelegate(
+        pf::Weak<CopyFilesCustodianDelegate>(std::shared_ptr<CopyFilesCustodianDelegate>(self)));
+    m_copyFilesCustodian->setDestination(folder);
+    startCopyingFiles();
+}
+
+void FileListViewController::selectFolderViewDidCancel(SelectFolderViewController&)
+{
+    pf::Weak<FileListViewController> weak = std::static_pointer_cast<FileListViewController>(shared_from_this());
+    pf::RunLoop::main().performAfter(0.5, [weak] {
+        if (auto self = weak.lock())
+            self->showToolbarAgain();
+    });
+}
+
+void FileListViewController::selectFolderViewDidDisappear(SelectFolderViewController&)
+{
+    m_folderChooser.reset();
+}
+
+void FileListViewController::showToolbarAgain()
+{
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->showToolbarAnimated(true);
+}
+
+void FileListViewController::startCopyingFiles()
+{
+    const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
+    m_copyStartIndexPath.reset();
+    if (!visible.empty())
+        m_copyStartIndexPath = visible.front();
+    if (m_navigationDelegate)
+        m_navigationDelegate->setCanNavGoBack(false);
+    navigationItem().setRightBarButtonItem(nullptr);
+    navigationItemsChanged();
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortCopyOperation(std::move(finish));
+        },
+        kCopyingFilesOperation));
+    pf::Ref<CopyFilesCustodian> custodian = m_copyFilesCustodian;
+    custodian->beginCopyOperation();
+}
+
+void FileListViewController::cancelCopyFilesOperation()
+{
+    if (m_copyFilesCustodian)
+        m_copyFilesCustodian->cancelCopyOperation();
+}
+
+void FileListViewController::abortCopyOperation(std::function<void()> finish)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (pf::NavigationController* nav = navigationController())
+        if (nav->modalViewController())
+            nav->dismissModalViewController(false);
+    if (m_copyFilesCustodian)
+        m_copyFilesCustodian->cancelCopyOperation();
+    cancelMultiselectMode(nullptr);
+    if (finish)
+        finish();
+}
+
+void FileListViewController::copyFilesCustodianDidBeginCopyOperation(CopyFilesCustodian& c)
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setCancelDelegate(shared_from_this());
+    progress.setCancelSelector(
+        [](pf::Object& d) { static_cast<FileListViewController&>(d).cancelCopyFilesOperation(); });
+    progress.setStatusMessage(c.description().empty() ? navText(u"Preparing Copy Operation...") : c.description());
+    progress.show();
+}
+
+void FileListViewController::copyFilesCustodianWillCopyItem(CopyFilesCustodian& c,
+                                                            const pf::Ref<RVRepositoryItem>& item,
+                                                            const pf::Ref<RVRepositoryItem>& destination)
+{
+    // The dialog follows the custodian's description.
+    if (ProgressAlertController::hasSharedProgressController() && !c.description().empty())
+        ProgressAlertController::sharedProgressController().setStatusMessage(c.description());
+    for (size_t i = 0; i < m_directoryContents.size(); ++i)
+        if (m_directoryContents[i]->repositoryItem() == item)
+        {
+            const bool bothLocal = item->isLocalItem() && destination && destination->isLocalItem();
+            tableView().scrollToRowAtIndexPath(pf::IndexPath{0, int(i + placeholderRows())},
+                                               bothLocal ? pf::TableViewScrollPosition::None
+                                                         : pf::TableViewScrollPosition::Top,
+                                               true);
+            break;
+        }
+}
+
+void FileListViewController::copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian& c, float fraction)
+{
+    if (!ProgressAlertController::hasSharedProgressController())
+        return;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setPercentComplete(fraction);
+    if (!c.description().empty())
+        progress.setStatusMessage(c.description());
+}
+
+void FileListViewController::copyFilesCustodianDidCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>& item,
+                                                           const pf::Ref<RVRepositoryItem>&, bool,
+                                                           const pf::Ref<RVRepositoryItem>&)
+{
+    for (size_t i = 0; i < m_directoryContents.size(); ++i)
+        if (m_directoryContents[i]->repositoryItem() == item)
+        {
+            if (auto* cell = dynamic_cast<FileListViewTableCell*>(
+                    tableView().cellForRowAtIndexPath(pf::IndexPath{0, int(i + placeholderRows())})))
+                cell->setIsSelected(false);
+            ShellLog::line("copied " + shell_text::utf8(m_directoryContents[i]->fileName()));
+            m_selectedItems.erase(std::remove(m_selectedItems.begin(), m_selectedItems.end(), m_directoryContents[i]),
+                                  m_selectedItems.end());
+            break;
+        }
+}
+
+void FileListViewController::copyFilesCustodianFailedToCopyItem(CopyFilesCustodian&, const pf::Ref<RVRepositoryItem>&,
+                                                                const ZVError& error)
+{
+    showAlert(navErrorText(error, ZVError::kLocalizedDescriptionKey),
+              navErrorText(error, ZVError::kLocalizedFailureReasonKey));
+}
+
+void FileListViewController::copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian&)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    OperationsStack::defaultStack().finishOperation(this);
+    if (m_copyStartIndexPath)
+    {
+        const std::vector<pf::IndexPath> visible = tableView().indexPathsForVisibleRows();
+        if (std::find(visible.begin(), visible.end(), *m_copyStartIndexPath) != visible.end())
+            tableView().scrollToRowAtIndexPath(*m_copyStartIndexPath, pf::TableViewScrollPosition::Top, true);
+        m_copyStartIndexPath.reset();
+    }
+    completeMultiFileAction();
+    showToolbarAgain();
+    m_copyFilesCustodian.reset();
+    ShellLog::line("list: copy finished");
+    if (shouldRefreshContent())
+        refreshContent(nullptr);
+}
+
+void FileListViewController::copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian&)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    OperationsStack::defaultStack().finishOperation(this);
+    ShellLog::line("list: copy cancelled");
+    showToolbarAgain();
+    if (m_navigationDelegate && m_navigationDelegate->responds(NavigationDelegate::kDisplayPromptMessage))
+        m_navigationDelegate->displayPromptMessage(navText(u"Action was cancelled."), 5);
+}
+
+void FileListViewController::sendSelectedFiles()
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    initSelectedFilesQueue();
+    m_mailer = pf::make<Mailer>();
+    m_mailer->setIncludePocketryFriendlyAttachment(false);
+    std::vector<MailerItem> attachments;
+    for (const pf::Ref<FileListItem>& item : m_selectedItems)
+    {
+        MailerItem a;
+        a.fileName = item->fileName();
+        a.itemURI = item->itemURI();
+        a.isLocal = item->isLocal();
+        a.isDocumentBundle = item->isDocumentBundle();
+        if (a.isLocal)
+            a.absolutePath = a.contentPath = item->repositoryItem()->absolutePath();
+        attachments.push_back(a);
+    }
+    ShellLog::line("list: send " + std::to_string(attachments.size()) + " items");
+    if (isLocalFolder())
+    {
+        if (!m_mailer->sendAttachments(attachments, this, this))
+            return;
+    }
+    else if (!m_selectedItems.empty())
+    {
+        // A service's files go by reference with the account's sign-in.
+        auto* remote = dynamic_cast<RVRemoteRepository*>(m_selectedItems.front()->repository());
+        const auto* keys = remote && remote->storageService() && remote->storageService()->requiredCredentials()
+                               ? &*remote->storageService()->requiredCredentials()
+                               : nullptr;
+        if (keys && keys->size() == 2)
+        {
+            const RVCredentials& credentials = remote->credentials();
+            const auto user = credentials.find((*keys)[0]);
+            const auto password = credentials.find((*keys)[1]);
+            m_mailer->sendRemoteAttachments(attachments, std::u16string(), std::u16string(), this, this,
+                                            user != credentials.end() ? user->second : std::u16string(),
+                                            password != credentials.end() ? password->second : std::u16string());
+        }
+    }
+    OperationsStack::defaultStack().startOperationWithData(pf::make<CancelOperationData>(
+        shared_from_this(),
+        [](pf::Object& owner, CancelOperationData::Completion finish) {
+            static_cast<FileListViewController&>(owner).abortSendingMailOperation(std::move(finish));
+        },
+        kSendFilesOperation));
+    m_sendFilesFinished = false;
+    if (ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate())
+        if (ZelvaneAppWindowController* wc = app->windowController())
+            wc->hideToolbarAnimated(false);
+}
+
+void FileListViewController::abortSendingMailOperation(std::function<void()> finish)
+{
+    if (pf::Ref<Mailer> mailer = m_mailer)
+    {
+        mailer->cancel();
+        mailer->mailCancelled();
+    }
+    if (finish)
+        finish();
+}
+
+void FileListViewController::mailerStartedSending(Mailer& mailer)
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(navText(u"Mailing files..."));
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setCancelDelegate(mailer.shared_from_this());
+    progress.setCancelSelector([](pf::Object& d) { static_cast<Mailer&>(d).cancel(); });
+    progress.show();
+}
+
+void FileListViewController::mailerSendingProgress(Mailer&, int percent)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().setPercentComplete(percent / 100.0);
+}
+
+void FileListViewController::mailerFinishedSendingWithStatus(Mailer&, const MailError* error)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    if (!error)
+    {
+        if (!m_sendFilesFinished)
+        {
+            m_sendFilesFinished = true;
+            OperationsStack::defaultStack().finishOperation(this);
+        }
+        completeMultiFileAction();
+        showToolbarAgain();
+        // The platform records the bundle's "MailSentSound" (a system sound
+        // made once) as the shell's navigation does.
+        ShellLog::line("sound MailSentSound");
+        pf::SystemSound::play(1001);
+        return;
+    }
+    showAlert(navText(u"Error while mailing attachment"), error->localizedDescription());
+}
+
+void FileListViewController::mailerUserCancelled(Mailer&)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+}
+
+void FileListViewController::mailerCloseDialog(Mailer& sender)
+{
+    if (m_mailer.get() != &sender)
+        return;
+    // Let go on the next turn: the mailer is still reporting.
+    pf::Ref<Mailer> done = std::move(m_mailer);
+    pf::RunLoop::main().perform([done] {});
+    if (!m_sendFilesFinished)
+    {
+        m_sendFilesFinished = true;
+        OperationsStack::defaultStack().finishOperation(this);
+    }
+    showToolbarAgain();
 }

@@ -9,6 +9,9 @@
 #include "apps/shell/browser/DummyFileListItem.h"
 #include "apps/shell/browser/FileListProtocols.h"
 #include "apps/shell/browser/FileListViewTableCell.h"
+#include "apps/shell/browser/SelectFolderViewController.h"
+#include "apps/shell/custody/CopyFilesCustodian.h"
+#include "apps/mail/relay/Mailer.h"
 #include "apps/shell/helpers/ZVKqueue.h"
 #include "apps/shell/neighbours/AttachmentsAccountPrefs.h"
 #include "platform/controllers/PfViewController.h"
@@ -22,6 +25,7 @@ namespace pf {
 class BarButtonItem;
 class Toolbar;
 } // namespace pf
+class MultiSelectToolbarItemsCtlr;
 
 // The screen of one folder of a repository: a table of one section, one
 // row per item (folders and files mixed, sorted by name ignoring case)
@@ -45,6 +49,10 @@ class FileListViewController : public pf::ViewController,
                                public SharedToolbarUser,
                                public ZVKqueueDelegate,
                                public pf::AlertViewDelegate,
+                               public pf::ActionSheetDelegate,
+                               public SelectFolderDelegate,
+                               public CopyFilesCustodianDelegate,
+                               public ZVMailSenderDelegate,
                                public RVMailboxRepositoryDelegate
 {
 public:
@@ -69,6 +77,18 @@ public:
     static const char* const kRefreshItemContext;    // "RefreshItem"
     static const char* const kDeleteFilesContext;    // "kDeleteFilesContext"
     static const char16_t* const kAddItemOperation;  // "AddItemOperation"
+    static const char16_t* const kEnterMultiselectModeOperation; // "EnterMultiselectModeOperation"
+    static const char16_t* const kDeleteFilesOperation;          // "DeleteFilesOperation"
+    static const char16_t* const kCopyingFilesOperation;         // "CopyingFilesOperation"
+    static const char16_t* const kSendFilesOperation;            // "SendFilesOperation"
+    // The multi-select modes.
+    enum MultiSelectMode
+    {
+        kMultiSelectNone = 0,
+        kMultiSelectCopy = 1,
+        kMultiSelectDelete = 2,
+        kMultiSelectSend = 3,
+    };
 
     // Hears every request report.
     bool responds(const char*) const override { return true; }
@@ -112,6 +132,9 @@ public:
     pf::BarButtonItem& fileTransferButton();
     const pf::Ref<DummyFileListItem>& addItemPlaceholder() const { return m_addItemPlaceholder; }
     pf::TextField* editingTextField() const { return m_editingTextField.get(); }
+    // Told when contentWasRefreshed or isAddingItem may have changed (the
+    // folder chooser follows them).
+    void setChangeObserver(std::function<void()> observer) { m_changeObserver = std::move(observer); }
     // An add button of the screen's own (none unless one is given).
     void setAddButton(const pf::Ref<pf::BarButtonItem>& button) { m_addButton = button; }
     // The folder's path on disk; for a remote folder "remote:ID:URI".
@@ -148,11 +171,70 @@ public:
     void resetRightButtonItem();
     void createNewDocument(pf::Object* sender);
     void showFileTransfers(pf::Object* sender);
-    // The multi-file operations (copy or move, send, delete) are not part
-    // of this screen yet: their buttons log that they were pressed.
+    // The multi-file operations: each button enters its picking mode (the
+    // table edits, every row shows its mark, the toolbar shows the
+    // operation's button with the count and Cancel, back is blocked).
     void startCopyFilesOperation(pf::Object* sender);
     void startSendFilesOperation(pf::Object* sender);
     void startDeleteFilesOperation(pf::Object* sender);
+
+    // -- Multi-select. -------------------------------------------------------------
+    int multiSelectMode() const { return m_multiSelectMode; }
+    MultiSelectToolbarItemsCtlr* multiSelectToolbarItems() const { return m_multiSelectToolbarItems.get(); }
+    void enterMultiselectMode(pf::Object* sender);
+    void leaveMultiselectMode();
+    // The Cancel button; during a toolbar animation it acts 0.5 s later.
+    void cancelMultiselectMode(pf::Object* sender);
+    // The operations stack's cancel while picking: the block runs once the
+    // mode has been left.
+    void exitMultiselectMode(std::function<void()> finish);
+    void completeMultiFileAction();
+    void deselectAllItems();
+    void initSelectedFilesQueue();
+    uint16_t selectedItemsCount() const;
+    bool isDirectorySelected() const;
+    const std::vector<pf::Ref<FileListItem>>& selectedItems() const { return m_selectedItems; }
+
+    // -- Delete: the confirmation sheet, then one item after the other. --------
+    void deleteFiles(pf::Object* sender);
+    void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;
+    void handleDeleteFiles();
+    void deleteNextFile();
+    void finishDeleteFiles();
+    void progressDialogWantsCancelDelete();
+    void abortDeleteOperation(std::function<void()> finish);
+
+    // -- Copy or move and send. ---------------------------------------------------
+    void copyFiles(pf::Object* sender);
+    void sendSelectedFiles();
+    SelectFolderViewController* folderChooser() const { return m_folderChooser.get(); }
+    CopyFilesCustodian* copyFilesCustodian() const { return m_copyFilesCustodian.get(); }
+    void selectFolderViewDidSelectFolderItem(SelectFolderViewController& view,
+                                             const pf::Ref<RVRepositoryItem>& folder) override;
+    void selectFolderViewDidCancel(SelectFolderViewController& view) override;
+    void selectFolderViewDidDisappear(SelectFolderViewController& view) override;
+    void showToolbarAgain();
+    void startCopyingFiles();
+    void cancelCopyFilesOperation();
+    void abortCopyOperation(std::function<void()> finish);
+    void copyFilesCustodianDidBeginCopyOperation(CopyFilesCustodian& c) override;
+    void copyFilesCustodianWillCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                        const pf::Ref<RVRepositoryItem>& destination) override;
+    void copyFilesCustodianCopyOperationProgressed(CopyFilesCustodian& c, float fraction) override;
+    void copyFilesCustodianDidCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                       const pf::Ref<RVRepositoryItem>& destination, bool replacing,
+                                       const pf::Ref<RVRepositoryItem>& dstItem) override;
+    void copyFilesCustodianFailedToCopyItem(CopyFilesCustodian& c, const pf::Ref<RVRepositoryItem>& item,
+                                            const ZVError& error) override;
+    void copyFilesCustodianFinishedCopyOperation(CopyFilesCustodian& c) override;
+    void copyFilesCustodianCancelledCopyOperation(CopyFilesCustodian& c) override;
+    Mailer* mailer() const { return m_mailer.get(); }
+    void abortSendingMailOperation(std::function<void()> finish);
+    void mailerStartedSending(Mailer& mailer) override;
+    void mailerSendingProgress(Mailer& mailer, int percent) override;
+    void mailerFinishedSendingWithStatus(Mailer& mailer, const MailError* error) override;
+    void mailerUserCancelled(Mailer& mailer) override;
+    void mailerCloseDialog(Mailer& mailer) override;
     // The one cancelable request in flight.
     void startCancelableRequest(const pf::Ref<RVRequest>& request);
 
@@ -197,6 +279,8 @@ public:
     void alertViewDidDismissWithButtonIndex(pf::AlertView& alert, int index) override;
 
 private:
+    // A delete request's end: 0 done, 1 failed, 2 cancelled.
+    void deleteRequestEnded(int outcome);
     void setRefreshState(int state);
     void setIsAddingItem(bool adding);
     void handleFinishedRequest(RVRequest& request);
@@ -225,6 +309,19 @@ private:
     std::optional<pf::IndexPath> m_movedItemIndexPath;
     std::unique_ptr<ZVKqueue> m_zvKqueue;
     int m_multiSelectMode = 0;
+    std::function<void()> m_changeObserver;
+    pf::Ref<SelectFolderViewController> m_folderChooser;
+    pf::Ref<CopyFilesCustodian> m_copyFilesCustodian;
+    std::optional<pf::IndexPath> m_copyStartIndexPath;
+    pf::Ref<Mailer> m_mailer;
+    bool m_sendFilesFinished = true;
+    pf::Ref<MultiSelectToolbarItemsCtlr> m_multiSelectToolbarItems;
+    std::vector<pf::Ref<FileListItem>> m_selectedItems;
+    std::vector<pf::Ref<FileListItem>> m_itemsToRemoveFromList;
+    bool m_operationCanceled = false;
+    pf::Application::BackgroundTaskIdentifier m_deleteFilesIdentifier = pf::Application::kInvalidBackgroundTask;
+    std::function<void()> m_abortDeleteFinishBlock;
+    std::function<void()> m_leaveMultiselectModeFinishBlock;
     pf::Ref<DummyFileListItem> m_addItemPlaceholder;
     pf::Ref<pf::TableView> m_tableView;
     pf::Ref<pf::BarButtonItem> m_addButton;

@@ -31,7 +31,22 @@ ImagePickerList::ImagePickerList(const FileListSortDescriptor& descriptor) : m_s
 
 ImagePickerList::~ImagePickerList()
 {
-    setDirectoryViewItem(nullptr);
+    // As setting no directory does, without looking items up by their
+    // repositories: the repositories may be going too at the end.
+    if (m_directoryViewItem)
+        m_directoryViewItem->removeObserver(this);
+    m_directoryViewItem.reset();
+    FileListChange change;
+    for (size_t r = 0; r < m_directories.size(); ++r)
+        change.removeObject(m_directories[r], pickerListPath(r, 0));
+    for (size_t r = 0; r < m_images.size(); ++r)
+        change.removeObject(m_images[r], pickerListPath(r, 1));
+    for (const pf::Ref<FileListItem>& item : m_observed)
+        unsubscribeFromItem(*item);
+    m_observed.clear();
+    m_directories.clear();
+    m_images.clear();
+    notifyObserversAboutChange(change);
 }
 
 std::vector<pf::Ref<FileListItem>> ImagePickerList::allItems() const

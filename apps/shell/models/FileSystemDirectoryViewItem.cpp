@@ -25,8 +25,10 @@ struct CacheEntry
 };
 std::map<std::string, CacheEntry>& instanceCache()
 {
-    static std::map<std::string, CacheEntry> cache;
-    return cache;
+    // Never destroyed: a directory held by a screen that the window keeps
+    // until the program's end still finds the cache as it goes.
+    static auto* cache = new std::map<std::string, CacheEntry>();
+    return *cache;
 }
 
 void checkMainThread()

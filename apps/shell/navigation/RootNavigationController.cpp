@@ -14,7 +14,10 @@
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/helpers/TempFileName.h"
 #include "apps/shell/helpers/ZVAssert.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePickerDataSource.h"
+#include "apps/shell/imagepicker/ImagePickerItem.h"
+#include "apps/shell/imagepicker/ImagePickerRepositoriesManager.h"
 #include "apps/shell/neighbours/Placeholders.h"
 #include "apps/shell/neighbours/StorageServices.h"
 #include "platform/controls/PfBars.h"
@@ -730,11 +733,21 @@ pf::Ref<pf::Object> RootNavigationController::progressDialog()
 
 pf::Ref<pf::Object> RootNavigationController::documentViewerWantsImagePicker(ZVViewController&)
 {
-    // A new picker over the photo library each time; the viewer becomes its
-    // delegate.
-    pf::Ref<ImagePicker> picker = ImagePicker::create();
+    // A new picker each time; the viewer becomes its delegate.
+    pf::Ref<ImagePicker> picker = newImagePicker();
     ShellLog::line("image picker: the photo library");
     return picker;
+}
+
+pf::Ref<ImagePicker> RootNavigationController::newImagePicker()
+{
+    // The picker's root over the shared repositories, with photo albums of
+    // its own when the library exists.
+    std::shared_ptr<ImagePickerRepositoriesManager> repositories =
+        ImagePickerRepositoriesManager::initWithRepositoriesManager(RepositoriesManager::sharedRepositoriesManager());
+    pf::Ref<ImagePickerDataSource> source =
+        ImagePickerDataSource::initWithRootItem(ImagePickerItem::initAsRoot(), repositories);
+    return ImagePicker::initWithDataSource(source);
 }
 
 // -- Restore ------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/ui/PfApplication.h"
 
 class ZelvaneAppWindowController;
+class ImagePicker;
 class ZVViewController;
 class ZVActionSheet;
 
@@ -158,6 +159,8 @@ public:
     bool documentViewerWantsNextFileOnlyCheck(ZVViewController& viewer, bool onlyCheck) override;
     void setDocumentViewerRestoreData(const std::optional<std::vector<uint8_t>>& data) override;
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController& viewer) override;
+    // The picker an editor gets: the root of every picture source.
+    static pf::Ref<ImagePicker> newImagePicker();
     void documentViewerWantsClose(ZVViewController& viewer) override;
     void documentViewerSaveDidFinish(ZVViewController& viewer) override;
     void documentViewerWantsCancelSaving(ZVViewController& viewer) override;

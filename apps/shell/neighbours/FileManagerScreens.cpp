@@ -10,16 +10,3 @@
 
 #include <algorithm>
 
-void SaveAsViewController::answer(const pf::Ref<RVRepositoryItem>& folder, const std::u16string& fileName)
-{
-    if (m_delegate)
-        m_delegate->saveAsViewDidSelectFolder(*this, folder, fileName);
-    if (m_delegate)
-        m_delegate->selectFolderViewDidDisappear(*this);
-}
-
-void SaveAsViewController::cancelButtonAction(pf::Object*)
-{
-    if (m_delegate)
-        m_delegate->selectFolderViewDidDisappear(*this);
-}

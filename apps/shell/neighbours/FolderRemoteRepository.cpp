@@ -25,7 +25,7 @@ std::string childURI(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-std::string lastComponent(const std::string& uri)
+std::string lastURIComponent(const std::string& uri)
 {
     return uri.substr(uri.rfind('/') + 1);
 }
@@ -203,7 +203,7 @@ pf::Ref<RVRequest> FolderRemoteRepository::requestMoveItem(const pf::Ref<RVRepos
             error = serviceError(3, u"A folder cannot go inside itself.");
             return false;
         }
-        const std::string target = childURI(folderURI, lastComponent(now->itemURI()));
+        const std::string target = childURI(folderURI, lastURIComponent(now->itemURI()));
         if (itemAtRelativePath(target, nullptr))
         {
             error = serviceError(2, u"An item with that name already exists.");
@@ -242,7 +242,7 @@ pf::Ref<RVRequest> FolderRemoteRepository::requestCopyItem(const pf::Ref<RVRepos
             error = serviceError(3, u"A folder cannot go inside itself.");
             return false;
         }
-        const std::string target = childURI(folderURI, lastComponent(now->itemURI()));
+        const std::string target = childURI(folderURI, lastURIComponent(now->itemURI()));
         const std::string targetPath = into->absolutePathOfItem(target);
         std::error_code ec;
         if (targetPath.empty() || fs::exists(fs::symlink_status(targetPath, ec)))

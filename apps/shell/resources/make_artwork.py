@@ -280,11 +280,12 @@ def mark(side, scale, kind):
     return done(img, side, scale)
 
 
-def pill(w, h, scale, fill, outline):
-    """A stretchable rounded background (token fields, the delete button)."""
+def pill(w, h, scale, fill, outline, radius=None):
+    """A stretchable rounded background (token fields, the delete button);
+    the corners' radius half the height unless given (in points)."""
     img = Image.new("RGBA", (w * scale * K, h * scale * K), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    r = h * scale * K // 2
+    r = h * scale * K // 2 if radius is None else radius * scale * K
     d.rounded_rectangle((0, 0, w * scale * K - 1, h * scale * K - 1), radius=r, fill=fill, outline=outline,
                         width=scale * K)
     return img.resize((w * scale, h * scale), Image.LANCZOS)
@@ -360,7 +361,9 @@ def browser_pictures(scale):
         "Unselectable": mark(29, scale, "Unselectable"),
         "SelectedTokenBackground": pill(30, 22, scale, (60, 110, 210, 255), (40, 80, 170, 255)),
         "UnselectedTokenBackground": pill(30, 22, scale, (220, 230, 248, 255), (160, 180, 220, 255)),
-        "DeleteStretchImage": pill(30, 30, scale, (205, 40, 40, 255), (150, 20, 20, 255)),
+        # Stretched from its sixth column (left cap 5): corners that fit the
+        # caps, 5 points each side of the one column that stretches.
+        "DeleteStretchImage": pill(11, 30, scale, (205, 40, 40, 255), (150, 20, 20, 255), radius=5),
         "MaskImage": preview_mask(),
         "FmBackground": plain(32, 32, scale, lambda d, w, h: d.rectangle((0, 0, w, h), fill=(236, 239, 244, 255))),
         "Photolibrary": glyph24(scale, lambda d, u, w: (d.rectangle((2 * u, 4 * u, 22 * u, 20 * u), outline=WHITE,

@@ -282,6 +282,38 @@ bool removeTree(int folderFd, const std::string& name, int& err)
     return true;
 }
 
+// Renames within a folder, never over an item that has the new name (one
+// that appeared after the caller's check too). A file system without
+// RENAME_NOREPLACE gets a new link then the old name's removal for a file;
+// a folder there is renamed only while the name is free.
+bool renameNoReplace(int folderFd, const std::string& from, const std::string& to, bool isFolder)
+{
+    if (::renameat2(folderFd, from.c_str(), folderFd, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (!isFolder)
+    {
+        if (::linkat(folderFd, from.c_str(), folderFd, to.c_str(), 0) != 0)
+            return false;
+        if (::unlinkat(folderFd, from.c_str(), 0) != 0)
+        {
+            const int err = errno;
+            ::unlinkat(folderFd, to.c_str(), 0);
+            errno = err;
+            return false;
+        }
+        return true;
+    }
+    struct stat st;
+    if (::fstatat(folderFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(folderFd, from.c_str(), folderFd, to.c_str()) == 0;
+}
+
 bool writeAll(int fd, const char* data, size_t size)
 {
     while (size > 0)
@@ -731,7 +763,7 @@ pf::Ref<RVRequest> RVLocalRepository::requestRenameItem(const pf::Ref<RVReposito
             error = RVClientError(-1, u"Rename Error", taken);
             return false;
         }
-        if (::renameat2(folder.get(), oldName.c_str(), folder.get(), newName.c_str(), RENAME_NOREPLACE) != 0)
+        if (!renameNoReplace(folder.get(), oldName, newName, S_ISDIR(st.st_mode)))
         {
             error = errno == EEXIST ? RVClientError(-1, u"Rename Error", taken) : posixError(errno);
             return false;

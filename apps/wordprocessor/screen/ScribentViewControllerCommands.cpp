@@ -16,7 +16,7 @@
 #include "apps/kit/images/UIImageExtensions.h"
 #include "apps/kit/operations/OperationsStack.h"
 #include "apps/shell/helpers/ZVAssert.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 #include "apps/wordprocessor/core/Clipboard/ScribentClipboard.h"
 #include "apps/wordprocessor/core/Controller/ScribentController.h"
 #include "apps/wordprocessor/core/Document/ScribentDocument.h"
@@ -27,7 +27,7 @@
 #include "apps/wordprocessor/view/PageViewController.h"
 #include "engines/wordprocessing/model/SC_DocumentText.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
-#include "platform/controllers/PfImagePickerController.h"
+#include "platform/photos/PfPhotoLibrary.h"
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfUndoManager.h"
@@ -823,7 +823,7 @@ void ScribentViewController::pickImage()
     ZVApplicationInterfaceProtocol* shell = applicationInterfaceObject();
     std::error_code error;
     // The photo library exists only where its folder does.
-    if (!shell || !std::filesystem::is_directory(pf::ImagePickerController::photosFolder(), error))
+    if (!shell || !std::filesystem::is_directory(pf::PhotoLibrary::rootFolder(), error))
     {
         tellEdit("pick image: no picture source");
         return;

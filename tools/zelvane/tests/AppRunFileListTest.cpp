@@ -689,14 +689,16 @@ list local /Ren
 tick 1
 details 0
 tick 1
-details-rename "zulu.txt"
+rename "zulu.txt"
+tick 1
 back
 tick 1
 list local /Other
 tick 1
 details 0
 tick 1
-details-rename "y.txt"
+rename "y.txt"
+tick 1
 back
 tick 1
 back
@@ -712,11 +714,12 @@ list: local /Ren, 3 items
   2 gamma.txt public.plain-text
 list: resigns top /Ren
 push FileDetailsViewController
+details: rename alpha.txt to zulu.txt in /Ren
+rename ok zulu.txt
 list: local /Ren, 3 items
   0 beta.txt public.plain-text
   1 gamma.txt public.plain-text
   2 zulu.txt public.plain-text
-details: renamed to "zulu.txt"
 pop FileDetailsViewController
 list: local /Ren, 3 items
   0 beta.txt public.plain-text
@@ -729,9 +732,10 @@ list: local /Other, 1 items
   0 x.txt public.plain-text
 list: resigns top /Other
 push FileDetailsViewController
+details: rename x.txt to y.txt in /Other
+rename ok y.txt
 list: local /Other, 1 items
   0 y.txt public.plain-text
-details: renamed to "y.txt"
 pop FileDetailsViewController
 list: local /Other, 1 items
   0 y.txt public.plain-text

@@ -312,6 +312,12 @@ sheet "Save changes to Plan.xls?" "Don't Save" "Save As" "Save" "Cancel"
 press: "Save"
 sheet answered: 2
 present SaveAsViewController Plan.xls
+chooser: open /
+list: local /, 3 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
+  2 Welcome.txt public.plain-text
+chooser: save as Plan copy in /
 save as: Plan copy.xls com.microsoft.excel.xls
 save: com.microsoft.excel.xls
 viewer: saved 12 bytes
@@ -401,6 +407,13 @@ sheet "Save changes to Untitled.xls?" "Don't Save" "Save As" "Save" "Cancel"
 press: "Save"
 sheet answered: 2
 present SaveAsViewController Untitled.xls
+chooser: open /
+list: local /, 4 items
+  0 Budget.xls com.microsoft.excel.xls
+  1 Inbox/
+  2 Plan copy.xls com.microsoft.excel.xls
+  3 Welcome.txt public.plain-text
+chooser: save as Sums in /
 save as: Sums.xls com.microsoft.excel.xls
 save: com.microsoft.excel.xls
 viewer: saved 13 bytes
@@ -788,6 +801,7 @@ open: file://HOME/Outside/Other.txt
 open: copied into Documents/Inbox/Other-1.txt
 viewer: torn down
 present rOza_ScribentViewController public.plain-text Documents/Inbox/Other-1.txt
+chooser: cancel
 viewer: slid in
 ls Served: 1 entries
   Budget.xls 13

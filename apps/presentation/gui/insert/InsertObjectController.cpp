@@ -2,7 +2,7 @@
 
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/gui/insert/CommonShapesController.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 #include "platform/controls/PfBars.h"
 
 pf::Ref<InsertObjectController> InsertObjectController::createWithDelegate(

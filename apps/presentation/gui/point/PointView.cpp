@@ -32,6 +32,8 @@ PointView::~PointView()
     pf::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     if (m_zoomDelayTimer)
         m_zoomDelayTimer->invalidate();
+    if (m_filmstripHideTimer)
+        m_filmstripHideTimer->invalidate();
 }
 
 void PointView::initWithFrame(const pg::Rect& frame)
@@ -213,6 +215,8 @@ void PointView::applySlideArea(bool firstLayout)
 
 void PointView::layoutSubviews()
 {
+    if (isSlideShow())
+        return;
     pf::View::layoutSubviews();
     if (m_controller && m_filmstripView && !m_filmstripHidden)
         showFilmstripAnimated(false);
@@ -250,12 +254,25 @@ void PointView::scrollViewFrameChanged(const pg::Rect& old, const pg::Rect& now)
 
 void PointView::willRotateToInterfaceOrientation()
 {
+    if (isSlideShow())
+    {
+        // The show's slide turns by itself; the strip goes out of the way.
+        hideFilmstripAnimated(true, true);
+        return;
+    }
     if (m_slideView)
         m_slideView->willRotateToInterfaceOrientation();
 }
 
 void PointView::didRotateFromInterfaceOrientation()
 {
+    if (isSlideShow())
+    {
+        if (m_filmstripView)
+            m_filmstripView->setNeedsLayout();
+        hideFilmstripAnimated(false, false);
+        return;
+    }
     filmstripOrientationChanged();
     if (m_slideScrollView)
         layoutScrollView();

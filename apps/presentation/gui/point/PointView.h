@@ -145,6 +145,25 @@ public:
     void willRotateToInterfaceOrientation();
     void didRotateFromInterfaceOrientation();
 
+    // -- The slide show (PointViewSlideShow.cpp) --
+    // The scroll and slide views go for the show and come back after it;
+    // the filmstrip stays, hidden unless the show asks for it.
+    bool isSlideShow() const;
+    void prepareSlideShowMode();
+    void willEnterSlideShowMode();
+    void didEnterSlideShowMode();
+    void leaveSlideShowMode();
+    void leaveSlideShowAnimationFinished();
+    // Where the show shrinks back into, for the point view's rect r: the
+    // slide fitted into the scroll view's place (filmstrip shown), less 15
+    // points on every side, centred.
+    pg::Rect slideShowLeaveRect(const pg::Rect& r) const;
+    // The filmstrip moved just outside the view, hidden when the move ends
+    // (animated) or after the delay (0: at once).
+    void hideFilmstripAnimated(bool animated, bool withDeviceRotation, float hideDelay = 0);
+    void hideFilmstripTimerFired();
+    virtual void showToolbar(bool show) { (void)show; }
+
     void saveStateWithCoder(pf::Coder& coder);
     void loadStateWithCoder(pf::Coder& coder);
 
@@ -188,10 +207,12 @@ private:
     bool m_firstLayoutDidOccur = false;
     bool m_inRestoringState = false;
     bool m_filmstripHidden = false;
+    bool m_landscapeBeforeShow = false;
     // Zoom.
     pf::Ref<ZoomStatusBubble> m_zoomBubble;
     pf::Ref<pf::PinchGestureRecognizer> m_pinch;
     pf::Ref<pf::Timer> m_zoomDelayTimer;
+    pf::Ref<pf::Timer> m_filmstripHideTimer;
     pg::Point m_recognizerPrevLocation;
     pg::Point m_recognizerStartLocation;
     float m_recognizerPrevScale = 1.0f;

@@ -12,6 +12,7 @@
 #include "platform/runtime/PfNotificationCenter.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfThread.h"
+#include "platform/runtime/PfTimer.h"
 
 pf::Ref<FilmstripView> PointView::createFilmstripViewWithDelegate(const pf::Weak<FilmstripProtocol>& delegate)
 {
@@ -65,6 +66,9 @@ void PointView::showFilmstripAnimated(bool animated)
 {
     if (!m_filmstripView)
         return;
+    if (m_filmstripHideTimer)
+        m_filmstripHideTimer->invalidate();
+    m_filmstripHideTimer.reset();
     if (animated)
     {
         pf::View::beginAnimations("", nullptr);

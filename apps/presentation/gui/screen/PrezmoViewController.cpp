@@ -19,6 +19,8 @@
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/screen/PrezmoOperation.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/presentation/gui/textedit/ShapeEditView.h"
+#include "apps/presentation/gui/slideshow/SlideShowViewController.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellScope.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
@@ -499,15 +501,32 @@ void PrezmoViewController::didReceiveMemoryWarning()
 void PrezmoViewController::willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds)
 {
     ZVViewController::willRotateToInterfaceOrientationDuration(o, seconds);
+    m_rotationInProgress = true;
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide && slide->isMagnifierOn() && slide->editView())
+    {
+        slide->editView()->setIgnoreTouchesMoved(true);
+        slide->editView()->cancelMagnifier();
+    }
+    m_orientation = int(o);
     if (m_pointView)
         m_pointView->willRotateToInterfaceOrientation();
+    if (m_slideShowViewController)
+        m_slideShowViewController->willRotateToInterfaceOrientationDuration(o, seconds);
 }
 
 void PrezmoViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation from)
 {
     ZVViewController::didRotateFromInterfaceOrientation(from);
+    m_orientation = int(pf::Application::shared().statusBarOrientation());
     if (m_pointView)
         m_pointView->didRotateFromInterfaceOrientation();
+    if (m_slideShowViewController)
+        m_slideShowViewController->didRotateFromInterfaceOrientation(from);
+    if (SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr)
+        if (slide->editView())
+            slide->editView()->setIgnoreTouchesMoved(false);
+    m_rotationInProgress = false;
 }
 
 // -- Alerts ---------------------------------------------------------------------------------

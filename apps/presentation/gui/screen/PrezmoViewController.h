@@ -24,6 +24,7 @@
 #include "apps/shell/neighbours/Placeholders.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +56,7 @@ class CommandList;
 class DragAndDropSystem;
 class PointView;
 class PrezmoOperation;
+class SlideShowViewController;
 class Toolbar;
 
 extern const char* const ChangeUserInteractionStateNotification; // its name
@@ -259,7 +261,40 @@ public:
     void onShowSearch();
     virtual void showShapesToolbox();
     virtual void showToolbox() {}
-    void startSlideShow() {}
+
+    // -- The slide show (PrezmoViewControllerShow.cpp) -----------------------------------
+    // The "Slide Show" command: on the device when there is no external
+    // screen (the phone's screen offers the choice otherwise).
+    virtual void startSlideShow();
+    // Nothing without slides; with the keyboard up the show waits for it
+    // to go (a later request replaces the screen asked for).
+    void startSlideShowOnScreen(uint32_t screenIndex);
+    virtual pf::Ref<SlideShowViewController> createSlideShowController();
+    pg::Rect calcRectForFullScreen() const;
+    void onStartSlideShow();
+    void slideShowStarted();
+    pg::Rect leaveSlideShowRect(const pg::Rect& r) const;
+    void onStopSlideShow();
+    void stopSlideShow();
+    bool slideShowMode() const { return m_slideShowViewController != nullptr; }
+    SlideShowViewController* slideShowViewController() const { return m_slideShowViewController.get(); }
+    // The screen of a show waiting for the keyboard to go; -1 for none.
+    int64_t slideShowScreenIndex() const { return m_slideShowScreenIndex; }
+    void enterFullScreenMode();
+    void leaveFullScreenMode();
+    bool fullScreenMode() const { return m_fullScreen; }
+    // The filmstrip during a show.
+    bool filmstripContainsPointOfView(pg::Point p, const pf::View& view) const;
+    void filmstripScrollToSelection(bool animated);
+    void showFilmstripWithAnimationWithHideDelay(bool show, bool animated, float delay);
+    double filmstripSize() const;
+    // The keyboard resizes the slide area.
+    void keyboardWasShown(const pf::Notification& n) override;
+    void keyboardWillBeHidden(const pf::Notification& n) override;
+    void keyboardDidHidden(const pf::Notification& n) override;
+    bool isKeyboardWillBeShown() const { return m_keyboardState == 1; }
+    void setKeyboardState(int state) { m_keyboardState = state; }
+    bool rotationInProgress() const { return m_rotationInProgress; }
 
     // The filmstrip's questions.
     bool isUserInteractionInProgress() const override;
@@ -367,6 +402,21 @@ private:
     std::shared_ptr<NavigationBarHost> m_navigationBarHost;
     std::string m_saveDocumentType;
     double m_keyboardHeight = 0;
+    int m_keyboardState = 0;
+    bool m_filmstripHiddenForKeyboard = false;
+    bool m_rotationInProgress = false;
+    int m_orientation = 1;
+    pf::Ref<SlideShowViewController> m_slideShowViewController;
+    int64_t m_slideShowScreenIndex = -1;
+    // The layout before full-screen mode, put back after it.
+    struct EditLayout
+    {
+        pg::Rect view, navigationBar, toolbar, pointView;
+        bool statusBarHidden = false;
+        int orientation = 1;
+    };
+    EditLayout m_editLayout;
+    bool m_fullScreen = false;
     bool m_fileCanBeEdited = true;
     bool m_fileHasChanged = false;
     bool m_loaded = false;

@@ -6,6 +6,9 @@
 #include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
+#include "apps/presentation/gui/slideshow/ExternalMonitor.h"
+#include "platform/controllers/PfNavigationController.h"
+#include "platform/controllers/PfTableViewController.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "platform/graphics/PgImage.h"
 
@@ -13,7 +16,12 @@
 #include <cstdio>
 #include <cstring>
 
-rOza_PrezmoViewController::~rOza_PrezmoViewController() = default;
+rOza_PrezmoViewController::~rOza_PrezmoViewController()
+{
+    // The chooser calls back no screen that is gone.
+    if (m_selectSource)
+        m_selectSource->setDelegate(nullptr);
+}
 
 void rOza_PrezmoViewController::defineViewerClass()
 {
@@ -48,6 +56,40 @@ bool rOza_PrezmoViewController::shouldAutorotateToInterfaceOrientation(pf::Inter
     if (m_insertObjectController)
         return o == interfaceOrientation();
     return PrezmoViewController::shouldAutorotateToInterfaceOrientation(o);
+}
+
+void rOza_PrezmoViewController::startSlideShow()
+{
+    if (!ExternalMonitor::isAvailable())
+    {
+        startSlideShowOnScreen(0);
+        return;
+    }
+    if (!m_selectSource)
+    {
+        m_selectSource = pf::make<SelectSourceController>();
+        m_selectSource->initWithDelegate(this);
+    }
+    m_selectSource->start();
+}
+
+void rOza_PrezmoViewController::startModal(pf::NavigationController& navigationController)
+{
+    // The table shows the screens there are now.
+    if (m_selectSource && m_selectSource->tableViewController())
+        m_selectSource->tableViewController()->tableView().reloadData();
+    presentModalViewController(std::static_pointer_cast<pf::ViewController>(navigationController.shared_from_this()),
+                               true);
+}
+
+void rOza_PrezmoViewController::cancelModal()
+{
+    dismissModalViewController(true);
+}
+
+void rOza_PrezmoViewController::startOnMonitor(uint32_t screenIndex)
+{
+    startSlideShowOnScreen(screenIndex);
 }
 
 void rOza_PrezmoViewController::showShapesToolbox()

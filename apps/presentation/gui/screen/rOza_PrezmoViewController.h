@@ -7,13 +7,16 @@
 // image picker the shell gives that screen.
 #include "apps/presentation/gui/insert/InsertObjectProtocol.h"
 #include "apps/presentation/gui/screen/PrezmoViewController.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/presentation/gui/slideshow/SelectSourceController.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 
 class InsertObjectController;
+class SelectSourceController;
 
 class rOza_PrezmoViewController : public PrezmoViewController,
                                   public InsertObjectProtocol,
-                                  public ZVImagePickerDelegate
+                                  public ZVImagePickerDelegate,
+                                  public SelectSourceControllerProtocol
 {
 public:
     // A picked picture above this many pixels on a side is scaled down
@@ -46,11 +49,20 @@ public:
                               const std::optional<pf::Color>& colour) override;
     void insertObjectScreenWillClose() override;
 
+    // "Slide Show" with an external screen connected asks for the screen
+    // first (the chooser is made once and kept).
+    void startSlideShow() override;
+    SelectSourceController* selectSourceController() const { return m_selectSource.get(); }
+    void startModal(pf::NavigationController& navigationController) override;
+    void cancelModal() override;
+    void startOnMonitor(uint32_t screenIndex) override;
+
     // The picker's answer.
     void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
 
 private:
     pg::Point insertionCentre();
     pf::Ref<InsertObjectController> m_insertObjectController;
+    pf::Ref<SelectSourceController> m_selectSource;
     std::optional<pg::Point> m_insertionCentre;
 };

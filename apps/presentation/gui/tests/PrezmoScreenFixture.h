@@ -56,7 +56,7 @@ struct Shell : ZVApplicationInterfaceProtocol
     bool givesPicker = false;
     pf::Ref<pf::Object> documentViewerWantsImagePicker(ZVViewController&) override
     {
-        return givesPicker ? ImagePicker::create() : nullptr;
+        return givesPicker ? ImagePicker::initWithDataSource(nullptr) : nullptr;
     }
 };
 

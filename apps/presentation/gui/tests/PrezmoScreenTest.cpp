@@ -5,6 +5,10 @@
 // presentation changes nothing), the slide commands' edges, the z-order
 // queue and the undo manager's entries.
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
+#include "apps/presentation/gui/insert/CommonShapesController.h"
+#include "apps/presentation/gui/insert/CommonShapesMainView.h"
+#include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -454,7 +458,7 @@ TEST_F(PrezmoScreen, PhoneInsertScreenInsertsInTheMiddleAndScalesLargePictures)
     // the slide's width.
     pg::ImageRef bitmap = pg::Image::blank(5000, 50);
     ASSERT_TRUE(bitmap);
-    pf::Ref<ImagePicker> picker = ImagePicker::create();
+    pf::Ref<ImagePicker> picker = ImagePicker::initWithDataSource(nullptr);
     p.imagePickerDidFinishPickingImage(*picker, pf::Image::withBitmap(bitmap));
     settle();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "insert picture 4096x41"), 1);

@@ -204,6 +204,54 @@ SELECTION_LINE = re.compile(r"^prez: selection frame (-?[\d.]+),(-?[\d.]+) ([\d.
 FRACTIONS = [(0, 0), (0.5, 0), (1, 0), (1, 0.5), (1, 1), (0.5, 1), (0, 1), (0, 0.5)]
 
 
+SHOW_PNG_LINE = re.compile(r"^prez: show-png (\S+) \d+x\d+ at (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)$")
+SHOW_LASER_LINE = re.compile(r"^prez: show laser (-?[\d.]+),(-?[\d.]+) external ")
+
+
+def check_laser(on_path, off_path, lines, dev, ext, failures, name):
+    """The laser pointer's centre on the external picture against the device point mapped through both slides."""
+    from PIL import Image, ImageChops
+    rects = {}
+    for line in lines:
+        m = SHOW_PNG_LINE.match(line)
+        if m:
+            rects[m.group(1)] = tuple(float(v) for v in m.groups()[1:])
+    lasers = [SHOW_LASER_LINE.match(l) for l in lines]
+    lasers = [m for m in lasers if m]
+    if dev not in rects or ext not in rects or not lasers:
+        failures.append("%s: the laser probe needs show-png %s and %s and a prez show laser line" % (name, dev, ext))
+        return
+    px, py = (float(v) for v in lasers[-1].groups())
+    dx, dy, dw, dh = rects[dev]
+    ex, ey, ew, eh = rects[ext]
+    want = (ex + (px - dx) * ew / dw, ey + (py - dy) * eh / dh)
+    on = Image.open(on_path).convert("RGB")
+    off = Image.open(off_path).convert("RGB")
+    diff = ImageChops.difference(on, off).convert("L")
+    w, h = diff.size
+    data = diff.load()
+    total = sx = sy = 0.0
+    for y in range(h):
+        for x in range(w):
+            v = data[x, y]
+            if v:
+                total += v
+                sx += v * (x + 0.5)
+                sy += v * (y + 0.5)
+    if not total:
+        failures.append("%s: %s shows no laser pointer against %s" % (name, os.path.basename(on_path),
+                                                                     os.path.basename(off_path)))
+        return
+    got = (sx / total, sy / total)
+    off_by = max(abs(got[0] - want[0]), abs(got[1] - want[1]))
+    if off_by > 1:
+        failures.append("%s: the external laser pointer is centred at %.2f,%.2f, not at %.2f,%.2f" %
+                        (name, got[0], got[1], want[0], want[1]))
+    else:
+        print("%s: the external laser pointer is centred at %.2f,%.2f, the device point %g,%g mapped is %.2f,%.2f" %
+              (name, got[0], got[1], px, py, want[0], want[1]))
+
+
 def check_frame(on_path, off_path, frame, rotation, logged_pins, failures, name):
     import math
     import cairo
@@ -561,6 +609,10 @@ def main():
                     snap, path, slide = line[len("# render: "):].split()
                     check_rendered(args.zelvane, args.imgdiff, os.path.join(out, snap + ".png"), fixture(path),
                                    int(slide), work, failures, name)
+                elif line.startswith("# laser-probe: "):
+                    a, b, dev, ext = line[len("# laser-probe: "):].split()
+                    check_laser(os.path.join(out, a + ".png"), os.path.join(out, b + ".png"), lines, dev, ext,
+                                failures, name)
                 elif line.startswith("# same: "):
                     a, b = line[len("# same: "):].split()
                     ok, text = same(args.imgdiff, os.path.join(out, a + ".png"), os.path.join(out, b + ".png"))

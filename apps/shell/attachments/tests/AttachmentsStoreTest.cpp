@@ -2,6 +2,7 @@
 // names made plain), the store's file with its legacy and damaged forms, the
 // fetched results' notices after each save, the account's settings.
 #include "apps/shell/app/InterestingDirectories.h"
+#include "apps/shell/app/ShellText.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/attachments/AttachmentDetailsViewController.h"
 #include "apps/shell/attachments/AttachmentsAccountPrefs.h"

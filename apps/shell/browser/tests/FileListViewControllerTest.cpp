@@ -9,6 +9,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/tests/ShellAppTestSupport.h"
 #include "apps/shell/browser/FileListViewController.h"
+#include "apps/shell/browser/MultiSelectToolbarItemsCtlr.h"
 #include "apps/shell/neighbours/RVRepository.h"
 #include "foundation/base/ChLog.h"
 #include "foundation/base/CsException.h"
@@ -235,6 +236,75 @@ TEST_F(FileListScreenTest, KitServicesTheScreenUses)
     bar->addSubview(inner);
     AlignmentDragComponent::setExclusiveTouchToViewAndAllSubviews(*bar);
     EXPECT_TRUE(bar->isExclusiveTouch() && inner->isExclusiveTouch() && deeper->isExclusiveTouch());
+}
+
+} // namespace
+
+namespace {
+
+// Picking on the screen on its own: entering a mode clears earlier picks;
+// copy never picks a folder, delete picks one where the repository
+// deletes; the last pick going while the delete confirmation is open
+// closes it as a cancel, and nothing is deleted; Cancel during the
+// toolbar's half second acts 0.5 s later.
+TEST_F(FileListScreenTest, PickingModesAndTheConfirmation)
+{
+    auto list = FileListViewController::initForDirectory(root, &navigation);
+    auto toolbar = pf::View::create<pf::Toolbar>(pg::Rect{0, 0, 320, 44});
+    list->setSharedToolbar(*toolbar);
+    list->refreshContent(nullptr);
+    pf::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(list->items().size(), 2u); // a.txt, Sub
+    clock.advance(1);
+    pf::TableView& table = list->tableView();
+    auto tap = [&](int row) {
+        list->tableViewWillSelectRowAtIndexPath(table, pf::IndexPath{0, row});
+        list->tableViewDidSelectRowAtIndexPath(table, pf::IndexPath{0, row});
+    };
+
+    list->startCopyFilesOperation(nullptr);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectCopy);
+    EXPECT_FALSE(navigation.canGoBack);
+    tap(0);
+    tap(1);
+    EXPECT_EQ(list->selectedItemsCount(), 1u);
+    EXPECT_FALSE(list->isDirectorySelected());
+    EXPECT_EQ(list->multiSelectToolbarItems()->shownTitle(), u"Move (1)");
+    // Cancel while the toolbar still changes: half a second later.
+    list->cancelMultiselectMode(nullptr);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectCopy);
+    clock.advance(0.6);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectNone);
+    EXPECT_TRUE(navigation.canGoBack);
+    EXPECT_EQ(list->selectedItemsCount(), 0u);
+
+    clock.advance(1);
+    list->startDeleteFilesOperation(nullptr);
+    tap(1);
+    EXPECT_TRUE(list->isDirectorySelected());
+    tap(0);
+    EXPECT_EQ(list->multiSelectToolbarItems()->shownTitle(), u"Delete (2)");
+    list->deleteFiles(nullptr);
+    ASSERT_TRUE(list->multiSelectToolbarItems()->deleteSheet());
+    tap(0);
+    tap(1);
+    EXPECT_FALSE(list->multiSelectToolbarItems()->deleteSheet());
+    EXPECT_FALSE(list->multiSelectToolbarItems()->isOperationEnabled());
+    EXPECT_EQ(list->multiSelectToolbarItems()->shownTitle(), u"Delete");
+    pf::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(list->items().size(), 2u);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectDelete);
+    EXPECT_EQ(OperationsStack::defaultStack().depth(), 1u);
+    // The stack's cancel while the toolbar still changes: the finish block
+    // runs once the mode has been left, half a second later.
+    bool finished = false;
+    OperationsStack::defaultStack().cancelCurrentOperation([&] { finished = true; });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectDelete);
+    clock.advance(0.6);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(list->multiSelectMode(), FileListViewController::kMultiSelectNone);
+    EXPECT_EQ(OperationsStack::defaultStack().depth(), 0u);
 }
 
 } // namespace

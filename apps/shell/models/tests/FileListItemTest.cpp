@@ -190,6 +190,9 @@ TEST_F(FileListItemTest, EqualityExistenceAndTexts)
 
 TEST(FileListItemTypes, IconsAndViewableByCategory)
 {
+    // The home sets the resources folder before anything asks for the main
+    // bundle, which is made once per process.
+    ShellHome home;
     struct Case
     {
         const char* uti;

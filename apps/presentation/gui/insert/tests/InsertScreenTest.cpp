@@ -12,7 +12,7 @@
 #include "apps/presentation/gui/insert/CommonShapesController.h"
 #include "apps/presentation/gui/insert/CommonShapesMainView.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
-#include "apps/shell/neighbours/ImagePicker.h"
+#include "apps/shell/imagepicker/ImagePicker.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgImage.h"
@@ -262,7 +262,7 @@ TEST_F(InsertScreen, PagesSwitchInPlaceAndTheImagesPageNeedsAPicker)
     pf::Driver::advance(pf::ViewController::kModalDuration);
     pf::Driver::runUntilIdle();
 
-    opener->picker = ImagePicker::create();
+    opener->picker = ImagePicker::initWithDataSource(nullptr);
     present();
     ASSERT_TRUE(insert->imagesController());
     pf::SegmentedControl& pages = insert->pageSelectControl();

@@ -1,0 +1,96 @@
+#include "apps/shell/imagepicker/ImagePickerItem.h"
+
+#include "apps/kit/images/UIImageExtensions.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
+#include "apps/shell/assets/AssetsRepositoryItems.h"
+#include "apps/shell/preview/PreviewPresentation.h"
+#include "platform/store/PfBundle.h"
+#include "platform/ui/PfWindow.h"
+
+#include <cstring>
+
+pf::ImageRef ImagePickerItem::bundleImage(const std::string& name)
+{
+    return UIImageExtensions::imageNamed(name, gStowboxResBundle);
+}
+
+pf::Ref<ImagePickerItem> ImagePickerItem::initAsRoot()
+{
+    return pf::make<ImagePickerItem>(kTypeRoot, kViewModeList, nullptr);
+}
+
+pf::Ref<ImagePickerItem> ImagePickerItem::initAsAssetsRoot()
+{
+    pf::Ref<ImagePickerItem> item = pf::make<ImagePickerItem>(kTypeAssetsRoot, kViewModeList, nullptr);
+    item->m_title = gStowboxResBundle ? gStowboxResBundle->localizedString(u"Photo Albums", u"") : u"Photo Albums";
+    item->m_defaultThumbnail = bundleImage("SystemLibrary_small.png");
+    return item;
+}
+
+pf::Ref<ImagePickerItem> ImagePickerItem::initWithTypeAndViewMode(int32_t type, int32_t mode,
+                                                                  const pf::Ref<FileListItem>& fileItem)
+{
+    return pf::make<ImagePickerItem>(type, mode, fileItem);
+}
+
+ImagePickerItem::ImagePickerItem(int32_t type, int32_t mode, pf::Ref<FileListItem> fileItem)
+    : m_itemType(type), m_viewMode(mode), m_fileItem(std::move(fileItem))
+{
+    init();
+}
+
+void ImagePickerItem::init()
+{
+    m_delegate.reset();
+    m_defaultThumbnail.reset();
+    m_thumbnailFailed = false;
+    if (m_itemType == kTypeFolder && m_fileItem &&
+        dynamic_cast<const AssetsGroupRepositoryItem*>(m_fileItem->repositoryItem().get()))
+        m_itemType = kTypeAlbum;
+    if (m_fileItem)
+        makePreviewPresentation();
+}
+
+void ImagePickerItem::makePreviewPresentation()
+{
+    if (!m_fileItem || m_presentation)
+        return;
+    const double side = kThumbnailSide * pf::Screen::main().scale();
+    // Option 1 fills the square and crops what overflows.
+    m_presentation = m_fileItem->previewForSize(pf::Size{side, side}, false, 1);
+    m_presentation->addKeyValueObserver(this);
+    m_fileItem->enablePreviewUpdate();
+    m_previewUpdateEnabled = true;
+}
+
+ImagePickerItem::~ImagePickerItem()
+{
+    if (m_presentation)
+        m_presentation->removeKeyValueObserver(this);
+    if (m_fileItem && m_previewUpdateEnabled)
+        m_fileItem->disablePreviewUpdate();
+}
+
+void ImagePickerItem::observeValueForKeyPath(const char* keyPath, const void* object, bool prior)
+{
+    if (prior || !m_presentation || object != static_cast<const ZVKeyValueSubject*>(m_presentation.get()) ||
+        std::strcmp(keyPath, PreviewPresentationRunningKeyPath) != 0 || m_presentation->isRunning())
+        return;
+    m_thumbnailFailed = !m_presentation->image();
+    const pf::Ref<pf::Object> keep = shared_from_this();
+    pf::sendTo(m_delegate, [&](ImagePickerDataSourceDelegate& d) { d.itemUpdated(*this); });
+}
+
+pf::ImageRef ImagePickerItem::thumbnail() const
+{
+    if ((m_fileItem && m_fileItem->isDirectory()) || m_itemType == kTypeAssetsRoot)
+        return m_defaultThumbnail;
+    if (m_presentation && m_presentation->image())
+    {
+        const pf::ImageRef& image = m_presentation->image();
+        return pf::Image::withBitmap(image->bitmap(), pf::Screen::main().scale());
+    }
+    if (m_thumbnailFailed)
+        return bundleImage("DefaultImageImg.png");
+    return bundleImage("GeneratingPicturePreview.png");
+}
