@@ -335,7 +335,14 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     }
     case MfGdiParagraphRun::SPACING_EXACT:
         advance = F.m_lineSpacingValue;
-        line.ascent = toInt(double(advance) - line.descent);
+        // The text sits on the line's bottom: the baseline is the line's
+        // descent above it. Slide text (on the reference device) descends a
+        // fifth of its size, the share its single-spaced cell gives it
+        // below the baseline (see the percentage rule above).
+        if (line.size > 0 && m_referenceScale > 0)
+            line.ascent = toInt(double(advance) - double(line.size) / 5);
+        else
+            line.ascent = toInt(double(advance) - line.descent);
         line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
         break;
     case MfGdiParagraphRun::SPACING_ONE_AND_HALF:

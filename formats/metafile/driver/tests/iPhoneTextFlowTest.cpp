@@ -390,6 +390,20 @@ TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
         EXPECT_EQ(exact.line(2).y, 246);
     }
     {
+        SCOPED_TRACE("on the reference device an exact line's baseline is a fifth of the size above its bottom");
+        // 28 points (224 units) on lines of 33 points (264 units): the
+        // baseline 264 - 44.8 below the line's top, whatever the face's
+        // descent (Arial's is about 47 units here).
+        MfGdiParagraphRun::PARAGRAPH_FORMAT fixed = para();
+        fixed.m_lineSpacingRule = MfGdiParagraphRun::SPACING_EXACT;
+        fixed.m_lineSpacingValue = 264;
+        FlowRun r("a\x0b" "b", {{3, fixed}}, {{3, chars(224)}}, CsRect<int32_t>(0, 0, 10000, 10000), 0, 400, 300,
+                  false, reference);
+        ASSERT_EQ(r.flow().Lines().size(), 2u);
+        EXPECT_EQ(r.line(0).ascent, 219);
+        EXPECT_EQ(r.line(1).y, 264);
+    }
+    {
         SCOPED_TRACE("a wide enough box keeps the line whole on the reference device too");
         FlowRun r(text, {{n, para()}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, room + 40, 10000), 0, 400, 300, false,
                   reference);
