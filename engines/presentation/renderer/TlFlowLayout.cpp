@@ -71,9 +71,12 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
 void TlFlowLayout::endFlow(uint32_t& height, bool fit)
 {
     height = 0;
-    if (m_flowing && m_driver && m_driver->EmittedGraphics())
-        m_driver->EndFlow(height, fit);
+    // The flow ends before the device draws it: a drawing that throws is
+    // not ended a second time by the reset that cleans up after it.
+    const bool flowing = m_flowing;
     m_flowing = false;
+    if (flowing && m_driver && m_driver->EmittedGraphics())
+        m_driver->EndFlow(height, fit);
 }
 
 void TlFlowLayout::appendRun(MfGdiCharacterRun* run)
