@@ -1267,6 +1267,12 @@ void MfiPhoneGdiDeviceDriver::ShrinkFlowOnOverflow()
         m_flow->setShrinkOnOverflow(true);
 }
 
+void MfiPhoneGdiDeviceDriver::FitFlowFrom(double share)
+{
+    if (m_flow)
+        m_flow->setFitBase(share);
+}
+
 void MfiPhoneGdiDeviceDriver::MeasureFlowAt(double pixelsPerUnit)
 {
     if (m_flow)

@@ -740,4 +740,48 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     EXPECT_EQ(5, other->m_levelCount);
 }
 
+// How each shape's text meets its box: normAutofit shrinks it (from the
+// sizes before the file's font scale, which the stored sizes carry), any
+// other choice or none lets it overflow; a shape without text says nothing.
+TEST(ShapeConversion, TextFitOfAutofitChoices)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    std::vector<boost::shared_ptr<PZX_Shape>> shapes(6);
+    for (auto& shape : shapes)
+    {
+        shape = Sp({-1, 0, true, 0, 0, 1000, 1000, true});
+        shape->txBody = Body({{0, "Text"}});
+    }
+    boost::shared_ptr<PZX_NormAutofit> scaled(new PZX_NormAutofit);
+    scaled->fontScale.Set(PZ_Utils::TextFontScalePercent(62500));
+    shapes[0]->txBody->bodyPr.autofit = scaled;
+    shapes[1]->txBody->bodyPr.autofit.reset(new PZX_NormAutofit);
+    shapes[2]->txBody->bodyPr.autofit.reset(new PZX_NoAutofit);
+    shapes[3]->txBody->bodyPr.autofit.reset(new PZX_SpAutofit);
+    shapes[5]->txBody.reset();
+    for (const auto& shape : shapes)
+        Add(*slide, shape);
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+
+    const struct
+    {
+        EshShape::TextFit fit;
+        uint32_t scale;
+    } expected[] = {
+        {EshShape::TextFit::Shrinks, 62500},    {EshShape::TextFit::Shrinks, 100000},
+        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Overflows, 100000},
+        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Unset, 100000},
+    };
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(0)->GetChild(i));
+        ASSERT_NE(nullptr, shape);
+        EXPECT_EQ(expected[i].fit, shape->getShape()->getTextFit());
+        EXPECT_EQ(expected[i].scale, shape->getShape()->getTextFitScale());
+    }
+}
+
 } // namespace shape_conversion_test
