@@ -304,7 +304,8 @@ TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
     // type with one.
     Add(*slide, Sp({5, 0, true, 0, 0, 914400, 914400, false, false, false, true, "datetime1"}));
     Add(*slide, Sp({14, 10, true, 0, 0, 914400, 914400, false, false, false, true, "datetime"}));
-    // No layout placeholder of idx 9: an ordinary shape.
+    // No layout placeholder of idx 9: the master's body serves it, and it
+    // is linked to that.
     Add(*slide, Sp({0, 9, true, 0, 0, 914400, 914400}));
     deck.model.slides.Append(slide);
     Converted converted(deck.model);
@@ -317,14 +318,14 @@ TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
               "ClosedAutoShape -1/-1 type 0 0 0 576 576\n"
               "ClosedAutoShape -1/-1 type 1 0 0 576 576\n"
               "Textbox 7/3 type 202 0 0 576 576 master m+3\n"
-              "ClosedAutoShape -1/-1 type 0 0 0 576 576\n",
+              "ClosedAutoShape 14/4 type 0 0 0 576 576 master m+2\n",
               converted.Slide(0, 0));
     const PptSlideAtom& atom = *converted.presentation->Slide(0)->GetPptSlideAtom();
     EXPECT_EQ(13, atom.m_placeholders[0]);
     EXPECT_EQ(14, atom.m_placeholders[1]);
     EXPECT_EQ(9, atom.m_placeholders[2]);
     EXPECT_EQ(7, atom.m_placeholders[3]);
-    EXPECT_EQ(0, atom.m_placeholders[4]);
+    EXPECT_EQ(14, atom.m_placeholders[4]);
 }
 
 TEST(ShapeConversion, ShapeTypesFollowWhatShows)
