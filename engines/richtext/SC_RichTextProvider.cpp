@@ -459,6 +459,24 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             else
                 run = std::max<uint32_t>(1, ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult));
         }
+        // A page break inside a table cell breaks nothing: LibreOffice drops
+        // it, and Word does not break a page within a row for it. It is a
+        // hidden run of its own, so that it takes no room on the line.
+        bool cellBreak = false;
+        if (text && run > 0)
+        {
+            const uint32_t at = ZV_SpCharUtil::FindInRange(text, run, 0x0C, 0x0C);
+            if (at < run && IsParaInTable(pos + static_cast<int>(at)))
+            {
+                if (at == 0)
+                {
+                    run = 1;
+                    cellBreak = true;
+                }
+                else
+                    run = at;
+            }
+        }
         // An inserted symbol is a run of its own: its character in the
         // text stands for a code of the symbol's font.
         bool undrawn = false;
@@ -480,8 +498,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                 undrawn = !symbolGlyphOf(symbols, c, format);
             }
         }
-        if (hidden || concealed || undrawn || HidesFieldCodes())
-            format.hidden = hidden || concealed || undrawn;
+        if (hidden || concealed || undrawn || cellBreak || HidesFieldCodes())
+            format.hidden = hidden || concealed || undrawn || cellBreak;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)

@@ -68,7 +68,7 @@ bool ZV_RichTextLine::IsSecondLineInParagraph() const
 bool ZV_RichTextLine::IsFirstCharInParagraphBreak() const
 {
     const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
-    return m_context->provider().GetCharAtPos(start) == 0x0C;
+    return m_context->provider().GetCharAtPos(start) == 0x0C && !IsInTable();
 }
 
 bool ZV_RichTextLine::IsFormattingMark(unsigned short ch)
@@ -131,9 +131,16 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                                       0, m_context->provider().CopyText(static_cast<int>(first), text.data(), wanted)))
                                 : 0;
     text.resize(std::min<size_t>(count, text.size()));
-    uint32_t afterBreak = 0;
-    if (ZV_SpCharUtil::IsHardLineBreakerPresent(text.data(), count, afterBreak))
-        count = afterBreak;
+    // A page break in a table cell ends no line (it is hidden there).
+    const bool inTable = IsInTable();
+    for (uint32_t from = 0, afterBreak = 0;
+         from < count && ZV_SpCharUtil::IsHardLineBreakerPresent(text.data() + from, count - from, afterBreak);
+         from += afterBreak)
+        if (!inTable || text[from + afterBreak - 1] != 0x0C)
+        {
+            count = from + afterBreak;
+            break;
+        }
 
     uint32_t total = 0;
     bool afterPartial = false;
