@@ -439,7 +439,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // The final view: a tracked deletion is gone and an insertion is
         // ordinary text; text formatted hidden is not shown either.
         (void)inserted;
-        const bool concealed = deleted || p.GetHidden() == kPropsOn;
+        const bool concealed = deleted || p.GetHidden() == kPropsOn || hiddenByMark(offset);
 
         // A run ends where characters turn hidden or shown: shape anchors,
         // in headers and footers field marks and codes too.
@@ -506,6 +506,33 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
     {
         return 1;
     }
+}
+
+// Text that says nothing itself of being hidden is hidden when its
+// paragraph's mark is: LibreOffice reads a .doc's mark formatting as the
+// paragraph's, and the text takes it from there.
+bool SC_RichTextProvider::hiddenByMark(uint32_t offset) const
+{
+    SC_Story& story = m_document.GetStory(m_story);
+    ORX::Smart_ptr<SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(offset);
+    if (!run)
+        return false;
+    const SC_CharacterProperties* own = SC_CharPropsRetriever::GetProperties(m_document, m_story, *run);
+    if (!own || own->HiddenOverridden())
+        return false;
+    ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(offset);
+    if (!paragraph || paragraph->EndPos() == 0 || paragraph->EndPos() - 1 <= offset)
+        return false;
+    ORX::Smart_ptr<SC_AttributeRun> mark = story.RunList().GetAttributeRunFromTextOffset(paragraph->EndPos() - 1);
+    if (!mark || mark == run)
+        return false;
+    const SC_CharacterProperties* marked = SC_CharPropsRetriever::GetProperties(m_document, m_story, *mark);
+    if (!marked || !marked->HiddenOverridden())
+        return false;
+    const SC_ParagraphProperties* p = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph);
+    const ORX::Smart_ptr<SC_CharacterProperties>& resolved =
+        SC_CharPropsRetriever::GetResolvedProperties(m_document, m_story, *mark, p ? p->GetBaseStyleIndex() : 0);
+    return resolved && resolved->GetHidden() == kPropsOn;
 }
 
 // An empty paragraph takes the font size and face that the character run
