@@ -342,9 +342,10 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const bool paged = m_context->isPaginatorOn();
     m_lineWidth = available;
     m_columnWidth = width;
-    // A paragraph whose characters and mark are all hidden is not there on
-    // the page: its lines take no room, nor its spacing or borders.
-    if (!firstLineOnly && !format->inTable && length > 0 && allHidden(first, length))
+    // A paragraph whose text is all hidden (an empty one: whose mark is) is
+    // not there on the page, as LibreOffice lays it out: its lines take no
+    // room, nor its spacing or borders.
+    if (!firstLineOnly && !format->inTable && length > 0 && allHidden(first, std::max(1, length - 1)))
     {
         layOutCollapsed(static_cast<unsigned>(available), length, paged);
         format->leftIndent = savedLeft;

@@ -63,7 +63,7 @@ private:
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
     // Whether every character of [first, first + length) is hidden.
     bool allHidden(int first, int length) const;
-    // Lays out the lines of an all-hidden paragraph with no height, on the
+    // Lays out the lines of a paragraph of hidden text with no height, on the
     // page the text before it ended on.
     void layOutCollapsed(unsigned width, int length, bool paged);
     // The room the paragraphs after this one need on its page when it keeps

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
@@ -531,6 +532,82 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
                                dir + "/work/page-empty-paragraphs-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Paragraphs and characters that take no room, as LibreOffice lays them
+// out: paragraphs that show nothing (a hidden paragraph style, text all in
+// a hidden span, an empty paragraph whose mark is hidden) once took a line
+// each, so the page ended six lines higher; the paragraph holding a
+// section's break, below a page filled to its foot, once made a blank page
+// of its own before the landscape one; a page break at the start of a table
+// cell (put into LibreOffice's .doc here, where it writes none) once split
+// the row and sent the table to a page of its own. Each first page within
+// the bounds, with LibreOffice's last line and page count.
+TEST(DocRenderLo, TextThatTakesNoRoom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-no-room");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-hidden-paragraphs.fodt", dir + "/page-section-foot.fodt",
+                               dir + "/page-cell-table.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-cell-table")) << r.out << r.err;
+    // The first cell's leading space becomes a page break, in place.
+    {
+        std::ifstream in(dir + "/work/doc/page-cell-table.doc", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cell("\x20\0f\0i\0r\0s\0t\0 \0c\0e\0l\0l\0\x07\0", 24);
+        const size_t at = bytes.find(cell);
+        ASSERT_NE(std::string::npos, at);
+        bytes[at] = '\x0C';
+        std::ofstream(dir + "/page-cell-break.doc", std::ios::binary) << bytes;
+    }
+    HostResult cell = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                                             dir + "/page-cell-break.doc"});
+    const std::string out = r.out + cell.out;
+    struct Case
+    {
+        const char* name;
+        std::string doc;
+        const char* last;
+        int pages;
+    };
+    for (const Case& c : {Case{"page-hidden-paragraphs", dir + "/work/doc/page-hidden-paragraphs.doc",
+                               "after 7 oscar victor circumference delta", 2},
+                          Case{"page-section-foot", dir + "/work/doc/page-section-foot.doc",
+                               "30 kilo romeo yankee fundamental", 2},
+                          Case{"page-cell-break", dir + "/page-cell-break.doc",
+                               "fundamental golf november uniform.", 1}})
+    {
+        const size_t at = out.find(std::string("\"doc\": \"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << out << r.err << cell.err;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("\"status\": 0")) << line;
+        const size_t text = line.find("\"text\": \"");
+        ASSERT_NE(std::string::npos, text) << line;
+        const std::string drawn = line.substr(text, line.find('"', text + 9) - text);
+        EXPECT_EQ(drawn.size() - std::string(c.last).size(), drawn.rfind(c.last)) << c.name << ": " << drawn;
+        const std::string pdf = dir + "/work/pdf/" + c.name + ".pdf";
+        HostResult lo = runProgram("/usr/bin/pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        EXPECT_NE(std::string::npos, lo.out.find(c.last)) << c.name << ": " << lo.out;
+        HostResult info = runProgram("/usr/bin/pdfinfo", {pdf});
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +" + std::to_string(c.pages) + "\n"))) << info.out;
+        const HostResult pages = runHost({"doc-pages", c.doc});
+        ASSERT_EQ(0, pages.status) << pages.err;
+        const std::regex page("(^|\n)page ");
+        EXPECT_EQ(c.pages, static_cast<int>(std::distance(
+                               std::sregex_iterator(pages.out.begin(), pages.out.end(), page), std::sregex_iterator())))
+            << c.name << ": " << pages.out;
+    }
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
