@@ -439,7 +439,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // The final view: a tracked deletion is gone and an insertion is
         // ordinary text; text formatted hidden is not shown either.
         (void)inserted;
-        const bool concealed = deleted || p.GetHidden() == kPropsOn || hiddenByMark(offset);
+        const bool vanished = p.GetHidden() == kPropsOn || hiddenByMark(offset);
+        const bool concealed = deleted || vanished;
 
         // A run ends where characters turn hidden or shown: shape anchors,
         // in headers and footers field marks and codes too.
@@ -500,6 +501,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         }
         if (hidden || concealed || undrawn || cellBreak || HidesFieldCodes())
             format.hidden = hidden || concealed || undrawn || cellBreak;
+        format.vanished = vanished && !hidden;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)

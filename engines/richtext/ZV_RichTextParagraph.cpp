@@ -285,13 +285,13 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
-bool ZV_RichTextParagraph::allHidden(int first, int length) const
+bool ZV_RichTextParagraph::allVanished(int first, int length) const
 {
     for (int at = first; at < first + length;)
     {
         int run = 0;
         std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(at, run);
-        if (!format || !format->hidden)
+        if (!format || !format->vanished)
             return false;
         at += std::max(run, 1);
     }
@@ -345,7 +345,7 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     // A paragraph whose text is all hidden (an empty one: whose mark is) is
     // not there on the page, as LibreOffice lays it out: its lines take no
     // room, nor its spacing or borders.
-    if (!firstLineOnly && !format->inTable && length > 0 && allHidden(first, std::max(1, length - 1)))
+    if (!firstLineOnly && !format->inTable && length > 0 && allVanished(first, std::max(1, length - 1)))
     {
         layOutCollapsed(static_cast<unsigned>(available), length, paged);
         format->leftIndent = savedLeft;

@@ -61,8 +61,9 @@ private:
         bool ends = false;
     };
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
-    // Whether every character of [first, first + length) is hidden.
-    bool allHidden(int first, int length) const;
+    // Whether every character of [first, first + length) is hidden by its
+    // formatting.
+    bool allVanished(int first, int length) const;
     // Lays out the lines of a paragraph of hidden text with no height, on the
     // page the text before it ended on.
     void layOutCollapsed(unsigned width, int length, bool paged);
