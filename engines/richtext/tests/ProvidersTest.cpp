@@ -897,6 +897,48 @@ TEST(SC_RichTextProvider, BulletTakesTheMarkSize)
     }
 }
 
+// A paragraph mark formatted hidden hides the paragraph's text that says
+// nothing itself of being hidden (LibreOffice reads the mark's formatting
+// as the paragraph's), and only that text; hidden so, or formatted hidden,
+// the text is vanished (a paragraph of it alone takes no room), which a
+// shape's anchor is not.
+TEST(SC_RichTextProvider, HiddenMarkHidesTheTextThatSaysNothing)
+{
+    // Marks are runs of their own: "Title" (0-4, mark 5 hidden), "Kept" set
+    // shown (6-9, mark 10 hidden), "Plain" (11-15), "Own" formatted hidden
+    // (17-19), a shape's anchor and "x" (21-22).
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
+                                            .Paragraph(std::vector<zvwp::Run>{{"Title"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Kept"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Plain"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Own"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"\x08"}, {"x"}})
+                                            .Build();
+    SC_CharacterProperties hidden;
+    hidden.SetHidden(kPropsOn);
+    setCharacterProperties(*doc, 5, hidden);
+    setCharacterProperties(*doc, 10, hidden);
+    setCharacterProperties(*doc, 17, hidden);
+    SC_CharacterProperties shown;
+    shown.SetHidden(kPropsOff);
+    setCharacterProperties(*doc, 6, shown);
+    SC_DomAdapter adapter(*doc);
+    const struct
+    {
+        int at;
+        bool hidden;
+        bool vanished;
+    } cases[] = {{0, true, true}, {5, true, true}, {6, false, false}, {10, true, true},
+                 {11, false, false}, {17, true, true}, {21, true, false}, {22, false, false}};
+    for (const auto& c : cases)
+    {
+        ZV_CharFormat format;
+        EXPECT_GT(adapter.GetCharRun(c.at, format), 0) << c.at;
+        EXPECT_EQ(c.hidden, format.hidden) << c.at;
+        EXPECT_EQ(c.vanished, format.vanished) << c.at;
+    }
+}
+
 // An inserted symbol (Word keeps a stand-in character with the symbol's
 // font and code) and text in a symbol font: a run of one character drawn as
 // the character the code stands for, in a face that has it; a code of a
