@@ -296,13 +296,18 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
     int width = m_fonts && m_fonts->mapper() ? m_fonts->mapper()->HorizontalTwipsToPixels(border.width, false) : 0;
     begin();
     // One device pixel when the width converts to nothing.
-    m_context->setLineWidth(width > 0 ? width : 1);
+    const int drawn = width > 0 ? width : 1;
+    m_context->setLineWidth(drawn);
     m_context->setLineCap(pg::LineCap::Square);
     m_context->setStrokeColor(rgba(border.color));
     m_context->setShouldAntialias(false);
+    // A line of an odd number of pixels is centred on the pixels at the
+    // point (the row below a horizontal edge, the column right of a
+    // vertical one), where LibreOffice's pages have their hairlines.
+    const double centre = drawn % 2 ? 0.5 : 0.0;
     m_context->beginPath();
-    m_context->moveTo(from.x, from.y);
-    m_context->lineTo(to.x, to.y);
+    m_context->moveTo(from.x + centre, from.y + centre);
+    m_context->lineTo(to.x + centre, to.y + centre);
     m_context->strokePath();
     end();
 }
