@@ -408,6 +408,11 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             }
         }
 
+        // Pair kerning only where the run asks for it (a size to kern from),
+        // as LibreOffice sets Word documents' text.
+        if (word.getKerning() == 0)
+            format.fontSpec.style.SetUnkerned();
+
         if (p.RightToLeftOverridden())
             format.rightToLeft = p.GetRightToLeft() == kPropsOn;
         if (p.GetItalic() == kPropsOn)

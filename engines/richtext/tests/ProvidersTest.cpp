@@ -346,51 +346,54 @@ TEST(SC_RichTextProvider, CharacterMapping)
     };
     const ZV_Color black(0, 0, 0, 255);
     // The final view: an insertion is plain text, a deletion and hidden text
-    // are not shown; capitals are a style bit of the font.
+    // are not shown; capitals are a style bit of the font, and so is text set
+    // without pair kerning (u: all but a run that sets a size to kern from).
+    const uint32_t u = 0x2000;
     const Case cases[] = {
-        {"plain", [](SC_CharacterProperties&) {}, 0, 1, 1, black, 0, false},
+        {"plain", [](SC_CharacterProperties&) {}, u, 1, 1, black, 0, false},
         {"bold italic",
          [](SC_CharacterProperties& p) {
              p.SetBold(kPropsOn);
              p.SetItalic(kPropsOn);
          },
-         0x22, 1, 1, black, 0, false},
-        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200, 1, 1, black, 0, false},
-        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400, 1, 1, black, 0, false},
+         0x22 | u, 1, 1, black, 0, false},
+        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200 | u, 1, 1, black, 0, false},
+        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400 | u, 1, 1, black, 0, false},
         {"struck and underlined",
          [](SC_CharacterProperties& p) {
              p.SetStrikethrough(kPropsOn);
              p.SetUnderlined(1);
          },
-         0, 0, 0, black, 0, false},
-        {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, 0, 1, 1,
+         u, 0, 0, black, 0, false},
+        {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, u, 1, 1,
          ZV_Color(0, 128, 255, 255), 0, false},
         {"coloured by its Word 97 index only",
-         [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(6)); }, 0, 1,
+         [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(6)); }, u, 1,
          1, ZV_Color(255, 0, 0, 255), 0, false},
-        {"Word 97 index auto", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(eWord97Auto); }, 0, 1,
+        {"Word 97 index auto", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(eWord97Auto); }, u, 1,
          1, black, 0, false},
         {"highlighted",
          [](SC_CharacterProperties& p) {
              p.SetHighlighted(true);
              p.SetHighlight(7);
          },
-         0, 1, 1, black, 1, false},
+         u, 1, 1, black, 1, false},
         {"all capitals", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setCaps(WrdCharacterProperties::eOn); },
-         0x1000, 1, 1, black, 0, false},
-        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, 0, 1, 1, black, 0, false},
+         0x1000 | u, 1, 1, black, 0, false},
+        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, u, 1, 1, black, 0, false},
         {"inserted against the style",
-         [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, false},
-        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, 0, 1, 1, black, 0, true},
+         [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOppositeOfBase); }, u, 1, 1, black, 0, false},
+        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, u, 1, 1, black, 0, true},
         {"deleted against the style",
-         [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, true},
+         [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOppositeOfBase); }, u, 1, 1, black, 0, true},
         {"deleted and inserted",
          [](SC_CharacterProperties& p) {
              p.setRevisionMark(kPropsOn);
              p.setRevisionMarkDelete(kPropsOn);
          },
-         0, 1, 1, black, 0, true},
-        {"hidden", [](SC_CharacterProperties& p) { p.SetHidden(kPropsOn); }, 0, 1, 1, black, 0, true},
+         u, 1, 1, black, 0, true},
+        {"hidden", [](SC_CharacterProperties& p) { p.SetHidden(kPropsOn); }, u, 1, 1, black, 0, true},
+        {"kerned", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setKerning(2); }, 0, 1, 1, black, 0, false},
     };
     for (const Case& c : cases)
     {
