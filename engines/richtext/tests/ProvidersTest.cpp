@@ -826,7 +826,8 @@ TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
 
 // A bullet is its level's text in its level's font and size; in a symbol
 // font the code is drawn as the character it stands for, in a face that has
-// it (0xF0B7 of Symbol is U+2022; a code the font leaves empty draws nothing).
+// it (0xF0B7 of Symbol is OpenSymbol's own bullet U+E12C, as LibreOffice
+// draws it; a code the font leaves empty draws nothing).
 TEST(SC_RichTextProvider, SymbolFontBullets)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
@@ -835,7 +836,7 @@ TEST(SC_RichTextProvider, SymbolFontBullets)
         const char* font;
         unsigned short code;
         const char* text;
-    } cases[] = {{"Symbol", 0xF0B7, "\xE2\x80\xA2"}, {"Symbol", 0x00B7, "\xE2\x80\xA2"},
+    } cases[] = {{"Symbol", 0xF0B7, "\xEE\x84\xAC"}, {"Symbol", 0x00B7, "\xEE\x84\xAC"},
                  {"Wingdings", 0xF0A7, "\xE2\x96\xAA"}, {"Wingdings", 0xF0FC, "\xE2\x9C\x94"},
                  {"Liberation Serif", 0x2013, "\xE2\x80\x93"}};
     for (const auto& c : cases)

@@ -52,6 +52,32 @@ const char* const kTextLines = "import sys\n"
                                "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
 
+// Rows of the page holding a dark run of at least 200 pixels, joined
+// when adjacent: ours against LibreOffice's ("columns" before the
+// paths: the columns).
+const char* const kRules = "import sys\n"
+                           "import numpy as np\n"
+                           "from PIL import Image\n"
+                           "out = []\n"
+                           "columns = 'columns' in sys.argv[1:3]\n"
+                           "within = ([int(a[7:]) for a in sys.argv[1:3] if a.startswith('within=')] + [3])[0]\n"
+                           "for path in [a for a in sys.argv[1:] if a not in ('rows', 'columns') and not a.startswith('within=')]:\n"
+                           "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
+                           "    a = a.T if columns else a\n"
+                           "    ys = []\n"
+                           "    for y in range(a.shape[0]):\n"
+                           "        run = best = 0\n"
+                           "        for v in a[y]:\n"
+                           "            run = run + 1 if v else 0\n"
+                           "            best = max(best, run)\n"
+                           "        if best >= 200 and not (ys and ys[-1][1] >= y - 1):\n"
+                           "            ys.append([y, y])\n"
+                           "        elif best >= 200:\n"
+                           "            ys[-1][1] = y\n"
+                           "    out.append([r[0] for r in ys])\n"
+                           "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
+                           "print(out, 'same' if ok else 'differ')\n";
+
 } // namespace
 
 // At least 80% of the pages must have all their lines start where
@@ -232,31 +258,6 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     EXPECT_EQ(std::string::npos, revisions.find("HIDDEN")) << revisions;
     EXPECT_NE(std::string::npos, revisions.find("inserted lima sierra zulu")) << revisions;
 
-    // Rows of the page holding a dark run of at least 200 pixels, joined
-    // when adjacent: ours against LibreOffice's ("columns" before the
-    // paths: the columns).
-    const char* const kRules = "import sys\n"
-                               "import numpy as np\n"
-                               "from PIL import Image\n"
-                               "out = []\n"
-                               "columns = 'columns' in sys.argv[1:3]\n"
-                               "within = ([int(a[7:]) for a in sys.argv[1:3] if a.startswith('within=')] + [3])[0]\n"
-                               "for path in [a for a in sys.argv[1:] if a not in ('rows', 'columns') and not a.startswith('within=')]:\n"
-                               "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
-                               "    a = a.T if columns else a\n"
-                               "    ys = []\n"
-                               "    for y in range(a.shape[0]):\n"
-                               "        run = best = 0\n"
-                               "        for v in a[y]:\n"
-                               "            run = run + 1 if v else 0\n"
-                               "            best = max(best, run)\n"
-                               "        if best >= 200 and not (ys and ys[-1][1] >= y - 1):\n"
-                               "            ys.append([y, y])\n"
-                               "        elif best >= 200:\n"
-                               "            ys[-1][1] = y\n"
-                               "    out.append([r[0] for r in ys])\n"
-                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
-                               "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -543,7 +544,9 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
 // of its own before the landscape one; a page break at the start of a table
 // cell (put into LibreOffice's .doc here, where it writes none) once split
 // the row and sent the table to a page of its own. Each first page within
-// the bounds, with LibreOffice's last line and page count.
+// the bounds, with LibreOffice's last line and page count (figures on the
+// first run: hidden paragraphs 8.9, 93.9 %; section's break 8.6, 94.2 %;
+// cell break 3.9, 97.3 %).
 TEST(DocRenderLo, TextThatTakesNoRoom)
 {
     ZV_REQUIRE_TOOL("soffice");
@@ -608,6 +611,13 @@ TEST(DocRenderLo, TextThatTakesNoRoom)
                                std::sregex_iterator(pages.out.begin(), pages.out.end(), page), std::sregex_iterator())))
             << c.name << ": " << pages.out;
     }
+    // The cells' 0.5 pt rules, hairlines of a pixel, in the very rows where
+    // LibreOffice's are (the pixel below the edge; they were a pixel above).
+    const HostResult rules = runProgram(ZV_PYTHON, {"-c", kRules, "within=0",
+                                                    dir + "/work/page-cell-break-ours/page-1.png",
+                                                    dir + "/work/page-cell-break-lo-fitted.png"});
+    ASSERT_EQ(0, rules.status) << rules.err;
+    EXPECT_NE(std::string::npos, rules.out.find("same")) << rules.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
