@@ -46,6 +46,9 @@ page-keep-table.fodt  a heading kept with a table whose rows are kept with
                       the next, below lines that leave room for part of it:
                       heading and table move on whole
 page-numbers.fodt     three pages, each footer "Page N of M" in fields
+page-kerning.fodt     paragraphs of words full of the pairs a face kerns
+                      (AV, To, Wa, Yo), three set without pair kerning, three
+                      with: their lines break where LibreOffice's do
 page-hidden-paragraphs.fodt  lines 20 pt apart among paragraphs that show
                       nothing: one in a hidden paragraph style, one whose
                       text is all in a hidden span, an empty one whose mark
@@ -469,6 +472,26 @@ def numbered_lines(prefix, count, seed=0):
     return "<text:line-break/>".join("%s%d %s" % (prefix, i, words(i + seed, 4)) for i in range(count))
 
 
+KERNED = ("AVATAR Toyota WAVE Yoyo Tower VAT Watts AWAY Typo LAVA Yvonne Tov AVOW Wary Tyrol Vowel "
+          "Yawn TAV WAVY Toward").split()
+
+
+def kerning():
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' %
+                     (i, " ".join(KERNED[(i * 7 + k * 3) % len(KERNED)] for k in range(34 + 3 * i)))
+                     for i in range(6))
+    # Half the paragraphs kern (LibreOffice then writes a size to kern from
+    # into the .doc), half do not, as the style sheet's default says.
+    auto = PAGE % "" + """ <style:style style:name="PK" style:family="paragraph" style:parent-style-name="Standard">
+  <style:text-properties style:letter-kerning="true"/></style:style>
+"""
+    body = body.replace('<text:p text:style-name="Standard">3 ', '<text:p text:style-name="PK">3 ').replace(
+        '<text:p text:style-name="Standard">4 ', '<text:p text:style-name="PK">4 ').replace(
+        '<text:p text:style-name="Standard">5 ', '<text:p text:style-name="PK">5 ')
+    return document(styles("Liberation Serif", "14pt").replace(
+        'fo:hyphenate="false"', 'fo:hyphenate="false" style:letter-kerning="false"', 1), auto, PLAIN_MASTER, body)
+
+
 def hidden_paragraphs():
     auto = lines_auto(""" <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
   <style:text-properties text:display="none"/></style:style>
@@ -520,7 +543,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-hidden-paragraphs": hidden_paragraphs,
             "page-section-foot": section_foot, "page-cell-table": cell_table}
 
 

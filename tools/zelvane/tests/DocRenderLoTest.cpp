@@ -15,7 +15,9 @@
 #include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace doc_render_lo_test {
 
@@ -533,6 +535,58 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
                                dir + "/work/page-empty-paragraphs-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Text of a Word document is set without pair kerning unless its run sets a
+// size to kern from, as LibreOffice sets it: paragraphs of words full of
+// kerned pairs, three without kerning and three with, break their lines
+// after the words LibreOffice's do (with kerning throughout, the first three
+// once held a word more a line: mean 17.3, 89.0 %; now 4.1, 96.2 %).
+TEST(DocRenderLo, PairKerningOnlyWhereTheRunAsksForIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-kerning");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-kerning.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runHost({"doc-render", dir + "/work/doc/page-kerning.doc", dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // Our lines of page 1 by baseline, each its pieces from the left.
+    std::map<int, std::map<int, std::string>> lines;
+    const std::regex drawn("text 1 ([0-9]+) ([0-9]+) \"([^\"]*)\"");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), drawn), end; it != end; ++it)
+        lines[std::stoi((*it)[2])][std::stoi((*it)[1])] += (*it)[3];
+    auto lastWord = [](const std::string& line) {
+        const std::string trimmed = std::regex_replace(line, std::regex("\\s+$"), "");
+        const size_t space = trimmed.find_last_of(' ');
+        return space == std::string::npos ? trimmed : trimmed.substr(space + 1);
+    };
+    std::vector<std::string> ours;
+    for (const auto& line : lines)
+    {
+        std::string text;
+        for (const auto& piece : line.second)
+            text += piece.second;
+        ours.push_back(lastWord(text));
+    }
+    HostResult lo = runProgram("/usr/bin/pdftotext",
+                               {"-f", "1", "-l", "1", "-layout", dir + "/work/pdf/page-kerning.pdf", "-"});
+    ASSERT_EQ(0, lo.status) << lo.err;
+    std::vector<std::string> theirs;
+    std::istringstream in(lo.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t\f") != std::string::npos)
+            theirs.push_back(lastWord(line));
+    EXPECT_EQ(theirs, ours);
+    EXPECT_GT(ours.size(), 20u);
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
