@@ -254,6 +254,26 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     EXPECT_EQ(9, count("\\u2612")) << boxes;
     EXPECT_EQ(18, count("\\u2610")) << boxes;
+    // The first bullet, Symbol's 0xB7 as LibreOffice writes a round bullet:
+    // OpenSymbol's own bullet, as large as LibreOffice's (Unicode's bullet
+    // was a pixel or two smaller each way).
+    const char* const kBullet = "import sys\n"
+                                "import numpy as np\n"
+                                "from PIL import Image\n"
+                                "out = []\n"
+                                "for path in sys.argv[1:]:\n"
+                                "    a = (np.asarray(Image.open(path).convert('L')) < 160)[:, 85:102]\n"
+                                "    ys = np.nonzero(a.any(axis=1))[0]\n"
+                                "    y1 = ys[0]\n"
+                                "    while a[y1 + 1].any():\n"
+                                "        y1 += 1\n"
+                                "    xs = np.nonzero(a[ys[0]:y1 + 1].any(axis=0))[0]\n"
+                                "    out.append((int(y1 - ys[0] + 1), int(xs[-1] - xs[0] + 1)))\n"
+                                "print(out, 'same' if out[0] == out[1] else 'differ')\n";
+    HostResult bullet = runProgram(ZV_PYTHON, {"-c", kBullet, dir + "/work/page-bullets-ours/page-1.png",
+                                               dir + "/work/page-bullets-lo-fitted.png"});
+    ASSERT_EQ(0, bullet.status) << bullet.err;
+    EXPECT_NE(std::string::npos, bullet.out.find("same")) << bullet.out;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
     EXPECT_EQ(std::string::npos, revisions.find("DELETED")) << revisions;
