@@ -125,6 +125,9 @@ ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& d
     return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
 }
 
+// A cell's border keeps its kind (253, a cell merged away, draws nothing);
+// its colour is read as a paragraph's is: the automatic colour is black, an
+// older record names one of Word 97's (it was drawn transparent).
 ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
 {
     if (!border)
@@ -132,8 +135,7 @@ ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     result.style = static_cast<int32_t>(border->GetStyle());
-    if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
-        result.color = ZV_Color(color->Red(), color->Green(), color->Blue(), color->Alpha());
+    result.color = SC_RichTextProvider::createZV_Border(border->getVeltrixObject()).color;
     return result;
 }
 

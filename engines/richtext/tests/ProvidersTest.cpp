@@ -5,6 +5,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
@@ -21,6 +22,7 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/richtext/FontStyle.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
@@ -781,6 +783,42 @@ TEST(SC_RichTextProvider, TablesAndNesting)
     ZV_TableRowProps row;
     adapter.GetTableRowProps(0, 1, row);
     EXPECT_EQ(1, row.rowHeightRule);
+}
+
+// A cell's borders in the colour a paragraph's would take: the automatic
+// colour is black (it was drawn transparent), an older record names one of
+// Word 97's, a given colour is kept; a border merged away stays undrawn.
+TEST(SC_RichTextProvider, CellBorderColours)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("cell").Paragraph("").Build();
+    markInTable(*doc, 0, 1);
+    addRow(*doc, 0, {{5, false, false}}, {0, 3000});
+    SC_Story& story = doc->MainTextStory();
+    Smart_ptr<SC_TableCell> cell = story.TableCellList().GetTableCellFromTextOffset(0);
+    ASSERT_TRUE(cell);
+    Smart_ptr<SC_TableCellDescriptor> d = cell->GetTableCellDesc();
+    // A single line in a colour (alpha 0: automatic) and a Word 97 index.
+    auto border = [](int32_t type, uint32_t blue, uint32_t alpha, int index) {
+        WrdBorder b;
+        b.borderType = type;
+        b.lineWidth = 6;
+        b.colour.blue = blue;
+        b.colour.alpha = alpha;
+        b.colourIndex = static_cast<Word97ColorEnums>(index);
+        return Smart_ptr<SC_Border>(new SC_Border(b));
+    };
+    d->SetBorder_Top(border(1, 0, 0, 0));
+    d->SetBorder_Right(border(1, 0, 0, 6));
+    d->SetBorder_Bottom(border(1, 255, 255, 0));
+    d->SetBorder_Left(border(WrdBorder::kNilBorder, 0, 0, 0));
+    SC_DomAdapter adapter(*doc);
+    ZV_TableCellProps props;
+    adapter.GetTableCellProps(0, 1, props);
+    EXPECT_EQ(ZV_Color(0, 0, 0, 255), props.borders.top.color);
+    EXPECT_EQ(ZV_Color(255, 0, 0, 255), props.borders.right.color);
+    EXPECT_EQ(ZV_Color(0, 0, 255, 255), props.borders.bottom.color);
+    EXPECT_TRUE(props.borders.top.drawn());
+    EXPECT_FALSE(props.borders.left.drawn());
 }
 
 // The last cell of a vertical merge: the next row's cells are matched by
