@@ -18,6 +18,8 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
                       paragraph, text running through them; one behind the
                       text, one placed from a character and its line, one
                       cropped, and one in the header placed on the page
+page-inline-pictures.fodt  pictures in the text, each alone in its
+                      paragraph between lines of text
 page-frame.fodt       a page border at a distance from the text
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
@@ -290,6 +292,21 @@ def anchors():
     return document(styles("Liberation Serif", "13pt"), auto, master, "\n".join(body))
 
 
+def inline_pictures():
+    # Pictures in the text, each alone in its paragraph, between lines.
+    auto = PAGE % "" + ('<style:style style:name="FINL" style:family="graphic"><style:graphic-properties'
+                        ' style:vertical-pos="top" style:vertical-rel="baseline"/></style:style>\n')
+    colours = ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30))
+    body = []
+    for i in range(6):
+        body.append('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 12)))
+        body.append('<text:p text:style-name="Standard">%s</text:p>' % frame(
+            "Inline%d" % i, "FINL", "as-char", "0in", "0in", "%.1fin" % (0.8 + 0.2 * i), "0.6in",
+            colours[i % 4:] + colours[:i % 4]))
+    body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(7, 12))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 def page_frame():
     auto = (PAGE % "").replace('fo:margin-right="1in"/>', 'fo:margin-right="1in" fo:border="0.04in solid #203080"'
                               ' fo:padding="0.25in"/>')
@@ -543,7 +560,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table, "page-kerning": kerning, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-section-foot": section_foot, "page-cell-table": cell_table}
 
 

@@ -610,6 +610,32 @@ TEST(DocRenderLo, PairKerningOnlyWhereTheRunAsksForIt)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// A line holding nothing but a picture is as tall as the picture, as
+// LibreOffice lays it out: the depth of its mark's font below the baseline
+// adds nothing (six pictures each alone in a paragraph once left the last
+// line 22 pixels below LibreOffice's: mean 11.6, 91.8 %; now 4.1, 96.7 %,
+// every line within 2 pixels).
+TEST(DocRenderLo, LinesOfPicturesAsTallAsThePictures)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-inline");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-inline-pictures.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-inline-pictures-ours/page-1.png",
+                               dir + "/work/page-inline-pictures-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 // Paragraphs and characters that take no room, as LibreOffice lays them
 // out: paragraphs that show nothing (a hidden paragraph style, text all in
 // a hidden span, an empty paragraph whose mark is hidden) once took a line
