@@ -14,7 +14,9 @@
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
@@ -601,8 +603,21 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
-    WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
-                                             ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
+    {
+        // The main part is deflated while it is written, one stream as the
+        // update would make of its file: the same member, without waiting
+        // for the whole part before compressing it.
+        std::unique_ptr<ZavO::WML::idocument_Generator> generator(
+            ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
+        ZavO::WML::document_Writer writer(generator.get()); // owns the generator from here on
+        generator.release();
+        const zvstring full = m_workingFolder + mainPart;
+        ensurePathExists(full);
+        minizip::MemberCompressor compressor(minizip::MemberCompressor::kOneStream);
+        minizip::CompressorCopy copy(compressor);
+        XmlBaseWriter(full).Write(writer, copy);
+        UpdateTempFile(full, compressor.Finish());
+    }
     divisor.increment(paragraphs);
     divisor.increment(5);
     const std::string leftOut = notes.Warning();
