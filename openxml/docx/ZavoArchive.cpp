@@ -735,11 +735,20 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             const SC_DocumentText& text = story.GetDocText();
             // A picture is no character.
             uint64_t characters = 0, pictures = 0;
-            for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
-                if (**it == 1)
-                    ++pictures;
-                else if (!ORX::IsSpace(**it))
-                    ++characters;
+            // Counted a chunk of the text at a time.
+            for (uint32_t at = 0; at < text.GetNumChars();)
+            {
+                const unsigned short* units = nullptr;
+                const uint32_t n = text.GetTextPtr(at, units);
+                if (!n || !units)
+                    break;
+                for (uint32_t i = 0; i < n; ++i)
+                    if (units[i] == 1)
+                        ++pictures;
+                    else if (!ORX::IsSpace(units[i]))
+                        ++characters;
+                at += n;
+            }
             const uint64_t all =
                 text.GetNumChars() >= paragraphs + pictures ? text.GetNumChars() - paragraphs - pictures : 0;
             const unsigned int charactersCode = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");
