@@ -2,6 +2,8 @@
 
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbar/ToolbarItem.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
@@ -242,7 +244,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
                                                   "done", "cursor", "text-point", "strip", "strip-png", "show",
-                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources"});
+                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources",
+                                                  "toolbar"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -659,6 +662,39 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 36:
         show(screen, line, what);
         return true;
+    case 37:
+    {
+        // The command toolbar's items in their order, each with its
+        // caption and whether it is enabled; then the states of the list's
+        // commands the toolbar may not show.
+        settle();
+        pf::Ref<CommandList> list = CommandList::sharedCommandList();
+        static const uint32_t kIds[] = {1015, 1038, 1050, 1051, 1052, 1053, 1060, 1066, 1067, 1076, 1078};
+        auto idOf = [&](const CommandController* command) {
+            for (uint32_t id : kIds)
+                if (list && list->getCommandByCommandId(id).get() == command)
+                    return int(id);
+            return 0;
+        };
+        auto enabled = [](const CommandController& command) { return command.state() == 3 ? "off" : "on"; };
+        std::string items;
+        Toolbar* bar = screen.toolbarOutlet();
+        for (const pf::Ref<ToolbarItem>& item : bar ? bar->topItems() : std::vector<pf::Ref<ToolbarItem>>())
+        {
+            const CommandController* command = item ? item->controller().get() : nullptr;
+            if (!command)
+                continue;
+            items += (items.empty() ? "" : ", ") + std::to_string(idOf(command)) + " \"" +
+                     zvplatform::utf::Utf16ToUtf8(command->caption().value_or(u"")) + "\" " + enabled(*command);
+        }
+        m_say("prez: toolbar " + (items.empty() ? std::string("empty") : items));
+        std::string states;
+        for (uint32_t id : {1015u, 1038u, 1060u, 1066u, 1067u, 1078u})
+            if (pf::Ref<CommandController> command = list ? list->getCommandByCommandId(id) : nullptr)
+                states += (states.empty() ? "" : " ") + std::to_string(id) + "=" + enabled(*command);
+        m_say("prez: commands " + states);
+        return true;
+    }
     default:
         break;
     }

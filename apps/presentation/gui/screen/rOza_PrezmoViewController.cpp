@@ -1,6 +1,10 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
 #include "apps/kit/images/UIImageExtensions.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
@@ -11,6 +15,8 @@
 #include "platform/controllers/PfTableViewController.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +24,7 @@
 
 rOza_PrezmoViewController::~rOza_PrezmoViewController()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
     // The chooser calls back no screen that is gone.
     if (m_selectSource)
         m_selectSource->setDelegate(nullptr);
@@ -38,6 +45,132 @@ void rOza_PrezmoViewController::loadView()
     pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 460});
     view->setAutoresizesSubviews(true);
     setView(view);
+}
+
+void rOza_PrezmoViewController::viewDidLoad()
+{
+    PrezmoViewController::viewDidLoad();
+    // The observers hop to the main thread, without waiting, before they
+    // touch the toolbar: the notifications come from the edit thread too.
+    pf::Weak<rOza_PrezmoViewController> weak = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+    auto later = [weak](void (rOza_PrezmoViewController::*fn)()) {
+        return [weak, fn](const pf::Notification&) {
+            pf::RunLoop::main().perform([weak, fn] {
+                if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                    ((*self).*fn)();
+            });
+        };
+    };
+    nc.addObserver(ChangeSelectedShapeNotification, nullptr, later(&rOza_PrezmoViewController::selectionDidChanged),
+                   &m_observer);
+    nc.addObserver(ChangeSelectedSlideNotification, nullptr, later(&rOza_PrezmoViewController::updateToolbarButtons),
+                   &m_observer);
+    nc.addObserver(ChangeUserInteractionStateNotification, nullptr,
+                   [weak](const pf::Notification&) {
+                       if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                           self->userInteractionStateDidChange();
+                   },
+                   &m_observer);
+    nc.addObserver(DocumentIsDirtyNotification, nullptr,
+                   [weak](const pf::Notification& n) {
+                       if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                           self->setDocumentStateInDirty(n);
+                   },
+                   &m_observer);
+    updateToolbarButtons();
+}
+
+void rOza_PrezmoViewController::teardownViewer()
+{
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    if (m_toolbar)
+        m_toolbar->resetDelegate();
+    PrezmoViewController::teardownViewer();
+}
+
+void rOza_PrezmoViewController::openFileFinished(ZVDocument* document)
+{
+    PrezmoViewController::openFileFinished(document);
+    updateToolbarButtons();
+}
+
+void rOza_PrezmoViewController::addToolbarItems()
+{
+    // A file that cannot be edited gets the slide show alone.
+    const bool edit = fileCanBeEdited();
+    for (uint32_t id : {1066u, 1067u, 1078u, 1060u, 1015u})
+        if (edit || id == 1078u)
+            m_toolbar->addItemVerticalOrientation(id, false);
+}
+
+void rOza_PrezmoViewController::changeStateCommandControllerForId(uint32_t commandId, int state)
+{
+    pf::Ref<CommandList> list = CommandList::sharedCommandList();
+    if (pf::Ref<CommandController> command = list ? list->getCommandByCommandId(commandId) : nullptr)
+        command->setState(state);
+}
+
+bool rOza_PrezmoViewController::textableSelectionAvailable() const
+{
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    return shape && shape->IsStyledTextable();
+}
+
+bool rOza_PrezmoViewController::fillableSelectionAvailable() const
+{
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    return shape && shape->IsStyledFillable();
+}
+
+void rOza_PrezmoViewController::updateToolbarButtons()
+{
+    const bool loaded = documentLoaded() && m_controller;
+    const bool slides = loaded && m_controller->GetSlidesCount() > 0;
+    auto state = [](bool on) { return on ? 1 : 3; };
+    changeStateCommandControllerForId(1015, state(loaded && textableSelectionAvailable()));
+    changeStateCommandControllerForId(1066, state(loaded && m_controller->IsShapeSelected()));
+    changeStateCommandControllerForId(1067, state(slides));
+    changeStateCommandControllerForId(1078, state(slides));
+    changeStateCommandControllerForId(1038, state(slides));
+    changeStateCommandControllerForId(1060, state(m_isDocumentDirty));
+}
+
+void rOza_PrezmoViewController::selectionDidChanged()
+{
+    updateToolbarButtons();
+    if (m_toolbar)
+        m_toolbar->documentSelectionChanged();
+}
+
+void rOza_PrezmoViewController::userInteractionStateDidChange()
+{
+    const bool enabled = !isUserInteractionInProgress();
+    if (m_toolbar)
+        m_toolbar->setUserInteractionEnabled(enabled);
+}
+
+void rOza_PrezmoViewController::setDocumentStateInDirty(const pf::Notification& n)
+{
+    // Once dirty, the flag stays set: "Actions operations" stays enabled.
+    if (n.userInfo.kind() == pf::Value::Kind::Dictionary)
+    {
+        const pf::Value::Dictionary& info = n.userInfo.dictionary();
+        auto it = info.find(u"DocumentIsDirtyKey");
+        if (it != info.end() && (it->second.kind() == pf::Value::Kind::Bool ||
+                                 it->second.kind() == pf::Value::Kind::Integer ||
+                                 it->second.kind() == pf::Value::Kind::Real))
+            if (it->second.toBool())
+                m_isDocumentDirty = true;
+    }
+    const int state = m_isDocumentDirty ? 1 : 3;
+    pf::Weak<rOza_PrezmoViewController> weak = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    pf::RunLoop::main().perform([weak, state] {
+        if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+            self->changeStateCommandControllerForId(1060, state);
+    });
 }
 
 bool rOza_PrezmoViewController::responds(const char* selector) const

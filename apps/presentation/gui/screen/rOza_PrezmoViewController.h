@@ -10,6 +10,8 @@
 #include "apps/presentation/gui/slideshow/SelectSourceController.h"
 #include "apps/shell/imagepicker/ImagePicker.h"
 
+#include <atomic>
+
 class InsertObjectController;
 class SelectSourceController;
 
@@ -30,6 +32,22 @@ public:
     void loadView() override;
     bool responds(const char* selector) const override;
     bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    void viewDidLoad() override;
+    void teardownViewer() override;
+    void openFileFinished(ZVDocument* document) override;
+
+    // -- The command toolbar ----------------------------------------------------------------
+    // Enables or disables the toolbar's commands for the selection, the
+    // slide count and the document's dirty flag.
+    void updateToolbarButtons();
+    void changeStateCommandControllerForId(uint32_t commandId, int state);
+    // A shape is selected and its controller carries styled text (fill).
+    bool textableSelectionAvailable() const;
+    bool fillableSelectionAvailable() const;
+    // Set by the first change of the document, kept for the screen's life.
+    bool isDocumentDirty() const { return m_isDocumentDirty; }
+    // What the dirty notification carries (any thread).
+    void setDocumentStateInDirty(const pf::Notification& n);
     // The phone's filmstrip comes with its own point view, which hides it
     // whenever the slide would not fit beside it; until then the phone's
     // screen shows the slide alone.
@@ -60,9 +78,17 @@ public:
     // The picker's answer.
     void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
 
+protected:
+    void addToolbarItems() override;
+
 private:
+    void selectionDidChanged();
+    void userInteractionStateDidChange();
     pg::Point insertionCentre();
     pf::Ref<InsertObjectController> m_insertObjectController;
     pf::Ref<SelectSourceController> m_selectSource;
     std::optional<pg::Point> m_insertionCentre;
+    std::atomic<bool> m_isDocumentDirty{false};
+    // Owner of the screen's observations.
+    const int m_observer = 0;
 };
