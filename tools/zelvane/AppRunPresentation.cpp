@@ -413,10 +413,24 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     }
     case 25:
     {
-        // The end of text editing (Done): one undo step.
-        screen.pointViewOutlet()->finishTextEditing();
+        // The end of text editing (Done): one undo step. The phone's "Done"
+        // button, shown or not: the keyboard goes in portrait, the editing
+        // ends in landscape.
+        auto* phone = dynamic_cast<rOza_PrezmoViewController*>(&screen);
+        if (!phone)
+        {
+            screen.pointViewOutlet()->finishTextEditing();
+            settle();
+            m_say("prez: done");
+            return true;
+        }
+        const bool shown = phone->doneButtonShown();
+        phone->onActionDone();
         settle();
-        m_say("prez: done");
+        SlideView* shownSlide = screen.pointViewOutlet()->slideView();
+        m_say(std::string("prez: done (button ") + (shown ? "shown" : "not shown") + "), editing " +
+              (shownSlide && shownSlide->textEditing() ? "on" : "off") + ", keyboard " +
+              (screen.textInputActive() ? "up" : "down") + ", button " + (phone->doneButtonShown() ? "shown" : "gone"));
         return true;
     }
     case 26:

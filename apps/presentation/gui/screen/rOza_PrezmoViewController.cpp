@@ -8,10 +8,17 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
+#include "apps/presentation/gui/phone/rOza_SlideShowViewController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/presentation/gui/slideshow/ExternalMonitor.h"
+#include "apps/presentation/core/PrezmoViewerRes.h"
 #include "platform/controllers/PfNavigationController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfFont.h"
+#include "platform/ui/PfTextDrawing.h"
 #include "platform/controllers/PfTableViewController.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "platform/graphics/PgImage.h"
@@ -225,6 +232,13 @@ void rOza_PrezmoViewController::startOnMonitor(uint32_t screenIndex)
     startSlideShowOnScreen(screenIndex);
 }
 
+pf::Ref<SlideShowViewController> rOza_PrezmoViewController::createSlideShowController()
+{
+    pf::Ref<rOza_SlideShowViewController> show = pf::make<rOza_SlideShowViewController>();
+    show->initWithViewControllerAndView(this, m_pointView.get());
+    return show;
+}
+
 void rOza_PrezmoViewController::showShapesToolbox()
 {
     if (m_insertObjectController || !documentLoaded() || !fileCanBeEdited() || slidesCount() < 1)
@@ -303,6 +317,120 @@ pf::Ref<pf::Object> rOza_PrezmoViewController::imagePicker()
     auto self = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
     protocol->setDelegate(pf::Weak<ZVImagePickerDelegate>(self));
     return picker;
+}
+
+// -- "Done" ---------------------------------------------------------------------------------
+
+namespace {
+
+bool phoneScreenLandscape()
+{
+    const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
+    return o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight;
+}
+
+} // namespace
+
+bool rOza_PrezmoViewController::doneButtonShown() const
+{
+    if (m_keyboardDoneButton)
+        return true;
+    pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr;
+    return top && m_doneButton && top->rightBarButtonItem() == m_doneButton;
+}
+
+void rOza_PrezmoViewController::showDoneButton()
+{
+    pf::Ref<pf::Object> self = shared_from_this();
+    if (!phoneScreenLandscape())
+    {
+        if (!m_doneButton)
+            m_doneButton = pf::make<pf::BarButtonItem>(
+                PrezmoLocalizedString(u"Done"), pf::BarButtonItem::Style::Done, self,
+                [](pf::Object& target, pf::BarButtonItem&) {
+                    static_cast<rOza_PrezmoViewController&>(target).onActionDone();
+                });
+        if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
+            top->setRightBarButtonItem(m_doneButton, true);
+        return;
+    }
+    if (m_keyboardDoneButton || !m_pointView)
+        return;
+    // Over the slide's top right corner, as wide as its title needs.
+    const std::u16string title = PrezmoLocalizedString(u"Done");
+    const pf::Font font = pf::Font::boldSystemFontOfSize(14);
+    const double width = std::trunc(pf::TextDrawing::measure(title, font, 1000, pf::LineBreakMode::Clip, 1).w + 26);
+    const double height = 30;
+    const pg::Rect p = m_pointView->frame();
+    m_keyboardDoneButton = pf::Button::buttonWithType(pf::Button::Type::RoundedRect);
+    m_keyboardDoneButton->setFrame(pg::Rect{p.x + p.w - width - 9, p.y + 4, width, height});
+    m_keyboardDoneButton->setTitle(title, pf::ControlStateNormal);
+    m_keyboardDoneButton->addTarget(
+        self, "onActionDone",
+        [](pf::Object& target, pf::Control&, pf::Event*) {
+            static_cast<rOza_PrezmoViewController&>(target).onActionDone();
+        },
+        pf::ControlEventTouchUpInside);
+    if (m_pointView->superview())
+        m_pointView->superview()->addSubview(m_keyboardDoneButton);
+}
+
+void rOza_PrezmoViewController::hideDoneButton()
+{
+    if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
+        if (top->rightBarButtonItem() && top->rightBarButtonItem() == m_doneButton)
+            top->setRightBarButtonItem(nullptr, true);
+    if (m_keyboardDoneButton)
+    {
+        m_keyboardDoneButton->removeFromSuperview();
+        m_keyboardDoneButton.reset();
+    }
+}
+
+void rOza_PrezmoViewController::onActionDone()
+{
+    if (isUserInteractionInProgress() || (m_pointView && m_pointView->isSlideViewTransforming()))
+        return;
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (m_toolbar && m_toolbar->isToolboxMode())
+    {
+        if (m_toolbar->isFullSizeItemDisplayed())
+            m_toolbar->exitFullSizeMode();
+        else if (!(slide && slide->textEditing()))
+        {
+            hideDoneButton();
+            m_toolbar->hideToolbox();
+        }
+        return;
+    }
+    if (textInputActive() && !phoneScreenLandscape())
+    {
+        // The keyboard goes; the caret and the editing stay.
+        if (slide && slide->editView() && slide->editView()->isFirstResponder())
+            slide->editView()->resignFirstResponder();
+        tellEdit("keyboard hidden, editing kept");
+        hideDoneButton();
+        return;
+    }
+    if (m_pointView)
+        m_pointView->finishTextEditing();
+    hideDoneButton();
+}
+
+void rOza_PrezmoViewController::keyboardWasShown(const pf::Notification& n)
+{
+    const bool ignored = shouldIgnoreKeyboardEvents();
+    PrezmoViewController::keyboardWasShown(n);
+    if (!ignored && documentLoaded())
+        showDoneButton();
+}
+
+void rOza_PrezmoViewController::keyboardWillBeHidden(const pf::Notification& n)
+{
+    const bool ignored = shouldIgnoreKeyboardEvents();
+    PrezmoViewController::keyboardWillBeHidden(n);
+    if (!ignored && documentLoaded())
+        hideDoneButton();
 }
 
 void rOza_PrezmoViewController::imagePickerDidFinishPickingImage(ZVImagePickerProtocol&, const pf::ImageRef& image)

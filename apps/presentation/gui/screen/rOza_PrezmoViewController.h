@@ -12,6 +12,11 @@
 
 #include <atomic>
 
+namespace pf {
+class BarButtonItem;
+class Button;
+} // namespace pf
+
 class InsertObjectController;
 class SelectSourceController;
 
@@ -74,6 +79,22 @@ public:
     void startModal(pf::NavigationController& navigationController) override;
     void cancelModal() override;
     void startOnMonitor(uint32_t screenIndex) override;
+    // The phone's show: its panel beside the slide.
+    pf::Ref<SlideShowViewController> createSlideShowController() override;
+
+    // -- "Done" ---------------------------------------------------------------------------
+    // Portrait: the navigation bar's right item; landscape: a button over
+    // the slide's top right corner.
+    void showDoneButton();
+    void hideDoneButton();
+    // Portrait with the keyboard up: the keyboard goes and the caret stays;
+    // otherwise text editing ends (in the toolbox: a full-size page goes
+    // back to the list, then the toolbox closes).
+    void onActionDone();
+    pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
+    bool doneButtonShown() const;
+    void keyboardWasShown(const pf::Notification& n) override;
+    void keyboardWillBeHidden(const pf::Notification& n) override;
 
     // The picker's answer.
     void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
@@ -89,6 +110,8 @@ private:
     pf::Ref<SelectSourceController> m_selectSource;
     std::optional<pg::Point> m_insertionCentre;
     std::atomic<bool> m_isDocumentDirty{false};
+    pf::Ref<pf::BarButtonItem> m_doneButton;
+    pf::Ref<pf::Button> m_keyboardDoneButton;
     // Owner of the screen's observations.
     const int m_observer = 0;
 };
