@@ -351,7 +351,12 @@ void rOza_PrezmoViewController::showDoneButton()
                     static_cast<rOza_PrezmoViewController&>(target).onActionDone();
                 });
         if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
+        {
             top->setRightBarButtonItem(m_doneButton, true);
+            // The bar makes its buttons anew for its items.
+            const std::vector<pf::Ref<pf::NavigationItem>> items = m_navigationBar->items();
+            m_navigationBar->setItems(items, false);
+        }
         return;
     }
     if (m_keyboardDoneButton || !m_pointView)
@@ -379,7 +384,12 @@ void rOza_PrezmoViewController::hideDoneButton()
 {
     if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
         if (top->rightBarButtonItem() && top->rightBarButtonItem() == m_doneButton)
+        {
             top->setRightBarButtonItem(nullptr, true);
+            // The bar makes its buttons anew for its items.
+            const std::vector<pf::Ref<pf::NavigationItem>> items = m_navigationBar->items();
+            m_navigationBar->setItems(items, false);
+        }
     if (m_keyboardDoneButton)
     {
         m_keyboardDoneButton->removeFromSuperview();
