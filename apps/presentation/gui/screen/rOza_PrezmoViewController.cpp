@@ -8,6 +8,7 @@
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
+#include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
 #include "apps/presentation/gui/phone/rOza_SlideShowViewController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -32,6 +33,8 @@
 rOza_PrezmoViewController::~rOza_PrezmoViewController()
 {
     pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    if (m_toolboxRequests)
+        m_toolboxRequests->forgetScreen();
     // The chooser calls back no screen that is gone.
     if (m_selectSource)
         m_selectSource->setDelegate(nullptr);
@@ -57,6 +60,7 @@ void rOza_PrezmoViewController::loadView()
 void rOza_PrezmoViewController::viewDidLoad()
 {
     PrezmoViewController::viewDidLoad();
+    m_toolboxRequests = pf::make<PrezmoToolboxRequests>(this);
     // The observers hop to the main thread, without waiting, before they
     // touch the toolbar: the notifications come from the edit thread too.
     pf::Weak<rOza_PrezmoViewController> weak = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
@@ -90,6 +94,10 @@ void rOza_PrezmoViewController::viewDidLoad()
 
 void rOza_PrezmoViewController::teardownViewer()
 {
+    if (m_toolbar)
+        m_toolbar->resetToolboxDelegate();
+    if (m_toolboxRequests)
+        m_toolboxRequests->forgetScreen();
     pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
     if (m_toolbar)
         m_toolbar->resetDelegate();
@@ -317,6 +325,44 @@ pf::Ref<pf::Object> rOza_PrezmoViewController::imagePicker()
     auto self = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
     protocol->setDelegate(pf::Weak<ZVImagePickerDelegate>(self));
     return picker;
+}
+
+// -- The toolbox ----------------------------------------------------------------------------
+
+void rOza_PrezmoViewController::showToolbox()
+{
+    if (rotationInProgress() || !m_toolbar || !m_toolboxRequests || m_toolbar->isToolboxMode())
+        return;
+    PrezmoToolboxRequests* r = m_toolboxRequests.get();
+    std::vector<pf::Ref<pf::View>> pages;
+    pages.push_back(ToolboxFontPage::create(r));
+    pages.push_back(ToolboxParagraphPage::create(
+        pf::Weak<ToolboxParagraphProtocol>(std::shared_ptr<ToolboxParagraphProtocol>(m_toolboxRequests, r)), false));
+    pages.push_back(ToolboxShapePage::create(r));
+    pages.push_back(ToolboxArrangementPage::create(
+        pf::Weak<ToolboxArrangementProtocol>(std::shared_ptr<ToolboxArrangementProtocol>(m_toolboxRequests, r))));
+    m_toolbar->showToolboxWithItems(pages, r);
+    tellEdit("toolbox shown");
+}
+
+bool rOza_PrezmoViewController::isShapeFormattingMode() const
+{
+    return m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->isToolboxMode());
+}
+
+void rOza_PrezmoViewController::motionEnded(pf::MotionType motion, pf::Event* event)
+{
+    if (motion == pf::MotionType::Shake)
+    {
+        if (m_toolbar && m_toolbar->isToolboxMode())
+            m_toolbar->hideToolbox(false);
+        if (m_toolbar)
+            m_toolbar->closeMenus();
+        if (m_pointView)
+            m_pointView->finishTextEditing();
+        hideDoneButton();
+    }
+    PrezmoViewController::motionEnded(motion, event);
 }
 
 // -- "Done" ---------------------------------------------------------------------------------

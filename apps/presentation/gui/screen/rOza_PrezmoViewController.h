@@ -18,6 +18,7 @@ class Button;
 } // namespace pf
 
 class InsertObjectController;
+class PrezmoToolboxRequests;
 class SelectSourceController;
 
 class rOza_PrezmoViewController : public PrezmoViewController,
@@ -82,6 +83,14 @@ public:
     // The phone's show: its panel beside the slide.
     pf::Ref<SlideShowViewController> createSlideShowController() override;
 
+    // -- The toolbox (the "Format" command) ------------------------------------------------
+    // The four pages over the command toolbar; not while the screen turns.
+    void showToolbox() override;
+    bool isShapeFormattingMode() const;
+    PrezmoToolboxRequests* toolboxRequests() const { return m_toolboxRequests.get(); }
+    // A shake closes the toolbox, the menus and the editing, then undoes.
+    void motionEnded(pf::MotionType motion, pf::Event* event) override;
+
     // -- "Done" ---------------------------------------------------------------------------
     // Portrait: the navigation bar's right item; landscape: a button over
     // the slide's top right corner.
@@ -111,6 +120,7 @@ private:
     std::optional<pg::Point> m_insertionCentre;
     std::atomic<bool> m_isDocumentDirty{false};
     pf::Ref<pf::BarButtonItem> m_doneButton;
+    pf::Ref<PrezmoToolboxRequests> m_toolboxRequests;
     pf::Ref<pf::Button> m_keyboardDoneButton;
     // Owner of the screen's observations.
     const int m_observer = 0;
