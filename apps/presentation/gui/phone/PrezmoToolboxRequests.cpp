@@ -39,7 +39,12 @@ pf::Color modelToToolbox(const CsColour& m)
 
 bool PrezmoToolboxRequests::responds(const char* selector) const
 {
-    return std::strcmp(selector, "verticalAlignment") == 0 || std::strcmp(selector, "setAlignments:") == 0;
+    static const char* const kAnswers[] = {"verticalAlignment", "setAlignments:", "textableSelectionAvailable",
+                                           "fillableSelectionAvailable"};
+    for (const char* name : kAnswers)
+        if (std::strcmp(selector, name) == 0)
+            return true;
+    return false;
 }
 
 PrezmoShapeController* PrezmoToolboxRequests::shape(bool text) const
