@@ -470,8 +470,10 @@ void MainTextView::Scroll(int y)
             const int need = isScrollingNeeded(y);
             if (need == 0)
                 break;
+            // A paragraph all hidden adds no height but is passed over.
+            const size_t count = set.children().size();
             const int added = need > 0 ? set.ScrollDown() : set.ScrollUp();
-            if (added <= 0)
+            if (set.children().size() == count)
                 break;
             if (need > 0)
                 trim_top(y);

@@ -125,6 +125,9 @@ ORX::Smart_ptr<SC_TableProperties> resolvedTableProperties(const Scribent_DOM& d
     return ORX::Smart_ptr<SC_TableProperties>(stored->Clone());
 }
 
+// A cell's border keeps its kind (253, a cell merged away, draws nothing);
+// its colour is read as a paragraph's is: the automatic colour is black, an
+// older record names one of Word 97's (it was drawn transparent).
 ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
 {
     if (!border)
@@ -132,8 +135,7 @@ ZV_Border cellBorder(const ORX::Smart_ptr<SC_Border>& border)
     ZV_Border result;
     result.width = static_cast<int32_t>(border->GetWidth());
     result.style = static_cast<int32_t>(border->GetStyle());
-    if (ORX::Smart_ptr<SC_Color> color = border->GetColor())
-        result.color = ZV_Color(color->Red(), color->Green(), color->Blue(), color->Alpha());
+    result.color = SC_RichTextProvider::createZV_Border(border->getVeltrixObject()).color;
     return result;
 }
 
@@ -408,6 +410,11 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             }
         }
 
+        // Pair kerning only where the run asks for it (a size to kern from),
+        // as LibreOffice sets Word documents' text.
+        if (word.getKerning() == 0)
+            format.fontSpec.style.SetUnkerned();
+
         if (p.RightToLeftOverridden())
             format.rightToLeft = p.GetRightToLeft() == kPropsOn;
         if (p.GetItalic() == kPropsOn)
@@ -439,7 +446,8 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
         // The final view: a tracked deletion is gone and an insertion is
         // ordinary text; text formatted hidden is not shown either.
         (void)inserted;
-        const bool concealed = deleted || p.GetHidden() == kPropsOn;
+        const bool vanished = p.GetHidden() == kPropsOn || hiddenByMark(offset);
+        const bool concealed = deleted || vanished;
 
         // A run ends where characters turn hidden or shown: shape anchors,
         // in headers and footers field marks and codes too.
@@ -458,6 +466,24 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             }
             else
                 run = std::max<uint32_t>(1, ZV_SpCharUtil::FindInRange(text, run, kNoResult, kNoResult));
+        }
+        // A page break inside a table cell breaks nothing: LibreOffice drops
+        // it, and Word does not break a page within a row for it. It is a
+        // hidden run of its own, so that it takes no room on the line.
+        bool cellBreak = false;
+        if (text && run > 0)
+        {
+            const uint32_t at = ZV_SpCharUtil::FindInRange(text, run, 0x0C, 0x0C);
+            if (at < run && IsParaInTable(pos + static_cast<int>(at)))
+            {
+                if (at == 0)
+                {
+                    run = 1;
+                    cellBreak = true;
+                }
+                else
+                    run = at;
+            }
         }
         // An inserted symbol is a run of its own: its character in the
         // text stands for a code of the symbol's font.
@@ -480,14 +506,42 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
                 undrawn = !symbolGlyphOf(symbols, c, format);
             }
         }
-        if (hidden || concealed || undrawn || HidesFieldCodes())
-            format.hidden = hidden || concealed || undrawn;
+        if (hidden || concealed || undrawn || cellBreak || HidesFieldCodes())
+            format.hidden = hidden || concealed || undrawn || cellBreak;
+        format.vanished = vanished && !hidden;
         return static_cast<int>(std::max<uint32_t>(run, 1));
     }
     catch (const CsException&)
     {
         return 1;
     }
+}
+
+// Text that says nothing itself of being hidden is hidden when its
+// paragraph's mark is: LibreOffice reads a .doc's mark formatting as the
+// paragraph's, and the text takes it from there.
+bool SC_RichTextProvider::hiddenByMark(uint32_t offset) const
+{
+    SC_Story& story = m_document.GetStory(m_story);
+    ORX::Smart_ptr<SC_AttributeRun> run = story.RunList().GetAttributeRunFromTextOffset(offset);
+    if (!run)
+        return false;
+    const SC_CharacterProperties* own = SC_CharPropsRetriever::GetProperties(m_document, m_story, *run);
+    if (!own || own->HiddenOverridden())
+        return false;
+    ORX::Smart_ptr<SC_Paragraph> paragraph = story.ParagraphList().GetParagraphFromTextOffset(offset);
+    if (!paragraph || paragraph->EndPos() == 0 || paragraph->EndPos() - 1 <= offset)
+        return false;
+    ORX::Smart_ptr<SC_AttributeRun> mark = story.RunList().GetAttributeRunFromTextOffset(paragraph->EndPos() - 1);
+    if (!mark || mark == run)
+        return false;
+    const SC_CharacterProperties* marked = SC_CharPropsRetriever::GetProperties(m_document, m_story, *mark);
+    if (!marked || !marked->HiddenOverridden())
+        return false;
+    const SC_ParagraphProperties* p = SC_ParaPropsRetriever::GetProperties(m_document, m_story, *paragraph);
+    const ORX::Smart_ptr<SC_CharacterProperties>& resolved =
+        SC_CharPropsRetriever::GetResolvedProperties(m_document, m_story, *mark, p ? p->GetBaseStyleIndex() : 0);
+    return resolved && resolved->GetHidden() == kPropsOn;
 }
 
 // An empty paragraph takes the font size and face that the character run

@@ -124,6 +124,9 @@ private:
     // The properties of an empty paragraph's mark at offset when the
     // character run before it spreads over it (see GetCharRun), else null.
     ORX::Smart_ptr<ORX::SCEngine::SC_CharacterProperties> spreadIntoEmptyParagraph(uint32_t offset) const;
+    // Whether the text at offset, which does not set hidden itself, is
+    // hidden by its paragraph's mark.
+    bool hiddenByMark(uint32_t offset) const;
     // The bullet of a list paragraph from its list level: the level's text
     // (for a bullet) and the font and size its number or bullet is drawn in.
     // The number or bullet of a list paragraph whose mark is at offset mark.

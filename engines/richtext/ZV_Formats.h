@@ -77,6 +77,10 @@ struct ZV_CharFormat
     // whose one character in the text stands for it): the Unicode character
     // drawn in its place, in the face the font description names; 0 none.
     uint32_t symbol = 0;
+    // Hidden by its formatting (hidden text, or a paragraph mark's hiding
+    // spread over it), not by what it is (a shape's anchor, a field code):
+    // a paragraph of such text alone takes no room.
+    bool vanished = false;
 };
 
 // The format of a paragraph. Lengths in twips; each overridden flag tells

@@ -272,10 +272,12 @@ ORX::Smart_ptr<ZV_RichTextPage> ZV_RichTextDocWorkingSet::LayoutPageMainText(con
                 y += Init(begin, y);
         }
         const int end = current.layoutTop() + current.contentHeight();
+        // A paragraph all hidden adds no height but is passed over.
         while (y < end)
         {
+            const size_t count = m_children.size();
             const int growth = ScrollDown();
-            if (growth <= 0)
+            if (m_children.size() == count)
                 break;
             y += growth;
         }

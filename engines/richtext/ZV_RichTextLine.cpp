@@ -68,7 +68,7 @@ bool ZV_RichTextLine::IsSecondLineInParagraph() const
 bool ZV_RichTextLine::IsFirstCharInParagraphBreak() const
 {
     const int start = m_parent ? m_parent->GetAbsBegCharPos() : GetAbsBegCharPos();
-    return m_context->provider().GetCharAtPos(start) == 0x0C;
+    return m_context->provider().GetCharAtPos(start) == 0x0C && !IsInTable();
 }
 
 bool ZV_RichTextLine::IsFormattingMark(unsigned short ch)
@@ -131,9 +131,16 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                                       0, m_context->provider().CopyText(static_cast<int>(first), text.data(), wanted)))
                                 : 0;
     text.resize(std::min<size_t>(count, text.size()));
-    uint32_t afterBreak = 0;
-    if (ZV_SpCharUtil::IsHardLineBreakerPresent(text.data(), count, afterBreak))
-        count = afterBreak;
+    // A page break in a table cell ends no line (it is hidden there).
+    const bool inTable = IsInTable();
+    for (uint32_t from = 0, afterBreak = 0;
+         from < count && ZV_SpCharUtil::IsHardLineBreakerPresent(text.data() + from, count - from, afterBreak);
+         from += afterBreak)
+        if (!inTable || text[from + afterBreak - 1] != 0x0C)
+        {
+            count = from + afterBreak;
+            break;
+        }
 
     uint32_t total = 0;
     bool afterPartial = false;
@@ -323,6 +330,35 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         offset = 1;
     }
     m_length = offset;
+    // A line of nothing but pictures and the marks that end it is as tall
+    // as its pictures, as LibreOffice lays it out: the depth of the mark's
+    // font below the baseline adds nothing.
+    bool pictures = false;
+    bool others = false;
+    unsigned tallest = 0;
+    for (const Ptr& leaf : m_children)
+    {
+        if (leaf->IsHidden() || !leaf->isLeaf())
+            continue;
+        if (ZV_RichTextLayoutSegmentTypeCast(leaf.get()).pictureRectangle)
+        {
+            pictures = true;
+            tallest = std::max(tallest, leaf->height());
+            continue;
+        }
+        for (int k = 0; k < leaf->length() && !others; ++k)
+        {
+            const unsigned short u = m_context->provider().GetCharAtPos(leaf->GetAbsBegCharPos() + k);
+            others = !(u == 0x2029 || u == 0x0D || u == 0x0B || u == 0x2028 || u == 0x07);
+        }
+        if (others)
+            break;
+    }
+    if (pictures && !others && tallest > 0)
+    {
+        m_ascent = static_cast<int>(tallest);
+        m_height = tallest;
+    }
     // Every line of a justified paragraph but its last is spread, and but
     // one ended by a manual break unless the document spreads those too.
     m_justified = false;

@@ -199,7 +199,18 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
     const bool mayPush = m_pushes < kMaxPushes;
     PagePtr page;
     bool onNewPage = false;
-    if (m_pages.empty() || m_pages.back()->closed())
+    // A paragraph that holds nothing but a section's break ends the page it
+    // follows, whatever room is left there: it never makes a page of its own
+    // (LibreOffice drops such a paragraph).
+    // A hidden line (of a paragraph all hidden) takes no room and goes there
+    // too.
+    if (!m_pages.empty() && !m_pages.back()->closed() &&
+        (line.hidden() ||
+         (line.length() == 1 && line.IsFirstLineInParagraph() && !line.IsInTable() &&
+          line.GetCharAtAbsPos(first) == 0x0C && (!line.parent() || line.parent()->GetAbsBegCharPos() == first) &&
+          m_adapter.GetSectionNumber(first) != m_adapter.GetSectionNumber(first + 1))))
+        page = m_pages.back();
+    else if (m_pages.empty() || m_pages.back()->closed())
     {
         page = CreateNewPage(line);
         onNewPage = true;
@@ -244,7 +255,7 @@ bool ZV_RichTextPaginator::Paginate(ZV_RichTextLine& line, int& shift)
         page->startParagraph(first, page->layoutTop() + page->contentHeight());
     page->AppendSegment(line);
     const int length = line.length();
-    if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C &&
+    if (length > 0 && line.GetCharAtAbsPos(first + length - 1) == 0x0C && !line.IsInTable() &&
         m_adapter.GetSectionNumber(first + length - 1) == m_adapter.GetSectionNumber(first + length))
         page->setClosed(true);
     if (onNewPage)

@@ -285,6 +285,39 @@ void ZV_RichTextParagraph::MakeRoomInParaForHdrRows(ZV_RichTextTableRow& row, ZV
     line.setY(line.y() + h);
 }
 
+bool ZV_RichTextParagraph::allVanished(int first, int length) const
+{
+    for (int at = first; at < first + length;)
+    {
+        int run = 0;
+        std::shared_ptr<const ZV_CharFormat> format = m_context->GetCharFormat(at, run);
+        if (!format || !format->vanished)
+            return false;
+        at += std::max(run, 1);
+    }
+    return true;
+}
+
+void ZV_RichTextParagraph::layOutCollapsed(unsigned width, int length, bool paged)
+{
+    m_borderAbove = 0;
+    m_borderBelow = 0;
+    for (int offset = 0; offset < length;)
+    {
+        ORX::Smart_ptr<ZV_RichTextLine> line(new ZV_RichTextLine(offset, this, 0, 0));
+        const unsigned placed = line->Layout(width, length);
+        if (placed == 0)
+            break;
+        line->SetOnScreenHeight(0);
+        line->setHidden(true);
+        if (paged)
+            PaginateLine(*line);
+        addChild(line);
+        offset += static_cast<int>(placed);
+    }
+    m_height = 0;
+}
+
 unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
 {
     const int first = GetAbsBegCharPos();
@@ -309,6 +342,16 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
     const bool paged = m_context->isPaginatorOn();
     m_lineWidth = available;
     m_columnWidth = width;
+    // A paragraph whose text is all hidden (an empty one: whose mark is) is
+    // not there on the page, as LibreOffice lays it out: its lines take no
+    // room, nor its spacing or borders.
+    if (!firstLineOnly && !format->inTable && length > 0 && allVanished(first, std::max(1, length - 1)))
+    {
+        layOutCollapsed(static_cast<unsigned>(available), length, paged);
+        format->leftIndent = savedLeft;
+        format->leadingIndent = savedLeading;
+        return static_cast<unsigned>(length);
+    }
     m_height += format->spaceBefore;
     m_borderAbove = 0;
     m_borderBelow = 0;

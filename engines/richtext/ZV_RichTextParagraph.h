@@ -61,6 +61,12 @@ private:
         bool ends = false;
     };
     Ahead layOutAhead(const ZV_RichTextLine& line, int next, unsigned width, int count);
+    // Whether every character of [first, first + length) is hidden by its
+    // formatting.
+    bool allVanished(int first, int length) const;
+    // Lays out the lines of a paragraph of hidden text with no height, on the
+    // page the text before it ended on.
+    void layOutCollapsed(unsigned width, int length, bool paged);
     // The room the paragraphs after this one need on its page when it keeps
     // with the next: the first line of each kept with its next, then the
     // first lines (two under widow control) of the one that ends the chain;

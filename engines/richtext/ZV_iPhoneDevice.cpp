@@ -293,16 +293,22 @@ void ZV_iPhoneDevice::DrawBorder(const Point<kViewSpace>& from, const Point<kVie
 {
     if (!m_context || border.style == 0)
         return;
-    int width = m_fonts && m_fonts->mapper() ? m_fonts->mapper()->HorizontalTwipsToPixels(border.width, false) : 0;
+    const ZV_iTwipsPixelsMapper* mapper = m_fonts ? m_fonts->mapper().get() : nullptr;
+    const int width = mapper ? mapper->HorizontalTwipsToPixels(border.width, false) : 0;
+    // A line thinner than a pixel (a hairline) takes one pixel: the one at
+    // its edge, below a top or bottom edge and right of a side, where
+    // LibreOffice's pages have it; wider lines are centred on the edge.
+    const bool hairline = !mapper || static_cast<double>(border.width) *
+                                             mapper->HorizontalTwipsToPixels(1000, false) / 1000.0 < 1.0;
+    const double centre = hairline ? 0.5 : 0.0;
     begin();
-    // One device pixel when the width converts to nothing.
-    m_context->setLineWidth(width > 0 ? width : 1);
+    m_context->setLineWidth(hairline || width <= 0 ? 1 : width);
     m_context->setLineCap(pg::LineCap::Square);
     m_context->setStrokeColor(rgba(border.color));
     m_context->setShouldAntialias(false);
     m_context->beginPath();
-    m_context->moveTo(from.x, from.y);
-    m_context->lineTo(to.x, to.y);
+    m_context->moveTo(from.x + centre, from.y + centre);
+    m_context->lineTo(to.x + centre, to.y + centre);
     m_context->strokePath();
     end();
 }

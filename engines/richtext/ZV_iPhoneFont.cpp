@@ -183,11 +183,13 @@ std::string ZV_iPhoneFont::PostScriptName(const std::string& family, bool bold, 
     return name;
 }
 
-void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int pixels)
+void ZV_iPhoneFont::load(const std::string& family, bool bold, bool italic, int pixels, bool kerned)
 {
     release();
     m_font.reset();
-    m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1, pixels));
+    pg::FontSetting setting;
+    setting.kerning = kerned;
+    m_font = pg::Font::byName(PostScriptName(family, bold, italic), std::max(1, pixels), setting);
 }
 
 void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_iTwipsPixelsMapper>& mapper)
@@ -198,7 +200,7 @@ void ZV_iPhoneFont::Initialize(const ZV_FontSpec& font, const ORX::Smart_ptr<ZV_
     const int pixels = mapper ? mapper->VerticalTwipsToPixels(static_cast<int>(std::min<uint32_t>(font.size, 0x7FFFFF)),
                                                              false)
                               : static_cast<int>(font.size / 20);
-    load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, pixels);
+    load(family, font.style.StrokeWeight() == 1, font.style.Posture() == 1, pixels, font.style.Kerned());
     m_capitals = font.style.Capitals();
 }
 

@@ -47,6 +47,10 @@ public:
     // Between StartFlow and EndFlow: a text taller than its first rectangle
     // is drawn smaller until it fits (a device that cannot leaves it).
     virtual void ShrinkFlowOnOverflow() {}
+    // Between StartFlow and EndFlow, with ShrinkFlowOnOverflow: the text's
+    // sizes are already this share (0 to 1) of the sizes it is fitted from;
+    // the fit may grow them back up to those where the text has room.
+    virtual void FitFlowFrom(double share) { (void)share; }
     // Between StartFlow and EndFlow: lines break by widths measured as on a
     // device of this many pixels per logical unit (a device that measures
     // otherwise ignores it).

@@ -95,4 +95,20 @@ public:
     static bool getDefaultOn() { return true; }
 
     ESH_SET_BOOL(DetectMouseClick)
+
+    // A shade toward a focus (types 5 and 6) drawn round, as a .pptx circle
+    // path is, rather than following the box: kept in memory only, since the
+    // binary format has no round shade (a fill read from a file has none).
+    void setRoundShade(bool round) { m_roundShade = round; }
+    bool isRoundShade() const { return m_roundShade; }
+    // The other group's properties, and a fill's round shade.
+    void copy(const EshPropertyGroup& other) override
+    {
+        EshPropertyGroup::copy(other);
+        if (const EshFill* fill = dynamic_cast<const EshFill*>(&other))
+            m_roundShade = fill->m_roundShade;
+    }
+
+private:
+    bool m_roundShade = false;
 };

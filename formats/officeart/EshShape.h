@@ -61,6 +61,25 @@ public:
     // The on property when present, else off.
     bool hasShadowOn() const;
 
+    // How the shape's text meets a box too small for it, where the document
+    // the shape came from says so (a .pptx): drawn smaller until it fits,
+    // its sizes being already the given share (in 1/100000) of the sizes it
+    // fits from, or left to overflow. Kept in memory only: the binary format
+    // has no place for it, and a shape read from a .ppt leaves it unset.
+    enum class TextFit : uint8_t
+    {
+        Unset,
+        Overflows,
+        Shrinks
+    };
+    void setTextFit(TextFit fit, uint32_t scale = 100000)
+    {
+        m_textFit = fit;
+        m_textFitScale = scale;
+    }
+    TextFit getTextFit() const { return m_textFit; }
+    uint32_t getTextFitScale() const { return m_textFitScale; }
+
 private:
     EshShapeProperties m_properties;
     EshShapeLocks m_locks;
@@ -69,4 +88,6 @@ private:
     EshPath m_path;
     EshSkew m_skew;
     EshQuickTimeData m_quickTimeData;
+    TextFit m_textFit = TextFit::Unset;
+    uint32_t m_textFitScale = 100000;
 };

@@ -149,33 +149,27 @@ uint32_t PptParserVisitor::visit(PptParaProperty& set, uint32_t offset, bool, bo
         else
             set.m_mask &= ~static_cast<uint32_t>(PptParaProperty::BulletCharDefined);
     }
-    // The bullet font, size and colour count only with their "has" bits.
-    struct Kept
+    // The bullet font, size and colour are kept whether or not the set
+    // also gives the flag that switches them on: a deeper level of a master
+    // style gives its own colour and size under the flags of the level
+    // below it (drawn so, and written back as read).
+    for (const uint32_t defined : {uint32_t(PptParaProperty::BulletFontDefined),
+                                   uint32_t(PptParaProperty::BulletSizeDefined),
+                                   uint32_t(PptParaProperty::BulletColourDefined)})
     {
-        uint32_t defined, has;
-    };
-    for (const Kept k : {Kept{PptParaProperty::BulletFontDefined, PptParaProperty::BulletHasFont},
-                         Kept{PptParaProperty::BulletSizeDefined, PptParaProperty::BulletHasSize},
-                         Kept{PptParaProperty::BulletColourDefined, PptParaProperty::BulletHasColour}})
-    {
-        if (!(mask & k.defined))
+        if (!(mask & defined))
             continue;
         uint32_t value = 0;
         bool ok;
-        if (k.defined == PptParaProperty::BulletColourDefined)
+        if (defined == PptParaProperty::BulletColourDefined)
             ok = get(value);
         else
             ok = getAs<uint16_t>(value);
         if (!ok)
             return position() - offset;
-        if (!(mask & k.has))
-        {
-            set.m_mask &= ~(k.defined | k.has);
-            continue;
-        }
-        if (k.defined == PptParaProperty::BulletFontDefined)
+        if (defined == PptParaProperty::BulletFontDefined)
             set.m_bulletFont = static_cast<uint16_t>(value);
-        else if (k.defined == PptParaProperty::BulletSizeDefined)
+        else if (defined == PptParaProperty::BulletSizeDefined)
             set.m_bulletSize = static_cast<uint16_t>(value);
         else
             set.m_bulletColour.setColor(value);

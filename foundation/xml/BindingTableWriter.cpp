@@ -180,11 +180,19 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
             handler.Generator().SetAttributeL(local, value.text);
     }
     unsigned int row = 0;
+    // The recorded elements before child row r are the generator's row
+    // r - 1 (-1: before the first); rows it says hold none are not asked.
+    int unknownFrom = m_type->unknown ? m_generator->NextUnknownRow(-1) : GeneratorBase::kNoUnknownRow;
+    const auto unknownAt = [&](unsigned int r) {
+        if (static_cast<int>(r) - 1 < unknownFrom)
+            return;
+        WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + r);
+        unknownFrom = m_generator->NextUnknownRow(static_cast<int>(r));
+    };
     for (int d = depth - 1; d >= 0; --d)
     for (uint16_t i = 0; i < chain[d]->childCount; ++i, ++row)
     {
-        if (m_type->unknown)
-            WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + row);
+        unknownAt(row);
         const BindingWriterChild& c = chain[d]->children[i];
         BindingSlot first;
         const bool present = m_type->call(m_generator, c.slot, first);
@@ -278,8 +286,7 @@ void BindingTableWriter::DoWrite(ExtendedSyOutputHandler& handler, const ORX::zv
         while (generator)
             generator = c.write(step, generator);
     }
-    if (m_type->unknown)
-        WriteUnknown(handler, name, declareNamespaces, kBindingUnknownSlots + row);
+    unknownAt(row);
 }
 
 void BindingTableWriter::WriteUnknown(ExtendedSyOutputHandler& handler, const ORX::zvstring& name,

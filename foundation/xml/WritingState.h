@@ -150,6 +150,12 @@ public:
     // (the cells of a sheet) are written much faster so, their bytes going
     // to the output as they are.
     virtual bool AppendMarkup(std::string& /*out*/) { return false; }
+    // For a generator of recorded unknown elements (Get_unknown_Node by
+    // row): the first row from `row` on that may have one, or kNoUnknownRow
+    // when none is left; the writer asks for none of the rows before it.
+    // The default, `row` itself, has every row asked.
+    static const int kNoUnknownRow = 0x7fffffff;
+    virtual int NextUnknownRow(int row) { return row; }
     virtual ~GeneratorBase() {}
 };
 

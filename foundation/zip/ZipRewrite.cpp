@@ -582,6 +582,7 @@ struct MemberCompressor::Work
     std::unique_ptr<Piece> piece;
     std::vector<unsigned char> window;
     const unsigned pieceThreads;
+    const bool oneStream;  // never cut into pieces
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -599,7 +600,7 @@ struct MemberCompressor::Work
     bool noMorePieces = false;
     std::unique_ptr<OrderedJobs> deflaters;  // started with the second piece
 
-    explicit Work(unsigned threads) : pieceThreads(threads)
+    Work(unsigned threads, bool whole) : pieceThreads(threads), oneStream(whole)
     {
         std::memset(&zs, 0, sizeof zs);
         // As minizip sets up a deflated member: raw stream, default level,
@@ -897,14 +898,16 @@ struct MemberCompressor::Work
         while (count)
         {
             std::size_t take;
-            if (segment < kPieceBytes)
+            if (oneStream || segment < kPieceBytes)
             {
                 if (filling.capacity() < kRun)
                     filling.reserve(kRun);
-                take = std::min(count, std::min(kRun - filling.size(), kPieceBytes - segment));
+                take = std::min(count, kRun - filling.size());
+                if (!oneStream)
+                    take = std::min(take, kPieceBytes - segment);
                 filling.insert(filling.end(), from, from + take);
                 segment += take;
-                if (segment == kPieceBytes)
+                if (!oneStream && segment == kPieceBytes)
                     window.assign(filling.end() - kWindow, filling.end());
                 if (filling.size() == kRun)
                     HandFilling();
@@ -946,7 +949,17 @@ struct MemberCompressor::Work
 
 MemberCompressor::MemberCompressor() : MemberCompressor(std::min(UsableCores(), kMostPieceThreads)) {}
 
-MemberCompressor::MemberCompressor(unsigned pieceThreads) : m_work(new Work(pieceThreads))
+MemberCompressor::MemberCompressor(unsigned pieceThreads) : m_work(new Work(pieceThreads, false))
+{
+    Start();
+}
+
+MemberCompressor::MemberCompressor(Whole) : m_work(new Work(0, true))
+{
+    Start();
+}
+
+void MemberCompressor::Start()
 {
     try
     {

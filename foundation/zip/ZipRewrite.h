@@ -84,6 +84,11 @@ public:
     MemberCompressor();
     // With 0 the compressor's own thread deflates the pieces in turn.
     explicit MemberCompressor(unsigned pieceThreads);
+    // Whole: the bytes are never cut into pieces, however many: the member
+    // is one deflate stream, the same bytes AddFileIntoZip makes of its
+    // file, deflated on the compressor's thread while they are added.
+    enum Whole { kOneStream };
+    explicit MemberCompressor(Whole);
     ~MemberCompressor();
     MemberCompressor(const MemberCompressor&) = delete;
     MemberCompressor& operator=(const MemberCompressor&) = delete;
@@ -102,6 +107,7 @@ public:
 
 private:
     struct Work;
+    void Start();
     std::unique_ptr<Work> m_work;
 };
 

@@ -11,10 +11,13 @@
 #include "foundation/engine/Utf8.h"
 #include "foundation/engine/WhiteSpace.h"
 #include "foundation/xml/BaseWriter.h"
+#include "foundation/xml/XmlBaseParser.h"
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/XmlNode.h"
 #include "foundation/xml/XmlPartReader.h"
+#include "foundation/zip/MemberCopy.h"
 #include "foundation/zip/ZipReader.h"
+#include "foundation/zip/ZipRewrite.h"
 #include "openxml/docx/DocxRecords.h"
 #include "openxml/docx/DocxTemplate.h"
 #include "openxml/docx/KeptXml.h"
@@ -34,7 +37,11 @@
 #include "openxml/wordprocessingml/WmlStates.h"
 #include "openxml/wordprocessingml/WmlWriters.h"
 
+#include <exception>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace ORX { namespace OfficeOpenXML {
 
@@ -378,6 +385,109 @@ bool ZavoArchive::readAppDocProps(XmlName& name, XmlNode& node)
     return name.GetLocalName() != 0;
 }
 
+void ZavoArchive::readTextRoad(const zvstring& mainPart, const zvstring& stylesPart, ParsingState* textState)
+{
+    using namespace ORX::SCEngine;
+    std::unique_ptr<ParsingState> text(textState);
+    DocxDocumentRecord* record = ORX::ZavOFilter::DocxRecordOf(m_document);
+    // The text needs no style: the styles part (often as large as a short
+    // document) is parsed on a thread of its own from its bytes while the
+    // main part streams here, and goes into the engine afterwards, as the
+    // load has it. The two cannot share the package's reader, so the styles'
+    // bytes are inflated first; a part too large to hold is parsed in turn.
+    const std::size_t kMostHeldStyles = std::size_t(16) << 20;
+    std::string bytes;
+    bool held = false;
+    if (!stylesPart.empty() && getSize(stylesPart) <= kMostHeldStyles)
+    {
+        std::unique_ptr<ORX::minizip::ZipInputStream> stream(getReaderStream(stylesPart, false));
+        if (stream)
+        {
+            const std::size_t size = getSize(stylesPart);
+            bytes.resize(size + 1);
+            std::size_t got = 0;
+            while (got <= size)
+            {
+                const int32_t n = stream->ReadBytes(reinterpret_cast<unsigned char*>(&bytes[got]),
+                                                    static_cast<uint32_t>(bytes.size() - got));
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
+            // More bytes than the entry declares: the reader's own check
+            // fails such a member; so does the text road.
+            if (got > size)
+                throw CsException(27648);
+            bytes.resize(got);
+            held = true;
+        }
+    }
+    XmlName stylesName;
+    XmlNode styles;
+    bool stylesRead = false;
+    std::exception_ptr stylesFailure;
+    std::thread parsing;
+    // Joined on every way out: the thread uses what is above.
+    struct Join
+    {
+        std::thread& t;
+        ~Join()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } join{parsing};
+    if (held)
+    {
+        try
+        {
+            parsing = std::thread([&] {
+                try
+                {
+                    std::unique_ptr<ZavO::WML::styles_State> state(new ZavO::WML::styles_State(nullptr, nullptr));
+                    state->SetBuilder(new CaptureOf<ZavO::WML::istyles_Builder>::type(stylesName, styles));
+                    ReadXmlPart(new XmlMemorySource(bytes.data(), bytes.size()), state.release());
+                    stylesRead = true;
+                }
+                catch (...)
+                {
+                    stylesFailure = std::current_exception();
+                }
+            });
+        }
+        catch (const std::system_error&)
+        {
+            held = false;  // no thread: in turn, below
+        }
+    }
+    if (!held && readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, stylesName, styles))
+        stylesRead = true;
+
+    record->mainPart = mainPart;
+    ORX::minizip::ZipInputStream* stream = getReaderStream(mainPart, false);
+    if (!stream)
+        throw CsException(1006);
+    std::exception_ptr textFailure;
+    try
+    {
+        ReadXmlPart(stream, text.release(), true);
+    }
+    catch (...)
+    {
+        textFailure = std::current_exception();
+    }
+    if (parsing.joinable())
+        parsing.join();
+    // The styles' failure first, as reading them in turn would meet it.
+    if (stylesFailure)
+        std::rethrow_exception(stylesFailure);
+    if (stylesRead)
+        ORX::ZavOFilter::ReadStyles(m_document, styles);
+    ORX::ZavOFilter::RecordStyles(m_document, *record);
+    if (textFailure)
+        std::rethrow_exception(textFailure);
+}
+
 void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
 {
     using namespace ORX::SCEngine;
@@ -420,8 +530,13 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
     divisor.increment(2000);
     root = XmlNode();
     ORX::ZavOFilter::SetParagraphDefaults(m_document);
-    if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(
-            partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType), rootName, root))
+    const zvstring stylesPart = partRelatedTo(mainPart, kStylesRel, kStrictStylesRel, kStylesType);
+    if (textState)
+    {
+        readTextRoad(mainPart, stylesPart, textState.release());
+        return;
+    }
+    if (readRootElement<ZavO::WML::styles_State, ZavO::WML::istyles_Builder>(stylesPart, rootName, root))
         ORX::ZavOFilter::ReadStyles(m_document, root);
     ORX::ZavOFilter::RecordStyles(m_document, *record);
     divisor.increment(2000);
@@ -436,11 +551,6 @@ void ZavoArchive::Read(FILE* file, ParsingState* mainPartReader)
         throw CsException(1006);
     // The main part is most of a package's bytes: a large one is parsed in
     // chunks on worker threads, its events still coming here in order.
-    if (textState)
-    {
-        ReadXmlPart(stream, textState.release(), true);
-        return;
-    }
     SC_Story& story = m_document.MainTextStory();
     // Without statistics the text has no scale to advance on.
     ORX::ZavOFilter::TopLevelParameter top{&m_document, &story, n == 0 ? nullptr : &documentProgress};
@@ -601,8 +711,21 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             context.drawingIds = ORX::ZavOFilter::LargestDrawingId(story);
             break;
         }
-    WriteXmlFile<ZavO::WML::document_Writer>(m_workingFolder + mainPart,
-                                             ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
+    {
+        // The main part is deflated while it is written, one stream as the
+        // update would make of its file: the same member, without waiting
+        // for the whole part before compressing it.
+        std::unique_ptr<ZavO::WML::idocument_Generator> generator(
+            ORX::ZavOFilter::NewDocumentGenerator(context, finalSection.get()));
+        ZavO::WML::document_Writer writer(generator.get()); // owns the generator from here on
+        generator.release();
+        const zvstring full = m_workingFolder + mainPart;
+        ensurePathExists(full);
+        minizip::MemberCompressor compressor(minizip::MemberCompressor::kOneStream);
+        minizip::CompressorCopy copy(compressor);
+        XmlBaseWriter(full).Write(writer, copy);
+        UpdateTempFile(full, compressor.Finish());
+    }
     divisor.increment(paragraphs);
     divisor.increment(5);
     const std::string leftOut = notes.Warning();
@@ -720,11 +843,20 @@ void ZavoArchive::Write(FILE* destination, FILE* source, DocxKind kind)
             const SC_DocumentText& text = story.GetDocText();
             // A picture is no character.
             uint64_t characters = 0, pictures = 0;
-            for (auto it = text.CharBegin(); it != text.CharEnd(); ++it)
-                if (**it == 1)
-                    ++pictures;
-                else if (!ORX::IsSpace(**it))
-                    ++characters;
+            // Counted a chunk of the text at a time.
+            for (uint32_t at = 0; at < text.GetNumChars();)
+            {
+                const unsigned short* units = nullptr;
+                const uint32_t n = text.GetTextPtr(at, units);
+                if (!n || !units)
+                    break;
+                for (uint32_t i = 0; i < n; ++i)
+                    if (units[i] == 1)
+                        ++pictures;
+                    else if (!ORX::IsSpace(units[i]))
+                        ++characters;
+                at += n;
+            }
             const uint64_t all =
                 text.GetNumChars() >= paragraphs + pictures ? text.GetNumChars() - paragraphs - pictures : 0;
             const unsigned int charactersCode = LocalCode(L"Characters"), withSpaces = LocalCode(L"CharactersWithSpaces");

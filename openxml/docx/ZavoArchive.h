@@ -83,6 +83,9 @@ private:
     // Records the root element of the part (parsed by State, Root its root
     // builder); false when the package has no such part.
     template <class State, class Root> bool readRootElement(const zvstring& part, XmlName& name, XmlNode& node);
+    // The rest of a read by the text road (a state of the main part's text
+    // alone): the styles part and the main part, parsed side by side.
+    void readTextRoad(const zvstring& mainPart, const zvstring& stylesPart, ParsingState* textState);
     void warn(const std::string& line);
     // Decides, by offset, how each picture of the main story is written:
     // a picture of the source package (sourcePackage) as read or as a new

@@ -35,6 +35,9 @@ const SymbolFontName kSymbolFontNames[] = {
 // the pictographs Unicode added for Wingdings and Webdings.
 const char* const kSymbolFamilies[] = {"OpenSymbol", "DejaVu Sans", "Symbola"};
 
+// OpenSymbol's bullet, which LibreOffice draws for Symbol's.
+const uint32_t kOpenSymbolBullet = 0xE12C;
+
 SymbolFont symbolFontOfSqueezed(const std::string& squeezed)
 {
     for (const SymbolFontName& n : kSymbolFontNames)
@@ -112,6 +115,17 @@ const char* symbolMetricsFace()
 SymbolGlyph symbolGlyph(SymbolFont font, uint32_t code)
 {
     SymbolGlyph glyph;
+    // Symbol's bullet is drawn, as LibreOffice draws it, with OpenSymbol's
+    // own bullet (a larger dot, in its private-use area) where a face has it.
+    if (font == SymbolFont::Symbol && (code == 0xB7 || code == 0xF0B7))
+    {
+        glyph.face = symbolFace(kOpenSymbolBullet);
+        if (!glyph.face.empty())
+        {
+            glyph.character = kOpenSymbolBullet;
+            return glyph;
+        }
+    }
     glyph.character = symbolCharacter(font, code);
     if (glyph.character != 0)
         glyph.face = symbolFace(glyph.character);

@@ -47,7 +47,9 @@ uint32_t symbolCharacter(SymbolFont font, uint32_t code);
 // character is then not drawn). Looked up once per character.
 std::string symbolFace(uint32_t character);
 
-// What a code of a symbol font draws: the character and the face.
+// What a code of a symbol font draws: the character and the face. Symbol's
+// bullet draws OpenSymbol's own (U+E12C), as LibreOffice draws it, where a
+// face has that glyph; else U+2022 as its table says.
 struct SymbolGlyph
 {
     uint32_t character = 0;

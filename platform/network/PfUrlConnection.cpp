@@ -1,5 +1,7 @@
 #include "platform/network/PfUrlConnection.h"
 
+#include "foundation/base/SharedLibrary.h"
+
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/runtime/PfTimer.h"
 
@@ -28,6 +30,68 @@ std::string UrlResponse::valueForHeaderField(const std::string& field) const
 
 namespace {
 
+// The functions of libcurl, which is opened on the first exchange.
+struct CurlCalls
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&curl_multi_socket_action) multiSocketAction = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+};
+
+// Null when the library or one of its functions is missing: no exchange
+// can be made then.
+const CurlCalls* curlLibrary()
+{
+    static const CurlCalls* const calls = []() -> const CurlCalls* {
+        static CurlCalls c;
+        void* library = ORX::OpenSharedLibrary(ZV_CURL_LIBRARY);
+        const bool all =
+            ORX::BindSharedFunction(library, c.globalInit, "curl_global_init") &&
+            ORX::BindSharedFunction(library, c.easyCleanup, "curl_easy_cleanup") &&
+            ORX::BindSharedFunction(library, c.easyInit, "curl_easy_init") &&
+            ORX::BindSharedFunction(library, c.easyPerform, "curl_easy_perform") &&
+            ORX::BindSharedFunction(library, c.easySetopt, "curl_easy_setopt") &&
+            ORX::BindSharedFunction(library, c.easyStrerror, "curl_easy_strerror") &&
+            ORX::BindSharedFunction(library, c.free, "curl_free") &&
+            ORX::BindSharedFunction(library, c.multiAddHandle, "curl_multi_add_handle") &&
+            ORX::BindSharedFunction(library, c.multiInfoRead, "curl_multi_info_read") &&
+            ORX::BindSharedFunction(library, c.multiInit, "curl_multi_init") &&
+            ORX::BindSharedFunction(library, c.multiRemoveHandle, "curl_multi_remove_handle") &&
+            ORX::BindSharedFunction(library, c.multiSetopt, "curl_multi_setopt") &&
+            ORX::BindSharedFunction(library, c.multiSocketAction, "curl_multi_socket_action") &&
+            ORX::BindSharedFunction(library, c.slistAppend, "curl_slist_append") &&
+            ORX::BindSharedFunction(library, c.slistFreeAll, "curl_slist_free_all") &&
+            ORX::BindSharedFunction(library, c.url, "curl_url") &&
+            ORX::BindSharedFunction(library, c.urlCleanup, "curl_url_cleanup") &&
+            ORX::BindSharedFunction(library, c.urlGet, "curl_url_get") &&
+            ORX::BindSharedFunction(library, c.urlSet, "curl_url_set");
+        return all ? &c : nullptr;
+    }();
+    return calls;
+}
+
+// The functions, where a transfer or a check has found the library.
+const CurlCalls& curlApi()
+{
+    return *curlLibrary();
+}
+
 std::mutex gSettingsMutex;
 std::string gExtraCAFile;
 std::function<bool()> gReachable;
@@ -35,7 +99,10 @@ std::function<bool()> gReachable;
 void curlGlobalInit()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        if (const CurlCalls* calls = curlLibrary())
+            calls->globalInit(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 UrlError urlError(int64_t code, const char* description)
@@ -117,7 +184,7 @@ UrlError errorForCurl(CURLcode code, bool bodyExhausted)
         e = urlError(kUrlErrorRequestBodyStreamExhausted, "The request's body could not be read.");
         break;
     default:
-        e = urlError(kUrlErrorUnknown, curl_easy_strerror(code));
+        e = urlError(kUrlErrorUnknown, curlApi().easyStrerror(code));
         break;
     }
     std::function<bool()> reachable;
@@ -154,9 +221,9 @@ struct Transfer
     ~Transfer()
     {
         if (easy)
-            curl_easy_cleanup(easy);
+            curlApi().easyCleanup(easy);
         if (headers)
-            curl_slist_free_all(headers);
+            curlApi().slistFreeAll(headers);
         if (bodyFile)
             fclose(bodyFile);
     }
@@ -245,21 +312,21 @@ bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
     if (!UrlConnection::urlIsAllowed(request.url(), &error))
         return false;
     curlGlobalInit();
-    t.easy = curl_easy_init();
+    t.easy = curlApi().easyInit();
     if (!t.easy)
     {
         error = urlError(kUrlErrorUnknown, "The exchange could not be prepared.");
         return false;
     }
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, request.url().c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curlApi().easySetopt(e, CURLOPT_URL, request.url().c_str());
+    curlApi().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlApi().easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curlApi().easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curlApi().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
     // Verified always: the peer's chain and its name.
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curlApi().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlApi().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     std::string extra;
     {
         std::lock_guard<std::mutex> lock(gSettingsMutex);
@@ -268,21 +335,21 @@ bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
     if (!extra.empty())
     {
         // The extra file and the system's folder of certificates together.
-        curl_easy_setopt(e, CURLOPT_CAINFO, extra.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
+        curlApi().easySetopt(e, CURLOPT_CAINFO, extra.c_str());
+        curlApi().easySetopt(e, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
     const long seconds = request.timeoutInterval() > 0 ? long(request.timeoutInterval() + 0.999) : 60L;
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
+    curlApi().easySetopt(e, CURLOPT_CONNECTTIMEOUT, seconds);
     // No byte for that long: timed out.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    curlApi().easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curlApi().easySetopt(e, CURLOPT_LOW_SPEED_TIME, seconds);
+    curlApi().easySetopt(e, CURLOPT_HEADERFUNCTION, onHeaderLine);
+    curlApi().easySetopt(e, CURLOPT_HEADERDATA, &t);
+    curlApi().easySetopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curlApi().easySetopt(e, CURLOPT_WRITEDATA, &t);
+    curlApi().easySetopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curlApi().easySetopt(e, CURLOPT_XFERINFODATA, &t);
+    curlApi().easySetopt(e, CURLOPT_NOPROGRESS, 0L);
 
     bool hasUserAgent = false;
     for (const auto& h : request.allHttpHeaderFields())
@@ -290,7 +357,7 @@ bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
         if (strcasecmp(h.first.c_str(), "User-Agent") == 0)
             hasUserAgent = true;
         const std::string line = h.first + ": " + h.second;
-        t.headers = curl_slist_append(t.headers, line.c_str());
+        t.headers = curlApi().slistAppend(t.headers, line.c_str());
     }
     (void)hasUserAgent; // libcurl sends none of its own unless told
     const std::string& method = request.httpMethod();
@@ -305,29 +372,29 @@ bool configure(Transfer& t, const UrlRequest& request, UrlError& error)
                 return false;
             }
             t.bodyLeft = request.httpBodyFileLength();
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.bodyLeft));
-            curl_easy_setopt(e, CURLOPT_READFUNCTION, onReadBody);
-            curl_easy_setopt(e, CURLOPT_READDATA, &t);
+            curlApi().easySetopt(e, CURLOPT_POST, 1L);
+            curlApi().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(t.bodyLeft));
+            curlApi().easySetopt(e, CURLOPT_READFUNCTION, onReadBody);
+            curlApi().easySetopt(e, CURLOPT_READDATA, &t);
             // No "Expect: 100-continue" wait before the body.
-            t.headers = curl_slist_append(t.headers, "Expect:");
+            t.headers = curlApi().slistAppend(t.headers, "Expect:");
         }
         else
         {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.httpBody().size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.httpBody().data());
-            t.headers = curl_slist_append(t.headers, "Expect:");
+            curlApi().easySetopt(e, CURLOPT_POST, 1L);
+            curlApi().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.httpBody().size()));
+            curlApi().easySetopt(e, CURLOPT_POSTFIELDS, request.httpBody().data());
+            t.headers = curlApi().slistAppend(t.headers, "Expect:");
         }
         if (method != "POST")
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+            curlApi().easySetopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
     else if (method == "HEAD")
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curlApi().easySetopt(e, CURLOPT_NOBODY, 1L);
     else if (method != "GET")
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curlApi().easySetopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     if (t.headers)
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        curlApi().easySetopt(e, CURLOPT_HTTPHEADER, t.headers);
     return true;
 }
 
@@ -360,7 +427,7 @@ public:
     {
         m_running[impl.transfer.easy] = connection;
         impl.added = true;
-        curl_multi_add_handle(m_multi, impl.transfer.easy);
+        curlApi().multiAddHandle(m_multi, impl.transfer.easy);
         kick();
     }
 
@@ -369,7 +436,7 @@ public:
         if (!impl.added)
             return;
         impl.added = false;
-        curl_multi_remove_handle(m_multi, impl.transfer.easy);
+        curlApi().multiRemoveHandle(m_multi, impl.transfer.easy);
         m_running.erase(impl.transfer.easy);
     }
 
@@ -380,10 +447,10 @@ public:
     void action(curl_socket_t fd, int flags)
     {
         int running = 0;
-        curl_multi_socket_action(m_multi, fd, flags, &running);
+        curlApi().multiSocketAction(m_multi, fd, flags, &running);
         std::map<CURL*, CURLcode> done;
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m_multi, &left))
+        while (CURLMsg* msg = curlApi().multiInfoRead(m_multi, &left))
             if (msg->msg == CURLMSG_DONE)
                 done[msg->easy_handle] = msg->data.result;
         std::vector<Ref<UrlConnection>> touched;
@@ -396,11 +463,14 @@ private:
     CurlDriver()
     {
         curlGlobalInit();
-        m_multi = curl_multi_init();
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, onSocket);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, onTimer);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        // Without the library no transfer is ever added.
+        if (!curlLibrary())
+            return;
+        m_multi = curlApi().multiInit();
+        curlApi().multiSetopt(m_multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+        curlApi().multiSetopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curlApi().multiSetopt(m_multi, CURLMOPT_TIMERFUNCTION, onTimer);
+        curlApi().multiSetopt(m_multi, CURLMOPT_TIMERDATA, this);
     }
     ~CurlDriver() = default; // lives to the end of the process
 
@@ -589,7 +659,7 @@ bool UrlConnection::sendSynchronousRequest(const UrlRequest& request, UrlRespons
     t.sink = &data;
     if (!configure(t, request, error))
         return false;
-    const CURLcode code = curl_easy_perform(t.easy);
+    const CURLcode code = curlApi().easyPerform(t.easy);
     if (code != CURLE_OK || !t.responseReady)
     {
         error = errorForCurl(code == CURLE_OK ? CURLE_GOT_NOTHING : code, t.bodyExhausted);
@@ -621,22 +691,28 @@ void UrlConnection::setReachabilityCheck(std::function<bool()> check)
 bool UrlConnection::urlIsAllowed(const std::string& url, UrlError* error)
 {
     curlGlobalInit();
-    CURLU* u = curl_url();
-    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    if (!curlLibrary())
+    {
+        if (error)
+            *error = urlError(kUrlErrorUnknown, "The exchange could not be prepared: libcurl cannot be loaded.");
+        return false;
+    }
+    CURLU* u = curlApi().url();
+    bool ok = curlApi().urlSet(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     std::string scheme, host;
     char* part = nullptr;
-    if (ok && curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK)
+    if (ok && curlApi().urlGet(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK)
     {
         scheme = part;
-        curl_free(part);
+        curlApi().free(part);
     }
     part = nullptr;
-    if (ok && curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK)
+    if (ok && curlApi().urlGet(u, CURLUPART_HOST, &part, 0) == CURLUE_OK)
     {
         host = part;
-        curl_free(part);
+        curlApi().free(part);
     }
-    curl_url_cleanup(u);
+    curlApi().urlCleanup(u);
     for (char& ch : scheme)
         ch = char(tolower(static_cast<unsigned char>(ch)));
     UrlError e;

@@ -2,6 +2,8 @@
 
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/commands/CommandList.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/kit/toolbar/ToolbarItem.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/kit/dragdrop/DragAndDropViewItem.h"
@@ -13,6 +15,7 @@
 #include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripToolbar.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
+#include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/point/ZoomStatusBubble.h"
 #include "apps/presentation/gui/insert/CommonShapeView.h"
@@ -242,7 +245,8 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "save", "autosave-tick", "export", "alerts", "drag-begin",
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
                                                   "done", "cursor", "text-point", "strip", "strip-png", "show",
-                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources"});
+                                                  "show-state", "show-stop", "laser", "laser-off", "show-png", "sources",
+                                                  "toolbar", "toolbox"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -410,10 +414,24 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     }
     case 25:
     {
-        // The end of text editing (Done): one undo step.
-        screen.pointViewOutlet()->finishTextEditing();
+        // The end of text editing (Done): one undo step. The phone's "Done"
+        // button, shown or not: the keyboard goes in portrait, the editing
+        // ends in landscape.
+        auto* phone = dynamic_cast<rOza_PrezmoViewController*>(&screen);
+        if (!phone)
+        {
+            screen.pointViewOutlet()->finishTextEditing();
+            settle();
+            m_say("prez: done");
+            return true;
+        }
+        const bool shown = phone->doneButtonShown();
+        phone->onActionDone();
         settle();
-        m_say("prez: done");
+        SlideView* shownSlide = screen.pointViewOutlet()->slideView();
+        m_say(std::string("prez: done (button ") + (shown ? "shown" : "not shown") + "), editing " +
+              (shownSlide && shownSlide->textEditing() ? "on" : "off") + ", keyboard " +
+              (screen.textInputActive() ? "up" : "down") + ", button " + (phone->doneButtonShown() ? "shown" : "gone"));
         return true;
     }
     case 26:
@@ -659,10 +677,164 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 36:
         show(screen, line, what);
         return true;
+    case 37:
+    {
+        // The command toolbar's items in their order, each with its
+        // caption and whether it is enabled; then the states of the list's
+        // commands the toolbar may not show.
+        settle();
+        pf::Ref<CommandList> list = CommandList::sharedCommandList();
+        static const uint32_t kIds[] = {1015, 1038, 1050, 1051, 1052, 1053, 1060, 1066, 1067, 1076, 1078};
+        auto idOf = [&](const CommandController* command) {
+            for (uint32_t id : kIds)
+                if (list && list->getCommandByCommandId(id).get() == command)
+                    return int(id);
+            return 0;
+        };
+        auto enabled = [](const CommandController& command) { return command.state() == 3 ? "off" : "on"; };
+        std::string items;
+        Toolbar* bar = screen.toolbarOutlet();
+        for (const pf::Ref<ToolbarItem>& item : bar ? bar->topItems() : std::vector<pf::Ref<ToolbarItem>>())
+        {
+            const CommandController* command = item ? item->controller().get() : nullptr;
+            if (!command)
+                continue;
+            items += (items.empty() ? "" : ", ") + std::to_string(idOf(command)) + " \"" +
+                     zvplatform::utf::Utf16ToUtf8(command->caption().value_or(u"")) + "\" " + enabled(*command);
+        }
+        m_say("prez: toolbar " + (items.empty() ? std::string("empty") : items));
+        std::string states;
+        for (uint32_t id : {1015u, 1038u, 1060u, 1066u, 1067u, 1078u})
+            if (pf::Ref<CommandController> command = list ? list->getCommandByCommandId(id) : nullptr)
+                states += (states.empty() ? "" : " ") + std::to_string(id) + "=" + enabled(*command);
+        m_say("prez: commands " + states);
+        return true;
+    }
+    case 38:
+        toolbox(screen, line);
+        return true;
     default:
         break;
     }
     return true;
+}
+
+void AppRunPresentation::toolbox(PrezmoViewController& screen, ScriptLine& line)
+{
+    auto* phone = dynamic_cast<rOza_PrezmoViewController*>(&screen);
+    PrezmoToolboxRequests* r = phone ? phone->toolboxRequests() : nullptr;
+    if (!r)
+        line.error("prez toolbox needs the phone's screen (--device phone)");
+    const int page = line.choice("toolbox page", {"font", "paragraph", "shape", "arrangement", "open", "close"});
+    auto colourText = [](const std::optional<pf::Color>& c) {
+        if (!c)
+            return std::string("none");
+        char text[8];
+        auto channel = [](float v) { return unsigned(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255)); };
+        std::snprintf(text, sizeof text, "%02X%02X%02X", channel(c->r), channel(c->g), channel(c->b));
+        return std::string(text);
+    };
+    auto colourOf = [&line](const std::string& hex) {
+        unsigned v = 0;
+        if (hex.size() != 6 || std::sscanf(hex.c_str(), "%6x", &v) != 1)
+            line.error("a colour is RRGGBB");
+        return pf::Color{float(((v >> 16) & 255) / 255.0), float(((v >> 8) & 255) / 255.0), float((v & 255) / 255.0), 1};
+    };
+    switch (page)
+    {
+    case 0:
+    {
+        const int item = line.choice("font item", {"bold", "italic", "underline", "font", "colour", "state"});
+        if (item == 0)
+            r->toggleBold();
+        else if (item == 1)
+            r->toggleItalic();
+        else if (item == 2)
+            r->toggleUnderline();
+        else if (item == 3)
+        {
+            const std::string name = line.name("font name");
+            const int size = line.integer("font size", 1, 400);
+            std::u16string wide(name.begin(), name.end());
+            r->setFontNameWithFontSize(wide, uint32_t(size));
+        }
+        else if (item == 4)
+            r->setFontColor(colourOf(line.name("colour")));
+        settle();
+        int at = 0, n = 0;
+        r->currentTextSelection(false, at, n);
+        m_say("prez: toolbox font bold " + std::to_string(r->isBold()) + " italic " + std::to_string(r->isItalic()) +
+              " underline " + std::to_string(r->isUnderline()) + " \"" + zvplatform::utf::Utf16ToUtf8(r->fontName()) +
+              "\" " + std::to_string(r->fontSize()) + " colour " + colourText(r->fontColor()) + " at " +
+              std::to_string(at) + " " + std::to_string(n));
+        return;
+    }
+    case 1:
+    {
+        const int item = line.choice("paragraph item", {"align", "indent", "bullets", "state"});
+        if (item == 0)
+        {
+            pf::Value::Dictionary d;
+            d[u"HorAlignment"] = pf::Value(int(line.integer("horizontal", -100, 100)));
+            d[u"VertAlignment"] = pf::Value(int(line.integer("vertical", -100, 100)));
+            r->setAlignments(pf::Value(d));
+        }
+        else if (item == 1)
+        {
+            const int how = line.choice("indent", {"more", "less", "first-more", "first-less"});
+            if (how == 0)
+                r->increaseParagraphIndent();
+            else if (how == 1)
+                r->decreaseParagraphIndent();
+            else if (how == 2)
+                r->increaseFirstLineIndent();
+            else
+                r->decreaseFirstLineIndent();
+        }
+        else if (item == 2)
+            r->changeBulletType(2);
+        settle();
+        m_say("prez: toolbox paragraph horizontal " + std::to_string(r->horizontalAlignment()) + " vertical " +
+              std::to_string(r->verticalAlignment()));
+        return;
+    }
+    case 2:
+    {
+        const int item = line.choice("shape item", {"fill", "state"});
+        if (item == 0)
+            r->setShapeColor(colourOf(line.name("colour")));
+        settle();
+        m_say("prez: toolbox shape fill " + colourText(r->shapeColor()) + (r->fillableSelectionAvailable() ? "" : " (not fillable)"));
+        return;
+    }
+    case 3:
+    {
+        const int item = line.choice("arrangement item", {"zorder", "state"});
+        if (item == 0)
+            r->setZOrder(line.integer("z-order", 0, 100000));
+        settle();
+        m_say("prez: toolbox arrangement zorder " + std::to_string(r->zOrder()) + " of " +
+              std::to_string(r->countZOrderValues()));
+        return;
+    }
+    case 4:
+    case 5:
+    {
+        if (page == 4)
+            phone->showToolbox();
+        else if (screen.toolbarOutlet())
+            screen.toolbarOutlet()->hideToolbox(false);
+        settle();
+        pf::Driver::advance(1.0);
+        settle();
+        Toolbar* bar = screen.toolbarOutlet();
+        m_say(std::string("prez: toolbox ") + (bar && bar->isToolboxMode() ? "shown" : "not shown") + ", toolbar state " +
+              std::to_string(bar ? bar->toolbarState() : -1));
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)

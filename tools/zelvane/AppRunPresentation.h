@@ -107,6 +107,7 @@ private:
     void stripPng(PrezmoViewController& screen, ScriptLine& line);
     // The slide show's commands (AppRunSlideShow.cpp).
     void show(PrezmoViewController& screen, ScriptLine& line, int what);
+    void toolbox(PrezmoViewController& screen, ScriptLine& line);
     void showState(PrezmoViewController& screen);
     bool m_laserDown = false;
     double m_laserX = 0, m_laserY = 0;

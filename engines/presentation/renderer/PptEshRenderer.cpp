@@ -135,6 +135,7 @@ bool PptEshRenderer::renderShape(EshShape& shape, const EshChildrenIteratorCreat
 {
     bool draw = m_renderer.getRenderMasterObjects();
     m_renderer.resetCurrentPlaceholder();
+    m_renderer.setCurrentTextFit(shape);
     // Bullet styles belong to the shape whose client data holds them: a
     // shape without client data has none of its own.
     m_renderer.cacheBulletStyleAtom(nullptr);

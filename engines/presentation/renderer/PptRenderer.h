@@ -140,6 +140,7 @@ public:
     void resetCurrentPlaceholder() override;
     void setCurrentPlaceholder(const PptOEPlaceholderAtom& atom) override;
     bool isPlaceholderRendered(const PptOEPlaceholderAtom& atom) override;
+    void setCurrentTextFit(const EshShape& shape) override;
     void cachePlaceholderShape(const EshShape& shape) override;
     void mergeMasterPlaceholder(EshShape& shape) override;
     void cacheTextRulerAtom(PptTextRulerAtom* atom) override { m_cache.takeTextRulerAtom(atom); }
@@ -188,6 +189,10 @@ private:
     const PptSlideAtom* m_currentSlideAtom;
     const PptSlideAtom* m_contentSlideAtom;
     std::unique_ptr<PptOEPlaceholderAtom> m_currentPlaceholder;
+    // How the current shape's text meets its box (EshShape::TextFit) and
+    // the share of their size its sizes already are (1/100000).
+    uint8_t m_textFit = 0;
+    uint32_t m_textFitScale = 100000;
     const PptHeadersFootersAtom* m_slideHeadersFooters;
     PZ_Object* m_slideHeadersFootersContainer;
     PptFlowLayout m_flow;

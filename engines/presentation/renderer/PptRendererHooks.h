@@ -50,6 +50,9 @@ public:
     // Whether a master placeholder is drawn: only date, slide number, footer
     // and header placeholders can be, as the headers-and-footers say.
     virtual bool isPlaceholderRendered(const PptOEPlaceholderAtom& atom) = 0;
+    // The shape being drawn says how its text meets a box too small for it
+    // (a shape of a .pptx does; one of a .ppt leaves it to its text type).
+    virtual void setCurrentTextFit(const EshShape& shape) { (void)shape; }
     // Keeps a copy of a master's placeholder shape for the slide's shapes.
     virtual void cachePlaceholderShape(const EshShape& shape) = 0;
     // Gives the shape the properties of its master placeholder it lacks.

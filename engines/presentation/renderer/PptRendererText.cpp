@@ -16,6 +16,7 @@
 #include "engines/presentation/text/AnsiText.h"
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/officeart/EshColorScheme.h"
+#include "formats/officeart/EshShape.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptBulletStyle.h"
 #include "formats/powerpoint/PptCharProperty.h"
@@ -101,6 +102,12 @@ CsRect<int32_t> textRectangle(const CsRect<int32_t>& anchor, int32_t top, int32_
 }
 
 } // namespace
+
+void PptRenderer::setCurrentTextFit(const EshShape& shape)
+{
+    m_textFit = static_cast<uint8_t>(shape.getTextFit());
+    m_textFitScale = shape.getTextFitScale();
+}
 
 void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size)
 {
@@ -270,7 +277,18 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
 
     const PptTextHeaderAtom* header = dynamic_cast<const PptTextHeaderAtom*>(records.at(headerIndex));
     const PptTextType type = drawnTextType(header ? header->m_textType : -1);
-    m_flow.setShrinkOnOverflow(shrinksOnOverflow(type));
+    // A shape that says how its text fits (one of a .pptx) is drawn so;
+    // otherwise the text type decides.
+    bool shrink = shrinksOnOverflow(type);
+    double fitBase = 1;
+    if (m_textFit != static_cast<uint8_t>(EshShape::TextFit::Unset))
+    {
+        shrink = m_textFit == static_cast<uint8_t>(EshShape::TextFit::Shrinks);
+        if (shrink && m_textFitScale > 0 && m_textFitScale < 100000)
+            fitBase = m_textFitScale / 100000.0;
+    }
+    m_flow.setShrinkOnOverflow(shrink);
+    m_flow.setFitBase(fitBase);
     m_flow.setReferenceScale(kReferencePixelsPerUnit);
     m_flow.setWrap(m_eshRenderer.currentWrapText());
     const int16_t instance = header ? header->getInstance() : 0;

@@ -25,6 +25,7 @@ void TlFlowLayout::reset()
     delete m_defaultParaRun;
     m_defaultParaRun = nullptr;
     m_shrink = false;
+    m_fitBase = 1;
     m_referenceScale = 0;
     m_wrap = true;
 }
@@ -58,7 +59,11 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
         fitRunsTo(text.m_ulCount);
         m_driver->StartFlow(dc, m_rects, m_alignments, m_charRuns, m_paraRuns);
         if (m_shrink)
+        {
             m_driver->ShrinkFlowOnOverflow();
+            if (m_fitBase > 0 && m_fitBase < 1)
+                m_driver->FitFlowFrom(m_fitBase);
+        }
         if (!m_wrap)
             m_driver->UnwrappedFlow();
         if (m_referenceScale > 0)
@@ -71,9 +76,12 @@ void TlFlowLayout::flowText(MfGdiDeviceContext& dc, const CsString& text)
 void TlFlowLayout::endFlow(uint32_t& height, bool fit)
 {
     height = 0;
-    if (m_flowing && m_driver && m_driver->EmittedGraphics())
-        m_driver->EndFlow(height, fit);
+    // The flow ends before the device draws it: a drawing that throws is
+    // not ended a second time by the reset that cleans up after it.
+    const bool flowing = m_flowing;
     m_flowing = false;
+    if (flowing && m_driver && m_driver->EmittedGraphics())
+        m_driver->EndFlow(height, fit);
 }
 
 void TlFlowLayout::appendRun(MfGdiCharacterRun* run)

@@ -30,6 +30,10 @@ public:
     // A text taller than its rectangle is drawn smaller until it fits.
     void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
     bool getShrinkOnOverflow() const { return m_shrink; }
+    // With shrinking: the text's sizes are already this share (0 to 1) of
+    // the sizes it fits from, so the fit may also grow them back to those.
+    void setFitBase(double share) { m_fitBase = share; }
+    double getFitBase() const { return m_fitBase; }
     // Lines break by widths measured as on a device of this many pixels per
     // unit of the text (0: measured exactly).
     void setReferenceScale(double pixelsPerUnit) { m_referenceScale = pixelsPerUnit; }
@@ -84,6 +88,7 @@ protected:
     MfGdiParagraphRun* m_defaultParaRun;
     bool m_flowing;
     bool m_shrink;
+    double m_fitBase = 1;
     double m_referenceScale = 0;
     bool m_wrap = true;
 };

@@ -5,6 +5,7 @@
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
 #include "engines/wordprocessing/model/SC_SectionProperties.h"
@@ -21,6 +22,7 @@
 #include "engines/wordprocessing/model/SC_StyleTable.h"
 #include "engines/richtext/FontStyle.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
+#include "formats/word/WrdBorder.h"
 #include "formats/word/WrdCPTable.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdSectionProperties.h"
@@ -346,51 +348,54 @@ TEST(SC_RichTextProvider, CharacterMapping)
     };
     const ZV_Color black(0, 0, 0, 255);
     // The final view: an insertion is plain text, a deletion and hidden text
-    // are not shown; capitals are a style bit of the font.
+    // are not shown; capitals are a style bit of the font, and so is text set
+    // without pair kerning (u: all but a run that sets a size to kern from).
+    const uint32_t u = 0x2000;
     const Case cases[] = {
-        {"plain", [](SC_CharacterProperties&) {}, 0, 1, 1, black, 0, false},
+        {"plain", [](SC_CharacterProperties&) {}, u, 1, 1, black, 0, false},
         {"bold italic",
          [](SC_CharacterProperties& p) {
              p.SetBold(kPropsOn);
              p.SetItalic(kPropsOn);
          },
-         0x22, 1, 1, black, 0, false},
-        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200, 1, 1, black, 0, false},
-        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400, 1, 1, black, 0, false},
+         0x22 | u, 1, 1, black, 0, false},
+        {"superscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(1); }, 0x200 | u, 1, 1, black, 0, false},
+        {"subscript", [](SC_CharacterProperties& p) { p.SetSuperSubscript(2); }, 0x400 | u, 1, 1, black, 0, false},
         {"struck and underlined",
          [](SC_CharacterProperties& p) {
              p.SetStrikethrough(kPropsOn);
              p.SetUnderlined(1);
          },
-         0, 0, 0, black, 0, false},
-        {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, 0, 1, 1,
+         u, 0, 0, black, 0, false},
+        {"coloured", [](SC_CharacterProperties& p) { p.SetFontColor(SC_Color(0, 128, 255, 255)); }, u, 1, 1,
          ZV_Color(0, 128, 255, 255), 0, false},
         {"coloured by its Word 97 index only",
-         [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(6)); }, 0, 1,
+         [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(static_cast<Word97ColorEnums>(6)); }, u, 1,
          1, ZV_Color(255, 0, 0, 255), 0, false},
-        {"Word 97 index auto", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(eWord97Auto); }, 0, 1,
+        {"Word 97 index auto", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setColor97(eWord97Auto); }, u, 1,
          1, black, 0, false},
         {"highlighted",
          [](SC_CharacterProperties& p) {
              p.SetHighlighted(true);
              p.SetHighlight(7);
          },
-         0, 1, 1, black, 1, false},
+         u, 1, 1, black, 1, false},
         {"all capitals", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setCaps(WrdCharacterProperties::eOn); },
-         0x1000, 1, 1, black, 0, false},
-        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, 0, 1, 1, black, 0, false},
+         0x1000 | u, 1, 1, black, 0, false},
+        {"inserted", [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOn); }, u, 1, 1, black, 0, false},
         {"inserted against the style",
-         [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, false},
-        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, 0, 1, 1, black, 0, true},
+         [](SC_CharacterProperties& p) { p.setRevisionMark(kPropsOppositeOfBase); }, u, 1, 1, black, 0, false},
+        {"deleted", [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOn); }, u, 1, 1, black, 0, true},
         {"deleted against the style",
-         [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOppositeOfBase); }, 0, 1, 1, black, 0, true},
+         [](SC_CharacterProperties& p) { p.setRevisionMarkDelete(kPropsOppositeOfBase); }, u, 1, 1, black, 0, true},
         {"deleted and inserted",
          [](SC_CharacterProperties& p) {
              p.setRevisionMark(kPropsOn);
              p.setRevisionMarkDelete(kPropsOn);
          },
-         0, 1, 1, black, 0, true},
-        {"hidden", [](SC_CharacterProperties& p) { p.SetHidden(kPropsOn); }, 0, 1, 1, black, 0, true},
+         u, 1, 1, black, 0, true},
+        {"hidden", [](SC_CharacterProperties& p) { p.SetHidden(kPropsOn); }, u, 1, 1, black, 0, true},
+        {"kerned", [](SC_CharacterProperties& p) { p.getVeltrixObject()->setKerning(2); }, 0, 1, 1, black, 0, false},
     };
     for (const Case& c : cases)
     {
@@ -780,6 +785,42 @@ TEST(SC_RichTextProvider, TablesAndNesting)
     EXPECT_EQ(1, row.rowHeightRule);
 }
 
+// A cell's borders in the colour a paragraph's would take: the automatic
+// colour is black (it was drawn transparent), an older record names one of
+// Word 97's, a given colour is kept; a border merged away stays undrawn.
+TEST(SC_RichTextProvider, CellBorderColours)
+{
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder().Paragraph("cell").Paragraph("").Build();
+    markInTable(*doc, 0, 1);
+    addRow(*doc, 0, {{5, false, false}}, {0, 3000});
+    SC_Story& story = doc->MainTextStory();
+    Smart_ptr<SC_TableCell> cell = story.TableCellList().GetTableCellFromTextOffset(0);
+    ASSERT_TRUE(cell);
+    Smart_ptr<SC_TableCellDescriptor> d = cell->GetTableCellDesc();
+    // A single line in a colour (alpha 0: automatic) and a Word 97 index.
+    auto border = [](int32_t type, uint32_t blue, uint32_t alpha, int index) {
+        WrdBorder b;
+        b.borderType = type;
+        b.lineWidth = 6;
+        b.colour.blue = blue;
+        b.colour.alpha = alpha;
+        b.colourIndex = static_cast<Word97ColorEnums>(index);
+        return Smart_ptr<SC_Border>(new SC_Border(b));
+    };
+    d->SetBorder_Top(border(1, 0, 0, 0));
+    d->SetBorder_Right(border(1, 0, 0, 6));
+    d->SetBorder_Bottom(border(1, 255, 255, 0));
+    d->SetBorder_Left(border(WrdBorder::kNilBorder, 0, 0, 0));
+    SC_DomAdapter adapter(*doc);
+    ZV_TableCellProps props;
+    adapter.GetTableCellProps(0, 1, props);
+    EXPECT_EQ(ZV_Color(0, 0, 0, 255), props.borders.top.color);
+    EXPECT_EQ(ZV_Color(255, 0, 0, 255), props.borders.right.color);
+    EXPECT_EQ(ZV_Color(0, 0, 255, 255), props.borders.bottom.color);
+    EXPECT_TRUE(props.borders.top.drawn());
+    EXPECT_FALSE(props.borders.left.drawn());
+}
+
 // The last cell of a vertical merge: the next row's cells are matched by
 // their left and right positions.
 TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
@@ -823,7 +864,8 @@ TEST(SC_RichTextProvider, LastCellOfVerticalMerge)
 
 // A bullet is its level's text in its level's font and size; in a symbol
 // font the code is drawn as the character it stands for, in a face that has
-// it (0xF0B7 of Symbol is U+2022; a code the font leaves empty draws nothing).
+// it (0xF0B7 of Symbol is OpenSymbol's own bullet U+E12C, as LibreOffice
+// draws it; a code the font leaves empty draws nothing).
 TEST(SC_RichTextProvider, SymbolFontBullets)
 {
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
@@ -832,7 +874,7 @@ TEST(SC_RichTextProvider, SymbolFontBullets)
         const char* font;
         unsigned short code;
         const char* text;
-    } cases[] = {{"Symbol", 0xF0B7, "\xE2\x80\xA2"}, {"Symbol", 0x00B7, "\xE2\x80\xA2"},
+    } cases[] = {{"Symbol", 0xF0B7, "\xEE\x84\xAC"}, {"Symbol", 0x00B7, "\xEE\x84\xAC"},
                  {"Wingdings", 0xF0A7, "\xE2\x96\xAA"}, {"Wingdings", 0xF0FC, "\xE2\x9C\x94"},
                  {"Liberation Serif", 0x2013, "\xE2\x80\x93"}};
     for (const auto& c : cases)
@@ -894,6 +936,48 @@ TEST(SC_RichTextProvider, BulletTakesTheMarkSize)
         adapter.GetParagraphFormat(0, format);
         ASSERT_TRUE(format.bullet);
         EXPECT_EQ(levelSize ? 280u : 360u, format.bullet->fontSpec.size) << int(levelSize);
+    }
+}
+
+// A paragraph mark formatted hidden hides the paragraph's text that says
+// nothing itself of being hidden (LibreOffice reads the mark's formatting
+// as the paragraph's), and only that text; hidden so, or formatted hidden,
+// the text is vanished (a paragraph of it alone takes no room), which a
+// shape's anchor is not.
+TEST(SC_RichTextProvider, HiddenMarkHidesTheTextThatSaysNothing)
+{
+    // Marks are runs of their own: "Title" (0-4, mark 5 hidden), "Kept" set
+    // shown (6-9, mark 10 hidden), "Plain" (11-15), "Own" formatted hidden
+    // (17-19), a shape's anchor and "x" (21-22).
+    std::unique_ptr<Scribent_DOM> doc = zvwp::DocumentBuilder()
+                                            .Paragraph(std::vector<zvwp::Run>{{"Title"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Kept"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Plain"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"Own"}, {""}})
+                                            .Paragraph(std::vector<zvwp::Run>{{"\x08"}, {"x"}})
+                                            .Build();
+    SC_CharacterProperties hidden;
+    hidden.SetHidden(kPropsOn);
+    setCharacterProperties(*doc, 5, hidden);
+    setCharacterProperties(*doc, 10, hidden);
+    setCharacterProperties(*doc, 17, hidden);
+    SC_CharacterProperties shown;
+    shown.SetHidden(kPropsOff);
+    setCharacterProperties(*doc, 6, shown);
+    SC_DomAdapter adapter(*doc);
+    const struct
+    {
+        int at;
+        bool hidden;
+        bool vanished;
+    } cases[] = {{0, true, true}, {5, true, true}, {6, false, false}, {10, true, true},
+                 {11, false, false}, {17, true, true}, {21, true, false}, {22, false, false}};
+    for (const auto& c : cases)
+    {
+        ZV_CharFormat format;
+        EXPECT_GT(adapter.GetCharRun(c.at, format), 0) << c.at;
+        EXPECT_EQ(c.hidden, format.hidden) << c.at;
+        EXPECT_EQ(c.vanished, format.vanished) << c.at;
     }
 }
 

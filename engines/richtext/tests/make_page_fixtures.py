@@ -18,6 +18,8 @@ page-anchors.fodt     pictures anchored to the page, to the margin and to a
                       paragraph, text running through them; one behind the
                       text, one placed from a character and its line, one
                       cropped, and one in the header placed on the page
+page-inline-pictures.fodt  pictures in the text, each alone in its
+                      paragraph between lines of text
 page-frame.fodt       a page border at a distance from the text
 page-header-behind.fodt  a header's picture placed on the page behind the
                       main text, which runs across it
@@ -46,6 +48,20 @@ page-keep-table.fodt  a heading kept with a table whose rows are kept with
                       the next, below lines that leave room for part of it:
                       heading and table move on whole
 page-numbers.fodt     three pages, each footer "Page N of M" in fields
+page-kerning.fodt     paragraphs of words full of the pairs a face kerns
+                      (AV, To, Wa, Yo), three set without pair kerning, three
+                      with: their lines break where LibreOffice's do
+page-hidden-paragraphs.fodt  lines 20 pt apart among paragraphs that show
+                      nothing: one in a hidden paragraph style, one whose
+                      text is all in a hidden span, an empty one whose mark
+                      is hidden; they take no room, so the page ends lower
+page-section-foot.fodt  a page filled to its foot, the last line an empty
+                      paragraph, then a landscape section: the paragraph
+                      LibreOffice writes for the section's break does not
+                      fit below
+page-cell-table.fodt  a heading above a table of ruled cells whose first
+                      cell begins with a space (where a test puts a page
+                      break into the .doc)
 """
 import base64
 import os
@@ -276,6 +292,21 @@ def anchors():
     return document(styles("Liberation Serif", "13pt"), auto, master, "\n".join(body))
 
 
+def inline_pictures():
+    # Pictures in the text, each alone in its paragraph, between lines.
+    auto = PAGE % "" + ('<style:style style:name="FINL" style:family="graphic"><style:graphic-properties'
+                        ' style:vertical-pos="top" style:vertical-rel="baseline"/></style:style>\n')
+    colours = ((220, 40, 40), (40, 160, 60), (40, 70, 210), (240, 200, 30))
+    body = []
+    for i in range(6):
+        body.append('<text:p text:style-name="Standard">%d %s.</text:p>' % (i, words(i, 12)))
+        body.append('<text:p text:style-name="Standard">%s</text:p>' % frame(
+            "Inline%d" % i, "FINL", "as-char", "0in", "0in", "%.1fin" % (0.8 + 0.2 * i), "0.6in",
+            colours[i % 4:] + colours[:i % 4]))
+    body.append('<text:p text:style-name="Standard">%s.</text:p>' % words(7, 12))
+    return document(styles("Liberation Serif", "13pt"), auto, PLAIN_MASTER, "\n".join(body))
+
+
 def page_frame():
     auto = (PAGE % "").replace('fo:margin-right="1in"/>', 'fo:margin-right="1in" fo:border="0.04in solid #203080"'
                               ' fo:padding="0.25in"/>')
@@ -448,6 +479,79 @@ def table_lines():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def lines_auto(extra=""):
+    return PAGE % "" + """ <style:style style:name="PF" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in" fo:line-height="20pt"/></style:style>
+""" + extra
+
+
+def numbered_lines(prefix, count, seed=0):
+    return "<text:line-break/>".join("%s%d %s" % (prefix, i, words(i + seed, 4)) for i in range(count))
+
+
+KERNED = ("AVATAR Toyota WAVE Yoyo Tower VAT Watts AWAY Typo LAVA Yvonne Tov AVOW Wary Tyrol Vowel "
+          "Yawn TAV WAVY Toward").split()
+
+
+def kerning():
+    body = "\n".join('<text:p text:style-name="Standard">%d %s.</text:p>' %
+                     (i, " ".join(KERNED[(i * 7 + k * 3) % len(KERNED)] for k in range(34 + 3 * i)))
+                     for i in range(6))
+    # Half the paragraphs kern (LibreOffice then writes a size to kern from
+    # into the .doc), half do not, as the style sheet's default says.
+    auto = PAGE % "" + """ <style:style style:name="PK" style:family="paragraph" style:parent-style-name="Standard">
+  <style:text-properties style:letter-kerning="true"/></style:style>
+"""
+    body = body.replace('<text:p text:style-name="Standard">3 ', '<text:p text:style-name="PK">3 ').replace(
+        '<text:p text:style-name="Standard">4 ', '<text:p text:style-name="PK">4 ').replace(
+        '<text:p text:style-name="Standard">5 ', '<text:p text:style-name="PK">5 ')
+    return document(styles("Liberation Serif", "14pt").replace(
+        'fo:hyphenate="false"', 'fo:hyphenate="false" style:letter-kerning="false"', 1), auto, PLAIN_MASTER, body)
+
+
+def hidden_paragraphs():
+    auto = lines_auto(""" <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:text-properties text:display="none"/></style:style>
+ <style:style style:name="TH" style:family="text"><style:text-properties text:display="none"/></style:style>
+""")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PH">%s</text:p>\n'
+            '<text:p text:style-name="PF"><text:span text:style-name="TH">%s</text:span></text:p>\n'
+            '<text:p text:style-name="PH"/>\n<text:p text:style-name="PF">%s</text:p>' %
+            (numbered_lines("", 24), words(3, 40), words(5, 30), numbered_lines("after ", 10, 3)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
+def section_foot():
+    auto = lines_auto(""" <style:page-layout style:name="pm2">
+  <style:page-layout-properties fo:page-width="11in" fo:page-height="8.5in" style:print-orientation="landscape"
+   fo:margin-top="1in" fo:margin-bottom="1in" fo:margin-left="1in" fo:margin-right="1in"/>
+ </style:page-layout>
+ <style:style style:name="PL" style:family="paragraph" style:parent-style-name="PF"
+  style:master-page-name="Wide"><style:paragraph-properties style:page-number="auto"/></style:style>
+""")
+    master = PLAIN_MASTER + '<style:master-page style:name="Wide" style:page-layout-name="pm2"/>'
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PF"/>\n'
+            '<text:p text:style-name="PL">Landscape %s.</text:p>' % (numbered_lines("", 31), words(2, 8)))
+    return document(styles("Liberation Serif", "12pt"), auto, master, body)
+
+
+def cell_table():
+    auto = lines_auto(""" <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0.03in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TB" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+""")
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="PF">%s'
+        '</text:p></table:table-cell>' % ("<text:s/>first cell" if r + c == 0 else words(r * 3 + c, 2))
+        for c in range(3)) for r in range(5))
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<text:p text:style-name="PF">Table heading</text:p>\n'
+            '<table:table table:name="T0" table:style-name="TB"><table:table-column table:number-columns-repeated="3"/>'
+            '\n%s</table:table>\n<text:p text:style-name="PF">%s.</text:p>' % (numbered_lines("", 6), rows, words(9, 8)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -456,7 +560,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-orphan": lambda: widows(31, 4), "page-widow": lambda: widows(29, 4),
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
-            "page-keep-table": keep_table}
+            "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
+            "page-section-foot": section_foot, "page-cell-table": cell_table}
 
 
 def main():

@@ -7,6 +7,7 @@
 #include "formats/metafile/driver/DibDecode.h"
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhoneBrush.h"
+#include "formats/metafile/driver/iPhoneContextScope.h"
 #include "formats/metafile/driver/iPhoneFont.h"
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/iPhonePen.h"
@@ -1266,6 +1267,12 @@ void MfiPhoneGdiDeviceDriver::ShrinkFlowOnOverflow()
         m_flow->setShrinkOnOverflow(true);
 }
 
+void MfiPhoneGdiDeviceDriver::FitFlowFrom(double share)
+{
+    if (m_flow)
+        m_flow->setFitBase(share);
+}
+
 void MfiPhoneGdiDeviceDriver::MeasureFlowAt(double pixelsPerUnit)
 {
     if (m_flow)
@@ -1289,8 +1296,7 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
     if (!m_flow)
         return;
     m_emitted = true;
-    pg::pushContext(m_context);
-    m_context->save();
+    const iPhoneContextScope scope(*m_context);
     if (ApplyTransform(m_flow->GetContext()))
     {
         // Text stays inside the clip region like every other drawing.
@@ -1298,8 +1304,6 @@ void MfiPhoneGdiDeviceDriver::EndFlow(uint32_t& count, bool flag)
         m_flow->setSelectionRange(*m_selection);
         m_flow->EndFlow(*m_context, count, flag);
     }
-    m_context->restore();
-    pg::popContext();
 }
 
 void MfiPhoneGdiDeviceDriver::FillThenOutline(MfGdiDeviceContext& dc)

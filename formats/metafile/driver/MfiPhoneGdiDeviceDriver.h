@@ -57,6 +57,7 @@ public:
     void EndFlow() override;
     void EndFlow(uint32_t& count, bool flag) override;
     void ShrinkFlowOnOverflow() override;
+    void FitFlowFrom(double share) override;
     void MeasureFlowAt(double pixelsPerUnit) override;
     void UnwrappedFlow() override;
     void Arc(MfGdiDeviceContext& dc, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,

@@ -213,7 +213,12 @@ void iPhoneTextFlow::ApplyScale(uint32_t percent)
         for (const auto& r : m_paraRuns)
             m_formats.push_back(r->GetParagraphFormat());
     }
-    auto scaled = [percent](int64_t v) { return std::llround(double(v) * percent / 100); };
+    // Percentages count from the text the fit starts from: what is stored
+    // over the share of it the stored text already is. Spacing and indents
+    // count so too (measured on LibreOffice's fitted slides: they come out
+    // closer than spacing and indents kept at their stored values).
+    const double base = m_fitBase;
+    auto scaled = [percent, base](int64_t v) { return std::llround(double(v) * percent / (100 * base)); };
     for (size_t i = 0; i < m_charRuns.size(); ++i)
     {
         MfGdiCharacterRun::CHARACTER_FORMAT format = m_charRuns[i]->m_format;
@@ -242,11 +247,18 @@ void iPhoneTextFlow::ApplyScale(uint32_t percent)
 // square root of the height there is over the height taken, rounded down,
 // never above 100 %; it ends when a percentage comes round again or after
 // ten tries, and the largest percentage tried that fitted is drawn (the
-// smallest tried when none did).
+// smallest tried when none did). Text whose sizes are already a share of
+// those it fits from starts at that share, whole percent, and may grow.
 void iPhoneTextFlow::FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h)
 {
     const int kTries = 10;
     uint32_t scale = 100, best = 0, smallest = 100;
+    if (m_fitBase < 1)
+    {
+        scale = std::max<uint32_t>(1, static_cast<uint32_t>(std::floor(m_fitBase * 100)));
+        ApplyScale(scale);
+        LayoutText(x, y, w, h);
+    }
     std::vector<uint32_t> tried;
     for (int i = 0; i < kTries; ++i)
     {
@@ -335,7 +347,14 @@ void iPhoneTextFlow::FinishLine(Line& line, uint32_t next, int32_t adj)
     }
     case MfGdiParagraphRun::SPACING_EXACT:
         advance = F.m_lineSpacingValue;
-        line.ascent = toInt(double(advance) - line.descent);
+        // The text sits on the line's bottom: the baseline is the line's
+        // descent above it. Slide text (on the reference device) descends a
+        // fifth of its size, the share its single-spaced cell gives it
+        // below the baseline (see the percentage rule above).
+        if (line.size > 0 && m_referenceScale > 0)
+            line.ascent = toInt(double(advance) - double(line.size) / 5);
+        else
+            line.ascent = toInt(double(advance) - line.descent);
         line.height = static_cast<uint32_t>(std::max<int64_t>(0, std::min<int64_t>(advance, UINT32_MAX)));
         break;
     case MfGdiParagraphRun::SPACING_ONE_AND_HALF:
@@ -570,7 +589,7 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     const int32_t x = r[0], y = r[1];
     const int32_t w = toInt(double(r[2]) - r[0]), h = toInt(double(r[3]) - r[1]);
     LayoutText(x, y, w, h);
-    if (m_shrink && TextHeight() > h)
+    if (m_shrink && (TextHeight() > h || m_fitBase < 1))
         FitToHeight(x, y, w, h);
     // The text's height: from the top to the bottom of its last line, with
     // the spacing between paragraphs and lines.

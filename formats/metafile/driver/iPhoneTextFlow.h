@@ -79,6 +79,10 @@ public:
     // A text taller than the rectangle is laid out again smaller until it
     // fits (see FitToHeight); Scale gives the percentage drawn.
     void setShrinkOnOverflow(bool shrink) { m_shrink = shrink; }
+    // The text's sizes are already this share (0 to 1, exclusive) of the
+    // sizes the fit starts from: percentages count from those, and the fit
+    // also grows a text that has room, up to them. Other values: 1.
+    void setFitBase(double share) { m_fitBase = share > 0 && share < 1 ? share : 1; }
     uint32_t Scale() const { return m_scale; }
     // Lines are broken by widths measured as on a device of this many pixels
     // per unit (see iPhoneFont::setReferenceScale); 0 measures exactly.
@@ -135,6 +139,7 @@ private:
     pg::Rect m_frame;
     iPhoneTextRange m_selection;
     bool m_shrink = false;
+    double m_fitBase = 1;
     double m_referenceScale = 0;
     bool m_wrap = true;
     uint32_t m_scale = 100;

@@ -24,6 +24,7 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/metafile/MfGdiPalette.h"
+#include "foundation/base/CsException.h"
 
 namespace rec {
 
@@ -286,6 +287,9 @@ class RecordingDriver : public MfGdiIDeviceDriver
 public:
     std::vector<std::string> log;
     bool emitted = false;
+    // When set, the counted EndFlow throws CsException(1005) after it is
+    // recorded, as a text layout that fails does.
+    bool failEndFlow = false;
 
     // The log as one text, a line feed after each line.
     std::string joined() const
@@ -318,7 +322,12 @@ public:
     }
     void Flow(const CsString& t) override { add("Flow", {rec::text(t)}); }
     void EndFlow() override { add("EndFlow", {}); }
-    void EndFlow(uint32_t& count, bool flag) override { add("EndFlow", {rec::num(count), rec::num(flag)}); }
+    void EndFlow(uint32_t& count, bool flag) override
+    {
+        add("EndFlow", {rec::num(count), rec::num(flag)});
+        if (failEndFlow)
+            throw CsException(1005);
+    }
     void Arc(MfGdiDeviceContext&, int32_t l, int32_t t, int32_t r, int32_t b, int32_t xs, int32_t ys, int32_t xe,
              int32_t ye) override
     {

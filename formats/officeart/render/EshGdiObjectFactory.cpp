@@ -178,10 +178,15 @@ MfGdiBrush* pathGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const 
     CsColour centreColour(0u);
     const int32_t focus = fill.isFocusSet() ? fill.getFocus() : EshFill::getDefaultFocus();
     const double l = bounds[0], t = bounds[1], r = bounds[2], b = bounds[3];
-    points.push_back(CsPoint<double>(l, t));
-    points.push_back(CsPoint<double>(r, t));
-    points.push_back(CsPoint<double>(r, b));
-    points.push_back(CsPoint<double>(l, b));
+    // A round shade has no boundary: the device draws it radial, out to the
+    // box's farthest corner.
+    if (!fill.isRoundShade())
+    {
+        points.push_back(CsPoint<double>(l, t));
+        points.push_back(CsPoint<double>(r, t));
+        points.push_back(CsPoint<double>(r, b));
+        points.push_back(CsPoint<double>(l, b));
+    }
     CsPoint<double> centre(0.5, 0.5);
     double scaleX = 0, scaleY = 0;
     if (corner)

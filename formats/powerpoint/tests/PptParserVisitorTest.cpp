@@ -651,10 +651,22 @@ TEST(PptTextPropertyParsing, RunsAndPropertySets)
              EXPECT_EQ(p.m_mask & 0x80u, 0u);
              EXPECT_EQ(p.m_bulletChar, PptParaProperty().m_bulletChar);
          }},
+        // A font, size or colour is kept without the flag bit that turns it
+        // on: a level of a master style gives them under the flags of the
+        // level below.
         {"bullet font without its has bit", Body().u32(0x811).u16(0x1).u16(7).u16(1).b,
          [](const PptParaProperty& p) {
-             EXPECT_EQ(p.m_mask & 0x12u, 0u);
-             EXPECT_EQ(p.m_alignment, 1); // the font index was consumed
+             EXPECT_EQ(p.m_mask & 0x12u, 0x10u);
+             EXPECT_EQ(p.m_bulletFont, 7);
+             EXPECT_EQ(p.m_alignment, 1);
+         }},
+        {"bullet size and colour without flags", Body().u32(0x560).u16(55).u32(0x06000000).u16(468).u16(288).b,
+         [](const PptParaProperty& p) {
+             EXPECT_EQ(p.m_mask, 0x560u);
+             EXPECT_EQ(p.m_bulletSize, 55);
+             EXPECT_EQ(p.m_bulletColour.m_index, 6);
+             EXPECT_EQ(p.m_leftMargin, 468);
+             EXPECT_EQ(p.m_indent, 288);
          }},
         {"tab-stop count -1", Body().u32(0x100000).u16(0xFFFF).b,
          [](const PptParaProperty& p) { EXPECT_EQ(p.getTabCount(), 0u); }},

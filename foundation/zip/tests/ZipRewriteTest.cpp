@@ -473,6 +473,31 @@ TEST_F(Rewrite, LongMembersAreDeflatedInPiecesThatJoinIntoOneStream)
     }
 }
 
+// A member made as one stream is the whole deflate of its bytes however
+// long (here two and a half pieces, added in uneven lengths), and the
+// archive stores the same bytes as when it deflates the part's file.
+TEST_F(Rewrite, OneStreamMembersAreTheWholeDeflateHoweverLong)
+{
+    const std::string text = sheetText(5 * MemberCompressor::kPieceBytes / 2);
+    MemberCompressor compressor(MemberCompressor::kOneStream);
+    for (std::size_t at = 0, step = 3; at < text.size(); at += step, step = step * 3 + 11)
+        compressor.Add(text.data() + at, std::min(step, text.size() - at));
+    PreparedMembers prepared;
+    const PreparedMember& member = prepared[listed("word/document.xml")] = compressor.Finish();
+    EXPECT_EQ(member.size, text.size());
+    EXPECT_EQ(member.crc, crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    EXPECT_TRUE(member.text);
+    EXPECT_TRUE(member.data == deflateWhole(text));
+
+    writeFile(folder + "word/document.xml", text);
+    const std::string plain = scratch.path + "/plain.zip";
+    writeFile(plain, readFile(archive));
+    UpdateZipFiles(zv(plain), zv(folder), {listed("word/document.xml")}, false);
+    std::filesystem::remove_all(folder);
+    UpdateZipFiles(zv(archive), zv(folder), {listed("word/document.xml")}, false, &prepared);
+    EXPECT_TRUE(readFile(archive) == readFile(plain));
+}
+
 // Runs deflated elsewhere between long stretches of added bytes: each
 // stretch is pieced from its own start, and the member still inflates to
 // all the bytes; the archive stores it and reads it back.

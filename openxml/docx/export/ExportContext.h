@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ namespace SCEngine { class Scribent_DOM; class SC_Story; class SC_OpaqueRun; }
 namespace ZavOFilter {
 
 struct StoryContent;
+struct KeptLayout;
 
 // Content of another source the .docx export leaves out, by kind.
 struct ExportNotes
@@ -62,6 +64,9 @@ struct ExportContext
     // Whether a property set still holds the value its kept child of a
     // local name gave, by set and name: decided once per interned set.
     mutable std::map<std::pair<const void*, unsigned int>, bool> keptSame{};
+    // Where the kept children of an interned property set go, by set (and,
+    // for run properties, whether the run's formatting is tracked).
+    mutable std::map<std::pair<const void*, bool>, std::shared_ptr<const KeptLayout>> keptLayouts{};
     // The w:numId of each list, by position (filled on first use).
     mutable std::vector<int32_t> numberingIds{};
     mutable bool numberingIdsKnown = false;

@@ -24,12 +24,15 @@ const char* const kRunPropertyRows[] = {
     "rtl",     "cs",       "em",         "lang",      "eastAsianLayout", "specVanish", "oMath", "rPrChange",
     nullptr};
 
-KeptChildren::KeptChildren(const SCEngine::SC_KeptXml& kept, const char* const* rows,
-                           const std::function<bool(unsigned int)>& modelled,
-                           const std::function<bool(unsigned int)>& same)
+std::shared_ptr<const KeptLayout> KeptChildren::Layout(const SCEngine::SC_KeptXml& kept, const char* const* rows,
+                                                       const std::function<bool(unsigned int)>& modelled,
+                                                       const std::function<bool(unsigned int)>& same)
 {
+    static const std::shared_ptr<const KeptLayout> none = std::make_shared<KeptLayout>();
     if (kept.Children().empty())
-        return;
+        return none;
+    std::shared_ptr<KeptLayout> layout = std::make_shared<KeptLayout>();
+    std::vector<std::pair<int, const OfficeOpenXML::NamedNode*>>& children = layout->children;
     const auto codesOf = [](const char* const* names) {
         std::vector<unsigned int> out;
         for (const char* const* r = names; *r; ++r)
@@ -58,30 +61,42 @@ KeptChildren::KeptChildren(const SCEngine::SC_KeptXml& kept, const char* const* 
         {
             if (!same(c.first.GetLocalName()))
                 continue;
-            m_covered.push_back(c.first.GetLocalName());
+            layout->covered.push_back(c.first.GetLocalName());
         }
         if (row >= 0)
             last = row;
         // Before a known row, or after the known child it followed.
-        m_children.emplace_back(row >= 0 ? row - 1 : last, &c);
+        children.emplace_back(row >= 0 ? row - 1 : last, &c);
     }
-    std::stable_sort(m_children.begin(), m_children.end(),
+    std::stable_sort(children.begin(), children.end(),
                      [](const std::pair<int, const OfficeOpenXML::NamedNode*>& a,
                         const std::pair<int, const OfficeOpenXML::NamedNode*>& b) { return a.first < b.first; });
+    return layout;
 }
 
 const OfficeOpenXML::NamedNode* KeptChildren::Next(int row)
 {
-    while (m_at < m_children.size() && m_children[m_at].first < row)
+    const std::vector<std::pair<int, const OfficeOpenXML::NamedNode*>>& children = m_layout->children;
+    while (m_at < children.size() && children[m_at].first < row)
         ++m_at;
-    if (m_at < m_children.size() && m_children[m_at].first == row)
-        return m_children[m_at++].second;
+    if (m_at < children.size() && children[m_at].first == row)
+        return children[m_at++].second;
     return nullptr;
+}
+
+int KeptChildren::NextRow(int row) const
+{
+    const std::vector<std::pair<int, const OfficeOpenXML::NamedNode*>>& children = m_layout->children;
+    for (size_t at = m_at; at < children.size(); ++at)
+        if (children[at].first >= row)
+            return children[at].first;
+    return OfficeOpenXML::GeneratorBase::kNoUnknownRow;
 }
 
 bool KeptChildren::Covers(unsigned int local) const
 {
-    return std::find(m_covered.begin(), m_covered.end(), local) != m_covered.end();
+    const std::vector<unsigned int>& covered = m_layout->covered;
+    return std::find(covered.begin(), covered.end(), local) != covered.end();
 }
 
 } } // namespace ORX::ZavOFilter

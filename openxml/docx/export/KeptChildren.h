@@ -10,11 +10,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ORX {
 namespace SCEngine { class SC_KeptXml; }
 namespace ZavOFilter {
+
+// Where the kept children of one properties element go: each with the row
+// it follows (-1: before the first), in writing order, and the local names
+// of those written as read in place of the model's own element. The same
+// for every element written from one interned property set, so made once.
+struct KeptLayout
+{
+    std::vector<std::pair<int, const OfficeOpenXML::NamedNode*>> children;
+    std::vector<unsigned int> covered;
+};
 
 class KeptChildren
 {
@@ -23,19 +34,24 @@ public:
     // (null-terminated); modelled(local): whether the model writes that
     // child itself; same(local): whether the model still holds what the kept
     // child of that name gave.
-    KeptChildren(const SCEngine::SC_KeptXml& kept, const char* const* rows,
-                 const std::function<bool(unsigned int)>& modelled, const std::function<bool(unsigned int)>& same);
+    static std::shared_ptr<const KeptLayout> Layout(const SCEngine::SC_KeptXml& kept, const char* const* rows,
+                                                    const std::function<bool(unsigned int)>& modelled,
+                                                    const std::function<bool(unsigned int)>& same);
+    // Writes the children as the layout places them (it is not changed).
+    explicit KeptChildren(std::shared_ptr<const KeptLayout> layout) : m_layout(std::move(layout)) {}
 
     // The next kept child to write after the row (-1: before the first),
     // null when none.
     const OfficeOpenXML::NamedNode* Next(int row);
+    // The first row from `row` on that has a kept child still to write
+    // (GeneratorBase::NextUnknownRow).
+    int NextRow(int row) const;
     // Whether a kept child of that local name is written as read (the model
     // then writes none).
     bool Covers(unsigned int local) const;
 
 private:
-    std::vector<std::pair<int, const OfficeOpenXML::NamedNode*>> m_children;
-    std::vector<unsigned int> m_covered;
+    std::shared_ptr<const KeptLayout> m_layout;
     size_t m_at = 0;
 };
 

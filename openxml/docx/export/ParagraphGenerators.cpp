@@ -284,33 +284,11 @@ public:
     ParagraphPropertiesGenerator(const ExportContext& context, const SC_ParagraphProperties& p,
                                  const OfficeOpenXML::XmlNode* section)
         : m_context(context), m_p(p), m_section(section),
-          m_kept(p.GetKeptXml(), kParagraphPropertyRows,
-                 [](unsigned int local) {
-                     static const unsigned int modelled[] = {LocalNameCode("pStyle"), LocalNameCode("tabs"),
-                                                             LocalNameCode("spacing"), LocalNameCode("ind"),
-                                                             LocalNameCode("jc"), LocalNameCode("cnfStyle"),
-                                                             LocalNameCode("numPr")};
-                     return std::find(std::begin(modelled), std::end(modelled), local) != std::end(modelled);
-                 },
-                 [this](unsigned int local) {
-                     // What the kept element gave on reading, against the
-                     // model now; once per interned set.
-                     const auto key = std::make_pair(static_cast<const void*>(&m_p), local);
-                     const auto known = m_context.keptSame.find(key);
-                     if (known != m_context.keptSame.end())
-                         return known->second;
-                     if (!m_read)
-                     {
-                         m_read.reset(new SC_ParagraphProperties);
-                         ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read, m_context.document);
-                     }
-                     const bool same = SameParagraphValue(local, *m_read, m_p);
-                     m_context.keptSame[key] = same;
-                     return same;
-                 })
+          m_kept(layout())
     {
     }
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
+    int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
     // An element read empty is written empty.
     bool ForceStart() override { return !m_p.GetKeptXml().Empty() || m_section; }
     iCT_SectPr_Generator* Get_sectPr_Generator() override
@@ -385,6 +363,42 @@ private:
     const SC_ParagraphProperties& m_p;
     const OfficeOpenXML::XmlNode* m_section;
     std::unique_ptr<SC_ParagraphProperties> m_read;
+    // Where the kept children go: made once per interned set, as what
+    // decides it (the same values) is.
+    std::shared_ptr<const KeptLayout> layout()
+    {
+        if (m_p.GetKeptXml().Children().empty())
+            return KeptChildren::Layout(m_p.GetKeptXml(), kParagraphPropertyRows, nullptr, nullptr);
+        std::shared_ptr<const KeptLayout>& placed =
+            m_context.keptLayouts[std::make_pair(static_cast<const void*>(&m_p), false)];
+        if (placed)
+            return placed;
+        const auto modelled = [](unsigned int local) {
+            static const unsigned int rows[] = {LocalNameCode("pStyle"), LocalNameCode("tabs"),
+                                                LocalNameCode("spacing"), LocalNameCode("ind"),
+                                                LocalNameCode("jc"), LocalNameCode("cnfStyle"),
+                                                LocalNameCode("numPr")};
+            return std::find(std::begin(rows), std::end(rows), local) != std::end(rows);
+        };
+        const auto same = [this](unsigned int local) {
+            // What the kept element gave on reading, against the model now;
+            // once per interned set.
+            const auto key = std::make_pair(static_cast<const void*>(&m_p), local);
+            const auto known = m_context.keptSame.find(key);
+            if (known != m_context.keptSame.end())
+                return known->second;
+            if (!m_read)
+            {
+                m_read.reset(new SC_ParagraphProperties);
+                ReadParagraphProperties(m_p.GetKeptXml().Children(), *m_read, m_context.document);
+            }
+            const bool result = SameParagraphValue(local, *m_read, m_p);
+            m_context.keptSame[key] = result;
+            return result;
+        };
+        placed = KeptChildren::Layout(m_p.GetKeptXml(), kParagraphPropertyRows, modelled, same);
+        return placed;
+    }
     KeptChildren m_kept;
 };
 

@@ -298,16 +298,12 @@ public:
     RunPropertiesGenerator(const ExportContext& context, const SC_CharacterProperties& properties,
                            bool propertiesChanged)
         : m_context(context), m_properties(properties), m_propertiesChanged(propertiesChanged),
-          m_kept(properties.GetKeptXml(), kRunPropertyRows,
-                 [](unsigned int local) {
-                     return std::find(std::begin(kModelledRunRows), std::end(kModelledRunRows), local) !=
-                            std::end(kModelledRunRows);
-                 },
-                 [this](unsigned int local) { return same(local); })
+          m_kept(layout())
     {
     }
 
     const OfficeOpenXML::NamedNode* Get_unknown_Node(int row) override { return m_kept.Next(row); }
+    int NextUnknownRow(int row) override { return m_kept.NextRow(row); }
     // An element read empty is written empty.
     bool ForceStart() override { return !m_properties.GetKeptXml().Empty(); }
 
@@ -474,6 +470,29 @@ public:
     }
 
 private:
+    // Where the kept children go: made once per interned set, as what
+    // decides it (same) is.
+    std::shared_ptr<const KeptLayout> layout()
+    {
+        const auto make = [this] {
+            return KeptChildren::Layout(
+                m_properties.GetKeptXml(), kRunPropertyRows,
+                [](unsigned int local) {
+                    return std::find(std::begin(kModelledRunRows), std::end(kModelledRunRows), local) !=
+                           std::end(kModelledRunRows);
+                },
+                [this](unsigned int local) { return same(local); });
+        };
+        if (m_properties.GetKeptXml().Children().empty())
+            return KeptChildren::Layout(m_properties.GetKeptXml(), kRunPropertyRows, nullptr, nullptr);
+        if (m_context.newDocument)
+            return make();
+        std::shared_ptr<const KeptLayout>& known =
+            m_context.keptLayouts[std::make_pair(static_cast<const void*>(&m_properties), m_propertiesChanged)];
+        if (!known)
+            known = make();
+        return known;
+    }
     // Whether the kept child of the row (its index in kModelledRunRows) is
     // written as read.
     bool covered(ModelledRunRow row) const { return m_kept.Covers(kModelledRunRows[row]); }

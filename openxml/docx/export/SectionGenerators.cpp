@@ -95,9 +95,12 @@ void SectionFlag(XmlNode& e, const SectionNames& names, const char* local, bool 
     for (OfficeOpenXML::Attribute& a : e.Attributes())
         if (a.first.GetLocalName() == name.GetLocalName() && IsWml(a.first))
         {
+            // The spellings of each value (arrays that outlive the loop: an
+            // initializer list chosen by a condition would not).
+            static const char* const kOn[] = {"true", "on", "1"};
+            static const char* const kOff[] = {"false", "off", "0"};
             bool same = false;
-            for (const char* text : value ? std::initializer_list<const char*>{"true", "on", "1"}
-                                          : std::initializer_list<const char*>{"false", "off", "0"})
+            for (const char* text : value ? kOn : kOff)
                 same = same || TextIs(a.second, text);
             if (!same)
                 a.second = SectionText(value ? "1" : "0");

@@ -162,7 +162,11 @@ public:
         }
         m_provider.m_kind = PptFillInfoProviderImpl::GradientFill;
         if (path)
-            m_provider.m_path.Set(focusOf(path->fillToRect.get()));
+        {
+            PptFillInfoProviderImpl::PathFocus focus = focusOf(path->fillToRect.get());
+            focus.round = path->path.IsSet() && path->path.Get() == PZX_PathShadeProperties::circle;
+            m_provider.m_path.Set(focus);
+        }
         else if (linear && linear->ang.IsSet())
             m_provider.m_angle.Set(static_cast<int32_t>(static_cast<unsigned int>(linear->ang.Get()) / 60000.0));
         m_provider.ClearGradientStops();
@@ -290,6 +294,7 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
             if (setter.SetPathFocus(fixedOf(f.l), fixedOf(f.t), fixedOf(100000 - f.r), fixedOf(100000 - f.b)))
             {
                 setter.SetFillType(centred ? 6 : 5);
+                setter.SetRoundShade(f.round);
                 if (stops)
                 {
                     setter.SetColor(rgbOf(colourOf(*m_stops->back())));

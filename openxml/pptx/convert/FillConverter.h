@@ -49,6 +49,8 @@ public:
     struct PathFocus
     {
         int32_t l = 0, t = 0, r = 0, b = 0;
+        // The shade is round (path="circle"), not the box's.
+        bool round = false;
     };
 
     // One tile of a tiled picture: its size in EMU (0 when the picture's

@@ -127,6 +127,11 @@ void EshFillSetter::SetBackColor(const EshColor& color)
     m_fill.setColor2(color);
 }
 
+void EshFillSetter::SetRoundShade(bool round)
+{
+    m_fill.setRoundShade(round);
+}
+
 bool EshFillSetter::SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     m_fill.setFocusLeft(left);

@@ -43,6 +43,9 @@ public:
     // focus rectangle's left, top, right and bottom edges. False when the
     // target draws no such shades (it then takes the gradient as linear).
     virtual bool SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    // Whether the shade toward the focus is round (a circle path); a target
+    // without round shades keeps the box's.
+    virtual void SetRoundShade(bool round) { (void)round; }
     // A tiled picture's tile: its size in EMU (0 unknown: the picture's own
     // size) and the point of the tile laid on the same point of the box
     // (16.16 fractions).
@@ -108,6 +111,7 @@ class EshFillSetter : public DefPptFillSetter<EshFill>
 {
 public:
     explicit EshFillSetter(EshFill& fill) : DefPptFillSetter<EshFill>(fill) {}
+    void SetRoundShade(bool round) override;
     void SetColors(EshTablePropVal<EshGradientStop>* colors) override;
     // fillAngle and fillFocus as the drawing code reads them: a negative
     // angle of 1 to 180 degrees with focus 100 for the directions it turns

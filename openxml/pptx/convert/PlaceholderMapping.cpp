@@ -110,10 +110,17 @@ PlaceholderConverterUtils::Result PlaceholderConverterUtils::Map(const PZX_Commo
             effective.reset(new PZX_Placeholder(*ph));
         else if (PZ_Utils::OptionalConst<const PZX_ParentSlide> layout = page.GetParent())
         {
-            // A layout without a shape tree has no placeholder to match.
+            // A layout without a shape tree has no placeholder to match. A
+            // placeholder its layout lacks takes the kind of its master's
+            // that serves it (a title the master's title), as LibreOffice
+            // and the presentation program inherit it, and is linked to it.
             PZ_Utils::OptionalConst<const PZX_ShapeBase> match;
             if (layout->spTree)
                 match = layout->SearchShape(*ph, 0);
+            if (!match)
+                if (PZ_Utils::OptionalConst<const PZX_ParentSlide> master = layout->GetParent())
+                    if (master->spTree)
+                        match = master->SearchShape(*ph, 0);
             if (match)
                 if (PZ_Utils::OptionalConst<PZX_Placeholder> own = match->GetPh())
                 {

@@ -38,6 +38,7 @@
 #include "openxml/pptx/convert/TableInfoProviders.h"
 #include "openxml/pptx/convert/TableInitializer.h"
 #include "openxml/pptx/convert/TextConverter.h"
+#include "openxml/pptx/model/PZX_TextBody.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_LineProps.h"
 #include "openxml/pptx/model/PZX_Shape.h"
@@ -195,6 +196,34 @@ struct ShapeColours
     }
     std::unique_ptr<PZX_ColorMapSchemeRefPair> pair;
 };
+
+} // namespace
+
+namespace {
+
+// A text with normAutofit is drawn smaller where it overflows its box, as
+// LibreOffice fits it anew from the sizes it had before the file's font
+// scale (which its sizes already carry); any other text overflows.
+void applyTextFit(PptEshShape& record, const PptShapeInfoProviderImpl& shape)
+{
+    struct Fit : PZX_Engine::PZX_TextAutofitChoiceConstVisitor
+    {
+        bool shrinks = false;
+        uint32_t scale = 100000;
+        void visit(const PZX_Engine::PZX_NoAutofit&) override {}
+        void visit(const PZX_Engine::PZX_SpAutofit&) override {}
+        void visit(const PZX_Engine::PZX_NormAutofit& fit) override
+        {
+            shrinks = true;
+            if (fit.fontScale.IsSet())
+                scale = fit.fontScale.Get().Get();
+        }
+    } fit;
+    if (const boost::shared_ptr<PptTextInfoProviderImpl>& text = shape.GetText())
+        if (text->autofit)
+            text->autofit->accept(fit);
+    record.setTextFit(fit.shrinks ? EshShape::TextFit::Shrinks : EshShape::TextFit::Overflows, fit.scale);
+}
 
 } // namespace
 
@@ -358,6 +387,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
         text.setInsetBottom(shape.GetBottomInset().Get());
     if (shape.GetTextDirection().IsSet())
         text.setFlow(shape.GetTextDirection().Get());
+    if (hasText)
+        applyTextFit(record, shape);
 
     if (shape.GetFreeform() && type == 0)
         ApplyFreeform(record, *shape.GetFreeform());

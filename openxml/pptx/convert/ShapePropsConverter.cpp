@@ -115,6 +115,15 @@ void WedgeCallout(const AdjustInputs& in, std::vector<double>& out)
     out = {(in.A(0) / 100000 + 0.5) * 21600, (in.A(1) / 100000 + 0.5) * 21600};
 }
 
+// The rounded callout's third value, its corners' radius, is a share of the
+// smaller side as the rounded rectangle's is.
+void WedgeRoundCallout(const AdjustInputs& in, std::vector<double>& out)
+{
+    WedgeCallout(in, out);
+    if (in.a.size() > 2)
+        out.push_back(in.A(2) / 100000 * 21600);
+}
+
 void Ribbon(const AdjustInputs& in, std::vector<double>& out)
 {
     out = {(1 - in.A(1) / 100000) * 10800, in.A(0) / 100000 * 21600};
@@ -341,6 +350,7 @@ const AdjustRule kAdjustBracket = {"AdjustBracket", 1, true, Bracket};
 const AdjustRule kAdjustBrace = {"AdjustBrace", 2, false, Brace};
 const AdjustRule kAdjustWave = {"AdjustWave", 2, false, Wave};
 const AdjustRule kAdjustWedgeRectCallout = {"AdjustWedgeRectCallout", 2, false, WedgeCallout};
+const AdjustRule kAdjustWedgeRoundRectCallout = {"AdjustWedgeRoundRectCallout", 2, false, WedgeRoundCallout};
 const AdjustRule kAdjustRibbon = {"AdjustRibbon", 2, false, Ribbon};
 const AdjustRule kAdjustRibbon2 = {"AdjustRibbon2", 2, false, Ribbon2};
 const AdjustRule kAdjustEllipseRibbon = {"AdjustEllipseRibbon", 3, false, EllipseRibbon};
@@ -533,7 +543,7 @@ const PresetRow kPresetRows[] = {
     {149, 58, &kAdjustStars}, // star8
     {150, 99, nullptr}, // circularArrow
     {151, 74, nullptr}, // heart
-    {152, 62, &kAdjustWedgeRectCallout}, // wedgeRoundRectCallout
+    {152, 62, &kAdjustWedgeRoundRectCallout}, // wedgeRoundRectCallout
     {153, 0, nullptr}, // pie
     {154, 15, &kAdjustHomePlate}, // homePlate
     {155, 126, nullptr}, // flowChartSort

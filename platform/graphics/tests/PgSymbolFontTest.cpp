@@ -120,11 +120,14 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
                 continue;
             }
             ASSERT_TRUE(glyph.drawn()) << static_cast<int>(font) << " " << code;
-            EXPECT_EQ(glyph.character, character);
+            if (font == SymbolFont::Symbol && code == 0xB7)
+                EXPECT_EQ(0xE12Cu, glyph.character);
+            else
+                EXPECT_EQ(glyph.character, character);
             const FontRef face = Font::byName(glyph.face, 12);
             ASSERT_TRUE(face);
             EXPECT_EQ(face->faceName(), glyph.face);
-            EXPECT_NE(FT_Get_Char_Index(face->impl().face, character), 0u) << glyph.face << " " << character;
+            EXPECT_NE(FT_Get_Char_Index(face->impl().face, glyph.character), 0u) << glyph.face << " " << character;
             ++drawn;
         }
     EXPECT_GT(drawn, 1000);
@@ -133,6 +136,14 @@ TEST(PgSymbolFont, EveryCharacterHasAFaceWithItsGlyph)
     EXPECT_EQ(symbolGlyph(SymbolFont::Webdings, 0x21).face, "Symbola");
     EXPECT_EQ(symbolGlyph(SymbolFont::StarBats, 0x95).face, "OpenSymbol");
     EXPECT_EQ(symbolGlyph(SymbolFont::OpenSymbol, 0xE00C).face, "OpenSymbol");
+    // Symbol's bullet, in either form, is OpenSymbol's (as LibreOffice draws
+    // it); the table keeps Unicode's bullet.
+    EXPECT_EQ(0x2022u, symbolCharacter(SymbolFont::Symbol, 0xB7));
+    for (uint32_t code : {0xB7u, 0xF0B7u})
+    {
+        EXPECT_EQ(0xE12Cu, symbolGlyph(SymbolFont::Symbol, code).character) << code;
+        EXPECT_EQ("OpenSymbol", symbolGlyph(SymbolFont::Symbol, code).face) << code;
+    }
     // A character no installed face has is not drawn.
     EXPECT_EQ(symbolFace(0x10FFFD), "");
     EXPECT_EQ(symbolFace(0), "");

@@ -12,9 +12,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace doc_render_lo_test {
 
@@ -50,6 +53,32 @@ const char* const kTextLines = "import sys\n"
                                "    out.append([b - (lines[0][1] if relative else 0) for a, b in lines])\n"
                                "ok = len(out[0]) == len(out[1]) > 0 and all(abs(p - q) <= 2 for p, q in zip(*out))\n"
                                "print(out, 'same' if ok else 'differ')\n";
+
+// Rows of the page holding a dark run of at least 200 pixels, joined
+// when adjacent: ours against LibreOffice's ("columns" before the
+// paths: the columns).
+const char* const kRules = "import sys\n"
+                           "import numpy as np\n"
+                           "from PIL import Image\n"
+                           "out = []\n"
+                           "columns = 'columns' in sys.argv[1:3]\n"
+                           "within = ([int(a[7:]) for a in sys.argv[1:3] if a.startswith('within=')] + [3])[0]\n"
+                           "for path in [a for a in sys.argv[1:] if a not in ('rows', 'columns') and not a.startswith('within=')]:\n"
+                           "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
+                           "    a = a.T if columns else a\n"
+                           "    ys = []\n"
+                           "    for y in range(a.shape[0]):\n"
+                           "        run = best = 0\n"
+                           "        for v in a[y]:\n"
+                           "            run = run + 1 if v else 0\n"
+                           "            best = max(best, run)\n"
+                           "        if best >= 200 and not (ys and ys[-1][1] >= y - 1):\n"
+                           "            ys.append([y, y])\n"
+                           "        elif best >= 200:\n"
+                           "            ys[-1][1] = y\n"
+                           "    out.append([r[0] for r in ys])\n"
+                           "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
+                           "print(out, 'same' if ok else 'differ')\n";
 
 } // namespace
 
@@ -225,37 +254,32 @@ TEST(DocRenderLo, PagesOfFormattingAsLibreOfficeDrawsThem)
     };
     EXPECT_EQ(9, count("\\u2612")) << boxes;
     EXPECT_EQ(18, count("\\u2610")) << boxes;
+    // The first bullet, Symbol's 0xB7 as LibreOffice writes a round bullet:
+    // OpenSymbol's own bullet, as large as LibreOffice's (Unicode's bullet
+    // was a pixel or two smaller each way).
+    const char* const kBullet = "import sys\n"
+                                "import numpy as np\n"
+                                "from PIL import Image\n"
+                                "out = []\n"
+                                "for path in sys.argv[1:]:\n"
+                                "    a = (np.asarray(Image.open(path).convert('L')) < 160)[:, 85:102]\n"
+                                "    ys = np.nonzero(a.any(axis=1))[0]\n"
+                                "    y1 = ys[0]\n"
+                                "    while a[y1 + 1].any():\n"
+                                "        y1 += 1\n"
+                                "    xs = np.nonzero(a[ys[0]:y1 + 1].any(axis=0))[0]\n"
+                                "    out.append((int(y1 - ys[0] + 1), int(xs[-1] - xs[0] + 1)))\n"
+                                "print(out, 'same' if out[0] == out[1] else 'differ')\n";
+    HostResult bullet = runProgram(ZV_PYTHON, {"-c", kBullet, dir + "/work/page-bullets-ours/page-1.png",
+                                               dir + "/work/page-bullets-lo-fitted.png"});
+    ASSERT_EQ(0, bullet.status) << bullet.err;
+    EXPECT_NE(std::string::npos, bullet.out.find("same")) << bullet.out;
     const std::string revisions = line("page-revisions");
     ASSERT_FALSE(revisions.empty()) << r.out << r.err;
     EXPECT_EQ(std::string::npos, revisions.find("DELETED")) << revisions;
     EXPECT_EQ(std::string::npos, revisions.find("HIDDEN")) << revisions;
     EXPECT_NE(std::string::npos, revisions.find("inserted lima sierra zulu")) << revisions;
 
-    // Rows of the page holding a dark run of at least 200 pixels, joined
-    // when adjacent: ours against LibreOffice's ("columns" before the
-    // paths: the columns).
-    const char* const kRules = "import sys\n"
-                               "import numpy as np\n"
-                               "from PIL import Image\n"
-                               "out = []\n"
-                               "columns = 'columns' in sys.argv[1:3]\n"
-                               "within = ([int(a[7:]) for a in sys.argv[1:3] if a.startswith('within=')] + [3])[0]\n"
-                               "for path in [a for a in sys.argv[1:] if a not in ('rows', 'columns') and not a.startswith('within=')]:\n"
-                               "    a = np.asarray(Image.open(path).convert('L')) < 128\n"
-                               "    a = a.T if columns else a\n"
-                               "    ys = []\n"
-                               "    for y in range(a.shape[0]):\n"
-                               "        run = best = 0\n"
-                               "        for v in a[y]:\n"
-                               "            run = run + 1 if v else 0\n"
-                               "            best = max(best, run)\n"
-                               "        if best >= 200 and not (ys and ys[-1][1] >= y - 1):\n"
-                               "            ys.append([y, y])\n"
-                               "        elif best >= 200:\n"
-                               "            ys[-1][1] = y\n"
-                               "    out.append([r[0] for r in ys])\n"
-                               "ok = len(out[0]) == len(out[1]) and len(out[0]) > 0 and all(abs(p - q) <= within for p, q in zip(*out))\n"
-                               "print(out, 'same' if ok else 'differ')\n";
     r = runProgram(ZV_PYTHON, {"-c", kRules, dir + "/work/page-borders-ours/page-1.png",
                                dir + "/work/page-borders-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
@@ -531,6 +555,169 @@ TEST(DocRenderLo, EmptyParagraphsTakeTheRunBefore)
                                dir + "/work/page-empty-paragraphs-lo-fitted.png"});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Text of a Word document is set without pair kerning unless its run sets a
+// size to kern from, as LibreOffice sets it: paragraphs of words full of
+// kerned pairs, three without kerning and three with, break their lines
+// after the words LibreOffice's do (with kerning throughout, the first three
+// once held a word more a line: mean 17.3, 89.0 %; now 4.1, 96.2 %).
+TEST(DocRenderLo, PairKerningOnlyWhereTheRunAsksForIt)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-kerning");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-kerning.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runHost({"doc-render", dir + "/work/doc/page-kerning.doc", dir + "/pages", "--text"});
+    ASSERT_EQ(0, r.status) << r.err;
+    // Our lines of page 1 by baseline, each its pieces from the left.
+    std::map<int, std::map<int, std::string>> lines;
+    const std::regex drawn("text 1 ([0-9]+) ([0-9]+) \"([^\"]*)\"");
+    for (std::sregex_iterator it(r.out.begin(), r.out.end(), drawn), end; it != end; ++it)
+        lines[std::stoi((*it)[2])][std::stoi((*it)[1])] += (*it)[3];
+    auto lastWord = [](const std::string& line) {
+        const std::string trimmed = std::regex_replace(line, std::regex("\\s+$"), "");
+        const size_t space = trimmed.find_last_of(' ');
+        return space == std::string::npos ? trimmed : trimmed.substr(space + 1);
+    };
+    std::vector<std::string> ours;
+    for (const auto& line : lines)
+    {
+        std::string text;
+        for (const auto& piece : line.second)
+            text += piece.second;
+        ours.push_back(lastWord(text));
+    }
+    HostResult lo = runProgram("/usr/bin/pdftotext",
+                               {"-f", "1", "-l", "1", "-layout", dir + "/work/pdf/page-kerning.pdf", "-"});
+    ASSERT_EQ(0, lo.status) << lo.err;
+    std::vector<std::string> theirs;
+    std::istringstream in(lo.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(" \t\f") != std::string::npos)
+            theirs.push_back(lastWord(line));
+    EXPECT_EQ(theirs, ours);
+    EXPECT_GT(ours.size(), 20u);
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// A line holding nothing but a picture is as tall as the picture, as
+// LibreOffice lays it out: the depth of its mark's font below the baseline
+// adds nothing (six pictures each alone in a paragraph once left the last
+// line 22 pixels below LibreOffice's: mean 11.6, 91.8 %; now 4.1, 96.7 %,
+// every line within 2 pixels).
+TEST(DocRenderLo, LinesOfPicturesAsTallAsThePictures)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-inline");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-inline-pictures.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram(ZV_PYTHON, {"-c", kTextLines, dir + "/work/page-inline-pictures-ours/page-1.png",
+                               dir + "/work/page-inline-pictures-lo-fitted.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
+// Paragraphs and characters that take no room, as LibreOffice lays them
+// out: paragraphs that show nothing (a hidden paragraph style, text all in
+// a hidden span, an empty paragraph whose mark is hidden) once took a line
+// each, so the page ended six lines higher; the paragraph holding a
+// section's break, below a page filled to its foot, once made a blank page
+// of its own before the landscape one; a page break at the start of a table
+// cell (put into LibreOffice's .doc here, where it writes none) once split
+// the row and sent the table to a page of its own. Each first page within
+// the bounds, with LibreOffice's last line and page count (figures on the
+// first run: hidden paragraphs 8.9, 93.9 %; section's break 8.6, 94.2 %;
+// cell break 3.9, 97.3 %).
+TEST(DocRenderLo, TextThatTakesNoRoom)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("pdftotext");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-no-room");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-hidden-paragraphs.fodt", dir + "/page-section-foot.fodt",
+                               dir + "/page-cell-table.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-cell-table")) << r.out << r.err;
+    // The first cell's leading space becomes a page break, in place.
+    {
+        std::ifstream in(dir + "/work/doc/page-cell-table.doc", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string cell("\x20\0f\0i\0r\0s\0t\0 \0c\0e\0l\0l\0\x07\0", 24);
+        const size_t at = bytes.find(cell);
+        ASSERT_NE(std::string::npos, at);
+        bytes[at] = '\x0C';
+        std::ofstream(dir + "/page-cell-break.doc", std::ios::binary) << bytes;
+    }
+    HostResult cell = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                                             dir + "/page-cell-break.doc"});
+    const std::string out = r.out + cell.out;
+    struct Case
+    {
+        const char* name;
+        std::string doc;
+        const char* last;
+        int pages;
+    };
+    for (const Case& c : {Case{"page-hidden-paragraphs", dir + "/work/doc/page-hidden-paragraphs.doc",
+                               "after 7 oscar victor circumference delta", 2},
+                          Case{"page-section-foot", dir + "/work/doc/page-section-foot.doc",
+                               "30 kilo romeo yankee fundamental", 2},
+                          Case{"page-cell-break", dir + "/page-cell-break.doc",
+                               "fundamental golf november uniform.", 1}})
+    {
+        const size_t at = out.find(std::string("\"doc\": \"") + c.name + "\"");
+        ASSERT_NE(std::string::npos, at) << out << r.err << cell.err;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("\"status\": 0")) << line;
+        const size_t text = line.find("\"text\": \"");
+        ASSERT_NE(std::string::npos, text) << line;
+        const std::string drawn = line.substr(text, line.find('"', text + 9) - text);
+        EXPECT_EQ(drawn.size() - std::string(c.last).size(), drawn.rfind(c.last)) << c.name << ": " << drawn;
+        const std::string pdf = dir + "/work/pdf/" + c.name + ".pdf";
+        HostResult lo = runProgram("/usr/bin/pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+        ASSERT_EQ(0, lo.status) << lo.err;
+        EXPECT_NE(std::string::npos, lo.out.find(c.last)) << c.name << ": " << lo.out;
+        HostResult info = runProgram("/usr/bin/pdfinfo", {pdf});
+        EXPECT_TRUE(std::regex_search(info.out, std::regex("Pages: +" + std::to_string(c.pages) + "\n"))) << info.out;
+        const HostResult pages = runHost({"doc-pages", c.doc});
+        ASSERT_EQ(0, pages.status) << pages.err;
+        const std::regex page("(^|\n)page ");
+        EXPECT_EQ(c.pages, static_cast<int>(std::distance(
+                               std::sregex_iterator(pages.out.begin(), pages.out.end(), page), std::sregex_iterator())))
+            << c.name << ": " << pages.out;
+    }
+    // The cells' 0.5 pt rules, hairlines of a pixel, in the very rows where
+    // LibreOffice's are (the pixel below the edge; they were a pixel above).
+    const HostResult rules = runProgram(ZV_PYTHON, {"-c", kRules, "within=0",
+                                                    dir + "/work/page-cell-break-ours/page-1.png",
+                                                    dir + "/work/page-cell-break-lo-fitted.png"});
+    ASSERT_EQ(0, rules.status) << rules.err;
+    EXPECT_NE(std::string::npos, rules.out.find("same")) << rules.out;
     zvtest::runCommand({"rm", "-rf", dir});
 }
 

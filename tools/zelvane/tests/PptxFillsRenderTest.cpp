@@ -51,23 +51,19 @@ TEST(PptxFillsRender, BackgroundsAsLibreOfficeDrawsThem)
     // The master's background under a solid shape with its line and a
     // half-transparent one (1); a solid background (2, with thin lines
     // of custom dashes, measured below); the gradient at 0 degrees under
-    // shapes with gradients at 0, 45, 90, 180 and 270 degrees (3, its
-    // radial shape left out: OfficeArt shades toward a centre in boxes, not
-    // circles, see slide 8 below);
-    // the gradients at 45, 90, 180 and 270 degrees (4 to 7); a picture
-    // background under two shapes filled with the picture (9: each picture
-    // stretched over its own shape, upright, the second one cropped);
-    // thick polylines (custom geometries) with each join and arrowhead
-    // (11). The radial background (8) is shaded from the page's edges
-    // toward its centre in boxes, as LibreOffice saves it into a .ppt and
-    // draws that (70 % within 32 of the circles it draws from the .pptx). A
-    // tiled picture (10): 16 pixels at 472.813 %, the tiles centred on the
-    // page.
+    // shapes with gradients at 0, 45, 90, 180 and 270 degrees and a radial
+    // one (3); the gradients at 45, 90, 180 and 270 degrees (4 to 7); the
+    // radial background (8: a circle path, shaded round as LibreOffice
+    // draws it); a picture background under two shapes filled with the
+    // picture (9: each picture stretched over its own shape, upright, the
+    // second one cropped); thick polylines (custom geometries) with each
+    // join and arrowhead (11). A tiled picture (10): 16 pixels at
+    // 472.813 %, the tiles centred on the page.
     const struct
     {
         int slide;
         const char* mask;
-    } slides[] = {{1, ""}, {2, ""}, {3, "370,105,615,350"}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {9, ""},
+    } slides[] = {{1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}, {9, ""},
                   {10, ""}, {11, ""}};
     for (const auto& s : slides)
     {
@@ -204,10 +200,10 @@ TEST(PptxFillsRender, AsTheSameSourceSavedAsPpt)
     ASSERT_EQ(0, ours.status) << ours.err;
     // The solid background (2), the gradient at 270 degrees (7: the .fodp
     // gives the other gradients in its own terms, which the .pptx was then
-    // set apart from), the radial background (8: the same shade toward the
-    // centre) and the pictures (9: the .ppt's as picture shapes, ours as
-    // shapes filled with the picture). The .ppt keeps no tile scale (10).
-    for (int n : {2, 7, 8, 9})
+    // set apart from) and the pictures (9: the .ppt's as picture shapes,
+    // ours as shapes filled with the picture). The .ppt keeps no tile scale
+    // (10) and no round shade (8: it shades the radial background in boxes).
+    for (int n : {2, 7, 9})
     {
         char name[32];
         std::snprintf(name, sizeof name, "/slide-%03d.png", n);

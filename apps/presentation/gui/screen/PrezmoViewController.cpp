@@ -366,8 +366,7 @@ void PrezmoViewController::buildViews()
     m_toolbar->setBackgroundColorAndTopColorAndBottomColor(pf::Color{0.714f, 0.714f, 0.714f, 1},
                                                           pf::Color{0.541f, 0.541f, 0.541f, 1},
                                                           pf::Color{0.353f, 0.353f, 0.353f, 1});
-    for (uint32_t id : {1076u, 1078u, 1015u, 1050u, 1060u, 1038u})
-        m_toolbar->addItemVerticalOrientation(id, true);
+    addToolbarItems();
 
     m_pointView = pf::make<PointView>();
     m_pointView->initWithFrame(pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar - toolbarHeight)});
@@ -375,6 +374,12 @@ void PrezmoViewController::buildViews()
     m_pointView->setBackgroundColor(pf::Color{0.85f, 0.86f, 0.88f, 1});
     view().addSubview(m_pointView);
     view().addSubview(m_toolbar);
+}
+
+void PrezmoViewController::addToolbarItems()
+{
+    for (uint32_t id : {1076u, 1078u, 1015u, 1050u, 1060u, 1038u})
+        m_toolbar->addItemVerticalOrientation(id, true);
 }
 
 void PrezmoViewController::viewDidLoad()

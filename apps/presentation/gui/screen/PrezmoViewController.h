@@ -330,6 +330,8 @@ public:
 
 protected:
     virtual void buildViews();
+    // The command toolbar's items, in their order.
+    virtual void addToolbarItems();
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate,
                                        const std::vector<std::u16string>& others = {});

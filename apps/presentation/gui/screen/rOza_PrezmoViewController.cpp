@@ -1,16 +1,30 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 
+#include "apps/kit/commands/CommandController.h"
+#include "apps/kit/commands/CommandList.h"
 #include "apps/kit/images/UIImageExtensions.h"
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
+#include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
+#include "apps/presentation/gui/phone/rOza_SlideShowViewController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/presentation/gui/slideshow/ExternalMonitor.h"
+#include "apps/presentation/core/PrezmoViewerRes.h"
 #include "platform/controllers/PfNavigationController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
+#include "platform/ui/PfApplication.h"
+#include "platform/ui/PfFont.h"
+#include "platform/ui/PfTextDrawing.h"
 #include "platform/controllers/PfTableViewController.h"
 #include "apps/shell/app/ViewerClassRegistry.h"
 #include "platform/graphics/PgImage.h"
+#include "platform/runtime/PfNotificationCenter.h"
+#include "platform/runtime/PfRunLoop.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +32,9 @@
 
 rOza_PrezmoViewController::~rOza_PrezmoViewController()
 {
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    if (m_toolboxRequests)
+        m_toolboxRequests->forgetScreen();
     // The chooser calls back no screen that is gone.
     if (m_selectSource)
         m_selectSource->setDelegate(nullptr);
@@ -38,6 +55,137 @@ void rOza_PrezmoViewController::loadView()
     pf::Ref<pf::View> view = pf::View::create(pg::Rect{0, 0, 320, 460});
     view->setAutoresizesSubviews(true);
     setView(view);
+}
+
+void rOza_PrezmoViewController::viewDidLoad()
+{
+    PrezmoViewController::viewDidLoad();
+    m_toolboxRequests = pf::make<PrezmoToolboxRequests>(this);
+    // The observers hop to the main thread, without waiting, before they
+    // touch the toolbar: the notifications come from the edit thread too.
+    pf::Weak<rOza_PrezmoViewController> weak = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    pf::NotificationCenter& nc = pf::NotificationCenter::defaultCenter();
+    auto later = [weak](void (rOza_PrezmoViewController::*fn)()) {
+        return [weak, fn](const pf::Notification&) {
+            pf::RunLoop::main().perform([weak, fn] {
+                if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                    ((*self).*fn)();
+            });
+        };
+    };
+    nc.addObserver(ChangeSelectedShapeNotification, nullptr, later(&rOza_PrezmoViewController::selectionDidChanged),
+                   &m_observer);
+    nc.addObserver(ChangeSelectedSlideNotification, nullptr, later(&rOza_PrezmoViewController::updateToolbarButtons),
+                   &m_observer);
+    nc.addObserver(ChangeUserInteractionStateNotification, nullptr,
+                   [weak](const pf::Notification&) {
+                       if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                           self->userInteractionStateDidChange();
+                   },
+                   &m_observer);
+    nc.addObserver(DocumentIsDirtyNotification, nullptr,
+                   [weak](const pf::Notification& n) {
+                       if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+                           self->setDocumentStateInDirty(n);
+                   },
+                   &m_observer);
+    updateToolbarButtons();
+}
+
+void rOza_PrezmoViewController::teardownViewer()
+{
+    if (m_toolbar)
+        m_toolbar->resetToolboxDelegate();
+    if (m_toolboxRequests)
+        m_toolboxRequests->forgetScreen();
+    pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    if (m_toolbar)
+        m_toolbar->resetDelegate();
+    PrezmoViewController::teardownViewer();
+}
+
+void rOza_PrezmoViewController::openFileFinished(ZVDocument* document)
+{
+    PrezmoViewController::openFileFinished(document);
+    updateToolbarButtons();
+}
+
+void rOza_PrezmoViewController::addToolbarItems()
+{
+    // A file that cannot be edited gets the slide show alone.
+    const bool edit = fileCanBeEdited();
+    for (uint32_t id : {1066u, 1067u, 1078u, 1060u, 1015u})
+        if (edit || id == 1078u)
+            m_toolbar->addItemVerticalOrientation(id, false);
+}
+
+void rOza_PrezmoViewController::changeStateCommandControllerForId(uint32_t commandId, int state)
+{
+    pf::Ref<CommandList> list = CommandList::sharedCommandList();
+    if (pf::Ref<CommandController> command = list ? list->getCommandByCommandId(commandId) : nullptr)
+        command->setState(state);
+}
+
+bool rOza_PrezmoViewController::textableSelectionAvailable() const
+{
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    return shape && shape->IsStyledTextable();
+}
+
+bool rOza_PrezmoViewController::fillableSelectionAvailable() const
+{
+    ORX::PZ_App::PrezmoShapeController* shape =
+        m_controller && m_controller->IsShapeSelected() ? m_controller->GetSelectedShapeController() : nullptr;
+    return shape && shape->IsStyledFillable();
+}
+
+void rOza_PrezmoViewController::updateToolbarButtons()
+{
+    const bool loaded = documentLoaded() && m_controller;
+    const bool slides = loaded && m_controller->GetSlidesCount() > 0;
+    auto state = [](bool on) { return on ? 1 : 3; };
+    changeStateCommandControllerForId(1015, state(loaded && textableSelectionAvailable()));
+    changeStateCommandControllerForId(1066, state(loaded && m_controller->IsShapeSelected()));
+    changeStateCommandControllerForId(1067, state(slides));
+    changeStateCommandControllerForId(1078, state(slides));
+    changeStateCommandControllerForId(1038, state(slides));
+    changeStateCommandControllerForId(1060, state(m_isDocumentDirty));
+}
+
+void rOza_PrezmoViewController::selectionDidChanged()
+{
+    updateToolbarButtons();
+    if (m_toolbar)
+        m_toolbar->documentSelectionChanged();
+}
+
+void rOza_PrezmoViewController::userInteractionStateDidChange()
+{
+    const bool enabled = !isUserInteractionInProgress();
+    if (m_toolbar)
+        m_toolbar->setUserInteractionEnabled(enabled);
+}
+
+void rOza_PrezmoViewController::setDocumentStateInDirty(const pf::Notification& n)
+{
+    // Once dirty, the flag stays set: "Actions operations" stays enabled.
+    if (n.userInfo.kind() == pf::Value::Kind::Dictionary)
+    {
+        const pf::Value::Dictionary& info = n.userInfo.dictionary();
+        auto it = info.find(u"DocumentIsDirtyKey");
+        if (it != info.end() && (it->second.kind() == pf::Value::Kind::Bool ||
+                                 it->second.kind() == pf::Value::Kind::Integer ||
+                                 it->second.kind() == pf::Value::Kind::Real))
+            if (it->second.toBool())
+                m_isDocumentDirty = true;
+    }
+    const int state = m_isDocumentDirty ? 1 : 3;
+    pf::Weak<rOza_PrezmoViewController> weak = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
+    pf::RunLoop::main().perform([weak, state] {
+        if (pf::Ref<rOza_PrezmoViewController> self = weak.lock())
+            self->changeStateCommandControllerForId(1060, state);
+    });
 }
 
 bool rOza_PrezmoViewController::responds(const char* selector) const
@@ -90,6 +238,13 @@ void rOza_PrezmoViewController::cancelModal()
 void rOza_PrezmoViewController::startOnMonitor(uint32_t screenIndex)
 {
     startSlideShowOnScreen(screenIndex);
+}
+
+pf::Ref<SlideShowViewController> rOza_PrezmoViewController::createSlideShowController()
+{
+    pf::Ref<rOza_SlideShowViewController> show = pf::make<rOza_SlideShowViewController>();
+    show->initWithViewControllerAndView(this, m_pointView.get());
+    return show;
 }
 
 void rOza_PrezmoViewController::showShapesToolbox()
@@ -170,6 +325,168 @@ pf::Ref<pf::Object> rOza_PrezmoViewController::imagePicker()
     auto self = std::static_pointer_cast<rOza_PrezmoViewController>(shared_from_this());
     protocol->setDelegate(pf::Weak<ZVImagePickerDelegate>(self));
     return picker;
+}
+
+// -- The toolbox ----------------------------------------------------------------------------
+
+void rOza_PrezmoViewController::showToolbox()
+{
+    if (rotationInProgress() || !m_toolbar || !m_toolboxRequests || m_toolbar->isToolboxMode())
+        return;
+    PrezmoToolboxRequests* r = m_toolboxRequests.get();
+    std::vector<pf::Ref<pf::View>> pages;
+    pages.push_back(ToolboxFontPage::create(r));
+    pages.push_back(ToolboxParagraphPage::create(
+        pf::Weak<ToolboxParagraphProtocol>(std::shared_ptr<ToolboxParagraphProtocol>(m_toolboxRequests, r)), false));
+    pages.push_back(ToolboxShapePage::create(r));
+    pages.push_back(ToolboxArrangementPage::create(
+        pf::Weak<ToolboxArrangementProtocol>(std::shared_ptr<ToolboxArrangementProtocol>(m_toolboxRequests, r))));
+    m_toolbar->showToolboxWithItems(pages, r);
+    tellEdit("toolbox shown");
+}
+
+bool rOza_PrezmoViewController::isShapeFormattingMode() const
+{
+    return m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->isToolboxMode());
+}
+
+void rOza_PrezmoViewController::motionEnded(pf::MotionType motion, pf::Event* event)
+{
+    if (motion == pf::MotionType::Shake)
+    {
+        if (m_toolbar && m_toolbar->isToolboxMode())
+            m_toolbar->hideToolbox(false);
+        if (m_toolbar)
+            m_toolbar->closeMenus();
+        if (m_pointView)
+            m_pointView->finishTextEditing();
+        hideDoneButton();
+    }
+    PrezmoViewController::motionEnded(motion, event);
+}
+
+// -- "Done" ---------------------------------------------------------------------------------
+
+namespace {
+
+bool phoneScreenLandscape()
+{
+    const pf::InterfaceOrientation o = pf::Application::shared().statusBarOrientation();
+    return o == pf::InterfaceOrientation::LandscapeLeft || o == pf::InterfaceOrientation::LandscapeRight;
+}
+
+} // namespace
+
+bool rOza_PrezmoViewController::doneButtonShown() const
+{
+    if (m_keyboardDoneButton)
+        return true;
+    pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr;
+    return top && m_doneButton && top->rightBarButtonItem() == m_doneButton;
+}
+
+void rOza_PrezmoViewController::showDoneButton()
+{
+    pf::Ref<pf::Object> self = shared_from_this();
+    if (!phoneScreenLandscape())
+    {
+        if (!m_doneButton)
+            m_doneButton = pf::make<pf::BarButtonItem>(
+                PrezmoLocalizedString(u"Done"), pf::BarButtonItem::Style::Done, self,
+                [](pf::Object& target, pf::BarButtonItem&) {
+                    static_cast<rOza_PrezmoViewController&>(target).onActionDone();
+                });
+        if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
+        {
+            top->setRightBarButtonItem(m_doneButton, true);
+            // The bar makes its buttons anew for its items.
+            const std::vector<pf::Ref<pf::NavigationItem>> items = m_navigationBar->items();
+            m_navigationBar->setItems(items, false);
+        }
+        return;
+    }
+    if (m_keyboardDoneButton || !m_pointView)
+        return;
+    // Over the slide's top right corner, as wide as its title needs.
+    const std::u16string title = PrezmoLocalizedString(u"Done");
+    const pf::Font font = pf::Font::boldSystemFontOfSize(14);
+    const double width = std::trunc(pf::TextDrawing::measure(title, font, 1000, pf::LineBreakMode::Clip, 1).w + 26);
+    const double height = 30;
+    const pg::Rect p = m_pointView->frame();
+    m_keyboardDoneButton = pf::Button::buttonWithType(pf::Button::Type::RoundedRect);
+    m_keyboardDoneButton->setFrame(pg::Rect{p.x + p.w - width - 9, p.y + 4, width, height});
+    m_keyboardDoneButton->setTitle(title, pf::ControlStateNormal);
+    m_keyboardDoneButton->addTarget(
+        self, "onActionDone",
+        [](pf::Object& target, pf::Control&, pf::Event*) {
+            static_cast<rOza_PrezmoViewController&>(target).onActionDone();
+        },
+        pf::ControlEventTouchUpInside);
+    if (m_pointView->superview())
+        m_pointView->superview()->addSubview(m_keyboardDoneButton);
+}
+
+void rOza_PrezmoViewController::hideDoneButton()
+{
+    if (pf::NavigationItem* top = m_navigationBar ? m_navigationBar->topItem() : nullptr)
+        if (top->rightBarButtonItem() && top->rightBarButtonItem() == m_doneButton)
+        {
+            top->setRightBarButtonItem(nullptr, true);
+            // The bar makes its buttons anew for its items.
+            const std::vector<pf::Ref<pf::NavigationItem>> items = m_navigationBar->items();
+            m_navigationBar->setItems(items, false);
+        }
+    if (m_keyboardDoneButton)
+    {
+        m_keyboardDoneButton->removeFromSuperview();
+        m_keyboardDoneButton.reset();
+    }
+}
+
+void rOza_PrezmoViewController::onActionDone()
+{
+    if (isUserInteractionInProgress() || (m_pointView && m_pointView->isSlideViewTransforming()))
+        return;
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (m_toolbar && m_toolbar->isToolboxMode())
+    {
+        if (m_toolbar->isFullSizeItemDisplayed())
+            m_toolbar->exitFullSizeMode();
+        else if (!(slide && slide->textEditing()))
+        {
+            hideDoneButton();
+            m_toolbar->hideToolbox();
+        }
+        return;
+    }
+    if (textInputActive() && !phoneScreenLandscape())
+    {
+        // The keyboard goes; the caret and the editing stay.
+        if (slide && slide->editView() && slide->editView()->isFirstResponder())
+            slide->editView()->resignFirstResponder();
+        tellEdit("keyboard hidden, editing kept");
+        hideDoneButton();
+        return;
+    }
+    if (m_pointView)
+        m_pointView->finishTextEditing();
+    hideDoneButton();
+}
+
+void rOza_PrezmoViewController::keyboardWasShown(const pf::Notification& n)
+{
+    const bool ignored = shouldIgnoreKeyboardEvents();
+    PrezmoViewController::keyboardWasShown(n);
+    if (!ignored && documentLoaded())
+        showDoneButton();
+}
+
+void rOza_PrezmoViewController::keyboardWillBeHidden(const pf::Notification& n)
+{
+    const bool ignored = shouldIgnoreKeyboardEvents();
+    PrezmoViewController::keyboardWillBeHidden(n);
+    if (!ignored && documentLoaded())
+        hideDoneButton();
 }
 
 void rOza_PrezmoViewController::imagePickerDidFinishPickingImage(ZVImagePickerProtocol&, const pf::ImageRef& image)

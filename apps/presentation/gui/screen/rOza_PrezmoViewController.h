@@ -10,7 +10,15 @@
 #include "apps/presentation/gui/slideshow/SelectSourceController.h"
 #include "apps/shell/imagepicker/ImagePicker.h"
 
+#include <atomic>
+
+namespace pf {
+class BarButtonItem;
+class Button;
+} // namespace pf
+
 class InsertObjectController;
+class PrezmoToolboxRequests;
 class SelectSourceController;
 
 class rOza_PrezmoViewController : public PrezmoViewController,
@@ -30,6 +38,22 @@ public:
     void loadView() override;
     bool responds(const char* selector) const override;
     bool shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o) override;
+    void viewDidLoad() override;
+    void teardownViewer() override;
+    void openFileFinished(ZVDocument* document) override;
+
+    // -- The command toolbar ----------------------------------------------------------------
+    // Enables or disables the toolbar's commands for the selection, the
+    // slide count and the document's dirty flag.
+    void updateToolbarButtons();
+    void changeStateCommandControllerForId(uint32_t commandId, int state);
+    // A shape is selected and its controller carries styled text (fill).
+    bool textableSelectionAvailable() const;
+    bool fillableSelectionAvailable() const;
+    // Set by the first change of the document, kept for the screen's life.
+    bool isDocumentDirty() const { return m_isDocumentDirty; }
+    // What the dirty notification carries (any thread).
+    void setDocumentStateInDirty(const pf::Notification& n);
     // The phone's filmstrip comes with its own point view, which hides it
     // whenever the slide would not fit beside it; until then the phone's
     // screen shows the slide alone.
@@ -56,13 +80,48 @@ public:
     void startModal(pf::NavigationController& navigationController) override;
     void cancelModal() override;
     void startOnMonitor(uint32_t screenIndex) override;
+    // The phone's show: its panel beside the slide.
+    pf::Ref<SlideShowViewController> createSlideShowController() override;
+
+    // -- The toolbox (the "Format" command) ------------------------------------------------
+    // The four pages over the command toolbar; not while the screen turns.
+    void showToolbox() override;
+    bool isShapeFormattingMode() const;
+    PrezmoToolboxRequests* toolboxRequests() const { return m_toolboxRequests.get(); }
+    // A shake closes the toolbox, the menus and the editing, then undoes.
+    void motionEnded(pf::MotionType motion, pf::Event* event) override;
+
+    // -- "Done" ---------------------------------------------------------------------------
+    // Portrait: the navigation bar's right item; landscape: a button over
+    // the slide's top right corner.
+    void showDoneButton();
+    void hideDoneButton();
+    // Portrait with the keyboard up: the keyboard goes and the caret stays;
+    // otherwise text editing ends (in the toolbox: a full-size page goes
+    // back to the list, then the toolbox closes).
+    void onActionDone();
+    pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
+    bool doneButtonShown() const;
+    void keyboardWasShown(const pf::Notification& n) override;
+    void keyboardWillBeHidden(const pf::Notification& n) override;
 
     // The picker's answer.
     void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
 
+protected:
+    void addToolbarItems() override;
+
 private:
+    void selectionDidChanged();
+    void userInteractionStateDidChange();
     pg::Point insertionCentre();
     pf::Ref<InsertObjectController> m_insertObjectController;
     pf::Ref<SelectSourceController> m_selectSource;
     std::optional<pg::Point> m_insertionCentre;
+    std::atomic<bool> m_isDocumentDirty{false};
+    pf::Ref<pf::BarButtonItem> m_doneButton;
+    pf::Ref<PrezmoToolboxRequests> m_toolboxRequests;
+    pf::Ref<pf::Button> m_keyboardDoneButton;
+    // Owner of the screen's observations.
+    const int m_observer = 0;
 };

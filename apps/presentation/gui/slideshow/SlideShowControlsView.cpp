@@ -63,15 +63,19 @@ pf::Ref<SlideShowControlsView> SlideShowControlsView::initWithFrame(const pg::Re
 {
     pf::Ref<SlideShowControlsView> panel =
         pf::View::create<SlideShowControlsView>(pg::Rect{frame.x, frame.y, ControlsPanelWidth, ControlsPanelHeight});
-    panel->setBackgroundColor(pf::Color::clear());
-    panel->m_smallLaserImage = controlsImage("SmallLaser.png");
-    panel->m_prevButton = panel->makeButton("Prev.png", "Prev-Pressed.png", &SlideShowControlsView::prevButtonPressed);
-    panel->m_nextButton = panel->makeButton("Next.png", "Next-Pressed.png", &SlideShowControlsView::nextButtonPressed);
-    panel->m_filmButton = panel->makeButton("Film.png", "Film-Pressed.png", &SlideShowControlsView::filmButtonPressed);
-    panel->m_closeButton =
-        panel->makeButton("Close.png", "Close-Pressed.png", &SlideShowControlsView::closeButtonPressed);
-    panel->setNeedsLayout();
+    panel->setUpPanel();
     return panel;
+}
+
+void SlideShowControlsView::setUpPanel()
+{
+    setBackgroundColor(pf::Color::clear());
+    m_smallLaserImage = controlsImage("SmallLaser.png");
+    m_prevButton = makeButton("Prev.png", "Prev-Pressed.png", &SlideShowControlsView::prevButtonPressed);
+    m_nextButton = makeButton("Next.png", "Next-Pressed.png", &SlideShowControlsView::nextButtonPressed);
+    m_filmButton = makeButton("Film.png", "Film-Pressed.png", &SlideShowControlsView::filmButtonPressed);
+    m_closeButton = makeButton("Close.png", "Close-Pressed.png", &SlideShowControlsView::closeButtonPressed);
+    setNeedsLayout();
 }
 
 pg::Point SlideShowControlsView::intPoint(pg::Point p) const
@@ -168,9 +172,12 @@ void SlideShowControlsView::drawRect(const pg::Rect&)
                               pg::Point{b.x, b.y}, pg::Point{b.x, b.y + b.h}, true, true);
         const pf::Color white{1, 1, 1, 1};
         c->setShadow(pg::Point{0, -1}, 1.0, pg::Rgba{0, 0, 0, 1.0 / 3});
-        pf::TextDrawing::draw(*c, slide_show_text::localized(u"Video Out"),
-                              pg::Rect{0, TitleTextTop, b.w, TitleTextHeight}, pf::Font::boldSystemFontOfSize(TitleFontSize),
-                              white, pf::LineBreakMode::TruncateMiddle, pf::TextAlignment::Center, 1);
+        const bool titleAndHint = drawsTitleAndHint();
+        if (titleAndHint)
+            pf::TextDrawing::draw(*c, slide_show_text::localized(u"Video Out"),
+                                  pg::Rect{0, TitleTextTop, b.w, TitleTextHeight},
+                                  pf::Font::boldSystemFontOfSize(TitleFontSize), white,
+                                  pf::LineBreakMode::TruncateMiddle, pf::TextAlignment::Center, 1);
         if (m_slideShowViewController)
         {
             const std::u16string counter = slide_show_text::localized(
@@ -182,6 +189,8 @@ void SlideShowControlsView::drawRect(const pg::Rect&)
         }
         // The hint wraps in what the small laser picture and the margins
         // leave; it rises as it grows, but never into the previous button.
+        if (!titleAndHint)
+            return;
         const pf::Font hintFont = pf::Font::systemFontOfSize(LaserLabelFontSize);
         const double imageW = m_smallLaserImage ? m_smallLaserImage->size().w : 0;
         const double imageH = m_smallLaserImage ? m_smallLaserImage->size().h : 0;

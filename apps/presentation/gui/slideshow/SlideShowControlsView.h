@@ -44,6 +44,8 @@ public:
     // The point moved onto a half point of the window.
     pg::Point intPoint(pg::Point p) const;
     virtual pg::Rect getFrameForOrientation(bool landscape) const;
+    // Whether the panel draws the title and the laser pointer's hint.
+    virtual bool drawsTitleAndHint() const { return true; }
     void prevButtonPressed();
     void nextButtonPressed();
     void filmButtonPressed();
@@ -58,6 +60,10 @@ public:
     // Where the hint was last drawn (its text's box), in the panel.
     pg::Rect laserHintRect() const { return m_hintRect; }
     static std::u16string laserHintText();
+
+protected:
+    // The buttons and pictures, once the object is whole.
+    void setUpPanel();
 
 private:
     pf::Ref<pf::Button> makeButton(const char* normal, const char* pressed, void (SlideShowControlsView::*action)());

@@ -73,9 +73,14 @@ pf::Ref<SlideShowView> SlideShowView::initWithFrameAndViewController(const pg::R
                                                                    PrezmoViewController* screen)
 {
     pf::Ref<SlideShowView> view = pf::View::create<SlideShowView>(frame);
-    view->m_viewController = screen;
-    view->doInit();
+    view->initWithViewController(screen);
     return view;
+}
+
+void SlideShowView::initWithViewController(PrezmoViewController* screen)
+{
+    m_viewController = screen;
+    doInit();
 }
 
 void SlideShowView::doInit()

@@ -85,6 +85,10 @@ public:
     int busyPasses() const { return m_busyPasses; }
     int drawnPasses() const { return m_drawnPasses; }
 
+protected:
+    // Once the object is whole (a subclass made by pf::View::create).
+    void initWithViewController(PrezmoViewController* screen);
+
 private:
     void doInit();
     bool touchesRefused() const;

@@ -59,11 +59,16 @@ void SlideShowViewController::initWithViewControllerAndView(PrezmoViewController
 
 void SlideShowViewController::loadView()
 {
-    m_mainSlideShowView = SlideShowView::initWithFrameAndViewController(pg::Rect{}, m_viewController);
+    m_mainSlideShowView = createMainSlideShowView();
     m_mainSlideShowView->setSlideShowController(this);
     m_mainSlideShowView->setClipsToBounds(false);
     m_mainSlideShowView->setAutoresizesSubviews(true);
     setView(m_mainSlideShowView);
+}
+
+pf::Ref<SlideShowView> SlideShowViewController::createMainSlideShowView()
+{
+    return SlideShowView::initWithFrameAndViewController(pg::Rect{}, m_viewController);
 }
 
 int SlideShowViewController::selectedSlide() const
@@ -141,7 +146,8 @@ void SlideShowViewController::startSlideShowOnScreen(uint32_t index)
         }
         if (shown)
         {
-            m_extSlideShowView->setFrame(calcViewRect(m_extSlideShowWindow->frame()));
+            // The external screen has no panel: the slide fills its mode.
+            m_extSlideShowView->setFrame(SlideShowViewController::calcViewRect(m_extSlideShowWindow->frame()));
             m_extSlideShowView->setNeedsDisplay();
             m_extSlideShowWindow->makeKeyAndVisible();
             // A screen that goes during the show takes its window with it.

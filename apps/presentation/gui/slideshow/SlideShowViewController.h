@@ -33,6 +33,8 @@ public:
     // (neither held).
     void initWithViewControllerAndView(PrezmoViewController* screen, pf::View* parentView);
     void loadView() override;
+    // The device's view of the slide (the phone's has its own panel).
+    virtual pf::Ref<SlideShowView> createMainSlideShowView();
 
     virtual void startSlideShowOnScreen(uint32_t index);
     void stopSlideShow();
@@ -47,11 +49,11 @@ public:
     // place on the slide.
     pg::Point externalPoint(pg::Point p) const;
     bool isLandscapeOrientation() const;
-    pg::Rect fullRect() const;
+    virtual pg::Rect fullRect() const;
     pg::Rect convertParentRectToView(const pg::Rect& r, pf::View& view) const;
     // The largest centred rect of the slide's proportions in r, its
     // margins cut to whole points.
-    pg::Rect calcViewRect(const pg::Rect& r) const;
+    virtual pg::Rect calcViewRect(const pg::Rect& r) const;
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
 

@@ -32,7 +32,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
 # The phone's toolbar button "Slide Show" (command 1078) and the chooser's
 # second row, in screen points.
-SLIDE_SHOW = (83, 458)
+SLIDE_SHOW = (158, 458)
 EXTERNAL_ROW = (160, 140)
 
 

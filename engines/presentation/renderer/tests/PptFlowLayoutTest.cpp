@@ -165,6 +165,20 @@ TEST(PptFlowLayout, DefaultsFlowTheWholeTextAndRunsAreFound)
     EXPECT_EQ(0u, height);
     EXPECT_FALSE(quiet.layout.isFlowing());
 
+    // A device whose drawing of the flow throws: the exception comes out of
+    // endFlow once, and the reset that cleans up afterwards does not end
+    // the flow a second time (which, from a destructor, would terminate).
+    Layout failing;
+    failing.layout.setDefault(c, failing.scheme.scheme);
+    failing.layout.setDefault(p);
+    failing.layout.flowText(failing.dc, cs("x"));
+    failing.driver.failEndFlow = true;
+    EXPECT_THROW(failing.layout.endFlow(height, true), CsException);
+    EXPECT_FALSE(failing.layout.isFlowing());
+    EXPECT_NO_THROW(failing.layout.reset());
+    const std::string calls = failing.driver.joined();
+    EXPECT_EQ(calls.find("EndFlow"), calls.rfind("EndFlow")) << calls;
+
     // Runs of 3 and 4: the first position of the second run is (1, 0); a
     // position past the end gives (0, 0).
     Layout runs;

@@ -9,10 +9,13 @@
 
 #include "formats/metafile/driver/iPhoneBitmap.h"
 #include "formats/metafile/driver/iPhoneBrush.h"
+#include "formats/metafile/driver/iPhoneContextScope.h"
 #include "formats/metafile/driver/iPhonePath.h"
 #include "formats/metafile/driver/tests/DriverTestSupport.h"
+#include "foundation/base/CsException.h"
 #include "foundation/base/CsMath.h"
 #include "platform/graphics/tests/PgTestSupport.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/graphics/PgImage.h"
 
 namespace mfi_phone_gdi_device_driver_test {
@@ -196,6 +199,34 @@ TEST(MfiPhoneGdiDeviceDriver, EmittedGraphicsFlag)
     c.driver->EndFlow(count, false);
     EXPECT_FALSE(c.driver->EmittedGraphics());
     EXPECT_EQ(count, 7u);
+}
+
+// The context a flow draws in: current and saved while the text is drawn,
+// restored and no longer current afterwards, also when the drawing throws.
+TEST(MfiPhoneGdiDeviceDriver, FlowContextIsRestoredWhenTheDrawingThrows)
+{
+    Canvas c(16, 16);
+    pg::Context& context = *c.driver->GetContext();
+    pg::Context* const before = pg::currentContext();
+    const pg::Affine ctm = context.getCTM();
+    try
+    {
+        const iPhoneContextScope scope(context);
+        EXPECT_EQ(pg::currentContext(), &context);
+        context.translateCTM(5, 7);
+        throw CsException(1005);
+    }
+    catch (const CsException&)
+    {
+    }
+    EXPECT_EQ(pg::currentContext(), before);
+    const pg::Affine after = context.getCTM();
+    EXPECT_EQ(after.tx, ctm.tx);
+    EXPECT_EQ(after.ty, ctm.ty);
+    // The driver's flow draws through the same scope: a flow ended without
+    // text leaves the thread's current context as it was.
+    c.driver->EndFlow();
+    EXPECT_EQ(pg::currentContext(), before);
 }
 
 TEST(MfiPhoneGdiDeviceDriver, ViewBoxKeepsTheSmallerScale)

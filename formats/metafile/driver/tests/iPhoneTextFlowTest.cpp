@@ -68,7 +68,7 @@ struct FlowRun
     uint32_t count = 0;
     FlowRun(const std::string& text, const std::vector<Para>& paras, const std::vector<Chars>& runs,
             CsRect<int32_t> rect, int32_t valign = 0, int w = 400, int h = 300, bool shrink = false,
-            double reference = 0, bool wrap = true)
+            double reference = 0, bool wrap = true, double fitFrom = 1)
         : canvas(w, h)
     {
         ChVector<CsRect<int32_t> > rects;
@@ -84,6 +84,8 @@ struct FlowRun
         canvas.driver->StartFlow(canvas.dc, rects, al, cr, pr);
         if (shrink)
             canvas.driver->ShrinkFlowOnOverflow();
+        if (fitFrom < 1)
+            canvas.driver->FitFlowFrom(fitFrom);
         if (reference > 0)
             canvas.driver->MeasureFlowAt(reference);
         if (!wrap)
@@ -390,6 +392,20 @@ TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
         EXPECT_EQ(exact.line(2).y, 246);
     }
     {
+        SCOPED_TRACE("on the reference device an exact line's baseline is a fifth of the size above its bottom");
+        // 28 points (224 units) on lines of 33 points (264 units): the
+        // baseline 264 - 44.8 below the line's top, whatever the face's
+        // descent (Arial's is about 47 units here).
+        MfGdiParagraphRun::PARAGRAPH_FORMAT fixed = para();
+        fixed.m_lineSpacingRule = MfGdiParagraphRun::SPACING_EXACT;
+        fixed.m_lineSpacingValue = 264;
+        FlowRun r("a\x0b" "b", {{3, fixed}}, {{3, chars(224)}}, CsRect<int32_t>(0, 0, 10000, 10000), 0, 400, 300,
+                  false, reference);
+        ASSERT_EQ(r.flow().Lines().size(), 2u);
+        EXPECT_EQ(r.line(0).ascent, 219);
+        EXPECT_EQ(r.line(1).y, 264);
+    }
+    {
         SCOPED_TRACE("a wide enough box keeps the line whole on the reference device too");
         FlowRun r(text, {{n, para()}}, {{n, chars(160)}}, CsRect<int32_t>(0, 0, room + 40, 10000), 0, 400, 300, false,
                   reference);
@@ -415,7 +431,12 @@ TEST(iPhoneTextFlow, ReferenceWidthsAndUnwrappedLines)
 // of 100-unit text, each 30 units below the last (1,500 units high): 1,455
 // units take two tries (98 % is still 1,465 high, 97 % fits); 800 units
 // take more; a text that fits and a flow not asked stay at 100 %; a
-// rectangle of no height ends at the smallest percentage tried.
+// rectangle of no height ends at the smallest percentage tried. Text stored
+// at 80 % of the size it fits from (a file's own font scale) counts its
+// percentages from that size, its spacing and indents too: it grows back
+// to 100 % where there is room; in 1,455 units the tries climb from 80 %
+// and end at 91 %, the largest that fitted (its 30 units of spacing count
+// as 80 % of 37.5).
 TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
 {
     MfGdiParagraphRun::PARAGRAPH_FORMAT spaced = para(-100);
@@ -432,13 +453,15 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
         int32_t height;
         bool shrink;
         uint32_t scale; // 0: below 90 %
-    } rows[] = {{1500, true, 100}, {1455, true, 97}, {800, true, 0},
-                {5000, true, 100}, {800, false, 100}, {0, true, 0}};
+        double stored;  // the share of its size the text is stored at
+    } rows[] = {{1500, true, 100, 1}, {1455, true, 97, 1}, {800, true, 0, 1},  {5000, true, 100, 1},
+                {800, false, 100, 1}, {0, true, 0, 1},     {5000, true, 100, 0.8}, {1455, true, 91, 0.8}};
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(std::to_string(row.height) + (row.shrink ? " shrink" : ""));
-        FlowRun r(text, {{n, spaced}}, {{n, chars(100)}}, CsRect<int32_t>(0, 0, 10000, row.height), 0, 400, 300,
-                  row.shrink);
+        SCOPED_TRACE(std::to_string(row.height) + (row.shrink ? " shrink" : "") + " " + std::to_string(row.stored));
+        const uint32_t size = static_cast<uint32_t>(std::lround(100 * row.stored));
+        FlowRun r(text, {{n, spaced}}, {{n, chars(size)}}, CsRect<int32_t>(0, 0, 10000, row.height), 0, 400, 300,
+                  row.shrink, 0, true, row.stored);
         const uint32_t scale = r.flow().Scale();
         if (row.scale)
             EXPECT_EQ(row.scale, scale);
@@ -451,9 +474,13 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
         if (row.shrink && row.height > 0)
             EXPECT_LE(bottom, row.height);
         EXPECT_EQ(int64_t(r.count), bottom);
-        // Sizes, spacing and indents at the scale drawn.
-        auto at = [scale](int64_t v) { return static_cast<int32_t>(std::llround(double(v) * scale / 100)); };
-        EXPECT_EQ(at(100), last.size);
+        // Sizes, spacing and indents at the scale drawn, of the text fitted
+        // from (the stored values over their share of it).
+        const double base = row.shrink ? row.stored : 1;
+        auto at = [scale, base](int64_t v) {
+            return static_cast<int32_t>(std::llround(double(v) * scale / (100 * base)));
+        };
+        EXPECT_EQ(at(size), last.size);
         EXPECT_EQ(at(200) - at(100), r.line(1).x);
         EXPECT_EQ(r.line(1).y - r.line(0).y, std::lround(last.size * 1.2 + at(30)));
     }

@@ -365,6 +365,25 @@ TEST(EshGdiObjectFactory, Brushes)
         }
     }
 
+    // A round shade (a .pptx circle path) has no boundary: the device draws
+    // it radial about the same focus; a copy of the fill keeps it round.
+    for (const int type : {5, 6})
+    {
+        EshShape round;
+        round.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        round.getFill().setFillType(type);
+        round.getFill().setColor(rgb(0x112233));
+        round.getFill().setColor2(rgb(0x445566));
+        round.getFill().setFocus(100);
+        round.getFill().setRoundShade(true);
+        EshShape copied;
+        copied.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        copied.getFill().copy(round.getFill());
+        EXPECT_TRUE(copied.getFill().isRoundShade());
+        const BrushRun run = makeBrush(copied);
+        EXPECT_NE(std::string::npos, run.log.find("CreatePathGradientBrush {} #FF112233")) << type << run.log;
+    }
+
     // Full opacity gives alpha 256 on the primary colour.
     EshShape full;
     full.getFill().setOn(true);

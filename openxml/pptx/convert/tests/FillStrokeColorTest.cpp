@@ -512,6 +512,26 @@ TEST(FillConversion, KindsIntoEachTarget)
     Provider(*Gradient(45, {{0, Rgb(0xFF0000)}, {100000, Rgb(0x00FF00)}}))->Fill(plainSetter);
     Provider(*Picture(0, {10000, 0, 0, 0}, 2))->Fill(plainSetter);
     EXPECT_EQ("type=3 blip=1", Describe(plain.getFill(), &plain.getImageData()));
+
+    // A circle path shades round (kept with the fill in memory), a
+    // rectangle or shape path as the box; a plain setter keeps none.
+    const boost::shared_ptr<PZX_FillProperty> circle = Gradient(-2, {}, {50000, 50000, 50000, 50000});
+    for (const auto path : {PZX_PathShadeProperties::circle, PZX_PathShadeProperties::rect,
+                            PZX_PathShadeProperties::shape})
+    {
+        boost::shared_ptr<PZX_FillProperty> fill = Gradient(-2, {}, {50000, 50000, 50000, 50000});
+        auto* gradient = dynamic_cast<PZX_GradientFillProperty*>(fill.get());
+        ASSERT_NE(nullptr, gradient);
+        dynamic_cast<PZX_PathShadeProperties*>(gradient->shade.get())->path.Set(path);
+        EshShape shape;
+        PptShapeFillSetter setter(shape.getFill(), shape.getImageData());
+        Provider(*fill)->Fill(setter);
+        EXPECT_EQ(path == PZX_PathShadeProperties::circle, shape.getFill().isRoundShade()) << int(path);
+    }
+    EshShape flat;
+    DefPptFillSetter<EshFill> flatSetter(flat.getFill());
+    Provider(*circle)->Fill(flatSetter);
+    EXPECT_FALSE(flat.getFill().isRoundShade());
 }
 
 TEST(FillConversion, GradientDirections)

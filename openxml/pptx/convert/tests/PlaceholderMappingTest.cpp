@@ -146,6 +146,31 @@ TEST(PlaceholderMapping, SlidesVerticalKindsAndTextTypes)
     PZX_SlideLayout bare(&pages.master);
     PZX_Slide onBare(&bare);
     EXPECT_EQ("0/1/1", Describe(PlaceholderConverterUtils::Map(onBare, PhShape(0, 100)->GetPh())));
+    // A placeholder its layout lacks takes its master's that serves it (a
+    // centred title the master's title, an object its body); one the master
+    // lacks too stays an ordinary shape.
+    Pages withMaster;
+    withMaster.master.spTree.reset(new PZX_ShapeTree);
+    withMaster.master.spTree->children.Append(PhShape(PZX_Placeholder::title, 0));
+    withMaster.master.spTree->children.Append(PhShape(PZX_Placeholder::body, 1));
+    const struct
+    {
+        int type;
+        uint32_t idx;
+        const char* expected;
+    } inherited[] = {{PZX_Placeholder::title, 999, "13/1/0+"},
+                     {PZX_Placeholder::ctrTitle, 999, "13/1/0+"},
+                     {PZX_Placeholder::body, 999, "14/1/1+"},
+                     {PZX_Placeholder::dt, 999, "0/1/3"},
+                     {PZX_Placeholder::obj, 105, "13/1/0+"}};
+    for (const auto& row : inherited)
+    {
+        SCOPED_TRACE("from the master: " + std::to_string(row.type) + " idx " + std::to_string(row.idx));
+        EXPECT_EQ(row.expected, Describe(PlaceholderConverterUtils::Map(withMaster.slide, PhShape(row.type, row.idx)->GetPh())));
+    }
+    PZX_SlideLayout bareOfMaster(&withMaster.master);
+    PZX_Slide onBareOfMaster(&bareOfMaster);
+    EXPECT_EQ("14/1/1+", Describe(PlaceholderConverterUtils::Map(onBareOfMaster, PhShape(0, 100)->GetPh())));
 
     const int32_t indices[] = {0, 1, 2, 3, 4, -1};
     const PptTextType types[] = {PptTextType_title, PptTextType_body, PptTextType_other,

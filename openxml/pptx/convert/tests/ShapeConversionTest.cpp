@@ -304,7 +304,8 @@ TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
     // type with one.
     Add(*slide, Sp({5, 0, true, 0, 0, 914400, 914400, false, false, false, true, "datetime1"}));
     Add(*slide, Sp({14, 10, true, 0, 0, 914400, 914400, false, false, false, true, "datetime"}));
-    // No layout placeholder of idx 9: an ordinary shape.
+    // No layout placeholder of idx 9: the master's body serves it, and it
+    // is linked to that.
     Add(*slide, Sp({0, 9, true, 0, 0, 914400, 914400}));
     deck.model.slides.Append(slide);
     Converted converted(deck.model);
@@ -317,14 +318,14 @@ TEST(ShapeConversion, SlidePlaceholdersTakeTheirLayoutAndMaster)
               "ClosedAutoShape -1/-1 type 0 0 0 576 576\n"
               "ClosedAutoShape -1/-1 type 1 0 0 576 576\n"
               "Textbox 7/3 type 202 0 0 576 576 master m+3\n"
-              "ClosedAutoShape -1/-1 type 0 0 0 576 576\n",
+              "ClosedAutoShape 14/4 type 0 0 0 576 576 master m+2\n",
               converted.Slide(0, 0));
     const PptSlideAtom& atom = *converted.presentation->Slide(0)->GetPptSlideAtom();
     EXPECT_EQ(13, atom.m_placeholders[0]);
     EXPECT_EQ(14, atom.m_placeholders[1]);
     EXPECT_EQ(9, atom.m_placeholders[2]);
     EXPECT_EQ(7, atom.m_placeholders[3]);
-    EXPECT_EQ(0, atom.m_placeholders[4]);
+    EXPECT_EQ(14, atom.m_placeholders[4]);
 }
 
 TEST(ShapeConversion, ShapeTypesFollowWhatShows)
@@ -738,6 +739,50 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     ASSERT_NE(nullptr, other);
     EXPECT_EQ(4, other->getInstance());
     EXPECT_EQ(5, other->m_levelCount);
+}
+
+// How each shape's text meets its box: normAutofit shrinks it (from the
+// sizes before the file's font scale, which the stored sizes carry), any
+// other choice or none lets it overflow; a shape without text says nothing.
+TEST(ShapeConversion, TextFitOfAutofitChoices)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    std::vector<boost::shared_ptr<PZX_Shape>> shapes(6);
+    for (auto& shape : shapes)
+    {
+        shape = Sp({-1, 0, true, 0, 0, 1000, 1000, true});
+        shape->txBody = Body({{0, "Text"}});
+    }
+    boost::shared_ptr<PZX_NormAutofit> scaled(new PZX_NormAutofit);
+    scaled->fontScale.Set(PZ_Utils::TextFontScalePercent(62500));
+    shapes[0]->txBody->bodyPr.autofit = scaled;
+    shapes[1]->txBody->bodyPr.autofit.reset(new PZX_NormAutofit);
+    shapes[2]->txBody->bodyPr.autofit.reset(new PZX_NoAutofit);
+    shapes[3]->txBody->bodyPr.autofit.reset(new PZX_SpAutofit);
+    shapes[5]->txBody.reset();
+    for (const auto& shape : shapes)
+        Add(*slide, shape);
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+
+    const struct
+    {
+        EshShape::TextFit fit;
+        uint32_t scale;
+    } expected[] = {
+        {EshShape::TextFit::Shrinks, 62500},    {EshShape::TextFit::Shrinks, 100000},
+        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Overflows, 100000},
+        {EshShape::TextFit::Overflows, 100000}, {EshShape::TextFit::Unset, 100000},
+    };
+    for (uint32_t i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(0)->GetChild(i));
+        ASSERT_NE(nullptr, shape);
+        EXPECT_EQ(expected[i].fit, shape->getShape()->getTextFit());
+        EXPECT_EQ(expected[i].scale, shape->getShape()->getTextFitScale());
+    }
 }
 
 } // namespace shape_conversion_test

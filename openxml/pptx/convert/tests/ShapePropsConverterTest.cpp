@@ -89,7 +89,7 @@ TEST(ShapePropsConverter, PresetTableEveryRow)
         {"star7", 0, nullptr}, {"borderCallout3", 49, "AdjustBorderCallout3"}, {"star8", 58, "AdjustStars"},
         {"accentBorderCallout1", 50, "AdjustBorderCallout1"}, {"star10", 0, nullptr}, {"accentBorderCallout2", 51, "AdjustBorderCallout2"},
         {"star12", 0, nullptr}, {"accentBorderCallout3", 52, "AdjustBorderCallout3"}, {"star16", 59, "AdjustStars"},
-        {"wedgeRectCallout", 61, "AdjustWedgeRectCallout"}, {"star24", 92, "AdjustStars"}, {"wedgeRoundRectCallout", 62, "AdjustWedgeRectCallout"},
+        {"wedgeRectCallout", 61, "AdjustWedgeRectCallout"}, {"star24", 92, "AdjustStars"}, {"wedgeRoundRectCallout", 62, "AdjustWedgeRoundRectCallout"},
         {"star32", 60, "AdjustStars"}, {"wedgeEllipseCallout", 63, "AdjustWedgeRectCallout"}, {"roundRect", 2, "AdjustSimplest"},
         {"cloudCallout", 106, "AdjustWedgeRectCallout"}, {"round1Rect", 0, nullptr}, {"cloud", 0, nullptr},
         {"round2SameRect", 0, nullptr}, {"ribbon", 53, "AdjustRibbon"}, {"round2DiagRect", 0, nullptr},
@@ -197,6 +197,9 @@ TEST(ShapePropsConverter, AdjustRules)
         {"rightBrace", {8333, 70000}, 100, 600, {1259, 15119}},
         {"wave", {12500, -10000}, 100, 100, {2700, 8100}},
         {"wedgeRectCallout", {-20833, 62500}, 100, 100, {6300, 24300}},
+        // The rounded callout's corners are a share of the smaller side.
+        {"wedgeRoundRectCallout", {-87457, 17905, 16667}, 250, 100, {-8090, 14667, 3600}},
+        {"wedgeRoundRectCallout", {-20833, 62500}, 100, 100, {6300, 24300}},
         {"ribbon", {16667, 50000}, 100, 100, {5400, 3600}},
         {"ribbon2", {16667, 50000}, 100, 100, {5400, 17999}},
         {"ellipseRibbon", {25000, 50000, 12500}, 100, 100, {5400, 5400, 18900}},

@@ -1,0 +1,21 @@
+#pragma once
+// The phone's panel of a show on an external screen: a 320 x 140 strip at
+// the bottom in portrait (title, counter and hint), an 80 x 300 column at
+// the right in landscape (the counter alone between the buttons).
+#include "apps/presentation/gui/slideshow/SlideShowControlsView.h"
+
+class rOza_SlideShowControlsView : public SlideShowControlsView
+{
+public:
+    static constexpr float kLandscapeWidth = 80;
+    static constexpr float kLandscapeHeight = 300;
+
+    const char* className() const override { return "rOza_SlideShowControlsView"; }
+    static pf::Ref<rOza_SlideShowControlsView> create();
+    pg::Rect getFrameForOrientation(bool landscape) const override;
+    void layoutSubviews() override;
+    bool drawsTitleAndHint() const override;
+
+private:
+    bool landscape() const;
+};

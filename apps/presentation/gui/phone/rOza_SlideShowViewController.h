@@ -1,0 +1,16 @@
+#pragma once
+// The phone's slide show: the status bar's strip stays free at the top,
+// and the slide leaves room for the panel of an external show (80 points
+// of width in landscape, 140 of height in portrait).
+#include "apps/presentation/gui/slideshow/SlideShowViewController.h"
+
+class rOza_SlideShowViewController : public SlideShowViewController
+{
+public:
+    const char* className() const override { return "rOza_SlideShowViewController"; }
+    pf::Ref<SlideShowView> createMainSlideShowView() override;
+    pg::Rect fullRect() const override;
+    pg::Rect calcViewRect(const pg::Rect& r) const override;
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+};
