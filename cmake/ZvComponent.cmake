@@ -11,6 +11,39 @@
 # libraries) in a file named component.cmake, which is included with
 # ZV_TARGET set to the library target and ZV_TEST_TARGET to the test target
 # (empty when the component has no tests yet).
+# The standard library headers most sources include, precompiled once for
+# the libraries of the instrumented builds (clang): an instrumented unity batch
+# spends a tenth of its compile parsing them. Every file still includes the
+# headers it uses: the release build compiles without the precompiled header,
+# so a missing include shows there. The test programs' header is
+# zv_test_office's (below).
+set(ZV_STD_HEADERS <algorithm> <atomic> <cerrno> <climits> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <deque> <functional> <limits> <map> <memory> <mutex> <new> <optional> <set> <string> <utility>
+  <vector>)
+if((ZV_SANITIZE OR ZV_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_library(zv_std_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/ZvStdPch.cpp)
+  # Without its build time inside, the header's compile output is the same in
+  # every build folder, so compiles that use it stay cacheable.
+  target_compile_options(zv_std_pch PRIVATE -Xclang -fno-pch-timestamp)
+  target_precompile_headers(zv_std_pch PRIVATE ${ZV_STD_HEADERS})
+endif()
+
+# Compiles the C++ sources of a library with the precompiled standard headers
+# where the build has them (C sources and sources with options of their own
+# are compiled without).
+function(zv_use_std_pch target)
+  if(NOT TARGET zv_std_pch)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "[.]c$")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  target_precompile_headers(${target} REUSE_FROM zv_std_pch)
+endfunction()
+
 function(zv_component)
   cmake_parse_arguments(ZV "TESTS_PER_DIR" "NAME" "DIRS;DEPS;LIBS;TEST_DEPS" ${ARGN})
   set(sources "")
@@ -32,6 +65,7 @@ function(zv_component)
   endif()
 
   add_library(${ZV_NAME} STATIC ${sources})
+  zv_use_std_pch(${ZV_NAME})
   # Sources are compiled in batches of eight, one compile per batch, as the
   # test files are: most of a source file's compile is the headers it shares
   # with its neighbours. Functions and constants local to one file therefore
@@ -88,8 +122,8 @@ endfunction()
 
 # What every test program shares, compiled once: the object that ends the
 # shared office (foundation/base/tests/SharedOffice.cpp) and the test
-# framework's headers, precompiled for the batches of every test program (they
-# are most of a test batch's parse). The compile options match the test
+# framework's and the standard library's headers, precompiled for the batches
+# of every test program (they are most of a test batch's parse). The compile options match the test
 # sources' (see zv_add_gtest), as a precompiled header needs.
 add_library(zv_test_office OBJECT ${CMAKE_SOURCE_DIR}/foundation/base/tests/SharedOffice.cpp)
 target_link_libraries(zv_test_office PRIVATE GTest::gtest)
@@ -102,7 +136,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # every build folder, so compiles that use it stay cacheable.
   target_compile_options(zv_test_office PRIVATE -Xclang -fno-pch-timestamp)
 endif()
-target_precompile_headers(zv_test_office PRIVATE <gtest/gtest.h>)
+target_precompile_headers(zv_test_office PRIVATE <gtest/gtest.h> ${ZV_STD_HEADERS} <filesystem> <fstream> <sstream>)
 
 # One GoogleTest executable of a component, registered with CTest (used by
 # zv_component; reads ZV_NAME and ZV_TEST_DEPS of the caller).

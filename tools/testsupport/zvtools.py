@@ -63,7 +63,12 @@ def have_tool(tool):
 
 
 def require_tool(tool):
-    """Returns when tool is there; otherwise fails under CI, or raises ToolMissing (a skip)."""
+    """Returns when tool is there; otherwise fails under CI, or raises ToolMissing (a skip). A run that
+    leaves LibreOffice out (ZV_NO_LIBREOFFICE=1, the C++ tests skip what requires it) fails a script that
+    would run it."""
+    if tool in ("soffice", "python3-uno") and os.environ.get("ZV_NO_LIBREOFFICE") == "1":
+        sys.exit("FAIL: LibreOffice is left out of this run (ZV_NO_LIBREOFFICE=1): the test must require "
+                 "soffice before it runs this script")
     if have_tool(tool):
         return
     message = f"{tool} is not installed (tools/setup installs it)"

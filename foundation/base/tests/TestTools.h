@@ -35,6 +35,21 @@ inline bool underCi()
     return ci != nullptr && std::string(ci) == "true";
 }
 
+// ZV_NO_LIBREOFFICE=1 leaves LibreOffice out of a run (tools/test --release:
+// the sanitizer run has made those comparisons on the same sources). A test
+// that requires LibreOffice then skips; one that runs it without requiring it
+// first fails.
+inline bool libreOfficeLeftOut()
+{
+    const char* off = std::getenv("ZV_NO_LIBREOFFICE");
+    return off != nullptr && std::string(off) == "1";
+}
+
+inline bool isLibreOfficeTool(const std::string& tool)
+{
+    return tool == "soffice" || tool == "python3-uno";
+}
+
 // The whole content of a file; empty when it cannot be read.
 inline std::string readFile(const std::string& path)
 {
@@ -197,6 +212,8 @@ inline std::string makeTempDir(const std::string& stem = "zvtest")
 // carried out by the running office, without a start of its own.
 inline std::string sharedOfficeProfile()
 {
+    if (libreOfficeLeftOut())
+        return std::string();
     const char* share = std::getenv("ZV_OFFICE_SHARE");
     if (share == nullptr || share[0] != '/')
         return std::string();
@@ -215,6 +232,12 @@ inline std::string sharedOfficeProfile()
 inline int runLibreOffice(const std::vector<std::string>& args, const std::string& workDir,
                           int timeoutSeconds = 300)
 {
+    if (libreOfficeLeftOut())
+    {
+        std::fprintf(stderr, "LibreOffice is left out of this run (ZV_NO_LIBREOFFICE=1): the test must require "
+                             "soffice before it runs it\n");
+        return -1;
+    }
     int status = -1;
     for (int attempt = 0; attempt < 2 && status != 0; ++attempt)
     {
@@ -262,10 +285,13 @@ inline std::string convertWithLibreOffice(const std::string& input, const std::s
 } // namespace zvtest
 
 // In a test body: stops the test when the tool is missing: a skip on a
-// developer's machine, a failure naming the tool under CI=true.
+// developer's machine, a failure naming the tool under CI=true. LibreOffice
+// left out of the run (libreOfficeLeftOut) is a skip.
 #define ZV_REQUIRE_TOOL(tool)                                                  \
     do                                                                         \
     {                                                                          \
+        if (::zvtest::isLibreOfficeTool(tool) && ::zvtest::libreOfficeLeftOut()) \
+            GTEST_SKIP() << "LibreOffice is left out of this run";            \
         if (!::zvtest::haveTool(tool))                                         \
         {                                                                      \
             if (::zvtest::underCi())                                           \
