@@ -18,7 +18,8 @@ using namespace zvtest;
 
 TEST(WebRender, PdfPageMatchesPdftoppm)
 {
-    for (const char* tool : {"soffice", "pdftoppm", "qpdf"})
+    ZV_REQUIRE_TOOL("soffice");
+    for (const char* tool : {"pdftoppm", "qpdf"})
         if (!haveTool(tool))
         {
             if (underCi())

@@ -55,6 +55,8 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
                                                         Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
+    // The checks below read the packages in LibreOffice too.
+    ZV_REQUIRE_TOOL("soffice");
     // Direct formatting: python3-docx reads the same paragraph formats and
     // run fonts, LibreOffice makes the same automatic styles.
     for (const char* name : {"python-docx-format.docx", "python-docx-properties.docx", "libreoffice-format.docx"})

@@ -152,6 +152,7 @@ TEST(XlsxParts, RewriteKeepsEveryStyle)
     EXPECT_EQ(Normalised(r.out), Normalised(back.out));
     SameOtherMembers(kStyles, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml");
 
+    ZV_REQUIRE_TOOL("soffice"); // the script reads both packages in LibreOffice too
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_styles.py", kStyles, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
@@ -172,6 +173,7 @@ TEST(XlsxParts, RewriteKeepsEveryString)
 
     SameOtherMembers(kRich, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml");
 
+    ZV_REQUIRE_TOOL("soffice"); // the script reads both packages in LibreOffice too
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_strings.py", kRich, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
@@ -194,6 +196,7 @@ TEST(XlsxParts, RewriteKeepsTheWorkbook)
     SameOtherMembers(kBook, out, "xl/workbook.xml xl/sharedStrings.xml xl/styles.xml xl/worksheets/sheet1.xml "
                                  "xl/worksheets/sheet2.xml xl/worksheets/sheet3.xml");
 
+    ZV_REQUIRE_TOOL("soffice"); // the script reads both packages in LibreOffice too
     HostResult check = runProgram(ZV_PYTHON, {kData + "../compare_xlsx_book.py", kBook, out});
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
@@ -272,6 +275,7 @@ TEST(XlsxParts, RewriteShowsTheSameInLibreOffice)
         pairs.push_back(*in);
         pairs.push_back(out);
     }
+    ZV_REQUIRE_TOOL("soffice");
     HostResult check = runProgram(ZV_PYTHON, pairs);
     if (check.status == 77 && !zvtest::underCi())
         GTEST_SKIP() << check.out;
