@@ -8,6 +8,10 @@ PrezmoViewerRes beside this script:
                 shapes, (5,0) actions (undo/redo), (7,0) keyboard, (8,0)
                 search, (0,3) clipboard, (1,3) copy, (2,3) paste, (3,3) cut.
 
+  DoneButton.png  the phone's landscape "Done" button, 30 x 30 points:
+                a dark blue rounded button with a lighter top half, its
+                middle column stretched to the title's width
+
   make_toolbar_art.py [FOLDER]   (default: PrezmoViewerRes beside this script)
 
 Run it again after changing a picture here and commit its output with it."""
@@ -83,12 +87,23 @@ def draw_icons(d):
     line(3, 3, [(21, 17), (11, 4)])
 
 
+def done_button():
+    w, h = 30, 30
+    big = Image.new("RGBA", (w * K, h * K), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
+    d.rounded_rectangle([0, 0, w * K - 1, h * K - 1], radius=6 * K, fill=(20, 40, 90, 255))
+    d.rounded_rectangle([K, K, w * K - 1 - K, h * K - 1 - K], radius=5 * K, fill=(40, 90, 200, 255))
+    d.rounded_rectangle([K, K, w * K - 1 - K, h * K // 2], radius=5 * K, fill=(90, 140, 235, 255))
+    return big.resize((w, h), Image.LANCZOS)
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                    "PrezmoViewerRes")
     big = Image.new("RGBA", (COLS * W * K, ROWS * H * K), (0, 0, 0, 0))
     draw_icons(ImageDraw.Draw(big))
     big.resize((COLS * W, ROWS * H), Image.LANCZOS).save(os.path.join(folder, "toolbar.png"))
+    done_button().save(os.path.join(folder, "DoneButton.png"))
 
 
 if __name__ == "__main__":

@@ -45,7 +45,7 @@ public:
     void setViewControllerOutlet(PrezmoViewController* screen);
     PrezmoViewController* viewControllerOutlet() const { return m_viewControllerOutlet; }
     // Called by the screen once a document is open.
-    void viewDidLoad();
+    virtual void viewDidLoad();
     void reloadDocument(PrezmoViewController& screen);
     void reset() { m_controller = nullptr; }
 
@@ -58,13 +58,13 @@ public:
 
     // Layout.
     void layoutSubviews() override;
-    void layoutScrollView();
-    pg::Rect calcScrollViewRect(const pg::Rect& r, bool forceFilmstripVisible = false) const;
-    pg::Rect calcFilmstripRect() const;
+    virtual void layoutScrollView();
+    virtual pg::Rect calcScrollViewRect(const pg::Rect& r, bool forceFilmstripVisible = false) const;
+    virtual pg::Rect calcFilmstripRect() const;
     // The slide's rectangle in the scroll view's content for the scroll
     // view's frame f and a keyboard height k: the largest rectangle of the
     // slide's aspect ratio in f less the margin, times the zoom, centred.
-    pg::Rect calcSlideAreaFrame(const pg::Rect& f, double keyboardHeight) const;
+    virtual pg::Rect calcSlideAreaFrame(const pg::Rect& f, double keyboardHeight) const;
     void setSlideViewAreaRatioWithAreaFrame(const pg::Rect& r);
     bool filmstripContainsPoint(pg::Point p) const;
     // The thickness of the filmstrip; 0 while the screen has none.
@@ -74,7 +74,7 @@ public:
     // -- The filmstrip (PointViewFilmstrip.cpp) --
     FilmstripView* filmstripView() const { return m_filmstripView.get(); }
     // Puts the filmstrip at its place beside the slide and shows it.
-    void showFilmstripAnimated(bool animated);
+    virtual void showFilmstripAnimated(bool animated);
     void filmstripScrollToSelection(bool animated);
     // The selected slide's thumbnail is made again.
     void contentShapeDidChange();
@@ -142,30 +142,30 @@ public:
     virtual void hideOrShowFilmstripIfNeeded(float scale) { (void)scale; }
     virtual bool shouldAutoscrollSlideContent() const { return true; }
 
-    void willRotateToInterfaceOrientation();
-    void didRotateFromInterfaceOrientation();
+    virtual void willRotateToInterfaceOrientation();
+    virtual void didRotateFromInterfaceOrientation();
 
     // -- The slide show (PointViewSlideShow.cpp) --
     // The scroll and slide views go for the show and come back after it;
     // the filmstrip stays, hidden unless the show asks for it.
     bool isSlideShow() const;
-    void prepareSlideShowMode();
+    virtual void prepareSlideShowMode();
     void willEnterSlideShowMode();
     void didEnterSlideShowMode();
     void leaveSlideShowMode();
-    void leaveSlideShowAnimationFinished();
+    virtual void leaveSlideShowAnimationFinished();
     // Where the show shrinks back into, for the point view's rect r: the
     // slide fitted into the scroll view's place (filmstrip shown), less 15
     // points on every side, centred.
     pg::Rect slideShowLeaveRect(const pg::Rect& r) const;
     // The filmstrip moved just outside the view, hidden when the move ends
     // (animated) or after the delay (0: at once).
-    void hideFilmstripAnimated(bool animated, bool withDeviceRotation, float hideDelay = 0);
+    virtual void hideFilmstripAnimated(bool animated, bool withDeviceRotation, float hideDelay = 0);
     void hideFilmstripTimerFired();
     virtual void showToolbar(bool show) { (void)show; }
 
     void saveStateWithCoder(pf::Coder& coder);
-    void loadStateWithCoder(pf::Coder& coder);
+    virtual void loadStateWithCoder(pf::Coder& coder);
 
     // Forwarded to the slide view.
     void finishTextEditing();

@@ -368,12 +368,17 @@ void PrezmoViewController::buildViews()
                                                           pf::Color{0.353f, 0.353f, 0.353f, 1});
     addToolbarItems();
 
-    m_pointView = pf::make<PointView>();
+    m_pointView = createPointView();
     m_pointView->initWithFrame(pg::Rect{0, bar, b.w, std::max(0.0, b.h - bar - toolbarHeight)});
     m_pointView->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleHeight);
     m_pointView->setBackgroundColor(pf::Color{0.85f, 0.86f, 0.88f, 1});
     view().addSubview(m_pointView);
     view().addSubview(m_toolbar);
+}
+
+pf::Ref<PointView> PrezmoViewController::createPointView()
+{
+    return pf::make<PointView>();
 }
 
 void PrezmoViewController::addToolbarItems()

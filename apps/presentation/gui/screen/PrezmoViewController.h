@@ -155,6 +155,7 @@ public:
     bool documentLoaded() const { return m_loaded; }
     bool fileHasChanged() const { return m_fileHasChanged; }
     double keyboardHeight() const { return m_keyboardHeight; }
+    void setKeyboardHeight(double h) { m_keyboardHeight = h; }
     PointView* pointViewOutlet() const { return m_pointView.get(); }
     Toolbar* toolbarOutlet() const { return m_toolbar.get(); }
     pf::NavigationBar* navigationBarOutlet() const { return m_navigationBar.get(); }
@@ -244,8 +245,8 @@ public:
     // responder; the keyboard command brings it in portrait.
     bool textInputActive() const;
     void onShowKeyboard();
-    void textEditingWillStart();
-    void textEditingWillFinish();
+    virtual void textEditingWillStart();
+    virtual void textEditingWillFinish();
     void disableUndoManager() { m_undoManagerDisabled = true; }
     void enableUndoManager() { m_undoManagerDisabled = false; }
     bool undoManagerDisabled() const { return m_undoManagerDisabled; }
@@ -332,6 +333,8 @@ protected:
     virtual void buildViews();
     // The command toolbar's items, in their order.
     virtual void addToolbarItems();
+    // The slide area between the bars (the phone makes its own).
+    virtual pf::Ref<PointView> createPointView();
     pf::Ref<pf::AlertView> screenAlert(const std::u16string& title, const std::u16string& message,
                                        const std::u16string& button, bool withDelegate,
                                        const std::vector<std::u16string>& others = {});

@@ -9,6 +9,7 @@
 #include "apps/presentation/gui/insert/CommonShapeInfo.h"
 #include "apps/presentation/gui/insert/InsertObjectController.h"
 #include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
+#include "apps/presentation/gui/phone/rOza_PointView.h"
 #include "apps/presentation/gui/phone/rOza_SlideShowViewController.h"
 #include "apps/presentation/gui/point/PointView.h"
 #include "apps/presentation/gui/slide/SlideView.h"
@@ -17,6 +18,7 @@
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfButton.h"
+#include "platform/controls/PfLabel.h"
 #include "platform/ui/PfApplication.h"
 #include "platform/ui/PfFont.h"
 #include "platform/ui/PfTextDrawing.h"
@@ -57,9 +59,35 @@ void rOza_PrezmoViewController::loadView()
     setView(view);
 }
 
+pf::Ref<PointView> rOza_PrezmoViewController::createPointView()
+{
+    return pf::make<rOza_PointView>();
+}
+
+rOza_PointView* rOza_PrezmoViewController::phonePointView() const
+{
+    return dynamic_cast<rOza_PointView*>(m_pointView.get());
+}
+
 void rOza_PrezmoViewController::viewDidLoad()
 {
     PrezmoViewController::viewDidLoad();
+    const pg::Rect bar = pf::Application::shared().statusBarFrame();
+    m_statusBarHeight = std::min(bar.w, bar.h);
+    // The toolbar lives in the point view, below the slide, which places
+    // it and hides it in landscape.
+    if (rOza_PointView* point = phonePointView())
+        if (m_toolbar)
+        {
+            const pg::Rect p = point->frame();
+            const double h = m_toolbar->frame().h;
+            point->setFrame(pg::Rect{p.x, p.y, p.w, p.h + h});
+            m_toolbar->removeFromSuperview();
+            m_toolbar->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleTopMargin);
+            point->addSubview(m_toolbar);
+            point->setToolbar(m_toolbar.get());
+            point->showToolbar(true, point->frame());
+        }
     m_toolboxRequests = pf::make<PrezmoToolboxRequests>(this);
     // The observers hop to the main thread, without waiting, before they
     // touch the toolbar: the notifications come from the edit thread too.
@@ -200,10 +228,19 @@ bool rOza_PrezmoViewController::responds(const char* selector) const
 
 bool rOza_PrezmoViewController::shouldAutorotateToInterfaceOrientation(pf::InterfaceOrientation o)
 {
-    // Not while the insert screen is open.
-    if (m_insertObjectController)
+    // Never while a gesture, the insert screen, a modal screen or a sliding
+    // toolbox is under way; never upside down.
+    const bool free = !pf::Application::shared().isIgnoringInteractionEvents() &&
+                      !(m_pointView && m_pointView->zoomingStarted()) && !m_insertObjectController &&
+                      !modalViewController() &&
+                      !(m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->toolboxIsHiding()));
+    if (!free)
+    {
+        if (o != interfaceOrientation())
+            tellEdit("rotation refused");
         return o == interfaceOrientation();
-    return PrezmoViewController::shouldAutorotateToInterfaceOrientation(o);
+    }
+    return o != pf::InterfaceOrientation::PortraitUpsideDown;
 }
 
 void rOza_PrezmoViewController::startSlideShow()
@@ -411,11 +448,19 @@ void rOza_PrezmoViewController::showDoneButton()
     const std::u16string title = PrezmoLocalizedString(u"Done");
     const pf::Font font = pf::Font::boldSystemFontOfSize(14);
     const double width = std::trunc(pf::TextDrawing::measure(title, font, 1000, pf::LineBreakMode::Clip, 1).w + 26);
-    const double height = 30;
+    const pf::ImageRef picture =
+        gPrezmoViewerBundle ? UIImageExtensions::imageNamed("DoneButton.png", gPrezmoViewerBundle) : nullptr;
+    const double height = picture ? picture->size().h : 30;
     const pg::Rect p = m_pointView->frame();
-    m_keyboardDoneButton = pf::Button::buttonWithType(pf::Button::Type::RoundedRect);
+    m_keyboardDoneButton = pf::Button::buttonWithType(pf::Button::Type::Custom);
     m_keyboardDoneButton->setFrame(pg::Rect{p.x + p.w - width - 9, p.y + 4, width, height});
+    if (picture)
+        m_keyboardDoneButton->setBackgroundImage(picture->stretchableImage(5, 0), pf::ControlStateNormal);
     m_keyboardDoneButton->setTitle(title, pf::ControlStateNormal);
+    m_keyboardDoneButton->setTitleColor(pf::Color{1, 1, 1, 1}, pf::ControlStateNormal);
+    m_keyboardDoneButton->titleLabel().setFont(font);
+    m_keyboardDoneButton->titleLabel().setShadowColor(pf::Color{0, 0, 0, 0.5f});
+    m_keyboardDoneButton->titleLabel().setShadowOffset(pf::Size{0, -1});
     m_keyboardDoneButton->addTarget(
         self, "onActionDone",
         [](pf::Object& target, pf::Control&, pf::Event*) {
@@ -471,22 +516,6 @@ void rOza_PrezmoViewController::onActionDone()
     if (m_pointView)
         m_pointView->finishTextEditing();
     hideDoneButton();
-}
-
-void rOza_PrezmoViewController::keyboardWasShown(const pf::Notification& n)
-{
-    const bool ignored = shouldIgnoreKeyboardEvents();
-    PrezmoViewController::keyboardWasShown(n);
-    if (!ignored && documentLoaded())
-        showDoneButton();
-}
-
-void rOza_PrezmoViewController::keyboardWillBeHidden(const pf::Notification& n)
-{
-    const bool ignored = shouldIgnoreKeyboardEvents();
-    PrezmoViewController::keyboardWillBeHidden(n);
-    if (!ignored && documentLoaded())
-        hideDoneButton();
 }
 
 void rOza_PrezmoViewController::imagePickerDidFinishPickingImage(ZVImagePickerProtocol&, const pf::ImageRef& image)

@@ -15,9 +15,11 @@
 namespace pf {
 class BarButtonItem;
 class Button;
+class Timer;
 } // namespace pf
 
 class InsertObjectController;
+class rOza_PointView;
 class PrezmoToolboxRequests;
 class SelectSourceController;
 
@@ -54,10 +56,11 @@ public:
     bool isDocumentDirty() const { return m_isDocumentDirty; }
     // What the dirty notification carries (any thread).
     void setDocumentStateInDirty(const pf::Notification& n);
-    // The phone's filmstrip comes with its own point view, which hides it
-    // whenever the slide would not fit beside it; until then the phone's
-    // screen shows the slide alone.
-    bool screenHasFilmstrip() const override { return false; }
+    // The phone's point view hides the filmstrip whenever the slide would
+    // not fit beside it.
+    bool screenHasFilmstrip() const override { return true; }
+    bool enableFilmstripAutoHide() const { return m_enableFilmstripAutoHide; }
+    void setEnableFilmstripAutoHide(bool on) { m_enableFilmstripAutoHide = on; }
 
     // Opens the insert screen (the "Common Shapes toolbox" command).
     void showShapesToolbox() override;
@@ -102,14 +105,48 @@ public:
     void onActionDone();
     pf::Button* keyboardDoneButton() const { return m_keyboardDoneButton.get(); }
     bool doneButtonShown() const;
+
+    // -- Layout, keyboard and rotation (rOza_PrezmoViewControllerLayout.cpp) ---------------
+    // Edit-mode appearance: the delay before the entering or leaving
+    // animation, and the least duration of those animations.
+    static constexpr double kEditModeTimerDelay = 0.5;
+    static constexpr double kEditModeAnimationDuration = 0.3;
+    static constexpr double kBarsAnimationDuration = 0.2;
+    // The point view's height for a keyboard of that height: the window's
+    // less the navigation bar (unless it stays hidden) and the status bar.
+    double calcPointViewHeight(double keyboardHeight) const;
+    pg::Rect calcDesiredPointViewFrame() const;
+    pg::Rect calcRectForFullScreen() const;
+    double futureKeyboardHeight() const { return m_futureKeyboardHeight; }
+    int keyboardState() const { return m_phoneKeyboardState; }
+    bool isEditModeAppearanceAnimationInProgress() const { return m_isEditModeAppearanceAnimationInProgress; }
+    bool shouldRestoreEditStateOnRotation() const { return m_shouldRestoreEditStateOnRotation; }
+    bool navigationBarWillBeShown() const { return m_navigationBarWillBeShown; }
+    double statusBarHeight() const { return m_statusBarHeight; }
+    pf::Timer* editModeVisualEffectTimer() const { return m_editModeVisualEffectTimer.get(); }
+    bool isUserInteractionInProgress() const override;
+    void keyboardWillBeShown(const pf::Notification& n) override;
     void keyboardWasShown(const pf::Notification& n) override;
     void keyboardWillBeHidden(const pf::Notification& n) override;
+    void keyboardDidHidden(const pf::Notification& n) override;
+    void textEditingWillStart() override;
+    void textEditingWillFinish() override;
+    void editModeEnteringTimerFired(pf::Timer& timer);
+    void editModeLeavingTimerFired(pf::Timer& timer);
+    void enterToEditModeAnimated(double duration, const pg::Rect& pointViewRect, bool zoomIn = true);
+    void leaveEditModeAnimated(double duration, const pg::Rect& pointViewRect);
+    void zoomToSelectedShape(bool animated);
+    void zoomingDidBounce();
+    void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void willAnimateRotationToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
+    void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
 
     // The picker's answer.
     void imagePickerDidFinishPickingImage(ZVImagePickerProtocol& picker, const pf::ImageRef& image) override;
 
 protected:
     void addToolbarItems() override;
+    pf::Ref<PointView> createPointView() override;
 
 private:
     void selectionDidChanged();
@@ -122,6 +159,18 @@ private:
     pf::Ref<pf::BarButtonItem> m_doneButton;
     pf::Ref<PrezmoToolboxRequests> m_toolboxRequests;
     pf::Ref<pf::Button> m_keyboardDoneButton;
+    void cancelEditModeTimer();
+    void scheduleEditModeTimer(bool entering);
+    rOza_PointView* phonePointView() const;
+    pf::Ref<pf::Timer> m_editModeVisualEffectTimer;
+    double m_futureKeyboardHeight = 0;
+    double m_statusBarHeight = 0;
+    int m_phoneKeyboardState = 0;
+    bool m_isEditModeAppearanceAnimationInProgress = false;
+    bool m_shouldRestoreEditStateOnRotation = false;
+    bool m_navigationBarWillBeShown = false;
+    bool m_enableFilmstripAutoHide = true;
+    pf::InterfaceOrientation m_rotationTarget = pf::InterfaceOrientation::Portrait;
     // Owner of the screen's observations.
     const int m_observer = 0;
 };

@@ -124,6 +124,11 @@ SlideView::~SlideView()
     }
 }
 
+pf::Ref<ShapeEditView> SlideView::createEditViewWithFrame(const pg::Rect& frame)
+{
+    return pf::View::create<ShapeEditView>(frame);
+}
+
 void SlideView::initWithFrame(const pg::Rect& frame)
 {
     setFrame(frame);
@@ -131,7 +136,7 @@ void SlideView::initWithFrame(const pg::Rect& frame)
     setBackgroundColor(pf::Color::clear());
     const pg::Rect a = slideArea();
     const pg::Rect inside{0, 0, frame.w, frame.h};
-    m_editView = pf::View::create<ShapeEditView>(inside);
+    m_editView = createEditViewWithFrame(inside);
     m_editView->doInit();
     m_editView->setViewController(m_viewController);
     m_editView->setSlideDrawArea(a);

@@ -57,6 +57,8 @@ public:
     // What initWithFrame: does once the object is whole: the two subviews
     // and the observations.
     void initWithFrame(const pg::Rect& frame);
+    // The text edit view over the slide (the phone makes its own).
+    virtual pf::Ref<ShapeEditView> createEditViewWithFrame(const pg::Rect& frame);
 
     void setViewController(PrezmoViewController* screen);
     PrezmoViewController* viewController() const { return m_viewController; }
@@ -90,7 +92,7 @@ public:
 
     // Rotation, as the point view forwards it: the slide alone shows the
     // whole slide while the device turns.
-    void willRotateToInterfaceOrientation();
+    virtual void willRotateToInterfaceOrientation();
     void didRotateFromInterfaceOrientation();
     bool rotationInProgress() const { return m_rotationInProgress; }
 

@@ -110,7 +110,7 @@ public:
     void startTextEditingInPosWithoutKeyboard(int position, bool withoutKeyboard);
     void startTextEditingInRange(ShapeTextRange range);
     void startTextEditingInPoint(pg::Point point);
-    void switchTextEditingToPoint(pg::Point point);
+    virtual void switchTextEditingToPoint(pg::Point point);
     void finishTextEditing() { finishTextEditing(true); }
     void finishTextEditing(bool notify);
 
@@ -258,14 +258,28 @@ public:
     PrezmoMagnifier* prezmoMagnifier() const { return m_prezmoMagnifier.get(); }
     void startAutoscrollTimer();
     void stopAutoscrollTimer();
-    void autoscrollTimerFired() {}
+    virtual void autoscrollTimerFired() {}
     bool autoscrollTimerRunning() const { return m_autoscrollTimer != nullptr; }
     void saveTouchPosition(pg::Point p);
     void saveMainScrollViewVisibleFrame();
     void scrollToCursor();
     void setScrollCursorToViewCenter(bool c) { m_scrollCursorToViewCenter = c; }
     int scrollCursorToPosToPointShouldUpdateSystemSelection(int position, pg::Point point, bool notify);
-    pg::Rect getTextCursorBound() const;
+    virtual pg::Rect getTextCursorBound() const;
+    // What the autoscroll step reads and moves: the touch in the main
+    // scroll view's coordinates and the scroll view's visible frame when
+    // the touch came.
+    pg::Point touchOnTheScreen() const { return m_touchOnTheScreen; }
+    void setTouchOnTheScreen(pg::Point p) { m_touchOnTheScreen = p; }
+    pg::Rect mainScrollViewVisibleFrameOnTouch() const { return m_mainScrollViewVisibleFrameOnTouch; }
+    void setMainScrollViewVisibleFrameOnTouch(const pg::Rect& r) { m_mainScrollViewVisibleFrameOnTouch = r; }
+    bool scrollCursorToViewCenter() const { return m_scrollCursorToViewCenter; }
+    // Tells the autoscroll delegate the touch's new place (edit view points).
+    void autoscrollPerformed(pg::Point p) const
+    {
+        if (m_autoscrollPerformed)
+            m_autoscrollPerformed(p);
+    }
     pg::Point getFutureCursorPoint() const;
 
 private:
