@@ -83,7 +83,9 @@ void rOza_PrezmoViewController::viewDidLoad()
             const double h = m_toolbar->frame().h;
             point->setFrame(pg::Rect{p.x, p.y, p.w, p.h + h});
             m_toolbar->removeFromSuperview();
-            m_toolbar->setAutoresizingMask(pf::FlexibleWidth | pf::FlexibleTopMargin);
+            // It keeps its place when the keyboard shortens the point view:
+            // it then lies behind the keyboard.
+            m_toolbar->setAutoresizingMask(pf::FlexibleWidth);
             point->addSubview(m_toolbar);
             point->setToolbar(m_toolbar.get());
             point->showToolbar(true, point->frame());

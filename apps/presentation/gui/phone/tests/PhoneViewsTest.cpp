@@ -1,0 +1,143 @@
+#include "apps/kit/toolbar/Toolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripView.h"
+#include "apps/presentation/gui/phone/rOza_PointView.h"
+#include "apps/presentation/gui/phone/rOza_ShapeEditView.h"
+#include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
+#include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfKeyboard.h"
+
+#include <gtest/gtest.h>
+
+TEST(PhoneViews, AutoscrollStep)
+{
+    // The visible frame 0,0 300x400: the active area is 25,20 250x360,
+    // its middle 150,200.
+    const pg::Rect area = rOza_ShapeEditView::autoscrollActiveArea(pg::Rect{0, 0, 300, 400});
+    EXPECT_EQ(area.x, 25);
+    EXPECT_EQ(area.y, 20);
+    EXPECT_EQ(area.w, 250);
+    EXPECT_EQ(area.h, 360);
+    struct Case
+    {
+        pg::Point touch;
+        double dx, dy;
+    } cases[] = {
+        {{150, 200}, 0, 0},    // inside
+        {{150, 390}, 0, 19},   // below: a tenth of 190
+        {{150, 5}, 0, -19.5},  // above
+        {{290, 200}, 7, 0},    // beside: a twentieth of 140
+        {{10, 200}, -7, 0},    // beside, left
+        {{290, 390}, 7, 19},   // in the corner both
+    };
+    for (const Case& c : cases)
+    {
+        const pg::Point d = rOza_ShapeEditView::autoscrollStep(c.touch, area);
+        EXPECT_DOUBLE_EQ(d.x, c.dx) << c.touch.x << "," << c.touch.y;
+        EXPECT_DOUBLE_EQ(d.y, c.dy) << c.touch.x << "," << c.touch.y;
+    }
+    // A visible frame too small for an area scrolls nothing.
+    const pg::Rect none = rOza_ShapeEditView::autoscrollActiveArea(pg::Rect{0, 0, 40, 40});
+    EXPECT_EQ(none.w, 0);
+    const pg::Point d = rOza_ShapeEditView::autoscrollStep(pg::Point{500, 500}, none);
+    EXPECT_EQ(d.x, 0);
+    EXPECT_EQ(d.y, 0);
+}
+
+namespace {
+
+using prezmo_screen_test::PrezmoScreen;
+
+class PhoneLayout : public PrezmoScreen
+{
+protected:
+    void SetUp() override
+    {
+        PrezmoScreen::SetUp();
+        phone = true;
+    }
+    rOza_PrezmoViewController& phoneScreen() { return static_cast<rOza_PrezmoViewController&>(*screen); }
+    pf::Notification keyboard(const char* name, double height)
+    {
+        pf::Value::Dictionary info;
+        info[pf::KeyboardFrameEndUserInfoKey] = pf::valueWithRect(pg::Rect{0, 1024 - height, 768, height});
+        info[pf::KeyboardAnimationDurationUserInfoKey] = pf::Value(0.25);
+        return pf::Notification{name, nullptr, pf::Value(info)};
+    }
+};
+
+} // namespace
+
+TEST_F(PhoneLayout, ToolbarCountsInPortraitOnly)
+{
+    open(prezmo_screen_test::kShapes);
+    auto* point = dynamic_cast<rOza_PointView*>(screen->pointViewOutlet());
+    ASSERT_TRUE(point);
+    ASSERT_TRUE(point->toolbar());
+    EXPECT_EQ(point->toolbar()->superview(), point);
+    const double bar = point->toolbar()->frame().h;
+    EXPECT_GT(bar, 0);
+    EXPECT_EQ(point->calcToolbarHeight(), bar);
+    const pg::Rect r{0, 0, 320, 400};
+    EXPECT_EQ(point->calcScrollViewRect(r, false).h + bar + (point->filmstripView()->filmstripHidden() ? 0 : point->filmstripSize()), 400);
+    // A keyboard on its way: the toolbar's height no longer counts.
+    screen->textEditingWillStart();
+    phoneScreen().keyboardWillBeShown(keyboard("KeyboardWillShow", 216));
+    EXPECT_GT(phoneScreen().futureKeyboardHeight(), 0.001);
+    EXPECT_EQ(point->calcToolbarHeight(), 0);
+    // Landscape: none, and the scroll view takes the full height.
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(point->calcToolbarHeight(), 0);
+    EXPECT_EQ(point->calcScrollViewRect(r, false).h, 400);
+    pf::Application::shared().setStatusBarOrientation(pf::InterfaceOrientation::Portrait);
+}
+
+TEST_F(PhoneLayout, KeyboardNoticesAndEditModeTimers)
+{
+    // Before the document is loaded a notice changes nothing.
+    pf::Ref<rOza_PrezmoViewController> unloaded = pf::make<rOza_PrezmoViewController>();
+    unloaded->keyboardWillBeShown(keyboard("KeyboardWillShow", 216));
+    EXPECT_EQ(unloaded->keyboardState(), 0);
+    EXPECT_EQ(unloaded->futureKeyboardHeight(), 0);
+    EXPECT_FALSE(unloaded->isEditModeAppearanceAnimationInProgress());
+
+    open(prezmo_screen_test::kShapes);
+    rOza_PrezmoViewController& s = phoneScreen();
+    const pg::Rect before = screen->pointViewOutlet()->frame();
+    // Editing starts: the entering timer waits; an end frame of height 0
+    // cancels it and starts nothing.
+    s.textEditingWillStart();
+    pf::Ref<pf::Timer> pending =
+        s.editModeVisualEffectTimer() ? std::static_pointer_cast<pf::Timer>(s.editModeVisualEffectTimer()->shared_from_this()) : nullptr;
+    ASSERT_TRUE(pending);
+    // The editing ends while it is pending: no leaving timer, the same one
+    // stays.
+    s.textEditingWillFinish();
+    EXPECT_EQ(s.editModeVisualEffectTimer(), pending.get());
+    s.keyboardWillBeShown(keyboard("KeyboardWillShow", 0));
+    EXPECT_EQ(s.editModeVisualEffectTimer(), nullptr);
+    EXPECT_EQ(s.futureKeyboardHeight(), 0);
+    EXPECT_EQ(s.keyboardState(), 1);
+    settle();
+    EXPECT_EQ(screen->pointViewOutlet()->frame().h, before.h);
+    // A timer whose field was cleared does nothing when it fires.
+    s.zoomingDidBounce();
+    ASSERT_FALSE(s.isEditModeAppearanceAnimationInProgress());
+    s.editModeEnteringTimerFired(*pending);
+    s.editModeLeavingTimerFired(*pending);
+    EXPECT_FALSE(s.isEditModeAppearanceAnimationInProgress());
+    // A real keyboard shrinks the slide area by its height.
+    s.keyboardWillBeShown(keyboard("KeyboardWillShow", 216));
+    EXPECT_EQ(s.futureKeyboardHeight(), 216);
+    clock.advance(1);
+    settle();
+    EXPECT_EQ(screen->pointViewOutlet()->frame().h, s.calcPointViewHeight(216));
+    s.keyboardWasShown(keyboard("KeyboardDidShow", 216));
+    EXPECT_EQ(s.keyboardState(), 2);
+    EXPECT_FALSE(s.isEditModeAppearanceAnimationInProgress());
+    s.keyboardWillBeHidden(keyboard("KeyboardWillHide", 216));
+    clock.advance(1);
+    settle();
+    s.keyboardDidHidden(keyboard("KeyboardDidHide", 216));
+    EXPECT_EQ(s.keyboardState(), 0);
+    EXPECT_EQ(screen->pointViewOutlet()->frame().h, before.h);
+}
