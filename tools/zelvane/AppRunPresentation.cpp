@@ -238,6 +238,11 @@ void AppRunPresentation::settle()
 
 bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool running)
 {
+    if (cmd == "phone-layout")
+    {
+        phoneLayout(prezScreen(line, running), line);
+        return true;
+    }
     if (cmd != "prez")
         return false;
     const int what = line.choice("prez command", {"state", "slide", "shape", "zoom", "command", "undo", "redo",

@@ -109,6 +109,9 @@ private:
     void show(PrezmoViewController& screen, ScriptLine& line, int what);
     void toolbox(PrezmoViewController& screen, ScriptLine& line);
     void showState(PrezmoViewController& screen);
+    // The phone screen's layout: bars, slide area, toolbar, filmstrip,
+    // keyboard and edit-mode state (AppRunPhoneLayout.cpp).
+    void phoneLayout(PrezmoViewController& screen, ScriptLine& line);
     bool m_laserDown = false;
     double m_laserX = 0, m_laserY = 0;
     std::string m_out;

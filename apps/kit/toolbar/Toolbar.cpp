@@ -329,7 +329,8 @@ void Toolbar::showToolboxWithItems(const std::vector<pf::Ref<pf::View>>& items, 
 
 void Toolbar::hideToolbox(bool animated)
 {
-    if (m_toolbarState == 5 || m_toolbarState == 8)
+    // Nothing to hide: the toolbar keeps its frame.
+    if (m_toolbarState == 5 || m_toolbarState == 8 || (m_toolbarState == 1 && !m_toolboxView))
         return;
     if (isFullSizeItemDisplayed())
         exitFullSizeMode(animated);

@@ -16,6 +16,8 @@
 #include "platform/ui/PfWindow.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -74,6 +76,80 @@ pg::Rect rOza_PrezmoViewController::calcRectForFullScreen() const
 bool rOza_PrezmoViewController::isUserInteractionInProgress() const
 {
     return m_isEditModeAppearanceAnimationInProgress || PrezmoViewController::isUserInteractionInProgress();
+}
+
+// -- Toolbar and toolbox -------------------------------------------------------------------
+
+namespace {
+
+// The toolbar's popups open in the screen's view; while the toolbox comes
+// and goes the slide area follows, the filmstrip goes with the toolbox
+// and comes back after it where it fits, and "Done" follows the toolbox.
+class PhoneToolbarHost : public ToolbarDelegate
+{
+public:
+    explicit PhoneToolbarHost(rOza_PrezmoViewController& screen) : m_screen(screen) {}
+    pf::View* view() override { return &m_screen.view(); }
+    bool responds(const char* selector) const override
+    {
+        static const char* const kSteps[] = {"switchToToolboxPhase1WillStart:", "switchToToolboxPhase2Animation",
+                                             "switchToToolboxPhase2Finished",  "switchToToolbarPhase1WillStart:",
+                                             "switchToToolbarPhase2Animation", "switchToToolbarPhase2Finished"};
+        for (const char* step : kSteps)
+            if (std::strcmp(step, selector) == 0)
+                return true;
+        return false;
+    }
+    void switchToToolboxPhase1WillStart(const pg::Rect&) override
+    {
+        if (m_screen.rotationInProgress())
+            return;
+        if (PointView* point = m_screen.pointViewOutlet())
+        {
+            point->hideFilmstripAnimated(false, false);
+            point->layoutScrollView();
+        }
+    }
+    void switchToToolboxPhase2Animation() override { layout(); }
+    void switchToToolboxPhase2Finished() override
+    {
+        if (!m_screen.rotationInProgress())
+            m_screen.showDoneButton();
+    }
+    void switchToToolbarPhase1WillStart(const pg::Rect&) override { layout(); }
+    void switchToToolbarPhase2Animation() override
+    {
+        PointView* point = m_screen.pointViewOutlet();
+        if (m_screen.rotationInProgress() || !point)
+            return;
+        if (point->canShowFilmstrip())
+            point->showFilmstripAnimated(false);
+        point->layoutScrollView();
+    }
+    void switchToToolbarPhase2Finished() override
+    {
+        if (!m_screen.rotationInProgress())
+            m_screen.hideDoneButton();
+    }
+
+private:
+    void layout()
+    {
+        if (!m_screen.rotationInProgress())
+            if (PointView* point = m_screen.pointViewOutlet())
+                point->layoutScrollView();
+    }
+    rOza_PrezmoViewController& m_screen;
+};
+
+} // namespace
+
+void rOza_PrezmoViewController::makePhoneToolbarHost()
+{
+    if (!m_toolbar)
+        return;
+    m_phoneToolbarHost = std::make_unique<PhoneToolbarHost>(*this);
+    m_toolbar->setDelegate(m_phoneToolbarHost.get());
 }
 
 // -- The keyboard ---------------------------------------------------------------------------

@@ -35,6 +35,8 @@
 rOza_PrezmoViewController::~rOza_PrezmoViewController()
 {
     pf::NotificationCenter::defaultCenter().removeObserver(&m_observer);
+    if (m_toolbar && m_phoneToolbarHost)
+        m_toolbar->resetDelegate();
     if (m_toolboxRequests)
         m_toolboxRequests->forgetScreen();
     // The chooser calls back no screen that is gone.
@@ -89,6 +91,7 @@ void rOza_PrezmoViewController::viewDidLoad()
             point->addSubview(m_toolbar);
             point->setToolbar(m_toolbar.get());
             point->showToolbar(true, point->frame());
+            makePhoneToolbarHost();
         }
     m_toolboxRequests = pf::make<PrezmoToolboxRequests>(this);
     // The observers hop to the main thread, without waiting, before they
@@ -242,6 +245,8 @@ bool rOza_PrezmoViewController::shouldAutorotateToInterfaceOrientation(pf::Inter
             tellEdit("rotation refused");
         return o == interfaceOrientation();
     }
+    if (o == pf::InterfaceOrientation::PortraitUpsideDown)
+        tellEdit("rotation refused");
     return o != pf::InterfaceOrientation::PortraitUpsideDown;
 }
 

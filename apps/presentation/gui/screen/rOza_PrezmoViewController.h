@@ -11,6 +11,7 @@
 #include "apps/shell/imagepicker/ImagePicker.h"
 
 #include <atomic>
+#include <memory>
 
 namespace pf {
 class BarButtonItem;
@@ -19,6 +20,7 @@ class Timer;
 } // namespace pf
 
 class InsertObjectController;
+class ToolbarDelegate;
 class rOza_PointView;
 class PrezmoToolboxRequests;
 class SelectSourceController;
@@ -163,6 +165,10 @@ private:
     void scheduleEditModeTimer(bool entering);
     rOza_PointView* phonePointView() const;
     pf::Ref<pf::Timer> m_editModeVisualEffectTimer;
+    // The toolbar's host on the phone: it also follows the switches between
+    // toolbar and toolbox.
+    std::unique_ptr<ToolbarDelegate> m_phoneToolbarHost;
+    void makePhoneToolbarHost();
     double m_futureKeyboardHeight = 0;
     double m_statusBarHeight = 0;
     int m_phoneKeyboardState = 0;
