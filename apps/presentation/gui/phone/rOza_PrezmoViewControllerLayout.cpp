@@ -148,7 +148,7 @@ void rOza_PrezmoViewController::makePhoneToolbarHost()
 {
     if (!m_toolbar)
         return;
-    m_phoneToolbarHost = std::make_unique<PhoneToolbarHost>(*this);
+    m_phoneToolbarHost = std::make_shared<PhoneToolbarHost>(*this);
     m_toolbar->setDelegate(m_phoneToolbarHost.get());
 }
 

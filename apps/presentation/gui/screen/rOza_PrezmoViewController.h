@@ -167,7 +167,7 @@ private:
     pf::Ref<pf::Timer> m_editModeVisualEffectTimer;
     // The toolbar's host on the phone: it also follows the switches between
     // toolbar and toolbox.
-    std::unique_ptr<ToolbarDelegate> m_phoneToolbarHost;
+    std::shared_ptr<ToolbarDelegate> m_phoneToolbarHost;
     void makePhoneToolbarHost();
     double m_futureKeyboardHeight = 0;
     double m_statusBarHeight = 0;
