@@ -7,6 +7,8 @@
 // clock, taking the window's input as touches, keys and the application's
 // states.
 #include "apps/shell/app/ShellLog.h"
+#include "apps/shell/app/ViewerClassRegistry.h"
+#include "apps/shell/types/ZVTypeConstants.h"
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/app/ZelvaneMain.h"
 #include "apps/shell/navigation/RootNavigationController.h"
@@ -77,9 +79,20 @@ int runSuite(pf::Size screen, double scale, double zoom, const std::string& titl
         // start and end among them), as app-run prints it.
         PrezmoViewController::setEditListener(printLine);
     }
+    // Presentations on a tablet-sized screen open in the tablet's screen, as
+    // app-run --device tablet opens them; the phone's lays out for 320
+    // points.
+    if (pf::Screen::main().idiom() == pf::Screen::Idiom::Tablet)
+        ZelvaneAppDelegate::setViewerRegistrationHook([] {
+            if (const ViewerClass* cls = ViewerClassRegistry::classNamed("PrezmoViewController"))
+                for (const char* type : {kZVMSPowerpointPresentationType, kZVMSPowerpointPresentationType1,
+                                         kZVMSPowerpoint2007PresentationType, kZVMSPowerpoint2007SlideshowType})
+                    ViewerClassRegistry::sharedRegistry().registerViewerClass(cls, type);
+        });
     ZelvaneMain::setViewerClassDefinitions([] {
         rOza_TabulorViewController::defineViewerClass();
         rOza_PrezmoViewController::defineViewerClass();
+        PrezmoViewController::defineViewerClass();
         rOza_ScribentViewController::defineViewerClass();
         ImageViewerController::defineViewerClass();
         WebBasedPreviewController::defineViewerClass();
