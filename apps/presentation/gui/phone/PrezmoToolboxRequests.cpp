@@ -1,5 +1,7 @@
 #include "apps/presentation/gui/phone/PrezmoToolboxRequests.h"
 
+#include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
+
 #include "apps/presentation/core/PrezmoDocumentController.h"
 #include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/point/PointView.h"
@@ -132,14 +134,19 @@ void PrezmoToolboxRequests::currentTextSelection(bool grow, int& location, int& 
 
 // A page shown full size takes the navigation bar's title; back in the
 // list, the document's name returns.
-void PrezmoToolboxRequests::toolboxShowFullSizeItem(pf::View&)
+void PrezmoToolboxRequests::toolboxShowFullSizeItem(pf::View& item)
 {
     PrezmoViewController::tellEdit("toolbox page full size");
+    auto* page = dynamic_cast<ToolboxItemProtocol*>(&item);
+    if (auto* phone = dynamic_cast<rOza_PrezmoViewController*>(m_screen))
+        phone->toolboxShowFullSizeItem(page ? page->title() : std::u16string());
 }
 
 void PrezmoToolboxRequests::toolboxHideFullSizeItem()
 {
     PrezmoViewController::tellEdit("toolbox page back in the list");
+    if (auto* phone = dynamic_cast<rOza_PrezmoViewController*>(m_screen))
+        phone->toolboxHideFullSizeItem();
 }
 
 // -- Font -----------------------------------------------------------------------------------

@@ -73,6 +73,14 @@ pg::Rect rOza_PrezmoViewController::calcRectForFullScreen() const
     return r;
 }
 
+pg::Rect rOza_PrezmoViewController::leaveSlideShowRect(const pg::Rect&) const
+{
+    if (!m_pointView)
+        return pg::Rect{};
+    const pg::Rect f = calcDesiredPointViewFrame();
+    return m_pointView->slideShowLeaveRect(pg::Rect{0, 0, f.w, f.h});
+}
+
 bool rOza_PrezmoViewController::isUserInteractionInProgress() const
 {
     return m_isEditModeAppearanceAnimationInProgress || PrezmoViewController::isUserInteractionInProgress();
@@ -143,6 +151,51 @@ private:
 };
 
 } // namespace
+
+void rOza_PrezmoViewController::toolboxShowFullSizeItem(const std::u16string& title)
+{
+    if (!m_navigationBar)
+        return;
+    m_navigationBar->setTintColor(pf::Color{0, 0, 0, 1});
+    pf::NavigationItem* top = m_navigationBar->topItem();
+    if (!top)
+        return;
+    m_oldNavigationTitle = top->title();
+    top->setTitle(title);
+    top->setHidesBackButton(true, false);
+    if (const pf::Ref<pf::BarButtonItem>& right = top->rightBarButtonItem())
+    {
+        m_oldDoneButtonStyle = int(right->style());
+        right->setStyle(pf::BarButtonItem::Style::Done);
+    }
+    // The bar makes its buttons anew for its items.
+    m_navigationBar->setItems(m_navigationBar->items(), false);
+    // The slide area follows the toolbox's new height.
+    if (m_pointView && !rotationInProgress())
+        m_pointView->layoutScrollView();
+}
+
+void rOza_PrezmoViewController::toolboxHideFullSizeItem()
+{
+    if (!m_navigationBar)
+        return;
+    m_navigationBar->setTintColor(pf::Color{0.965f, 0.588f, 0.212f, 1});
+    pf::NavigationItem* top = m_navigationBar->topItem();
+    if (!top)
+        return;
+    if (m_oldNavigationTitle)
+        top->setTitle(*m_oldNavigationTitle);
+    m_oldNavigationTitle.reset();
+    top->setHidesBackButton(false, false);
+    if (const pf::Ref<pf::BarButtonItem>& right = top->rightBarButtonItem())
+        if (m_oldDoneButtonStyle >= 0)
+            right->setStyle(pf::BarButtonItem::Style(m_oldDoneButtonStyle));
+    m_oldDoneButtonStyle = -1;
+    m_navigationBar->setItems(m_navigationBar->items(), false);
+    // The slide area follows the toolbox's new height.
+    if (m_pointView && !rotationInProgress())
+        m_pointView->layoutScrollView();
+}
 
 void rOza_PrezmoViewController::makePhoneToolbarHost()
 {

@@ -274,7 +274,7 @@ public:
     pg::Rect calcRectForFullScreen() const;
     void onStartSlideShow();
     void slideShowStarted();
-    pg::Rect leaveSlideShowRect(const pg::Rect& r) const;
+    virtual pg::Rect leaveSlideShowRect(const pg::Rect& r) const;
     void onStopSlideShow();
     void stopSlideShow();
     bool slideShowMode() const { return m_slideShowViewController != nullptr; }

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace pf {
 class BarButtonItem;
@@ -119,6 +121,9 @@ public:
     double calcPointViewHeight(double keyboardHeight) const;
     pg::Rect calcDesiredPointViewFrame() const;
     pg::Rect calcRectForFullScreen() const;
+    // Where a show shrinks back into: the slide area as the orientation the
+    // show ends in lays it out (the show may have turned).
+    pg::Rect leaveSlideShowRect(const pg::Rect& r) const override;
     double futureKeyboardHeight() const { return m_futureKeyboardHeight; }
     int keyboardState() const { return m_phoneKeyboardState; }
     bool isEditModeAppearanceAnimationInProgress() const { return m_isEditModeAppearanceAnimationInProgress; }
@@ -127,6 +132,11 @@ public:
     double statusBarHeight() const { return m_statusBarHeight; }
     pf::Timer* editModeVisualEffectTimer() const { return m_editModeVisualEffectTimer.get(); }
     bool isUserInteractionInProgress() const override;
+    // A toolbox page shown full size: its title in the navigation bar,
+    // black, without the back button, the right item a done button; back
+    // in the list the bar is as it was.
+    void toolboxShowFullSizeItem(const std::u16string& title);
+    void toolboxHideFullSizeItem();
     void keyboardWillBeShown(const pf::Notification& n) override;
     void keyboardWasShown(const pf::Notification& n) override;
     void keyboardWillBeHidden(const pf::Notification& n) override;
@@ -176,6 +186,8 @@ private:
     bool m_shouldRestoreEditStateOnRotation = false;
     bool m_navigationBarWillBeShown = false;
     bool m_enableFilmstripAutoHide = true;
+    std::optional<std::u16string> m_oldNavigationTitle;
+    int m_oldDoneButtonStyle = -1;
     pf::InterfaceOrientation m_rotationTarget = pf::InterfaceOrientation::Portrait;
     // Owner of the screen's observations.
     const int m_observer = 0;
