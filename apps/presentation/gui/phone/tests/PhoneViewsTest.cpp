@@ -1,5 +1,10 @@
 #include "apps/kit/toolbar/Toolbar.h"
+#include "apps/presentation/gui/filmstrip/FilmstripItemDataView.h"
+#include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
+#include "apps/presentation/gui/phone/rOza_FilmstripItemView.h"
+#include "platform/controls/PfButton.h"
+#include "platform/graphics/PgImage.h"
 #include "apps/presentation/gui/phone/rOza_PointView.h"
 #include "apps/presentation/gui/phone/rOza_ShapeEditView.h"
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
@@ -140,4 +145,42 @@ TEST_F(PhoneLayout, KeyboardNoticesAndEditModeTimers)
     s.keyboardDidHidden(keyboard("KeyboardDidHide", 216));
     EXPECT_EQ(s.keyboardState(), 0);
     EXPECT_EQ(screen->pointViewOutlet()->frame().h, before.h);
+}
+
+TEST_F(PhoneLayout, ThumbnailMaskFollowsTheDeleteButton)
+{
+    open(prezmo_screen_test::kShapes);
+    FilmstripScrollView* strip = screen->pointViewOutlet()->filmstripView()->filmstripScrollView();
+    ASSERT_TRUE(strip);
+    auto* selected = dynamic_cast<rOza_FilmstripItemView*>(strip->itemByIndex(0));
+    auto* other = dynamic_cast<rOza_FilmstripItemView*>(strip->itemByIndex(1));
+    ASSERT_TRUE(selected && other);
+    // The selected slide may be deleted: its button shows and its thumbnail
+    // is masked under it, a mask one pixel larger than the thumbnail.
+    ASSERT_TRUE(selected->canBeDeleted());
+    ASSERT_TRUE(selected->imageMask());
+    EXPECT_EQ(selected->itemDataView()->maskImage(), selected->imageMask());
+    const pg::Rect t = selected->itemDataView()->bounds();
+    EXPECT_EQ(selected->imageMask()->bitmap()->width(), int(std::ceil(t.w)) + 1);
+    EXPECT_EQ(selected->deleteButton()->alpha(), 1);
+    // Under the button the mask is dark, away from it white.
+    const pg::Rect b = selected->deleteButton()->frame();
+    const pg::Rect d = selected->itemDataView()->frame();
+    const pg::ImageRef& mask = selected->imageMask()->bitmap();
+    const uint32_t under = mask->pixel(int(b.x + b.w / 2 - d.x), int(b.y + b.h / 2 - d.y));
+    EXPECT_LT(under & 0xFF, 0x40u);
+    EXPECT_EQ(mask->pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_FALSE(other->imageMask());
+    EXPECT_FALSE(other->itemDataView()->maskImage());
+    // No longer deletable: the mask goes, the button is clear at the next
+    // layout.
+    selected->setCanBeDeleted(false);
+    EXPECT_FALSE(selected->imageMask());
+    selected->layoutSubviews();
+    EXPECT_EQ(selected->deleteButton()->alpha(), 0);
+    // A thumbnail without a size yet gets no mask.
+    pf::Ref<rOza_FilmstripItemView> bare = pf::make<rOza_FilmstripItemView>();
+    bare->initWithFrame(pg::Rect{}, 0, pf::Weak<FilmstripProtocol>(std::dynamic_pointer_cast<FilmstripProtocol>(screen)));
+    bare->setCanBeDeleted(true);
+    EXPECT_FALSE(bare->imageMask());
 }
