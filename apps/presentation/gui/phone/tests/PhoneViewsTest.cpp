@@ -4,6 +4,7 @@
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
 #include "apps/presentation/gui/phone/rOza_FilmstripItemView.h"
 #include "platform/controls/PfButton.h"
+#include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgImage.h"
 #include "apps/presentation/gui/phone/rOza_PointView.h"
 #include "apps/presentation/gui/phone/rOza_ShapeEditView.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/PfKeyboard.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 TEST(PhoneViews, AutoscrollStep)
 {
@@ -183,4 +187,47 @@ TEST_F(PhoneLayout, ThumbnailMaskFollowsTheDeleteButton)
     bare->initWithFrame(pg::Rect{}, 0, pf::Weak<FilmstripProtocol>(std::dynamic_pointer_cast<FilmstripProtocol>(screen)));
     bare->setCanBeDeleted(true);
     EXPECT_FALSE(bare->imageMask());
+}
+
+TEST_F(PhoneLayout, AutoscrollMovesTheSlideAndTheTouch)
+{
+    open(prezmo_screen_test::kShapes);
+    PointView& point = *screen->pointViewOutlet();
+    point.setZoom(2);
+    settle();
+    auto* edit = dynamic_cast<rOza_ShapeEditView*>(point.slideView()->editView());
+    ASSERT_TRUE(edit);
+    pf::ScrollView& scroll = *point.slideScrollView();
+    const pf::Size content = scroll.contentSize();
+    const pg::Rect f = static_cast<pf::View&>(scroll).frame();
+    ASSERT_GT(content.h, f.h + 100);
+    scroll.setContentOffset(pg::Point{0, 0}, false);
+    // A finger held at the bottom edge of the visible frame 0,0 WxH, below
+    // its active area, whose middle is W/2, H/2.
+    const pg::Rect visible{0, 0, f.w, f.h};
+    edit->setMainScrollViewVisibleFrameOnTouch(visible);
+    const pg::Point touch{f.w / 2, f.h / 2 + f.h / 2};
+    edit->setTouchOnTheScreen(touch);
+    std::vector<pg::Point> told;
+    edit->setDelegateForAutoscroll([&](pg::Point p) { told.push_back(p); });
+    edit->autoscrollTimerFired();
+    const double dy = (f.h / 2) / 10;
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y, dy);
+    EXPECT_DOUBLE_EQ(edit->touchOnTheScreen().y, touch.y + dy);
+    EXPECT_EQ(edit->touchOnTheScreen().x, touch.x);
+    ASSERT_EQ(told.size(), 1u);
+    // At the end of the content nothing moves, the touch stays put.
+    const double end = content.h - f.h;
+    scroll.setContentOffset(pg::Point{0, end}, false);
+    const pg::Point before = edit->touchOnTheScreen();
+    edit->autoscrollTimerFired();
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y, end);
+    EXPECT_DOUBLE_EQ(edit->touchOnTheScreen().y, before.y);
+    // With the work lock taken by an edit the step does nothing.
+    scroll.setContentOffset(pg::Point{0, 0}, false);
+    screen->workThreadLock().lock();
+    std::thread other([&] { edit->autoscrollTimerFired(); });
+    other.join();
+    screen->workThreadLock().unlock();
+    EXPECT_EQ(scroll.contentOffset().y, 0);
 }
