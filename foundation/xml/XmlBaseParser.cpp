@@ -930,6 +930,11 @@ struct XmlChunkReader
         static const std::size_t kMaxHead = std::size_t(64) << 10;
 
         std::size_t chunkBytes = 0;
+        // Above chunkBytes: chunks grow with the part, each half of what was
+        // cut before it, up to this size (a long part is handed on in fewer,
+        // larger pieces: fewer parsers started, fewer hand-overs between
+        // threads, which a busy machine makes slow).
+        std::size_t mostChunkBytes = 0;
         std::size_t at = 0;          // the next byte to look at
         bool started = false;        // past the prolog
         bool done = false;           // nothing more to cut
@@ -952,6 +957,13 @@ struct XmlChunkReader
             }
         }
         std::size_t nextCut = 0;
+        // The size of the chunk that starts at `start` in the part.
+        std::size_t ChunkBytesFrom(std::size_t start) const
+        {
+            if (mostChunkBytes <= chunkBytes)
+                return chunkBytes;
+            return std::min(mostChunkBytes, std::max(chunkBytes, start / 2));
+        }
         // The chunk being scanned.
         std::size_t begin = 0;
         std::string head;
@@ -1255,7 +1267,7 @@ struct XmlChunkReader
                 begin = i;
                 head = openText;
                 opened = static_cast<int32_t>(open.size());
-                nextCut = i + chunkBytes;
+                nextCut = i + ChunkBytesFrom(i);
                 made = true;
             }
             if (d[j - 1] != '/')
@@ -1586,6 +1598,8 @@ struct XmlChunkReader
         } shared;
         shared.window = static_cast<std::size_t>(threads) + 1;
         shared.planner.chunkBytes = limits.chunkBytes ? limits.chunkBytes : std::size_t(128) << 10;
+        if (!limits.chunkBytes)
+            shared.planner.mostChunkBytes = std::size_t(512) << 10;
 
         auto reading = [&]() {
             bool ended = false;

@@ -121,8 +121,8 @@ public:
     int32_t ChunkCount() const { return m_chunkCount; }
 
     // When reading on several threads is worth it: parts of at least
-    // `threshold` bytes, chunks of about `chunkBytes` (0: the part shared
-    // out among the workers, four chunks each), at most `threads` workers (0:
+    // `threshold` bytes, chunks of about `chunkBytes` (0: 128 KB at first,
+    // then growing with the part up to 512 KB), at most `threads` workers (0:
     // one fewer than the processors this process may use, at most seven).
     // Tests lower them to cut small parts into many chunks.
     struct ParallelLimits

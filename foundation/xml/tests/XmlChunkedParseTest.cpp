@@ -238,6 +238,30 @@ TEST(XmlChunkedParse, FailuresComeAsOnOneThread)
     }
 }
 
+// Without a chunk size of its own a long part is cut into chunks that grow
+// as it goes (to fewer chunks than pieces of the first size would make),
+// and still gives the events, the error and the line of one thread.
+TEST(XmlChunkedParse, GrowingChunksGiveTheEventsOfOneThread)
+{
+    const std::string table = ChunkTable(600, "\n");
+    std::string broken = table;
+    broken.replace(broken.find("</t:tc>", broken.size() * 9 / 10), 7, "</t:td>");
+    const XmlBaseParser::ParallelLimits saved = XmlBaseParser::GetParallelLimits();
+    XmlBaseParser::SetParallelLimits({0, 0, 3});
+    const std::string* parts[] = {&table, &broken};
+    for (const std::string* xml : parts)
+    {
+        const ChunkRun serial = ReadChunked(*xml, false);
+        const ChunkRun parallel = ReadChunked(*xml, true);
+        EXPECT_EQ(serial.code, parallel.code);
+        EXPECT_EQ(serial.line, parallel.line);
+        EXPECT_TRUE(serial.dump == parallel.dump);
+        EXPECT_GT(parallel.chunks, 2);
+        EXPECT_LT(static_cast<std::size_t>(parallel.chunks), xml->size() / (std::size_t(128) << 10) / 2);
+    }
+    XmlBaseParser::SetParallelLimits(saved);
+}
+
 // A parser with one worker of its own takes more from the spare processors
 // while its chunks wait: the same events, errors and lines, and every
 // worker taken is given back, after a failure too; none is taken when none
