@@ -957,12 +957,20 @@ struct XmlChunkReader
             }
         }
         std::size_t nextCut = 0;
-        // The size of the chunk that starts at `start` in the part.
+        // Where the part ends, once all of it has arrived (0 before).
+        std::size_t partEnd = 0;
+        // The size of the chunk that starts at `start` in the part. Growing
+        // chunks shrink again once the end of the part is in sight, each to
+        // half of what is left, so that the rest after the last cut (which
+        // the calling thread reads itself, after every chunk) stays short.
         std::size_t ChunkBytesFrom(std::size_t start) const
         {
             if (mostChunkBytes <= chunkBytes)
                 return chunkBytes;
-            return std::min(mostChunkBytes, std::max(chunkBytes, start / 2));
+            std::size_t size = std::min(mostChunkBytes, std::max(chunkBytes, start / 2));
+            if (partEnd > start)
+                size = std::min(size, std::max(chunkBytes, (partEnd - start) / 2));
+            return size;
         }
         // The chunk being scanned.
         std::size_t begin = 0;
@@ -1008,6 +1016,14 @@ struct XmlChunkReader
         {
             if (done)
                 return false;
+            if (ended && partEnd == 0 && mostChunkBytes > chunkBytes)
+            {
+                // The end has arrived: the chunk being scanned may be cut
+                // sooner.
+                partEnd = n;
+                if (started)
+                    nextCut = std::min(nextCut, begin + ChunkBytesFrom(begin));
+            }
             if (!started)
             {
                 // The prolog is looked at once its first read has arrived.

@@ -239,8 +239,9 @@ TEST(XmlChunkedParse, FailuresComeAsOnOneThread)
 }
 
 // Without a chunk size of its own a long part is cut into chunks that grow
-// as it goes (to fewer chunks than pieces of the first size would make),
-// and still gives the events, the error and the line of one thread.
+// as it goes and shrink again towards its end (fewer chunks than pieces of
+// the first size would make), and still gives the events, the error and
+// the line of one thread.
 TEST(XmlChunkedParse, GrowingChunksGiveTheEventsOfOneThread)
 {
     const std::string table = ChunkTable(600, "\n");
@@ -257,7 +258,7 @@ TEST(XmlChunkedParse, GrowingChunksGiveTheEventsOfOneThread)
         EXPECT_EQ(serial.line, parallel.line);
         EXPECT_TRUE(serial.dump == parallel.dump);
         EXPECT_GT(parallel.chunks, 2);
-        EXPECT_LT(static_cast<std::size_t>(parallel.chunks), xml->size() / (std::size_t(128) << 10) / 2);
+        EXPECT_LE(static_cast<std::size_t>(parallel.chunks), xml->size() / (std::size_t(128) << 10) * 3 / 4);
     }
     XmlBaseParser::SetParallelLimits(saved);
 }
