@@ -5,7 +5,10 @@
 #include "apps/shell/attachments/AttachmentDetailsViewController.h"
 #include "apps/shell/attachments/AttachmentsListViewController.h"
 #include "apps/shell/attachments/EditAttachmentsAccountController.h"
+#include "apps/shell/browser/ToolbarController.h"
 #include "apps/shell/navigation/RootNavigationController.h"
+#include "platform/controls/PfBars.h"
+#include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/ui/PfWindow.h"
 #include "tools/zelvane/UiScriptLine.h"
@@ -60,7 +63,65 @@ int attachmentsRow(ScriptLine& line, AttachmentsListViewController& list)
     return row;
 }
 
+// A finger's tap at the middle of a view on screen.
+void attachmentsTap(ScriptLine& line, pf::View* view)
+{
+    if (!view || !view->window())
+        line.error("that control is not on screen");
+    // Placed where the bar shows it now.
+    if (pf::View* bar = view->superview())
+        bar->layoutIfNeeded();
+    const pg::Rect b = view->bounds();
+    const pg::Point inWindow = view->convertPointToView(pg::Point{b.x + b.w / 2, b.y + b.h / 2}, nullptr);
+    const pg::Rect w = view->window()->frame();
+    pf::Driver::tap(pg::Point{inWindow.x + w.x, inWindow.y + w.y}, 1);
+}
+
+pf::Toolbar& attachmentsBar(ScriptLine& line)
+{
+    ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate();
+    if (!app || !app->windowController())
+        line.error("the application has no window");
+    return app->windowController()->sharedToolbar();
+}
+
+// The operation set's button on top of the list's toolbar stack.
+pf::View* attachmentsOperationView(ScriptLine& line, AttachmentsListViewController& list)
+{
+    ToolbarController* top = list.rootToolbarController().topController();
+    if (auto* remove = dynamic_cast<DeleteToolbarController*>(top))
+        return &remove->deleteButton();
+    pf::BarButtonItem* item = nullptr;
+    if (auto* send = dynamic_cast<EmailToolbarController*>(top))
+        item = send->sendButtonItem().get();
+    else if (auto* copy = dynamic_cast<CopyToolbarController*>(top))
+        item = copy->copyButtonItem().get();
+    else if (auto* download = dynamic_cast<DownloadToolbarController*>(top))
+        item = download->downloadButtonItem().get();
+    if (!item)
+        line.error("no operation is picking rows (attachments toolbar first)");
+    return attachmentsBar(line).viewForItem(item);
+}
+
 } // namespace
+
+void AppRunAttachments::printToolbar(AttachmentsListViewController& list,
+                                     const std::function<void(const std::string&)>& say)
+{
+    ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate();
+    const bool shown = app && app->windowController() && app->windowController()->toolbarShowing();
+    std::string text = std::string("toolbar ") + (shown ? "shown" : "hidden");
+    if (auto* set = dynamic_cast<OperationToolbarController*>(list.rootToolbarController().topController()))
+    {
+        say(text + " " + scriptQuoted(set->shownTitle()) + (set->isOperationEnabled() ? " enabled" : " disabled"));
+        return;
+    }
+    static const char* const names[] = {"refresh", "send", "copy", "download", "delete"};
+    const auto& buttons = list.baseToolbarButtons();
+    for (size_t i = 0; i < buttons.size() && i < 5; ++i)
+        text += std::string(" ") + names[i] + "=" + (buttons[i]->isEnabled() ? "1" : "0");
+    say(text);
+}
 
 bool AppRunAttachments::printScreen(pf::ViewController& c, const std::function<void(const std::string&)>& say)
 {
@@ -98,7 +159,7 @@ bool AppRunAttachments::command(const std::string& cmd, ScriptLine& line, bool r
 {
     if (cmd != "attachments" || !line.more())
         return false;
-    const int sub = line.choice("attachments command", {"account", "row", "details", "select", "mode", "wait", "toolbar", "commit"});
+    const int sub = line.choice("attachments command", {"account", "row", "details", "select", "mode", "wait", "toolbar", "commit", "cancel"});
     if (sub == 0)
     {
         auto* editor = dynamic_cast<EditAttachmentsAccountController*>(attachmentsTop(line, running));
@@ -133,25 +194,35 @@ bool AppRunAttachments::command(const std::string& cmd, ScriptLine& line, bool r
             line.error("the list is not picking rows (attachments mode first)");
         while (line.more())
             list.tapRow(attachmentsRow(line, list));
+        printToolbar(list, m_say);
     }
     else if (sub == 4)
         list.setAttachmentsMultiSelectMode(line.choice("mode", {"none", "copy", "download", "delete", "send"}));
     else if (sub == 6)
     {
-        const int what = line.choice("operation", {"download", "delete"});
-        if (what == 0)
-            list.startDownloadFilesOperation(nullptr);
-        else
-            list.startDeleteFilesOperation(nullptr);
+        // The base toolbar's button, tapped where it shows.
+        if (line.more())
+        {
+            const int what = line.choice("button", {"refresh", "send", "copy", "download", "delete"});
+            if (list.rootToolbarController().depth() != 1 || size_t(what) >= list.baseToolbarButtons().size())
+                line.error("the base toolbar is not shown (an operation is picking rows)");
+            attachmentsTap(line, attachmentsBar(line).viewForItem(list.baseToolbarButtons()[size_t(what)].get()));
+            pf::Driver::runUntilIdle();
+        }
+        printToolbar(list, m_say);
+        return true;
     }
+    else if (sub == 7)
+        attachmentsTap(line, attachmentsOperationView(line, list));
     else
     {
-        if (list.attachmentsMultiSelectMode() == AttachmentsListViewController::kModeDownload)
-            list.commitDownloadFilesOperation(nullptr);
-        else if (list.attachmentsMultiSelectMode() == AttachmentsListViewController::kModeDelete)
-            list.commitDeleteFilesOperation(nullptr);
-        else
-            line.error("no download or delete operation is picking rows (attachments toolbar first)");
+        auto* set = dynamic_cast<OperationToolbarController*>(list.rootToolbarController().topController());
+        if (!set || set->items().size() < 4)
+            line.error("no operation is picking rows (attachments toolbar first)");
+        attachmentsTap(line, attachmentsBar(line).viewForItem(set->items()[3].get()));
+        pf::Driver::runUntilIdle();
+        printToolbar(list, m_say);
+        return true;
     }
     pf::Driver::runUntilIdle();
     return true;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+class AttachmentsListViewController;
 namespace pf {
 class ViewController;
 }
@@ -19,9 +20,14 @@ struct ScriptLine;
 //   attachments details N         the detail button of row N
 //   attachments select ROW...     taps rows while the list picks them
 //   attachments mode none|copy|download|delete|send   the picking mode
-//   attachments toolbar download|delete   starts the operation (its mode)
-//   attachments commit            runs it over the picked rows
+//   attachments toolbar [refresh|send|copy|download|delete]   taps the base
+//                                 toolbar's button (none: only the line)
+//   attachments commit            the operation set's button
+//   attachments cancel            the operation set's Cancel
 //   attachments wait              until the mailbox answered
+// toolbar, select and cancel print the toolbar: `toolbar shown|hidden
+// refresh=0|1 send=... delete=...` for the base set, or `toolbar
+// shown|hidden "TITLE" enabled|disabled` for an operation's.
 // The screens print their lines (mailbox requests, rows, alerts).
 class AppRunAttachments
 {
@@ -30,6 +36,7 @@ public:
     bool command(const std::string& cmd, ScriptLine& line, bool running);
     // The list's or the details' rows for "screen"; false for other screens.
     static bool printScreen(pf::ViewController& c, const std::function<void(const std::string&)>& say);
+    static void printToolbar(AttachmentsListViewController& list, const std::function<void(const std::string&)>& say);
 
 private:
     std::function<void(const std::string&)> m_say;

@@ -1,11 +1,15 @@
 #include "apps/shell/attachments/AttachmentsListViewController.h"
 
 #include "apps/kit/alerts/ZVAlertView.h"
+#include "apps/kit/images/UIImageExtensions.h"
 #include "apps/shell/attachments/AttachmentsAlerts.h"
 #include "apps/shell/app/InterestingDirectories.h"
 #include "apps/shell/app/ShellLog.h"
 #include "apps/shell/app/ShellText.h"
+#include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/attachments/AttachmentsAccountPrefs.h"
+#include "apps/shell/browser/ToolbarController.h"
+#include "apps/shell/custody/TransferRequests.h"
 #include "apps/shell/browser/DocumentSourcesBaseController.h"
 #include "apps/shell/helpers/NetworkAvailability.h"
 #include "apps/shell/helpers/TempFileName.h"
@@ -13,10 +17,14 @@
 #include "apps/shell/models/RepositoriesManager.h"
 #include "apps/shell/navigation/ProgressAlertController.h"
 #include "apps/shell/screens/ObviousActivityPanel.h"
+#include "apps/shell/screens/ScreensText.h"
 #include "apps/storage-client/model/RVLocalRepository.h"
 #include "apps/storage-client/model/RVSyncRepositoryItemAccess.h"
 #include "apps/storage-client/server/RVServer.h"
+#include "platform/controllers/PfSystemSound.h"
 #include "platform/controls/PfBars.h"
+#include "platform/runtime/PfRunLoop.h"
+#include "platform/store/PfBundle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,13 +45,27 @@ std::u16string listText(const char16_t* key)
     return documentSourcesText(key);
 }
 
-std::u16string lowered(std::u16string s)
+pf::ImageRef attachmentsToolbarImage(const std::string& name)
 {
-    for (char16_t& c : s)
-        if (c >= u'A' && c <= u'Z')
-            c = char16_t(c - u'A' + u'a');
-    return s;
+    return UIImageExtensions::imageNamed(name, gStowboxResBundle);
 }
+
+ZelvaneAppWindowController* attachmentsWindowController()
+{
+    ZelvaneAppDelegate* app = ZelvaneAppDelegate::appDelegate();
+    return app ? app->windowController() : nullptr;
+}
+
+std::string attachmentsFolderLogName(const RVRepositoryItem& folder)
+{
+    return (folder.repository() ? RepositoriesManager::shortNameOf(*folder.repository()) + " " : std::string()) +
+           folder.itemURI();
+}
+
+// The sent sound is made once, at the first mailing that succeeds, and
+// kept for the life of the process.
+bool gMailSentSoundRegistered = false;
+constexpr pf::SystemSound::SoundID kAttachmentsMailSentSound = 1001;
 
 bool attachmentsFileExists(const std::string& path)
 {
@@ -60,6 +82,7 @@ AttachmentsListViewController::AttachmentsListViewController(NavigationDelegate*
     m_context = AttachmentsAccountPrefs::attachmentsManagedObjects();
     m_prefs = &AttachmentsAccountPrefs::loadFromUserDefaults();
     m_mailbox = pf::make<RVMailboxRepository>(&RVServer::defaultRVServer(), this);
+    m_rootToolbarController = pf::make<RootToolbarController>(nullptr);
     m_attachmentsRepository = &RepositoriesManager::sharedRepositoriesManager().attachmentsRepository();
     ZVError error;
     if (m_attachmentsRepository->validateReturningError(&error))
@@ -71,6 +94,18 @@ AttachmentsListViewController::AttachmentsListViewController(NavigationDelegate*
 
 AttachmentsListViewController::~AttachmentsListViewController()
 {
+    if (m_uploadRequest)
+    {
+        m_uploadRequest->abort();
+        m_uploadRequest.reset();
+    }
+    if (m_moveRequest)
+    {
+        m_moveRequest->abort();
+        m_moveRequest.reset();
+    }
+    if (m_mailer)
+        m_mailer->setDelegate(nullptr);
     if (m_mailbox)
     {
         m_mailbox->setDelegate(nullptr);
@@ -141,12 +176,32 @@ void AttachmentsListViewController::viewDidLoad()
         return pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::FlexibleSpace, nullptr,
                                            pf::BarButtonItem::ActionCall());
     };
+    using Start = void (AttachmentsListViewController::*)(pf::Object*);
+    auto button = [&self](const char* image, Start start) {
+        return pf::make<pf::BarButtonItem>(attachmentsToolbarImage(image), pf::BarButtonItem::Style::Plain, self,
+                                           [start](pf::Object& t, pf::BarButtonItem& sender) {
+                                               (static_cast<AttachmentsListViewController&>(t).*start)(&sender);
+                                           });
+    };
+    // The bundle has no picture of its own for refreshing: the bar's
+    // standard one.
     m_refreshButton = pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Refresh, self,
                                                   [](pf::Object& t, pf::BarButtonItem& sender) {
                                                       static_cast<AttachmentsListViewController&>(t)
                                                           .startRefreshListOfAttachments(&sender);
                                                   });
-    m_toolbarItems = {space(), m_refreshButton, space()};
+    m_baseButtons = {m_refreshButton,
+                     button("SendMail.png", &AttachmentsListViewController::startSendFilesOperation),
+                     button("Copy.png", &AttachmentsListViewController::startCopyFilesOperation),
+                     button("Download.png", &AttachmentsListViewController::startDownloadFilesOperation),
+                     button("Trash.png", &AttachmentsListViewController::startDeleteFilesOperation)};
+    m_toolbarItems = {space()};
+    for (const pf::Ref<pf::BarButtonItem>& item : m_baseButtons)
+    {
+        m_toolbarItems.push_back(item);
+        m_toolbarItems.push_back(space());
+    }
+    m_rootToolbarController->pushToolbarController(pf::make<ToolbarController>(m_toolbarItems));
     m_selected.clear();
 
     ZVError error;
@@ -173,18 +228,30 @@ void AttachmentsListViewController::setSharedToolbar(pf::Toolbar& toolbar)
 {
     view();
     m_sharedToolbar = &toolbar;
-    m_sharedToolbar->setItems(m_toolbarItems, true);
+    m_rootToolbarController->setToolbar(&toolbar);
     updateToolbarButtons();
 }
 
 void AttachmentsListViewController::updateToolbarButtons()
 {
-    if (!m_sharedToolbar || m_mode != kModeNone)
+    if (m_mode != kModeNone)
+    {
+        if (ToolbarController* top = m_rootToolbarController->topController())
+        {
+            top->setCountItemsForMultiSelectMode(unsigned(m_selected.size()));
+            if (m_sharedToolbar && m_sharedToolbar->items() == top->items())
+                refreshToolbarItems(*m_sharedToolbar);
+        }
         return;
+    }
+    // The base set's own buttons: the shared bar may be another screen's
+    // while this one is not on top.
     const bool hasRows = m_fetched && m_fetched->numberOfObjectsInSection(0) > 0;
-    for (const pf::Ref<pf::BarButtonItem>& item : m_sharedToolbar->items())
-        if (!item->isSpace())
-            item->setEnabled(item == m_refreshButton ? !m_isRefreshing : hasRows);
+    for (const pf::Ref<pf::BarButtonItem>& item : m_baseButtons)
+        item->setEnabled(item == m_refreshButton ? !m_isRefreshing : hasRows);
+    // The bar shows its buttons as they were made: made again.
+    if (m_sharedToolbar && m_sharedToolbar->items() == m_toolbarItems)
+        refreshToolbarItems(*m_sharedToolbar);
 }
 
 void AttachmentsListViewController::willResignTopOfNavController(pf::ViewController&)
@@ -578,14 +645,55 @@ void AttachmentsListViewController::mailboxAttachmentDeleted(RVMailboxRepository
 
 // -- The operations on picked rows ----------------------------------------------------
 
+void AttachmentsListViewController::startOperation(int mode, const pf::Ref<ToolbarController>& toolbar)
+{
+    if (m_rootToolbarController->isAnimationInProgress())
+        return;
+    setAttachmentsMultiSelectMode(mode);
+    toolbar->setCountItemsForMultiSelectMode(unsigned(m_selected.size()));
+    m_rootToolbarController->pushToolbarController(toolbar);
+}
+
+namespace {
+
+template <class Set>
+pf::Ref<ToolbarController> attachmentsOperationSet(AttachmentsListViewController& list,
+                                                   void (AttachmentsListViewController::*commit)(pf::Object*))
+{
+    return pf::make<Set>(
+        list.shared_from_this(),
+        [commit](pf::Object& t, pf::BarButtonItem& sender) {
+            (static_cast<AttachmentsListViewController&>(t).*commit)(&sender);
+        },
+        [](pf::Object& t, pf::BarButtonItem& sender) {
+            static_cast<AttachmentsListViewController&>(t).disableMultiSelectMode(&sender);
+        });
+}
+
+} // namespace
+
+void AttachmentsListViewController::startSendFilesOperation(pf::Object*)
+{
+    startOperation(kModeSend, attachmentsOperationSet<EmailToolbarController>(
+                                  *this, &AttachmentsListViewController::commitSendFilesOperation));
+}
+
+void AttachmentsListViewController::startCopyFilesOperation(pf::Object*)
+{
+    startOperation(kModeCopy, attachmentsOperationSet<CopyToolbarController>(
+                                  *this, &AttachmentsListViewController::commitCopyFilesOperation));
+}
+
 void AttachmentsListViewController::startDownloadFilesOperation(pf::Object*)
 {
-    setAttachmentsMultiSelectMode(kModeDownload);
+    startOperation(kModeDownload, attachmentsOperationSet<DownloadToolbarController>(
+                                      *this, &AttachmentsListViewController::commitDownloadFilesOperation));
 }
 
 void AttachmentsListViewController::startDeleteFilesOperation(pf::Object*)
 {
-    setAttachmentsMultiSelectMode(kModeDelete);
+    startOperation(kModeDelete, attachmentsOperationSet<DeleteToolbarController>(
+                                    *this, &AttachmentsListViewController::commitDeleteFilesOperation));
 }
 
 void AttachmentsListViewController::scrollToProcessingRow()
@@ -736,13 +844,19 @@ pf::Ref<RVRepositoryItem> AttachmentsListViewController::itemToReplace(const Att
 {
     if (!m_destinationDirectory || !m_destinationDirectory->repository() || !item.fileName)
         return nullptr;
+    // A local folder is asked in decomposed form; the local repository
+    // finds a name whatever its Unicode form and letter case, and so the
+    // found name is compared the same way (a plain comparison would miss a
+    // name kept precomposed).
+    const bool local = m_destinationDirectory->isLocalItem();
+    const std::u16string name = local ? RVDecomposedForm(*item.fileName) : *item.fileName;
     RVSyncRepositoryItemAccess access(*m_destinationDirectory->repository());
-    access.requestItemNamed(*item.fileName, m_destinationDirectory);
+    access.requestItemNamed(name, m_destinationDirectory);
     access.runUntilComplete();
     if (access.errorOccured() || !access.lastRequest())
         return nullptr;
     pf::Ref<RVRepositoryItem> found = access.lastRequest()->repositoryItemResponse();
-    if (found && lowered(found->displayName()) == lowered(*item.fileName))
+    if (found && RVNameMatchKey(found->displayName()) == RVNameMatchKey(name))
         return found;
     return nullptr;
 }
@@ -765,6 +879,8 @@ void AttachmentsListViewController::showReplaceAlertView(const pf::Ref<RVReposit
                                     listText(single ? u"Cancel" : u"Skip"),
                                     std::vector<std::u16string>{listText(u"Replace")});
     m_alert->setContext(kReplaceContext);
+    // The existing item goes with the question (alerts carry values only).
+    m_itemToReplace = existing;
     showAttachmentsAlert(*m_alert);
 }
 
@@ -809,6 +925,437 @@ void AttachmentsListViewController::alertViewClickedButtonAtIndex(pf::AlertView&
         else
             m_processing.reset();
     }
+    else if (m_mode == kModeCopy && m_processing)
+    {
+        const bool remote = destinationIsRemote();
+        pf::Ref<RVRepositoryItem> existing = std::move(m_itemToReplace);
+        if (remote)
+            ProgressAlertController::sharedProgressController().show();
+        if (index == 1 && existing)
+        {
+            if (remote)
+                copyFileToRemoteRepositoryReplacing(existing);
+            else
+                moveFileToLocalRepositoryReplacing(existing);
+        }
+        else if (remote)
+            continueCopyFilesToRemoteRepository();
+        else
+            continueMoveFilesToLocalRepository();
+    }
+}
+
+// -- Sending by mail -----------------------------------------------------------------
+
+pf::Ref<RVRepositoryItem> AttachmentsListViewController::attachmentItem(const AttachmentsListItem& item) const
+{
+    const std::u16string name = item.fileName.value_or(u"");
+    // Only a plain name inside the folder is ever used.
+    if (name.empty() || AttachmentsListItem::plainFileName(pf::Value(name), pf::Value()) != name)
+        return nullptr;
+    ZVError error;
+    return m_attachmentsRepository->itemAtRelativePath("/" + shell_text::utf8(name), &error);
+}
+
+void AttachmentsListViewController::commitSendFilesOperation(pf::Object*)
+{
+    if (m_mode != kModeSend || m_selected.empty() || m_mailer)
+        return;
+    pf::Ref<pf::Object> keep = shared_from_this();
+    std::vector<MailerItem> attachments;
+    for (const pf::Ref<AttachmentsListItem>& record : m_selected)
+    {
+        pf::Ref<RVRepositoryItem> file = attachmentItem(*record);
+        pf::Ref<FileListItem> listItem = file ? FileListItem::fileListItemForRepositoryItem(file) : nullptr;
+        if (!listItem)
+        {
+            ShellLog::line("attachments: Can't make FileListItem for attachments!!!");
+            continue;
+        }
+        MailerItem a;
+        a.fileName = listItem->fileName();
+        a.itemURI = listItem->itemURI();
+        a.isLocal = true;
+        a.absolutePath = a.contentPath = file->absolutePath();
+        attachments.push_back(a);
+    }
+    if (attachments.empty())
+    {
+        showAlert(u"Error", listText(u"The attachment could not be opened."), u"OK");
+        return;
+    }
+    if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+        wc->hideToolbarAnimated(false);
+    m_mailer = pf::make<Mailer>();
+    m_mailer->setIncludePocketryFriendlyAttachment(false);
+    ShellLog::line("attachments: send " + std::to_string(attachments.size()) + " items");
+    pf::ViewController* presenter = this;
+    if (pf::NavigationController* nav = navigationController())
+        presenter = nav;
+    if (!m_mailer->sendAttachments(attachments, presenter, this))
+        showSharedToolbarLater();
+}
+
+void AttachmentsListViewController::mailerStartedSending(Mailer& mailer)
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(listText(u"Mailing files..."));
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setCancelDelegate(mailer.shared_from_this());
+    progress.setCancelSelector([](pf::Object& d) { static_cast<Mailer&>(d).cancel(); });
+    progress.show();
+}
+
+void AttachmentsListViewController::mailerSendingProgress(Mailer&, int percent)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().setPercentComplete(percent / 100.0);
+}
+
+void AttachmentsListViewController::mailerFinishedSendingWithStatus(Mailer&, const MailError* error)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    if (error)
+    {
+        showAlert(u"Error while mailing attachment", error->localizedDescription(), u"OK");
+        return;
+    }
+    disableMultiSelectMode(nullptr);
+    if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+        wc->showToolbarAnimated(true);
+    // The bundle's sent sound, made a system sound at the first success.
+    if (!gMailSentSoundRegistered && gStowboxResBundle &&
+        !gStowboxResBundle->pathForResource("MailSentSound", "aif").empty())
+    {
+        gMailSentSoundRegistered = true;
+        ShellLog::line("attachments: sound MailSentSound registered");
+    }
+    if (gMailSentSoundRegistered)
+    {
+        ShellLog::line("sound MailSentSound");
+        pf::SystemSound::play(kAttachmentsMailSentSound);
+    }
+}
+
+void AttachmentsListViewController::mailerUserCancelled(Mailer&)
+{
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().dismiss();
+    if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+        wc->showToolbarAnimated(true);
+}
+
+void AttachmentsListViewController::mailerCloseDialog(Mailer& sender)
+{
+    if (m_mailer.get() != &sender)
+        return;
+    // Let go on the next turn: the mailer is still reporting.
+    pf::Ref<Mailer> done = std::move(m_mailer);
+    pf::RunLoop::main().perform([done] {});
+    if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+        wc->showToolbarAnimated(true);
+}
+
+// -- Copying to a folder --------------------------------------------------------------
+
+void AttachmentsListViewController::commitCopyFilesOperation(pf::Object*)
+{
+    if (m_mode != kModeCopy || m_selected.empty() || m_folderChooser || m_processing)
+        return;
+    pf::Ref<pf::Object> keep = shared_from_this();
+    auto chooser = pf::make<SelectFolderViewController>(this);
+    m_folderChooser = chooser;
+    if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+        wc->hideToolbarAnimated(false);
+    ShellLog::line("attachments: choose a folder for " + std::to_string(m_selected.size()) + " items");
+    pf::ViewController* presenter = this;
+    if (pf::NavigationController* nav = navigationController())
+        presenter = nav;
+    presenter->presentModalViewController(chooser, true);
+}
+
+void AttachmentsListViewController::showSharedToolbarLater()
+{
+    pf::Weak<AttachmentsListViewController> weak =
+        std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
+    pf::RunLoop::main().performAfter(0.5, [weak] {
+        if (weak.lock())
+            if (ZelvaneAppWindowController* wc = attachmentsWindowController())
+                wc->showToolbarAnimated(true);
+    });
+}
+
+void AttachmentsListViewController::selectFolderViewDidCancel(SelectFolderViewController&)
+{
+    showSharedToolbarLater();
+}
+
+void AttachmentsListViewController::selectFolderViewDidDisappear(SelectFolderViewController&)
+{
+    m_folderChooser.reset();
+}
+
+void AttachmentsListViewController::selectFolderViewDidSelectFolderItem(SelectFolderViewController&,
+                                                                        const pf::Ref<RVRepositoryItem>& folder)
+{
+    if (!folder || m_selected.empty())
+        return;
+    m_destinationDirectory = folder;
+    showSharedToolbarLater();
+    const bool remote = destinationIsRemote();
+    ShellLog::line(std::string("attachments: ") + (remote ? "upload " : "move ") + std::to_string(m_selected.size()) +
+                   " items to " + attachmentsFolderLogName(*folder));
+    if (remote)
+        copyFilesToRemoteRepository();
+    else
+        moveFilesToLocalRepository();
+}
+
+bool AttachmentsListViewController::destinationIsRemote() const
+{
+    // A storage service's folder: its items are not local files.
+    return m_destinationDirectory && !m_destinationDirectory->isLocalItem();
+}
+
+size_t AttachmentsListViewController::processingPosition() const
+{
+    const auto at = m_processing ? std::find(m_selected.begin(), m_selected.end(), m_processing) : m_selected.end();
+    return size_t(at - m_selected.begin());
+}
+
+void AttachmentsListViewController::nextCopyStep(bool remote)
+{
+    if (pf::Ref<RVRepositoryItem> existing = itemToReplace(*m_processing))
+        showReplaceAlertView(existing);
+    else if (remote)
+        copyFileToRemoteRepositoryReplacing(nullptr);
+    else
+        moveFileToLocalRepositoryReplacing(nullptr);
+}
+
+void AttachmentsListViewController::copyFilesToRemoteRepository()
+{
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setStatusMessage(listText(u"Requesting..."));
+    progress.setIsIndeterminate(true);
+    progress.setCancelDelegate(nullptr);
+    progress.setCancelSelector(nullptr);
+    progress.show();
+    m_processing = m_selected.front();
+    scrollToProcessingRow();
+    nextCopyStep(true);
+}
+
+void AttachmentsListViewController::copyFileToRemoteRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing)
+{
+    if (!m_processing || !destinationIsRemote())
+        return;
+    pf::Ref<RVRepositoryItem> file = attachmentItem(*m_processing);
+    if (!file)
+    {
+        ShellLog::line("attachments: Can't make FileListItem for attachments!!!");
+        cancelUploading();
+        showAlert(u"Error Copying Files", listText(u"An error occurred while copying files."), u"OK");
+        return;
+    }
+    // The shell's transfer requests: the file locked against the Wi-Fi
+    // clients while it is read, the upload sent again after a passing error.
+    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
+    pf::Ref<RVRequestDelegate> delegate =
+        RVRequestDelegate::weakly(pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(me)));
+    pf::Ref<TransferRequest> request;
+    if (existing)
+        request = pf::make<CopyLocalItemReplacingRemoteItemRequest>(delegate, nullptr, file, existing);
+    else
+        request = pf::make<CopyLocalItemToRemoteDirectoryRequest>(delegate, nullptr, file, m_destinationDirectory);
+    ShellLog::line("attachments: upload " + shell_text::utf8(file->displayName()) + (existing ? " replacing" : ""));
+    m_uploadRequest = request;
+    request->start();
+}
+
+void AttachmentsListViewController::continueCopyFilesToRemoteRepository()
+{
+    const size_t next = processingPosition() + 1;
+    if (!m_processing || next >= m_selected.size())
+    {
+        m_destinationDirectory.reset();
+        m_processing.reset();
+        ProgressAlertController::sharedProgressController().dismiss();
+        disableMultiSelectMode(nullptr);
+        updateToolbarButtons();
+        return;
+    }
+    m_processing = m_selected[next];
+    scrollToProcessingRow();
+    nextCopyStep(true);
+}
+
+void AttachmentsListViewController::cancelUploading()
+{
+    if (pf::Ref<RVRequest> request = std::move(m_uploadRequest))
+        request->cancel();
+    while (!m_selected.empty() && !m_selected.front()->isSelected())
+        m_selected.erase(m_selected.begin());
+    m_processing.reset();
+    ProgressAlertController::sharedProgressController().dismiss();
+    updateToolbarButtons();
+}
+
+void AttachmentsListViewController::moveFilesToLocalRepository()
+{
+    m_processing = m_selected.front();
+    nextCopyStep(false);
+}
+
+void AttachmentsListViewController::moveFileToLocalRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing)
+{
+    if (!m_processing || !m_destinationDirectory || !m_destinationDirectory->isLocalItem())
+        return;
+    pf::Ref<RVRepositoryItem> file = attachmentItem(*m_processing);
+    if (!file)
+    {
+        ShellLog::line("attachments: Can't make FileListItem for attachments!!!");
+        showAlert(u"Moving Item Failed",
+                  screens::fill(listText(u"The operating system reported an error when trying to move the attachment. %@"),
+                                {listText(u"The attachment could not be opened.")}),
+                  u"OK");
+        saveContext();
+        continueMoveFilesToLocalRepository();
+        return;
+    }
+    // The move never writes over a file it was not asked to replace, and a
+    // replacing move is one rename, so the old file stays whole when it
+    // fails.
+    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
+    pf::Ref<RVRequestDelegate> delegate =
+        RVRequestDelegate::weakly(pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(me)));
+    pf::Ref<TransferRequest> request;
+    if (existing)
+        request = pf::make<MoveLocalItemReplacingLocalItemRequest>(delegate, nullptr, file, existing);
+    else
+        request = pf::make<MoveLocalItemToLocalDirectoryRequest>(delegate, nullptr, file, m_destinationDirectory);
+    ShellLog::line("attachments: move " + shell_text::utf8(file->displayName()) + (existing ? " replacing" : ""));
+    m_moveRequest = request;
+    request->start();
+}
+
+void AttachmentsListViewController::continueMoveFilesToLocalRepository()
+{
+    const size_t next = processingPosition() + 1;
+    if (!m_processing || next >= m_selected.size())
+    {
+        m_destinationDirectory.reset();
+        disableMultiSelectMode(nullptr);
+        m_processing.reset();
+        updateToolbarButtons();
+        return;
+    }
+    m_processing = m_selected[next];
+    nextCopyStep(false);
+}
+
+bool AttachmentsListViewController::responds(const char* selector) const
+{
+    const std::string s = selector ? selector : "";
+    return s == RVRequestDelegate::kBegan || s == RVRequestDelegate::kProgressed || s == RVRequestDelegate::kCompleted ||
+           s == RVRequestDelegate::kFailed || s == RVRequestDelegate::kCancelled;
+}
+
+void AttachmentsListViewController::requestBegan(RVRequest& request, const pf::Ref<pf::Object>&)
+{
+    if (&request != m_uploadRequest.get())
+        return;
+    ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
+    progress.setCancelDelegate(shared_from_this());
+    progress.setCancelSelector([](pf::Object& d) { static_cast<AttachmentsListViewController&>(d).cancelUploading(); });
+    progress.setIsIndeterminate(false);
+    progress.setPercentComplete(0);
+    progress.setStatusMessage(screens::fill(listText(u"Uploading %d of %d files"),
+                                            {shell_text::utf16(std::to_string(processingPosition() + 1)),
+                                             shell_text::utf16(std::to_string(m_selected.size()))}));
+    progress.show();
+}
+
+void AttachmentsListViewController::requestProgressed(RVRequest& request, float fraction, const pf::Ref<pf::Object>&)
+{
+    if (&request != m_uploadRequest.get())
+        return;
+    if (ProgressAlertController::hasSharedProgressController())
+        ProgressAlertController::sharedProgressController().setPercentComplete(fraction);
+    if (fraction == 1.0f && m_processing)
+        m_processing->setIsSelected(false);
+}
+
+void AttachmentsListViewController::requestCompleted(RVRequest& request, const pf::Ref<pf::Object>&)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    if (&request == m_uploadRequest.get())
+    {
+        m_uploadRequest.reset();
+        if (m_processing)
+        {
+            ShellLog::line("attachments: uploaded " + shell_text::utf8(m_processing->fileName.value_or(u"")));
+            m_processing->setIsSelected(false);
+        }
+        continueCopyFilesToRemoteRepository();
+    }
+    else if (&request == m_moveRequest.get())
+    {
+        m_moveRequest.reset();
+        // The attachment lives on as a file of the chosen folder.
+        if (m_processing && m_context)
+        {
+            ShellLog::line("attachments: moved " + shell_text::utf8(m_processing->fileName.value_or(u"")));
+            m_context->deleteObject(*m_processing);
+        }
+        saveContext();
+        continueMoveFilesToLocalRepository();
+    }
+}
+
+void AttachmentsListViewController::requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>&)
+{
+    pf::Ref<pf::Object> keep = shared_from_this();
+    std::u16string reason;
+    if (error.userInfo)
+    {
+        auto found = error.userInfo->find(ZVError::kLocalizedFailureReasonKey);
+        if (found != error.userInfo->end() && found->second.kind() == pf::Value::Kind::String)
+            reason = found->second.string();
+    }
+    if (&request == m_uploadRequest.get())
+    {
+        m_uploadRequest.reset();
+        ShellLog::line("attachments: upload failed " + error.domain + " " + std::to_string(error.code));
+        cancelUploading();
+        showAlert(u"Error Copying Files", listText(u"An error occurred while copying files."), u"OK");
+    }
+    else if (&request == m_moveRequest.get())
+    {
+        m_moveRequest.reset();
+        ShellLog::line("attachments: move failed " + error.domain + " " + std::to_string(error.code));
+        showAlert(u"Moving Item Failed",
+                  screens::fill(listText(u"The operating system reported an error when trying to move the attachment. %@"),
+                                {reason}),
+                  u"OK");
+        saveContext();
+        continueMoveFilesToLocalRepository();
+    }
+}
+
+void AttachmentsListViewController::requestCancelled(RVRequest& request, const pf::Ref<pf::Object>&)
+{
+    if (&request == m_uploadRequest.get())
+        m_uploadRequest.reset();
+    else if (&request == m_moveRequest.get())
+    {
+        m_moveRequest.reset();
+        saveContext();
+        continueMoveFilesToLocalRepository();
+    }
 }
 
 // -- Multi-selection ------------------------------------------------------------------
@@ -827,13 +1374,19 @@ void AttachmentsListViewController::setAttachmentsMultiSelectMode(int mode)
     m_tableView->setEditing(true, true);
 }
 
-void AttachmentsListViewController::disableMultiSelectMode(pf::Object*)
+void AttachmentsListViewController::disableMultiSelectMode(pf::Object* sender)
 {
+    // A tap on Cancel while the set slides in is ignored; the operations'
+    // own ends always leave.
+    if (sender && m_rootToolbarController->isAnimationInProgress())
+        return;
     if (m_fetched)
         for (const auto& item : m_fetched->fetchedObjects())
             item->setIsSelected(false);
     m_selected.clear();
     m_mode = kModeNone;
+    if (m_rootToolbarController->depth() > 1)
+        m_rootToolbarController->popTopController();
     if (m_tableView)
         m_tableView->setEditing(false, true);
     updateToolbarButtons();

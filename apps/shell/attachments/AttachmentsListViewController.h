@@ -3,15 +3,19 @@
 #include <vector>
 
 #include "apps/mail/mailbox/RVMailboxRepository.h"
+#include "apps/mail/relay/Mailer.h"
 #include "apps/shell/app/ZelvaneAppWindowController.h"
 #include "apps/shell/attachments/AttachmentsListViewTableCell.h"
 #include "apps/shell/attachments/AttachmentsStore.h"
 #include "apps/shell/browser/FileListProtocols.h"
+#include "apps/shell/browser/SelectFolderViewController.h"
 #include "platform/controllers/PfViewController.h"
 #include "platform/controls/PfAlertView.h"
 #include "platform/controls/PfTableView.h"
 
 class AttachmentsAccountPrefs;
+class RootToolbarController;
+class ToolbarController;
 class RVLocalRepository;
 class RVRepositoryItem;
 class ZVActionSheet;
@@ -35,7 +39,10 @@ class AttachmentsListViewController : public pf::ViewController,
                                       public AttachmentsListViewTableCellDelegate,
                                       public RVMailboxRepositoryDelegate,
                                       public pf::AlertViewDelegate,
-                                      public pf::ActionSheetDelegate
+                                      public pf::ActionSheetDelegate,
+                                      public SelectFolderDelegate,
+                                      public RVRequestDelegate,
+                                      public ZVMailSenderDelegate
 {
 public:
     enum MultiSelectMode
@@ -64,6 +71,13 @@ public:
     AttachmentsFetchedResults* fetchedResultsController();
     pf::TableView& tableView();
     RVMailboxRepository& rvMailboxRepository() { return *m_mailbox; }
+    RootToolbarController& rootToolbarController() { return *m_rootToolbarController; }
+    // The base toolbar's buttons: refresh, send, copy, download, delete.
+    const std::vector<pf::Ref<pf::BarButtonItem>>& baseToolbarButtons() const { return m_baseButtons; }
+    const pf::Ref<SelectFolderViewController>& folderChooser() const { return m_folderChooser; }
+    const pf::Ref<RVRepositoryItem>& destinationDirectory() const { return m_destinationDirectory; }
+    const pf::Ref<RVRequest>& uploadRequest() const { return m_uploadRequest; }
+    const pf::Ref<Mailer>& mailer() const { return m_mailer; }
     // The last alert shown (the duplicate question among them).
     const pf::Ref<ZVAlertView>& shownAlert() const { return m_alert; }
 
@@ -85,12 +99,17 @@ public:
 
     // The operations on the picked rows: each start sets its mode; the
     // commits run it over the selection in the order of the picks.
+    void startSendFilesOperation(pf::Object* sender);
+    void startCopyFilesOperation(pf::Object* sender);
     void startDownloadFilesOperation(pf::Object* sender);
     void startDeleteFilesOperation(pf::Object* sender);
+    void commitSendFilesOperation(pf::Object* sender);
+    void commitCopyFilesOperation(pf::Object* sender);
     void commitDownloadFilesOperation(pf::Object* sender);
     void commitDeleteFilesOperation(pf::Object* sender);
     void handleDeleteFilesOperation();
     const pf::Ref<ZVActionSheet>& shownSheet() const { return m_sheet; }
+    void cancelUploading();
     // Whether a record may be picked in the current mode.
     bool canSelect(const AttachmentsListItem& item) const;
 
@@ -129,6 +148,27 @@ public:
     void alertViewClickedButtonAtIndex(pf::AlertView& alert, int index) override;
     void actionSheetClickedButtonAtIndex(pf::ActionSheet& sheet, int index) override;
 
+    // The folder chooser of a copy.
+    void selectFolderViewDidSelectFolderItem(SelectFolderViewController& view,
+                                             const pf::Ref<RVRepositoryItem>& folder) override;
+    void selectFolderViewDidCancel(SelectFolderViewController& view) override;
+    void selectFolderViewDidDisappear(SelectFolderViewController& view) override;
+
+    // The uploads and local moves of a copy.
+    bool responds(const char* selector) const override;
+    void requestBegan(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+    void requestProgressed(RVRequest& request, float fraction, const pf::Ref<pf::Object>& info) override;
+    void requestCompleted(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+    void requestFailed(RVRequest& request, const ZVError& error, const pf::Ref<pf::Object>& info) override;
+    void requestCancelled(RVRequest& request, const pf::Ref<pf::Object>& info) override;
+
+    // The mailing of a send.
+    void mailerStartedSending(Mailer& mailer) override;
+    void mailerSendingProgress(Mailer& mailer, int percent) override;
+    void mailerFinishedSendingWithStatus(Mailer& mailer, const MailError* error) override;
+    void mailerUserCancelled(Mailer& mailer) override;
+    void mailerCloseDialog(Mailer& mailer) override;
+
 private:
     void showAlert(const char16_t* title, const std::u16string& message, const char16_t* button);
     void navigateToAttachmentsListItem(AttachmentsListItem& item);
@@ -143,6 +183,18 @@ private:
     void continueDeleteFilesOperation();
     void finishDeleteFilesOperation();
     void scrollToProcessingRow();
+    void startOperation(int mode, const pf::Ref<ToolbarController>& toolbar);
+    void showSharedToolbarLater();
+    pf::Ref<RVRepositoryItem> attachmentItem(const AttachmentsListItem& item) const;
+    bool destinationIsRemote() const;
+    size_t processingPosition() const;
+    void copyFilesToRemoteRepository();
+    void copyFileToRemoteRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing);
+    void continueCopyFilesToRemoteRepository();
+    void moveFilesToLocalRepository();
+    void moveFileToLocalRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing);
+    void continueMoveFilesToLocalRepository();
+    void nextCopyStep(bool remote);
 
     NavigationDelegate* m_navigationDelegate;
     bool m_deferredRefresh;
@@ -158,8 +210,17 @@ private:
     pf::Ref<RVRepositoryItem> m_attachmentsRootDirectoryItem, m_destinationDirectory;
     pf::Ref<pf::TableView> m_tableView;
     pf::Toolbar* m_sharedToolbar = nullptr;
+    pf::Ref<RootToolbarController> m_rootToolbarController;
     std::vector<pf::Ref<pf::BarButtonItem>> m_toolbarItems;
+    std::vector<pf::Ref<pf::BarButtonItem>> m_baseButtons;
     pf::Ref<pf::BarButtonItem> m_refreshButton;
+    pf::Ref<SelectFolderViewController> m_folderChooser;
+    pf::Ref<RVRequest> m_uploadRequest;
+    // The local move running (its report goes on with the batch).
+    pf::Ref<RVRequest> m_moveRequest;
+    pf::Ref<Mailer> m_mailer;
+    // The item the duplicate question offers to replace.
+    pf::Ref<RVRepositoryItem> m_itemToReplace;
     pf::Ref<ZVAlertView> m_alert;
     pf::Ref<ZVActionSheet> m_sheet;
     // The download being written: a private file beside the attachments.

@@ -471,6 +471,23 @@ std::u16string RVPrecomposedForm(const std::u16string& text)
     return composedForm(text, false);
 }
 
+std::u16string RVDecomposedForm(const std::u16string& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (U_FAILURE(status) || !nfd)
+        return text;
+    icu::UnicodeString decomposed = nfd->normalize(icu::UnicodeString(text.data(), int32_t(text.size())), status);
+    if (U_FAILURE(status))
+        return text;
+    return std::u16string(decomposed.getBuffer(), decomposed.getBuffer() + decomposed.length());
+}
+
+std::u16string RVNameMatchKey(const std::u16string& text)
+{
+    return composedForm(text, true);
+}
+
 bool RVLocalRepositoryItem::isInboxFolder() const
 {
     const std::string& uri = itemURI();

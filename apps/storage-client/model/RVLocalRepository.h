@@ -10,6 +10,13 @@ class RVLocalPreviewGenerator;
 // The text in precomposed form (names the file system keeps decomposed
 // compare equal to typed ones); the text itself when it cannot be formed.
 std::u16string RVPrecomposedForm(const std::u16string& text);
+// The text in decomposed form, the form some file systems keep names in;
+// the text itself when it cannot be formed.
+std::u16string RVDecomposedForm(const std::u16string& text);
+// What the local repository matches a name by when asked for an item of
+// that name: precomposed and in lower case, so that names differing only in
+// letter case or Unicode form are the same name.
+std::u16string RVNameMatchKey(const std::u16string& text);
 
 // A file or folder of a local repository as it was when the item was made
 // (a snapshot: a fresh listing makes fresh items).

@@ -254,6 +254,14 @@ TEST_F(LocalRepositoryTest, DecomposedNamesAreFoundPrecomposed)
     pf::Ref<RVRequest> r = run([&](auto d) { return repo->requestItemNamed(u"CAF\u00c9.TXT", root, d, nullptr); });
     ASSERT_TRUE(r->repositoryItemResponse());
     EXPECT_EQ(r->repositoryItemResponse()->itemURI(), "/Cafe\xCC\x81.txt");
+    // Asked for in decomposed form, the name matches the same way; the key
+    // of the match is alike for both forms and both cases.
+    r = run([&](auto d) { return repo->requestItemNamed(RVDecomposedForm(u"caf\u00e9.txt"), root, d, nullptr); });
+    ASSERT_TRUE(r->repositoryItemResponse());
+    EXPECT_EQ(RVDecomposedForm(u"Caf\u00e9.txt"), u"Cafe\u0301.txt");
+    EXPECT_EQ(RVDecomposedForm(u"Cafe\u0301.txt"), u"Cafe\u0301.txt");
+    EXPECT_EQ(RVNameMatchKey(u"CAFE\u0301.TXT"), RVNameMatchKey(u"caf\u00e9.txt"));
+    EXPECT_NE(RVNameMatchKey(u"cafe.txt"), RVNameMatchKey(u"caf\u00e9.txt"));
 }
 
 TEST_F(LocalRepositoryTest, MalformedNamesAndAddressesStayInside)
