@@ -22,6 +22,7 @@
 #include "platform/controls/PfTextView.h"
 #include "platform/store/PfPaths.h"
 #include "platform/ui/PfWindow.h"
+#include "apps/shell/attachments/AttachmentsListViewController.h"
 #include "apps/shell/browser/FileListViewController.h"
 #include "tools/zelvane/UiScriptLine.h"
 
@@ -43,14 +44,23 @@ RootNavigationController& mailNavigation(ScriptLine& line, bool running)
     return *nav;
 }
 
+// The navigation's mailer, else the one of the file list or the
+// attachments list on top, sending their picked files.
+Mailer* shownMailer(RootNavigationController& nav)
+{
+    if (Mailer* mailer = nav.currentMailer())
+        return mailer;
+    if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
+        return list->mailer();
+    if (auto* attachments = dynamic_cast<AttachmentsListViewController*>(nav.topViewController()))
+        return attachments->mailer().get();
+    return nullptr;
+}
+
 SendMailDialog& shownSendDialog(ScriptLine& line, bool running)
 {
     RootNavigationController& nav = mailNavigation(line, running);
-    Mailer* mailer = nav.currentMailer();
-    // Or the one of the file list on top, sending its picked files.
-    if (!mailer)
-        if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
-            mailer = list->mailer();
+    Mailer* mailer = shownMailer(nav);
     auto* composer = mailer ? dynamic_cast<SendMailComposer*>(mailer->currentSendDialog().get()) : nullptr;
     if (!composer)
         line.error("no send-mail dialog is open (mail compose first)");
@@ -198,12 +208,8 @@ bool AppRunMail::command(const std::string& cmd, ScriptLine& line, bool running)
     if (sub == "wait")
     {
         RootNavigationController& nav = mailNavigation(line, running);
-        // The navigation's mailer, else the one of the file list on top.
         auto sending = [&nav] {
-            Mailer* mailer = nav.currentMailer();
-            if (!mailer)
-                if (auto* list = dynamic_cast<FileListViewController*>(nav.topViewController()))
-                    mailer = list->mailer();
+            Mailer* mailer = shownMailer(nav);
             return mailer && mailer->isSending();
         };
         // Bounded by turns: the relay answers on the socket while the

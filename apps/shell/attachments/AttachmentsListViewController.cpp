@@ -989,10 +989,7 @@ void AttachmentsListViewController::commitSendFilesOperation(pf::Object*)
     m_mailer = pf::make<Mailer>();
     m_mailer->setIncludePocketryFriendlyAttachment(false);
     ShellLog::line("attachments: send " + std::to_string(attachments.size()) + " items");
-    pf::ViewController* presenter = this;
-    if (pf::NavigationController* nav = navigationController())
-        presenter = nav;
-    if (!m_mailer->sendAttachments(attachments, presenter, this))
+    if (!m_mailer->sendAttachments(attachments, this, this))
         showSharedToolbarLater();
 }
 

@@ -45,7 +45,7 @@ struct AttachmentsRun
         const HostResult r = runHost({"app-run", path, "--home", home, "--stand-in-viewers"});
         std::stringstream lines(r.out);
         std::string line;
-        const std::regex dropped(R"(^(viewer: |launch: |storage services|repositories|window: shown|process: |wifi server: |toolbar: |home: status bar|system version|network: ))");
+        const std::regex dropped(R"(^(viewer: |launch: |touch: |storage services|repositories|window: shown|process: |wifi server: |toolbar: |home: status bar|system version|network: ))");
         out.clear();
         while (std::getline(lines, line))
             if (!std::regex_search(line, dropped))
@@ -200,8 +200,9 @@ TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
     app.write(app.box + "/a.txt", "new a");
     app.write(app.box + "/b.txt", "new b");
     app.write(app.box + "/c.txt", "c");
-    r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\nscreen\n"
-                                     "attachments toolbar download\nattachments select 0 2 3 4\nscreen\n"
+    // The last opened attachment comes back at the relaunch: closed first.
+    r = app.run(app.start(standIn) + "tick 1\nclose\ntick 1\nattachments\ntick 1\nattachments wait\nscreen\n"
+                                     "attachments toolbar download\ntick 1\nattachments select 0 2 3 4\nscreen\n"
                                      "attachments commit\ntick 1\npress \"Replace\"\n" + get +
                 "tick 1\npress \"Skip\"\ntick 1\n" + get + "screen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
@@ -231,7 +232,7 @@ TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
                                     "  3 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
 
     r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\n"
-                                     "attachments toolbar delete\nattachments select 1 3\nattachments commit\ntick 1\n"
+                                     "attachments toolbar delete\ntick 1\nattachments select 1 3\nattachments commit\ntick 1\n"
                                      "press \"Delete\"\n" + get + "screen\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_NE(app.out.find("sheet \"Delete 2 items\" \"Delete\" \"Cancel\"\n"), std::string::npos) << app.out;
@@ -244,6 +245,169 @@ TEST(AppRunAttachments, BatchDownloadWithDuplicatesThenDeleteTwo)
               "  1 device \"c.txt\" \"a@example.org\" \"Subject c.txt\" 1\n");
 }
 
+
+// Copy to a local folder through the chooser: Cancel brings the toolbar
+// back half a second later with the picks kept; then the three picked
+// attachments go to Documents/Dest. The duplicate check finds names in
+// either Unicode form: "Café.txt" kept precomposed among the attachments
+// meets "Café.txt" kept decomposed at the destination (Replace: the old
+// file's place takes the new bytes), and a decomposed "Résumé.txt" meets a
+// precomposed one (Skip: both stay). The moved attachments leave the list.
+TEST(AppRunAttachments, CopyToALocalFolderInEitherNameForm)
+{
+    AttachmentsRun app;
+    const std::string cafeComposed = "Caf\xC3\xA9.txt", cafeDecomposed = "Cafe\xCC\x81.txt";
+    const std::string resumeComposed = "R\xC3\xA9sum\xC3\xA9.txt", resumeDecomposed = "Re\xCC\x81sume\xCC\x81.txt";
+    app.write(app.box + "/" + cafeComposed, "cafe new");
+    app.write(app.box + "/" + resumeDecomposed, "resume new");
+    app.write(app.box + "/plain.xls", aBinaryFile());
+    app.write(app.dir.path + "/plain.xls", aBinaryFile());
+    const std::string dest = app.home + "/Documents/Dest";
+    fs::create_directories(dest);
+    app.write(dest + "/" + cafeDecomposed, "cafe old!");
+    app.write(dest + "/" + resumeComposed, "resume old");
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    const HostResult r = app.run(app.start(standIn) +
+                                 "attachments\ntick 1\nattachments wait\n"
+                                 "attachments toolbar download\ntick 1\nattachments select 0 1 2\nattachments commit\n"
+                                 "attachments wait\nattachments wait\nattachments wait\ntick 1\n"
+                                 "attachments toolbar copy\ntick 1\nattachments select 0 1 2\nattachments commit\ntick 1\n"
+                                 "chooser cancel\ntick 0.4\nattachments toolbar\ntick 0.2\nattachments toolbar\n"
+                                 "attachments commit\ntick 1\nchoose-folder local /Dest\nchooser choose\ntick 1\n"
+                                 "press \"Replace\"\ntick 1\npress \"Skip\"\ntick 1\nscreen\nattachments toolbar\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: choose a folder for 3 items\n"
+                           "chooser: cancel\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("toolbar hidden \"Move (3)\" enabled\n"
+                           "toolbar shown \"Move (3)\" enabled\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("attachments: move 3 items to local /Dest\n"), std::string::npos) << app.out;
+    const std::string question = "alert: \"Duplicate File Name\" \"The file %s already exists in the Dest folder. Do "
+                                 "you want to replace this file?\" buttons \"Skip\" \"Replace\"\n";
+    for (const std::string& existing : {cafeDecomposed, resumeComposed})
+    {
+        std::string line = question;
+        line.replace(line.find("%s"), 2, existing);
+        EXPECT_NE(app.out.find(line), std::string::npos) << existing << "\n" << app.out;
+    }
+    EXPECT_NE(app.out.find("attachments: moved " + cafeComposed + "\n"), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("attachments: moved plain.xls\n"), std::string::npos) << app.out;
+    // Replace took the old file's place; Skip left both files as they were.
+    EXPECT_EQ(app.read(dest + "/" + cafeDecomposed), "cafe new");
+    EXPECT_FALSE(fs::exists(dest + "/" + cafeComposed));
+    EXPECT_EQ(app.read(dest + "/" + resumeComposed), "resume old");
+    EXPECT_FALSE(fs::exists(dest + "/" + resumeDecomposed));
+    EXPECT_EQ(app.read(app.attachments + "/" + resumeDecomposed), "resume new");
+    EXPECT_EQ(runProgram("/usr/bin/cmp", {dest + "/plain.xls", app.dir.path + "/plain.xls"}).status, 0);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(app.attachments))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{resumeDecomposed});
+    EXPECT_EQ(app.out.substr(app.out.rfind("screen AttachmentsListViewController")),
+              "screen AttachmentsListViewController \"Attachments\" mode 0\n"
+              "  0 device \"Re\\u0301sume\\u0301.txt\" \"a@example.org\" \"Subject Re\\u0301sume\\u0301.txt\" 10\n"
+              "toolbar shown refresh=1 send=1 copy=1 download=1 delete=1\n");
+}
+
+// Upload to a storage service's folder: the same name there is asked
+// about (Replace); both files arrive with the bytes the mailbox served,
+// and the attachments stay in the list, no longer picked.
+TEST(AppRunAttachments, UploadToAServiceKeepsTheAttachments)
+{
+    AttachmentsRun app;
+    app.write(app.box + "/a.xls", aBinaryFile());
+    app.write(app.box + "/b.txt", "beta bytes");
+    app.write(app.dir.path + "/a.xls", aBinaryFile());
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    fs::create_directories(app.home + "/Served/Inbox");
+    app.write(app.home + "/Served/Inbox/b.txt", "old b");
+    const HostResult r = app.run(app.start(standIn) +
+                                 "remote Box Served\nattachments\ntick 1\nattachments wait\n"
+                                 "attachments toolbar download\ntick 1\nattachments select 0 1\nattachments commit\n"
+                                 "attachments wait\nattachments wait\ntick 1\n"
+                                 "attachments toolbar copy\ntick 1\nattachments select 1 0\nattachments commit\ntick 1\n"
+                                 "choose-folder Box /Inbox\nchooser choose\ntick 1\npress \"Replace\"\ntick 3\n"
+                                 "screen\nattachments toolbar\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: upload 2 items to Box /Inbox\n"), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("alert: \"Duplicate File Name\" \"The file b.txt already exists in the Inbox folder. Do "
+                           "you want to replace this file?\" buttons \"Skip\" \"Replace\"\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("attachments: upload b.txt replacing\n"
+                           "attachments: uploaded b.txt\n"
+                           "attachments: upload a.xls\n"
+                           "attachments: uploaded a.xls\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_EQ(app.read(app.home + "/Served/Inbox/b.txt"), "beta bytes");
+    EXPECT_EQ(runProgram("/usr/bin/cmp", {app.home + "/Served/Inbox/a.xls", app.dir.path + "/a.xls"}).status, 0);
+    EXPECT_TRUE(fs::exists(app.attachments + "/a.xls"));
+    EXPECT_TRUE(fs::exists(app.attachments + "/b.txt"));
+    EXPECT_EQ(app.out.substr(app.out.rfind("screen AttachmentsListViewController")),
+              "screen AttachmentsListViewController \"Attachments\" mode 0\n"
+              "  0 device \"a.xls\" \"a@example.org\" \"Subject a.xls\" 5000\n"
+              "  1 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 10\n"
+              "toolbar shown refresh=1 send=1 copy=1 download=1 delete=1\n");
+}
+
+// An empty mailbox leaves only Refresh enabled. Sending: only downloaded
+// rows can be picked; the mail form gets the picked attachments, the relay
+// receives them, the mode ends and the sent sound plays, at every success,
+// made a system sound only at the first.
+TEST(AppRunAttachments, SendPickedAttachments)
+{
+    AttachmentsRun app;
+    RvStandIn standIn({"--mailbox", app.box, "--mail-dir", app.mails});
+    HostResult r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\nattachments toolbar\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("toolbar shown refresh=1 send=0 copy=0 download=0 delete=0\n"), std::string::npos)
+        << app.out;
+
+    app.write(app.box + "/a.txt", "alpha attachment");
+    app.write(app.box + "/b.txt", "beta attachment");
+    app.write(app.box + "/c.txt", "gamma attachment");
+    const std::string mail = "tick 1\ntype \"jane@home.example\"\nkey Return\nmail field from\ntick 1\n"
+                             "type \"me@x.example\"\nmail tap send\nmail wait\ntick 1\n";
+    // The sender is kept from the first mail.
+    const std::string again = "tick 1\ntype \"jane@home.example\"\nkey Return\nmail tap send\nmail wait\ntick 1\n";
+    r = app.run(app.start(standIn) + "attachments\ntick 1\nattachments wait\n"
+                                     "attachments toolbar download\ntick 1\nattachments select 0 1\nattachments commit\n"
+                                     "attachments wait\nattachments wait\ntick 1\n"
+                                     "attachments toolbar send\ntick 1\nattachments select 2 0 1\nscreen\n"
+                                     "attachments commit\n" + mail +
+                "screen\nattachments toolbar\nattachments toolbar send\ntick 1\nattachments select 1\n"
+                "attachments commit\n" + again + "attachments toolbar\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("toolbar shown \"Send (2)\" enabled\n"
+                           "screen AttachmentsListViewController \"Attachments\" mode 4\n"
+                           "  0 device \"a.txt\" \"a@example.org\" \"Subject a.txt\" 16 [selected]\n"
+                           "  1 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 15 [selected]\n"
+                           "  2 server \"c.txt\" \"a@example.org\" \"Subject c.txt\" 16 [unselectable]\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("attachments: send 2 items\n"), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("attachments: send 1 items\n"), std::string::npos) << app.out;
+    const size_t first = app.out.find("sound MailSentSound\n");
+    ASSERT_NE(first, std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("sound MailSentSound\n", first + 1), std::string::npos) << app.out;
+    const size_t made = app.out.find("attachments: sound MailSentSound registered\n");
+    EXPECT_NE(made, std::string::npos) << app.out;
+    EXPECT_EQ(app.out.find("attachments: sound MailSentSound registered\n", made + 1), std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("screen AttachmentsListViewController \"Attachments\" mode 0\n"), std::string::npos)
+        << app.out;
+    EXPECT_EQ(app.out.substr(app.out.rfind("toolbar ")), "toolbar shown refresh=1 send=1 copy=1 download=1 delete=1\n");
+    // The relay received the attachments' bytes.
+    std::string received;
+    for (const auto& entry : fs::recursive_directory_iterator(app.mails))
+        if (entry.is_regular_file() && entry.path().filename() != "requests.log")
+            received += app.read(entry.path().string());
+    EXPECT_NE(received.find("a.txt"), std::string::npos);
+    EXPECT_NE(received.find("b.txt"), std::string::npos);
+}
 
 // The account made in its editor: the addresses registered with the
 // mailbox, then stored in the defaults; edited with one removed and one
