@@ -183,13 +183,7 @@ void AttachmentsListViewController::viewDidLoad()
                                                (static_cast<AttachmentsListViewController&>(t).*start)(&sender);
                                            });
     };
-    // The bundle has no picture of its own for refreshing: the bar's
-    // standard one.
-    m_refreshButton = pf::make<pf::BarButtonItem>(pf::BarButtonItem::SystemItem::Refresh, self,
-                                                  [](pf::Object& t, pf::BarButtonItem& sender) {
-                                                      static_cast<AttachmentsListViewController&>(t)
-                                                          .startRefreshListOfAttachments(&sender);
-                                                  });
+    m_refreshButton = button("Refresh.png", &AttachmentsListViewController::startRefreshListOfAttachments);
     m_baseButtons = {m_refreshButton,
                      button("SendMail.png", &AttachmentsListViewController::startSendFilesOperation),
                      button("Copy.png", &AttachmentsListViewController::startCopyFilesOperation),

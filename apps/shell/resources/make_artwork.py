@@ -242,6 +242,12 @@ def trash_glyph(d, u, w):
         d.line([(x * u, 11 * u), (x * u, 18 * u)], fill=WHITE, width=max(1, w // 2))
 
 
+def refresh_glyph(d, u, w):
+    # A circular arrow: three quarters of a ring, its head at the top right.
+    d.arc((4 * u, 4 * u, 20 * u, 20 * u), 300, 240, fill=WHITE, width=w)
+    d.polygon([(13 * u, 1.5 * u), (19.5 * u, 5 * u), (13 * u, 9.5 * u)], fill=WHITE)
+
+
 def mail_glyph(d, u, w):
     d.rectangle((3 * u, 6 * u, 21 * u, 18 * u), outline=WHITE, width=w)
     d.line([(3 * u, 6 * u), (12 * u, 13 * u), (21 * u, 6 * u)], fill=WHITE, width=w)
@@ -351,6 +357,7 @@ def browser_pictures(scale):
         "Download": glyph24(scale, download_glyph),
         "Trash": glyph24(scale, trash_glyph),
         "SendMail": glyph24(scale, mail_glyph),
+        "Refresh": glyph24(scale, refresh_glyph),
         "Pause": glyph24(scale, pause_glyph),
         "Play": glyph24(scale, play_glyph),
         "PrevImage": glyph24(scale, prev_glyph),

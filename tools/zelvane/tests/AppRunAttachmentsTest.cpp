@@ -312,9 +312,11 @@ TEST(AppRunAttachments, CopyToALocalFolderInEitherNameForm)
               "toolbar shown refresh=1 send=1 copy=1 download=1 delete=1\n");
 }
 
-// Upload to a storage service's folder: the same name there is asked
-// about (Replace); both files arrive with the bytes the mailbox served,
-// and the attachments stay in the list, no longer picked.
+// Upload to a storage service's folder: a failed upload shows the alert
+// and keeps the copy mode with both attachments picked; committed again,
+// the same name there is asked about (Replace); both files arrive with the
+// bytes the mailbox served, and the attachments stay in the list, no
+// longer picked.
 TEST(AppRunAttachments, UploadToAServiceKeepsTheAttachments)
 {
     AttachmentsRun app;
@@ -329,9 +331,23 @@ TEST(AppRunAttachments, UploadToAServiceKeepsTheAttachments)
                                  "attachments toolbar download\ntick 1\nattachments select 0 1\nattachments commit\n"
                                  "attachments wait\nattachments wait\ntick 1\n"
                                  "attachments toolbar copy\ntick 1\nattachments select 1 0\nattachments commit\ntick 1\n"
+                                 // The name lookup and the first upload fail.
+                                 "choose-folder Box /Inbox\nfail Box ZelvaneTest 7 2\nchooser choose\ntick 3\n"
+                                 "press \"OK\"\ntick 1\nscreen\nattachments commit\ntick 1\n"
                                  "choose-folder Box /Inbox\nchooser choose\ntick 1\npress \"Replace\"\ntick 3\n"
                                  "screen\nattachments toolbar\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(app.out.find("attachments: upload b.txt\n"
+                           "attachments: upload failed ZelvaneTest 7\n"
+                           "progress-hide\n"
+                           "alert: \"Error Copying Files\" \"An error occurred while copying files.\" buttons \"OK\"\n"),
+              std::string::npos)
+        << app.out;
+    EXPECT_NE(app.out.find("screen AttachmentsListViewController \"Attachments\" mode 1\n"
+                           "  0 device \"a.xls\" \"a@example.org\" \"Subject a.xls\" 5000 [selected]\n"
+                           "  1 device \"b.txt\" \"a@example.org\" \"Subject b.txt\" 10 [selected]\n"),
+              std::string::npos)
+        << app.out;
     EXPECT_NE(app.out.find("attachments: upload 2 items to Box /Inbox\n"), std::string::npos) << app.out;
     EXPECT_NE(app.out.find("alert: \"Duplicate File Name\" \"The file b.txt already exists in the Inbox folder. Do "
                            "you want to replace this file?\" buttons \"Skip\" \"Replace\"\n"),
