@@ -953,7 +953,7 @@ pf::Ref<RVRepositoryItem> AttachmentsListViewController::attachmentItem(const At
 
 void AttachmentsListViewController::commitSendFilesOperation(pf::Object*)
 {
-    if (m_mode != kModeSend || m_selected.empty() || m_mailer)
+    if (m_mode != kModeSend || m_selected.empty() || (m_mailer && m_mailer->isSending()))
         return;
     pf::Ref<pf::Object> keep = shared_from_this();
     std::vector<MailerItem> attachments;
@@ -983,8 +983,9 @@ void AttachmentsListViewController::commitSendFilesOperation(pf::Object*)
     m_mailer = pf::make<Mailer>();
     m_mailer->setIncludePocketryFriendlyAttachment(false);
     ShellLog::line("attachments: send " + std::to_string(attachments.size()) + " items");
-    if (!m_mailer->sendAttachments(attachments, this, this))
-        showSharedToolbarLater();
+    // A locked file: the mailer shows its alert and tells of the cancel;
+    // nothing is mailed, and the next commit makes a new mailer.
+    m_mailer->sendAttachments(attachments, this, this);
 }
 
 void AttachmentsListViewController::mailerStartedSending(Mailer& mailer)
