@@ -1166,6 +1166,10 @@ void AttachmentsListViewController::copyFileToRemoteRepositoryReplacing(const pf
     ShellLog::line("attachments: upload " + shell_text::utf8(file->displayName()) + (existing ? " replacing" : ""));
     m_uploadRequest = request;
     request->start();
+    // The transfer requests tell no beginning of their own: the dialog
+    // turns to the upload (with its cancel) as it starts.
+    if (m_uploadRequest == request)
+        showUploadProgress();
 }
 
 void AttachmentsListViewController::continueCopyFilesToRemoteRepository()
@@ -1258,8 +1262,12 @@ bool AttachmentsListViewController::responds(const char* selector) const
 
 void AttachmentsListViewController::requestBegan(RVRequest& request, const pf::Ref<pf::Object>&)
 {
-    if (&request != m_uploadRequest.get())
-        return;
+    if (&request == m_uploadRequest.get())
+        showUploadProgress();
+}
+
+void AttachmentsListViewController::showUploadProgress()
+{
     ProgressAlertController& progress = ProgressAlertController::sharedProgressController();
     progress.setCancelDelegate(shared_from_this());
     progress.setCancelSelector([](pf::Object& d) { static_cast<AttachmentsListViewController&>(d).cancelUploading(); });

@@ -190,6 +190,7 @@ private:
     size_t processingPosition() const;
     void copyFilesToRemoteRepository();
     void copyFileToRemoteRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing);
+    void showUploadProgress();
     void continueCopyFilesToRemoteRepository();
     void moveFilesToLocalRepository();
     void moveFileToLocalRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing);

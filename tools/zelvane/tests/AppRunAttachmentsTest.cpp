@@ -337,8 +337,7 @@ TEST(AppRunAttachments, UploadToAServiceKeepsTheAttachments)
                                  "choose-folder Box /Inbox\nchooser choose\ntick 1\npress \"Replace\"\ntick 3\n"
                                  "screen\nattachments toolbar\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_NE(app.out.find("attachments: upload b.txt\n"
-                           "attachments: upload failed ZelvaneTest 7\n"
+    EXPECT_NE(app.out.find("attachments: upload failed ZelvaneTest 7\n"
                            "progress-hide\n"
                            "alert: \"Error Copying Files\" \"An error occurred while copying files.\" buttons \"OK\"\n"),
               std::string::npos)
@@ -353,12 +352,16 @@ TEST(AppRunAttachments, UploadToAServiceKeepsTheAttachments)
                            "you want to replace this file?\" buttons \"Skip\" \"Replace\"\n"),
               std::string::npos)
         << app.out;
-    EXPECT_NE(app.out.find("attachments: upload b.txt replacing\n"
-                           "attachments: uploaded b.txt\n"
-                           "attachments: upload a.xls\n"
-                           "attachments: uploaded a.xls\n"),
-              std::string::npos)
+    // The dialog follows the uploads, with its cancel.
+    const size_t replacing = app.out.find("attachments: upload b.txt replacing\n");
+    const size_t first = app.out.find("progress \"Uploading 1 of 2 files\" 0 cancel=1\n", replacing);
+    const size_t second = app.out.find("progress \"Uploading 2 of 2 files\" 0 cancel=1\n", first);
+    EXPECT_NE(replacing, std::string::npos) << app.out;
+    EXPECT_NE(first, std::string::npos) << app.out;
+    EXPECT_NE(second, std::string::npos) << app.out;
+    EXPECT_NE(app.out.find("attachments: uploaded b.txt\nattachments: upload a.xls\n", first), std::string::npos)
         << app.out;
+    EXPECT_NE(app.out.find("attachments: uploaded a.xls\n", second), std::string::npos) << app.out;
     EXPECT_EQ(app.read(app.home + "/Served/Inbox/b.txt"), "beta bytes");
     EXPECT_EQ(runProgram("/usr/bin/cmp", {app.home + "/Served/Inbox/a.xls", app.dir.path + "/a.xls"}).status, 0);
     EXPECT_TRUE(fs::exists(app.attachments + "/a.xls"));
