@@ -406,6 +406,7 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             if (lower)
             {
                 format.fontSpec.style.SetCapitals();
+                format.lineSize = format.fontSpec.size;
                 format.fontSpec.size = smallCapitalsHeight(format.fontSpec.size);
             }
         }
@@ -1306,6 +1307,12 @@ void SC_RichTextProvider::GetTableCellProps(int pos, uint16_t level, ZV_TableCel
         props.leftEdge = t.getLeftPositionOfCell(i) + (i == 0 ? 2 * t.getDefaultTableLeftCellSpacing() : 0);
         props.rightEdge =
             t.getRightPositionOfCell(i) - (i + 1 == n ? 2 * t.getDefaultTableRightCellSpacing() : 0);
+        if (t.GetWidthUnit() == 1 && t.getPreferredTableWidth() > 0 && n > 0 && n <= 0x100)
+        {
+            props.rowLeftEdge = t.getLeftPositionOfCell(0);
+            props.rowRightEdge = t.getRightPositionOfCell(static_cast<uint8_t>(n - 1));
+            props.tableWidthPercent = t.getPreferredTableWidth();
+        }
 
         props.verticallyMerged = d.GetIsVerticallyMergedCell();
         props.firstInMergedSet = d.GetIsFirstInSetOfVerticallyMergedCells();

@@ -1,5 +1,8 @@
 #include "engines/richtext/ZV_RichTextLayoutContext.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_DomAdapter.h"
 #include "engines/richtext/ZV_Font.h"
@@ -190,8 +193,28 @@ std::shared_ptr<const ZV_TableCellProps> ZV_RichTextLayoutContext::GetTableCellP
     {
         const RowMemoInUse inUse(m_provider, m_rowMemo);
         m_provider.GetTableCellProps(pos, static_cast<uint16_t>(level), *props);
+        fitToPreferredWidth(*props, level);
     }
     return props;
+}
+
+// A table whose preferred width is a share of the text's is laid out on the
+// page at that share of the main text's width, whatever widths its rows
+// store: its cells keep their proportions and its left edge.
+void ZV_RichTextLayoutContext::fitToPreferredWidth(ZV_TableCellProps& props, int level) const
+{
+    const int64_t stored = int64_t(props.rowRightEdge) - props.rowLeftEdge;
+    if (level != 1 || props.tableWidthPercent <= 0 || stored <= 0 || m_drawAreaWidth == 0 || !isPaginatorOn())
+        return;
+    // Twips as a row stores them: at most 22 inches.
+    const int64_t wanted = std::min<int64_t>(int64_t(m_drawAreaWidth) * props.tableWidthPercent / 5000, 31680);
+    if (wanted <= 0 || wanted == stored)
+        return;
+    const auto scaled = [&](int32_t edge) {
+        return static_cast<int32_t>(props.rowLeftEdge + (int64_t(edge) - props.rowLeftEdge) * wanted / stored);
+    };
+    props.leftEdge = scaled(props.leftEdge);
+    props.rightEdge = scaled(props.rightEdge);
 }
 
 ORX::Smart_ptr<ZV_iDeviceBitmap> ZV_RichTextLayoutContext::GetDeviceBitmap(ZV_iDevice& device, int pos,

@@ -143,6 +143,7 @@ private:
     // The run holding pos, asked of the provider only when no run kept
     // holds it; the run's length from pos is set in length.
     const ZV_CharFormatCacheEntry& charEntry(int pos, int& length);
+    void fitToPreferredWidth(ZV_TableCellProps& props, int level) const;
 
     ZV_DomAdapter& m_adapter;
     ZV_iRichTextProvider& m_provider;

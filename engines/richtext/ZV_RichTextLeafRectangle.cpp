@@ -292,7 +292,23 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
         }
     }
     else if (ORX::Smart_ptr<ZV_Font> font = fontFor(text, length))
+    {
         setTextMetrics(*font, text, length);
+        // Small capitals take the line of their run's own size, as
+        // LibreOffice lays them out.
+        const ZV_CharFormat& format = *GetFormat();
+        if (format.lineSize > format.fontSpec.size && m_context->fontFactory())
+        {
+            ZV_FontSpec spec = format.fontSpec;
+            spec.size = format.lineSize;
+            if (ORX::Smart_ptr<ZV_Font> full = m_context->fontFactory()->getFont(spec, text, length))
+            {
+                const unsigned width = m_width;
+                setTextMetrics(*full);
+                m_width = width;
+            }
+        }
+    }
     // A form field's check box: a square somewhat larger than the font's
     // size, with a little room on either side.
     if (GetFormat()->checkBox != 0)

@@ -277,6 +277,8 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
 
     int offset = 0;
     bool placedAny = false;
+    // Whether a leaf that shows has gone on the line.
+    bool shown = false;
     while (remaining > 0)
     {
         // The leaf's first character, from the text read to measure the line.
@@ -309,8 +311,19 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         // them again costs a copy of the text and a look-up of its font).
         if (!forced && m_width + l->width() > width && m_width + l->width() - l->TrailingSpaceWidth() > width)
             break;
-        if (!(placed == 1 && IsFormattingMark(c)))
+        // The mark ending a paragraph or a cell after text on its line adds
+        // its width but not its height: a mark set larger than the text
+        // makes the line no taller, as LibreOffice lays it out.
+        if (placed == 1 && shown && (c == 0x0D || c == 0x2029 || c == 0x07) && !leaf->IsHidden())
+        {
+            ZV_RichTextLayoutSegment::addChild(leaf);
+            m_width += l->width();
+        }
+        else if (!(placed == 1 && IsFormattingMark(c)))
+        {
             addChild(leaf);
+            shown = shown || (!leaf->IsHidden() && leaf->height() > 0);
+        }
         placedAny = true;
         remaining -= placed;
         offset += placed;

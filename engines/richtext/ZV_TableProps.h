@@ -45,7 +45,7 @@ struct ZV_TableCellProps
     ZV_TableCellProps()
         : leftEdge(0), rightEdge(0), verticallyMerged(false), firstInMergedSet(false), lastInMergedSet(false),
           hasShading(false), textFlow(0), fontRotated(false), verticalAlignment(0), fitText(false), noWrap(false),
-          shadingPattern(0)
+          shadingPattern(0), rowLeftEdge(0), rowRightEdge(0), tableWidthPercent(0)
     {
     }
 
@@ -69,6 +69,12 @@ struct ZV_TableCellProps
     bool fitText;
     bool noWrap;
     int32_t shadingPattern;
+    // The row's outer edges as stored, and the table's preferred width as a
+    // share of the text's width in fiftieths of a percent (0: none). The
+    // page layout sets such a table's cells to that width, in proportion.
+    int32_t rowLeftEdge;
+    int32_t rowRightEdge;
+    int32_t tableWidthPercent;
 };
 
 } // namespace RTEngine

@@ -62,6 +62,11 @@ page-section-foot.fodt  a page filled to its foot, the last line an empty
 page-cell-table.fodt  a heading above a table of ruled cells whose first
                       cell begins with a space (where a test puts a page
                       break into the .doc)
+page-marks.fodt       paragraphs and table cells of 10 pt text in a 20 pt
+                      style, so that their marks are 20 pt: the marks make
+                      no line taller
+page-percent-table.fodt  a ruled table as wide as the text (100 %), its
+                      columns a third and two thirds, under a line of text
 """
 import base64
 import os
@@ -552,6 +557,48 @@ def cell_table():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def marks():
+    auto = lines_auto(""" <style:style style:name="PM" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in"/>
+  <style:text-properties fo:font-size="20pt"/></style:style>
+ <style:style style:name="SMALL" style:family="text"><style:text-properties fo:font-size="10pt"/></style:style>
+ <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TB" style:family="table"><style:table-properties style:width="6in"
+  table:align="left"/></style:style>
+""")
+    para = '<text:p text:style-name="PM"><text:span text:style-name="SMALL">%s</text:span></text:p>'
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string">%s</table:table-cell>'
+        % (para % words(r * 2 + c, 3)) for c in range(2)) for r in range(8))
+    body = ("\n".join(para % ("%d %s" % (i, words(i, 6))) for i in range(8)) +
+            '\n<table:table table:name="T0" table:style-name="TB"><table:table-column '
+            'table:number-columns-repeated="2"/>\n%s</table:table>\n' % rows +
+            "\n".join(para % ("after %d %s" % (i, words(i + 3, 6))) for i in range(8)))
+    return document(styles("Liberation Serif", "10pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
+def percent_table():
+    auto = lines_auto(""" <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
+  fo:padding="0.02in" fo:border="0.5pt solid #000000"/></style:style>
+ <style:style style:name="TP" style:family="table"><style:table-properties style:width="6.5in"
+  style:rel-width="100%" table:align="margins"/></style:style>
+ <style:style style:name="TPA" style:family="table-column"><style:table-column-properties
+  style:column-width="2.1667in" style:rel-column-width="21666*"/></style:style>
+ <style:style style:name="TPB" style:family="table-column"><style:table-column-properties
+  style:column-width="4.3333in" style:rel-column-width="43334*"/></style:style>
+""")
+    rows = "".join("<table:table-row>%s</table:table-row>\n" % "".join(
+        '<table:table-cell table:style-name="C0" office:value-type="string"><text:p text:style-name="PF">%s'
+        '</text:p></table:table-cell>' % words(r * 2 + c, 6 + 5 * c) for c in range(2)) for r in range(6))
+    body = ('<text:p text:style-name="PF">%s</text:p>\n<table:table table:name="T0" table:style-name="TP">'
+            '<table:table-column table:style-name="TPA"/><table:table-column table:style-name="TPB"/>\n%s'
+            '</table:table>\n<text:p text:style-name="PF">%s.</text:p>' % (words(1, 8), rows, words(9, 8)))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body).replace(
+        'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -561,7 +608,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-widow-three": lambda: widows(30, 3), "page-keep-next": lambda: widows(30, 4, heading=True),
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
             "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
-            "page-section-foot": section_foot, "page-cell-table": cell_table}
+            "page-section-foot": section_foot, "page-cell-table": cell_table,
+            "page-marks": marks, "page-percent-table": percent_table}
 
 
 def main():
