@@ -34,6 +34,7 @@
 #include "formats/word/WrdTabDescriptor.h"
 #include "platform/graphics/PgSymbolFont.h"
 #include "formats/word/WrdCharacterProperties.h"
+#include "formats/word/WrdShading.h"
 #include "formats/word/WrdParagraphProperties.h"
 #include "formats/word/WrdStyleSheet.h"
 
@@ -443,6 +444,20 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             format.appearance.highlighted = 1;
             const SC_Color highlight = SC_ColorMap::ConvertWord97ToColor(p.GetHighlight());
             format.appearance.highlightColor = ZV_Color(highlight.Red(), highlight.Green(), highlight.Blue(), 255);
+        }
+        else if (word.getOverridden().Shading)
+        {
+            // Shaded text is drawn on its shading's colour, as highlighted
+            // text is on its highlight's.
+            const WrdShading& shading = word.getShading();
+            const CsColour& shade = shading.getDominantColor();
+            if (shading.pattern != WrdShading::kNilPattern && shade.alpha >= 128)
+            {
+                format.appearance.highlighted = 1;
+                format.appearance.highlightColor =
+                    ZV_Color(static_cast<uint8_t>(shade.red), static_cast<uint8_t>(shade.green),
+                             static_cast<uint8_t>(shade.blue), 255);
+            }
         }
         // The final view: a tracked deletion is gone and an insertion is
         // ordinary text; text formatted hidden is not shown either.
