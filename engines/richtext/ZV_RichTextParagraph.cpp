@@ -206,6 +206,22 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     // Page break before: a new page, unless this is the very start (no page yet).
     if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
         paginator.CloseLastPage();
+    // A paragraph that the text's flow carries to a new page begins at its
+    // top without its space before, as Word and LibreOffice lay out Word
+    // documents; after a page break it keeps it.
+    const int before = static_cast<int>(format->spaceBefore);
+    if (first && before > 0 && !tableRow() && line.y() >= before && static_cast<int>(m_height) >= before &&
+        paginator.hasLastPage())
+    {
+        ZV_RichTextPaginator::PagePtr open = paginator.getLastPage();
+        const int limit = open->layoutTop() + open->GetMainTextDrawAreaHeight();
+        if (!open->closed() && line.TopLeftAbsY() > open->layoutTop() &&
+            (toNextPage || line.BottomRightAbsY() - before > limit))
+        {
+            line.setY(line.y() - before);
+            m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+        }
+    }
     int shift = 0;
     const bool pushed = (toNextPage && paginator.PushToNextPage(line, shift)) || paginator.Paginate(line, shift);
     if (shift)
@@ -219,6 +235,21 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
         }
     }
     return pushed;
+}
+
+bool ZV_RichTextParagraph::beginsPageByFlow(const ZV_ParagraphFormat& format) const
+{
+    if (format.spaceBefore == 0 || format.inTable || !m_context->isPaginatorOn() ||
+        m_context->storyKind() != ZV_RichTextLayoutContext::kMainTextStory || tableRow() ||
+        (format.pageBreakBeforeOverridden && format.pageBreakBefore))
+        return false;
+    ZV_RichTextPaginator& paginator = m_context->paginator();
+    if (!paginator.hasLastPage())
+        return false;
+    ZV_RichTextPaginator::PagePtr page = paginator.getLastPage();
+    ZV_RichTextPaginator::PagePtr previous = page->getPrevPage();
+    return !page->closed() && previous && !previous->closed() && page->layoutTop() == TopLeftAbsY() &&
+           page->firstCharPos() == GetAbsBegCharPos();
 }
 
 bool ZV_RichTextParagraph::IsParaInTable(int offset, const ZV_RichTextLayoutSegment& segment,
@@ -352,7 +383,8 @@ unsigned ZV_RichTextParagraph::Layout(unsigned width, bool firstLineOnly)
         format->leadingIndent = savedLeading;
         return static_cast<unsigned>(length);
     }
-    m_height += format->spaceBefore;
+    if (!beginsPageByFlow(*format))
+        m_height += format->spaceBefore;
     m_borderAbove = 0;
     m_borderBelow = 0;
     if (format->borders.any())

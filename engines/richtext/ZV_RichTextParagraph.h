@@ -64,6 +64,9 @@ private:
     // Whether every character of [first, first + length) is hidden by its
     // formatting.
     bool allVanished(int first, int length) const;
+    // Whether the paragraph begins a page that the text's flow (not a break)
+    // began: it takes no space before there.
+    bool beginsPageByFlow(const ZV_ParagraphFormat& format) const;
     // Lays out the lines of a paragraph of hidden text with no height, on the
     // page the text before it ended on.
     void layOutCollapsed(unsigned width, int length, bool paged);

@@ -67,6 +67,9 @@ page-marks.fodt       paragraphs and table cells of 10 pt text in a 20 pt
                       no line taller
 page-percent-table.fodt  a ruled table as wide as the text (100 %), its
                       columns a third and two thirds, under a line of text
+page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
+                      with half an inch of space before: the first begins
+                      page 2, at its top
 """
 import base64
 import os
@@ -599,6 +602,16 @@ def percent_table():
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
+def top_space():
+    auto = lines_auto(""" <style:style style:name="PH" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:margin-top="0.5in" fo:margin-bottom="0in"/></style:style>
+""")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n' % numbered_lines("", 32) +
+            "\n".join('<text:p text:style-name="PH">Spaced %d %s</text:p>' % (i, words(i, 20)) for i in range(4)) +
+            '\n<text:p text:style-name="PF">%s</text:p>' % numbered_lines("after ", 6, 3))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -609,7 +622,8 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-keep-together": lambda: widows(29, 4, together=True), "page-numbers": page_numbers,
             "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
-            "page-marks": marks, "page-percent-table": percent_table}
+            "page-marks": marks, "page-percent-table": percent_table,
+            "page-top-space": top_space}
 
 
 def main():

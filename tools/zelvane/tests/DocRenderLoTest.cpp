@@ -721,4 +721,89 @@ TEST(DocRenderLo, TextThatTakesNoRoom)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// Pages as LibreOffice lays out what Word documents store (fixtures of
+// make_page_fixtures.py, LibreOffice's .doc against its PDF of that .doc):
+// - page-marks: 10 pt text in a 20 pt paragraph style, in paragraphs and
+//   table cells, so each mark is 20 pt; the marks once made every line and
+//   row twice as tall (LibreOffice's rows 12 px, ours 23).
+// - page-percent-80: a table as wide as the text whose preferred width the
+//   test sets to 80 % in LibreOffice's .doc (it writes 100 % and rows as wide
+//   as the text); LibreOffice lays it out at 80 % and so does the page now
+//   (its rows' stored width was used).
+// - page-top-space: the paragraph with space before that the text's flow
+//   carries to page 2 begins at that page's top (it was half an inch lower).
+// Each page within the bounds, rules and first lines where LibreOffice's are.
+TEST(DocRenderLo, MarksPercentTablesAndPageTops)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-marks");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work",
+                               dir + "/page-marks.fodt", dir + "/page-percent-table.fodt",
+                               dir + "/page-top-space.fodt"});
+    ASSERT_NE(std::string::npos, r.out.find("page-percent-table")) << r.out << r.err;
+    // The table's preferred width, 100 % (5000 fiftieths), becomes 80 %.
+    {
+        std::ifstream in(dir + "/work/doc/page-percent-table.doc", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string wide("\x14\xF6\x02\x88\x13", 5);
+        size_t changed = 0;
+        for (size_t at = bytes.find(wide); at != std::string::npos; at = bytes.find(wide, at + 5), ++changed)
+            bytes.replace(at, 5, std::string("\x14\xF6\x02\xA0\x0F", 5));
+        ASSERT_GT(changed, 0u);
+        std::ofstream(dir + "/page-percent-80.doc", std::ios::binary) << bytes;
+    }
+    const HostResult narrow = runProgram(ZV_PYTHON, {kLayoutTests + "page_compare.py", hostProgram(),
+                                                     dir + "/work", dir + "/page-percent-80.doc"});
+    const std::string out = r.out + narrow.out;
+    for (const char* name : {"page-marks", "page-percent-80", "page-top-space"})
+    {
+        const size_t at = out.find(std::string("\"doc\": \"") + name + "\"");
+        ASSERT_NE(std::string::npos, at) << out << r.err << narrow.err;
+        const std::string line = out.substr(at, out.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find("\"status\": 0")) << line;
+    }
+    // The rows of the marks' table and the columns of the narrowed one.
+    struct Rules
+    {
+        const char* name;
+        const char* axis;
+    };
+    for (const Rules& c : {Rules{"page-marks", "rows"}, Rules{"page-percent-80", "columns"}})
+    {
+        const HostResult rules =
+            runProgram(ZV_PYTHON, {"-c", kRules, c.axis, "within=1", dir + "/work/" + c.name + "-ours/page-1.png",
+                                   dir + "/work/" + c.name + "-lo-fitted.png"});
+        ASSERT_EQ(0, rules.status) << rules.err;
+        EXPECT_NE(std::string::npos, rules.out.find("same")) << c.name << ": " << rules.out;
+    }
+    // Page 2 of page-top-space: its first lines where LibreOffice's are.
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                         dir + "/work/pdf/page-top-space.pdf", dir + "/top-lo-2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string ours = dir + "/work/page-top-space-ours/page-2.png";
+    r = runProgram(ZV_PYTHON, {ZV_SOURCE_DIR "/tools/imgdiff", ours, dir + "/top-lo-2.png", "--mad", "12", "--within",
+                               "48", "--share", "0.90"});
+    EXPECT_EQ(0, r.status) << r.out << r.err;
+    const char* const kFirstLines = "import sys\n"
+                                    "import numpy as np\n"
+                                    "from PIL import Image\n"
+                                    "out = []\n"
+                                    "for path in sys.argv[1:]:\n"
+                                    "    rows = (np.asarray(Image.open(path).convert('L')) < 160).any(axis=1)\n"
+                                    "    out.append([y for y in range(1, len(rows)) if rows[y] and not rows[y - 1]][:4])\n"
+                                    "ok = len(out[0]) == len(out[1]) == 4 and all(abs(p - q) <= 1 for p, q in zip(*out))\n"
+                                    "print(out, 'same' if ok else 'differ')\n";
+    r = runProgram(ZV_PYTHON, {"-c", kFirstLines, ours, dir + "/top-lo-2.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
