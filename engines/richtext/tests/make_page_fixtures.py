@@ -62,9 +62,9 @@ page-section-foot.fodt  a page filled to its foot, the last line an empty
 page-cell-table.fodt  a heading above a table of ruled cells whose first
                       cell begins with a space (where a test puts a page
                       break into the .doc)
-page-marks.fodt       paragraphs and table cells of 10 pt text in a 20 pt
-                      style, so that their marks are 20 pt: the marks make
-                      no line taller
+page-marks.fodt       paragraphs and table cells of 10 pt text in a document
+                      whose default is 20 pt, so that their marks are 20 pt:
+                      the marks make no line taller
 page-percent-table.fodt  a ruled table as wide as the text (100 %), its
                       columns a third and two thirds, under a line of text
 page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
@@ -562,8 +562,7 @@ def cell_table():
 
 def marks():
     auto = lines_auto(""" <style:style style:name="PM" style:family="paragraph" style:parent-style-name="Standard">
-  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in"/>
-  <style:text-properties fo:font-size="20pt"/></style:style>
+  <style:paragraph-properties fo:margin-top="0in" fo:margin-bottom="0in"/></style:style>
  <style:style style:name="SMALL" style:family="text"><style:text-properties fo:font-size="10pt"/></style:style>
  <style:style style:name="C0" style:family="table-cell"><style:table-cell-properties
   fo:padding="0in" fo:border="0.5pt solid #000000"/></style:style>
@@ -578,7 +577,7 @@ def marks():
             '\n<table:table table:name="T0" table:style-name="TB"><table:table-column '
             'table:number-columns-repeated="2"/>\n%s</table:table>\n' % rows +
             "\n".join(para % ("after %d %s" % (i, words(i + 3, 6))) for i in range(8)))
-    return document(styles("Liberation Serif", "10pt"), auto, PLAIN_MASTER, body).replace(
+    return document(styles("Liberation Serif", "20pt"), auto, PLAIN_MASTER, body).replace(
         'xmlns:draw=', 'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"\n xmlns:draw=', 1)
 
 
