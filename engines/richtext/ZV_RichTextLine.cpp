@@ -1,6 +1,8 @@
 #include "engines/richtext/ZV_RichTextLine.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_RichTextLeafRectangle.h"
@@ -145,6 +147,10 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
     uint32_t total = 0;
     bool afterPartial = false;
     int position = static_cast<int>(first);
+    // The inserted symbols on the line and the characters drawn for them:
+    // lines break around what is drawn ("160°C" stays whole), not around
+    // the character that stands for it in the text.
+    std::vector<std::pair<uint32_t, unsigned short>> symbols;
     while (total < count)
     {
         int runLength = 0;
@@ -182,6 +188,8 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
                 break;
             }
             pixels -= drawn;
+            if (symbolLength == 1 && format->checkBox == 0)
+                symbols.emplace_back(total, symbol[0]);
             ++total;
             ++position;
             afterPartial = false;
@@ -226,8 +234,18 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
         const unsigned short last = text[total - 1];
         ZV_EnglishLineBreaker breaker;
         if (!breaker.IsSoftLineBreak(last) && !ZV_SpCharUtil::IsHardLineBreak(last))
-            if (const uint32_t at = breaker.BreakLine(text.data(), total))
+        {
+            std::vector<unsigned short> drawn;
+            if (!symbols.empty())
+            {
+                drawn.assign(text.begin(), text.begin() + total);
+                for (const std::pair<uint32_t, unsigned short>& sym : symbols)
+                    if (sym.first < total)
+                        drawn[sym.first] = sym.second;
+            }
+            if (const uint32_t at = breaker.BreakLine(symbols.empty() ? text.data() : drawn.data(), total))
                 total = at;
+        }
     }
     forced = false;
     return total;
