@@ -1,10 +1,13 @@
 // The layout's formats and the providers over documents built through the
 // model's own calls.
+#include "engines/richtext/DocPaginate.h"
 #include "engines/richtext/SC_DomAdapter.h"
 #include "engines/richtext/ZV_Bullet.h"
 #include "engines/richtext/ZV_Formats.h"
 #include "engines/richtext/ZV_SectionProperties.h"
 #include "engines/richtext/ZV_TableProps.h"
+#include "engines/richtext/ZV_iPhoneFontFactory.h"
+#include "engines/richtext/ZV_iPhoneTwipsPixelsMapper.h"
 #include "engines/wordprocessing/model/SC_Border.h"
 #include "engines/wordprocessing/model/SC_CharacterProperties.h"
 #include "engines/wordprocessing/model/SC_DocProperties.h"
@@ -1045,6 +1048,43 @@ TEST(SC_RichTextProvider, SymbolsAndSymbolFontText)
         EXPECT_EQ(2, adapter.GetCharRun(5, after)) << c.name;
         EXPECT_EQ(0u, after.symbol) << c.name;
     }
+}
+
+// An inserted degree among digits and a letter ("160°C") is one word to
+// the line breaker: the lines of a paragraph that runs it past the line's
+// end, at each of thirty places, never end at "160" (they broke before the
+// stand-in character, an opening bracket).
+TEST(SC_RichTextProvider, InsertedSymbolsBreakAsTheirCharacters)
+{
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+    Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+    int begun = 0;
+    for (int k = 0; k < 30; ++k)
+    {
+        const std::string before = "Material melts, in words of the line " + std::string(static_cast<size_t>(k), 'x') +
+                                   " and more words than that, at approximately 160";
+        std::unique_ptr<Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph(std::vector<zvwp::Run>{{before}, {"("}, {"C with decomposition."}}).Build();
+        CsString family;
+        family.append("Symbol");
+        const uint16_t font = static_cast<uint16_t>(doc->GetFontTable()->AddFont(family));
+        SC_CharacterProperties properties;
+        properties.getVeltrixObject()->setFontIndexForSymbol(font);
+        properties.getVeltrixObject()->setSymbolCharacter(0xF0B0);
+        setCharacterProperties(*doc, static_cast<uint32_t>(before.size()), properties);
+        const DocPaginateResult result = DocPaginate(*doc, mapper, fonts, false);
+        ASSERT_FALSE(result.pages.empty());
+        for (const DocPaginateLine& line : result.pages.front().lines)
+        {
+            std::string text = line.text;
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            EXPECT_FALSE(text.size() >= 3 && text.compare(text.size() - 3, 3, "160") == 0) << k << ": " << line.text;
+            begun += line.text.compare(0, 4, "160(") == 0;
+        }
+    }
+    EXPECT_GT(begun, 0);
 }
 
 // An empty paragraph after one whose mark is set larger takes that size and
