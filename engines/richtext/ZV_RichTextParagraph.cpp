@@ -206,20 +206,24 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     // Page break before: a new page, unless this is the very start (no page yet).
     if (first && format->pageBreakBeforeOverridden && format->pageBreakBefore && paginator.hasLastPage())
         paginator.CloseLastPage();
-    // A paragraph that the text's flow carries to a new page begins at its
-    // top without its space before, as Word and LibreOffice lay out Word
-    // documents; after a page break it keeps it.
+    // A paragraph with space before that the text's flow carries to a new
+    // page begins at its top: without its space before, as Word and
+    // LibreOffice lay out Word documents (after a page break it keeps it),
+    // and without the space after the last page's text, as the page's own
+    // layout lays it out (beginsPageByFlow).
     const int before = static_cast<int>(format->spaceBefore);
-    if (first && before > 0 && !tableRow() && line.y() >= before && static_cast<int>(m_height) >= before &&
-        paginator.hasLastPage())
+    const bool spaced = first && before > 0 && !tableRow() && line.y() >= before &&
+                        static_cast<int>(m_height) >= before;
+    if (spaced && paginator.hasLastPage())
     {
         ZV_RichTextPaginator::PagePtr open = paginator.getLastPage();
         const int limit = open->layoutTop() + open->GetMainTextDrawAreaHeight();
-        if (!open->closed() && line.TopLeftAbsY() > open->layoutTop() &&
-            (toNextPage || line.BottomRightAbsY() - before > limit))
+        if (!open->closed() && line.TopLeftAbsY() - before >= limit)
         {
             line.setY(line.y() - before);
             m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+            m_y += limit - line.TopLeftAbsY();
+            open->PadPage();
         }
     }
     int shift = 0;
@@ -227,7 +231,14 @@ bool ZV_RichTextParagraph::PaginateLine(ZV_RichTextLine& line, bool toNextPage)
     if (shift)
     {
         if (first)
+        {
             m_y += line.y() + shift;
+            if (pushed && spaced && line.y() >= before)
+            {
+                line.setY(line.y() - before);
+                m_height = static_cast<unsigned>(static_cast<int>(m_height) - before);
+            }
+        }
         else
         {
             m_height = static_cast<unsigned>(static_cast<int>(m_height) + shift);
