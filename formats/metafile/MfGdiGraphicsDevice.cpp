@@ -363,68 +363,109 @@ CharSetEnums MfGdiGraphicsDevice::GetCurrentCharset() const
 bool MfGdiGraphicsDevice::SetMapMode(MfGdiTransform::MAP_MODE mode)
 {
     commitClipping();
-    return m_context.m_transform.SetMapMode(mode);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetMapMode(mode);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::SetWindowOrg(double x, double y)
 {
     commitClipping();
-    return m_context.m_transform.SetWindowOrg(x, y);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetWindowOrg(x, y);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::SetWindowExt(double x, double y)
 {
     commitClipping();
-    return m_context.m_transform.SetWindowExt(x, y);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetWindowExt(x, y);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::SetViewportOrg(double x, double y)
 {
     commitClipping();
-    return m_context.m_transform.SetViewportOrg(x, y);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetViewportOrg(x, y);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::SetViewportExt(double x, double y)
 {
     commitClipping();
-    return m_context.m_transform.SetViewportExt(x, y);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetViewportExt(x, y);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::OffsetWindowOrg(double dx, double dy)
 {
     commitClipping();
-    return m_context.m_transform.OffsetWindowOrg(dx, dy);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.OffsetWindowOrg(dx, dy);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::OffsetViewportOrg(double dx, double dy)
 {
     commitClipping();
-    return m_context.m_transform.OffsetViewportOrg(dx, dy);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.OffsetViewportOrg(dx, dy);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::ScaleWindowExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom)
 {
     commitClipping();
-    return m_context.m_transform.ScaleWindowExt(xNum, xDenom, yNum, yDenom);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.ScaleWindowExt(xNum, xDenom, yNum, yDenom);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::ScaleViewportExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom)
 {
     commitClipping();
-    return m_context.m_transform.ScaleViewportExt(xNum, xDenom, yNum, yDenom);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.ScaleViewportExt(xNum, xDenom, yNum, yDenom);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::SetWorldTransform(const CsMatrix2D<double>& m)
 {
     commitClipping();
-    return m_context.m_transform.SetWorldTransform(m);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.SetWorldTransform(m);
+    keepClipInPlace(before);
+    return changed;
 }
 
 bool MfGdiGraphicsDevice::ModifyWorldTransform(const CsMatrix2D<double>& m,
                                                MfGdiTransform::MODIFY_WORLD_TRANSFORM_COMMAND command)
 {
     commitClipping();
-    return m_context.m_transform.ModifyWorldTransform(m, command);
+    const CsMatrix2D<double> before = m_context.m_transform.GetTransformMatrix();
+    const bool changed = m_context.m_transform.ModifyWorldTransform(m, command);
+    keepClipInPlace(before);
+    return changed;
+}
+
+void MfGdiGraphicsDevice::keepClipInPlace(const CsMatrix2D<double>& before)
+{
+    const CsMatrix2D<double>& after = m_context.m_transform.GetTransformMatrix();
+    for (MfGdiRegion* r : {m_context.m_clipRegion, m_context.m_metaRegion, m_context.m_combinedClipRegion})
+        if (r)
+            r->KeepInPlace(before, after);
 }
 
 void MfGdiGraphicsDevice::IntersectClipRect(const CsRect<double>& r)

@@ -189,6 +189,8 @@ private:
     MfGdiPalette* paletteAt(uint32_t index);
     void reselectPalette(uint32_t index);
     void combineClip(MfGdiRegion* region, MfGdiRegion::CombineMode mode);
+    // A clip stays where it was set on the device when the mapping changes.
+    void keepClipInPlace(const CsMatrix2D<double>& before);
     MfGdiRegion* regionAt(uint32_t index) const;
     void paintWithBrush(MfGdiRegion& region, uint32_t brush);
     enum PathOp

@@ -3,6 +3,7 @@
 
 #include "foundation/base/ChAutoPointable.h"
 #include "foundation/containers/ChVector.h"
+#include "foundation/geometry/CsMatrix2D.h"
 #include "foundation/geometry/CsRect.h"
 
 class MfGdiDeviceContext;
@@ -147,6 +148,14 @@ public:
     virtual void Exclude(MfGdiDeviceContext& dc, const CsRect<double>& rect) = 0;
     virtual void Exclude(MfGdiDeviceContext& dc, const ChVector<CsRect<double> >& rects) = 0;
     virtual void Intersect(MfGdiDeviceContext& dc, const CsRect<double>& rect) = 0;
+    // The mapping of logical space changes from one transform to the other:
+    // the region keeps its place on the device, as GDI keeps a clip where it
+    // was set. Regions that cannot follow stay as they are.
+    virtual void KeepInPlace(const CsMatrix2D<double>& before, const CsMatrix2D<double>& after)
+    {
+        (void)before;
+        (void)after;
+    }
     // Fills with the context's brush.
     virtual void Paint(MfGdiDeviceContext& dc) const = 0;
     virtual void Invert(MfGdiDeviceContext& dc) const = 0;

@@ -284,6 +284,31 @@ void iPhoneRegion::Intersect(MfGdiDeviceContext&, const CsRect<double>& r)
     m_modified = true;
 }
 
+void iPhoneRectRegion::Map(double sx, double tx, double sy, double ty)
+{
+    for (pg::Rect& r : m_rects)
+    {
+        const double x0 = sx * r.x + tx, x1 = sx * (r.x + r.w) + tx;
+        const double y0 = sy * r.y + ty, y1 = sy * (r.y + r.h) + ty;
+        r = {std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    }
+}
+
+void iPhoneRegion::KeepInPlace(const CsMatrix2D<double>& before, const CsMatrix2D<double>& after)
+{
+    auto axisAligned = [](const CsMatrix2D<double>& m) { return m.m01 == 0 && m.m10 == 0; };
+    if (IsInfinite() || m_region.IsEmpty() || !axisAligned(before) || !axisAligned(after) ||
+        std::fabs(after.m00) < 1e-12 || std::fabs(after.m11) < 1e-12)
+        return;
+    if (before.m00 == after.m00 && before.m11 == after.m11 && before.m02 == after.m02 && before.m12 == after.m12)
+        return;
+    // Device point of the old mapping, back through the new one.
+    const double sx = before.m00 / after.m00, tx = (before.m02 - after.m02) / after.m00;
+    const double sy = before.m11 / after.m11, ty = (before.m12 - after.m12) / after.m11;
+    m_region.Map(sx, tx, sy, ty);
+    m_modified = true;
+}
+
 void iPhoneRegion::Paint(MfGdiDeviceContext& dc) const
 {
     const iPhoneBrush* brush = static_cast<const iPhoneBrush*>(dc.m_brush);

@@ -34,6 +34,9 @@ public:
     void FillPath(pg::Context& c) const;
 
     const std::vector<pg::Rect>& Rects() const { return m_rects; }
+    // Every rectangle through x' = sx * x + tx, y' = sy * y + ty (kept with
+    // a positive width and height).
+    void Map(double sx, double tx, double sy, double ty);
     // The intersection, or false when the two share no area.
     static bool Intersection(const pg::Rect& a, const pg::Rect& b, pg::Rect& out);
 
@@ -65,6 +68,8 @@ public:
     void Exclude(MfGdiDeviceContext& dc, const CsRect<double>& rect) override;
     void Exclude(MfGdiDeviceContext& dc, const ChVector<CsRect<double> >& rects) override;
     void Intersect(MfGdiDeviceContext& dc, const CsRect<double>& rect) override;
+    // Followed where both transforms only scale and move (no turn or shear).
+    void KeepInPlace(const CsMatrix2D<double>& before, const CsMatrix2D<double>& after) override;
     // Fills with the brush and outlines with the pen of the context, in the
     // platform context's current transform and colours.
     void Paint(MfGdiDeviceContext& dc) const override;
