@@ -81,6 +81,21 @@ void reverse(ChVector<T>& v)
     }
 }
 
+// The fill angle (whole degrees) of a shape turned by a quarter or three
+// quarters, shifted by that turn; other shapes keep it.
+int32_t quarterTurnedAngle(int32_t raw, const EshShape& shape)
+{
+    CsOrientedBounds<int32_t, double> own;
+    shape.getShapeProperties().getBounds(own);
+    double a = own.m_rotation;
+    if (own.m_flipHorizontal != own.m_flipVertical)
+        a = -a;
+    const double q = std::round(a);
+    if (std::fabs(a - q) > 1e-6 || std::fmod(std::fabs(q), 180.0) != 90.0)
+        return raw;
+    return static_cast<int32_t>((raw + static_cast<int64_t>(q)) % 360);
+}
+
 MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, const EshShape& shape,
                            const EshColorScheme& scheme, EshRendererContext& ctx, const CsRect<int32_t>& bounds,
                            const CsColour& a)
@@ -94,7 +109,11 @@ MfGdiBrush* linearGradient(MfGdiIDeviceDriver& driver, const EshFill& fill, cons
     // first colour's side that far counter-clockwise from the top; a
     // positive (or zero) one runs half a turn the other way, so that 90 and
     // -90 both put the first colour on the left, and 0 and 180 are opposite.
-    const int32_t raw = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+    int32_t raw = ceilOfFixed(fill.isAngleSet() ? fill.getAngle() : EshFill::getDefaultAngle()) % 360;
+    // A shape turned a quarter (either way, flips counted as the drawing
+    // counts them) keeps its shade where its box lies on the page, as
+    // LibreOffice shows it: the angle turns back by the shape's own turn.
+    raw = quarterTurnedAngle(raw, shape);
     const int32_t turn = raw >= 0 ? (540 - raw) % 360 : -raw;
     // The directions below cover angles from -180 (excluded) to 0 (the first
     // colour at the top); the opposite half turn runs them the other way.
