@@ -14,6 +14,7 @@
 #include "formats/metafile/driver/MfRender.h"
 #include "formats/metafile/driver/MfiPhoneGdiDeviceDriver.h"
 #include "formats/metafile/tests/EmfBuilder.h"
+#include "formats/metafile/tests/WmfBuilder.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/PythonOutput.h"
@@ -483,6 +484,47 @@ TEST(MfRender, ClipRectanglesRegionSlotsAndViewportOffsetsAsGdiPlaysThem)
         {24, 80, blue, "brush made after a region without data"},
         {16, 64, green, "ellipse moved by OffsetViewportOrg"},
         {8, 8, 0, "ellipse's place before the move"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(c.pixel(k.x, k.y), k.pixel) << k.what;
+}
+
+// A clip stays where it was set on the device while the window origin
+// moves under it, inside a saved context and after it (a picture that
+// clips each box and then moves the origin for its text showed only the
+// first box's text).
+TEST(MfRender, ClipStaysOnTheDeviceWhenTheWindowOriginMoves)
+{
+    wmftest::Wmf w;
+    w.placeable(0, 0, 100, 100, 96).header();
+    w.rec(0x020C, {100, 100});             // window extent
+    w.rec(0x02FA, {5, 0, 0, 0, 0});        // null pen (object 0)
+    w.rec(0x012D, {0});
+    w.rec(0x02FC, {0, 0x00FF, 0, 0});      // red brush (object 1)
+    w.rec(0x012D, {1});
+    w.rec(0x001E, {});                     // SaveDC
+    w.rec(0x0416, {40, 40, 10, 10});       // clip to 10..40 at origin 0
+    w.rec(0x020B, {-50, -50});             // origin (-50, -50): logical 0 is device 50
+    w.rec(0x041B, {50, 50, -50, -50});     // covers the whole device
+    w.rec(0x0127, {-1});                   // RestoreDC: no clip, origin 0
+    w.rec(0x041B, {100, 100, 90, 90});
+    w.eof();
+    const std::vector<unsigned char> bytes = w.finish();
+    MfRender::Result r = MfRender::renderMetafile(bytes.data(), bytes.size(), 96, 96);
+    ASSERT_TRUE(r.driver);
+    EXPECT_FALSE(r.malformed);
+    pg::Context& c = *r.driver->GetContext();
+    const uint32_t red = 0xFFFF0000u;
+    struct Case
+    {
+        int x, y;
+        uint32_t pixel;
+        const char* what;
+    } cases[] = {
+        {20, 20, red, "inside the clip where it was set"},
+        {5, 5, 0, "outside it"},
+        {70, 70, 0, "where the clip would lie moved with the origin"},
+        {95, 95, red, "after the restore, unclipped"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(c.pixel(k.x, k.y), k.pixel) << k.what;

@@ -445,6 +445,50 @@ TEST(EshGdiObjectFactory, Brushes)
     }
 }
 
+// A linear shade of a shape turned a quarter or three quarters keeps its
+// direction on the page (its angle turns back by the shape's own turn,
+// flips counted as the drawing counts them): the brush is that of the
+// unturned shape at the shifted angle. Half turns and others keep it.
+TEST(EshGdiObjectFactory, LinearShadesOfQuarterTurnedShapes)
+{
+    struct Case
+    {
+        const char* what;
+        double rotation;
+        bool flipH, flipV;
+        int32_t angle, same; // degrees: the shape's, and the unturned shape's drawn alike
+    } cases[] = {
+        {"a bar turned -90, flipped vertically, shaded -90 (read as 270)", -90, false, true, -90, 0},
+        {"turned 90", 90, false, false, 0, 90},
+        {"turned 90, flipped both ways", 90, true, true, -45, 45},
+        {"turned 270, flipped horizontally", 270, true, false, 0, -270},
+        {"half a turn keeps the angle", 180, false, true, -90, -90},
+        {"an eighth keeps it", 45, false, false, -90, -90},
+    };
+    auto brushOf = [](double rotation, bool flipH, bool flipV, int32_t angle) {
+        EshShape shape;
+        shape.getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(1));
+        CsOrientedBounds<int32_t, double> b;
+        b.m_rect = CsRect<int32_t>(100, 100, 300, 200);
+        b.m_rotation = rotation;
+        b.m_flipHorizontal = flipH;
+        b.m_flipVertical = flipV;
+        if (rotation != 0 || flipH || flipV)
+            shape.getShapeProperties().setBounds(b);
+        EshFill& fill = shape.getFill();
+        fill.setOn(true);
+        fill.setFillType(7);
+        fill.setColor(rgb(0x112233));
+        fill.setColor2(rgb(0x445566));
+        fill.setAngle(angle * 65536);
+        const std::string log = makeBrush(shape).log;
+        const size_t at = log.rfind("CreateLinearGradientBrush");
+        return at == std::string::npos ? log : log.substr(at);
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(brushOf(c.rotation, c.flipH, c.flipV, c.angle), brushOf(0, false, false, c.same)) << c.what;
+}
+
 TEST(EshGdiObjectFactory, LineEnds)
 {
     struct Case
