@@ -196,6 +196,20 @@ void iPhoneTextFlow::LayoutText(int32_t, int32_t, int32_t w, int32_t h)
     }
 }
 
+int64_t iPhoneTextFlow::FitHeight() const
+{
+    int64_t total = 0;
+    for (const auto& l : m_lines)
+    {
+        bool empty = l->firstLine;
+        for (uint32_t i = l->first; i <= l->last && i < m_text.m_ulCount && empty; ++i)
+            empty = endsSegment(m_text.m_pBuffer[i]);
+        if (!empty)
+            total = std::max<int64_t>(total, int64_t(l->y) + l->height);
+    }
+    return total > 0 ? total : TextHeight();
+}
+
 int64_t iPhoneTextFlow::TextHeight() const
 {
     int64_t total = 0;
@@ -262,7 +276,7 @@ void iPhoneTextFlow::FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h)
     std::vector<uint32_t> tried;
     for (int i = 0; i < kTries; ++i)
     {
-        const int64_t total = TextHeight();
+        const int64_t total = FitHeight();
         const double factor = total > 0 ? std::sqrt(double(std::max(h, 0)) / double(total)) : 1.0;
         if (factor >= 1.0)
             best = std::max(best, scale);
@@ -589,7 +603,7 @@ void iPhoneTextFlow::EndFlow(pg::Context& c, uint32_t& count, bool)
     const int32_t x = r[0], y = r[1];
     const int32_t w = toInt(double(r[2]) - r[0]), h = toInt(double(r[3]) - r[1]);
     LayoutText(x, y, w, h);
-    if (m_shrink && (TextHeight() > h || m_fitBase < 1))
+    if (m_shrink && (FitHeight() > h || m_fitBase < 1))
         FitToHeight(x, y, w, h);
     // The text's height: from the top to the bottom of its last line, with
     // the spacing between paragraphs and lines.

@@ -112,6 +112,10 @@ private:
     void LayoutText(int32_t x, int32_t y, int32_t w, int32_t h);
     // From the top to the bottom of the last line laid out.
     int64_t TextHeight() const;
+    // The height the fit on overflow measures: down to the last line that
+    // is not an empty paragraph (LibreOffice fits text without the empty
+    // paragraphs it ends with; a line after a line break counts).
+    int64_t FitHeight() const;
     void FitToHeight(int32_t x, int32_t y, int32_t w, int32_t h);
     void ApplyScale(uint32_t percent);
     void LayoutParagraph(int32_t w, uint32_t start, uint32_t length, uint32_t paragraph, bool firstLine);

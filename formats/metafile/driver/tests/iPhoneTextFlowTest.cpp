@@ -486,6 +486,39 @@ TEST(iPhoneTextFlow, ShrinksOnOverflowUntilTheTextFits)
     }
 }
 
+// The fit on overflow measures the text down to its last line that is not
+// an empty paragraph: empty paragraphs a text ends with do not shrink it
+// (as LibreOffice fits such text); empty lines after line breaks do.
+TEST(iPhoneTextFlow, EmptyParagraphsAtTheEndDoNotShrinkTheText)
+{
+    MfGdiParagraphRun::PARAGRAPH_FORMAT f = para();
+    f.m_lineSpacingRule = MfGdiParagraphRun::SPACING_PERCENT_OF_SIZE;
+    f.m_lineSpacingValue = 100;
+    const struct
+    {
+        const char* text;
+        bool shrinks;
+    } rows[] = {
+        {"a\ra\ra", false},
+        {"a\ra\ra\r\r\r", false},
+        {"a\r\r\ra\ra", true},
+        {"a\ra\ra\v\v", true},
+        {"a\ra\ra\v\r\r", true},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.text);
+        const uint32_t n = static_cast<uint32_t>(std::string(row.text).size());
+        // Three lines of 120 units in 400: the text fits unless the empty
+        // lines count.
+        FlowRun r(row.text, {{n, f}}, {{n, chars(100)}}, CsRect<int32_t>(0, 0, 1000, 400), 0, 400, 300, true);
+        if (row.shrinks)
+            EXPECT_LT(r.flow().Scale(), 100u);
+        else
+            EXPECT_EQ(100u, r.flow().Scale());
+    }
+}
+
 // A bullet sits on its line's baseline, or with bit 1 of the bullet flags
 // (a character bullet) centred on the line's text cell (1.2 times its
 // largest size): an "o" of 50 units before text of 100, the bottom of its
