@@ -477,10 +477,17 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
         if (c == 0x09)
         {
             bool stopped = false;
+            // Tab stops count from the paragraph's left indent, on its
+            // first line too (which starts at the first-line offset from
+            // it), as LibreOffice sets them.
+            const int64_t from =
+                line.firstLine
+                    ? int64_t(F.m_firstLineOffset) - std::min<int64_t>(0, int64_t(F.m_leftIndent) + F.m_firstLineOffset)
+                    : 0;
             for (uint32_t t = 0; t < F.m_tabStops.m_count; ++t)
-                if (F.m_tabStops.m_vector[t].m_position > int64_t(line.width))
+                if (F.m_tabStops.m_vector[t].m_position - from > int64_t(line.width))
                 {
-                    line.width = static_cast<uint32_t>(F.m_tabStops.m_vector[t].m_position);
+                    line.width = static_cast<uint32_t>(F.m_tabStops.m_vector[t].m_position - from);
                     stopped = true;
                     break;
                 }
@@ -494,8 +501,11 @@ void iPhoneTextFlow::LayoutParagraph(int32_t w, uint32_t start, uint32_t length,
                     adj = 0;
                     continue;
                 }
-                line.width = static_cast<uint32_t>(std::min<int64_t>(
-                    int64_t(line.width) + defTab - int64_t(line.width) % defTab, UINT32_MAX));
+                {
+                    const int64_t at = int64_t(line.width) + from;
+                    const int64_t q = at >= 0 ? at / defTab : -((-at + defTab - 1) / defTab);
+                    line.width = static_cast<uint32_t>(std::min<int64_t>((q + 1) * defTab - from, UINT32_MAX));
+                }
             }
             ++pos;
             --m_runLeft;

@@ -202,6 +202,24 @@ TEST(iPhoneTextFlow, LayoutRules)
         ASSERT_EQ(wraps.flow().Lines().size(), 2u);
         EXPECT_EQ(wraps.line(1).first, 1u);
         EXPECT_EQ(wraps.line(1).boxes.at(0)->x, 720);
+        // Tabs count from the left indent: a hanging first line (starting
+        // 200 before it) reaches the stop at 300 past the indent, and a
+        // default tab first reaches the indent itself; a line after a break
+        // starts at the indent.
+        MfGdiParagraphRun::PARAGRAPH_FORMAT hanging = stops;
+        hanging.m_leftIndent = 200;
+        hanging.m_firstLineOffset = -200;
+        FlowRun hung("a\tb\x0b" "c\td", {{7, hanging}}, {{7, chars(20)}}, wide);
+        ASSERT_EQ(hung.flow().Lines().size(), 2u);
+        EXPECT_EQ(hung.line(0).x, 0);
+        EXPECT_EQ(hung.line(0).boxes.at(1)->x, 500);
+        EXPECT_EQ(hung.line(1).x, 200);
+        EXPECT_EQ(hung.line(1).boxes.at(1)->x, 300);
+        MfGdiParagraphRun::PARAGRAPH_FORMAT hangingDefault = para();
+        hangingDefault.m_leftIndent = 200;
+        hangingDefault.m_firstLineOffset = -200;
+        FlowRun toIndent("a\tb", {{3, hangingDefault}}, {{3, chars(20)}}, wide);
+        EXPECT_EQ(toIndent.line(0).boxes.at(1)->x, 200);
     }
     {
         SCOPED_TRACE("line spacing and paragraph spacing");
