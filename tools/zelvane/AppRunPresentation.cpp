@@ -251,7 +251,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
                                                   "done", "cursor", "text-point", "strip", "strip-png", "show",
                                                   "show-state", "show-stop", "laser", "laser-off", "show-png", "sources",
-                                                  "toolbar", "toolbox"});
+                                                  "toolbar", "toolbox", "reorder"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -718,6 +718,26 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
     case 38:
         toolbox(screen, line);
         return true;
+    case 39:
+    {
+        // The filmstrip's drop of one slide: slide N in front of slide
+        // TARGET, or at the end, as the strip's reorder asks the screen.
+        const int count = c.GetSlidesCount();
+        const int n = line.integer("slide number", 1, 100000);
+        int target = -1;
+        if (!line.accept("end"))
+        {
+            const int t = line.integer("target slide number", 1, 100000);
+            if (t > count)
+                line.error("the presentation has " + std::to_string(count) + " slides");
+            target = c.GetSlideIdBySlideIndex(t - 1);
+        }
+        if (n > count)
+            line.error("the presentation has " + std::to_string(count) + " slides");
+        screen.reorderSlides({c.GetSlideIdBySlideIndex(n - 1)}, target);
+        settle();
+        return true;
+    }
     default:
         break;
     }
@@ -861,6 +881,16 @@ void AppRunPresentation::insert(PrezmoViewController& screen, ScriptLine& line)
         centre = slideView->convertPointFromView(*drop, nullptr);
     else if (drop)
         line.error("a drop point needs the slide on the screen (the insert screen closed)");
+    else if (slideView && slideView->window())
+    {
+        // Without a drop point the screen centres the new object on the
+        // middle of what is shown, which may lie half a point off the
+        // slide's own middle: said in window points for the checks.
+        const pg::Point middle = slideView->convertPointToView(slideView->getScreenCenter(), nullptr);
+        char text[64];
+        std::snprintf(text, sizeof text, "%g,%g", middle.x, middle.y);
+        m_say(std::string("prez: insert at the visible middle ") + text);
+    }
     // Opened as the "Common Shapes toolbox" command opens it, with its
     // slide-in ended.
     if (!phone->insertObjectController())

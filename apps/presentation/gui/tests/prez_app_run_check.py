@@ -43,7 +43,8 @@ tests/data, or the document controller's tests/data), and requires:
   - for a line "# inserted: FILE", Documents/FILE converted by LibreOffice
     (--convert-to odp) to end its first slide with the objects the script's
     `prez insert` lines put there, in order: each shape of the kind of its
-    thumbnail, centred at its drop point (mapped by the slide area the log
+    thumbnail, centred at its drop point (without one, the visible middle the
+    log names; mapped by the slide area the log
     printed) within 1.75 master units (the editor's truncation to whole
     units and LibreOffice's rounding), with the width/height ratio the editor
     gives that kind within 1 % and the fill the log's "insert shape T fill
@@ -382,6 +383,7 @@ NS = {"draw": "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0",
       "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0"}
 AREA = re.compile(r"^prez: slide \d+ of \d+, .* area ([-0-9.]+),([-0-9.]+) ([0-9.]+)x([0-9.]+)$")
 FILL = re.compile(r"^insert shape (\d+) fill ([0-9A-F]{6}|none)$")
+MIDDLE = re.compile(r"^prez: insert at the visible middle ([-0-9.]+),([-0-9.]+)$")
 MASTER_UNIT_CM = 2.54 / 576
 # How far a centre may lie from its drop point, in master units: the editor
 # truncates a new object's left edge and then left + width to whole units,
@@ -402,13 +404,15 @@ def cm(length):
     raise ValueError("a length without a known unit: " + length)
 
 
-def inserts_of(script_lines):
-    """The script's insertions in order: ("shape", N, point or None) or ("image", NAME, point or None)."""
+def inserts_of(script_lines, middles=()):
+    """The script's insertions in order: ("shape", N, point or None) or ("image", NAME, point or None).
+    An insertion without a drop point takes the next of MIDDLES, the visible middles the log gave."""
     out = []
+    middles = list(middles)
     for line in script_lines:
         words = line.split()
         if len(words) >= 4 and words[:2] == ["prez", "insert"]:
-            point = (float(words[4]), float(words[5])) if len(words) >= 6 else None
+            point = (float(words[4]), float(words[5])) if len(words) >= 6 else (middles.pop(0) if middles else None)
             out.append((words[2], int(words[3]) if words[2] == "shape" else words[3], point))
     return out
 
@@ -643,11 +647,13 @@ def main():
                     shutil.copyfile(os.path.join(home, "Documents", path), saved)
                     areas = [AREA.match(l) for l in run.stdout.splitlines() if AREA.match(l)]
                     fills = [FILL.match(l).group(2) for l in run.stdout.splitlines() if FILL.match(l)]
+                    middles = [tuple(float(v) for v in MIDDLE.match(l).groups()) for l in run.stdout.splitlines()
+                               if MIDDLE.match(l)]
                     if not areas:
                         failures.append("%s: no slide area in the log" % name)
                     else:
-                        inserted_checks.append((saved, inserts_of(head), tuple(float(v) for v in areas[0].groups()),
-                                                fills, name))
+                        inserted_checks.append((saved, inserts_of(head, middles),
+                                                tuple(float(v) for v in areas[0].groups()), fills, name))
                 elif line.startswith("# runs: "):
                     path = line[len("# runs: "):].strip()
                     got = subprocess.run([args.zelvane, "ppt-text", os.path.join(home, "Documents", path), "--runs"],
