@@ -251,7 +251,7 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
                                                   "drag-end", "bubble", "icons", "insert", "text", "menu", "bold",
                                                   "done", "cursor", "text-point", "strip", "strip-png", "show",
                                                   "show-state", "show-stop", "laser", "laser-off", "show-png", "sources",
-                                                  "toolbar", "toolbox", "reorder"});
+                                                  "toolbar", "toolbox", "reorder", "delete-slide"});
     if (what == 8 && line.accept("save"))
     {
         PrezmoViewController::setSaveHold(true);
@@ -735,6 +735,16 @@ bool AppRunPresentation::command(const std::string& cmd, ScriptLine& line, bool 
         if (n > count)
             line.error("the presentation has " + std::to_string(count) + " slides");
         screen.reorderSlides({c.GetSlideIdBySlideIndex(n - 1)}, target);
+        settle();
+        return true;
+    }
+    case 40:
+    {
+        // The filmstrip's delete of slide N, confirmed.
+        const int n = line.integer("slide number", 1, 100000);
+        if (n > c.GetSlidesCount())
+            line.error("the presentation has " + std::to_string(c.GetSlidesCount()) + " slides");
+        screen.deleteSlide(c.GetSlideIdBySlideIndex(n - 1));
         settle();
         return true;
     }

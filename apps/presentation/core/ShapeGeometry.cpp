@@ -141,11 +141,15 @@ bool guarded(PZEngine::PZ_Object& shape, const char* what, F change)
 
 void PrezmoShapeController::record(const CommandPtr& command)
 {
-    const ViewedUiState before(m_controller);
-    const ViewedUiState after(m_controller);
-    m_controller.doCommand(command, before, after, false);
-    m_controller.UpdateUiState();
-    m_controller.SetDirty(true);
+    // Applying the screen's state may select another shape and so delete
+    // this controller (a text editing finished while the selection
+    // changes): nothing of it is touched after that.
+    PrezmoDocumentController& controller = m_controller;
+    const ViewedUiState before(controller);
+    const ViewedUiState after(controller);
+    controller.doCommand(command, before, after, false);
+    controller.UpdateUiState();
+    controller.SetDirty(true);
 }
 
 PzPoint PrezmoShapeController::GetCenter() const

@@ -140,7 +140,7 @@ public:
     void openFileFinished(ZVDocument* document) override;
     void progressDialogWantsCancel();
     // The back button: asks the shell to close the screen; answers false.
-    bool navigationBarShouldPopItem();
+    virtual bool navigationBarShouldPopItem();
 
     // The view-only notice's defaults key.
     static bool isNeedShowCantEdit2007FormatAlert();
@@ -203,8 +203,8 @@ public:
     void resetUndoOperationStack() override;
     void undoOperation();
     void redoOperation();
-    void undo();
-    void redo();
+    virtual void undo();
+    virtual void redo();
     void simulateShakeGesture();
 
     // Slide commands.

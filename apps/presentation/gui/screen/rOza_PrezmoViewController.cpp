@@ -394,19 +394,78 @@ bool rOza_PrezmoViewController::isShapeFormattingMode() const
     return m_toolbar && (m_toolbar->toolboxIsShowing() || m_toolbar->isToolboxMode());
 }
 
+void rOza_PrezmoViewController::closeToolboxMenusAndEditing()
+{
+    if (m_toolbar && m_toolbar->isToolboxMode())
+        m_toolbar->hideToolbox(false);
+    if (m_toolbar)
+        m_toolbar->closeMenus();
+    if (m_pointView)
+        m_pointView->finishTextEditing();
+    hideDoneButton();
+}
+
 void rOza_PrezmoViewController::motionEnded(pf::MotionType motion, pf::Event* event)
 {
     if (motion == pf::MotionType::Shake)
     {
-        if (m_toolbar && m_toolbar->isToolboxMode())
-            m_toolbar->hideToolbox(false);
-        if (m_toolbar)
-            m_toolbar->closeMenus();
-        if (m_pointView)
-            m_pointView->finishTextEditing();
-        hideDoneButton();
+        if (operationProgressView() || queuedOperations() > 0)
+        {
+            // A queued edit runs: the shake waits behind it, so that its
+            // undo offers the step that edit records.
+            if (!m_shakeHeld)
+                tellEdit("shake held until the edit ends");
+            m_shakeHeld = true;
+            return;
+        }
+        closeToolboxMenusAndEditing();
     }
     PrezmoViewController::motionEnded(motion, event);
+}
+
+void rOza_PrezmoViewController::overlayViewDidDismissFinished(OverlayView& overlay, bool finished)
+{
+    PrezmoViewController::overlayViewDidDismissFinished(overlay, finished);
+    if (!m_shakeHeld || operationProgressView() || queuedOperations() > 0 || viewerDestroyed())
+        return;
+    m_shakeHeld = false;
+    tellEdit("held shake");
+    motionEnded(pf::MotionType::Shake, nullptr);
+}
+
+bool rOza_PrezmoViewController::navigationBarShouldPopItem()
+{
+    closeToolboxMenusAndEditing();
+    return PrezmoViewController::navigationBarShouldPopItem();
+}
+
+bool rOza_PrezmoViewController::requeueBehindTextEditing(const char* name)
+{
+    bool requeued = false;
+    pf::RunLoop::main().performAndWait([this, name, &requeued] {
+        SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+        if (!slide || !slide->textEditing())
+            return;
+        // The work lock is held on the queue thread, so the editing's commit
+        // is queued: the undo or redo goes behind it.
+        m_pointView->finishTextEditing();
+        hideDoneButton();
+        withSenderStartOperationByName(name);
+        requeued = true;
+    });
+    return requeued;
+}
+
+void rOza_PrezmoViewController::undo()
+{
+    if (!requeueBehindTextEditing("undo"))
+        PrezmoViewController::undo();
+}
+
+void rOza_PrezmoViewController::redo()
+{
+    if (!requeueBehindTextEditing("redo"))
+        PrezmoViewController::redo();
 }
 
 // -- "Done" ---------------------------------------------------------------------------------

@@ -96,7 +96,19 @@ public:
     bool isShapeFormattingMode() const;
     PrezmoToolboxRequests* toolboxRequests() const { return m_toolboxRequests.get(); }
     // A shake closes the toolbox, the menus and the editing, then undoes.
+    // While a queued edit runs (the busy overlay up) it is held and comes
+    // once the edit has ended and the overlay has gone.
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
+    bool shakeHeld() const { return m_shakeHeld; }
+    void overlayViewDidDismissFinished(OverlayView& overlay, bool finished) override;
+    // The back button closes the toolbox, the menus and the editing before
+    // the base asks the shell to close the document.
+    bool navigationBarShouldPopItem() override;
+    // Queue thread, the work lock held: text still being edited is finished
+    // on the main thread first, waited for, and the step then undone or
+    // redone comes behind its commit.
+    void undo() override;
+    void redo() override;
 
     // -- "Done" ---------------------------------------------------------------------------
     // Portrait: the navigation bar's right item; landscape: a button over
@@ -162,6 +174,11 @@ protected:
 
 private:
     void selectionDidChanged();
+    // The steps a shake and the back button take first.
+    void closeToolboxMenusAndEditing();
+    // True when the undo or redo was put behind the commit of the text
+    // editing it found open.
+    bool requeueBehindTextEditing(const char* name);
     void userInteractionStateDidChange();
     pg::Point insertionCentre();
     pf::Ref<InsertObjectController> m_insertObjectController;
@@ -189,6 +206,7 @@ private:
     std::optional<std::u16string> m_oldNavigationTitle;
     int m_oldDoneButtonStyle = -1;
     pf::InterfaceOrientation m_rotationTarget = pf::InterfaceOrientation::Portrait;
+    bool m_shakeHeld = false;
     // Owner of the screen's observations.
     const int m_observer = 0;
 };
