@@ -252,6 +252,10 @@ bool rOza_PrezmoViewController::shouldAutorotateToInterfaceOrientation(pf::Inter
 
 void rOza_PrezmoViewController::startSlideShow()
 {
+    // The typing is kept before the chooser covers the screen.
+    SlideView* slide = m_pointView ? m_pointView->slideView() : nullptr;
+    if (slide && slide->textEditing())
+        m_pointView->finishTextEditing();
     if (!ExternalMonitor::isAvailable())
     {
         startSlideShowOnScreen(0);
