@@ -134,6 +134,26 @@ TEST(ShapeText, EditingIsOneUndoStep)
     EXPECT_EQ(2u, steps(loaded));
 }
 
+// The slide selected again (which leaves the shape selection without
+// finishing it) and then another shape, while the box's typing is still
+// open: the step the editing records applies the screen's state, which
+// names no shape and so deletes the box's controller while it records.
+TEST(ShapeText, EditingFinishedByASelectionThatReplacesItsController)
+{
+    Loaded loaded;
+    PrezmoShapeController& shape = boxWith(loaded, u"Hi");
+    shape.StartTextEditing();
+    shape.InsertChar(2, '!', nullptr);
+    loaded.controller->SetSelectedSlideIndex(0, false);
+    PZEngine::PZ_Object& box = *loaded.slide(0).GetChild(1);
+    EXPECT_TRUE(loaded.controller->SelectObjectByShapeInd(0, false));
+    EXPECT_EQ(0, loaded.controller->GetSelectedShapeIndex());
+    EXPECT_EQ(1u, steps(loaded));
+    std::unique_ptr<PZEngine::ZV_PPT_RichText> rich(
+        PZEngine::ZV_PPT_RichText::GetRichText(loaded.presentation(), loaded.slide(0), box));
+    EXPECT_EQ(3u, rich->GetLength());
+}
+
 // A slide-number field is plain text while editing and a field again when
 // the editing changed nothing.
 TEST(ShapeText, NumberFieldsComeBackAfterAnUnchangedEditing)
