@@ -184,6 +184,7 @@ private:
     pf::Ref<InsertObjectController> m_insertObjectController;
     pf::Ref<SelectSourceController> m_selectSource;
     std::optional<pg::Point> m_insertionCentre;
+    bool m_shakeHeld = false;
     std::atomic<bool> m_isDocumentDirty{false};
     pf::Ref<pf::BarButtonItem> m_doneButton;
     pf::Ref<PrezmoToolboxRequests> m_toolboxRequests;
@@ -206,7 +207,6 @@ private:
     std::optional<std::u16string> m_oldNavigationTitle;
     int m_oldDoneButtonStyle = -1;
     pf::InterfaceOrientation m_rotationTarget = pf::InterfaceOrientation::Portrait;
-    bool m_shakeHeld = false;
     // Owner of the screen's observations.
     const int m_observer = 0;
 };

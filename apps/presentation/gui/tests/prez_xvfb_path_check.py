@@ -41,6 +41,8 @@ FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
 TITLE = (160, 158)
 FORMAT = (40, 458)
 BOLD = (183, 343)
+INSERT = (99, 458)
+RECTANGLE = (41, 342)
 DRAGS = [[(160, 163), (160, 175), (160, 188)], [(165, 188), (175, 188), (185, 188)]]
 UNDO = (227, 255)
 # The lines of the screen itself: what only the script runner prints, and
@@ -63,6 +65,7 @@ def script_text(url):
         lines += ["touch up 0 %d %d" % moves[-1], "tick 1", "prez shape"]
         start = moves[-1]
     lines += ["tap %d %d" % FORMAT, "tick 1", "tap %d %d" % BOLD, "tick 1", "prez toolbox font state"]
+    lines += ["tap %d %d" % INSERT, "tick 1", "tap %d %d" % RECTANGLE, "tick 1", "prez state"]
     lines += ["shake", "tick 0.5", "tap %d %d" % UNDO, "tick 1", "prez shape", "snapshot final"]
     return "\n".join(lines) + "\n"
 
@@ -91,9 +94,10 @@ def main():
         os.makedirs(out)
         log = xvfbapp.run([args.zelvane, "app-run", script, "--home", headless, "--out", out, "--device", "phone"])
         shapes = [l for l in log.splitlines() if l.startswith("prez: shape 0 centre ")]
-        # Dragged down, then right, then bold; the undo takes the bold back.
-        if len(shapes) != 3 or shapes[0] == shapes[1] or shapes[2] != shapes[1] or \
-                "prez: toolbox font bold 1 " not in log:
+        # Dragged down, then right, then bold, a rectangle inserted; the undo
+        # takes the rectangle back.
+        if len(shapes) != 2 or shapes[0] == shapes[1] or "prez: toolbox font bold 1 " not in log or \
+                "prez: slide 1 of 2, shape 4," not in log:
             failures.append("app-run's drags, bold and undo did not go as expected:\n" + log)
         expected = screen_lines(log.splitlines(), headless)
 
@@ -129,6 +133,13 @@ def main():
         xdo("mousemove", "--window", window, BOLD[0], BOLD[1], "click", 1)
         app.wait_for("toolbox bold")
         time.sleep(0.5)
+        xdo("mousemove", "--window", window, INSERT[0], INSERT[1], "click", 1)
+        app.wait_for("insert screen shown")
+        # The insert screen slides up.
+        time.sleep(1)
+        xdo("mousemove", "--window", window, RECTANGLE[0], RECTANGLE[1], "click", 1)
+        app.wait_for("overlay off")
+        time.sleep(1)
         # Typed as a keyboard would (XTEST), as the other window checks do.
         xdo("key", "ctrl+shift+s")
         app.wait_for('alert "Undo Action"')
@@ -151,7 +162,7 @@ def main():
     for f in failures:
         print(f)
     if not failures:
-        print("the tap, the two drags, the bold and the shake's undo log and show the same in the window as in "
+        print("the tap, the two drags, the bold, the insertion and the shake's undo log and show the same in the window as in "
               "app-run:\n" + "\n".join(got))
     sys.exit(1 if failures else 0)
 
