@@ -36,13 +36,16 @@ from xvfbapp import xdo  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
 # In the phone's window points: the title, the two drags' moves, the
-# toolbar's "Format", the font page's B and the "Undo" button of the shake's
-# alert.
+# toolbar's "Common Shapes toolbox" and the rectangle's thumbnail, the title
+# where it was dropped (away from the rectangle's pins and rotation marker,
+# whose touch areas reach beyond them), the toolbar's "Format", the font page's B and the
+# "Undo" button of the shake's alert.
 TITLE = (160, 158)
 FORMAT = (40, 458)
 BOLD = (183, 343)
 INSERT = (99, 458)
 RECTANGLE = (41, 342)
+MOVED_TITLE = (270, 185)
 DRAGS = [[(160, 163), (160, 175), (160, 188)], [(165, 188), (175, 188), (185, 188)]]
 UNDO = (227, 255)
 # The lines of the screen itself: what only the script runner prints, and
@@ -64,8 +67,9 @@ def script_text(url):
         lines += ["touch move 0 %d %d" % p for p in moves]
         lines += ["touch up 0 %d %d" % moves[-1], "tick 1", "prez shape"]
         start = moves[-1]
-    lines += ["tap %d %d" % FORMAT, "tick 1", "tap %d %d" % BOLD, "tick 1", "prez toolbox font state"]
     lines += ["tap %d %d" % INSERT, "tick 1", "tap %d %d" % RECTANGLE, "tick 1", "prez state"]
+    lines += ["tap %d %d" % MOVED_TITLE, "tick 1", "prez state"]
+    lines += ["tap %d %d" % FORMAT, "tick 1", "tap %d %d" % BOLD, "tick 1", "prez toolbox font state"]
     lines += ["shake", "tick 0.5", "tap %d %d" % UNDO, "tick 1", "prez shape", "snapshot final"]
     return "\n".join(lines) + "\n"
 
@@ -94,10 +98,11 @@ def main():
         os.makedirs(out)
         log = xvfbapp.run([args.zelvane, "app-run", script, "--home", headless, "--out", out, "--device", "phone"])
         shapes = [l for l in log.splitlines() if l.startswith("prez: shape 0 centre ")]
-        # Dragged down, then right, then bold, a rectangle inserted; the undo
-        # takes the rectangle back.
-        if len(shapes) != 2 or shapes[0] == shapes[1] or "prez: toolbox font bold 1 " not in log or \
-                "prez: slide 1 of 2, shape 4," not in log:
+        # Dragged down, then right, a rectangle inserted, the title selected
+        # again and made bold; the undo takes the bold back.
+        if len(shapes) != 3 or shapes[0] == shapes[1] or shapes[2] != shapes[1] or \
+                "prez: toolbox font bold 1 " not in log or "prez: slide 1 of 2, shape 4," not in log or \
+                "prez: slide 1 of 2, shape 0," not in log:
             failures.append("app-run's drags, bold and undo did not go as expected:\n" + log)
         expected = screen_lines(log.splitlines(), headless)
 
@@ -126,13 +131,6 @@ def main():
             xdo("mouseup", 1)
             start = moves[-1]
             time.sleep(1)
-        xdo("mousemove", "--window", window, FORMAT[0], FORMAT[1], "click", 1)
-        app.wait_for("toolbox shown")
-        # The toolbox slides in.
-        time.sleep(1)
-        xdo("mousemove", "--window", window, BOLD[0], BOLD[1], "click", 1)
-        app.wait_for("toolbox bold")
-        time.sleep(0.5)
         xdo("mousemove", "--window", window, INSERT[0], INSERT[1], "click", 1)
         app.wait_for("insert screen shown")
         # The insert screen slides up.
@@ -140,6 +138,16 @@ def main():
         xdo("mousemove", "--window", window, RECTANGLE[0], RECTANGLE[1], "click", 1)
         app.wait_for("overlay off")
         time.sleep(1)
+        xdo("mousemove", "--window", window, MOVED_TITLE[0], MOVED_TITLE[1], "click", 1)
+        app.wait_for("touch: single tap on ShapeEditView")
+        time.sleep(1)
+        xdo("mousemove", "--window", window, FORMAT[0], FORMAT[1], "click", 1)
+        app.wait_for("toolbox shown")
+        # The toolbox slides in.
+        time.sleep(1)
+        xdo("mousemove", "--window", window, BOLD[0], BOLD[1], "click", 1)
+        app.wait_for("toolbox bold")
+        time.sleep(0.5)
         # Typed as a keyboard would (XTEST), as the other window checks do.
         xdo("key", "ctrl+shift+s")
         app.wait_for('alert "Undo Action"')
