@@ -40,13 +40,13 @@ FIXTURE = os.path.join(HERE, "data", "shapes.ppt")
 # where it was dropped (away from the rectangle's pins and rotation marker,
 # whose touch areas reach beyond them), the toolbar's "Format", the font page's B and the
 # "Undo" button of the shake's alert.
-TITLE = (160, 158)
+TITLE = (160, 117)
 FORMAT = (40, 458)
 BOLD = (183, 343)
 INSERT = (99, 458)
 RECTANGLE = (41, 342)
-MOVED_TITLE = (270, 185)
-DRAGS = [[(160, 163), (160, 175), (160, 188)], [(165, 188), (175, 188), (185, 188)]]
+MOVED_TITLE = (270, 144)
+DRAGS = [[(160, 122), (160, 134), (160, 147)], [(165, 147), (175, 147), (185, 147)]]
 UNDO = (227, 255)
 # The lines of the screen itself: what only the script runner prints, and
 # the steps whose place among the others the wall clock decides, left out.
@@ -118,7 +118,7 @@ def main():
         window = app.window()
         xdo("windowfocus", "--sync", window)
         xdo("mousemove", "--window", window, TITLE[0], TITLE[1], "click", 1)
-        app.wait_for("touch: single tap on ShapeEditView")
+        app.wait_for("touch: single tap on rOza_ShapeEditView")
         # The selection's frame shows before the finger comes down again.
         time.sleep(1)
         start = TITLE
@@ -139,7 +139,7 @@ def main():
         app.wait_for("overlay off")
         time.sleep(1)
         xdo("mousemove", "--window", window, MOVED_TITLE[0], MOVED_TITLE[1], "click", 1)
-        app.wait_for("touch: single tap on ShapeEditView")
+        app.wait_for("touch: single tap on rOza_ShapeEditView")
         time.sleep(1)
         xdo("mousemove", "--window", window, FORMAT[0], FORMAT[1], "click", 1)
         app.wait_for("toolbox shown")
