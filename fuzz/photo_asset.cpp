@@ -1,6 +1,7 @@
 // Fuzz target: a picture file in the photo library, as an album lists it
 // (the header recognised by content) and as its thumbnail is made (the
 // whole picture decoded, its centre square scaled).
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/photos/PfPhotoLibrary.h"
 
@@ -15,11 +16,7 @@ namespace {
 
 const std::string& photoFuzzFolder()
 {
-    static const std::string folder = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string t = std::string(base && *base ? base : "/tmp") + "/zvphotofuzzXXXXXX";
-        return mkdtemp(&t[0]) ? t : std::string();
-    }();
+    static const std::string folder = zvtest::makeTempDir("zvphotofuzz");
     return folder;
 }
 

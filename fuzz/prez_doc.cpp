@@ -9,6 +9,7 @@
 #include "apps/presentation/core/ProgressObject.h"
 #include "engines/presentation/model/Prezmo_DOM.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -37,9 +38,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // Fonts come from the pinned test configuration: the machine's own
     // fontconfig setup keeps memory that the leak checker would report.
     setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
-    static char folder[] = "/tmp/zv-fuzz-prezdoc-XXXXXX";
-    if (mkdtemp(folder))
-        gPrezDocFolder = folder;
+    gPrezDocFolder = zvtest::makeTempDir("zv-fuzz-prezdoc");
     return 0;
 }
 

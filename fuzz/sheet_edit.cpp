@@ -9,6 +9,7 @@
 #include "engines/spreadsheet/workbook/CWorkbook.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/SheetEditScript.h"
 
 #include <cstdint>
@@ -21,9 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The clipboard lines write the store file and the pasteboard: into
     // folders of this run's own.
-    static char folder[] = "/tmp/zv-fuzz-sheetedit-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("ZELVANE_HOME", folder, 1);
+    zvtest::useTempHome("zv-fuzz-sheetedit");
     return 0;
 }
 

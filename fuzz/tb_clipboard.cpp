@@ -14,6 +14,7 @@
 #include "apps/spreadsheet/core/TabulorModel.h"
 #include "engines/spreadsheet/workbook/ISpreadSheet.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <cstdint>
@@ -26,9 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The application's folders of this run's own: nothing reaches the
     // user's.
-    static char folder[] = "/tmp/zv-fuzz-tbclip-XXXXXX";
-    if (mkdtemp(folder))
-        setenv("ZELVANE_HOME", folder, 1);
+    zvtest::useTempHome("zv-fuzz-tbclip");
     pf::Ref<CommandList> list = CommandList::sharedCommandList();
     for (uint32_t id : {51u, 52u, 53u, 54u, 61u, 62u, 81u, 82u})
         if (!list->getCommandByCommandId(id))

@@ -3,6 +3,7 @@
 // events at 20,000, no files read, screen commands checked but not
 // applied), runs its events on a virtual clock, and is then drawn.
 // Seeds: scripts of the commands.
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/ui/PfWindow.h"
@@ -17,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool fonts = setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 0);
     (void)fonts;
     // Copies and pastes go to a pasteboard in a folder of the run's own.
-    static const bool home = [] {
-        char folder[] = "/tmp/zv-fuzz-ui-XXXXXX";
-        return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
-    }();
+    static const bool home = zvtest::useTempHome("zv-fuzz-ui");
     (void)home;
     if (size > (1u << 16))
         return 0;

@@ -9,6 +9,8 @@
 // tools/setup installs every tool named here.
 #include <gtest/gtest.h>
 
+#include "foundation/base/tests/TempFolders.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -167,42 +169,6 @@ inline bool haveTool(const std::string& tool)
 inline std::string missingToolMessage(const std::string& tool)
 {
     return tool + " is not installed (tools/setup installs it)";
-}
-
-// A private folder (mode 0700) under $TMPDIR or /tmp, for one test's files.
-// It is left behind so that a failing test's outputs and logs can be read.
-// Folders made by makeTempDir, removed when the test program that made them
-// ends (a forked child that exits leaves its parent's folders alone).
-inline std::vector<std::string>& madeTempDirs()
-{
-    static const pid_t owner = ::getpid();
-    static std::vector<std::string>* dirs = [] {
-        auto* made = new std::vector<std::string>();
-        std::atexit([] {
-            if (::getpid() != owner)
-                return;
-            for (const std::string& d : madeTempDirs())
-            {
-                std::error_code ignored;
-                std::filesystem::remove_all(d, ignored);
-            }
-        });
-        return made;
-    }();
-    return *dirs;
-}
-
-inline std::string makeTempDir(const std::string& stem = "zvtest")
-{
-    const char* env = std::getenv("TMPDIR");
-    std::string base = (env && env[0] == '/') ? env : "/tmp";
-    std::string pattern = base + "/" + stem + "-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) == nullptr)
-        return std::string();
-    madeTempDirs().push_back(buf.data());
-    return std::string(buf.data());
 }
 
 // The profile of the office this test program's checks share

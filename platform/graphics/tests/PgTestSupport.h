@@ -1,12 +1,12 @@
 #pragma once
 // Helpers of the graphics tests: a private temporary folder and the pinned
 // fontconfig setup.
+#include "foundation/base/tests/TempFolders.h"
+
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <dirent.h>
 
 namespace pgtest {
 
@@ -20,22 +20,9 @@ struct TempDir
         if (mkdtemp(&t[0]))
             path = t;
     }
-    ~TempDir()
-    {
-        if (path.empty())
-            return;
-        if (DIR* d = opendir(path.c_str()))
-        {
-            while (dirent* e = readdir(d))
-            {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..")
-                    unlink((path + "/" + n).c_str());
-            }
-            closedir(d);
-        }
-        rmdir(path.c_str());
-    }
+    // The whole tree goes: a test may have made folders (a home with its
+    // application folders) inside.
+    ~TempDir() { zvtest::removeTempTree(path); }
 };
 
 // Fonts come only from the folders of the committed configuration. Called

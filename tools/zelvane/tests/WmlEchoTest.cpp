@@ -51,7 +51,7 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
                              "python-docx-pictures.docx", "libreoffice-drawings.docx"})
     {
         SCOPED_TRACE(name);
-        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                         Source(std::string("data/") + name)});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
@@ -62,14 +62,14 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     for (const char* name : {"python-docx-format.docx", "python-docx-properties.docx", "libreoffice-format.docx"})
     {
         SCOPED_TRACE(name);
-        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                         Source(std::string("data/") + name), "--format", "--styles",
                                                         "--sections"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
     // Sections, links, fields, notes and a custom list format: python3-docx
     // reads the same sections, LibreOffice the same text and list numbers.
-    const HostResult sections = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+    const HostResult sections = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                        Source("data/libreoffice-sections.docx"), "--sections", "--office"});
     EXPECT_EQ(0, sections.status) << sections.out << sections.err;
     // Tables: written valid against wml.xsd (python3-docx's input is not: it repeats w:tblW and
@@ -78,7 +78,7 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     for (const char* name : {"python-docx-tables.docx", "libreoffice-tables.docx", "libreoffice-table-formats.docx"})
     {
         SCOPED_TRACE(name);
-        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                         Source(std::string("data/") + name), "--tables", "--office",
                                                         "--valid"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
@@ -88,7 +88,7 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     for (const char* name : {"libreoffice-story.docx", "libreoffice.docx", "libreoffice-lists.docx"})
     {
         SCOPED_TRACE(name);
-        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                         Source(std::string("data/") + name), "--office"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
@@ -97,7 +97,7 @@ TEST(WmlEcho, PackagesAgainstOtherReaders)
     for (const char* name : {"python-docx-pictures.docx", "libreoffice-drawings.docx"})
     {
         SCOPED_TRACE(name);
-        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), ZV_ZELVANE,
+        const HostResult check = runProgram(ZV_PYTHON, {Source("echo_check.py"), hostProgram(),
                                                         Source(std::string("data/") + name), "--frames"});
         EXPECT_EQ(0, check.status) << check.out << check.err;
     }
@@ -113,7 +113,7 @@ TEST(WmlEcho, UnmodelledContentComesBackInPlace)
     ZV_REQUIRE_TOOL("python3-docx");
     ZV_REQUIRE_TOOL("python3-lxml");
     const HostResult check = runProgram(
-        ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/openxml/docx/tests/kept_roundtrip_check.py", ZV_ZELVANE});
+        ZV_PYTHON, {std::string(ZV_SOURCE_DIR) + "/openxml/docx/tests/kept_roundtrip_check.py", hostProgram()});
     EXPECT_EQ(0, check.status) << check.out << check.err;
 }
 

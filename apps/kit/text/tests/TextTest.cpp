@@ -5,6 +5,7 @@
 #include "apps/kit/text/Clipboard.h"
 #include "apps/kit/text/ZVTextPosition.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 #include "platform/store/PfPasteboard.h"
@@ -24,10 +25,7 @@ namespace text_test {
 
 // The application's folders (the board file, the general pasteboard) in a
 // folder of this run's own, set before anything asks for them.
-const bool g_home = [] {
-    static char folder[] = "/tmp/zv-kit-text-XXXXXX";
-    return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
-}();
+const bool g_home = zvtest::useTempHome("zv-kit-text");
 
 TEST(TextPositions, ComparisonsLengthsAndValuesInPlace)
 {

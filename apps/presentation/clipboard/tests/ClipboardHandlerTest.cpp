@@ -25,10 +25,7 @@ namespace clipboard_handler_test {
 using namespace prezmo_controller_fixture;
 
 // The board file and the pasteboard in a folder of this run's own.
-const bool g_home = [] {
-    static char folder[] = "/tmp/zv-prez-clip-XXXXXX";
-    return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
-}();
+const bool g_home = zvtest::useTempHome("zv-prez-clip");
 
 CsString units(const std::u16string& text)
 {

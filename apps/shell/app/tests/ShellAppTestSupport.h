@@ -6,6 +6,7 @@
 #include "apps/shell/app/ShellScope.h"
 #include "apps/shell/helpers/ShellServices.h"
 #include "apps/shell/settings/FileTransferSettings.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
 
@@ -34,18 +35,17 @@ public:
     std::string documentsPath() const override { return InterestingDirectories::systemDocumentsPath(); }
 };
 
+// The shell's resources for the whole test program, set before main: the
+// main bundle is made once per process, on the first check that asks for it,
+// whichever test that is and whatever order the tests run in.
+inline const bool shellTestResources = ::setenv("ZELVANE_RESOURCES", ZV_SOURCE_DIR "/apps/shell/resources", 1) == 0;
+
 class ShellHome
 {
 public:
     ShellHome()
     {
-        static const bool resources = [] {
-            setenv("ZELVANE_RESOURCES", ZV_SOURCE_DIR "/apps/shell/resources", 1);
-            return true;
-        }();
-        (void)resources;
-        char pattern[] = "/tmp/zv-shellapp-XXXXXX";
-        root = mkdtemp(pattern);
+        root = zvtest::makeTempDir("zv-shellapp");
         setenv("ZELVANE_HOME", root.c_str(), 1);
         defaults = std::make_unique<pf::UserDefaults>(root + "/defaults.zva");
         secrets = std::make_unique<pf::SecretStore>(root + "/items.zvk", root + "/store.key");

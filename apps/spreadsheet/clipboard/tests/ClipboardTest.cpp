@@ -21,6 +21,7 @@
 #include "engines/spreadsheet/workbook/Tabulor_DOM.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfPasteboard.h"
@@ -43,10 +44,7 @@ using namespace ORX::TB_App;
 
 // The application's folders (the store file, the general pasteboard) in a
 // folder of this run's own, set before anything asks for them.
-const bool g_home = [] {
-    static char folder[] = "/tmp/zv-sheet-clip-XXXXXX";
-    return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
-}();
+const bool g_home = zvtest::useTempHome("zv-sheet-clip");
 
 CsString cs(const std::string& text)
 {

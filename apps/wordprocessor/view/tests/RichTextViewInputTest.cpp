@@ -16,6 +16,7 @@
 #include "engines/wordprocessing/model/Scribent_DOM.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfMenuController.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/store/PfPasteboard.h"
@@ -36,10 +37,7 @@ namespace wp_rich_text_input_test {
 
 // The application's folders (the general pasteboard) in a folder of this
 // run's own, set before anything asks for them.
-const bool g_inputHome = [] {
-    static char folder[] = "/tmp/zv-wp-input-XXXXXX";
-    return mkdtemp(folder) && setenv("ZELVANE_HOME", folder, 1) == 0;
-}();
+const bool g_inputHome = zvtest::useTempHome("zv-wp-input");
 
 using namespace ORX::SC_App;
 using ORX::SCEngine::SC_CursorRange;
