@@ -186,11 +186,13 @@ TEST_F(Watcher, AgreesWithInotifywait)
         {"delete", [](const std::string& d) { ::unlink((d + "/renamed.txt").c_str()); }, ZVKqueue::kNoteWrite},
     };
     write(dir + "/old.txt", "x");
+    // The children's logs are kept out of the watched folder.
+    const std::string logs = zvtest::makeTempDir("shellwatch-logs");
     int index = 0;
     for (const auto& o : ops)
     {
         SCOPED_TRACE(o.name);
-        const std::string log = dir + "-" + std::to_string(++index) + ".events";
+        const std::string log = logs + "/" + std::to_string(++index) + ".events";
         const std::string err = log + ".err";
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);

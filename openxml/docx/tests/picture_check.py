@@ -69,12 +69,12 @@ def inline_valid(path):
     z = zipfile.ZipFile(path)
     root = etree.fromstring(z.read(main_part(z)))
     frames = root.findall(".//{%s}inline" % WP)
-    work = tempfile.mkdtemp(prefix="zvtest-inline-")
-    for frame in frames:
-        complaint = echo_check.validate(etree.tostring(frame), work, XSD, WP)
-        if complaint:
-            print(complaint)
-            return 1
+    with tempfile.TemporaryDirectory(prefix="zvtest-inline-") as work:
+        for frame in frames:
+            complaint = echo_check.validate(etree.tostring(frame), work, XSD, WP)
+            if complaint:
+                print(complaint)
+                return 1
     print("valid", len(frames))
     return 0
 

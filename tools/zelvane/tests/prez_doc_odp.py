@@ -47,11 +47,13 @@ def strip_notes(page):
 
 
 def main(*paths):
-    work = tempfile.mkdtemp(prefix="zvtest-prezdoc-odp-")
-    outs = zvtools.convert_all(list(paths), "odp", work)
-    for path, odp in zip(paths, outs):
-        with zipfile.ZipFile(odp) as z:
-            root = ET.fromstring(z.read("content.xml"))
+    with tempfile.TemporaryDirectory(prefix="zvtest-prezdoc-odp-") as work:
+        outs = zvtools.convert_all(list(paths), "odp", work)
+        roots = []
+        for odp in outs:
+            with zipfile.ZipFile(odp) as z:
+                roots.append(ET.fromstring(z.read("content.xml")))
+    for path, root in zip(paths, roots):
         pages = root.findall(".//{%s}presentation/{%s}page" % (OFFICE, DRAW))
         print("%s pages %d" % (os.path.basename(path), len(pages)))
         for n, page in enumerate(pages, 1):

@@ -7,8 +7,11 @@
 #include "apps/shell/helpers/ShellServices.h"
 #include "apps/shell/settings/FileTransferSettings.h"
 #include "foundation/base/tests/TempFolders.h"
+#include "platform/controls/PfAlertView.h"
+#include "platform/runtime/PfRunLoop.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
+#include "platform/ui/PfWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -39,6 +43,25 @@ public:
 // main bundle is made once per process, on the first check that asks for it,
 // whichever test that is and whatever order the tests run in.
 inline const bool shellTestResources = ::setenv("ZELVANE_RESOURCES", ZV_SOURCE_DIR "/apps/shell/resources", 1) == 0;
+
+// Answers every alert shown in any window with its first button, and lets
+// the run loop carry out what the answers started. A shown alert and its
+// window keep each other: a test that leaves one shown leaves both to leak
+// once nothing else holds the window.
+inline void answerShownAlerts(pf::View& view)
+{
+    for (const auto& sub : std::vector<pf::Ref<pf::View>>(view.subviews()))
+        answerShownAlerts(*sub);
+    if (auto* alert = dynamic_cast<pf::AlertView*>(&view))
+        alert->dismissWithClickedButtonIndex(0, false);
+}
+
+inline void answerShownAlerts()
+{
+    for (pf::Window* w : pf::Window::windows())
+        answerShownAlerts(*w);
+    pf::RunLoop::main().runUntilIdle();
+}
 
 class ShellHome
 {

@@ -498,6 +498,8 @@ TEST_F(DocumentWardenTest, RebuildsFromRestoreInformationOrRescuesTheAutosaveFil
     EXPECT_EQ("", DocumentWarden::recoverSaveFileFromRestoreStateInfo(noService.toDictionary()));
     EXPECT_FALSE(DocumentWarden::repositoryItemFromRestoreInfo(noService.toDictionary()));
     EXPECT_TRUE(DocumentWarden::repositoryItemFromRestoreInfo(gone.toDictionary()) == nullptr);
+    // The rescue told the user in an alert.
+    answerShownAlerts();
 }
 
 } // namespace document_warden_test

@@ -55,14 +55,6 @@ void settleLoop()
     pf::RunLoop::main().runUntilIdle();
 }
 
-void answerAlerts(pf::View& view)
-{
-    for (const auto& sub : std::vector<pf::Ref<pf::View>>(view.subviews()))
-        answerAlerts(*sub);
-    if (auto* alert = dynamic_cast<pf::AlertView*>(&view))
-        alert->dismissWithClickedButtonIndex(0, false);
-}
-
 int occurrencesIn(const std::string& root, const std::string& text)
 {
     int n = 0;
@@ -100,9 +92,7 @@ struct AccountsRun
     ~AccountsRun()
     {
         manager.reset();
-        for (pf::Window* w : pf::Window::windows())
-            answerAlerts(*w);
-        settleLoop();
+        answerShownAlerts();
         pf::Application::shared().reset();
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);

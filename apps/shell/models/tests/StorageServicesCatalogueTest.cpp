@@ -66,14 +66,6 @@ void settleCatalogue()
     pf::RunLoop::main().runUntilIdle();
 }
 
-void dismissAlerts(pf::View& view)
-{
-    for (const auto& sub : std::vector<pf::Ref<pf::View>>(view.subviews()))
-        dismissAlerts(*sub);
-    if (auto* alert = dynamic_cast<pf::AlertView*>(&view))
-        alert->dismissWithClickedButtonIndex(0, false);
-}
-
 std::vector<std::string> idsOf(const std::vector<pf::Ref<RVStorageService>>& list)
 {
     std::vector<std::string> out;
@@ -120,9 +112,7 @@ struct CatalogueRun
     {
         stop();
         // The alerts shown are answered and go with their windows.
-        for (pf::Window* w : pf::Window::windows())
-            dismissAlerts(*w);
-        settleCatalogue();
+        answerShownAlerts();
         pf::Application::shared().reset();
         for (pf::Window* w : pf::Window::windows())
             w->setHidden(true);

@@ -138,9 +138,9 @@ def main():
         finally:
             doc.close(True)
 
-    work = tempfile.mkdtemp(prefix="zvtest-numfmt-")
-    xls = zvtools.convert(os.path.join(HERE, "data", "formats.fods"), "xls", work)
-    book = xlrd.open_workbook(xls, formatting_info=True)
+    with tempfile.TemporaryDirectory(prefix="zvtest-numfmt-") as work:
+        xls = zvtools.convert(os.path.join(HERE, "data", "formats.fods"), "xls", work)
+        book = xlrd.open_workbook(xls, formatting_info=True)
     sheet = book.sheet_by_index(0)
     rows = 0
     for r in range(sheet.nrows):
