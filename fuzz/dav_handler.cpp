@@ -6,6 +6,7 @@
 #include "apps/wifi-server/dav/HTTPWebDavItem.h"
 #include "apps/wifi-server/dav/ResourcesLockManager.h"
 #include "apps/wifi-server/http/HTTPCaptureParse.h"
+#include "foundation/base/tests/TempFolders.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,8 +46,8 @@ struct Place
 {
     Place()
     {
-        char pattern[] = "/tmp/zv-fuzz-dav-XXXXXX";
-        base = mkdtemp(pattern);
+        std::string pattern = zvtest::tempPattern("zv-fuzz-dav-");
+        base = mkdtemp(&pattern[0]);
         root = base + "/root";
     }
     ~Place()

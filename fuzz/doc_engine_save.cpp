@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +31,8 @@ std::string sourcePath()
 {
     static std::string path;
     if (path.empty()) {
-        char name[] = "/tmp/zv-fuzz-doc-save-XXXXXX";
-        const int fd = ::mkstemp(name);
+        std::string name = zvtest::tempPattern("zv-fuzz-doc-save-");
+        const int fd = ::mkstemp(&name[0]);
         if (fd < 0)
             std::abort();
         ::close(fd);

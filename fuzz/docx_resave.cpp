@@ -14,6 +14,7 @@
 #include "engines/wordprocessing/testsupport/TestSupport.h"
 #include "engines/wordprocessing/undo/SC_EditContext.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "openxml/docx/DocxLoad.h"
 #include "openxml/docx/DocxSave.h"
 #include "openxml/docx/KeptXml.h"
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > (1u << 22))
         return 0;
     // The save reads its source by path: the input goes into a file.
-    char source[] = "/tmp/zv-docx-resave-XXXXXX";
-    const int fd = mkstemp(source);
+    std::string source = zvtest::tempPattern("zv-docx-resave-");
+    const int fd = mkstemp(&source[0]);
     if (fd < 0)
         return 0;
     FILE* in = fdopen(fd, "w+b");
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (in)
             std::fclose(in);
-        unlink(source);
+        unlink(source.c_str());
         return 0;
     }
     static const char16_t kPassword[] = u"Zelvane-DOCX";
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
         }
     }
-    unlink(source);
+    unlink(source.c_str());
     if (saved)
     {
         std::unique_ptr<ORX::SCEngine::Scribent_DOM> again;

@@ -12,6 +12,7 @@
 #include "apps/shell/custody/DocumentWarden.h"
 #include "apps/shell/custody/WardenRestoreInfo.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/store/PfKeyedUnarchiver.h"
 
 #include <cstdint>
@@ -27,14 +28,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static char root[] = "/tmp/zv-restore-info-XXXXXX";
-    if (!mkdtemp(root))
+    static const std::string root = zvtest::makeTempDir("zv-restore-info");
+    if (root.empty())
         std::abort();
-    setenv("ZELVANE_HOME", root, 1);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    });
+    setenv("ZELVANE_HOME", root.c_str(), 1);
     ::mkdir((std::string(root) + "/Documents").c_str(), 0700);
     std::FILE* f = std::fopen((std::string(root) + "/Documents/Kept.xls").c_str(), "wb");
     if (f)

@@ -5,6 +5,7 @@
 #include "apps/mail/relay/MailText.h"
 #include "apps/shell/helpers/ShellServices.h"
 #include "apps/storage-client/server/RVServer.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/network/tests/RvStandIn.h"
 #include "platform/store/PfSecretStore.h"
 #include "platform/store/PfUserDefaults.h"
@@ -21,11 +22,10 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+// A private folder, removed with what is in it when the test program ends.
 inline std::string mailTestFolder()
 {
-    char pattern[] = "/tmp/zv-mail-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::string(made) : std::string();
+    return zvtest::makeTempDir("zv-mail");
 }
 
 inline void mailWriteFile(const std::string& path, const std::string& bytes)

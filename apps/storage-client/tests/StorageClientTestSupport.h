@@ -2,6 +2,7 @@
 // A private folder per test, with small helpers to fill and read it, and a
 // delegate that writes every report into one line.
 #include "apps/storage-client/model/RVRequest.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/runtime/PfRunLoop.h"
 
 #include <filesystem>
@@ -17,8 +18,8 @@ class ClientFolder
 public:
     ClientFolder()
     {
-        char pattern[] = "/tmp/zv-storage-XXXXXX";
-        root = mkdtemp(pattern);
+        std::string pattern = zvtest::tempPattern("zv-storage-");
+        root = mkdtemp(&pattern[0]);
     }
     ~ClientFolder()
     {

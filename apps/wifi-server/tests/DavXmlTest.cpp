@@ -1,6 +1,7 @@
 // The WebDAV body tree: parsing with namespaces, the exact serialized text,
 // refused bodies, and Python's minidom reading every serialization back.
 #include "apps/wifi-server/dav/XMLNode.h"
+#include "foundation/base/tests/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ std::shared_ptr<XMLNode> davElement(const std::string& name, const std::string& 
 // element's namespace and local name and each text, one per line.
 std::string minidomDavOutline(const std::string& xml)
 {
-    char path[] = "/tmp/zv-davxml-XXXXXX";
-    const int fd = mkstemp(path);
+    std::string path = zvtest::tempPattern("zv-davxml-");
+    const int fd = mkstemp(&path[0]);
     if (fd < 0)
         return "no file";
     close(fd);
@@ -51,7 +52,7 @@ std::string minidomDavOutline(const std::string& xml)
         if (pclose(p) != 0)
             out += "FAILED";
     }
-    unlink(path);
+    unlink(path.c_str());
     return out;
 }
 

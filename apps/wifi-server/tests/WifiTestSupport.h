@@ -1,5 +1,6 @@
 #pragma once
 // A private folder per test, and a stream that tests fill by hand.
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfSocketStream.h"
 #include "platform/runtime/PfRunLoop.h"
 
@@ -25,8 +26,8 @@ class WifiFolder
 public:
     WifiFolder()
     {
-        char pattern[] = "/tmp/zv-wifi-XXXXXX";
-        root = mkdtemp(pattern);
+        std::string pattern = zvtest::tempPattern("zv-wifi-");
+        root = mkdtemp(&pattern[0]);
     }
     ~WifiFolder()
     {

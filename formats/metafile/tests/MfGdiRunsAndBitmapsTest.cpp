@@ -9,6 +9,7 @@
 #include "formats/metafile/tests/RecordingDriver.h"
 #include "foundation/base/tests/ExceptionCode.h"
 #include "foundation/base/tests/PythonOutput.h"
+#include "foundation/base/tests/TempFolders.h"
 
 namespace mf_gdi_runs_and_bitmaps_test {
 
@@ -161,8 +162,8 @@ TEST(MfGdiRasterBitmap, DibOffsets)
 
 TEST(MfGdiRasterBitmap, OffsetsOfBmpFilesWrittenByPil)
 {
-    char dir[] = "/tmp/zvbmpXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string dir = zvtest::tempPattern("zvbmp");
+    ASSERT_NE(mkdtemp(&dir[0]), nullptr);
     const PythonOutput out = runPythonScript("formats/metafile/tests/make_bmp_files.py", dir);
     ASSERT_EQ(out.status, 0) << out.out;
     std::istringstream lines(out.out);
@@ -187,7 +188,7 @@ TEST(MfGdiRasterBitmap, OffsetsOfBmpFilesWrittenByPil)
         ++files;
     }
     EXPECT_EQ(files, 6);
-    rmdir(dir);
+    rmdir(dir.c_str());
 }
 
 TEST(MfGdiRasterBitmap, EmptinessMonochromeAndOrientation)

@@ -39,19 +39,23 @@ inline std::vector<std::string>& madeTempDirs()
     return *dirs;
 }
 
+// "$TMPDIR/<stem>XXXXXX" (under /tmp without TMPDIR): a name to make a
+// temporary file or folder from with mkstemp or mkdtemp, in place.
+inline std::string tempPattern(const std::string& stem)
+{
+    const char* env = std::getenv("TMPDIR");
+    return std::string(env && env[0] == '/' ? env : "/tmp") + "/" + stem + "XXXXXX";
+}
+
 // A new private folder whose name starts with stem; "" when none could be
 // made. It lasts until the program ends.
 inline std::string makeTempDir(const std::string& stem = "zvtest")
 {
-    const char* env = std::getenv("TMPDIR");
-    std::string base = (env && env[0] == '/') ? env : "/tmp";
-    std::string pattern = base + "/" + stem + "-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data()) == nullptr)
+    std::string pattern = tempPattern(stem + "-");
+    if (::mkdtemp(&pattern[0]) == nullptr)
         return std::string();
-    madeTempDirs().push_back(buf.data());
-    return std::string(buf.data());
+    madeTempDirs().push_back(pattern);
+    return pattern;
 }
 
 // A private folder made as the program's home of application folders

@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TempFolders.h"
 #include "foundation/xml/XmlName.h"
 #include "foundation/xml/Literals.h"
 #include "foundation/xml/LiteralTable.h"
@@ -166,8 +167,8 @@ TEST(Literals, TableIsSortedUniqueAndMatchesTheHash)
 // lines; it writes non-ASCII literals as exact 16-bit units.
 TEST(Literals, GeneratorChecksTheList)
 {
-    char folder[] = "/tmp/zvlitXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string folder = zvtest::tempPattern("zvlit");
+    ASSERT_NE(nullptr, mkdtemp(&folder[0]));
     const std::string dir = folder;
     auto generate = [&](const std::string& list) {
         FILE* f = std::fopen((dir + "/list.txt").c_str(), "wb");
@@ -197,7 +198,7 @@ TEST(Literals, GeneratorChecksTheList)
     EXPECT_NE(std::string::npos, out.find(row)) << out;
     std::remove((dir + "/list.txt").c_str());
     std::remove((dir + "/out.cpp").c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 TEST(Literals, CrcToString)

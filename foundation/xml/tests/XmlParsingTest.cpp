@@ -193,8 +193,8 @@ TEST(XmlBaseParser, RootStateIsFreedWithoutAPart)
 // An external entity is never loaded: the reference gives no text at all.
 TEST(XmlBaseParser, ExternalEntitiesAreNotLoaded)
 {
-    char folder[] = "/tmp/zvxmlXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
+    std::string folder = zvtest::tempPattern("zvxml");
+    ASSERT_NE(nullptr, mkdtemp(&folder[0]));
     std::string secret = std::string(folder) + "/secret.txt";
     {
         std::ofstream out(secret);
@@ -219,7 +219,7 @@ TEST(XmlBaseParser, ExternalEntitiesAreNotLoaded)
         EXPECT_EQ(std::string::npos, dump.find("LEAKED")) << xml;
     }
     std::remove(secret.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 // The local-name lookup takes the first attribute of that local name, in

@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TempFolders.h"
 #include "foundation/zip/tests/ZipTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ void writeFile(const std::string& path, const std::string& bytes)
 std::string run(const std::vector<std::string>& argv, int* status)
 {
     *status = -1;
-    char name[] = "/tmp/zvziprunXXXXXX";
-    int fd = ::mkstemp(name);
+    std::string name = zvtest::tempPattern("zvziprun");
+    int fd = ::mkstemp(&name[0]);
     if (fd < 0)
         return "";
-    ::unlink(name);
+    ::unlink(name.c_str());
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));

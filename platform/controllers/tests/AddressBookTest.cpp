@@ -2,6 +2,7 @@
 // whole, the name search (prefix with "*", case and accents alike, first,
 // last or composite name, whole names without "*"), ordering, labels,
 // saving, and damaged, mistyped and large files.
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controllers/PfAddressBook.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,8 @@ struct BookFolder
 {
     BookFolder()
     {
-        char pattern[] = "/tmp/zv-book-XXXXXX";
-        path = mkdtemp(pattern) ? pattern : "";
+        std::string pattern = zvtest::tempPattern("zv-book-");
+        path = mkdtemp(&pattern[0]) ? pattern : "";
     }
     ~BookFolder() { std::filesystem::remove_all(path); }
     std::string file() const { return path + "/contacts.plist"; }

@@ -1,4 +1,5 @@
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfJson.h"
 
 #include <cstdio>
@@ -13,8 +14,8 @@ using pf::Value;
 std::string pythonReads(const std::string& text)
 {
     // json.loads of our text, written back sorted and ASCII-escaped.
-    char path[] = "/tmp/zv-json-XXXXXX";
-    const int fd = mkstemp(path);
+    std::string path = zvtest::tempPattern("zv-json-");
+    const int fd = mkstemp(&path[0]);
     EXPECT_GE(fd, 0);
     FILE* f = fdopen(fd, "wb");
     fwrite(text.data(), 1, text.size(), f);
@@ -32,7 +33,7 @@ std::string pythonReads(const std::string& text)
             out.append(buffer, n);
         pclose(p);
     }
-    unlink(path);
+    unlink(path.c_str());
     return out;
 }
 

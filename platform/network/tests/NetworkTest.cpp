@@ -1,5 +1,6 @@
 // Listening sockets, socket streams and the DNS-SD publishers, over the
 // main run loop.
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfListeningSocket.h"
 #include "platform/network/PfServicePublisher.h"
 #include "platform/network/PfSocketStream.h"
@@ -122,8 +123,8 @@ TEST(NetworkStreams, BytesSpaceAndEnd)
 
 TEST(NetworkPublishing, RecordingAndAvahiWithoutDaemon)
 {
-    char pattern[] = "/tmp/zv-dnssd-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    std::string pattern = zvtest::tempPattern("zv-dnssd-");
+    const std::string dir = mkdtemp(&pattern[0]);
     const std::string file = dir + "/record";
     {
         pf::RecordingServicePublisher recorder(file);

@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/network/PfUrlConnection.h"
 #include "platform/network/tests/RvStandIn.h"
 
@@ -62,8 +63,8 @@ class TempFolder
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/zv-net-XXXXXX";
-        path = mkdtemp(pattern);
+        std::string pattern = zvtest::tempPattern("zv-net-");
+        path = mkdtemp(&pattern[0]);
     }
     ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
     std::string path;

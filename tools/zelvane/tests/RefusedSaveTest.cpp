@@ -3,6 +3,7 @@
 // leaves the old OUT as it was with nothing beside it: OUT on a full file
 // system, in a read-only folder, and where the finished file cannot be
 // renamed over OUT (a folder that is not empty).
+#include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +96,8 @@ class RefusedSave : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/zv-refused-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(name));
+        std::string name = zvtest::tempPattern("zv-refused-");
+        ASSERT_NE(nullptr, ::mkdtemp(&name[0]));
         m_dir = name;
     }
     void TearDown() override

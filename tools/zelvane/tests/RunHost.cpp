@@ -1,3 +1,4 @@
+#include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include "tools/zelvane/Verb.h"
@@ -59,10 +60,10 @@ std::string slurp(int fd)
 
 int tempFd()
 {
-    char name[] = "/tmp/zvhostXXXXXX";
-    int fd = mkstemp(name);
+    std::string name = zvtest::tempPattern("zvhost");
+    int fd = mkstemp(&name[0]);
     if (fd >= 0)
-        unlink(name);
+        unlink(name.c_str());
     return fd;
 }
 

@@ -2,6 +2,7 @@
 // core: the drawing records (as LibreOffice reads the same cells: fills,
 // borders, fonts, colours, alignment, wrap, display text), saves read back
 // by python3-xlrd and python3-openpyxl, and the one-line failures.
+#include "foundation/base/tests/TempFolders.h"
 #include "tools/zelvane/tests/RunHost.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +94,8 @@ TEST(SheetCells, RecordsOfBothFormats)
 
 TEST(SheetCells, SavesReadBackAndNothingBeside)
 {
-    char pattern[] = "/tmp/zv-sheetcells-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = zvtest::tempPattern("zv-sheetcells-");
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     const std::string dir = pattern;
     struct Case
     {
@@ -144,8 +145,8 @@ TEST(SheetCells, SavesReadBackAndNothingBeside)
 
 TEST(SheetCells, PasswordsAndFailures)
 {
-    char pattern[] = "/tmp/zv-sheetcells-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = zvtest::tempPattern("zv-sheetcells-");
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
     const std::string dir = pattern;
     {
         std::ifstream in(kData + "cells.xls", std::ios::binary);

@@ -6,6 +6,7 @@
 #include "apps/kit/document/ZVDocumentPasswordPrompt.h"
 #include "apps/kit/document/ZVDocumentPasswordValidator.h"
 #include "apps/kit/feedback/ZVFeedbackViews.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -83,8 +84,8 @@ protected:
         pf::Keyboard::shared().reset();
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvflowXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvflow");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         std::ofstream(dir + "/doc") << "x";
     }

@@ -6,6 +6,7 @@
 #include "apps/kit/commands/CommandController.h"
 #include "apps/kit/document/ZVDocument.h"
 #include "apps/kit/document/ZVViewController.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfClock.h"
 #include "platform/runtime/PfNotificationCenter.h"
@@ -121,8 +122,8 @@ protected:
         pf::Keyboard::shared().reset();
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvviewerXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvviewer");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         std::ofstream(dir + "/doc") << "x";
         viewer = pf::make<Viewer>();

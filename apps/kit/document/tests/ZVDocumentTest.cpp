@@ -4,6 +4,7 @@
 // the secret store.
 #include "apps/kit/document/ZVDocument.h"
 #include "foundation/base/CsException.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/store/PfCoder.h"
 #include "platform/store/PfKeyedArchiver.h"
 #include "platform/store/PfKeyedUnarchiver.h"
@@ -76,8 +77,8 @@ class ZVDocumentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zvdocXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvdoc");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         path = dir + "/doc.bin";
         std::ofstream(path) << "content";

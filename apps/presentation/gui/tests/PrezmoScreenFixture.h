@@ -11,6 +11,7 @@
 #include "apps/presentation/gui/screen/rOza_PrezmoViewController.h"
 #include "apps/presentation/gui/slide/SlideView.h"
 #include "apps/shell/app/ShellScope.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfUndoManager.h"
 #include "platform/graphics/PgImage.h"
 #include "platform/runtime/PfClock.h"
@@ -85,8 +86,8 @@ protected:
         clock.install();
         pf::Screen::main().configure(pf::Size{768, 1024}, 1);
         pf::Application::shared().reset();
-        char tmpl[] = "/tmp/zvprezscreenXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvprezscreen");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         defaults = std::make_unique<pf::UserDefaults>(dir + "/defaults.zva");
         secrets = std::make_unique<pf::SecretStore>(dir + "/items.zvk", dir + "/store.key");

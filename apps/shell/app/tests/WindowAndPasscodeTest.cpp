@@ -181,6 +181,12 @@ TEST_F(ShellWindowTest, AutorotationOnlyForAPreviewingRootNavigation)
     clock.advance(1);
     for (int o = 0; o <= 5; ++o)
         EXPECT_EQ(ZelvaneAppDelegate::shouldAutorotateToOrientation(nav, o), o == 1 || o == 3 || o == 4) << o;
+    // The viewer is closed before the test's repositories go: left open, it
+    // would still answer the application's notifications of later tests.
+    nav.returnFromFullScreenController();
+    clock.advance(0.41);
+    EXPECT_EQ(nav.viewer(), nullptr);
+    wc->window().setHidden(true);
 }
 
 namespace {

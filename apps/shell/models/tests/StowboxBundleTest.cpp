@@ -6,6 +6,7 @@
 #include "apps/shell/app/ZelvaneAppDelegate.h"
 #include "apps/shell/models/FileListItem.h"
 #include "apps/shell/neighbours/RVRepository.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/store/PfBundle.h"
 #include "platform/ui/PfWindow.h"
 
@@ -148,8 +149,8 @@ TEST(StowboxBundle, ItemIconsLoadScaledAndGrey)
 {
     pf::Screen::main().configure(pf::Size{320, 480}, 1);
     gStowboxResBundle = stowbox();
-    char pattern[] = "/tmp/zv-icons-XXXXXX";
-    const std::string root = mkdtemp(pattern);
+    std::string pattern = zvtest::tempPattern("zv-icons-");
+    const std::string root = mkdtemp(&pattern[0]);
     FILE* f = std::fopen((root + "/a.xls").c_str(), "wb");
     std::fputs("x", f);
     std::fclose(f);

@@ -2,6 +2,7 @@
 // the depth-first search; a failed parse's empty root; texts that try to
 // reach outside or to blow up.
 #include "apps/shell/utils/LXMLDocument.h"
+#include "foundation/base/tests/TempFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,8 @@ TEST(LXMLDocument, FailedParseGivesAnEmptyRoot)
 // past libxml2's limit refused.
 TEST(LXMLDocument, HostileTextsStayInside)
 {
-    char dir[] = "/tmp/zv-lxml-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
+    std::string dir = zvtest::tempPattern("zv-lxml-");
+    ASSERT_TRUE(mkdtemp(&dir[0]));
     const std::string secret = std::string(dir) + "/secret.txt";
     std::ofstream(secret) << "SECRET";
     const std::string xxe = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret + "\">]><r>&e;</r>";

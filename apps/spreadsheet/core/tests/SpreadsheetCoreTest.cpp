@@ -17,6 +17,7 @@
 #include "engines/spreadsheet/xls/TblFilter.h"
 #include "foundation/base/CsException.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "openxml/xlsx/TblXFilter.h"
 
 #include <gtest/gtest.h>
@@ -100,15 +101,13 @@ protected:
         SetDefaultTimeZone("Etc/UTC");
         ASSERT_TRUE(ZVLoadTabulorViewerBundle(std::string(ZV_SOURCE_DIR) +
                                               "/apps/spreadsheet/resources/TabulorViewerRes"));
-        char pattern[] = "/tmp/zv-sheetcore-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = zvtest::tempPattern("zv-sheetcore-");
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_dir = pattern;
     }
     void TearDown() override
     {
-        for (const std::string& name : listFolder(m_dir))
-            unlink((m_dir + "/" + name).c_str());
-        rmdir(m_dir.c_str());
+        zvtest::removeTempTree(m_dir);
     }
     std::string copyTo(const std::string& source, const std::string& name)
     {

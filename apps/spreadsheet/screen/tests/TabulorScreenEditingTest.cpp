@@ -20,6 +20,7 @@
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "foundation/engine/Utf8.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfMenuController.h"
@@ -67,8 +68,8 @@ protected:
         CommandList::create();
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvsheeteditXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvsheetedit");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         rOza_TabulorViewController::setEditListener([this](const std::string& line) { lines.push_back(line); });
 

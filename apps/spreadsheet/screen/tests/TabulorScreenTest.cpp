@@ -22,6 +22,7 @@
 #include "engines/spreadsheet/workbook/TCellFacade.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "foundation/zip/MiniZipWriter.h"
 #include "platform/controls/PfButton.h"
 #include "platform/runtime/PfClock.h"
@@ -147,8 +148,8 @@ protected:
         CommandList::create();
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvsheetscreenXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvsheetscreen");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
     }
     void TearDown() override

@@ -31,6 +31,7 @@
 #include "engines/spreadsheet/workbook/TCellFormat.h"
 #include "engines/spreadsheet/workbook/TCellRange.h"
 #include "foundation/base/CsString.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfPickerView.h"
 #include "platform/controls/PfTextView.h"
 #include "platform/runtime/PfClock.h"
@@ -111,8 +112,8 @@ protected:
         CommandList::create();
         window = pf::Window::create(pg::Rect{0, 0, 768, 1024});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvtabletscreenXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvtabletscreen");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         TabulorViewController::setEditListener([this](const std::string& l) { lines.push_back(l); });
     }

@@ -16,6 +16,7 @@
 #include "apps/wordprocessor/view/CustomTextView.h"
 #include "engines/wordprocessing/model/SC_PropsRetrievers.h"
 #include "engines/wordprocessing/model/Scribent_DOM.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/graphics/PgImage.h"
@@ -102,8 +103,8 @@ protected:
                                                "/apps/wordprocessor/resources/ScribentViewerRes"));
         window = pf::Window::create(pg::Rect{0, 0, 320, 480});
         window->makeKeyAndVisible();
-        char tmpl[] = "/tmp/zvwpscreenXXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
+        std::string tmpl = zvtest::tempPattern("zvwpscreen");
+        ASSERT_TRUE(mkdtemp(&tmpl[0]));
         dir = tmpl;
         ScribentViewController::setEditListener([this](const std::string& line) { told.push_back(line); });
     }

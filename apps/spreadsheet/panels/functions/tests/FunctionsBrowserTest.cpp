@@ -11,6 +11,7 @@
 #include "engines/spreadsheet/formula/FunctionInfo.h"
 #include "engines/spreadsheet/formula/LocaleText.h"
 #include "engines/spreadsheet/functions/FunctionRegistry.h"
+#include "foundation/base/tests/TempFolders.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTextView.h"
@@ -452,8 +453,8 @@ TEST_F(FunctionsBrowser, RestoreWithADetailScreenOpenKeepsTheInterruptedInput)
 
 TEST(FunctionsCatalogueOrder, CategoryListsCaseInsensitivelyAndAKeyOutsideTheCategoriesHasNoTitle)
 {
-    char path[] = "/tmp/zvfunctionsXXXXXX";
-    const int fd = mkstemp(path);
+    std::string path = zvtest::tempPattern("zvfunctions");
+    const int fd = mkstemp(&path[0]);
     ASSERT_GE(fd, 0);
     close(fd);
     const std::string bytes = pf::PropertyList::write(pf::Value(pf::Value::Array{
@@ -461,7 +462,7 @@ TEST(FunctionsCatalogueOrder, CategoryListsCaseInsensitivelyAndAKeyOutsideTheCat
         category(u"Mixed", {u"GAMMA", u"beta", u"alpha2", u"Alpha"})}));
     std::ofstream(path, std::ios::binary) << bytes;
     const FunctionsData data(path);
-    std::remove(path);
+    std::remove(path.c_str());
     const FunctionsListController list(data, 2);
     EXPECT_EQ(list.functions(), (std::vector<std::u16string>{u"Alpha", u"alpha2", u"beta", u"GAMMA"}));
     EXPECT_EQ(data.categoryNameForFunctionKey(u"beta"), u"Mixed");
