@@ -285,6 +285,10 @@ def run_one(desktop, script, on=None):
 
 def contents(doc, default_font):
     """The compared form of the document's main text."""
+    # Each portion's character properties come in one call: every call is a
+    # round trip to the office, and a document has thousands of portions.
+    names = ("CharFontName", "CharColor", "CharWeight", "CharPosture", "CharUnderline", "CharStrikeout",
+             "CharHeight")
     paragraphs = []
     for para in doc.Text.createEnumeration():
         align = {0: "left", 1: "right", 3: "center"}.get(para.ParaAdjust, "left")
@@ -293,11 +297,10 @@ def contents(doc, default_font):
             s = portion.String
             if not s:
                 continue
-            font = "default" if portion.CharFontName == default_font else portion.CharFontName
-            color = portion.CharColor
-            attrs += [attr_text(portion.CharWeight > 100.0, portion.CharPosture.value != "NONE",
-                                portion.CharUnderline != 0, portion.CharStrikeout != 0,
-                                int(round(portion.CharHeight * 2)), font,
+            font, color, weight, posture, underline, strikeout, height = portion.getPropertyValues(names)
+            font = "default" if font == default_font else font
+            attrs += [attr_text(weight > 100.0, posture.value != "NONE", underline != 0, strikeout != 0,
+                                int(round(height * 2)), font,
                                 "000000" if color == -1 else "%06X" % (color & 0xFFFFFF))] * len(s)
         paragraphs.append((align, para.String, attrs))
     return compared(paragraphs)
