@@ -24,6 +24,11 @@ void rOza_ShapeEditView::motionEnded(pf::MotionType motion, pf::Event* event)
     ShapeEditView::motionEnded(motion, event);
 }
 
+bool rOza_ShapeEditView::gestureRecognizerShouldBegin(pf::GestureRecognizer&)
+{
+    return !disableLongPressGesture();
+}
+
 pg::Rect rOza_ShapeEditView::getTextCursorBound() const
 {
     if (!textCursor())

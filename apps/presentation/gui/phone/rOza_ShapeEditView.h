@@ -3,8 +3,9 @@
 // slide during text selection the slide scrolls towards it, the caret
 // keeps a tighter margin, and a shake ends the editing first.
 #include "apps/presentation/gui/textedit/ShapeEditView.h"
+#include "platform/ui/PfGestureRecognizer.h"
 
-class rOza_ShapeEditView : public ShapeEditView
+class rOza_ShapeEditView : public ShapeEditView, public pf::GestureRecognizerDelegate
 {
 public:
     // The inner active area: the visible frame inset by this on every side,
@@ -15,6 +16,8 @@ public:
 
     const char* className() const override { return "rOza_ShapeEditView"; }
     void motionEnded(pf::MotionType motion, pf::Event* event) override;
+    // The long press does not begin under the touch that started editing.
+    bool gestureRecognizerShouldBegin(pf::GestureRecognizer& recognizer) override;
     pg::Rect getTextCursorBound() const override;
     void switchTextEditingToPoint(pg::Point point) override;
     // One autoscroll step: outside the active area the slide moves by a

@@ -125,6 +125,9 @@ void ShapeEditView::doInit()
         if (self && r)
             self->longPressGestureCaptured(*r);
     }));
+    // A variant that answers the recognizer's questions is its delegate.
+    if (auto delegate = std::dynamic_pointer_cast<pf::GestureRecognizerDelegate>(shared_from_this()))
+        m_longPress->setDelegate(delegate);
     // Recognized while text is edited, the press takes the touch: the view
     // hears it cancelled (no tap when it lifts).
     addGestureRecognizer(m_longPress);

@@ -2,7 +2,10 @@
 #include "apps/presentation/gui/filmstrip/FilmstripItemDataView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripScrollView.h"
 #include "apps/presentation/gui/filmstrip/FilmstripView.h"
+#include "apps/presentation/core/PrezmoDocumentController.h"
+#include "apps/presentation/core/PrezmoShapeController.h"
 #include "apps/presentation/gui/phone/rOza_FilmstripItemView.h"
+#include "apps/presentation/gui/slide/SlideView.h"
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfScrollView.h"
 #include "platform/graphics/PgImage.h"
@@ -10,7 +13,9 @@
 #include "apps/presentation/gui/phone/rOza_ShapeEditView.h"
 #include "apps/presentation/gui/tests/PrezmoScreenFixture.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfGestureRecognizer.h"
 #include "platform/ui/PfKeyboard.h"
+#include "platform/ui/PfWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +235,59 @@ TEST_F(PhoneLayout, AutoscrollMovesTheSlideAndTheTouch)
     other.join();
     screen->workThreadLock().unlock();
     EXPECT_EQ(scroll.contentOffset().y, 0);
+}
+
+TEST_F(PhoneLayout, LongPressWaitsForTheEndOfTheTouchThatStartedEditing)
+{
+    open(prezmo_screen_test::kShapes);
+    SlideView& slide = *screen->pointViewOutlet()->slideView();
+    auto* edit = dynamic_cast<rOza_ShapeEditView*>(slide.editView());
+    ASSERT_TRUE(edit);
+    pf::GestureRecognizer* press = nullptr;
+    for (const pf::Ref<pf::GestureRecognizer>& g : edit->gestureRecognizers())
+        if (dynamic_cast<pf::LongPressGestureRecognizer*>(g.get()))
+            press = g.get();
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->delegateRef().get(), static_cast<pf::GestureRecognizerDelegate*>(edit));
+    auto& c = *screen->controller();
+    ASSERT_TRUE(c.SelectObjectByShapeInd(0, true));
+    const ORX::PZ_App::PzPoint centre = c.MapSlideToScreen(c.GetSelectedShapeController()->GetCenter());
+    c.SelectObjectByShapeInd(-1, true);
+    settle();
+    const pg::Point title = slide.convertPointToView(pg::Point{centre.x, centre.y}, nullptr);
+    auto tap = [&] {
+        pf::Driver::touchDown(0, title), settle();
+        pf::Driver::touchUp(0, title), settle();
+    };
+    tap();
+    clock.advance(1);
+    settle();
+    // The second touch of a double tap starts editing: held past the long
+    // press's half second, it shows no loupe.
+    tap();
+    clock.advance(0.1);
+    pf::Driver::touchDown(0, title);
+    clock.advance(0.2);
+    settle();
+    ASSERT_TRUE(edit->textEditingMode());
+    ASSERT_TRUE(edit->disableLongPressGesture());
+    clock.advance(1);
+    settle();
+    EXPECT_FALSE(edit->isMagnifierOn());
+    EXPECT_FALSE(press->isRecognizing());
+    pf::Driver::touchUp(0, title), settle();
+    clock.advance(1);
+    settle();
+    // Held while editing goes on, a touch brings the loupe.
+    pf::Driver::touchDown(0, title);
+    clock.advance(0.2);
+    settle();
+    EXPECT_TRUE(edit->textEditingMode());
+    EXPECT_FALSE(edit->disableLongPressGesture());
+    clock.advance(0.4);
+    settle();
+    EXPECT_TRUE(edit->isMagnifierOn());
+    EXPECT_TRUE(press->isRecognizing());
+    pf::Driver::touchUp(0, title), settle();
+    EXPECT_FALSE(edit->isMagnifierOn());
 }
