@@ -18,8 +18,10 @@
 #include "platform/controllers/PfNavigationController.h"
 #include "platform/controls/PfBars.h"
 #include "platform/controls/PfButton.h"
+#include "platform/controls/PfImageView.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/ui/PfApplication.h"
+#include "platform/ui/PfColor.h"
 #include "platform/ui/PfFont.h"
 #include "platform/ui/PfTextDrawing.h"
 #include "platform/controllers/PfTableViewController.h"
@@ -74,6 +76,20 @@ rOza_PointView* rOza_PrezmoViewController::phonePointView() const
 void rOza_PrezmoViewController::viewDidLoad()
 {
     PrezmoViewController::viewDidLoad();
+    // The suite's background picture lies behind the slide at its own size,
+    // pinned to the top left corner of the screen's main view; the point
+    // view lets it through around the slide, and where the picture ends (the
+    // right of a landscape screen) the main view shows the point view's
+    // former colour.
+    if (pf::View* main = m_pointView ? m_pointView->superview() : nullptr)
+        if (pf::ImageRef back = UIImageExtensions::genericZVBackgroundImage())
+        {
+            pf::Ref<pf::ImageView> backView = pf::ImageView::createWithImage(back);
+            backView->setAutoresizingMask(pf::AutoresizingNone);
+            main->insertSubviewAtIndex(backView, 0);
+            main->setBackgroundColor(m_pointView->backgroundColor());
+            m_pointView->setBackgroundColor(pf::Color::clear());
+        }
     const pg::Rect bar = pf::Application::shared().statusBarFrame();
     m_statusBarHeight = std::min(bar.w, bar.h);
     // The toolbar lives in the point view, below the slide, which places
