@@ -35,6 +35,13 @@ void MfGdiRasterBitmap::SetMonoColours(const CsColour& foreground, const CsColou
     m_colourTable.push_back(background);
 }
 
+void MfGdiRasterBitmap::SetDuotone(const CsColour& dark, const CsColour& light)
+{
+    m_duotone.resize(0);
+    m_duotone.push_back(dark);
+    m_duotone.push_back(light);
+}
+
 void MfGdiRasterBitmap::SetMonoBlackAndWhite()
 {
     SetMonoColours(CsColour(0x000000u), CsColour(0xFFFFFFu));

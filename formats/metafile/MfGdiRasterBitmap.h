@@ -62,6 +62,14 @@ public:
     // Monochrome bitmaps only: the table becomes opaque black, opaque white.
     void SetMonoBlackAndWhite();
 
+    // A picture drawn between two colours by its brightness, dark for black
+    // and light for white, until cleared: the back end recolours the image it
+    // hands out while it is set.
+    void SetDuotone(const CsColour& dark, const CsColour& light);
+    void ClearDuotone() { m_duotone.resize(0); }
+    // Empty, or the dark and the light colour.
+    const ChVector<CsColour>& GetDuotone() const { return m_duotone; }
+
     // Reads a DIB header: false when the header size is neither 12 nor at
     // least 40, claims more than length bytes, or the compression is above 5.
     static bool parseHeader(const unsigned char* data, uint32_t length, uint32_t& headerSize, bool& isCore,
@@ -82,6 +90,31 @@ public:
     ChVector<CsColour> m_colourTable;
     unsigned char* m_pixels;
     Orientation m_orientation;
+
+private:
+    ChVector<CsColour> m_duotone;
+};
+
+// A bitmap's duotone while one picture is drawn or one brush made from it:
+// set (or cleared, for none) on entry and cleared on exit, since a picture
+// provider hands the same bitmap to every user of the picture.
+class MfGdiBitmapDuotoneScope
+{
+public:
+    MfGdiBitmapDuotoneScope(MfGdiRasterBitmap& bitmap, bool on, const CsColour& dark, const CsColour& light)
+        : m_bitmap(bitmap)
+    {
+        if (on)
+            m_bitmap.SetDuotone(dark, light);
+        else
+            m_bitmap.ClearDuotone();
+    }
+    ~MfGdiBitmapDuotoneScope() { m_bitmap.ClearDuotone(); }
+    MfGdiBitmapDuotoneScope(const MfGdiBitmapDuotoneScope&) = delete;
+    MfGdiBitmapDuotoneScope& operator=(const MfGdiBitmapDuotoneScope&) = delete;
+
+private:
+    MfGdiRasterBitmap& m_bitmap;
 };
 
 inline bool operator>(const MfGdiRasterBitmap::Orientation& a, const MfGdiRasterBitmap::Orientation& b)

@@ -101,14 +101,33 @@ public:
     // binary format has no round shade (a fill read from a file has none).
     void setRoundShade(bool round) { m_roundShade = round; }
     bool isRoundShade() const { return m_roundShade; }
-    // The other group's properties, and a fill's round shade.
+    // A picture fill drawn in two colours by the picture's brightness (a
+    // .pptx duotone), 0xRRGGBB, the first for black and the second for
+    // white: in memory only, like the round shade.
+    void setDuotone(uint32_t dark, uint32_t light)
+    {
+        m_duotone = true;
+        m_duotoneDark = dark;
+        m_duotoneLight = light;
+    }
+    bool hasDuotone() const { return m_duotone; }
+    uint32_t getDuotoneDark() const { return m_duotoneDark; }
+    uint32_t getDuotoneLight() const { return m_duotoneLight; }
+    // The other group's properties, and a fill's round shade and duotone.
     void copy(const EshPropertyGroup& other) override
     {
         EshPropertyGroup::copy(other);
         if (const EshFill* fill = dynamic_cast<const EshFill*>(&other))
+        {
             m_roundShade = fill->m_roundShade;
+            m_duotone = fill->m_duotone;
+            m_duotoneDark = fill->m_duotoneDark;
+            m_duotoneLight = fill->m_duotoneLight;
+        }
     }
 
 private:
     bool m_roundShade = false;
+    bool m_duotone = false;
+    uint32_t m_duotoneDark = 0, m_duotoneLight = 0;
 };

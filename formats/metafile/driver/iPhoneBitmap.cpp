@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -140,6 +141,53 @@ void iPhoneBitmap::SetImage(const pg::ImageRef& image)
 }
 
 const pg::ImageRef& iPhoneBitmap::GetImage() const
+{
+    const pg::ImageRef& image = MonoImage();
+    const ChVector<CsColour>& duotone = GetDuotone();
+    if (!image || duotone.m_count != 2)
+        return image;
+    const uint32_t dark = plain(duotone[0]) & 0xFFFFFFu, light = plain(duotone[1]) & 0xFFFFFFu;
+    if (m_duotoneImage && m_duotoneSource == image && m_duotoneColours[0] == dark && m_duotoneColours[1] == light)
+        return m_duotoneImage;
+    // Each pixel's brightness (0 to 255, weighted as the eye sees red, green
+    // and blue) places it between the dark and the light colour; its alpha
+    // stays.
+    const int w = image->width(), h = image->height();
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
+    const auto mix = [](uint32_t a, uint32_t b, uint32_t shift, uint32_t lum) {
+        return ((((a >> shift) & 0xFFu) * (255u - lum) + ((b >> shift) & 0xFFu) * lum + 127u) / 255u);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const uint32_t v = image->pixel(x, y);
+            const uint32_t alpha = v >> 24;
+            if (alpha == 0)
+            {
+                px[size_t(y) * w + x] = 0;
+                continue;
+            }
+            // Premultiplied: the colour itself first.
+            const uint32_t r = std::min(255u, ((v >> 16) & 0xFFu) * 255u / alpha);
+            const uint32_t g = std::min(255u, ((v >> 8) & 0xFFu) * 255u / alpha);
+            const uint32_t b = std::min(255u, (v & 0xFFu) * 255u / alpha);
+            const uint32_t lum = (r * 76u + g * 151u + b * 29u) >> 8;
+            const uint32_t nr = mix(dark, light, 16, lum) * alpha / 255u;
+            const uint32_t ng = mix(dark, light, 8, lum) * alpha / 255u;
+            const uint32_t nb = mix(dark, light, 0, lum) * alpha / 255u;
+            px[size_t(y) * w + x] = (alpha << 24) | (nr << 16) | (ng << 8) | nb;
+        }
+    pg::ImageRef recoloured = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), w, h, w * 4);
+    if (!recoloured)
+        return image;
+    m_duotoneImage = recoloured;
+    m_duotoneSource = image;
+    m_duotoneColours[0] = dark;
+    m_duotoneColours[1] = light;
+    return m_duotoneImage;
+}
+
+const pg::ImageRef& iPhoneBitmap::MonoImage() const
 {
     if (!m_image || !m_monochrome || m_colourTable.m_count != 2 || m_drawnColours.m_count != 2)
         return m_image;

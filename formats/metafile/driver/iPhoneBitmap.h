@@ -24,7 +24,8 @@ public:
     iPhoneBitmap(BitmapCompression kind, Orientation orientation, const pg::ImageRef& image,
                  const ChVector<CsColour>* monoTable = nullptr);
 
-    // The image in the bitmap's current two colours when it is monochrome.
+    // The image in the bitmap's current two colours when it is monochrome,
+    // between the duotone's colours while one is set.
     const pg::ImageRef& GetImage() const;
 
     // Largest uncompressed picture accepted.
@@ -34,6 +35,11 @@ private:
     void SetImage(const pg::ImageRef& image);
     void MakeMetafileImage(const unsigned char* data, uint32_t size, uint32_t width, uint32_t height);
 
+    const pg::ImageRef& MonoImage() const;
+
     mutable pg::ImageRef m_image;
     mutable ChVector<CsColour> m_drawnColours;
+    // The last duotone drawn, of the image it was drawn from, and its colours.
+    mutable pg::ImageRef m_duotoneImage, m_duotoneSource;
+    mutable uint32_t m_duotoneColours[2] = {0, 0};
 };

@@ -9,6 +9,7 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/metafile/MfGdiObject.h"
+#include "formats/metafile/MfGdiRasterBitmap.h"
 #include "formats/officeart/EshFill.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshPropVal.h"
@@ -452,6 +453,10 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
                                                      blipType);
         if (!bitmap)
             return driver.CreateSolidBrush(a);
+        // A duotone fill recolours the picture for this brush only: the
+        // provider hands the same bitmap to every user of the picture.
+        const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
+                                              CsColour(fill.getDuotoneLight()));
         if (type == 1)
         {
             const CsColour b = resolveFillColour(fill, shape, scheme, true);

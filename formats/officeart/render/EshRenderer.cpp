@@ -231,6 +231,8 @@ void EshRenderer::renderBackground(MfGdiIDeviceDriver& driver, MfGdiDeviceContex
             {
                 shape->getImageData().setBlip(fill.getBlip());
                 shape->getShapeProperties().setShapeType(static_cast<EshShapeTypeEnums>(75));
+                if (fill.hasDuotone())
+                    shape->getFill().setDuotone(fill.getDuotoneDark(), fill.getDuotoneLight());
             }
             else
             {

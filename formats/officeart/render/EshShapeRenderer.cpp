@@ -6,8 +6,10 @@
 #include "formats/metafile/MfGdiDeviceContext.h"
 #include "formats/metafile/MfGdiIDeviceDriver.h"
 #include "formats/metafile/MfGdiObject.h"
+#include "formats/metafile/MfGdiRasterBitmap.h"
 #include "formats/metafile/MfUtil.h"
 #include "formats/officeart/EshColorScheme.h"
+#include "formats/officeart/EshFill.h"
 #include "formats/officeart/EshGeometryProperties.h"
 #include "formats/officeart/EshOpt.h"
 #include "formats/officeart/EshPropVal.h"
@@ -302,6 +304,10 @@ void EshShapeRenderer::pictureFrame(const EshShape& s, EshRendererContext& ctx)
     if (!visible)
         return;
     const CsMatrix2D<double> identity;
+    // A picture whose fill carries a duotone is drawn in its two colours.
+    const EshFill& fill = s.getFill();
+    const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
+                                          CsColour(fill.getDuotoneLight()));
     m_driver.StretchBlt(dc, dst[0], dst[1], dst[2] - dst[0], dst[3] - dst[1], *bitmap, src[0], src[1],
                         src[2] - src[0], src[3] - src[1], 13369376u, identity, 0);
 }

@@ -185,6 +185,12 @@ public:
         if (!fill.blip || !fill.blip->pictureIndex.IsSet())
             return;
         m_provider.m_blip.Set(fill.blip->pictureIndex.Get() + 1);
+        if (const boost::shared_ptr<PZX_DuotoneEffect>* duotone = fill.blip->effects.PrvGet<11>())
+            if (*duotone && (*duotone)->clr1 && (*duotone)->clr2)
+            {
+                m_provider.m_duotoneDark = wrap((*duotone)->clr1);
+                m_provider.m_duotoneLight = wrap((*duotone)->clr2);
+            }
         if (const PZX_RelativeRect* rect = fill.srcRect.get())
         {
             if (rect->l.IsSet())
@@ -229,6 +235,7 @@ PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& 
     : PptFillInfoProvider(other), m_kind(other.m_kind), m_color(copyOf(other.m_color)), m_blip(other.m_blip),
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
       m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
+      m_duotoneDark(copyOf(other.m_duotoneDark)), m_duotoneLight(copyOf(other.m_duotoneLight)),
       m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
@@ -247,6 +254,8 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_angle = other.m_angle;
         m_path = other.m_path;
         m_tile = other.m_tile;
+        m_duotoneDark = copyOf(other.m_duotoneDark);
+        m_duotoneLight = copyOf(other.m_duotoneLight);
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -349,6 +358,13 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
             const Tile& t = m_tile.Get();
             setter.SetTile(t.width, t.height, t.alignX, t.alignY);
         }
+        if (m_duotoneDark && m_duotoneLight)
+        {
+            auto rgb = [](const CsColour& c) {
+                return (uint32_t(c.red & 0xFF) << 16) | (uint32_t(c.green & 0xFF) << 8) | uint32_t(c.blue & 0xFF);
+            };
+            setter.SetDuotone(rgb(m_duotoneDark->GetColor()), rgb(m_duotoneLight->GetColor()));
+        }
         break;
     }
 }
@@ -359,6 +375,12 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_kind = other.m_kind;
     if (override ? bool(other.m_color) : !m_color)
         m_color = copyOf(other.m_color);
+    // The duotone belongs to the picture it recolours.
+    if (override ? other.m_blip.IsSet() : !m_blip.IsSet())
+    {
+        m_duotoneDark = copyOf(other.m_duotoneDark);
+        m_duotoneLight = copyOf(other.m_duotoneLight);
+    }
     mergeOptional(m_blip, other.m_blip, override);
     mergeOptional(m_cropLeft, other.m_cropLeft, override);
     mergeOptional(m_cropRight, other.m_cropRight, override);
@@ -398,6 +420,10 @@ void PptFillInfoConverter::Postprocess(PptFillInfoProviderImpl& provider, const 
         for (const boost::shared_ptr<GradientStop>& stop : *stops)
             if (stop->color)
                 stop->color->Postprocess(present);
+    if (provider.m_duotoneDark)
+        provider.m_duotoneDark->Postprocess(present);
+    if (provider.m_duotoneLight)
+        provider.m_duotoneLight->Postprocess(present);
     provider.m_postprocessed = true;
 }
 

@@ -71,7 +71,7 @@ public:
     // stops (a path gradient: type 6 shading from the box inward to a
     // centred focus, type 5 from the corners to any other, its focus, the
     // edge and centre colours and the stops), 4 and 5 type 3 and 2, the
-    // picture and the crops (5 with its tile).
+    // picture and the crops (5 with its tile), and its duotone.
     void Fill(PptFillSetter& setter) const override;
     // The kind only with override; every other member as a whole: with
     // override when other's is set, without when this one's is not (the
@@ -92,6 +92,9 @@ public:
     PZ_Utils::OptionalImpl<PathFocus> m_path;
     // Set for a tiled picture.
     PZ_Utils::OptionalImpl<Tile> m_tile;
+    // A picture's duotone colours (both set or neither): they go with the
+    // picture when fills merge.
+    boost::shared_ptr<PptColorWrapper> m_duotoneDark, m_duotoneLight;
     bool m_postprocessed = false;
 
 private:
@@ -106,7 +109,8 @@ public:
     static boost::shared_ptr<PptFillInfoProviderImpl> Convert(const PZX_Engine::PZX_FillProperty& fill);
     // Whether the fill is a pattern (drawn as no fill: the caller notes it).
     static bool IsPattern(const PZX_Engine::PZX_FillProperty& fill);
-    // Resolves the colour and the stops' colours against the page's.
+    // Resolves the colour, the stops' and the duotone's colours against the
+    // page's.
     static void Postprocess(PptFillInfoProviderImpl& provider, const PZX_ColorMapSchemeRefPair& pair);
 };
 

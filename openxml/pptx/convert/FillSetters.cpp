@@ -132,6 +132,11 @@ void EshFillSetter::SetRoundShade(bool round)
     m_fill.setRoundShade(round);
 }
 
+void EshFillSetter::SetDuotone(uint32_t dark, uint32_t light)
+{
+    m_fill.setDuotone(dark, light);
+}
+
 bool EshFillSetter::SetPathFocus(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     m_fill.setFocusLeft(left);

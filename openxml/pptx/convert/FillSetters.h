@@ -46,6 +46,13 @@ public:
     // Whether the shade toward the focus is round (a circle path); a target
     // without round shades keeps the box's.
     virtual void SetRoundShade(bool round) { (void)round; }
+    // A picture drawn between two colours by its brightness (0xRRGGBB);
+    // targets without it leave the picture as it is.
+    virtual void SetDuotone(uint32_t dark, uint32_t light)
+    {
+        (void)dark;
+        (void)light;
+    }
     // A tiled picture's tile: its size in EMU (0 unknown: the picture's own
     // size) and the point of the tile laid on the same point of the box
     // (16.16 fractions).
@@ -112,6 +119,7 @@ class EshFillSetter : public DefPptFillSetter<EshFill>
 public:
     explicit EshFillSetter(EshFill& fill) : DefPptFillSetter<EshFill>(fill) {}
     void SetRoundShade(bool round) override;
+    void SetDuotone(uint32_t dark, uint32_t light) override;
     void SetColors(EshTablePropVal<EshGradientStop>* colors) override;
     // fillAngle and fillFocus as the drawing code reads them: a negative
     // angle of 1 to 180 degrees with focus 100 for the directions it turns

@@ -149,6 +149,62 @@ DM::iCT_ColorReplaceEffect_Builder* BaseEffectContainer_Builder<I>::GetclrReplBu
     return new CT_ColorReplaceEffect_Builder(m_container);
 }
 
+template <class C>
+C* CT_DuotoneEffect_Builder::NextColor()
+{
+    if (m_count >= 2)
+        return nullptr;
+    C* color = new C;
+    m_colors[m_count++].reset(color);
+    return color;
+}
+
+DM::iCT_ScRgbColor_Builder* CT_DuotoneEffect_Builder::GetscrgbClrBuilder()
+{
+    PZX_RgbColorPercentage* color = NextColor<PZX_RgbColorPercentage>();
+    return color ? new CT_ScRgbColor_Builder(*color) : nullptr;
+}
+
+DM::iCT_SRgbColor_Builder* CT_DuotoneEffect_Builder::GetsrgbClrBuilder()
+{
+    PZX_RgbColorHex* color = NextColor<PZX_RgbColorHex>();
+    return color ? new CT_SRgbColor_Builder(*color) : nullptr;
+}
+
+DM::iCT_HslColor_Builder* CT_DuotoneEffect_Builder::GethslClrBuilder()
+{
+    PZX_HslColor* color = NextColor<PZX_HslColor>();
+    return color ? new CT_HslColor_Builder(*color) : nullptr;
+}
+
+DM::iCT_SystemColor_Builder* CT_DuotoneEffect_Builder::GetsysClrBuilder()
+{
+    PZX_SystemColor* color = NextColor<PZX_SystemColor>();
+    return color ? new CT_SystemColor_Builder(*color) : nullptr;
+}
+
+DM::iCT_SchemeColor_Builder* CT_DuotoneEffect_Builder::GetschemeClrBuilder()
+{
+    PZX_SchemeColor* color = NextColor<PZX_SchemeColor>();
+    return color ? new CT_SchemeColor_Builder(*color) : nullptr;
+}
+
+DM::iCT_PresetColor_Builder* CT_DuotoneEffect_Builder::GetprstClrBuilder()
+{
+    PZX_PresetColor* color = NextColor<PZX_PresetColor>();
+    return color ? new CT_PresetColor_Builder(*color) : nullptr;
+}
+
+void CT_DuotoneEffect_Builder::FinishChildren(const OfficeOpenXML::XmlName&)
+{
+    if (m_count < 2)
+        return;
+    boost::shared_ptr<PZX_DuotoneEffect> effect(new PZX_DuotoneEffect);
+    effect->clr1 = m_colors[0];
+    effect->clr2 = m_colors[1];
+    m_container.effects.Put<11>(effect);
+}
+
 template <class I>
 DM::iCT_GrayscaleEffect_Builder* BaseEffectContainer_Builder<I>::GetgraysclBuilder()
 {

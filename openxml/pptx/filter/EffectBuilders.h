@@ -111,11 +111,38 @@ private:
     PZX_Engine::PZX_BaseEffectContainer& m_container;
 };
 
+// duotone: its two colours, kept under member 11 when both are there (a
+// later duotone replaces the earlier); a colour beyond the second is
+// skipped with its content, the transfer modes are read and not kept.
+class CT_DuotoneEffect_Builder : public DML::DrawMain::iCT_DuotoneEffect_Builder
+{
+public:
+    explicit CT_DuotoneEffect_Builder(PZX_Engine::PZX_BaseEffectContainer& container) : m_container(container) {}
+    void set_xfr1_Attribute(DML::DrawMain::ST_DuotoneTransferMode::Values) override {}
+    void set_xfr2_Attribute(DML::DrawMain::ST_DuotoneTransferMode::Values) override {}
+    DML::DrawMain::iCT_ScRgbColor_Builder* GetscrgbClrBuilder() override;
+    DML::DrawMain::iCT_SRgbColor_Builder* GetsrgbClrBuilder() override;
+    DML::DrawMain::iCT_HslColor_Builder* GethslClrBuilder() override;
+    DML::DrawMain::iCT_SystemColor_Builder* GetsysClrBuilder() override;
+    DML::DrawMain::iCT_SchemeColor_Builder* GetschemeClrBuilder() override;
+    DML::DrawMain::iCT_PresetColor_Builder* GetprstClrBuilder() override;
+    void FinishChildren(const OfficeOpenXML::XmlName&) override;
+
+private:
+    // The next colour to read, null once two are there.
+    template <class C>
+    C* NextColor();
+
+    PZX_Engine::PZX_BaseEffectContainer& m_container;
+    boost::shared_ptr<PZX_Engine::PZX_ColorSpec> m_colors[2];
+    int m_count = 0;
+};
+
 // The effect children of an element (blip): alphaBiLevel 0, alphaCeiling 1
 // (true), alphaFloor 2 (true), alphaModFix 4, alphaRepl 5, biLevel 6, blur
-// 7, clrChange 8, clrRepl's colour 9, grayscl 10 (true); a later element of
-// a member replaces the earlier. alphaMod, duotone, fillOverlay, hsl, lum,
-// tint and extLst are skipped with their content.
+// 7, clrChange 8, clrRepl's colour 9, grayscl 10 (true), duotone 11; a
+// later element of a member replaces the earlier. alphaMod, fillOverlay,
+// hsl, lum, tint and extLst are skipped with their content.
 template <class I>
 class BaseEffectContainer_Builder : public I
 {
@@ -132,7 +159,10 @@ public:
     DML::DrawMain::iCT_BlurEffect_Builder* GetblurBuilder() override;
     DML::DrawMain::iCT_ColorChangeEffect_Builder* GetclrChangeBuilder() override;
     DML::DrawMain::iCT_ColorReplaceEffect_Builder* GetclrReplBuilder() override;
-    DML::DrawMain::iCT_DuotoneEffect_Builder* GetduotoneBuilder() override { return nullptr; }
+    DML::DrawMain::iCT_DuotoneEffect_Builder* GetduotoneBuilder() override
+    {
+        return new CT_DuotoneEffect_Builder(m_container);
+    }
     DML::DrawMain::iCT_FillOverlayEffect_Builder* GetfillOverlayBuilder() override { return nullptr; }
     DML::DrawMain::iCT_GrayscaleEffect_Builder* GetgraysclBuilder() override;
     DML::DrawMain::iCT_HSLEffect_Builder* GethslBuilder() override { return nullptr; }

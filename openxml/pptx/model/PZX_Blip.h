@@ -44,16 +44,28 @@ public:
     boost::shared_ptr<PZX_ColorSpec> clrTo;
 };
 
+// duotone: the picture drawn by its brightness between two colours, the
+// first for black and the second for white.
+class PZX_DuotoneEffect : public PZX_Base
+{
+public:
+    PZX_DuotoneEffect() {}
+    PZX_DuotoneEffect(const PZX_DuotoneEffect& other);
+    PZX_DuotoneEffect& operator=(const PZX_DuotoneEffect& other);
+    boost::shared_ptr<PZX_ColorSpec> clr1;
+    boost::shared_ptr<PZX_ColorSpec> clr2;
+};
+
 // The effects of a blip, by member number: 0 alphaBiLevel, 1 alphaCeiling,
 // 2 alphaFloor, 3 never stored, 4 alphaModFix, 5 alphaRepl, 6 biLevel,
-// 7 blur, 8 clrChange, 9 the colour of clrRepl, 10 grayscl. The flags are
-// only ever stored as true.
+// 7 blur, 8 clrChange, 9 the colour of clrRepl, 10 grayscl, 11 duotone.
+// The flags are only ever stored as true.
 class PZX_BaseEffectContainer : public PZX_Base
 {
 public:
     enum class OptionalMembers {
         alphaBiLevel, alphaCeiling, alphaFloor, reserved, alphaModFix, alphaRepl, biLevel, blur, clrChange,
-        replaceColor, grayscl
+        replaceColor, grayscl, duotone
     };
     PZ_Utils::CopyableAnyMap<OptionalMembers> effects;
 };
@@ -90,6 +102,7 @@ ZV_EFFECT_MEMBER(7, boost::shared_ptr<PZX_Engine::PZX_BlurEffect>)
 ZV_EFFECT_MEMBER(8, boost::shared_ptr<PZX_Engine::PZX_ColorChangeEffect>)
 ZV_EFFECT_MEMBER(9, boost::shared_ptr<PZX_Engine::PZX_ColorSpec>)
 ZV_EFFECT_MEMBER(10, bool)
+ZV_EFFECT_MEMBER(11, boost::shared_ptr<PZX_Engine::PZX_DuotoneEffect>)
 #undef ZV_EFFECT_MEMBER
 } // namespace PZ_Utils
 } // namespace ORX

@@ -1,5 +1,6 @@
 #include "openxml/pptx/model/PZX_ColorConverter.h"
 
+#include "openxml/pptx/model/PZX_Blip.h"
 #include "openxml/pptx/model/PZX_ColorMap.h"
 #include "openxml/pptx/model/PZX_EngineUtils.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
@@ -199,10 +200,28 @@ void PZX_EngineUtils::MergeStyleRefColor(PZX_FillProperty& fill, const PZX_Color
     }
     if (PZ_Utils::OptionalConst<PZX_GradientFillProperty> gradient =
             PZ_Utils::VisitorCast<PZX_GradientFillProperty>(fill))
+    {
         for (boost::shared_ptr<PZX_GradientStop>& stop : gradient->gsLst.GetContainer())
             if (stop)
                 if (boost::shared_ptr<PZX_ColorSpec> merged = MergedPlaceholder(stop->GetColorSpec(), style))
                     stop->SetColorSpec(merged);
+        return;
+    }
+    // A picture's duotone colours, in a copy of the blip: a fill merged from
+    // another may share its blip.
+    PZ_Utils::OptionalConst<PZX_BlipFillProperty> blip = PZ_Utils::VisitorCast<PZX_BlipFillProperty>(fill);
+    if (!blip || !blip->blip)
+        return;
+    const boost::shared_ptr<PZX_DuotoneEffect>* duotone = blip->blip->effects.PrvGet<11>();
+    if (!duotone || !*duotone)
+        return;
+    boost::shared_ptr<PZX_DuotoneEffect> merged(new PZX_DuotoneEffect(**duotone));
+    if (boost::shared_ptr<PZX_ColorSpec> c = MergedPlaceholder(merged->clr1, style))
+        merged->clr1 = c;
+    if (boost::shared_ptr<PZX_ColorSpec> c = MergedPlaceholder(merged->clr2, style))
+        merged->clr2 = c;
+    blip->blip.reset(new PZX_Blip(*blip->blip));
+    blip->blip->effects.Put<11>(merged);
 }
 
 } // namespace PZX_Engine

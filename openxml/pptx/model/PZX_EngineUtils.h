@@ -38,7 +38,8 @@ public:
     static boost::shared_ptr<PZX_ColorSpec> MergeStyleRefColor(const PZX_SchemeColor& placeholder,
                                                               const PZX_ColorSpec& style);
     // The same in place for the phClr colours of a fill: a solid fill's
-    // colour, or each gradient stop's; other kinds and other colours stay.
+    // colour, each gradient stop's, or a picture's two duotone colours;
+    // other kinds and other colours stay.
     static void MergeStyleRefColor(PZX_FillProperty& fill, const PZX_ColorSpec& style);
 
     // The colour map and colour scheme that apply to a slide, layout, master,

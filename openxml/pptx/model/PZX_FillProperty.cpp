@@ -267,5 +267,17 @@ PZX_ColorChangeEffect& PZX_ColorChangeEffect::operator=(const PZX_ColorChangeEff
     return *this;
 }
 
+PZX_DuotoneEffect::PZX_DuotoneEffect(const PZX_DuotoneEffect& other)
+    : PZX_Base(other), clr1(Deep(other.clr1)), clr2(Deep(other.clr2))
+{
+}
+
+PZX_DuotoneEffect& PZX_DuotoneEffect::operator=(const PZX_DuotoneEffect& other)
+{
+    clr1 = Deep(other.clr1);
+    clr2 = Deep(other.clr2);
+    return *this;
+}
+
 } // namespace PZX_Engine
 } // namespace ORX

@@ -245,6 +245,34 @@ TEST(iPhoneBitmap, MalformedAndMonochromeDibs)
     EXPECT_EQ(b->GetImage()->pixel(1, 0), 0xFF0000FFu);
 }
 
+// A duotone draws each pixel between its two colours by the pixel's
+// brightness, keeping its alpha, while it is set; cleared, the picture is
+// its own again.
+TEST(iPhoneBitmap, DuotoneRecoloursByBrightness)
+{
+    // Black, white, red, white at half alpha (premultiplied), transparent.
+    const uint32_t pixels[5] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0x80808080u, 0u};
+    pg::ImageRef image = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(pixels), 5, 1, 20);
+    ASSERT_TRUE(image);
+    iPhoneBitmap b(MfGdiRasterBitmap::BI_PNG, MfGdiRasterBitmap::Orientation(), image);
+    b.SetDuotone(CsColour(0x204060u), CsColour(0xE0C0A0u));
+    const pg::ImageRef toned = b.GetImage();
+    ASSERT_TRUE(toned);
+    // Red's brightness is 75 of 255.
+    const uint32_t expected[5] = {0xFF204060u, 0xFFE0C0A0u, 0xFF586673u, 0x80706050u, 0u};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(expected[x], toned->pixel(x, 0)) << x;
+    EXPECT_EQ(toned.get(), b.GetImage().get());
+    b.ClearDuotone();
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(pixels[x], b.GetImage()->pixel(x, 0)) << x;
+    {
+        const MfGdiBitmapDuotoneScope scope(b, true, CsColour(0x000000u), CsColour(0x00FF00u));
+        EXPECT_EQ(0xFF00FF00u, b.GetImage()->pixel(1, 0));
+    }
+    EXPECT_EQ(0xFFFFFFFFu, b.GetImage()->pixel(1, 0));
+}
+
 // Device-dependent bitmaps: rows through the palette, 5-5-5 and 32-bit
 // pixels with alpha 0 read as opaque; short bits keep the rows present.
 TEST(iPhoneBitmap, DeviceDependentBitmaps)

@@ -276,6 +276,12 @@ std::string Describe(const EshFill& fill, const EshShapeImageData* image = nullp
             s += text;
         }
     }
+    if (fill.hasDuotone())
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, " duotone=%06X/%06X", fill.getDuotoneDark(), fill.getDuotoneLight());
+        s += text;
+    }
     if (image)
     {
         if (image->isBlipSet())
@@ -983,6 +989,61 @@ TEST(BackgroundConversion, MergesWhole)
     EXPECT_NE(copy.GetFillInfoProviderImpl().get(), mine.GetFillInfoProviderImpl().get());
     mine.Postprocess(theme);
     EXPECT_EQ("type=0 colour=FF0000", Background(mine));
+}
+
+// A stretched picture (index 4) drawn in duotone between the colours.
+boost::shared_ptr<PZX_FillProperty> Duotone(Spec dark, Spec light)
+{
+    boost::shared_ptr<PZX_FillProperty> fill = Picture(4, {}, 2);
+    boost::shared_ptr<PZX_DuotoneEffect> effect(new PZX_DuotoneEffect);
+    effect->clr1 = dark;
+    effect->clr2 = light;
+    static_cast<PZX_BlipFillProperty&>(*fill).blip->effects.Put<11>(effect);
+    return fill;
+}
+
+TEST(BackgroundConversion, DuotonePicturesTakeTheReferenceColour)
+{
+    // A theme's picture background between phClr 25 % darker and phClr:
+    // the reference's colour stands in for both, in a copy of the style.
+    PZX_FormatScheme styles = Styles();
+    styles.bgFillStyleLst.Append(
+        Duotone(With(Scheme(PZX_SchemeColor::phClr), new PZX_ColorTransformLumMod(75000)),
+                Scheme(PZX_SchemeColor::phClr)));
+    const PZX_ColorScheme theme = Theme();
+    PptBackgroundInfoProviderImpl themed(Ref(1004, Scheme(PZX_SchemeColor::accent1)).get(), &styles);
+    themed.Postprocess(theme);
+    EXPECT_EQ("type=3 blip=5 duotone=2F5597/4472C4", Background(themed));
+    const PZX_BlipFillProperty& style = static_cast<const PZX_BlipFillProperty&>(styles.bgFillStyleLst.Get(3));
+    const PZX_ColorSpec& light = *(*style.blip->effects.PrvGet<11>())->clr2;
+    ASSERT_TRUE(PZ_Utils::VisitorCast<PZX_SchemeColor>(light));
+    EXPECT_EQ(PZX_SchemeColor::phClr, PZ_Utils::VisitorCast<PZX_SchemeColor>(light)->val);
+
+    // The duotone goes with its picture when fills merge: a picture of its
+    // own without one drops it, a merge that keeps the picture keeps it.
+    const boost::shared_ptr<PZX_FillProperty> toned = Duotone(Rgb(0x102030), Scheme(PZX_SchemeColor::bg1));
+    const struct
+    {
+        const char* name;
+        boost::shared_ptr<PZX_FillProperty> other;
+        bool override;
+        const char* written;
+    } rows[] = {
+        {"resolved", boost::shared_ptr<PZX_FillProperty>(new PZX_GroupFillProperty), false,
+         "type=3 blip=5 duotone=102030/FFFFFF"},
+        {"plain picture over it", Picture(6, {}, 2), true, "type=3 blip=7"},
+        {"plain picture under it", Picture(6, {}, 2), false, "type=3 blip=5 duotone=102030/FFFFFF"},
+    };
+    for (const auto& row : rows)
+    {
+        boost::shared_ptr<PptFillInfoProviderImpl> mine = Provider(*toned);
+        mine->Merge(*Provider(*row.other), row.override);
+        const PptFillInfoProviderImpl copy(*mine);
+        EshBackground background;
+        EshFillSetter setter(background.getFill());
+        copy.Fill(setter);
+        EXPECT_EQ(row.written, Describe(background.getFill())) << row.name;
+    }
 }
 
 // A master with a theme, a layout on it and a slide on the layout.

@@ -33,6 +33,11 @@
       the cropped picture) have the part the crop leaves out (the outer
       23.6 % across and 15.7 % down) in magenta, so that a crop drawn
       wrongly shows.
+  make_fill_decks.py duotone DECK.pptx OUT.pptx
+      a copy whose slide 9 background picture is drawn in duotone between
+      dark blue and light yellow, its first picture shape between accent2
+      darkened to 50 % and white; the second shape, the same picture, keeps
+      its own colours.
 
 fills.fodp and fills.pptx in data/ are the outputs of the first two
 commands."""
@@ -297,6 +302,24 @@ def crop(deck, out):
     print(out)
 
 
+def duotone(deck, out):
+    tones = {b'rId1': b'<a:srgbClr val="1F3864"/><a:srgbClr val="FFF2CC"/>',
+             b'rId2': b'<a:schemeClr val="accent2"><a:lumMod val="50000"/></a:schemeClr><a:prstClr val="white"/>'}
+    with zipfile.ZipFile(deck) as z:
+        members = [(i, z.read(i.filename)) for i in z.infolist()]
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for info, data in members:
+            if info.filename == 'ppt/slides/slide9.xml':
+                for rid, colours in tones.items():
+                    blip = b'<a:blip r:embed="' + rid + b'"></a:blip>'
+                    if data.count(blip) != 1:
+                        sys.exit('%s: slide 9 is not the expected one' % deck)
+                    data = data.replace(blip, blip[:-len(b'</a:blip>')] + b'<a:duotone>' + colours +
+                                        b'</a:duotone></a:blip>')
+            z.writestr(info, data)
+    print(out)
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == 'fodp':
         fodp(sys.argv[2])
@@ -308,6 +331,8 @@ def main():
         pattern(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 4 and sys.argv[1] == 'crop':
         crop(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == 'duotone':
+        duotone(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)
 

@@ -28,9 +28,11 @@
 #include "openxml/pptx/filter/PzmXFilter.h"
 #include "openxml/pptx/filter/ShapeTreeBuilders.h"
 #include "openxml/pptx/model/PZX_Blip.h"
+#include "openxml/pptx/model/PZX_ColorSpec.h"
 #include "openxml/pptx/model/PZX_FillProperty.h"
 #include "openxml/pptx/model/PZX_Presentation.h"
 #include "openxml/pptx/model/PZX_Slide.h"
+#include "openxml/pptx/model/PZ_UtilsVisitorCast.h"
 
 namespace picture_builders_test {
 
@@ -248,6 +250,19 @@ std::string EffectsOf(PictureDeck& deck, const std::string& children)
         add(std::string("9=") + (*v ? "colour" : "-"));
     if (const bool* v = e.PrvGet<10>())
         add(std::string("10=") + (*v ? "true" : "false"));
+    if (const auto* v = e.PrvGet<11>())
+    {
+        const auto kind = [](const boost::shared_ptr<PZX_ColorSpec>& c) -> std::string {
+            if (!c)
+                return "-";
+            if (PZ_Utils::VisitorCast<PZX_RgbColorHex>(static_cast<const PZX_ColorSpec&>(*c)))
+                return "rgb";
+            if (PZ_Utils::VisitorCast<PZX_SchemeColor>(static_cast<const PZX_ColorSpec&>(*c)))
+                return "scheme";
+            return "other";
+        };
+        add("11=" + kind((*v)->clr1) + "/" + kind((*v)->clr2));
+    }
     return out.empty() ? "empty" : out;
 }
 
@@ -276,8 +291,15 @@ TEST(PictureBuilders, EffectsRecordedFlaggedAndSkipped)
         {"<a:clrRepl><a:schemeClr val='accent1'/></a:clrRepl><a:alphaInv/><a:alphaInv>" + red + "</a:alphaInv>",
          "9=colour"},
         // Skipped with their content, a malformed colour or value included.
-        {"<a:alphaMod><a:cont><a:alphaModFix amt='-1'/></a:cont></a:alphaMod><a:duotone><a:srgbClr val='zz'/>"
-         "</a:duotone><a:fillOverlay blend='mult'><a:solidFill/></a:fillOverlay><a:hsl hue='x'/><a:lum/>"
+        // duotone: two colours of any kind, a third skipped; with fewer it
+        // is not kept.
+        {"<a:duotone><a:schemeClr val='phClr'><a:shade val='30000'/></a:schemeClr>" + red + "</a:duotone>",
+         "11=scheme/rgb"},
+        {"<a:duotone xfr1='lin'>" + red + "<a:prstClr val='black'/><a:srgbClr val='zz'/></a:duotone>",
+         "11=rgb/other"},
+        {"<a:duotone>" + red + "</a:duotone><a:duotone/>", "empty"},
+        {"<a:alphaMod><a:cont><a:alphaModFix amt='-1'/></a:cont></a:alphaMod>"
+         "<a:fillOverlay blend='mult'><a:solidFill/></a:fillOverlay><a:hsl hue='x'/><a:lum/>"
          "<a:tint amt='-5'/><a:extLst><a:ext uri='u'/></a:extLst>",
          "empty"},
         // Refusals: ranges, required attributes and children, colours.
