@@ -194,12 +194,16 @@ void PptRenderer::renderTextbox(const EshChildrenIteratorCreator& children, CsRe
         const MfGdiTransform& transform;
         ~Restore() { dc.m_transform = transform; }
     } restore{dc, saved};
-    if (flow == 1)
+    if (flow == 1 || flow == 2)
     {
         const int64_t w = (int64_t(rect[2]) - rect[0]) / 2, h = (int64_t(rect[3]) - rect[1]) / 2;
         const int64_t cx = rect[0] + w, cy = rect[1] + h;
-        // 90 degrees about the centre: x' = cx + cy - y, y' = cy - cx + x.
-        const CsMatrix2D<double> turn(0, 1, -1, 0, double(cx + cy), double(cy - cx));
+        // 90 degrees about the centre (top to bottom): x' = cx + cy - y,
+        // y' = cy - cx + x; the other way (bottom to top): x' = cx - cy + y,
+        // y' = cx + cy - x.
+        const CsMatrix2D<double> turn = flow == 1
+                                            ? CsMatrix2D<double>(0, 1, -1, 0, double(cx + cy), double(cy - cx))
+                                            : CsMatrix2D<double>(0, -1, 1, 0, double(cx - cy), double(cx + cy));
         dc.m_transform.ModifyWorldTransform(turn, MfGdiTransform::MWT_LEFTMULTIPLY);
         rect = CsRect<int32_t>(int32_t(cx - h), int32_t(cy - w), int32_t(cx + h), int32_t(cy + w));
         anchor = rect;

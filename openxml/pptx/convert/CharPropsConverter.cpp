@@ -271,7 +271,8 @@ boost::shared_ptr<PptCharPropsProviderImpl> CharPropsConverterUtils::CreateDefPp
           &p->enablingNumbering1, &p->enablingNumbering2})
         flag->Set(false);
     p->symbolTypeface.Set(0);
-    p->size.Set(12);
+    // The model's default size (PZX_TextCharProps::GetDefaultFontSize).
+    p->size.Set(18);
     p->position.Set(0);
     return p;
 }

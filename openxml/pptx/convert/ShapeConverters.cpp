@@ -290,6 +290,10 @@ private:
             provider.SetRightInset(body.rIns.Get());
         if (body.vert.IsSet())
             provider.SetTextDirection(ShapePropsConverterUtils::ConvertTextDirection(body.vert.Get()));
+        // wrap="none": the lines run on past the box (OfficeArt's wrap
+        // style 2), as LibreOffice draws them.
+        if (body.wrap.IsSet())
+            provider.SetWrapStyle(body.wrap.Get() == PZX_TextBodyProps::WrapNone ? 2 : 0);
     }
 
     // The bounds of the transform that places the shape (its own or the

@@ -188,6 +188,7 @@ void PptShapeInfoProviderImpl::Merge(const PptShapeInfoProviderImpl& other, bool
     MergeOptional(m_leftInset, other.m_leftInset, override);
     MergeOptional(m_rightInset, other.m_rightInset, override);
     MergeOptional(m_textDirection, other.m_textDirection, override);
+    MergeOptional(m_wrapStyle, other.m_wrapStyle, override);
     if (override)
         m_textBox = other.m_textBox;
     // A layout's placeholder merged over its master's copy is the shape of

@@ -209,20 +209,22 @@ public:
     const PZX_Engine::PZX_ColorScheme* GetColorScheme() const { return m_colorScheme; }
     std::vector<int32_t>& Adjustments() { return m_adjust; }
 
-    // Text-box properties, each unset until given: anchor and text flow as
-    // OfficeArt values, insets in EMU.
+    // Text-box properties, each unset until given: anchor, text flow and
+    // wrapping (0 in the box, 2 none) as OfficeArt values, insets in EMU.
     const PZ_Utils::OptionalImpl<int32_t>& GetAnchor() const { return m_anchor; }
     const PZ_Utils::OptionalImpl<int32_t>& GetTopInset() const { return m_topInset; }
     const PZ_Utils::OptionalImpl<int32_t>& GetBottomInset() const { return m_bottomInset; }
     const PZ_Utils::OptionalImpl<int32_t>& GetLeftInset() const { return m_leftInset; }
     const PZ_Utils::OptionalImpl<int32_t>& GetRightInset() const { return m_rightInset; }
     const PZ_Utils::OptionalImpl<int32_t>& GetTextDirection() const { return m_textDirection; }
+    const PZ_Utils::OptionalImpl<int32_t>& GetWrapStyle() const { return m_wrapStyle; }
     void SetAnchor(int32_t value) { m_anchor.Set(value); }
     void SetTopInset(int32_t value) { m_topInset.Set(value); }
     void SetBottomInset(int32_t value) { m_bottomInset.Set(value); }
     void SetLeftInset(int32_t value) { m_leftInset.Set(value); }
     void SetRightInset(int32_t value) { m_rightInset.Set(value); }
     void SetTextDirection(int32_t value) { m_textDirection.Set(value); }
+    void SetWrapStyle(int32_t value) { m_wrapStyle.Set(value); }
     bool IsTextBox() const { return m_textBox; }
     void SetTextBox(bool textBox) { m_textBox = textBox; }
 
@@ -251,6 +253,7 @@ private:
     PZ_Utils::OptionalImpl<int32_t> m_leftInset;
     PZ_Utils::OptionalImpl<int32_t> m_rightInset;
     PZ_Utils::OptionalImpl<int32_t> m_textDirection;
+    PZ_Utils::OptionalImpl<int32_t> m_wrapStyle;
     bool m_textBox = false;
     const PZX_Engine::PZX_ColorScheme* m_colorScheme = nullptr;
     boost::shared_ptr<PptTextInfoProviderImpl> m_text;

@@ -387,6 +387,8 @@ std::unique_ptr<PZ_Object> PptShapeInitializer::Initialize(PptShapeProcessorBase
         text.setInsetBottom(shape.GetBottomInset().Get());
     if (shape.GetTextDirection().IsSet())
         text.setFlow(shape.GetTextDirection().Get());
+    if (shape.GetWrapStyle().IsSet())
+        text.setWrapStyle(shape.GetWrapStyle().Get());
     if (hasText)
         applyTextFit(record, shape);
 

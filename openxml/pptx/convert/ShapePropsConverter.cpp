@@ -783,7 +783,8 @@ int32_t ShapePropsConverterUtils::ConvertTextDirection(int32_t vertical)
 {
     switch (vertical)
     {
-    case PZX_TextBodyProps::VertRotated270:
+    // Turned a quarter the other way, read from the bottom up.
+    case PZX_TextBodyProps::VertRotated270: return 2;
     case PZX_TextBodyProps::VertVertical:
     case PZX_TextBodyProps::VertMongolian:
     case PZX_TextBodyProps::VertWordArtRtl:

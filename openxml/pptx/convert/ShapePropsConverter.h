@@ -83,9 +83,9 @@ public:
     // b) with or without centring: top, middle or bottom (0 to 2), centred
     // 3 to 5; an unknown anchoring gives 0.
     static int32_t ConvertAnchor(int32_t anchoring, bool centred);
-    // The OfficeArt text flow of a model vertical-text kind: 1 (top to
-    // bottom) for every vertical kind, 0 (horizontal) for horz and unknown
-    // kinds.
+    // The OfficeArt text flow of a model vertical-text kind: 2 (bottom to
+    // top) for vert270, 1 (top to bottom) for every other vertical kind, 0
+    // (horizontal) for horz and unknown kinds.
     static int32_t ConvertTextDirection(int32_t vertical);
 };
 

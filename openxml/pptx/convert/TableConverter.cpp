@@ -93,6 +93,8 @@ boost::shared_ptr<PptShapeInfoProviderImpl> CreateCellShape(const PZX_TableCell*
         const bool* centred = CellMember<7, bool>(props);
         shape->SetAnchor(ShapePropsConverterUtils::ConvertAnchor(anchor ? *anchor : PZX_TextBodyProps::AnchorTop,
                                                                  centred && *centred));
+        if (const PZX_TextBodyProps::TextVerticalType* vert = CellMember<4, PZX_TextBodyProps::TextVerticalType>(props))
+            shape->SetTextDirection(ShapePropsConverterUtils::ConvertTextDirection(*vert));
         if (fontBuilder)
         {
             boost::shared_ptr<PptTextInfoProviderImpl> text = PptTextInfoConverter(*fontBuilder).Convert(*cell->txBody);

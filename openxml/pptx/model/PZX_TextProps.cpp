@@ -34,7 +34,10 @@ boost::shared_ptr<PZX_ColorSpec> Scheme(PZX_SchemeColor::SchemeColorVal val)
 
 PZ_Utils::TextPoint PZX_TextCharProps::GetDefaultSpacing() { return PZ_Utils::TextPoint(0); }
 PZ_Utils::TextNonNegativePoint PZX_TextCharProps::GetDefaultKerning() { return PZ_Utils::TextNonNegativePoint(0); }
-PZ_Utils::TextFontSize PZX_TextCharProps::GetDefaultFontSize() { return PZ_Utils::TextFontSize(1200); }
+// 18 points: the size PowerPoint and LibreOffice give text that no style in
+// its chain sizes (a text box on a presentation whose default style names
+// no size drew at 12 points, two thirds of theirs).
+PZ_Utils::TextFontSize PZX_TextCharProps::GetDefaultFontSize() { return PZ_Utils::TextFontSize(1800); }
 zvstring PZX_TextCharProps::GetDefaultLang() { return Text("en-US"); }
 zvstring PZX_TextCharProps::GetDefaultAltLang() { return Text("en-US"); }
 boost::shared_ptr<PZX_ColorSpec> PZX_TextCharProps::GetDefaultHighlightColor() { return Scheme(PZX_SchemeColor::lt1); }

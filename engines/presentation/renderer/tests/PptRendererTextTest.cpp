@@ -277,9 +277,10 @@ TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
     }
 }
 
-// Vertical text in a 200 x 100 rectangle centred at (500, 500) is laid out
-// in (450, 400, 550, 600) and the caller's anchor follows; the turn ends
-// with the text. A box without text draws nothing.
+// Vertical text (top to bottom, flow 1, or bottom to top, flow 2) in a
+// 200 x 100 rectangle centred at (500, 500) is laid out in (450, 400, 550,
+// 600) and the caller's anchor follows; the turn ends with the text. A box
+// without text draws nothing.
 TEST(PptRendererText, VerticalTextTurnsItsRectangle)
 {
     OneSlide b;
@@ -294,6 +295,7 @@ TEST(PptRendererText, VerticalTextTurnsItsRectangle)
         CsRect<int32_t> anchor, expected;
     } rows[] = {
         {1, CsRect<int32_t>(400, 450, 600, 550), CsRect<int32_t>(450, 400, 550, 600)},
+        {2, CsRect<int32_t>(400, 450, 600, 550), CsRect<int32_t>(450, 400, 550, 600)},
         {0, CsRect<int32_t>(400, 450, 600, 550), CsRect<int32_t>(400, 450, 600, 550)},
         {1, CsRect<int32_t>(500, 500, 500, 500), CsRect<int32_t>(500, 500, 500, 500)},
     };

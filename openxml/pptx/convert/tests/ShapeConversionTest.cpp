@@ -23,6 +23,7 @@
 #include "formats/officeart/EshDg.h"
 #include "formats/officeart/EshShadow.h"
 #include "formats/officeart/EshShape.h"
+#include "formats/officeart/EshTextBox.h"
 #include "formats/powerpoint/PptBaseTextPropertyAtom.h"
 #include "formats/powerpoint/PptCharRun.h"
 #include "formats/powerpoint/PptEshClientRecords.h"
@@ -675,7 +676,7 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
     // placeholder it is linked to (36 points); body: the master's body
     // levels (the paragraph mark in the last run of each paragraph).
     EXPECT_EQ("36/1", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[3])));
-    EXPECT_EQ("32/0 28/0 12/0", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[6])));
+    EXPECT_EQ("32/0 28/0 18/0", Runs(dynamic_cast<const PptStyleTextPropertyAtom&>(*outline.m_vector[6])));
     for (uint32_t i = 0; i < 2; ++i)
     {
         const PZEngine::PZ_Object* textBox = TextBoxOf(*page.GetChild(i));
@@ -713,7 +714,7 @@ TEST(ShapeConversion, TextsInheritTheirStylesAndTitlesAndBodiesGoToTheOutline)
         EXPECT_EQ(sizes[i], style.getCharPropertyReference(0).m_size) << i;
     }
     EXPECT_EQ(28, made.GetTxStyle(1)->getCharPropertyReference(1).m_size);
-    EXPECT_EQ(12, made.GetTxStyle(1)->getCharPropertyReference(2).m_size);
+    EXPECT_EQ(18, made.GetTxStyle(1)->getCharPropertyReference(2).m_size);
     // Its title placeholder holds the layout's prompt in its own box.
     const PZEngine::PZ_Object* promptBox = TextBoxOf(*made.GetChild(0));
     ASSERT_NE(nullptr, promptBox);
@@ -782,6 +783,34 @@ TEST(ShapeConversion, TextFitOfAutofitChoices)
         ASSERT_NE(nullptr, shape);
         EXPECT_EQ(expected[i].fit, shape->getShape()->getTextFit());
         EXPECT_EQ(expected[i].scale, shape->getShape()->getTextFitScale());
+    }
+}
+
+// bodyPr wrap="none" lets the lines run past the box (wrap style 2),
+// "square" wraps them (0); a shape that says nothing leaves it unset.
+TEST(ShapeConversion, TextWrapping)
+{
+    Deck deck;
+    boost::shared_ptr<PZX_Slide> slide(new PZX_Slide(deck.hidden));
+    std::vector<boost::shared_ptr<PZX_Shape>> shapes(3);
+    for (auto& shape : shapes)
+    {
+        shape = Sp({-1, 0, true, 0, 0, 1000, 1000, true});
+        shape->txBody = Body({{0, "Text"}});
+        Add(*slide, shape);
+    }
+    shapes[0]->txBody->bodyPr.wrap = PZX_TextBodyProps::WrapNone;
+    shapes[1]->txBody->bodyPr.wrap = PZX_TextBodyProps::WrapSquare;
+    deck.model.slides.Append(slide);
+    Converted converted(deck.model);
+    const int32_t expected[] = {2, 0, -1};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto* shape = dynamic_cast<const PZEngine::AutoShape*>(converted.presentation->Slide(0)->GetChild(i));
+        ASSERT_NE(nullptr, shape);
+        const EshTextBox& box = shape->getShape()->getTextBox();
+        EXPECT_EQ(expected[i], box.isWrapStyleSet() ? box.getWrapStyle() : -1);
     }
 }
 

@@ -389,7 +389,7 @@ TEST(ShapePropsConverter, LineValuesAnchorsAndTextFlow)
         {"cap", U::ConvertLineCap, {2, 1, 0, 2, 2}},
         {"compound", U::ConvertCompoundLineType, {4, 0, 3, 1, 2, 0, 0}},
         {"dash", U::ConvertPresetDashStyle, {8, 0, 4, 7, 3, 10, 6, 2, 1, 9, 5, 0, 0}},
-        {"text flow", U::ConvertTextDirection, {1, 1, 1, 1, 1, 0, 1, 0, 0}},
+        {"text flow", U::ConvertTextDirection, {2, 1, 1, 1, 1, 0, 1, 0, 0}},
     };
     for (const auto& m : maps)
     {

@@ -218,7 +218,8 @@ TEST(PptTableConverter, TextInsetsAnchoringAndFill)
     // Text with marL 0 only: the other three insets default.
     CellAt(table, 0, 0).txBody.reset(new PZX_TextBody);
     PropsOf(CellAt(table, 0, 0)).members.Put<1>(0);
-    // Text with every margin, anchored at the bottom, centred, and a fill.
+    // Text with every margin, anchored at the bottom, centred, turned to
+    // read upwards (vert270), and a fill.
     PZX_TableCell& full = CellAt(table, 0, 1);
     full.txBody.reset(new PZX_TextBody);
     PropsOf(full).members.Put<0>(1);
@@ -227,6 +228,7 @@ TEST(PptTableConverter, TextInsetsAnchoringAndFill)
     PropsOf(full).members.Put<3>(4);
     PropsOf(full).members.Put<6>(PZX_TextBodyProps::AnchorBottom);
     PropsOf(full).members.Put<7>(true);
+    PropsOf(full).members.Put<4>(PZX_TextBodyProps::VertRotated270);
     PropsOf(full).members.Put<14>(boost::shared_ptr<PZX_FillProperty>(new PZX_NoFillProperty));
     // Properties naming no fill: an empty pointer, no fill.
     PropsOf(CellAt(table, 0, 2)).members.Put<14>(boost::shared_ptr<PZX_FillProperty>());
@@ -239,6 +241,7 @@ TEST(PptTableConverter, TextInsetsAnchoringAndFill)
     EXPECT_EQ(45720, first.GetTopInset().Get());
     EXPECT_EQ(45720, first.GetBottomInset().Get());
     EXPECT_EQ(ShapePropsConverterUtils::ConvertAnchor(PZX_TextBodyProps::AnchorTop, false), first.GetAnchor().Get());
+    EXPECT_FALSE(first.GetTextDirection().IsSet());
 
     const PptShapeInfoProviderImpl& second = *provider->Cells()[1]->GetShapeInfoProvider();
     EXPECT_EQ(1, second.GetBottomInset().Get());
@@ -247,6 +250,7 @@ TEST(PptTableConverter, TextInsetsAnchoringAndFill)
     EXPECT_EQ(4, second.GetRightInset().Get());
     EXPECT_EQ(ShapePropsConverterUtils::ConvertAnchor(PZX_TextBodyProps::AnchorBottom, true),
               second.GetAnchor().Get());
+    EXPECT_EQ(2, second.GetTextDirection().Get());
     EXPECT_TRUE(second.GetFill());
     EXPECT_FALSE(provider->Cells()[2]->GetShapeInfoProvider()->GetFill());
     EXPECT_FALSE(provider->Cells()[2]->GetShapeInfoProvider()->GetAnchor().IsSet());

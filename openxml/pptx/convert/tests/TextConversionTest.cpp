@@ -173,12 +173,12 @@ TEST(CharPropsConversion, ModelValuesInPptTerms)
 
 TEST(CharPropsConversion, RecordsMergesAndPostprocess)
 {
-    // The default set: ten flags false, size 12, position 0, symbol 0.
+    // The default set: ten flags false, size 18, position 0, symbol 0.
     const std::unique_ptr<PptCharProperty> def = CharPropsConverterUtils::CreateDefPptCharProps()->CreatePptCharProps();
     EXPECT_EQ(0x1F57, def->m_styleMask);
     EXPECT_EQ(0, def->m_style);
     EXPECT_EQ(0x8A, def->m_attributeMask);
-    EXPECT_EQ(12, def->m_size);
+    EXPECT_EQ(18, def->m_size);
     EXPECT_EQ(0, def->m_position);
 
     // A resolved colour is written as an explicit RGB colour.
@@ -487,7 +487,7 @@ TEST(MasterTextStyles, LevelsAndInheritance)
     const PptMasterTextStyleInfoProviderImpl pres(ListStyle({{1, SetSize28}}).get(), fonts.builder);
     defaults.Merge(pres, true);
     EXPECT_EQ("28", Opt(defaults.GetLevelImpl(0).GetCharPropsImpl().size));
-    EXPECT_EQ("12", Opt(defaults.GetLevelImpl(1).GetCharPropsImpl().size));
+    EXPECT_EQ("18", Opt(defaults.GetLevelImpl(1).GetCharPropsImpl().size));
 
     // Only lvl1pPr..lvl5pPr count: the default level and levels 6-9 give
     // nothing, and levels do not inherit from each other.
@@ -529,7 +529,7 @@ TEST(MasterTextStyles, LevelsAndInheritance)
     master.Postprocess(defaults, pair);
     const auto body = master.GetMasterTextStyleImpl(PptMasterSlideTextStyleInfoProvider::Body);
     EXPECT_EQ("b1 i0 u0 s0 sz28 pos0 f0/0/1 colour", Describe(body->GetLevelImpl(0).GetCharPropsImpl()));
-    EXPECT_EQ("b0 i0 u0 s0 sz12 pos0 f0/0/1 colour", Describe(body->GetLevelImpl(1).GetCharPropsImpl()));
+    EXPECT_EQ("b0 i0 u0 s0 sz18 pos0 f0/0/1 colour", Describe(body->GetLevelImpl(1).GetCharPropsImpl()));
 
     // Text types: title 0, body 1, other and no master style 4.
     EXPECT_EQ(0, master.GetPptTextType(PptMasterSlideTextStyleInfoProvider::Title));
@@ -571,10 +571,10 @@ TEST(MasterTextStyles, ChainOfPresentationMasterAndShape)
         TextStyleChain::PresentationDefaults(ListStyle({{1, SetSize28}}).get(), fonts.builder);
     EXPECT_EQ("28", Opt(defaults->GetLevelImpl(0).GetCharPropsImpl().size));
     EXPECT_EQ(1, defaults->GetLevelImpl(0).GetParaPropsImpl().alignment.Get());
-    EXPECT_EQ("12", Opt(defaults->GetLevelImpl(4).GetCharPropsImpl().size));
+    EXPECT_EQ("18", Opt(defaults->GetLevelImpl(4).GetCharPropsImpl().size));
     const boost::shared_ptr<PptMasterTextStyleInfoProviderImpl> none =
         TextStyleChain::PresentationDefaults(nullptr, fonts.builder);
-    EXPECT_EQ("12", Opt(none->GetLevelImpl(0).GetCharPropsImpl().size));
+    EXPECT_EQ("18", Opt(none->GetLevelImpl(0).GetCharPropsImpl().size));
 
     // Master body bold; then the shape: font references give fonts and a
     // colour, the master placeholder's list style 40 points right, the

@@ -228,7 +228,7 @@ TEST(PptxPresentationBuilders, BuiltInDefaultTextStyle)
         EXPECT_EQ(914400, *p.members.PrvGet<1>());
         EXPECT_EQ(nullptr, p.members.PrvGet<16>());   // no line spacing
         const PZX_TextCharProps& run = **p.members.PrvGet<15>();
-        EXPECT_EQ(1200u, run.members.PrvGet<9>()->Get());
+        EXPECT_EQ(1800u, run.members.PrvGet<9>()->Get());
         EXPECT_EQ("+mn-lt", ToUtf8((*run.members.PrvGet<21>())->typeface));
         EXPECT_EQ(6u, run.members.GetEntryCount());
     }

@@ -306,7 +306,7 @@ TEST(PzxText, DefaultsAreFreshAndPutExactlyTheirMembers)
     EXPECT_EQ(nullptr, c->members.PrvGet<13>());   // smtId
     EXPECT_EQ(nullptr, c->members.PrvGet<16>());   // bmk
     EXPECT_EQ(nullptr, c->members.PrvGet<22>());   // sym
-    EXPECT_EQ(1200u, c->members.PrvGet<9>()->Get());
+    EXPECT_EQ(1800u, c->members.PrvGet<9>()->Get());
     const zvstring latin = (*c->members.PrvGet<21>())->typeface;
     EXPECT_EQ(std::string("+mn-lt"), std::string(latin.begin(), latin.end()));
     EXPECT_FALSE(*c->members.PrvGet<0>());
@@ -321,7 +321,7 @@ TEST(PzxText, DefaultsAreFreshAndPutExactlyTheirMembers)
     c->members.Put<9>(TextFontSize(4000));
     (*c->members.PrvGet<21>())->typeface.clear();
     boost::shared_ptr<PZX_TextCharProps> again = PZX_TextCharProps::GetDefaultTextCharProps();
-    EXPECT_EQ(1200u, again->members.PrvGet<9>()->Get());
+    EXPECT_EQ(1800u, again->members.PrvGet<9>()->Get());
     EXPECT_FALSE((*again->members.PrvGet<21>())->typeface.empty());
 
     boost::shared_ptr<PZX_TextParaProps> p = PZX_TextParaProps::GetDefaultTextParaProps();
