@@ -99,8 +99,9 @@ public:
                     uint32_t header, uint32_t text, uint32_t style, uint32_t ruler, EshTextAnchorEnums textAnchor,
                     bool fit);
     // Space before and after in percent to master units, a share of a line
-    // of the paragraph's font size in points.
-    static void adjustSpacing(PptParaProperty& properties, uint16_t size);
+    // of the paragraph's font size in points (1.25 times the size), or of
+    // the size itself with ofSize (a .pptx text).
+    static void adjustSpacing(PptParaProperty& properties, uint16_t size, bool ofSize = false);
     // Centred anchors centre the paragraphs.
     static void adjustParagraphAlignment(PptParaProperty& properties, EshTextAnchorEnums textAnchor);
     // The text's rectangle of the last measuring draw (textOnly).
@@ -193,6 +194,8 @@ private:
     // the share of their size its sizes already are (1/100000).
     uint8_t m_textFit = 0;
     uint32_t m_textFitScale = 100000;
+    // The current shape's spacing in percent counts from its font size.
+    bool m_spacingOfSize = false;
     const PptHeadersFootersAtom* m_slideHeadersFooters;
     PZ_Object* m_slideHeadersFootersContainer;
     PptFlowLayout m_flow;

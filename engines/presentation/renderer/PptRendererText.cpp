@@ -107,18 +107,23 @@ void PptRenderer::setCurrentTextFit(const EshShape& shape)
 {
     m_textFit = static_cast<uint8_t>(shape.getTextFit());
     m_textFitScale = shape.getTextFitScale();
+    // Only a .pptx shape says how its text fits (a .ppt shape leaves it
+    // unset): its paragraphs are spaced by shares of their font size.
+    m_spacingOfSize = shape.getTextFit() != EshShape::TextFit::Unset;
 }
 
-void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size)
+void PptRenderer::adjustSpacing(PptParaProperty& properties, uint16_t size, bool ofSize)
 {
     // Space before and after in percent is a share of 1.25 times the
-    // paragraph's first font size (in points), as LibreOffice spaces
-    // paragraphs (measured on its pictures: 20 % of 24-point text is 6
-    // points): in master units, 8 a point, stored below zero as the file
-    // stores lengths. Line spacing stays as the file gives it (the flow
-    // layout reads both forms).
-    auto convert = [size](int16_t value) {
-        return static_cast<int16_t>(std::max<int64_t>(INT16_MIN, -int64_t(value) * size / 10));
+    // paragraph's first font size (in points), as LibreOffice spaces the
+    // paragraphs of a .ppt (measured on its pictures: 20 % of 24-point text
+    // is 6 points), or of the size itself for a .pptx text (ofSize), as it
+    // spaces those (20 % of 32 points is 6.4): in master units, 8 a point,
+    // stored below zero as the file stores lengths. Line spacing stays as
+    // the file gives it (the flow layout reads both forms).
+    auto convert = [size, ofSize](int16_t value) {
+        return static_cast<int16_t>(
+            std::max<int64_t>(INT16_MIN, ofSize ? -int64_t(value) * size * 8 / 100 : -int64_t(value) * size / 10));
     };
     if (properties.m_spaceBefore > 0)
     {
@@ -451,7 +456,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
                         }
                 PptParaProperty spaced;
                 spaced = para;
-                adjustSpacing(spaced, sizeAt(piece, base.m_size));
+                adjustSpacing(spaced, sizeAt(piece, base.m_size), m_spacingOfSize);
                 m_flow.appendRun(spaced, bullet, level, static_cast<uint32_t>(pieceEnd - piece));
                 piece = pieceEnd;
             }
@@ -462,7 +467,7 @@ void PptRenderer::renderText(const ChVector<EshObject*>& records, CsRect<int32_t
     {
         PptBulletStyle bullet;
         m_bullets.applyBulletStyle(bullet, 0, nullptr, type, instance, 0, slideId, masterId, m_presentation);
-        adjustSpacing(defaultPara, defaultChar.m_size);
+        adjustSpacing(defaultPara, defaultChar.m_size, m_spacingOfSize);
         adjustParagraphAlignment(defaultPara, textAnchor);
         m_flow.appendRun(defaultPara, bullet, 0, length);
         appendCharacters(defaultChar, 0, length);

@@ -238,19 +238,23 @@ TEST(PptRendererText, FieldMarkersAreReplacedAndTheRunsFollow)
 TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
 {
     // Space before and after in percent become master units, a share of
-    // 1.25 times the font size (8 units a point); line spacing stays as it
-    // is.
+    // 1.25 times the font size (8 units a point), or of the size itself for
+    // a .pptx text; line spacing stays as it is.
     const struct
     {
         int16_t before, after, line;
         bool lineBit;
         uint16_t size;
         int16_t before2, after2, line2;
+        bool ofSize;
     } spacing[] = {
-        {100, 50, 100, false, 24, -240, -120, 100},
-        {20, 30, 90, true, 32, -64, -96, 90},
-        {-30, 0, -90, true, 18, -30, 0, -90},
-        {32767, 1, 100, false, 4000, -32768, -400, 100},
+        {100, 50, 100, false, 24, -240, -120, 100, false},
+        {20, 30, 90, true, 32, -64, -96, 90, false},
+        {20, 30, 90, true, 32, -51, -76, 90, true},
+        {-30, 0, -90, true, 18, -30, 0, -90, false},
+        {-30, 10, -90, true, 18, -30, -14, -90, true},
+        {32767, 1, 100, false, 4000, -32768, -400, 100, false},
+        {32767, 1, 100, false, 4000, -32768, -320, 100, true},
     };
     for (const auto& row : spacing)
     {
@@ -259,7 +263,7 @@ TEST(PptRendererText, SpacingAndAlignmentOfParagraphs)
         p.m_spaceAfter = row.after;
         p.m_lineSpacing = row.line;
         p.m_mask = row.lineBit ? uint32_t(PptParaProperty::LineSpacingDefined) : 0u;
-        PptRenderer::adjustSpacing(p, row.size);
+        PptRenderer::adjustSpacing(p, row.size, row.ofSize);
         EXPECT_EQ(row.before2, p.m_spaceBefore);
         EXPECT_EQ(row.after2, p.m_spaceAfter);
         EXPECT_EQ(row.line2, p.m_lineSpacing);
