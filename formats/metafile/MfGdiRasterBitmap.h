@@ -66,9 +66,17 @@ public:
     // and light for white, until cleared: the back end recolours the image it
     // hands out while it is set.
     void SetDuotone(const CsColour& dark, const CsColour& light);
-    void ClearDuotone() { m_duotone.resize(0); }
+    void ClearDuotone()
+    {
+        m_duotone.resize(0);
+        m_opacity = 1.0;
+    }
     // Empty, or the dark and the light colour.
     const ChVector<CsColour>& GetDuotone() const { return m_duotone; }
+    // The picture drawn at this opacity (0 to 1) until cleared with the
+    // duotone; 1 leaves it as it is.
+    void SetOpacity(double opacity) { m_opacity = opacity > 1.0 ? 1.0 : (opacity > 0.0 ? opacity : 0.0); }
+    double GetOpacity() const { return m_opacity; }
 
     // Reads a DIB header: false when the header size is neither 12 nor at
     // least 40, claims more than length bytes, or the compression is above 5.
@@ -93,21 +101,24 @@ public:
 
 private:
     ChVector<CsColour> m_duotone;
+    double m_opacity = 1.0;
 };
 
-// A bitmap's duotone while one picture is drawn or one brush made from it:
-// set (or cleared, for none) on entry and cleared on exit, since a picture
-// provider hands the same bitmap to every user of the picture.
+// A bitmap's duotone and opacity while one picture is drawn or one brush
+// made from it: set (or cleared, for none) on entry and cleared on exit,
+// since a picture provider hands the same bitmap to every user of the
+// picture.
 class MfGdiBitmapDuotoneScope
 {
 public:
-    MfGdiBitmapDuotoneScope(MfGdiRasterBitmap& bitmap, bool on, const CsColour& dark, const CsColour& light)
+    MfGdiBitmapDuotoneScope(MfGdiRasterBitmap& bitmap, bool on, const CsColour& dark, const CsColour& light,
+                            double opacity = 1.0)
         : m_bitmap(bitmap)
     {
+        m_bitmap.ClearDuotone();
         if (on)
             m_bitmap.SetDuotone(dark, light);
-        else
-            m_bitmap.ClearDuotone();
+        m_bitmap.SetOpacity(opacity);
     }
     ~MfGdiBitmapDuotoneScope() { m_bitmap.ClearDuotone(); }
     MfGdiBitmapDuotoneScope(const MfGdiBitmapDuotoneScope&) = delete;

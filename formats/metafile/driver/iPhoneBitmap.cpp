@@ -144,14 +144,17 @@ const pg::ImageRef& iPhoneBitmap::GetImage() const
 {
     const pg::ImageRef& image = MonoImage();
     const ChVector<CsColour>& duotone = GetDuotone();
-    if (!image || duotone.m_count != 2)
+    const bool toned = duotone.m_count == 2;
+    const uint32_t opacity = static_cast<uint32_t>(GetOpacity() * 255.0 + 0.5);
+    if (!image || (!toned && opacity >= 255))
         return image;
-    const uint32_t dark = plain(duotone[0]) & 0xFFFFFFu, light = plain(duotone[1]) & 0xFFFFFFu;
-    if (m_duotoneImage && m_duotoneSource == image && m_duotoneColours[0] == dark && m_duotoneColours[1] == light)
+    const uint32_t dark = toned ? plain(duotone[0]) & 0xFFFFFFu : 0, light = toned ? plain(duotone[1]) & 0xFFFFFFu : 0;
+    if (m_duotoneImage && m_duotoneSource == image && m_duotoneToned == toned && m_duotoneColours[0] == dark &&
+        m_duotoneColours[1] == light && m_duotoneAlpha == opacity)
         return m_duotoneImage;
     // Each pixel's brightness (0 to 255, weighted as the eye sees red, green
     // and blue) places it between the dark and the light colour; its alpha
-    // stays.
+    // stays, times the opacity.
     const int w = image->width(), h = image->height();
     std::vector<uint32_t> px(size_t(w) * size_t(h));
     const auto mix = [](uint32_t a, uint32_t b, uint32_t shift, uint32_t lum) {
@@ -162,28 +165,35 @@ const pg::ImageRef& iPhoneBitmap::GetImage() const
         {
             const uint32_t v = image->pixel(x, y);
             const uint32_t alpha = v >> 24;
+            uint32_t& out = px[size_t(y) * w + x];
             if (alpha == 0)
             {
-                px[size_t(y) * w + x] = 0;
+                out = 0;
                 continue;
             }
-            // Premultiplied: the colour itself first.
-            const uint32_t r = std::min(255u, ((v >> 16) & 0xFFu) * 255u / alpha);
-            const uint32_t g = std::min(255u, ((v >> 8) & 0xFFu) * 255u / alpha);
-            const uint32_t b = std::min(255u, (v & 0xFFu) * 255u / alpha);
-            const uint32_t lum = (r * 76u + g * 151u + b * 29u) >> 8;
-            const uint32_t nr = mix(dark, light, 16, lum) * alpha / 255u;
-            const uint32_t ng = mix(dark, light, 8, lum) * alpha / 255u;
-            const uint32_t nb = mix(dark, light, 0, lum) * alpha / 255u;
-            px[size_t(y) * w + x] = (alpha << 24) | (nr << 16) | (ng << 8) | nb;
+            uint32_t r = (v >> 16) & 0xFFu, g = (v >> 8) & 0xFFu, b = v & 0xFFu;
+            if (toned)
+            {
+                // Premultiplied: the colour itself first.
+                const uint32_t lum = (std::min(255u, r * 255u / alpha) * 76u + std::min(255u, g * 255u / alpha) * 151u +
+                                      std::min(255u, b * 255u / alpha) * 29u) >>
+                                     8;
+                r = mix(dark, light, 16, lum) * alpha / 255u;
+                g = mix(dark, light, 8, lum) * alpha / 255u;
+                b = mix(dark, light, 0, lum) * alpha / 255u;
+            }
+            const auto faded = [opacity](uint32_t c) { return (c * opacity + 127u) / 255u; };
+            out = (faded(alpha) << 24) | (faded(r) << 16) | (faded(g) << 8) | faded(b);
         }
     pg::ImageRef recoloured = pg::Image::fromArgb32(reinterpret_cast<const unsigned char*>(px.data()), w, h, w * 4);
     if (!recoloured)
         return image;
     m_duotoneImage = recoloured;
     m_duotoneSource = image;
+    m_duotoneToned = toned;
     m_duotoneColours[0] = dark;
     m_duotoneColours[1] = light;
+    m_duotoneAlpha = opacity;
     return m_duotoneImage;
 }
 

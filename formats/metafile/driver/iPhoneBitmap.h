@@ -25,7 +25,7 @@ public:
                  const ChVector<CsColour>* monoTable = nullptr);
 
     // The image in the bitmap's current two colours when it is monochrome,
-    // between the duotone's colours while one is set.
+    // between the duotone's colours while one is set, at the opacity set.
     const pg::ImageRef& GetImage() const;
 
     // Largest uncompressed picture accepted.
@@ -39,7 +39,10 @@ private:
 
     mutable pg::ImageRef m_image;
     mutable ChVector<CsColour> m_drawnColours;
-    // The last duotone drawn, of the image it was drawn from, and its colours.
+    // The last duotone or opacity drawn, of the image it was drawn from,
+    // with its colours (or none) and its opacity in 1/255.
     mutable pg::ImageRef m_duotoneImage, m_duotoneSource;
     mutable uint32_t m_duotoneColours[2] = {0, 0};
+    mutable bool m_duotoneToned = false;
+    mutable uint32_t m_duotoneAlpha = 255;
 };

@@ -453,10 +453,12 @@ MfGdiBrush* EshGdiObjectFactory::makeBrush(MfGdiIDeviceDriver& driver, const Esh
                                                      blipType);
         if (!bitmap)
             return driver.CreateSolidBrush(a);
-        // A duotone fill recolours the picture for this brush only: the
-        // provider hands the same bitmap to every user of the picture.
+        // A duotone fill recolours the picture, and a picture fill's opacity
+        // fades it, for this brush only: the provider hands the same bitmap
+        // to every user of the picture.
+        const double opacity = type != 1 && fill.isOpacitySet() ? fill.getOpacity() / 65536.0 : 1.0;
         const MfGdiBitmapDuotoneScope duotone(*bitmap, fill.hasDuotone(), CsColour(fill.getDuotoneDark()),
-                                              CsColour(fill.getDuotoneLight()));
+                                              CsColour(fill.getDuotoneLight()), opacity);
         if (type == 1)
         {
             const CsColour b = resolveFillColour(fill, shape, scheme, true);

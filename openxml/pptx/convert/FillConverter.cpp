@@ -191,6 +191,10 @@ public:
                 m_provider.m_duotoneDark = wrap((*duotone)->clr1);
                 m_provider.m_duotoneLight = wrap((*duotone)->clr2);
             }
+        // alphaModFix scales the picture's opacity (100 % when no amount).
+        if (const boost::shared_ptr<PZX_AlphaModulateFixedEffect>* alpha = fill.blip->effects.PrvGet<4>())
+            if (*alpha && (*alpha)->amt.IsSet() && (*alpha)->amt.Get() < 100000u)
+                m_provider.m_pictureOpacity.Set(fixedOf(static_cast<int32_t>((*alpha)->amt.Get())));
         if (const PZX_RelativeRect* rect = fill.srcRect.get())
         {
             if (rect->l.IsSet())
@@ -236,6 +240,7 @@ PptFillInfoProviderImpl::PptFillInfoProviderImpl(const PptFillInfoProviderImpl& 
       m_cropLeft(other.m_cropLeft), m_cropRight(other.m_cropRight), m_cropTop(other.m_cropTop),
       m_cropBottom(other.m_cropBottom), m_angle(other.m_angle), m_path(other.m_path), m_tile(other.m_tile),
       m_duotoneDark(copyOf(other.m_duotoneDark)), m_duotoneLight(copyOf(other.m_duotoneLight)),
+      m_pictureOpacity(other.m_pictureOpacity),
       m_postprocessed(other.m_postprocessed), m_stops(copyOf(other.m_stops))
 {
 }
@@ -256,6 +261,7 @@ PptFillInfoProviderImpl& PptFillInfoProviderImpl::operator=(const PptFillInfoPro
         m_tile = other.m_tile;
         m_duotoneDark = copyOf(other.m_duotoneDark);
         m_duotoneLight = copyOf(other.m_duotoneLight);
+        m_pictureOpacity = other.m_pictureOpacity;
         m_postprocessed = other.m_postprocessed;
         m_stops = copyOf(other.m_stops);
     }
@@ -365,6 +371,8 @@ void PptFillInfoProviderImpl::Fill(PptFillSetter& setter) const
             };
             setter.SetDuotone(rgb(m_duotoneDark->GetColor()), rgb(m_duotoneLight->GetColor()));
         }
+        if (m_pictureOpacity.IsSet())
+            setter.SetOpacity(m_pictureOpacity.Get());
         break;
     }
 }
@@ -375,11 +383,12 @@ void PptFillInfoProviderImpl::Merge(const PptFillInfoProviderImpl& other, bool o
         m_kind = other.m_kind;
     if (override ? bool(other.m_color) : !m_color)
         m_color = copyOf(other.m_color);
-    // The duotone belongs to the picture it recolours.
+    // The duotone and the opacity belong to the picture they change.
     if (override ? other.m_blip.IsSet() : !m_blip.IsSet())
     {
         m_duotoneDark = copyOf(other.m_duotoneDark);
         m_duotoneLight = copyOf(other.m_duotoneLight);
+        m_pictureOpacity = other.m_pictureOpacity;
     }
     mergeOptional(m_blip, other.m_blip, override);
     mergeOptional(m_cropLeft, other.m_cropLeft, override);

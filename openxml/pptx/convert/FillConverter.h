@@ -71,7 +71,7 @@ public:
     // stops (a path gradient: type 6 shading from the box inward to a
     // centred focus, type 5 from the corners to any other, its focus, the
     // edge and centre colours and the stops), 4 and 5 type 3 and 2, the
-    // picture and the crops (5 with its tile), and its duotone.
+    // picture and the crops (5 with its tile), its duotone and opacity.
     void Fill(PptFillSetter& setter) const override;
     // The kind only with override; every other member as a whole: with
     // override when other's is set, without when this one's is not (the
@@ -92,9 +92,11 @@ public:
     PZ_Utils::OptionalImpl<PathFocus> m_path;
     // Set for a tiled picture.
     PZ_Utils::OptionalImpl<Tile> m_tile;
-    // A picture's duotone colours (both set or neither): they go with the
-    // picture when fills merge.
+    // A picture's duotone colours (both set or neither) and its opacity
+    // (alphaModFix, 16.16, at most 1): they go with the picture when fills
+    // merge.
     boost::shared_ptr<PptColorWrapper> m_duotoneDark, m_duotoneLight;
+    PZ_Utils::OptionalImpl<int32_t> m_pictureOpacity;
     bool m_postprocessed = false;
 
 private:

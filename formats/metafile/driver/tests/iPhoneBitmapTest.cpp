@@ -246,9 +246,9 @@ TEST(iPhoneBitmap, MalformedAndMonochromeDibs)
 }
 
 // A duotone draws each pixel between its two colours by the pixel's
-// brightness, keeping its alpha, while it is set; cleared, the picture is
-// its own again.
-TEST(iPhoneBitmap, DuotoneRecoloursByBrightness)
+// brightness, keeping its alpha, and an opacity fades it, while they are
+// set; cleared, the picture is its own again.
+TEST(iPhoneBitmap, DuotoneAndOpacityRecolourThePicture)
 {
     // Black, white, red, white at half alpha (premultiplied), transparent.
     const uint32_t pixels[5] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0x80808080u, 0u};
@@ -271,6 +271,19 @@ TEST(iPhoneBitmap, DuotoneRecoloursByBrightness)
         EXPECT_EQ(0xFF00FF00u, b.GetImage()->pixel(1, 0));
     }
     EXPECT_EQ(0xFFFFFFFFu, b.GetImage()->pixel(1, 0));
+    // An opacity fades every pixel, with or without a duotone; the scope
+    // clears it.
+    {
+        const MfGdiBitmapDuotoneScope scope(b, false, CsColour(), CsColour(), 0.5);
+        EXPECT_EQ(0x80808080u, b.GetImage()->pixel(1, 0));
+        EXPECT_EQ(0x80800000u, b.GetImage()->pixel(2, 0));
+        EXPECT_EQ(0u, b.GetImage()->pixel(4, 0));
+    }
+    {
+        const MfGdiBitmapDuotoneScope scope(b, true, CsColour(0x000000u), CsColour(0x00FF00u), 0.5);
+        EXPECT_EQ(0x80008000u, b.GetImage()->pixel(1, 0));
+    }
+    EXPECT_EQ(0xFFFF0000u, b.GetImage()->pixel(2, 0));
 }
 
 // Device-dependent bitmaps: rows through the palette, 5-5-5 and 32-bit

@@ -1002,7 +1002,7 @@ boost::shared_ptr<PZX_FillProperty> Duotone(Spec dark, Spec light)
     return fill;
 }
 
-TEST(BackgroundConversion, DuotonePicturesTakeTheReferenceColour)
+TEST(BackgroundConversion, PictureEffectsDuotoneAndOpacity)
 {
     // A theme's picture background between phClr 25 % darker and phClr:
     // the reference's colour stands in for both, in a copy of the style.
@@ -1034,6 +1034,23 @@ TEST(BackgroundConversion, DuotonePicturesTakeTheReferenceColour)
         {"plain picture over it", Picture(6, {}, 2), true, "type=3 blip=7"},
         {"plain picture under it", Picture(6, {}, 2), false, "type=3 blip=5 duotone=102030/FFFFFF"},
     };
+    // alphaModFix below 100 % is the picture's opacity, and goes with it.
+    boost::shared_ptr<PZX_FillProperty> faded = Picture(6, {}, 1);
+    boost::shared_ptr<PZX_AlphaModulateFixedEffect> alpha(new PZX_AlphaModulateFixedEffect);
+    alpha->amt = 60000u;
+    static_cast<PZX_BlipFillProperty&>(*faded).blip->effects.Put<4>(alpha);
+    {
+        EshBackground background;
+        EshFillSetter setter(background.getFill());
+        Provider(*faded)->Fill(setter);
+        EXPECT_EQ("type=2 opacity=39321 blip=7", Describe(background.getFill()));
+        boost::shared_ptr<PptFillInfoProviderImpl> over = Provider(*faded);
+        over->Merge(*Provider(*Picture(8, {}, 2)), true);
+        EXPECT_FALSE(over->m_pictureOpacity.IsSet());
+        alpha->amt = 100000u;
+        EXPECT_FALSE(Provider(*faded)->m_pictureOpacity.IsSet());
+    }
+
     for (const auto& row : rows)
     {
         boost::shared_ptr<PptFillInfoProviderImpl> mine = Provider(*toned);
