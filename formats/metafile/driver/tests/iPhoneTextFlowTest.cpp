@@ -196,6 +196,24 @@ TEST(iPhoneTextFlow, LayoutRules)
         stops.m_tabStops.push_back(MfGdiTabStop(0, 300));
         FlowRun stop("a\tb", {{3, stops}}, {{3, chars(20)}}, wide);
         EXPECT_EQ(stop.line(0).boxes[1]->x, 300);
+        // A hanging first line (starting 500 left of its paragraph's indent):
+        // without stops the tab reaches the indent; a stop of its own counts
+        // from the indent.
+        const struct
+        {
+            int32_t stop;
+            int32_t x;
+        } hangingRows[] = {{0, 500}, {300, 800}, {600, 1100}};
+        for (const auto& h : hangingRows)
+        {
+            MfGdiParagraphRun::PARAGRAPH_FORMAT f = para(-500);
+            f.m_leftIndent = 500;
+            if (h.stop > 0)
+                f.m_tabStops.push_back(MfGdiTabStop(0, h.stop));
+            FlowRun run("a\tb", {{3, f}}, {{3, chars(20)}}, wide);
+            ASSERT_EQ(run.line(0).boxes.size(), 2u) << h.stop;
+            EXPECT_EQ(run.line(0).boxes[1]->x, h.x) << h.stop;
+        }
         // 720 or less left: the tab starts the next line.
         const int32_t room = int32_t(widthOf("a", 20)) + 700;
         FlowRun wraps("a\tb", {{3, para()}}, {{3, chars(20)}}, CsRect<int32_t>(0, 0, room, 1000));
