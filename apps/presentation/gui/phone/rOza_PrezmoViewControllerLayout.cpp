@@ -279,6 +279,9 @@ void rOza_PrezmoViewController::keyboardWillBeHidden(const pf::Notification& n)
         r.h = calcPointViewHeight(0);
         hideDoneButton();
     }
+    // The slide area laid out during the leave must not leave room for a
+    // keyboard that is going: it would centre the slide 22 points high.
+    setKeyboardHeight(0);
     if (!rotationInProgress())
         leaveEditModeAnimated(duration, r);
     else if (!(slide && slide->textEditing()))
@@ -296,7 +299,6 @@ void rOza_PrezmoViewController::keyboardWillBeHidden(const pf::Notification& n)
                                                    : pg::Rect{0, n, w.w, std::max(0.0, w.h - m_statusBarHeight - n)};
         leaveEditModeAnimated(duration, target);
     }
-    setKeyboardHeight(0);
     cancelEditModeTimer();
 }
 
