@@ -365,7 +365,7 @@ void PointView::restoreEditModeState(float z)
     m_slideScrollView->setContentOffset(clampOffset(focus, content, f));
     const double q = a.w / a0.w;
     m_slideView->setTransform(pg::Affine::scaling(q, q));
-    m_slideView->setCenter(middleOf(content));
+    m_slideView->setCenter(areaCentreIn(content, a));
     // Drawn anew at the zoom it now shows.
     zoomingDidBounce();
 }

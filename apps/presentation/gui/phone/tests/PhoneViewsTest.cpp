@@ -117,6 +117,7 @@ TEST_F(PhoneLayout, KeyboardNoticesAndEditModeTimers)
     open(prezmo_screen_test::kShapes);
     rOza_PrezmoViewController& s = phoneScreen();
     const pg::Rect before = screen->pointViewOutlet()->frame();
+    const pg::Rect fitted = screen->pointViewOutlet()->slideArea();
     // Editing starts: the entering timer waits; an end frame of height 0
     // cancels it and starts nothing.
     s.textEditingWillStart();
@@ -154,6 +155,39 @@ TEST_F(PhoneLayout, KeyboardNoticesAndEditModeTimers)
     s.keyboardDidHidden(keyboard("KeyboardDidHide", 216));
     EXPECT_EQ(s.keyboardState(), 0);
     EXPECT_EQ(screen->pointViewOutlet()->frame().h, before.h);
+    // The slide is back where it was fitted, on whole points.
+    const pg::Rect back = screen->pointViewOutlet()->slideArea();
+    EXPECT_EQ(std::vector<double>({back.x, back.y, back.w, back.h}), std::vector<double>({fitted.x, fitted.y, fitted.w, fitted.h}));
+}
+
+TEST_F(PhoneLayout, EditingEndedWithTheKeyboardUpRefitsTheSlide)
+{
+    // An editing ended by a new selection while the keyboard is up: once the
+    // keyboard is gone the slide lies where it was fitted, as after "Done".
+    open(prezmo_screen_test::kShapes);
+    rOza_PrezmoViewController& s = phoneScreen();
+    const pg::Rect fitted = screen->pointViewOutlet()->slideArea();
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(0, true));
+    settle();
+    ShapeEditView* edit = screen->pointViewOutlet()->slideView()->editView();
+    ASSERT_TRUE(edit);
+    edit->startTextEditingInPos(0);
+    s.keyboardWillBeShown(keyboard("KeyboardWillShow", 216));
+    clock.advance(1);
+    settle();
+    s.keyboardWasShown(keyboard("KeyboardDidShow", 216));
+    ASSERT_TRUE(screen->pointViewOutlet()->slideView()->textEditing());
+    ASSERT_TRUE(screen->controller()->SelectObjectByShapeInd(1, true));
+    settle();
+    EXPECT_FALSE(screen->pointViewOutlet()->slideView()->textEditing());
+    s.keyboardWillBeHidden(keyboard("KeyboardWillHide", 216));
+    clock.advance(1);
+    settle();
+    s.keyboardDidHidden(keyboard("KeyboardDidHide", 216));
+    clock.advance(1);
+    settle();
+    const pg::Rect back = screen->pointViewOutlet()->slideArea();
+    EXPECT_EQ(std::vector<double>({back.x, back.y, back.w, back.h}), std::vector<double>({fitted.x, fitted.y, fitted.w, fitted.h}));
 }
 
 TEST_F(PhoneLayout, ThumbnailMaskFollowsTheDeleteButton)
