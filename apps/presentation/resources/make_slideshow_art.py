@@ -13,6 +13,11 @@ script:
   PrevSlide.png, LastSlide.png    121 x 121: the notices, a dark translucent
                                   square with a white arrow back, or a white
                                   bar and arrow (the last slide)
+  SlideShow_Control_Background_Portrait.png   320 x 140, and
+  SlideShow_Control_Background_Landscape.png  80 x 300: the phone's panel, a
+                                  translucent grey falling from light at the
+                                  top to dark, a light line along the top and
+                                  a dark edge all round
 
   make_slideshow_art.py [FOLDER]   (default: PrezmoViewerRes beside this script)
 
@@ -105,6 +110,18 @@ def notice(side, last):
     return finish(big, side)
 
 
+def panel_background(w, h):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        g = int(round(255 * (0.52 + (0.27 - 0.52) * t)))
+        d.line([(0, y), (w - 1, y)], fill=(g, g, g, 217))
+    d.line([(1, 1), (w - 2, 1)], fill=(200, 200, 200, 217))
+    d.rectangle([0, 0, w - 1, h - 1], outline=(20, 20, 20, 230))
+    return img
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                    "PrezmoViewerRes")
@@ -121,6 +138,8 @@ def main():
     out(laser(25, 0.3), "LaserMedium.png")
     out(notice(121, False), "PrevSlide.png")
     out(notice(121, True), "LastSlide.png")
+    out(panel_background(320, 140), "SlideShow_Control_Background_Portrait.png")
+    out(panel_background(80, 300), "SlideShow_Control_Background_Landscape.png")
 
 
 if __name__ == "__main__":

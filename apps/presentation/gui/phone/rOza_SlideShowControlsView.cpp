@@ -1,6 +1,9 @@
 #include "apps/presentation/gui/phone/rOza_SlideShowControlsView.h"
 
+#include "apps/kit/images/UIImageExtensions.h"
+#include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/gui/slideshow/SlideShowViewController.h"
+#include "platform/graphics/PgContext.h"
 #include "platform/controls/PfButton.h"
 
 pf::Ref<rOza_SlideShowControlsView> rOza_SlideShowControlsView::create()
@@ -8,6 +11,13 @@ pf::Ref<rOza_SlideShowControlsView> rOza_SlideShowControlsView::create()
     pf::Ref<rOza_SlideShowControlsView> panel =
         pf::View::create<rOza_SlideShowControlsView>(pg::Rect{0, 0, ControlsPanelWidth, ControlsPanelHeight});
     panel->setUpPanel();
+    if (gPrezmoViewerBundle)
+    {
+        panel->m_portraitBackground =
+            UIImageExtensions::imageNamed("SlideShow_Control_Background_Portrait.png", gPrezmoViewerBundle);
+        panel->m_landscapeBackground =
+            UIImageExtensions::imageNamed("SlideShow_Control_Background_Landscape.png", gPrezmoViewerBundle);
+    }
     return panel;
 }
 
@@ -21,6 +31,25 @@ pg::Rect rOza_SlideShowControlsView::getFrameForOrientation(bool landscapeFrame)
 {
     return landscapeFrame ? pg::Rect{0, 0, kLandscapeWidth, kLandscapeHeight}
                           : pg::Rect{0, 0, ControlsPanelWidth, ControlsPanelHeight};
+}
+
+void rOza_SlideShowControlsView::drawPanelBackground(pg::Context& c, const pg::Rect& b)
+{
+    if (landscape())
+    {
+        if (m_landscapeBackground)
+            m_landscapeBackground->drawInRect(c, b);
+        return;
+    }
+    if (!m_portraitBackground || !m_portraitBackground->bitmap())
+        return;
+    // The bitmap is drawn as it lies, first row at the larger y: turning the
+    // context over brings it upright.
+    c.save();
+    c.scaleCTM(1, -1);
+    c.translateCTM(0, -b.h);
+    c.drawImage(b, m_portraitBackground->bitmap().get());
+    c.restore();
 }
 
 bool rOza_SlideShowControlsView::drawsTitleAndHint() const

@@ -15,7 +15,13 @@ public:
     pg::Rect getFrameForOrientation(bool landscape) const override;
     void layoutSubviews() override;
     bool drawsTitleAndHint() const override;
+    // The panel's own picture for the orientation, stretched over it; the
+    // picture carries its edge, so no outline is stroked.
+    void drawPanelBackground(pg::Context& c, const pg::Rect& b) override;
+    bool strokesPanelOutline() const override { return false; }
 
 private:
     bool landscape() const;
+    pf::ImageRef m_portraitBackground;
+    pf::ImageRef m_landscapeBackground;
 };

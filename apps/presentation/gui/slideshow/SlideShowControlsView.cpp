@@ -1,5 +1,6 @@
 #include "apps/presentation/gui/slideshow/SlideShowControlsView.h"
 
+#include "apps/kit/drawing/GuiUtilities.h"
 #include "apps/kit/images/UIImageExtensions.h"
 #include "apps/presentation/core/PrezmoViewerRes.h"
 #include "apps/presentation/gui/slideshow/SlideShowText.h"
@@ -153,6 +154,12 @@ void SlideShowControlsView::closeButtonPressed()
         m_slideShowViewController->stopSlideShow();
 }
 
+void SlideShowControlsView::drawPanelBackground(pg::Context& c, const pg::Rect& b)
+{
+    c.drawLinearGradient(pg::Gradient(pg::Rgba{0.52, 0.52, 0.52, 0.85}, pg::Rgba{0.27, 0.27, 0.27, 0.85}),
+                         pg::Point{b.x, b.y}, pg::Point{b.x, b.y + b.h}, true, true);
+}
+
 std::u16string SlideShowControlsView::laserHintText()
 {
     return slide_show_text::localized(u"Touch and hold slide to show laser pointer");
@@ -166,10 +173,9 @@ void SlideShowControlsView::drawRect(const pg::Rect&)
     const pg::Rect b = bounds();
     {
         PanelState state(*c);
-        c->addRect(b);
+        GuiUtilities::CGContextAddRoundedRect(*c, b, 2 * CornerRadius, 2 * CornerRadius);
         c->clip();
-        c->drawLinearGradient(pg::Gradient(pg::Rgba{0.52, 0.52, 0.52, 0.85}, pg::Rgba{0.27, 0.27, 0.27, 0.85}),
-                              pg::Point{b.x, b.y}, pg::Point{b.x, b.y + b.h}, true, true);
+        drawPanelBackground(*c, b);
         const pf::Color white{1, 1, 1, 1};
         c->setShadow(pg::Point{0, -1}, 1.0, pg::Rgba{0, 0, 0, 1.0 / 3});
         const bool titleAndHint = drawsTitleAndHint();
@@ -210,6 +216,8 @@ void SlideShowControlsView::drawRect(const pg::Rect&)
         pf::TextDrawing::draw(*c, hint, m_hintRect, hintFont, white, pf::LineBreakMode::WordWrap,
                               pf::TextAlignment::Left);
     }
+    if (!strokesPanelOutline())
+        return;
     PanelState outline(*c);
     c->setStrokeColor(pg::Rgba{0, 0, 0, 0.4});
     c->strokeRect(b);

@@ -46,6 +46,11 @@ public:
     virtual pg::Rect getFrameForOrientation(bool landscape) const;
     // Whether the panel draws the title and the laser pointer's hint.
     virtual bool drawsTitleAndHint() const { return true; }
+    // Fills the panel's bounds b under the title, counter and hint (the
+    // context clipped to the panel); a grey gradient here.
+    virtual void drawPanelBackground(pg::Context& c, const pg::Rect& b);
+    // Whether a thin dark outline goes round the panel over everything.
+    virtual bool strokesPanelOutline() const { return true; }
     void prevButtonPressed();
     void nextButtonPressed();
     void filmButtonPressed();
