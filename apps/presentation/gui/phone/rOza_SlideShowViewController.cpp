@@ -91,3 +91,9 @@ void rOza_SlideShowViewController::didRotateFromInterfaceOrientation(pf::Interfa
     device->setNeedsDisplay();
     showFilmstripAnimated(filmstripVisible(), true);
 }
+
+void rOza_SlideShowViewController::stopSlideShowAnimation()
+{
+    SlideShowViewController::stopSlideShowAnimation();
+    showFilmstripAnimatedWithHideDelay(false, false, ShowHideAnimationDuration / 2);
+}

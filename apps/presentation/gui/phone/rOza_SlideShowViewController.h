@@ -13,4 +13,6 @@ public:
     pg::Rect calcViewRect(const pg::Rect& r) const override;
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // The filmstrip goes with the background and the panel, a little after.
+    void stopSlideShowAnimation() override;
 };

@@ -61,7 +61,7 @@ public:
     void showPhase2AnimationFinished();
     void hidePhase1AnimationFinished();
     void hidePhase2AnimationFinished();
-    void stopSlideShowAnimation();
+    virtual void stopSlideShowAnimation();
     void slideShowStartFinished();
     void slideShowStopFinished();
     // The external screen went: its window and view are let go and the
