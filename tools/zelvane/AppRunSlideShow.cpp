@@ -14,6 +14,7 @@
 #include "platform/controls/PfLabel.h"
 #include "platform/controls/PfTableView.h"
 #include "apps/presentation/gui/slideshow/LaserPointer.h"
+#include "apps/presentation/gui/slideshow/SlideShowBackgroundView.h"
 #include "apps/presentation/gui/slideshow/SlideShowControlsView.h"
 #include "apps/presentation/gui/slideshow/SlideShowText.h"
 #include "apps/presentation/gui/slideshow/SlideShowView.h"
@@ -106,6 +107,15 @@ void AppRunPresentation::showState(PrezmoViewController& screen)
     text += std::string(", idle timer ") + (app.isIdleTimerDisabled() ? "disabled" : "enabled") + ", autosave " +
             (screen.autoSaveTimer() ? "on" : "off") + ", full screen " + (screen.fullScreenMode() ? "yes" : "no");
     m_say(text);
+    // The status bar and the rectangles the phone's show lays out by, on
+    // the device's screen: the full rectangle leaves the bar's strip.
+    std::string bar = std::string("prez: show status bar ") + (app.isStatusBarHidden() ? "hidden" : "shown") +
+                      " style " + std::to_string(int(app.statusBarStyle())) + " frame " +
+                      showRect(app.statusBarFrame());
+    if (SlideShowBackgroundView* back = show->backgroundView(); back && back->superview())
+        bar += ", full " + showRect(onItsScreen(*back->superview(), show->fullRect())) + ", background " +
+               showRect(onItsScreen(*back, back->bounds()));
+    m_say(bar);
     SlideShowView* device = show->mainSlideShowView();
     if (device && device->notificationShowing())
         m_say("prez: show notice " + device->notificationName());

@@ -92,6 +92,29 @@ void rOza_SlideShowViewController::didRotateFromInterfaceOrientation(pf::Interfa
     showFilmstripAnimated(filmstripVisible(), true);
 }
 
+void rOza_SlideShowViewController::startSlideShowOnScreen(uint32_t index)
+{
+    SlideShowViewController::startSlideShowOnScreen(index);
+    if (index == 0)
+        return;
+    pf::Application& app = pf::Application::shared();
+    app.setStatusBarHidden(false, true);
+    app.setStatusBarStyle(pf::Application::StatusBarStyle::BlackOpaque, true);
+}
+
+void rOza_SlideShowViewController::stopSlideShow()
+{
+    // A refused stop (the show still starting, or already stopping) leaves
+    // the status bar as the running show has it.
+    const bool stops = showAnimationDidFinished() && !stopping();
+    SlideShowViewController::stopSlideShow();
+    if (!stops)
+        return;
+    pf::Application& app = pf::Application::shared();
+    app.setStatusBarHidden(true, true);
+    app.setStatusBarStyle(pf::Application::StatusBarStyle::BlackOpaque);
+}
+
 void rOza_SlideShowViewController::stopSlideShowAnimation()
 {
     SlideShowViewController::stopSlideShowAnimation();

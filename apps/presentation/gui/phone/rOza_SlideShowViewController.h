@@ -13,6 +13,10 @@ public:
     pg::Rect calcViewRect(const pg::Rect& r) const override;
     void willRotateToInterfaceOrientationDuration(pf::InterfaceOrientation o, double seconds) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation from) override;
+    // A show on an external screen brings the device's status bar back
+    // (black, opaque) for as long as it runs; stopping hides it again.
+    void startSlideShowOnScreen(uint32_t index) override;
+    void stopSlideShow() override;
     // The filmstrip goes with the background and the panel, a little after.
     void stopSlideShowAnimation() override;
 };

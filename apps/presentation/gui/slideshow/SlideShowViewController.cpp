@@ -212,6 +212,10 @@ void SlideShowViewController::showPhase1AnimationFinished()
         m_backgroundView->setFrame(fullRect());
     if (!m_mainSlideShowView)
         return;
+    // The full rectangle may have changed since the show started (the
+    // status bar shown for an external screen): a panel on the background
+    // is placed again in the background's new frame.
+    m_mainSlideShowView->setNeedsLayout();
     pf::Ref<SlideShowViewController> self = std::static_pointer_cast<SlideShowViewController>(shared_from_this());
     pf::View::animate(
         kPhaseDuration,

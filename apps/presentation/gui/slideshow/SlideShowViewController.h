@@ -37,7 +37,7 @@ public:
     virtual pf::Ref<SlideShowView> createMainSlideShowView();
 
     virtual void startSlideShowOnScreen(uint32_t index);
-    void stopSlideShow();
+    virtual void stopSlideShow();
     void selectNextSlide();
     void selectPrevSlide();
     void showFilmstripAnimated(bool show, bool animated) { showFilmstripAnimatedWithHideDelay(show, animated, 0); }
