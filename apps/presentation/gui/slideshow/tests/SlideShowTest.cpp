@@ -18,6 +18,7 @@
 #include "platform/controls/PfButton.h"
 #include "platform/controls/PfLabel.h"
 #include "platform/runtime/PfTimer.h"
+#include "platform/ui/PfApplication.h"
 #include "platform/ui/PfKeyboard.h"
 
 #include <gtest/gtest.h>
@@ -559,6 +560,51 @@ TEST_F(SlideShow, PanelHintRisesAsItWrapsButNotIntoThePreviousButton)
         EXPECT_NEAR(width / 2, (hint.x - 15 + hint.x + hint.w) / 2, 0.5) << width;
         panel->removeFromSuperview();
     }
+}
+
+} // namespace slide_show_test
+
+namespace slide_show_test {
+
+// The phone's show on an external screen: the device's status bar comes
+// back (black, opaque) and its strip stays free; the panel on the show's
+// background ends at the bottom of the screen once the show runs (it must
+// not slide down by the strip when the background takes the full
+// rectangle). Stopping (with the filmstrip shown) hides the bar.
+TEST_F(SlideShow, PhoneExternalShowKeepsTheStatusBar)
+{
+    phone = true;
+    open(prezmo_screen_test::kShapes);
+    pf::Application& app = pf::Application::shared();
+    app.setStatusBarHidden(true);
+    pf::Driver::connectScreen(pf::Size{1024, 768}, 1, modes({{1024, 768}}));
+    start(1);
+    SlideShowViewController& s = show();
+    EXPECT_STREQ("rOza_SlideShowViewController", s.className());
+    EXPECT_FALSE(app.isStatusBarHidden());
+    EXPECT_EQ(pf::Application::StatusBarStyle::BlackOpaque, app.statusBarStyle());
+    const pg::Rect full = s.fullRect();
+    EXPECT_DOUBLE_EQ(pf::Application::kStatusBarHeight, full.y);
+    SlideShowControlsView* panel = s.mainSlideShowView()->controlsView();
+    ASSERT_TRUE(panel);
+    const pf::View& root = *s.backgroundView()->superview();
+    const pg::Rect p = panel->convertRectToView(panel->bounds(), &root);
+    EXPECT_DOUBLE_EQ(root.bounds().h, p.y + p.h);
+    EXPECT_DOUBLE_EQ(140, p.h);
+    const pg::Rect d = s.mainSlideShowView()->convertRectToView(s.mainSlideShowView()->bounds(), &root);
+    EXPECT_GE(d.y, full.y);
+    EXPECT_LE(d.y + d.h, p.y);
+
+    s.showFilmstripAnimated(true, false);
+    tick(0.5);
+    ASSERT_TRUE(s.filmstripVisible());
+    screen->stopSlideShow();
+    tick(2.0);
+    EXPECT_FALSE(screen->slideShowMode());
+    EXPECT_TRUE(app.isStatusBarHidden());
+    EXPECT_EQ(pf::Application::StatusBarStyle::BlackOpaque, app.statusBarStyle());
+    app.setStatusBarStyle(pf::Application::StatusBarStyle::Default);
+    app.setStatusBarHidden(false);
 }
 
 } // namespace slide_show_test
