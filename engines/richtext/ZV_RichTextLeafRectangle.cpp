@@ -299,9 +299,9 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
         const ZV_CharFormat& format = *GetFormat();
         if (format.lineSize > format.fontSpec.size && m_context->fontFactory())
         {
-            ZV_FontSpec spec = format.fontSpec;
-            spec.size = format.lineSize;
-            if (ORX::Smart_ptr<ZV_Font> full = m_context->fontFactory()->getFont(spec, text, length))
+            ZV_FontSpec lineFont = format.fontSpec;
+            lineFont.size = format.lineSize;
+            if (ORX::Smart_ptr<ZV_Font> full = m_context->fontFactory()->getFont(lineFont, text, length))
             {
                 const unsigned width = m_width;
                 setTextMetrics(*full);

@@ -1141,6 +1141,14 @@ void AttachmentsListViewController::copyFilesToRemoteRepository()
     nextCopyStep(true);
 }
 
+// The transfer requests answer this screen through a weak delegate, so a
+// request still running never keeps a closed screen alive.
+pf::Ref<RVRequestDelegate> AttachmentsListViewController::weakRequestDelegate()
+{
+    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
+    return RVRequestDelegate::weakly(pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(me)));
+}
+
 void AttachmentsListViewController::copyFileToRemoteRepositoryReplacing(const pf::Ref<RVRepositoryItem>& existing)
 {
     if (!m_processing || !destinationIsRemote())
@@ -1155,9 +1163,7 @@ void AttachmentsListViewController::copyFileToRemoteRepositoryReplacing(const pf
     }
     // The shell's transfer requests: the file locked against the Wi-Fi
     // clients while it is read, the upload sent again after a passing error.
-    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
-    pf::Ref<RVRequestDelegate> delegate =
-        RVRequestDelegate::weakly(pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(me)));
+    pf::Ref<RVRequestDelegate> delegate = weakRequestDelegate();
     pf::Ref<TransferRequest> request;
     if (existing)
         request = pf::make<CopyLocalItemReplacingRemoteItemRequest>(delegate, nullptr, file, existing);
@@ -1225,9 +1231,7 @@ void AttachmentsListViewController::moveFileToLocalRepositoryReplacing(const pf:
     // The move never writes over a file it was not asked to replace, and a
     // replacing move is one rename, so the old file stays whole when it
     // fails.
-    auto me = std::static_pointer_cast<AttachmentsListViewController>(shared_from_this());
-    pf::Ref<RVRequestDelegate> delegate =
-        RVRequestDelegate::weakly(pf::Weak<RVRequestDelegate>(std::shared_ptr<RVRequestDelegate>(me)));
+    pf::Ref<RVRequestDelegate> delegate = weakRequestDelegate();
     pf::Ref<TransferRequest> request;
     if (existing)
         request = pf::make<MoveLocalItemReplacingLocalItemRequest>(delegate, nullptr, file, existing);

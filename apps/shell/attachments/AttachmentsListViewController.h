@@ -170,6 +170,7 @@ public:
     void mailerCloseDialog(Mailer& mailer) override;
 
 private:
+    pf::Ref<RVRequestDelegate> weakRequestDelegate();
     void showAlert(const char16_t* title, const std::u16string& message, const char16_t* button);
     void navigateToAttachmentsListItem(AttachmentsListItem& item);
     void downloadProcessingRecord();

@@ -38,7 +38,7 @@ using namespace ORX;
 using namespace ORX::PZX_Engine;
 using namespace ORX::PZX_Engine_Conv;
 
-typedef boost::shared_ptr<PZX_ColorSpec> Spec;
+typedef boost::shared_ptr<PZX_ColorSpec> ColourRef;
 
 std::string Hex(const CsColour& c)
 {
@@ -52,21 +52,21 @@ void Add(PZX_ColorSpec& c, PZX_ColorTransformBase* t)
     c.GetTransforms().GetList().Append(boost::shared_ptr<PZX_ColorTransformBase>(t));
 }
 
-Spec Rgb(uint32_t val)
+ColourRef Rgb(uint32_t val)
 {
     PZX_RgbColorHex* c = new PZX_RgbColorHex;
     c->val = val;
-    return Spec(c);
+    return ColourRef(c);
 }
 
-Spec Scheme(PZX_SchemeColor::SchemeColorVal val)
+ColourRef Scheme(PZX_SchemeColor::SchemeColorVal val)
 {
     PZX_SchemeColor* c = new PZX_SchemeColor;
     c->val = val;
-    return Spec(c);
+    return ColourRef(c);
 }
 
-Spec With(Spec c, PZX_ColorTransformBase* t)
+ColourRef With(ColourRef c, PZX_ColorTransformBase* t)
 {
     Add(*c, t);
     return c;
@@ -107,7 +107,7 @@ TEST(ColorConversion, ColoursThroughMapsAndThemes)
     const struct
     {
         const char* name;
-        Spec spec;
+        ColourRef colour;
         const PZX_ColorMap* map;
         const char* expected;
     } rows[] = {
@@ -117,7 +117,7 @@ TEST(ColorConversion, ColoursThroughMapsAndThemes)
         {"srgb lumMod lumOff", With(With(Rgb(0x4472C4), new PZX_ColorTransformLumMod(40000)),
                                     new PZX_ColorTransformLumOff(60000)), &standard, "FFB4C7E7"},
         {"srgb alpha", With(Rgb(0x4472C4), new PZX_ColorTransformAlpha(50000)), &standard, "804472C4"},
-        {"sysClr", Spec(windowText), &standard, "FF000000"},
+        {"sysClr", ColourRef(windowText), &standard, "FF000000"},
         // Scheme colours through the map to the theme's slot.
         {"accent1", Scheme(PZX_SchemeColor::accent1), &standard, "FF4472C4"},
         {"accent1 lighter 60 %", With(With(Scheme(PZX_SchemeColor::accent1), new PZX_ColorTransformLumMod(40000)),
@@ -142,10 +142,10 @@ TEST(ColorConversion, ColoursThroughMapsAndThemes)
     };
     for (const auto& row : rows)
     {
-        EXPECT_EQ(row.expected, Hex(ColorConverterUtils::AnyToRGB(theme, *row.map, *row.spec))) << row.name;
+        EXPECT_EQ(row.expected, Hex(ColorConverterUtils::AnyToRGB(theme, *row.map, *row.colour))) << row.name;
         // Without a scheme at hand scheme colours are black, the others the same.
-        const bool scheme = bool(PZ_Utils::VisitorCast<PZX_SchemeColor>(*row.spec));
-        EXPECT_EQ(scheme ? "FF000000" : row.expected, Hex(ColorConverterUtils::PresToRGB(*row.spec))) << row.name;
+        const bool scheme = bool(PZ_Utils::VisitorCast<PZX_SchemeColor>(*row.colour));
+        EXPECT_EQ(scheme ? "FF000000" : row.expected, Hex(ColorConverterUtils::PresToRGB(*row.colour))) << row.name;
     }
     // An empty slot of the theme is black.
     PZX_ColorScheme empty;
@@ -298,7 +298,7 @@ std::string Describe(const EshFill& fill, const EshShapeImageData* image = nullp
     return s.empty() ? "-" : s.substr(1);
 }
 
-boost::shared_ptr<PZX_FillProperty> Solid(Spec color)
+boost::shared_ptr<PZX_FillProperty> Solid(ColourRef color)
 {
     PZX_SolidFillProperty* fill = new PZX_SolidFillProperty;
     fill->SetColorSpec(color);
@@ -308,7 +308,7 @@ boost::shared_ptr<PZX_FillProperty> Solid(Spec color)
 // A gradient with stops at the positions, colours in turn from the list;
 // shade: -1 none, -2 a circle path (with the fillToRect insets l, t, r, b
 // when given), else a linear angle in degrees.
-boost::shared_ptr<PZX_FillProperty> Gradient(int shade, std::vector<std::pair<uint32_t, Spec>> stops,
+boost::shared_ptr<PZX_FillProperty> Gradient(int shade, std::vector<std::pair<uint32_t, ColourRef>> stops,
                                              std::vector<int32_t> toRect = {})
 {
     PZX_GradientFillProperty* fill = new PZX_GradientFillProperty;
@@ -421,7 +421,7 @@ TEST(FillConversion, KindsIntoEachTarget)
         {"solid half", Solid(With(Rgb(0x4472C4), new PZX_ColorTransformAlpha(50000))),
          "type=0 colour=4472C4 opacity=32896", "type=0 colour=4472C4 opacity=32896",
          "type=0 colour=4472C4 opacity=32896"},
-        {"solid without colour", Solid(Spec()), "type=0 colour=000000", "type=0 colour=000000",
+        {"solid without colour", Solid(ColourRef()), "type=0 colour=000000", "type=0 colour=000000",
          "type=0 colour=000000"},
         // Gradients: stops with all four components; a line takes one solid
         // colour of them as LibreOffice does: the second stop by position
@@ -894,7 +894,7 @@ std::string Background(const PptBackgroundInfoProviderImpl& provider)
     return Describe(background.getFill());
 }
 
-boost::shared_ptr<PZX_SlideBackground> Ref(unsigned int idx, Spec color)
+boost::shared_ptr<PZX_SlideBackground> Ref(unsigned int idx, ColourRef color)
 {
     boost::shared_ptr<PZX_SlideBackground> bg(new PZX_SlideBackground);
     bg->bgRef.reset(new PZX_FillPropsStyleRef);
@@ -938,7 +938,7 @@ TEST(BackgroundConversion, OwnFillsAndThemeStyles)
         {"bgRef 1 fill style", Ref(1, Rgb(0x0A0B0C)), nullptr, "type=0 colour=0A0B0C"},
         {"bgRef 1004 past the list", Ref(1004, Scheme(PZX_SchemeColor::accent1)), nullptr, "none"},
         {"bgRef 1000", Ref(1000, Scheme(PZX_SchemeColor::accent1)), nullptr, "none"},
-        {"bgRef without colour", Ref(1001, Spec()), nullptr, "type=0 colour=000000"},
+        {"bgRef without colour", Ref(1001, ColourRef()), nullptr, "type=0 colour=000000"},
     };
     for (const auto& row : rows)
     {
@@ -992,7 +992,7 @@ TEST(BackgroundConversion, MergesWhole)
 }
 
 // A stretched picture (index 4) drawn in duotone between the colours.
-boost::shared_ptr<PZX_FillProperty> Duotone(Spec dark, Spec light)
+boost::shared_ptr<PZX_FillProperty> Duotone(ColourRef dark, ColourRef light)
 {
     boost::shared_ptr<PZX_FillProperty> fill = Picture(4, {}, 2);
     boost::shared_ptr<PZX_DuotoneEffect> effect(new PZX_DuotoneEffect);
