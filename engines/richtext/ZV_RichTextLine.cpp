@@ -25,6 +25,12 @@ ZV_RichTextLeafRectangle* asLeaf(const ZV_RichTextLayoutSegment::Ptr& segment)
     return static_cast<ZV_RichTextLeafRectangle*>(segment.get());
 }
 
+// The marks that end a paragraph or a table cell.
+bool endsParagraphOrCell(unsigned short c)
+{
+    return c == 0x0D || c == 0x2029 || c == 0x07;
+}
+
 } // namespace
 
 ZV_RichTextLine::ZV_RichTextLine(int relativeBegin, ZV_RichTextLayoutSegment* paragraph, int x, int y)
@@ -229,6 +235,11 @@ unsigned ZV_RichTextLine::calculateLineLength(unsigned width, unsigned first, in
             pixels -= font->ExactWidth(piece, static_cast<int>(contribution));
         position += static_cast<int>(contribution);
     }
+    // The mark that ends the paragraph or the cell goes on the line of the
+    // text before it, hanging past the end as spaces do: it never wraps to
+    // a line of its own, nor takes the last word with it.
+    if (total != count && total > 0 && endsParagraphOrCell(text[total]))
+        ++total;
     if (total != count && total > 0)
     {
         const unsigned short last = text[total - 1];
@@ -327,15 +338,20 @@ unsigned ZV_RichTextLine::Layout(unsigned width, int paragraphLength)
         // Trailing spaces may hang past the end: the leaf's width without
         // them matters only when the whole leaf does not fit (measuring
         // them again costs a copy of the text and a look-up of its font).
-        if (!forced && m_width + l->width() > width && m_width + l->width() - l->TrailingSpaceWidth() > width)
+        const bool endMark = placed == 1 && endsParagraphOrCell(c);
+        const bool overflows = m_width + l->width() > width;
+        if (!forced && overflows && !(endMark && placedAny) &&
+            m_width + l->width() - l->TrailingSpaceWidth() > width)
             break;
         // The mark ending a paragraph or a cell after text on its line adds
         // its width but not its height: a mark set larger than the text
-        // makes the line no taller, as LibreOffice lays it out.
-        if (placed == 1 && shown && (c == 0x0D || c == 0x2029 || c == 0x07) && !leaf->IsHidden())
+        // makes the line no taller, as LibreOffice lays it out. A mark
+        // past the end hangs there and adds no width either.
+        if (endMark && shown && !leaf->IsHidden())
         {
             ZV_RichTextLayoutSegment::addChild(leaf);
-            m_width += l->width();
+            if (!overflows)
+                m_width += l->width();
         }
         else if (!(placed == 1 && IsFormattingMark(c)))
         {

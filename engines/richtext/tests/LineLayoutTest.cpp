@@ -128,8 +128,11 @@ TEST(ZV_RichTextParagraph, LineBreaksAndForcedCharacters)
     };
     const Case cases[] = {
         {"break after the space", "hello world", 1400, "0:t0/0+1200 ; 0:t6/0+1000 t11/1000+200 ; ", 400},
-        {"word longer than the line", "abcdefghij", 1000,
-         "0:t0/0+1000 ; 0:t5/0+1000 ; 0:t10/0+200 ; ", 600},
+        // The mark after a line's last word hangs past the end, as spaces
+        // do: no line of its own, the word stays (it once wrapped alone).
+        {"word longer than the line", "abcdefghij", 1000, "0:t0/0+1000 ; 0:t5/0+1000 t10/1000+200 ; ", 400},
+        {"mark past the end", "abcd efghi", 1000, "0:t0/0+1000 ; 0:t5/0+1000 t10/1000+200 ; ", 400},
+        {"mark after hanging spaces", "abc defgh   ", 1000, "0:t0/0+800 ; 0:t4/0+1600 t12/1600+200 ; ", 400},
         {"character wider than the line", "ab", 100, "0:t0/0+200 ; 0:t1/0+200 ; 0:t2/0+200 ; ", 600},
         {"empty paragraph", "", 2000, "0:t0/0+200 ; ", 200},
         {"manual line break", "ab\xE2\x80\xA8" "cd", 2000, "0:t0/0+400 t2/400+200 ; 0:t3/0+400 t5/400+200 ; ", 400},

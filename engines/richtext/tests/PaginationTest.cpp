@@ -237,10 +237,10 @@ TEST(ZV_RichTextPaginator, TallFirstLineIsNotPushed)
 
 // A long paragraph crossing pages: on a main text of 1100 the sixth line
 // (1000 to 1200) straddles the end of the page; the page is padded and the
-// line pushed to the next page's top.
+// line pushed to the next page's top with the seventh, the last.
 TEST(ZV_RichTextPaginator, StraddlingLinesArePushed)
 {
-    Paged paged(zvwp::DocumentBuilder().Paragraph(std::string(6 * 15, 'a')), {{0, pageOf(1100), 2}});
+    Paged paged(zvwp::DocumentBuilder().Paragraph(std::string(7 * 15, 'a')), {{0, pageOf(1100), 2}});
     ASSERT_EQ(7u, paged.lines.size());
     ASSERT_EQ(2, paged.paginator.page_count());
     EXPECT_EQ(1100, paged.paginator.getPage(0)->contentHeight());
