@@ -73,15 +73,18 @@ ZV_RichTextParagraph::Ahead ZV_RichTextParagraph::layOutAhead(const ZV_RichTextL
     return ahead;
 }
 
-int ZV_RichTextParagraph::roomForNext(int step, int& table) const
+int ZV_RichTextParagraph::roomForNext(int step, int& table, int pageHeight) const
 {
     table = -1;
     ZV_iRichTextProvider& provider = m_context->provider();
     const int documentLength = provider.GetDocumentLength();
     int position = GetAbsBegCharPos() + m_length;
     int room = 0;
-    // A chain of kept paragraphs is followed for a few links only.
-    for (int link = 0; link < 8 && position < documentLength; ++link)
+    // A chain of kept paragraphs is followed to its end, or until it is
+    // taller than a page (it splits then all the same): a chain of empty
+    // paragraphs kept with a heading moves on with it whole.
+    constexpr int kMaxLinks = 64;
+    for (int link = 0; link < kMaxLinks && room <= pageHeight && position < documentLength; ++link)
     {
         std::shared_ptr<ZV_ParagraphFormat> format = m_context->GetParagraphFormat(position);
         const int length = provider.GetParagraphLength(position);
@@ -143,7 +146,7 @@ bool ZV_RichTextParagraph::keepsWithNext(const ZV_RichTextLine& line, int next, 
     // first row, or the rows kept with the next that begin it, laid out
     // ahead where the table would begin.
     int table = -1;
-    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step, table);
+    const int after = static_cast<int>(format->spaceAfter) + roomForNext(step, table, pageHeight);
     ZV_iRichTextProvider& provider = m_context->provider();
     if (table >= 0 && provider.GetTableNestingLevel(table) == 1)
     {

@@ -74,8 +74,9 @@ private:
     // with the next: the first line of each kept with its next, then the
     // first lines (two under widow control) of the one that ends the chain;
     // when a table ends it, the room up to the table and its position in
-    // table (else -1).
-    int roomForNext(int step, int& table) const;
+    // table (else -1). A chain taller than pageHeight is followed no
+    // further: it cannot move on whole.
+    int roomForNext(int step, int& table, int pageHeight) const;
     // Keep with next and keep together, for the paragraph's first line.
     bool keepsWithNext(const ZV_RichTextLine& line, int next, unsigned width, int room, int step);
 

@@ -70,6 +70,11 @@ page-percent-table.fodt  a ruled table as wide as the text (100 %), its
 page-top-space.fodt   a page filled with lines 20 pt apart, then paragraphs
                       with half an inch of space before: the first begins
                       page 2, at its top
+page-keep-chain.fodt  twenty lines 20 pt apart, then ten empty paragraphs
+                      and a heading, each kept with the next, before a
+                      paragraph under widow control: the chain has room,
+                      not with two lines of that paragraph, so all of it
+                      moves to page 2
 """
 import base64
 import os
@@ -611,6 +616,19 @@ def top_space():
     return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
 
 
+def keep_chain():
+    auto = lines_auto(""" <style:style style:name="PK" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:keep-with-next="always"/></style:style>
+ <style:style style:name="PW" style:family="paragraph" style:parent-style-name="PF">
+  <style:paragraph-properties fo:orphans="2" fo:widows="2"/></style:style>
+""")
+    body = ('<text:p text:style-name="PF">%s</text:p>\n' % numbered_lines("", 20) +
+            '<text:p text:style-name="PK"/>\n' * 10 +
+            '<text:p text:style-name="PK">Heading kept with the chain</text:p>\n'
+            '<text:p text:style-name="PW">%s</text:p>' % numbered_lines("kept ", 4, 2))
+    return document(styles("Liberation Serif", "12pt"), auto, PLAIN_MASTER, body)
+
+
 FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "page-revisions": revisions,
             "page-borders": borders, "page-bullets": bullets, "page-anchors": anchors, "page-frame": page_frame,
             "page-header-behind": header_behind, "page-leaders": leaders,
@@ -622,7 +640,7 @@ FIXTURES = {"page-fonts": fonts, "page-justify": justify, "page-caps": caps, "pa
             "page-keep-table": keep_table, "page-kerning": kerning, "page-inline-pictures": inline_pictures, "page-hidden-paragraphs": hidden_paragraphs,
             "page-section-foot": section_foot, "page-cell-table": cell_table,
             "page-marks": marks, "page-percent-table": percent_table,
-            "page-top-space": top_space}
+            "page-top-space": top_space, "page-keep-chain": keep_chain}
 
 
 def main():

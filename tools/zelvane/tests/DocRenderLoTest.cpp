@@ -806,4 +806,33 @@ TEST(DocRenderLo, MarksPercentTablesAndPageTops)
     zvtest::runCommand({"rm", "-rf", dir});
 }
 
+// page-keep-chain: ten empty paragraphs and a heading, each kept with the
+// next, have room at page 1's foot but not with two lines of the paragraph
+// after them: all of them begin page 2, as LibreOffice lays them out (a
+// chain was once followed for eight links only, so that the first two
+// stayed behind and page 2's lines began 63 pixels high).
+TEST(DocRenderLo, KeptChainsMoveOnWhole)
+{
+    ZV_REQUIRE_TOOL("soffice");
+    ZV_REQUIRE_TOOL("pdftoppm");
+    ZV_REQUIRE_TOOL("python3-PIL");
+    ZV_REQUIRE_TOOL("python3-numpy");
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    setenv("IMGDIFF_ARGS", "--mad 12 --within 48 --share 0.90", 1);
+    const std::string dir = zvtest::makeTempDir("zvtest-render-chain");
+    HostResult r = runProgram(ZV_PYTHON, {kLayoutTests + "make_page_fixtures.py", dir});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {kLayoutTests + "page_compare.py", hostProgram(), dir + "/work", dir + "/page-keep-chain.fodt"});
+    EXPECT_NE(std::string::npos, r.out.find("\"status\": 0")) << r.out << r.err;
+    r = runProgram("/usr/bin/pdftoppm", {"-r", "72", "-png", "-f", "2", "-l", "2", "-singlefile",
+                                         dir + "/work/pdf/page-keep-chain.pdf", dir + "/chain-lo-2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    r = runProgram(ZV_PYTHON,
+                   {"-c", kTextLines, dir + "/work/page-keep-chain-ours/page-2.png", dir + "/chain-lo-2.png"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("same")) << r.out;
+    zvtest::runCommand({"rm", "-rf", dir});
+}
+
 } // namespace doc_render_lo_test
