@@ -425,7 +425,19 @@ int SC_RichTextProvider::GetCharRun(int pos, ZV_CharFormat& format) const
             format.fontSpec.style.SetStrokeWeight(1);
         const superSubscript_t position = p.GetSuperSubscript();
         if (position == 1 || position == 2)
+        {
             format.fontSpec.style.SetPrintPosition(static_cast<FontPrintPosition>(position));
+            // Superscripts and subscripts at 58 % of the size, as LibreOffice
+            // sets Word's: a superscript raised until its top meets the full
+            // size's (0.42 of an ascent of 0.89 em or more), a subscript lowered
+            // until its foot meets the full size's (0.42 of a descent of
+            // about 0.21 em); neither makes its line taller.
+            const int32_t full = static_cast<int32_t>(format.fontSpec.size);
+            format.fontSpec.size = static_cast<uint32_t>(std::max(1, full * 58 / 100));
+            format.raise += position == 1 ? full * 37 / 100 : -(full * 9 / 100);
+        }
+        // Text raised or lowered by a number of half points.
+        format.raise += static_cast<int32_t>(word.getCharacterPosition()) * 10;
 
         // A colour given only by its Word 97 index (as Word 97 writes it).
         const SC_Color color = word.getOverridden().Color97 && !word.getOverridden().Color &&

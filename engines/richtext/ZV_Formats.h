@@ -84,6 +84,9 @@ struct ZV_CharFormat
     // The size whose line the text takes when it is drawn smaller than its
     // run's size (lower-case letters in small capitals); 0: its own size.
     uint32_t lineSize = 0;
+    // How far the text's baseline lies above its line's, in twips (below
+    // when negative): raised or lowered text, superscripts and subscripts.
+    int32_t raise = 0;
 };
 
 // The format of a paragraph. Lengths in twips; each overridden flag tells

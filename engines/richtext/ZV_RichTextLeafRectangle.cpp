@@ -86,7 +86,8 @@ void ZV_RichTextLeafRectangle::close()
 Point<kLayoutSpace> ZV_RichTextLeafRectangle::AbsBaseLinePoint() const
 {
     const ZV_RichTextLine* owner = line();
-    return Point<kLayoutSpace>(TopLeftAbsX(), owner ? owner->TopLeftAbsY() + owner->ascent() : TopLeftAbsY());
+    return Point<kLayoutSpace>(TopLeftAbsX(),
+                               owner ? owner->TopLeftAbsY() + owner->ascent() - m_raise : TopLeftAbsY() - m_raise);
 }
 
 std::shared_ptr<const ZV_CharFormat> ZV_RichTextLeafRectangle::GetFormat() const
@@ -308,6 +309,14 @@ unsigned ZV_RichTextLineRectangle::Layout(unsigned maximum, unsigned, bool)
                 m_width = width;
             }
         }
+    }
+    // Raised text reaches higher above the line's baseline and less far
+    // below it (lowered text the other way): the line makes room for it.
+    m_raise = GetFormat()->raise;
+    if (m_raise != 0)
+    {
+        m_ascent += m_raise;
+        m_descent -= m_raise;
     }
     // A form field's check box: a square somewhat larger than the font's
     // size, with a little room on either side.

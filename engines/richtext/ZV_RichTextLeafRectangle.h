@@ -28,6 +28,8 @@ public:
     int ascent() const { return m_ascent; }
     int descent() const { return m_descent; }
     int baselineOffset() const { return m_baselineOffset; }
+    // How far the leaf's baseline lies above its line's (raised text).
+    int raise() const { return m_raise; }
     // Puts the leaf's baseline on its line's.
     void close();
     Point<kLayoutSpace> AbsBaseLinePoint() const;
@@ -64,6 +66,7 @@ protected:
     int m_ascent;
     int m_descent;
     int m_baselineOffset;
+    int m_raise = 0;
 };
 
 // A run of characters of one format and one script.

@@ -56,8 +56,8 @@ bool ZV_RichTextLine::addChild(const Ptr& leaf)
         return true;
     const ZV_RichTextLeafRectangle* l = asLeaf(leaf);
     m_width += l->width();
-    const int descent = std::max<unsigned>(static_cast<unsigned>(static_cast<int>(m_height) - m_ascent),
-                                           static_cast<unsigned>(static_cast<int>(l->height()) - l->ascent()));
+    // Signed: a raised leaf's ascent may exceed its height.
+    const int descent = std::max({0, static_cast<int>(m_height) - m_ascent, static_cast<int>(l->height()) - l->ascent()});
     m_ascent = std::max(m_ascent, l->ascent());
     m_height = static_cast<unsigned>(m_ascent + descent);
     return true;

@@ -418,6 +418,64 @@ TEST(SC_RichTextProvider, CharacterMapping)
     }
 }
 
+// Superscripts and subscripts at 58 % of the size, raised or lowered from
+// the baseline; text raised or lowered by half points keeps its size. On a
+// page, a superscript or subscript leaves its line as tall as its text (the
+// line once came out shorter, the next one drawn across it), and raised
+// text makes its line taller.
+TEST(SC_RichTextProvider, RaisedAndLoweredText)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t superSubscript;
+        int16_t halfPoints;
+        uint32_t size;
+        int32_t raise;
+        int taller;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 240, 0, 0},
+        {"superscript", 1, 0, 139, 88, 0},
+        {"subscript", 2, 0, 139, -21, 0},
+        {"raised 4 pt", 0, 8, 240, 80, 1},
+        {"lowered 3 pt", 0, -6, 240, -60, 1},
+    };
+    setenv("FONTCONFIG_FILE", ZV_SOURCE_DIR "/platform/graphics/tests/data/fonts.conf", 1);
+    Smart_ptr<ZV_iTwipsPixelsMapper> mapper(new ZV_iPhoneTwipsPixelsMapper(1.0f));
+    Smart_ptr<ZV_FontFactory> fonts(new ZV_iPhoneFontFactory(mapper));
+    int plainTop = -1;
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<Scribent_DOM> doc =
+            zvwp::DocumentBuilder().Paragraph(std::vector<zvwp::Run>{{"Text"}, {"2"}, {" more"}}).Paragraph("Next").Build();
+        SC_CharacterProperties plain;
+        plain.SetFontHeight(240);
+        for (uint32_t at : {0u, 5u, 11u})
+            setCharacterProperties(*doc, at, plain);
+        SC_CharacterProperties properties;
+        properties.SetFontHeight(240);
+        properties.SetSuperSubscript(c.superSubscript);
+        properties.getVeltrixObject()->setCharacterPosition(c.halfPoints);
+        setCharacterProperties(*doc, 4, properties);
+        SC_DomAdapter adapter(*doc);
+        ZV_CharFormat format;
+        EXPECT_EQ(1, adapter.GetCharRun(4, format)) << c.name;
+        EXPECT_EQ(c.size, format.fontSpec.size) << c.name;
+        EXPECT_EQ(c.raise, format.raise) << c.name;
+        const DocPaginateResult result = DocPaginate(*doc, mapper, fonts, false);
+        ASSERT_EQ(1u, result.pages.size()) << c.name;
+        ASSERT_EQ(2u, result.pages[0].lines.size()) << c.name;
+        const int top = result.pages[0].lines[1].top - result.pages[0].lines[0].top;
+        if (plainTop < 0)
+            plainTop = top;
+        if (c.taller)
+            EXPECT_GT(top, plainTop) << c.name;
+        else
+            EXPECT_EQ(plainTop, top) << c.name;
+    }
+}
+
 // Small capitals: runs end where lower-case letters begin or end; the
 // lower-case ones are capitals at 80 % of the height.
 TEST(SC_RichTextProvider, SmallCapitalsSplitRunsByCase)
